@@ -1,0 +1,244 @@
+#include "Formats.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+namespace qy {
+
+// ---- Comma text -----------------------------------------------------------
+
+QStringList SplitCommaText(const QString& text)
+{
+    QStringList items;
+    const qsizetype n = text.size();
+    auto isBlank = [&](qsizetype i) { return i < n && text[i].unicode() >= 1 && text[i].unicode() <= ' '; };
+    qsizetype i = 0;
+    while (isBlank(i))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && text[i].unicode() > ' ' && text[i] != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items.append(item);
+        while (isBlank(i))
+            ++i;
+        if (i < n && text[i] == QLatin1Char(',')) {
+            if (i + 1 >= n)
+                items.append(QString());
+            do {
+                ++i;
+            } while (isBlank(i));
+        }
+    }
+    return items;
+}
+
+QString JoinCommaText(const QStringList& items)
+{
+    if (items.size() == 1 && items.first().isEmpty())
+        return QStringLiteral("\"\"");
+    QStringList parts;
+    parts.reserve(items.size());
+    for (const QString& s : items) {
+        bool quote = false;
+        for (QChar c : s) {
+            if (c.unicode() <= ' ' || c == QLatin1Char(',') || c == QLatin1Char('"')) {
+                quote = true;
+                break;
+            }
+        }
+        if (quote) {
+            QString q = s;
+            q.replace(QLatin1String("\""), QLatin1String("\"\""));
+            parts.append(QLatin1Char('"') + q + QLatin1Char('"'));
+        } else {
+            parts.append(s);
+        }
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+// ---- Numbers --------------------------------------------------------------
+
+namespace {
+QString StripZeros(QString s)
+{
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+} // namespace
+
+QString FormatNumber(double value, int maxDecimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", maxDecimals, value);
+    return StripZeros(QString::fromLatin1(buf));
+}
+
+QString FormatGeneral(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    QString s = QString::fromLatin1(buf);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return StripZeros(s);
+    QString mant = StripZeros(s.left(e));
+    int exp = s.mid(e + 1).toInt();
+    return mant + QLatin1Char('E') + QString::number(exp);
+}
+
+QString FormatFixedPrecision(double value, int decimals, int precision)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value != 0) {
+        const int intDigits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+        if (intDigits > precision) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+            QString s = QString::fromLatin1(buf);
+            const qsizetype e = s.indexOf(QLatin1Char('e'));
+            return StripZeros(s.left(e)) + QLatin1Char('E') + QString::number(s.mid(e + 1).toInt());
+        }
+        // Round to `precision` significant digits first.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+        value = std::strtod(buf, nullptr);
+    }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    QString s = QString::fromLatin1(buf);
+    if (s.startsWith(QLatin1Char('-'))) {
+        bool allZero = true;
+        for (QChar c : s.mid(1))
+            if (c != QLatin1Char('0') && c != QLatin1Char('.'))
+                allZero = false;
+        if (allZero)
+            s.remove(0, 1);
+    }
+    return s;
+}
+
+std::optional<double> ParseDouble(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok); // QString::toDouble is locale-independent ("C")
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<long long> ParseInteger(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    long long v;
+    bool neg = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        neg = true;
+        t.remove(0, 1);
+    }
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return neg ? -v : v;
+}
+
+// ---- Dates ----------------------------------------------------------------
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+TDateTime EncodeDate(int year, int month, int day) { return DateToDateTime(QDate(year, month, day)); }
+
+void DecodeDate(TDateTime dt, int& year, int& month, int& day)
+{
+    DateTimeToDate(dt).getDate(&year, &month, &day);
+}
+
+TDateTime DateToDateTime(const QDate& date) { return static_cast<double>(kEpoch.daysTo(date)); }
+
+TDateTime QDateTimeToDateTime(const QDateTime& dt)
+{
+    const QTime t = dt.time();
+    return DateToDateTime(dt.date()) + t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDate DateTimeToDate(TDateTime dt) { return kEpoch.addDays(static_cast<qint64>(std::floor(dt))); }
+
+QDateTime DateTimeToQDateTime(TDateTime dt)
+{
+    const double days = std::floor(dt);
+    const auto ms = static_cast<int>(std::llround((dt - days) * 86400000.0));
+    QDateTime r(kEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0));
+    return r.addMSecs(ms);
+}
+
+QString FormatDate(TDateTime dt)
+{
+    const QDate d = DateTimeToDate(dt);
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+std::optional<TDateTime> ParseDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return DateToDateTime(d);
+}
+
+} // namespace qy
