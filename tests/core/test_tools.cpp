@@ -1,0 +1,187 @@
+#include "core/Formats.h"
+#include "core/Tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qy;
+
+TEST(Tools, AbsolutePathMacros)
+{
+    const QString base = "C:\\Model";
+    const QString macros = "$(QUILLABY)";
+    struct Case
+    {
+        const char* stored;
+        QString expected;
+    } cases[] = {
+        // The separator after the macro stays: a doubled backslash results.
+        {"$(QUILLABY)\\Templates\\a.soil", "C:\\Model\\\\Templates\\a.soil"},
+        // Lower-case macro is not a macro.
+        {"$(quillaby)\\Templates\\a.soil", "$(quillaby)\\Templates\\a.soil"},
+        // No macro: unchanged.
+        {"D:\\Data\\b.p51", "D:\\Data\\b.p51"},
+        // Both macros: only the program-folder macro is expanded.
+        {"$(QUILLABY)\\$(MYDOCUMENTS)x", "C:\\Model\\\\$(MYDOCUMENTS)x"},
+        // Only the first occurrence is expanded.
+        {"$(QUILLABY)\\$(QUILLABY)", "C:\\Model\\\\$(QUILLABY)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetAbsoluteFilePath(base, macros, c.stored), c.expected) << c.stored;
+
+    EXPECT_EQ(GetRelativeFilePath(base, macros, "$(QUILLABY)\\x"), "$(QUILLABY)\\x");
+}
+
+TEST(Tools, DocumentsMacroIsReplacedWhereItStands)
+{
+    const QString a = GetAbsoluteFilePath("/prog", "$(QUILLABY)", "$(MYDOCUMENTS)Reports\\x.xslt");
+    EXPECT_FALSE(a.contains("$(MYDOCUMENTS)"));
+    EXPECT_TRUE(a.endsWith("/Quillaby/Reports\\x.xslt")) << a.toStdString();
+    // Not at the start: the text before the macro survives intact.
+    const QString b = GetAbsoluteFilePath("/prog", "$(QUILLABY)", "prefix-$(MYDOCUMENTS)y.txt");
+    EXPECT_TRUE(b.startsWith("prefix-")) << b.toStdString();
+    EXPECT_TRUE(b.endsWith("/Quillaby/y.txt")) << b.toStdString();
+    EXPECT_EQ(NativeFilePath("a\\b\\\\c"), "a/b//c");
+}
+
+TEST(Tools, FormatNumberAdaptive)
+{
+    struct Case
+    {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0"},        {100, "100"},  {100.4, "100"}, {0.00001, "0.00001"}, {-0.25, "-0.25"},
+                 {1e11, "1E11"},  {2.5, "2.5"},  {3.0, "3"},     {250.4, "250"},       {1, "1"},
+                 {0.1, "0.1"},    {12.34, "12.3"}, {0.123456, "0.12"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumberAdaptive(c.v), QString(c.text)) << c.v;
+}
+
+TEST(Tools, DaysInMonthGregorian)
+{
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(2024, 2), 29);
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2023, 2), 28);
+    EXPECT_EQ(DaysInMonth(2001, 4), 30);
+    EXPECT_EQ(DaysInMonth(2001, 12), 31);
+    EXPECT_EQ(DaysInMonth(2001, 13), 0);
+    EXPECT_EQ(DaysInMonth(2001, 0), 0);
+}
+
+TEST(Tools, PaletteAndColours)
+{
+    EXPECT_EQ(GetPaletteColor(31), 0x800080u);
+    EXPECT_EQ(GetPaletteColor(32), 0x808000u);
+    EXPECT_EQ(GetPaletteColor(33), 0x800000u);
+    EXPECT_EQ(GetPaletteColor(34), 0u);
+    EXPECT_EQ(GetPaletteColor(-1), 0u);
+    EXPECT_EQ(GetPaletteColor(0), 0xFF0000u);
+
+    EXPECT_EQ(DarkenColor(0x00FF8040, 0.5), 0x007F4020u);
+    EXPECT_EQ(BlendColors(0x000000FF, 0x00FF0000, 0.0), 0x000000FFu);
+    EXPECT_EQ(BlendColors(0x000000FF, 0x00FF0000, 1.0), 0x00FF0000u);
+    EXPECT_EQ(LightenColor(0x00000000, 0.5), 0x007F7F7Fu);
+    EXPECT_EQ(LightenColor(0xFF00FF00, 1.0) >> 24, 0u); // high byte cleared
+}
+
+TEST(Tools, MonthTexts)
+{
+    EXPECT_EQ(GetMonthAbbreviation(1), "Jan");
+    EXPECT_EQ(GetMonthAbbreviation(13), "Jan");
+    EXPECT_EQ(GetMonthAbbreviation(0), "Dec");
+    EXPECT_EQ(GetMonthAbbreviation(-1), "Nov");
+    EXPECT_EQ(GetMonthInitial(13), "J");
+    EXPECT_EQ(GetMonthInitial(9), "S");
+}
+
+TEST(Tools, FindFilesRecursive)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QDir root(tmp.path());
+    root.mkpath("a/b");
+    root.mkpath("c");
+    for (const char* f : {"a/x.usr", "a/b/y.usr", "c/z.usr", "c/w.txt"}) {
+        QFile file(root.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // A symbolic link to a folder is counted as an entry but not searched.
+    QFile::link(root.filePath("a"), root.filePath("c/link"));
+
+    QStringList list;
+    EXPECT_EQ(FindFilesRecursive("*.usr", tmp.path(), true, &list), 3);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_EQ(FindFilesRecursive("*.usr", tmp.path(), false, nullptr), 0);
+    EXPECT_EQ(FindFilesRecursive("*.usr", tmp.path() + "/missing", true, &list), 0);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_TRUE(FileExistsBySearch(root.filePath("c/*.txt")));
+    EXPECT_FALSE(FileExistsBySearch(root.filePath("c/*.csv")));
+}
+
+TEST(Formats, CommaTextSplitAndJoin)
+{
+    struct Case
+    {
+        const char* text;
+        QStringList items;
+    } cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"a b", {"a", "b"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a", ""}},
+        {"\"hello world\",x", {"hello world", "x"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"  -b2 \"-pC:\\My Projects\\a.qyk\"", {"-b2", "-pC:\\My Projects\\a.qyk"}},
+        {"-p\"a b\"", {"-p\"a", "b\""}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommaText(c.text), c.items) << c.text;
+
+    const QStringList round = {"plain", "with blank", "with,comma", "q\"uote", ""};
+    EXPECT_EQ(JoinCommaText(round), "plain,\"with blank\",\"with,comma\",\"q\"\"uote\",");
+    EXPECT_EQ(SplitCommaText(JoinCommaText(round)), round);
+    EXPECT_EQ(JoinCommaText({""}), "\"\"");
+}
+
+TEST(Formats, NumberPatterns)
+{
+    EXPECT_EQ(FormatNumber8(0.123456789), "0.12345679");
+    EXPECT_EQ(FormatNumber8(20), "20");
+    EXPECT_EQ(FormatNumber8(-100000), "-100000");
+    EXPECT_EQ(FormatNumber8(150.46), "150.46");
+    EXPECT_EQ(FormatNumber1(2.46), "2.5");
+    EXPECT_EQ(FormatNumber7(-0.00000001), "0");
+    EXPECT_EQ(FormatGeneral(2.5), "2.5");
+    EXPECT_EQ(FormatGeneral(1e20), "1E20");
+    EXPECT_EQ(FormatGeneral(0.1 + 0.2), "0.3");
+    EXPECT_EQ(ParseDouble(" 1.5 "), 1.5);
+    EXPECT_FALSE(ParseDouble("1,5").has_value());
+    EXPECT_FALSE(ParseDouble("abc").has_value());
+    EXPECT_EQ(ParseInteger("0x10"), 16);
+    EXPECT_EQ(ParseInteger("-12"), -12);
+    EXPECT_FALSE(ParseInteger("ten").has_value());
+}
+
+TEST(Formats, DatesAreDaysSince1899)
+{
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(2000, 1, 1), 36526.0);
+    EXPECT_EQ(FormatDate(EncodeDate(2024, 2, 29)), "29/02/2024");
+    EXPECT_EQ(ParseDate("1/3/2001"), EncodeDate(2001, 3, 1));
+    EXPECT_FALSE(ParseDate("31/02/2001").has_value());
+    EXPECT_FALSE(ParseDate("2001-03-01").has_value());
+    int y, m, d;
+    DecodeDate(EncodeDate(1960, 7, 15) + 0.75, y, m, d);
+    EXPECT_EQ(y, 1960);
+    EXPECT_EQ(m, 7);
+    EXPECT_EQ(d, 15);
+    const QDateTime dt = DateTimeToQDateTime(36526.5);
+    EXPECT_EQ(dt.time(), QTime(12, 0));
+    EXPECT_DOUBLE_EQ(QDateTimeToDateTime(dt), 36526.5);
+}
