@@ -6,7 +6,10 @@ TCustomToolbox::TCustomToolbox(const QString& caption) : Caption(caption) {}
 
 TCustomToolbox::~TCustomToolbox() = default;
 
-void TCustomToolbox::SetHidden(bool hidden) { Hidden = hidden; }
+void TCustomToolbox::SetHidden(bool hidden)
+{
+    Hidden = hidden;
+}
 
 TOptionsToolbox::TOptionsToolbox(const QString& caption, const QStringList* options)
     : TCustomToolbox(caption), Options(options)
@@ -14,7 +17,8 @@ TOptionsToolbox::TOptionsToolbox(const QString& caption, const QStringList* opti
 }
 
 TBooleanOptionsToolbox::TBooleanOptionsToolbox(const QString& caption)
-    : TOptionsToolbox(caption, nullptr), YesNoList(new QStringList{QStringLiteral("No"), QStringLiteral("Yes")})
+    : TOptionsToolbox(caption, nullptr),
+      YesNoList(new QStringList{QStringLiteral("No"), QStringLiteral("Yes")})
 {
     Options = YesNoList.get();
 }

@@ -88,8 +88,8 @@ public:
 
     // Note the order: upper limit before lower limit.
     TValueToolbox(const QString& caption, ValueType upper, ValueType lower, const QString& units = QString())
-        : TCustomToolbox(caption), UpperLimit(upper), LowerLimit(lower), Increment(InitialIncrement(upper, lower)),
-          Units(units)
+        : TCustomToolbox(caption), UpperLimit(upper), LowerLimit(lower),
+          Increment(InitialIncrement(upper, lower)), Units(units)
     {
     }
 

@@ -37,7 +37,8 @@ TEST(Toolbox, IncrementIsATenthOfTheRangeIntegersTruncated)
     {
         int upper, lower, increment;
     };
-    for (const IntCase& c : {IntCase{10, 2, 0}, IntCase{100, 0, 10}, IntCase{-5, -25, 2}, IntCase{19, 0, 1}}) {
+    for (const IntCase& c :
+         {IntCase{10, 2, 0}, IntCase{100, 0, 10}, IntCase{-5, -25, 2}, IntCase{19, 0, 1}}) {
         TValueToolbox<int> t("i", c.upper, c.lower);
         EXPECT_EQ(t.GetIncrement(), c.increment) << c.upper << " " << c.lower;
         EXPECT_EQ(t.GetUpperLimit(), c.upper);
