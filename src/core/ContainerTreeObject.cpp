@@ -1,0 +1,388 @@
+#include "ContainerTreeObject.h"
+
+#include "core/Notifier.h"
+
+#include <algorithm>
+
+namespace qy {
+
+TCustomContainerTreeObject* GetContainerTreeObject(const ITreeView* tree, PTreeNode node)
+{
+    return dynamic_cast<TCustomContainerTreeObject*>(GetTreeObject(tree, node));
+}
+
+TCustomContainerTreeObject::TCustomContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+                                                       const QString& key)
+    : TCustomFormatTreeObject(parent, name, key)
+{
+}
+
+TCustomContainerTreeObject::TCustomContainerTreeObject(TCustomContainerTreeObject* parent,
+                                                       TCustomToolbox* descriptor)
+    : TCustomFormatTreeObject(parent, descriptor)
+{
+}
+
+TCustomContainerTreeObject::~TCustomContainerTreeObject()
+{
+    for (TCustomTreeObject* child : m_children)
+        if (child && child->m_parent == this)
+            child->m_parent = nullptr;
+    m_children.clear();
+}
+
+void TCustomContainerTreeObject::AddChild(TCustomTreeObject* child)
+{
+    if (!child)
+        return;
+    m_children.push_back(child);
+    child->SetIndex(static_cast<int>(m_children.size()) - 1);
+    child->SetParent(this);
+}
+
+TCustomTreeObject* TCustomContainerTreeObject::GetChild(int index) const
+{
+    if (index < 0 || index >= GetChildCount())
+        return nullptr;
+    return m_children[static_cast<std::size_t>(index)];
+}
+
+int TCustomContainerTreeObject::IndexOfChild(const TCustomTreeObject* child) const
+{
+    const auto it = std::find(m_children.begin(), m_children.end(), child);
+    return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
+}
+
+void TCustomContainerTreeObject::Reindex()
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i])
+            m_children[i]->SetIndex(static_cast<int>(i));
+}
+
+void TCustomContainerTreeObject::ForgetChild(TCustomTreeObject* child)
+{
+    const auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
+        return;
+    m_children.erase(it);
+    Reindex();
+}
+
+void TCustomContainerTreeObject::MoveChild(TCustomTreeObject* child, int newIndex)
+{
+    const int current = IndexOfChild(child);
+    if (current < 0)
+        return;
+    const int count = GetChildCount();
+    int target;
+    if (newIndex >= 0 && newIndex < count && newIndex != current)
+        target = newIndex;
+    else if (newIndex == count)
+        target = count - 1;
+    else
+        return;
+    if (target != current) {
+        m_children.erase(m_children.begin() + current);
+        m_children.insert(m_children.begin() + target, child);
+    }
+    // The node follows the list order.
+    if (child->IsConnected()) {
+        ITreeView* tree = child->GetTree();
+        TCustomTreeObject* next = GetChild(target + 1);
+        TCustomTreeObject* previous = GetChild(target - 1);
+        if (next && next->IsConnected() && next->GetTree() == tree)
+            tree->MoveTo(child->GetNode(), next->GetNode(), TAttachMode::Before);
+        else if (!next && previous && previous->IsConnected() && previous->GetTree() == tree)
+            tree->MoveTo(child->GetNode(), previous->GetNode(), TAttachMode::After);
+    }
+    Reindex();
+}
+
+void TCustomContainerTreeObject::DeleteChildren()
+{
+    const std::vector<TCustomTreeObject*> children = m_children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        delete *it; // the child leaves the list itself
+    m_children.clear();
+}
+
+void TCustomContainerTreeObject::SetShowChildren(bool show)
+{
+    m_showChildren = show;
+    ForEachChild<TCustomFormatTreeObject>([show](TCustomFormatTreeObject* c) { c->SetNodeVisible(show); });
+}
+
+void TCustomContainerTreeObject::SetCheckStateRecursive(int state)
+{
+    SetCheckState(state);
+    ForEachChild<TCustomFormatTreeObject>([](TCustomFormatTreeObject* c) { c->SetCheckState(c->GetCheckState()); });
+}
+
+void TCustomContainerTreeObject::ToggleCheckState()
+{
+    if (IsConnected())
+        SetCheckState(GetCheckState() == kCheckStateChecked ? kCheckStateUnchecked : kCheckStateChecked);
+    ApplyCheckStateToChildren();
+}
+
+void TCustomContainerTreeObject::ApplyCheckStateToChildren()
+{
+    const int state = GetCheckState();
+    const std::vector<TCustomTreeObject*> children = m_children;
+    for (TCustomTreeObject* c : children) {
+        if (!c)
+            continue;
+        c->SetCheckState(state);
+        if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(c))
+            container->ApplyCheckStateToChildren();
+    }
+}
+
+void TCustomContainerTreeObject::AddContainerNode(ITreeView* tree)
+{
+    m_tree = tree;
+    AddOwnNode(tree, ParentNode());
+}
+
+void TCustomContainerTreeObject::ConnectToTree(ITreeView* tree)
+{
+    if (!m_connectable)
+        return;
+    AddContainerNode(tree);
+    ForEachChild<TCustomTreeObject>([tree](TCustomTreeObject* c) { c->ConnectToTree(tree); });
+    RestoreExpanded();
+}
+
+void TCustomContainerTreeObject::ConnectFilteredToTree(ITreeView* tree, const QString& filter,
+                                                       TFilterCounts& counts)
+{
+    if (!CanConnectFilteredToTree(filter))
+        return;
+    if (AcceptsFilter(filter)) {
+        AddContainerNode(tree);
+        ForEachChild<TCustomTreeObject>(
+            [&](TCustomTreeObject* c) { c->ConnectFilteredToTree(tree, filter, counts); });
+        RestoreExpanded();
+    } else {
+        GetObjectCount(counts);
+    }
+}
+
+void TCustomContainerTreeObject::ConnectAllToTree(ITreeView* tree)
+{
+    if (!m_connectable)
+        return;
+    AddContainerNode(tree);
+    ForEachChild<TCustomTreeObject>([tree](TCustomTreeObject* c) { c->ConnectAllToTree(tree); });
+    RestoreExpanded();
+}
+
+void TCustomContainerTreeObject::DisconnectFromTree()
+{
+    ClearTreeLinks();
+    ForEachChild<TCustomTreeObject>([](TCustomTreeObject* c) { c->DisconnectFromTree(); });
+}
+
+void TCustomContainerTreeObject::GetObjectCount(TFilterCounts& counts)
+{
+    ForEachChild<TCustomTreeObject>([&counts](TCustomTreeObject* c) { c->GetObjectCount(counts); });
+}
+
+void TCustomContainerTreeObject::GetSummaryText(QStringList& lines) const
+{
+    lines.append(SummaryLine());
+    for (TCustomTreeObject* c : m_children)
+        if (c)
+            c->GetSummaryText(lines);
+}
+
+void TCustomContainerTreeObject::Assign(TCustomTreeObject* source)
+{
+    auto* other = dynamic_cast<TCustomContainerTreeObject*>(source);
+    if (!other)
+        return;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        TCustomTreeObject* mine = GetChild(i);
+        TCustomTreeObject* theirs = other->GetChild(i);
+        if (mine && theirs)
+            mine->Assign(theirs);
+    }
+}
+
+void TCustomContainerTreeObject::SetEnabled(bool enabled)
+{
+    TCustomFormatTreeObject::SetEnabled(enabled);
+    ForEachChild<TCustomFormatTreeObject>([enabled](TCustomFormatTreeObject* c) { c->SetEnabled(enabled); });
+}
+
+void TCustomContainerTreeObject::FireChange()
+{
+    if (m_onChange)
+        m_onChange(this);
+    const std::vector<TCustomTreeObject*> children = m_children;
+    for (TCustomTreeObject* c : children) {
+        if (!c) {
+            ShowWarning(QStringLiteral("childobject not defined."));
+            continue;
+        }
+        if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(c))
+            f->FireChange();
+    }
+}
+
+void TCustomContainerTreeObject::AddExportLines(QStringList& lines) const
+{
+    lines.append(GetExportText());
+    ForEachChild<TCustomFormatTreeObject>([&lines](TCustomFormatTreeObject* c) { c->AddExportLines(lines); });
+}
+
+void TCustomContainerTreeObject::ReadCheckedAttribute(const pugi::xml_node& element)
+{
+    const QString checked = ReadXMLAttribute(element, QStringLiteral("Checked"));
+    if (checked.isEmpty()) {
+        SetCheckType(kCheckTypeNone);
+    } else {
+        SetCheckType(kCheckTypeCheckBox);
+        SetCheckState(checked == QLatin1String("true") ? kCheckStateChecked : kCheckStateUnchecked);
+    }
+}
+
+void TCustomContainerTreeObject::WriteChildren(pugi::xml_document& document, pugi::xml_node element)
+{
+    ForEachChild<TCustomFormatTreeObject>(
+        [&](TCustomFormatTreeObject* c) { c->WriteToXML(document, element); });
+}
+
+void TCustomContainerTreeObject::ExtractChildren(pugi::xml_document& document, pugi::xml_node element)
+{
+    ForEachChild<TCustomFormatTreeObject>(
+        [&](TCustomFormatTreeObject* c) { c->ExtractFromXML(document, element); });
+}
+
+pugi::xml_node TCustomContainerTreeObject::ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    const pugi::xml_node element = LookupNodeElement(parent, GetElementName());
+    if (!element)
+        return {};
+    SetColumnText(1, IsTextElement(element) ? ElementText(element)
+                                            : ReadXMLAttribute(element, QStringLiteral("text")));
+    ReadCheckedAttribute(element);
+    ReadStamps(element);
+    ExtractChildren(document, element);
+    return element;
+}
+
+void TCustomContainerTreeObject::SetFontColours(TColor captionColour, TColor valueColour)
+{
+    TCustomFormatTreeObject::SetFontColours(captionColour, valueColour);
+    ForEachChild<TCustomContainerTreeObject>(
+        [=](TCustomContainerTreeObject* c) { c->SetFontColours(captionColour, valueColour); });
+}
+
+void TCustomContainerTreeObject::ApplyImageIndex(int imageIndex)
+{
+    TCustomFormatTreeObject::ApplyImageIndex(imageIndex);
+    ForEachChild<TCustomContainerTreeObject>([=](TCustomContainerTreeObject* c) { c->ApplyImageIndex(imageIndex); });
+}
+
+void TCustomContainerTreeObject::SetChangeHandler(const TNodeHandler& handler)
+{
+    TCustomFormatTreeObject::SetChangeHandler(handler);
+    ForEachChild<TCustomFormatTreeObject>([&](TCustomFormatTreeObject* c) { c->SetChangeHandler(handler); });
+}
+
+void TCustomContainerTreeObject::UpdateVisibility()
+{
+    TCustomFormatTreeObject::UpdateVisibility();
+    if (m_showChildren)
+        ForEachChild<TCustomFormatTreeObject>([](TCustomFormatTreeObject* c) { c->UpdateVisibility(); });
+}
+
+void TCustomContainerTreeObject::ResetToDefault()
+{
+    ForEachChild<TCustomContainerTreeObject>([](TCustomContainerTreeObject* c) { c->ResetToDefault(); });
+}
+
+bool TCustomContainerTreeObject::ExecuteOpenAction(int, int, const THitInfo&) { return false; }
+
+pugi::xml_node TCustomContainerTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    const bool stored = GetStored();
+    if (!stored && !(!m_savesOwnElement && GetChildCount() > 0))
+        return {};
+    if (m_key.isEmpty())
+        return {};
+    pugi::xml_node element = AddElement(document, parent, GetElementName());
+    if (stored) {
+        if (GetChildCount() > 0)
+            WriteXMLAttribute(element, QStringLiteral("text"), GetColumnText(1));
+        else
+            SetElementText(element, GetColumnText(1));
+        if (GetCheckType() != kCheckTypeNone)
+            WriteXMLAttribute(element, QStringLiteral("Checked"),
+                              GetCheckState() == kCheckStateChecked ? QStringLiteral("true")
+                                                                    : QStringLiteral("false"));
+    }
+    WriteStamps(element);
+    WriteChildren(document, element);
+    return element;
+}
+
+void TCustomContainerTreeObject::MakeValueDefault()
+{
+    ForEachChild<TCustomFormatTreeObject>([](TCustomFormatTreeObject* c) { c->MakeValueDefault(); });
+}
+
+void TCustomContainerTreeObject::ClearStored()
+{
+    SetStored(false);
+    ForEachChild<TCustomFormatTreeObject>([](TCustomFormatTreeObject* c) { c->ClearStored(); });
+}
+
+TCustomFormatTreeObject* TCustomContainerTreeObject::FindByKey(const QString& key)
+{
+    if (TCustomFormatTreeObject* self = TCustomFormatTreeObject::FindByKey(key))
+        return self;
+    for (TCustomTreeObject* c : m_children)
+        if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(c))
+            if (TCustomFormatTreeObject* found = f->FindByKey(key))
+                return found;
+    return nullptr;
+}
+
+void TCustomContainerTreeObject::SetExpanded(bool expanded)
+{
+    if (IsConnected() && m_tree->GetExpanded(m_node) != expanded)
+        m_tree->SetExpanded(m_node, expanded);
+    m_expanded = expanded;
+}
+
+bool TCustomContainerTreeObject::GetExpanded() const
+{
+    if (IsConnected())
+        return m_tree->GetExpanded(m_node);
+    return m_expanded;
+}
+
+bool TCustomContainerTreeObject::AcceptsFilter(const QString& filter) const
+{
+    for (TCustomTreeObject* c : m_children) {
+        if (!c)
+            continue;
+        if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(c)) {
+            if (container->AcceptsFilter(filter))
+                return true;
+        } else if (c->CanConnectFilteredToTree(filter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+pugi::xml_node TCustomContainerTreeObject::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element)
+{
+    return ExtractFromXML(document, element);
+}
+
+} // namespace qy

@@ -1,0 +1,113 @@
+#pragma once
+// TCustomContainerTreeObject: the tree object that has children.
+//
+// It keeps the ordered list of its children (not owned), connects them to a
+// view with itself, remembers its expanded state, can hide its children,
+// forwards most operations to its children, and writes its own element with
+// the children's elements inside.
+//
+// Ownership: a child's lifetime belongs to whoever created it. A child that
+// is destroyed leaves its parent's list; a container that is destroyed
+// clears its remaining children's parent links. DeleteChildren deletes the
+// children (for parents that own theirs).
+
+#include "core/FormatTreeObject.h"
+
+#include <vector>
+
+namespace qy {
+
+class TCustomContainerTreeObject : public TCustomFormatTreeObject
+{
+public:
+    TCustomContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name, const QString& key);
+    TCustomContainerTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor);
+    ~TCustomContainerTreeObject() override;
+
+    // ---- List operations -------------------------------------------------------------
+    // Appends the child; sets its index and parent.
+    void AddChild(TCustomTreeObject* child);
+    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    // Null for a negative index or one past the end.
+    TCustomTreeObject* GetChild(int index) const;
+    const std::vector<TCustomTreeObject*>& GetChildList() const { return m_children; }
+    int IndexOfChild(const TCustomTreeObject* child) const;
+    // Moves a child to a new position: an index below the count moves it
+    // there, the count moves it last, anything else changes nothing.
+    void MoveChild(TCustomTreeObject* child, int newIndex);
+    // Deletes every child, last first, and empties the list.
+    void DeleteChildren();
+    void SetShowChildren(bool show);
+    bool GetShowChildren() const { return m_showChildren; }
+    void RestoreExpanded() { SetExpanded(m_expanded); }
+    void SetExpandWithFilter(bool expand) { m_expandWithFilter = expand; }
+    bool GetExpandWithFilter() const { return m_expandWithFilter; }
+
+    // ---- Check states over children ---------------------------------------------------
+    void SetCheckStateRecursive(int state);
+    void ToggleCheckState();
+    void ApplyCheckStateToChildren();
+
+    // ---- Overrides --------------------------------------------------------------------
+    void ConnectToTree(ITreeView* tree) override;
+    void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
+    void ConnectAllToTree(ITreeView* tree) override;
+    void DisconnectFromTree() override;
+    void GetObjectCount(TFilterCounts& counts) override;
+    void GetSummaryText(QStringList& lines) const override;
+    void Assign(TCustomTreeObject* source) override;
+    void SetEnabled(bool enabled) override;
+    void FireChange() override;
+    void AddExportLines(QStringList& lines) const override;
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    void SetFontColours(TColor captionColour, TColor valueColour) override;
+    void ApplyImageIndex(int imageIndex) override;
+    void SetChangeHandler(const TNodeHandler& handler) override;
+    void UpdateVisibility() override;
+    void ResetToDefault() override;
+    bool ExecuteOpenAction(int x, int y, const THitInfo& hit) override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    void MakeValueDefault() override;
+    void ClearStored() override;
+    TCustomFormatTreeObject* FindByKey(const QString& key) override;
+
+    // ---- Operations of this layer -----------------------------------------------------
+    virtual void SetExpanded(bool expanded);
+    virtual bool GetExpanded() const;
+    virtual bool AcceptsFilter(const QString& filter) const;
+    virtual pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element);
+
+protected:
+    // Adds the container's node (at the root when there is no parent or the
+    // parent is shown in another view) and applies check type and state.
+    void AddContainerNode(ITreeView* tree);
+    // Reads "Checked" of an element as the formatted layer does.
+    void ReadCheckedAttribute(const pugi::xml_node& element);
+    // Each formatted child writes / reads its element under `element`.
+    void WriteChildren(pugi::xml_document& document, pugi::xml_node element);
+    void ExtractChildren(pugi::xml_document& document, pugi::xml_node element);
+    // Calls `f` for every child of kind T.
+    template <class T, class F> void ForEachChild(F f) const
+    {
+        const std::vector<TCustomTreeObject*> children = m_children;
+        for (TCustomTreeObject* c : children)
+            if (T* t = dynamic_cast<T*>(c))
+                f(t);
+    }
+
+private:
+    friend class TCustomTreeObject;
+    // A child being destroyed leaves the list.
+    void ForgetChild(TCustomTreeObject* child);
+    void Reindex();
+
+    bool m_showChildren = true;
+    bool m_expanded = false;
+    std::vector<TCustomTreeObject*> m_children;
+    bool m_expandWithFilter = true;
+};
+
+// The node's object when it is a container, else null.
+TCustomContainerTreeObject* GetContainerTreeObject(const ITreeView* tree, PTreeNode node);
+
+} // namespace qy
