@@ -364,6 +364,8 @@ TEST(ContainerTreeObject, ConnectionExpansionAndOtherTrees)
     child.SetExpanded(false);
     EXPECT_FALSE(child.GetExpanded());
 
+    first.DeleteNode(child.GetNode()); // the view frees the node: the child forgets it
+    EXPECT_FALSE(child.IsConnected());
     child.ConnectToTree(&second);
     ASSERT_EQ(second.Roots().size(), 1u) << "a parent in another view puts the node at the root";
     EXPECT_EQ(second.Roots()[0]->data, &child);
