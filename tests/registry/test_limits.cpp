@@ -1,0 +1,164 @@
+#include "core/ErrorReport.h"
+#include "core/IniFile.h"
+#include "registry/ParameterRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qy;
+
+namespace {
+
+class CountingReporter : public IErrorReporter
+{
+public:
+    TErrorChoice Report(const TErrorReport& r) override
+    {
+        texts << r.ComposeText();
+        return TErrorChoice::Continue;
+    }
+    void Message(const QString&) override {}
+    QStringList texts;
+};
+
+struct LimitsFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    std::shared_ptr<CountingReporter> reporter = std::make_shared<CountingReporter>();
+    void SetUp() override { SetErrorReporter(reporter); }
+    void TearDown() override { SetErrorReporter(nullptr); }
+
+    QString Path() const { return dir.filePath("QuillabyParameterLimits.ini"); }
+    void WriteFile(const QByteArray& text) const
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray ReadFile() const
+    {
+        QFile f(Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::unique_ptr<TVeldranInputModule> Make() const
+    {
+        return std::make_unique<TVeldranInputModule>(nullptr, dir.path());
+    }
+};
+
+} // namespace
+
+TEST_F(LimitsFixture, WithoutAFileTheCatalogueLimitsHoldAndTheWriteCoversEveryNumericInput)
+{
+    auto reg = Make();
+    EXPECT_EQ(reg->Soil.HorizonCount->GetUpperLimit(), 10);
+    EXPECT_EQ(reg->Soil.HorizonCount->GetLowerLimit(), 2);
+    EXPECT_TRUE(reporter->texts.isEmpty());
+    ASSERT_TRUE(reg->WriteParameterLimits());
+
+    TIniFile ini(Path());
+    const QStringList sections = ini.Sections();
+    EXPECT_EQ(sections.size(), 148);
+    // Walk order: soil, vegetation (with the planting inputs), tillage,
+    // irrigation, pesticide, phosphorus, nitrates, solutes, model options.
+    EXPECT_EQ(sections.front(), "HorizonCount");
+    EXPECT_EQ(sections.indexOf("PotMaxLai"), sections.indexOf("NitrateMineralisationCoefficient") + 1);
+    EXPECT_EQ(sections.indexOf("MinContinuousRotations"), sections.indexOf("PropGGDEnd") + 1);
+    EXPECT_EQ(sections.indexOf("PrimaryCropResMultiplier"), sections.indexOf("RatoonScaleFactor") + 1);
+    EXPECT_EQ(sections.indexOf("IrrigationEvaporationProportion"),
+              sections.indexOf("MinDaysBetweenTills") + 1);
+    EXPECT_EQ(sections.indexOf("TriggerGGDFirst"), sections.indexOf("CapactityAtReset") + 1);
+    EXPECT_EQ(sections.back(), "PercentPAWCAtPlanting");
+    for (const char* absent : {"PAWC", "MaxDailyDrainVolume", "PlantingDates", "SoilCaptions", "SoilCrack"})
+        EXPECT_FALSE(sections.contains(absent)) << absent;
+    for (const QString& s : sections)
+        EXPECT_EQ(ini.Keys(s), QStringList({"UpperValue", "LowerValue"})) << s.toStdString();
+
+    const QByteArray text = ReadFile();
+    EXPECT_TRUE(text.contains("[RunoffCurveNumber]\nUpperValue=100\nLowerValue=0\n"));
+    EXPECT_TRUE(text.contains("[DissolvePCoefficient]\nUpperValue=0.015\nLowerValue=0.001\n"));
+    EXPECT_TRUE(text.contains("[NitrateMineralisationCoefficient]\nUpperValue=100000\nLowerValue=-100000\n"));
+}
+
+TEST_F(LimitsFixture, ReadsIntegerValues)
+{
+    struct Case
+    {
+        const char* upper;
+        int expected;
+    };
+    for (auto c : {Case{"8", 8}, Case{"0x10", 16}, Case{"0X10", 16}, Case{"abc", 10}, Case{"", 10},
+                   Case{"99999999999", 10}}) {
+        WriteFile(QByteArray("[HorizonCount]\nUpperValue=") + c.upper + "\nLowerValue=3\n");
+        auto reg = Make();
+        EXPECT_EQ(reg->Soil.HorizonCount->GetUpperLimit(), c.expected) << c.upper;
+        EXPECT_EQ(reg->Soil.HorizonCount->GetLowerLimit(), 3);
+        EXPECT_EQ(reg->Soil.HorizonCount->GetIncrement(), 0); // not recomputed
+    }
+}
+
+TEST_F(LimitsFixture, ReadsRealValuesAndKeepsLimitsOfMissingOrBadOnes)
+{
+    WriteFile("[RunoffCurveNumber]\nUpperValue=95.5\n"
+              "[FieldSlope]\nUpperValue=12,5\nLowerValue=1e-3\n"
+              "[SowingDelay]\nUpperValue=50\n"
+              "[LayerDepth]\nLowerValue=10\n"
+              "[PAWC]\nUpperValue=5\n");
+    auto reg = Make();
+    EXPECT_DOUBLE_EQ(reg->Soil.RunoffCurveNumber->GetUpperLimit(), 95.5);
+    EXPECT_DOUBLE_EQ(reg->Soil.RunoffCurveNumber->GetLowerLimit(), 0); // key missing
+    EXPECT_DOUBLE_EQ(reg->Soil.RunoffCurveNumber->GetIncrement(), 10); // not recomputed
+    EXPECT_DOUBLE_EQ(reg->Soil.FieldSlope->GetUpperLimit(), 100);      // not a number
+    EXPECT_DOUBLE_EQ(reg->Soil.FieldSlope->GetLowerLimit(), 0.001);
+    EXPECT_EQ(reg->Planting.SowingDelay->GetUpperLimit(), 50);   // through the vegetation list
+    EXPECT_DOUBLE_EQ(reg->Soil.LayerDepth->GetLowerLimit(), 10); // per-layer descriptor
+    EXPECT_DOUBLE_EQ(reg->Soil.PAWC->GetUpperLimit(), 1000);     // in no list
+    EXPECT_TRUE(reporter->texts.isEmpty());
+}
+
+TEST_F(LimitsFixture, WriteReplacesValuesInPlaceAndKeepsTheRest)
+{
+    WriteFile("; limits\n"
+              "[FieldSlope]\nUpperValue=50\nLowerValue=0\nNote=kept\n"
+              "[NoLongerAParameter]\nUpperValue=1\n"
+              "[HorizonCount]\nLowerValue=2\n");
+    auto reg = Make();
+    reg->Soil.FieldSlope->SetUpperLimit(0.123456789);
+    ASSERT_TRUE(reg->WriteParameterLimits());
+    const QByteArray first = ReadFile();
+    EXPECT_TRUE(first.startsWith("; limits\n"
+                                 "[FieldSlope]\nUpperValue=0.12345679\nLowerValue=0\nNote=kept\n"
+                                 "[NoLongerAParameter]\nUpperValue=1\n"
+                                 "[HorizonCount]\nLowerValue=2\nUpperValue=10\n"
+                                 "[LayerDepth]\n"));
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.Sections().size(), 149);
+
+    // A second write (after reading the file back) changes nothing.
+    auto again = Make();
+    ASSERT_TRUE(again->WriteParameterLimits());
+    EXPECT_EQ(ReadFile(), first);
+}
+
+TEST_F(LimitsFixture, UnreadableFileIsReportedAndLimitsKept)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("QuillabyParameterLimits.ini"));
+    auto reg = Make();
+    EXPECT_EQ(reg->Soil.HorizonCount->GetUpperLimit(), 10);
+    ASSERT_EQ(reporter->texts.size(), 1);
+    EXPECT_TRUE(reporter->texts[0].contains("ReadParameterLimits"));
+    // Writing cannot replace a folder either: reported, nothing claimed saved.
+    EXPECT_FALSE(reg->WriteParameterLimits());
+    EXPECT_EQ(reporter->texts.size(), 2);
+}
+
+TEST_F(LimitsFixture, SaveIntoAMissingFolderIsReported)
+{
+    auto reg = std::make_unique<TVeldranInputModule>(nullptr, dir.filePath("missing-folder"));
+    EXPECT_FALSE(reg->WriteParameterLimits());
+    EXPECT_EQ(reporter->texts.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing-folder/QuillabyParameterLimits.ini")));
+}
