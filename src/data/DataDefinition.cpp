@@ -1,0 +1,199 @@
+#include "DataDefinition.h"
+
+#include "ValueList.h"
+#include "core/ErrorReport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <pugixml.hpp>
+
+namespace qy {
+
+// ---- TPeriodTiming ----------------------------------------------------------
+
+TPeriodTiming::TPeriodTiming(TDataDefinition* owner) : m_owner(owner) {}
+
+void TPeriodTiming::Set(int& field, int v)
+{
+    if (field == v)
+        return;
+    field = v;
+    if (m_owner)
+        m_owner->IncrementChangeCount();
+}
+
+void TPeriodTiming::Reset()
+{
+    m_seconds = m_minutes = m_hours = m_days = m_weeks = m_months = m_years = 0;
+    if (m_owner)
+        m_owner->IncrementChangeCount();
+}
+
+// ---- TDataDefinition --------------------------------------------------------
+
+TDataDefinition::TDataDefinition(TDataDefinitionManager* manager)
+    : m_manager(manager), m_startTiming(new TPeriodTiming(this)), m_lengthTiming(new TPeriodTiming(this)),
+      m_alignmentTiming(new TPeriodTiming(this))
+{
+    m_startTiming->Reset();
+    m_lengthTiming->Reset();
+    m_alignmentTiming->Reset();
+    m_periodCount = 1;
+    m_hidden = false;
+    m_ignoreMissing = false;
+    m_changeCount = 0;
+}
+
+void TDataDefinition::SetPeriodType(int type)
+{
+    m_periodType = type;
+    TPeriodTiming& a = *m_alignmentTiming;
+    a.Reset();
+    if (type <= 1)
+        a.SetSeconds(1);
+    if (type <= 2)
+        a.SetMinutes(0);
+    if (type <= 3)
+        a.SetHours(0);
+    if (type <= 5)
+        a.SetDays(1);
+    if (type <= 6)
+        a.SetMonths(1);
+}
+
+void TDataDefinition::IncrementChangeCount()
+{
+    ++m_changeCount;
+    if (m_changeCount > 999999999)
+        m_changeCount = 0;
+}
+
+bool TDataDefinition::IsOutOfDate(const TAdvChartValueList* valueList,
+                                  const TAdvChartValueList* secondValueList) const
+{
+    if (!valueList || !secondValueList)
+        return false;
+    return valueList->GetDefinitionStamp() != m_changeCount ||
+           secondValueList->GetDefinitionStamp() != m_changeCount;
+}
+
+void TDataDefinition::ReadFromXML(const pugi::xml_document&, const pugi::xml_node&)
+{
+    // The element carries nothing that a definition reads: the defaults stay.
+}
+
+// ---- TDataDefinitionManager -------------------------------------------------
+
+namespace {
+const QString kFileReadFailure = QStringLiteral(
+    ".\nThe file seems to exist, but the data could not be read.\nPossible reasons for this include:\n"
+    "   * the file is not an ASCII file.\n   * the file is damaged.\n"
+    "   * the program has a memory leak. \nThe first thing that you shoud do is to close down the "
+    "program and \nstart it again. If the error continues then you should check the datafiles.");
+}
+
+TDataDefinitionManager::TDataDefinitionManager(const QString& folder)
+{
+    m_fileName = QDir(folder).filePath(QStringLiteral("DataDefinitions.xml"));
+    if (QFileInfo::exists(m_fileName)) {
+        ReadFile();
+        // A file that yields no daily or no monthly definition would leave
+        // every reader without its time step: fall back to the built-ins.
+        if (!FindDefinitionByPeriod(3) || !FindDefinitionByPeriod(5))
+            DeleteDefinitions();
+        else
+            return;
+    }
+    CreateBuiltIns();
+}
+
+TDataDefinitionManager::~TDataDefinitionManager()
+{
+    DeleteDefinitions();
+}
+
+void TDataDefinitionManager::DeleteDefinitions()
+{
+    for (auto it = m_definitions.rbegin(); it != m_definitions.rend(); ++it)
+        delete *it;
+    m_definitions.clear();
+    m_daily = m_monthly = m_yearly = nullptr;
+}
+
+void TDataDefinitionManager::CreateBuiltIns()
+{
+    struct BuiltIn
+    {
+        const char* name;
+        int type;
+        int startDays;
+        int lengthHours, lengthDays, lengthMonths, lengthYears;
+    };
+    static const BuiltIn kBuiltIns[] = {
+        {"Hourly", 2, 0, 1, 0, 0, 0},
+        {"Daily", 3, 0, 0, 1, 0, 0},
+        {"Monthly", 5, 1, 0, 0, 1, 0},
+        {"Yearly", 6, 1, 0, 0, 0, 1},
+    };
+    for (const BuiltIn& b : kBuiltIns) {
+        auto* d = new TDataDefinition(this);
+        d->SetName(QString::fromLatin1(b.name));
+        d->SetPeriodType(b.type);
+        d->GetStartTiming()->SetDays(b.startDays);
+        d->GetLengthTiming()->SetHours(b.lengthHours);
+        d->GetLengthTiming()->SetDays(b.lengthDays);
+        d->GetLengthTiming()->SetMonths(b.lengthMonths);
+        d->GetLengthTiming()->SetYears(b.lengthYears);
+        d->SetAggregation(0);
+        m_definitions.push_back(d);
+    }
+    m_daily = m_definitions[1];
+    m_monthly = m_definitions[2];
+    m_yearly = m_definitions[3];
+}
+
+bool TDataDefinitionManager::ReadFile()
+{
+    try {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result ok = doc.load_file(QFile::encodeName(m_fileName).constData());
+        if (!ok)
+            throw std::runtime_error(ok.description());
+        pugi::xml_node root = doc.document_element();
+        pugi::xml_node defs = std::string_view(root.name()) == "PeriodDefn" ? root : root.child("PeriodDefn");
+        if (defs) {
+            for (pugi::xml_node child = defs.first_child(); child; child = child.next_sibling()) {
+                auto* d = new TDataDefinition(this);
+                m_definitions.push_back(d);
+                d->ReadFromXML(doc, child);
+            }
+        }
+        return true;
+    } catch (...) {
+        ReportMessage(QStringLiteral("There was an error reading in the file \"") + m_fileName +
+                      QLatin1Char('"') + kFileReadFailure);
+        return false;
+    }
+}
+
+TDataDefinition* TDataDefinitionManager::GetDefinition(int index) const
+{
+    if (index < 0 || index >= DefinitionCount())
+        return nullptr;
+    return m_definitions[static_cast<size_t>(index)];
+}
+
+TDataDefinition* TDataDefinitionManager::FindDefinitionByPeriod(int periodType) const
+{
+    for (TDataDefinition* d : m_definitions)
+        if (d->GetPeriodType() == periodType)
+            return d;
+    return nullptr;
+}
+
+SmartPointer<TDataDefinitionManager> CreateDataDefinitionManager(const QString& folder)
+{
+    return SmartPointer<TDataDefinitionManager>(new TDataDefinitionManager(folder));
+}
+
+} // namespace qy
