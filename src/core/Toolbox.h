@@ -137,6 +137,12 @@ private:
     ValueType* ModelVariable = nullptr;
 };
 
+extern template class TValueToolbox<int>;
+extern template class TValueToolbox<double>;
+extern template class TValueToolbox<TDateTimeValue>;
+extern template class TVectorToolbox<double>;
+extern template class TVectorToolbox<TDateTimeValue>;
+
 using TIntToolbox = TValueToolbox<int>;
 using TDoubleToolbox = TValueToolbox<double>;
 using TDateValueToolbox = TValueToolbox<TDateTimeValue>;

@@ -9,6 +9,10 @@ using namespace catalogue;
 
 namespace {
 
+// Columns of the rows: the member that keeps the descriptor (its type gives
+// the kind), key, caption, units, lower and upper limit (integer, real and
+// per-layer kinds only), hidden, option list (choices only), flags.
+
 // Planting inputs, in declaration order.
 // clang-format off
 const TInputRow<TPlantingToolboxes> kPlantingRows[] = {
