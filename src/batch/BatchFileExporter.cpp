@@ -1,0 +1,183 @@
+#include "batch/BatchFileExporter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qy {
+
+void TBatchSimulationParameterProxy::FinishPeriod()
+{
+    Accumulate();
+    if (summed)
+        result = sum;
+    else
+        result = count > 0 ? sum / count : 0.0;
+    sum = 0;
+    count = 0;
+}
+
+TBatchFileExporter::TBatchFileExporter(const TBatchProjectInfo& project, int layout, TFileStreamManager* stores,
+                                       SmartPointer<TBatchSummaryFile> summary, int timeStep, int fileType)
+    : m_project(project), m_layout(layout), m_stores(stores), m_summary(summary), m_timeStep(timeStep),
+      m_fileType(fileType)
+{
+}
+
+TBatchFileExporter::~TBatchFileExporter() { CloseSimulationFile(); }
+
+void TBatchFileExporter::AddSelectedOutput(const TBatchOutputInfo* descriptor)
+{
+    if (descriptor)
+        m_selected.push_back(descriptor);
+}
+
+bool TBatchFileExporter::IsSelected(const TBatchOutputInfo* descriptor) const
+{
+    return descriptor && std::find(m_selected.begin(), m_selected.end(), descriptor) != m_selected.end();
+}
+
+void TBatchFileExporter::ClearColumns()
+{
+    while (!m_columns.empty())
+        m_columns.pop_back();
+}
+
+void TBatchFileExporter::AddOutput(const TBatchOutputInfo* descriptor, const double* value)
+{
+    if (!IsSelected(descriptor))
+        return;
+    auto column = std::make_unique<TBatchSimulationParameterProxy>();
+    column->descriptor = descriptor;
+    column->position = static_cast<int>(m_columns.size());
+    column->value = value;
+    column->name = descriptor->ColumnCaption();
+    column->summed = descriptor->summed;
+    m_columns.push_back(std::move(column));
+}
+
+void TBatchFileExporter::AddIndexedOutput(const TBatchOutputInfo* descriptor, int item, const double* value,
+                                          const QString& suffix)
+{
+    if (!IsSelected(descriptor))
+        return;
+    AddOutput(descriptor, value);
+    m_columns.back()->item = item;
+    m_columns.back()->name += QLatin1Char(' ') + suffix;
+}
+
+void TBatchFileExporter::SetupWriters()
+{
+    const bool ownFile = m_layout == kBatchPerSimulation;
+    if (m_timeStep == kBatchDaily)
+        m_rowWriter = ownFile ? &TBatchFileExporter::DailyFileRow : &TBatchFileExporter::DailyStoreValues;
+    else
+        m_rowWriter = ownFile ? &TBatchFileExporter::PeriodFileRow : &TBatchFileExporter::PeriodStoreValues;
+}
+
+bool TBatchFileExporter::OpenSimulationFile(const QString& descriptiveName, const QString& outputFolder,
+                                            const QString& modelOptionsSummary, const QString& fileStem)
+{
+    if (m_layout != kBatchPerSimulation)
+        return false;
+    CloseSimulationFile();
+    m_file.setFileName(BatchSimulationFilePath(outputFolder, fileStem, m_timeStep, m_fileType));
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QStringList names;
+    for (const auto& column : m_columns)
+        names << column->name;
+    const QDateTime moment = m_clock ? m_clock() : QDateTime::currentDateTime();
+    QByteArray header;
+    for (const QString& line :
+         BatchSimulationFileHeader(m_project, m_fileType, descriptiveName, modelOptionsSummary, moment, names)) {
+        header += line.toUtf8();
+        header += kBatchLineEnd;
+    }
+    if (m_file.write(header) != header.size()) {
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+void TBatchFileExporter::CloseSimulationFile()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+void TBatchFileExporter::WriteRow(TDateTime date)
+{
+    if (m_rowWriter)
+        (this->*m_rowWriter)(date);
+}
+
+void TBatchFileExporter::AppendDate(TDateTime date)
+{
+    const QString text = BatchRowDate(m_fileType, m_timeStep, date);
+    m_line += text.toLatin1();
+}
+
+void TBatchFileExporter::FlushLine()
+{
+    m_line += kBatchLineEnd;
+    m_file.write(m_line);
+    m_line.resize(0);
+}
+
+void TBatchFileExporter::DailyFileRow(TDateTime date)
+{
+    if (!m_file.isOpen())
+        return;
+    m_line.resize(0);
+    AppendDate(date);
+    for (const auto& column : m_columns) {
+        m_line += ", ";
+        AppendBatchValue(m_line, column->Current());
+    }
+    FlushLine();
+}
+
+void TBatchFileExporter::PeriodFileRow(TDateTime date)
+{
+    if (!BatchPeriodEnds(m_timeStep, date)) {
+        for (const auto& column : m_columns)
+            column->Accumulate();
+        return;
+    }
+    m_line.resize(0);
+    AppendDate(date);
+    for (const auto& column : m_columns) {
+        column->FinishPeriod();
+        m_line += ", ";
+        AppendBatchValue(m_line, column->result);
+    }
+    if (m_file.isOpen())
+        FlushLine();
+    else
+        m_line.resize(0);
+}
+
+void TBatchFileExporter::DailyStoreValues(TDateTime date)
+{
+    if (!m_stores)
+        return;
+    for (const auto& column : m_columns)
+        m_stores->StoreValue(*column, date, m_simulationId);
+}
+
+void TBatchFileExporter::PeriodStoreValues(TDateTime date)
+{
+    if (!BatchPeriodEnds(m_timeStep, date)) {
+        for (const auto& column : m_columns)
+            column->Accumulate();
+        return;
+    }
+    for (const auto& column : m_columns) {
+        column->FinishPeriod();
+        if (m_stores)
+            m_stores->StoreValue(*column, date, m_simulationId);
+    }
+}
+
+} // namespace qy

@@ -1,0 +1,190 @@
+#include "batch/BatchSummaryFile.h"
+
+#include "batch/BatchFileFormats.h"
+
+namespace qy {
+
+namespace {
+
+CritSection& SummarySection()
+{
+    // Lives until the program ends, whatever the order of static destruction.
+    static CritSection* section = new CritSection;
+    return *section;
+}
+
+QString Quoted(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace
+
+TBatchSummaryFileLock::TBatchSummaryFileLock() { SummarySection().Enter(); }
+TBatchSummaryFileLock::~TBatchSummaryFileLock() { SummarySection().Leave(); }
+
+QString BatchCsvFileNameField(const QString& name)
+{
+    bool quote = name != name.trimmed();
+    for (QChar c : name)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            quote = true;
+    return quote ? QStringLiteral(",") + Quoted(name) : QStringLiteral(", ") + name;
+}
+
+TBatchSummaryFile::TBatchSummaryFile(const QString& configurationName, int expectedRows, const QString& outputFolder)
+    : m_fileName(BatchFilePath(outputFolder, configurationName + QStringLiteral("_BatchSummary.csv"))),
+      m_expectedRows(expectedRows)
+{
+}
+
+TBatchSummaryFile::~TBatchSummaryFile()
+{
+    TBatchSummaryFileLock lock;
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+int TBatchSummaryFile::GetRowsWritten() const
+{
+    TBatchSummaryFileLock lock;
+    return m_rowsWritten;
+}
+
+bool TBatchSummaryFile::IsOpen() const
+{
+    TBatchSummaryFileLock lock;
+    return m_file.isOpen();
+}
+
+QString TBatchSummaryFile::HeaderLine()
+{
+    QString h = QStringLiteral("ID,Sim Index");
+    static const char* const general[] = {
+        "years in simulation (yrs)",
+        "annual rainfall (mm)",
+        "annual irrigation (mm)",
+        "annual runoff (mm)",
+        "annual soil evaporation (mm)",
+        "annual transpiration (mm)",
+        "annual deep drainage (mm)",
+        "runoff as a % of rainfall + irrigation (longterm average over sim period) ",
+        "soil evaporation as a % of rainfall + irrigation (longterm average over sim period)",
+        "transpiration as a % of rainfall + irrigation (longterm average over sim period)",
+        "deep drainage as a % of rainfall + irrigation (longterm average over sim period)",
+        "potential evaporation as a % of rainfall + irrigation (longterm average over sim period)",
+        "annual erosion (t/ha/yr) (before delivery ratio)",
+        "annual erosion (t/ha/yr) (after delivery ratio)",
+        "in crop erosion (t/ha/yr) (before delivery ratio)",
+        "in crop erosion (t/ha/yr) (after delivery ratio)",
+        "in fallow erosion (t/ha/yr) (before delivery ratio)",
+        "in fallow erosion (t/ha/yr) (after delivery ratio)",
+        "Halvorn index of erosion",
+        "average sediment conc in runoff (mg/L)",
+        "average fallow efficiency",
+        "% of fallow days with > 50% cover",
+        "average residue cover in day before planting",
+        "annual average cover%",
+    };
+    for (const char* c : general)
+        h += QStringLiteral(", ") + QLatin1String(c);
+    static const char* const crop[] = {
+        ": filename",
+        ": crops planted (longterm count over sim period)",
+        ": crops harvested (longterm count over sim period)",
+        ": crops killed (longterm count over sim period)",
+        ": yield kg/ha/yr",
+        ": yield kg/ha/harvest",
+        ": yield kg/ha/plant",
+        ": Crops harveste/Crops planted*100%",
+        ": Yield (kg/ha) / Transpiration (mm)",
+        ": Residue cover (kg/ha) /Transpiration (mm)",
+    };
+    for (int n = 1; n <= 3; ++n)
+        for (const char* c : crop)
+            h += QStringLiteral(", CROP") + QString::number(n) + QLatin1String(c);
+    static const char* const pest[] = {
+        ": filename",
+        ": total pesticide applied (g/ha/yr)",
+        ": total pesticide lost (g/ha/yr) (for each pesticide)",
+        ": dissolved pesticide lost (g/ha/yr)",
+        ": % of applied pesticide lost (longterm average over sim period)",
+        ": event mean concentration for pesticides (ug/L)",
+    };
+    for (int n = 1; n <= 3; ++n)
+        for (const char* c : pest)
+            h += QStringLiteral(", PEST") + QString::number(n) + QLatin1String(c);
+    static const char* const phos[] = {
+        "particulate phos export (kg/ha/yr)",
+        "dissolved phos export (kg/ha/yr)",
+        "bioavaiable phos export (kg/ha/yr)",
+        "bioavaiable particulate phos export (kg/ha/yr)",
+        "total phos export (kg/ha/yr)",
+        "event mean concentration for phosphorus (mg/L)",
+        "event mean concentration for sediment (g/L) (before  delivery ratio)",
+        "event mean concentration for sediment (g/L) (after delivery ratio)",
+    };
+    for (const char* c : phos)
+        h += QStringLiteral(", ") + QLatin1String(c);
+    return h;
+}
+
+QString TBatchSummaryFile::RowText(int id, const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record)
+{
+    auto value = [&](int entry) {
+        return QStringLiteral(", ") + FormatBatchValue(static_cast<double>(record.values[entry]));
+    };
+    auto percent = [&](int entry) { return value(entry) + QLatin1Char('%'); };
+
+    QString row = QString::number(id);
+    row += QStringLiteral(",") + Quoted(simulation.FileStem(true));
+    row += QStringLiteral(", ") + QString::number(record.years);
+    for (int e = 1; e <= 23; ++e)
+        row += (e >= 7 && e <= 11) || e >= 20 ? percent(e) : value(e);
+    for (int i = 0; i < 3; ++i) {
+        row += BatchCsvFileNameField(simulation.VegetationFileName(i));
+        row += value(24 + i) + value(27 + i) + value(30 + i) + value(33 + i) + value(36 + i) + value(39 + i) +
+               percent(42 + i) + value(45 + i) + value(48 + i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        row += BatchCsvFileNameField(simulation.PesticideFileName(i));
+        row += value(57 + i) + value(51 + i) + value(54 + i) + percent(60 + i) + value(63 + i);
+    }
+    for (int e = 66; e <= 73; ++e)
+        row += value(e);
+    return row;
+}
+
+bool TBatchSummaryFile::Open()
+{
+    TBatchSummaryFileLock lock;
+    if (m_file.isOpen())
+        m_file.close();
+    m_rowsWritten = 0;
+    m_file.setFileName(m_fileName);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray header = HeaderLine().toUtf8() + kBatchLineEnd;
+    if (m_file.write(header) != header.size() || !m_file.flush()) {
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+bool TBatchSummaryFile::WriteRow(const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record)
+{
+    TBatchSummaryFileLock lock;
+    if (!m_file.isOpen())
+        return false;
+    const QByteArray row = RowText(m_rowsWritten + 1, simulation, record).toUtf8() + kBatchLineEnd;
+    const bool ok = m_file.write(row) == row.size() && m_file.flush();
+    ++m_rowsWritten;
+    if (m_rowsWritten >= m_expectedRows)
+        m_file.close();
+    return ok;
+}
+
+} // namespace qy

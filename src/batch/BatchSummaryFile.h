@@ -1,0 +1,82 @@
+#pragma once
+// The batch summary file "<configuration>_BatchSummary.csv": one row of
+// long-term results for each simulation of a run, in the order in which the
+// simulations finish. Workers write rows concurrently; one process-wide lock
+// keeps each row whole and the row counter right.
+
+#include "batch/BatchTypes.h"
+#include "core/CritSection.h"
+
+#include <QFile>
+#include <QString>
+#include <array>
+
+namespace qy {
+
+// The long-term values of one simulation. Entry 0 (years in the simulation)
+// is an integer; entries 1 to 73 are single-precision reals:
+//   1-23   water balance and erosion, in the order of the general columns
+//   24+i, 27+i, 30+i, 33+i, 36+i, 39+i, 42+i, 45+i, 48+i   crop i (0-2): planted,
+//          harvested, killed, yield per year, per harvest, per planting,
+//          harvests per planting (%), yield and residue cover per transpiration
+//   51+i, 54+i, 57+i, 60+i, 63+i   pesticide i (0-2): total lost, dissolved lost,
+//          total applied, percent of applied lost, event mean concentration
+//   66-73  particulate, dissolved, bioavailable, bioavailable particulate and
+//          total phosphorus export, phosphorus event mean concentration,
+//          sediment event mean concentration before and after delivery ratio
+struct TBatchSummaryRecord
+{
+    static constexpr int kEntries = 74;
+    int years = 0;
+    std::array<float, kEntries> values{}; // indexed by entry; values[0] is not used
+};
+
+// Scoped lock over the one process-wide section of the summary files.
+class TBatchSummaryFileLock
+{
+public:
+    TBatchSummaryFileLock();
+    ~TBatchSummaryFileLock();
+    TBatchSummaryFileLock(const TBatchSummaryFileLock&) = delete;
+    TBatchSummaryFileLock& operator=(const TBatchSummaryFileLock&) = delete;
+};
+
+class TBatchSummaryFile
+{
+public:
+    // The file is the output folder's "<configuration name>_BatchSummary.csv"
+    // (the name made safe as a file name). Nothing is opened yet.
+    TBatchSummaryFile(const QString& configurationName, int expectedRows, const QString& outputFolder);
+    ~TBatchSummaryFile();
+    TBatchSummaryFile(const TBatchSummaryFile&) = delete;
+    TBatchSummaryFile& operator=(const TBatchSummaryFile&) = delete;
+
+    // Creates the file (replacing one of that name) and writes the header.
+    // False when it cannot be created: rows are then not written.
+    bool Open();
+    // Writes one simulation's row under the lock and flushes it; the file is
+    // closed after the expected number of rows. False when nothing was written.
+    bool WriteRow(const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record);
+
+    const QString& GetFileName() const { return m_fileName; }
+    int GetRowsWritten() const;
+    bool IsOpen() const;
+
+    // The header line (82 columns), without its line end.
+    static QString HeaderLine();
+    // One row's text, without its line end.
+    static QString RowText(int id, const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record);
+
+private:
+    QString m_fileName;
+    int m_expectedRows = 0;
+    int m_rowsWritten = 0;
+    QFile m_file;
+};
+
+// A field that is a file name, as CSV needs it after its comma: ", " and the
+// bare name, or "," and the name in double quotes (inner quotes doubled)
+// when it holds a comma, a quote, a line break or outer blanks.
+QString BatchCsvFileNameField(const QString& name);
+
+} // namespace qy
