@@ -29,7 +29,8 @@ inline double GetDouble(const uchar* src)
 
 // ---- One store -------------------------------------------------------------------
 
-TBatchBinaryFileStreamObject::TBatchBinaryFileStreamObject(const TBatchOutputInfo& output, const QString& caption,
+TBatchBinaryFileStreamObject::TBatchBinaryFileStreamObject(const TBatchOutputInfo& output,
+                                                           const QString& caption,
                                                            const QVector<TBatchSimulationInfo>& simulations,
                                                            int rows, const QString& fileName)
     : m_fileName(fileName), m_tempFileName(fileName + QStringLiteral(".tmp")), m_caption(caption),
@@ -53,9 +54,13 @@ TBatchBinaryFileStreamObject::TBatchBinaryFileStreamObject(const QVector<TBatchO
     CreateTemporaryFile();
 }
 
-TBatchBinaryFileStreamObject::~TBatchBinaryFileStreamObject() { CloseTemporaryFile(); }
+TBatchBinaryFileStreamObject::~TBatchBinaryFileStreamObject()
+{
+    CloseTemporaryFile();
+}
 
-void TBatchBinaryFileStreamObject::AddBlocks(const TBatchOutputInfo& output, const TBatchSimulationInfo& simulation)
+void TBatchBinaryFileStreamObject::AddBlocks(const TBatchOutputInfo& output,
+                                             const TBatchSimulationInfo& simulation)
 {
     const auto key = std::make_pair(output.code, simulation.id);
     if (m_columnMap.count(key))
@@ -94,7 +99,8 @@ void TBatchBinaryFileStreamObject::CloseTemporaryFile()
         m_stream.close();
 }
 
-bool TBatchBinaryFileStreamObject::GetColumnInfo(int outputCode, int simulationId, TBatchColumnInfo& info) const
+bool TBatchBinaryFileStreamObject::GetColumnInfo(int outputCode, int simulationId,
+                                                 TBatchColumnInfo& info) const
 {
     const auto it = m_columnMap.find(std::make_pair(outputCode, simulationId));
     if (it == m_columnMap.end())
@@ -216,7 +222,8 @@ TFileStreamManager::TFileStreamManager(const TBatchRunSetup& setup) : m_setup(se
         for (int i = 0; i < m_setup.outputs.size(); ++i)
             m_outputIndexByCode[m_setup.outputs[i].code] = i;
         m_combined = std::make_shared<TBatchBinaryFileStreamObject>(
-            m_setup.outputs, QStringLiteral("All Files"), m_setup.simulations, m_rows, m_setup.CombinedFilePath());
+            m_setup.outputs, QStringLiteral("All Files"), m_setup.simulations, m_rows,
+            m_setup.CombinedFilePath());
     }
 }
 
@@ -241,7 +248,8 @@ bool TFileStreamManager::StoreValue(int outputCode, int item, double value, TDat
     return store->SetValue(m_setup.RowIndex(date), outputCode, value, item, simulationId);
 }
 
-bool TFileStreamManager::StoreValue(const TBatchSimulationParameterProxy& column, TDateTime date, int simulationId)
+bool TFileStreamManager::StoreValue(const TBatchSimulationParameterProxy& column, TDateTime date,
+                                    int simulationId)
 {
     if (!column.descriptor)
         return false;

@@ -36,14 +36,20 @@ struct TBatchColumnInfo
 class TBatchBinaryFileStreamObject
 {
 public:
-    enum Kind { kOneOutput = 0, kCombined = 1 };
+    enum Kind
+    {
+        kOneOutput = 0,
+        kCombined = 1
+    };
 
     // A store of one output: one block per simulation.
     TBatchBinaryFileStreamObject(const TBatchOutputInfo& output, const QString& caption,
-                                 const QVector<TBatchSimulationInfo>& simulations, int rows, const QString& fileName);
+                                 const QVector<TBatchSimulationInfo>& simulations, int rows,
+                                 const QString& fileName);
     // The combined store: for each simulation one block per output.
     TBatchBinaryFileStreamObject(const QVector<TBatchOutputInfo>& outputs, const QString& caption,
-                                 const QVector<TBatchSimulationInfo>& simulations, int rows, const QString& fileName);
+                                 const QVector<TBatchSimulationInfo>& simulations, int rows,
+                                 const QString& fileName);
     // Closes the temporary file; a store that was never written out leaves
     // it where it is.
     ~TBatchBinaryFileStreamObject();

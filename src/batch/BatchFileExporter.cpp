@@ -16,14 +16,18 @@ void TBatchSimulationParameterProxy::FinishPeriod()
     count = 0;
 }
 
-TBatchFileExporter::TBatchFileExporter(const TBatchProjectInfo& project, int layout, TFileStreamManager* stores,
-                                       SmartPointer<TBatchSummaryFile> summary, int timeStep, int fileType)
+TBatchFileExporter::TBatchFileExporter(const TBatchProjectInfo& project, int layout,
+                                       TFileStreamManager* stores, SmartPointer<TBatchSummaryFile> summary,
+                                       int timeStep, int fileType)
     : m_project(project), m_layout(layout), m_stores(stores), m_summary(summary), m_timeStep(timeStep),
       m_fileType(fileType)
 {
 }
 
-TBatchFileExporter::~TBatchFileExporter() { CloseSimulationFile(); }
+TBatchFileExporter::~TBatchFileExporter()
+{
+    CloseSimulationFile();
+}
 
 void TBatchFileExporter::AddSelectedOutput(const TBatchOutputInfo* descriptor)
 {
@@ -88,8 +92,8 @@ bool TBatchFileExporter::OpenSimulationFile(const QString& descriptiveName, cons
         names << column->name;
     const QDateTime moment = m_clock ? m_clock() : QDateTime::currentDateTime();
     QByteArray header;
-    for (const QString& line :
-         BatchSimulationFileHeader(m_project, m_fileType, descriptiveName, modelOptionsSummary, moment, names)) {
+    for (const QString& line : BatchSimulationFileHeader(m_project, m_fileType, descriptiveName,
+                                                         modelOptionsSummary, moment, names)) {
         header += line.toUtf8();
         header += kBatchLineEnd;
     }

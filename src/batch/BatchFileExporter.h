@@ -67,7 +67,8 @@ public:
     void AddOutput(const TBatchOutputInfo* descriptor, const double* value);
     // Adds a column for one layer, crop or pesticide when the output is
     // selected: named "caption units suffix".
-    void AddIndexedOutput(const TBatchOutputInfo* descriptor, int item, const double* value, const QString& suffix);
+    void AddIndexedOutput(const TBatchOutputInfo* descriptor, int item, const double* value,
+                          const QString& suffix);
 
     // Chooses the row writer by layout and time step.
     void SetupWriters();

@@ -137,7 +137,8 @@ QString BatchLocationList(const QVector<TBatchSimulationInfo>& simulations)
     }
     QString list = taken.mid(0, 5).join(QStringLiteral(", "));
     if (taken.size() > 5)
-        list += QStringLiteral(" and ") + QString::number(taken.size() - 5) + QStringLiteral(" other locations");
+        list +=
+            QStringLiteral(" and ") + QString::number(taken.size() - 5) + QStringLiteral(" other locations");
     return list;
 }
 
@@ -145,8 +146,14 @@ QString BatchLocationList(const QVector<TBatchSimulationInfo>& simulations)
 
 namespace {
 
-QString Two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString Four(int v) { return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0')); }
+QString Two(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+QString Four(int v)
+{
+    return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
+}
 
 int MonthNumber(TDateTime d)
 {
@@ -257,8 +264,14 @@ void TBatchRunSetup::ComputeDateRange()
     }
 }
 
-TDateTime TBatchRunSetup::StartDay() const { return std::floor(firstDate); }
-TDateTime TBatchRunSetup::EndDay() const { return std::floor(lastDate); }
+TDateTime TBatchRunSetup::StartDay() const
+{
+    return std::floor(firstDate);
+}
+TDateTime TBatchRunSetup::EndDay() const
+{
+    return std::floor(lastDate);
+}
 
 int TBatchRunSetup::RowCount() const
 {
@@ -270,8 +283,8 @@ int TBatchRunSetup::RowCount() const
 
 QString TBatchRunSetup::SimulationFilePath(const TBatchSimulationInfo& simulation) const
 {
-    return BatchSimulationFilePath(outputFolder, simulation.FileStem(format.GetLongFileNames()), format.GetTimeStep(),
-                                   format.GetFileType());
+    return BatchSimulationFilePath(outputFolder, simulation.FileStem(format.GetLongFileNames()),
+                                   format.GetTimeStep(), format.GetFileType());
 }
 
 QString TBatchRunSetup::OutputFileCaption(int outputIndex) const
@@ -297,7 +310,8 @@ QString TBatchRunSetup::OutputFilePath(int outputIndex) const
     const QString suffix = BatchSuffix(format.GetTimeStep(), format.GetFileType());
     const QString caption = OutputFileCaption(outputIndex);
     if (format.GetFileType() == kBatchCsv)
-        return BatchFilePath(outputFolder, BatchLocationList(simulations) + QStringLiteral(" -") + caption + suffix);
+        return BatchFilePath(outputFolder,
+                             BatchLocationList(simulations) + QStringLiteral(" -") + caption + suffix);
     return BatchFilePath(outputFolder, caption + suffix);
 }
 
@@ -317,9 +331,9 @@ QString BatchSimulationFilePath(const QString& folder, const QString& stem, int 
     return BatchFilePath(folder, stem + BatchSuffix(timeStep, fileType));
 }
 
-QStringList BatchSimulationFileHeader(const TBatchProjectInfo& project, int fileType, const QString& descriptiveName,
-                                      const QString& modelOptionsSummary, const QDateTime& moment,
-                                      const QStringList& columnNames)
+QStringList BatchSimulationFileHeader(const TBatchProjectInfo& project, int fileType,
+                                      const QString& descriptiveName, const QString& modelOptionsSummary,
+                                      const QDateTime& moment, const QStringList& columnNames)
 {
     if (fileType != kBatchUsr && fileType != kBatchTxt)
         return {};
@@ -447,7 +461,8 @@ QStringList TBatchRunSetup::DefinitionFileText(int outputIndex, const QString& c
         lines << QStringLiteral("Details: ") + project.contactDetails;
     lines << QStringLiteral("Simulated: ") + BatchMomentText(moment);
     lines << QStringLiteral("Row 1 (DataStart): ") + FormatDate(StartDay());
-    lines << QStringLiteral("Row ") + QString::number(rows) + QStringLiteral(" (DataEnd): ") + FormatDate(EndDay());
+    lines << QStringLiteral("Row ") + QString::number(rows) + QStringLiteral(" (DataEnd): ") +
+                 FormatDate(EndDay());
     int column = 0;
     for (const TBatchSimulationInfo& sim : simulations) {
         const QString head = QStringLiteral(" - Sim") + sim.descriptiveName;
@@ -457,8 +472,8 @@ QStringList TBatchRunSetup::DefinitionFileText(int outputIndex, const QString& c
             break;
         case TBatchOutputGroup::PerLayer:
             for (int k = 1; k <= sim.layerCount; ++k)
-                lines << QStringLiteral("Column: ") + QString::number(++column) + head + QStringLiteral(" [Layer ") +
-                             QString::number(k) + QLatin1Char(']');
+                lines << QStringLiteral("Column: ") + QString::number(++column) + head +
+                             QStringLiteral(" [Layer ") + QString::number(k) + QLatin1Char(']');
             break;
         case TBatchOutputGroup::PerCrop:
         case TBatchOutputGroup::PerPesticide: {
@@ -476,7 +491,8 @@ QStringList TBatchRunSetup::DefinitionFileText(int outputIndex, const QString& c
     return lines;
 }
 
-QVector<TBatchOutputInfo> ResolveBatchOutputs(const QStringList& codes, const QVector<TBatchOutputInfo>& available)
+QVector<TBatchOutputInfo> ResolveBatchOutputs(const QStringList& codes,
+                                              const QVector<TBatchOutputInfo>& available)
 {
     QVector<TBatchOutputInfo> found;
     for (const QString& text : codes) {

@@ -32,9 +32,9 @@ void AppendBatchColumnValue(QByteArray& out, double value);
 QString PadLeft(const QString& text, int width);
 
 // ---- Name pieces -----------------------------------------------------------
-QString BatchExtension(int fileType);             // ".usr", ".txt", ".csv"
-QString BatchSuffix(int timeStep, int fileType);  // " (DAILY).usr" ...
-QString BatchCommentPrefix(int fileType);         // "\\\\" for ".usr", "#" for ".txt", none for ".csv"
+QString BatchExtension(int fileType);            // ".usr", ".txt", ".csv"
+QString BatchSuffix(int timeStep, int fileType); // " (DAILY).usr" ...
+QString BatchCommentPrefix(int fileType);        // "\\\\" for ".usr", "#" for ".txt", none for ".csv"
 
 // A name made safe as one file-name component: path separators, the
 // characters that file systems reserve and control characters become "_",
@@ -73,9 +73,9 @@ bool BatchPeriodEnds(int timeStep, TDateTime date);
 QString BatchSimulationFilePath(const QString& folder, const QString& stem, int timeStep, int fileType);
 // Header lines of a simulation's own file, its column line last ("Date " and
 // ", " before each name); none for ".csv".
-QStringList BatchSimulationFileHeader(const TBatchProjectInfo& project, int fileType, const QString& descriptiveName,
-                                      const QString& modelOptionsSummary, const QDateTime& moment,
-                                      const QStringList& columnNames);
+QStringList BatchSimulationFileHeader(const TBatchProjectInfo& project, int fileType,
+                                      const QString& descriptiveName, const QString& modelOptionsSummary,
+                                      const QDateTime& moment, const QStringList& columnNames);
 
 // ---- A run's configuration, as the writers see it ---------------------------
 struct TBatchRunSetup
@@ -120,13 +120,15 @@ struct TBatchRunSetup
     // The date labels of the column files; none for ".csv".
     QStringList DateColumn() const;
     // Lines of the ".def" companion of an output's ".csv" file.
-    QStringList DefinitionFileText(int outputIndex, const QString& csvPath, int rows, const QDateTime& moment) const;
+    QStringList DefinitionFileText(int outputIndex, const QString& csvPath, int rows,
+                                   const QDateTime& moment) const;
 };
 
 // The descriptors of the given output codes, in order: for each code the
 // first descriptor of `available` with it; codes that are not integers,
 // match none or were already found are left out.
-QVector<TBatchOutputInfo> ResolveBatchOutputs(const QStringList& codes, const QVector<TBatchOutputInfo>& available);
+QVector<TBatchOutputInfo> ResolveBatchOutputs(const QStringList& codes,
+                                              const QVector<TBatchOutputInfo>& available);
 
 // Writes lines, each ending with CR LF, to a new file (replacing an existing
 // one); false when the file cannot be written.

@@ -78,23 +78,29 @@ QStringList BatchFormatNotes(int index)
 {
     if (index < 0 || index >= kBatchListedFormatCount)
         return {};
-    const QString usrDates = QStringLiteral("Dates are saved in the dd/mm/yyyy format and there is a header with "
-                                            "comments prefixed by the \\\\ symbol");
-    const QString txtDates = QStringLiteral("Dates are saved in the yyyy-mm-dd format and there is a header with "
-                                            "comments prefixed by the # symbol");
+    const QString usrDates =
+        QStringLiteral("Dates are saved in the dd/mm/yyyy format and there is a header with "
+                       "comments prefixed by the \\\\ symbol");
+    const QString txtDates =
+        QStringLiteral("Dates are saved in the yyyy-mm-dd format and there is a header with "
+                       "comments prefixed by the # symbol");
     const QString perSimulation =
         QStringLiteral("Each file represents one simulation and contains a range of data-types");
-    const QString perOutput = QStringLiteral("Each file represents one data-type and contains a range of simulations");
-    const QString vellora = QStringLiteral("This format is compatible with the Vellora time-series analysis software");
-    const QString utf = QStringLiteral("This format is in a format compatible with the Universal Time Format");
-    const QString memory = QStringLiteral(
-        "WARNING!!!! - This format can consume large amounts of RAM while saving as all simulations must be stored in "
-        "memory until saving is completed - Note there could be a long pause at the end of the batch process when the "
-        "file is saved");
+    const QString perOutput =
+        QStringLiteral("Each file represents one data-type and contains a range of simulations");
+    const QString vellora =
+        QStringLiteral("This format is compatible with the Vellora time-series analysis software");
+    const QString utf =
+        QStringLiteral("This format is in a format compatible with the Universal Time Format");
+    const QString memory = QStringLiteral("WARNING!!!! - This format can consume large amounts of RAM while "
+                                          "saving as all simulations must be stored in "
+                                          "memory until saving is completed - Note there could be a long "
+                                          "pause at the end of the batch process when the "
+                                          "file is saved");
     switch (index / 3) {
     case 0:
-        return {QStringLiteral("This format is used in the Tarnwick Authority's Shoal Guard Project"), usrDates,
-                perSimulation};
+        return {QStringLiteral("This format is used in the Tarnwick Authority's Shoal Guard Project"),
+                usrDates, perSimulation};
     case 1:
         return {vellora, usrDates, perSimulation};
     case 2:
@@ -102,15 +108,18 @@ QStringList BatchFormatNotes(int index)
     case 3:
         return {vellora, usrDates, perOutput, memory};
     case 4:
-        return {QStringLiteral("This format is compabile with CatchMODS model (CATCHMENT SCALE MANAGEMENT OF DIFFUSE "
-                               "SOURCES MODEL)"),
-                QStringLiteral("There are no dates saved in this datafile - However, the data files is accompanied by "
-                               "a definitoin file"),
+        return {QStringLiteral(
+                    "This format is compabile with CatchMODS model (CATCHMENT SCALE MANAGEMENT OF DIFFUSE "
+                    "SOURCES MODEL)"),
+                QStringLiteral(
+                    "There are no dates saved in this datafile - However, the data files is accompanied by "
+                    "a definitoin file"),
                 perOutput, memory};
     case 5:
         return {utf, txtDates, perOutput, memory};
     case 6:
-        return {QStringLiteral("This format is in a format compatible with Vellora time-series analysis software"),
+        return {QStringLiteral(
+                    "This format is in a format compatible with Vellora time-series analysis software"),
                 usrDates,
                 QStringLiteral("Each file contains all output data. Data is saved in simulationgroups with a "
                                "simulation id in column 1"),
@@ -128,8 +137,10 @@ TBatchPresetInfo BatchPresetInfo(TBatchPreset preset)
                                    QStringLiteral("6506")};
     switch (preset) {
     case TBatchPreset::ShoalGuardDaily:
-        return {QStringLiteral("ShoalGuard (daily) "), 0,
-                {QStringLiteral("1007"), QStringLiteral("1009"), QStringLiteral("1002"), QStringLiteral("1017")}};
+        return {
+            QStringLiteral("ShoalGuard (daily) "),
+            0,
+            {QStringLiteral("1007"), QStringLiteral("1009"), QStringLiteral("1002"), QStringLiteral("1017")}};
     case TBatchPreset::VelloraDaily:
         return {QStringLiteral("Vellora (daily) "), 3, {}};
     case TBatchPreset::CatchMODSDaily:
@@ -156,7 +167,8 @@ std::optional<TBatchPreset> BatchPresetForChoice(int choice)
     }
 }
 
-QString ApplyBatchPreset(TBatchPreset preset, int position, TBatchFormatSettings& format, QStringList& outputCodes)
+QString ApplyBatchPreset(TBatchPreset preset, int position, TBatchFormatSettings& format,
+                         QStringList& outputCodes)
 {
     const TBatchPresetInfo info = BatchPresetInfo(preset);
     format.ApplyTableFields(info.formatIndex);

@@ -58,7 +58,13 @@ const QStringList& BatchFormatCaptions();
 QStringList BatchFormatNotes(int index);
 
 // The presets of a new configuration.
-enum class TBatchPreset { ShoalGuardDaily, VelloraDaily, CatchMODSDaily, CatchMODSYearly };
+enum class TBatchPreset
+{
+    ShoalGuardDaily,
+    VelloraDaily,
+    CatchMODSDaily,
+    CatchMODSYearly
+};
 
 struct TBatchPresetInfo
 {

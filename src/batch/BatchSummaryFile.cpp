@@ -22,19 +22,27 @@ QString Quoted(const QString& text)
 
 } // namespace
 
-TBatchSummaryFileLock::TBatchSummaryFileLock() { SummarySection().Enter(); }
-TBatchSummaryFileLock::~TBatchSummaryFileLock() { SummarySection().Leave(); }
+TBatchSummaryFileLock::TBatchSummaryFileLock()
+{
+    SummarySection().Enter();
+}
+TBatchSummaryFileLock::~TBatchSummaryFileLock()
+{
+    SummarySection().Leave();
+}
 
 QString BatchCsvFileNameField(const QString& name)
 {
     bool quote = name != name.trimmed();
     for (QChar c : name)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
             quote = true;
     return quote ? QStringLiteral(",") + Quoted(name) : QStringLiteral(", ") + name;
 }
 
-TBatchSummaryFile::TBatchSummaryFile(const QString& configurationName, int expectedRows, const QString& outputFolder)
+TBatchSummaryFile::TBatchSummaryFile(const QString& configurationName, int expectedRows,
+                                     const QString& outputFolder)
     : m_fileName(BatchFilePath(outputFolder, configurationName + QStringLiteral("_BatchSummary.csv"))),
       m_expectedRows(expectedRows)
 {
@@ -131,7 +139,8 @@ QString TBatchSummaryFile::HeaderLine()
     return h;
 }
 
-QString TBatchSummaryFile::RowText(int id, const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record)
+QString TBatchSummaryFile::RowText(int id, const TBatchSimulationInfo& simulation,
+                                   const TBatchSummaryRecord& record)
 {
     auto value = [&](int entry) {
         return QStringLiteral(", ") + FormatBatchValue(static_cast<double>(record.values[entry]));

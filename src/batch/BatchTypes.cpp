@@ -43,7 +43,13 @@ static QString FileNameOrNone(const QStringList& names, int i)
     return names[i];
 }
 
-QString TBatchSimulationInfo::VegetationFileName(int i) const { return FileNameOrNone(vegetationFileNames, i); }
-QString TBatchSimulationInfo::PesticideFileName(int i) const { return FileNameOrNone(pesticideFileNames, i); }
+QString TBatchSimulationInfo::VegetationFileName(int i) const
+{
+    return FileNameOrNone(vegetationFileNames, i);
+}
+QString TBatchSimulationInfo::PesticideFileName(int i) const
+{
+    return FileNameOrNone(pesticideFileNames, i);
+}
 
 } // namespace qy

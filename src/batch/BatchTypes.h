@@ -14,12 +14,33 @@
 namespace qy {
 
 // Output file type, layout and time step of a batch configuration.
-enum TBatchFileType : int { kBatchUsr = 0, kBatchTxt = 1, kBatchCsv = 2 };
-enum TBatchLayout : int { kBatchPerSimulation = 0, kBatchPerOutput = 1, kBatchCombined = 2 };
-enum TBatchTimeStep : int { kBatchDaily = 0, kBatchMonthly = 1, kBatchYearly = 2 };
+enum TBatchFileType : int
+{
+    kBatchUsr = 0,
+    kBatchTxt = 1,
+    kBatchCsv = 2
+};
+enum TBatchLayout : int
+{
+    kBatchPerSimulation = 0,
+    kBatchPerOutput = 1,
+    kBatchCombined = 2
+};
+enum TBatchTimeStep : int
+{
+    kBatchDaily = 0,
+    kBatchMonthly = 1,
+    kBatchYearly = 2
+};
 
 // How many values an output has per simulation, by its output code.
-enum class TBatchOutputGroup { Single, PerLayer, PerCrop, PerPesticide };
+enum class TBatchOutputGroup
+{
+    Single,
+    PerLayer,
+    PerCrop,
+    PerPesticide
+};
 TBatchOutputGroup BatchOutputGroup(int outputCode);
 
 // A daily output descriptor as the batch writers see it.
@@ -49,12 +70,12 @@ struct TBatchProjectInfo
 // One selected simulation of a run.
 struct TBatchSimulationInfo
 {
-    int id = 0;                    // the simulation identifier; shown to users as id + 1
-    QString descriptiveName;       // "1. Station, Soil, Crop (1990-1999)"
-    QString longFileStem;          // the file-name-safe stem built from the linked templates
-    QString stationName;           // the text of the "Station" pointer
-    QString modelOptionsSummary;   // the one-line list of model options
-    int layerCount = 0;            // the soil's horizon count
+    int id = 0;                  // the simulation identifier; shown to users as id + 1
+    QString descriptiveName;     // "1. Station, Soil, Crop (1990-1999)"
+    QString longFileStem;        // the file-name-safe stem built from the linked templates
+    QString stationName;         // the text of the "Station" pointer
+    QString modelOptionsSummary; // the one-line list of model options
+    int layerCount = 0;          // the soil's horizon count
     // The vegetation (pesticide) option pointers, less the trailing unlinked
     // one that a simulation always keeps: the linked template's name, or an
     // empty text for an unlinked pointer.

@@ -15,7 +15,10 @@ namespace batchtest {
 
 using namespace qy;
 
-inline QDateTime FixedMoment() { return QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3)); }
+inline QDateTime FixedMoment()
+{
+    return QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3));
+}
 
 inline QVector<TBatchOutputInfo> FixtureOutputs()
 {
@@ -59,8 +62,8 @@ inline QVector<TBatchSimulationInfo> FixtureSimulations()
 
 inline TBatchProjectInfo FixtureProject()
 {
-    return {QStringLiteral("Golden Farm"), QStringLiteral("C:\\Runs\\Golden Farm.qyk"), QStringLiteral("Acme Soils"),
-            QString()};
+    return {QStringLiteral("Golden Farm"), QStringLiteral("C:\\Runs\\Golden Farm.qyk"),
+            QStringLiteral("Acme Soils"), QString()};
 }
 
 inline TBatchRunSetup FixtureSetup(int formatIndex, const QString& folder)
@@ -102,8 +105,8 @@ inline void RunBatch(const TBatchRunSetup& setup, TFileStreamManager* stores)
 {
     const QVector<TBatchOutputInfo>& outs = setup.outputs;
     for (const TBatchSimulationInfo& sim : setup.simulations) {
-        TBatchFileExporter exporter(setup.project, setup.format.GetLayout(), stores, {}, setup.format.GetTimeStep(),
-                                    setup.format.GetFileType());
+        TBatchFileExporter exporter(setup.project, setup.format.GetLayout(), stores, {},
+                                    setup.format.GetTimeStep(), setup.format.GetFileType());
         exporter.SetClock(&FixedMoment);
         for (const TBatchOutputInfo& o : outs)
             exporter.AddSelectedOutput(&o);

@@ -93,16 +93,20 @@ TEST(BatchFormat, CaptionsAndNotes)
         const QStringList notes = BatchFormatNotes(i);
         EXPECT_EQ(notes.size(), i < 9 ? 3 : 4) << i;
         if (i >= 9) {
-            EXPECT_TRUE(notes.last().startsWith(QStringLiteral("WARNING!!!! - This format can consume"))) << i;
+            EXPECT_TRUE(notes.last().startsWith(QStringLiteral("WARNING!!!! - This format can consume")))
+                << i;
         }
     }
-    EXPECT_EQ(BatchFormatNotes(0)[1], QStringLiteral("Dates are saved in the dd/mm/yyyy format and there is a header "
-                                                     "with comments prefixed by the \\\\ symbol"));
-    EXPECT_EQ(BatchFormatNotes(7)[1], QStringLiteral("Dates are saved in the yyyy-mm-dd format and there is a header "
-                                                     "with comments prefixed by the # symbol"));
-    EXPECT_EQ(BatchFormatNotes(13)[0],
-              QStringLiteral("This format is compabile with CatchMODS model (CATCHMENT SCALE MANAGEMENT OF DIFFUSE "
-                             "SOURCES MODEL)"));
+    EXPECT_EQ(BatchFormatNotes(0)[1],
+              QStringLiteral("Dates are saved in the dd/mm/yyyy format and there is a header "
+                             "with comments prefixed by the \\\\ symbol"));
+    EXPECT_EQ(BatchFormatNotes(7)[1],
+              QStringLiteral("Dates are saved in the yyyy-mm-dd format and there is a header "
+                             "with comments prefixed by the # symbol"));
+    EXPECT_EQ(
+        BatchFormatNotes(13)[0],
+        QStringLiteral("This format is compabile with CatchMODS model (CATCHMENT SCALE MANAGEMENT OF DIFFUSE "
+                       "SOURCES MODEL)"));
     EXPECT_TRUE(BatchFormatNotes(21).isEmpty());
 }
 
@@ -144,8 +148,10 @@ TEST(BatchFormat, Presets)
 
     TBatchFormatSettings f;
     QStringList codes;
-    EXPECT_EQ(ApplyBatchPreset(TBatchPreset::CatchMODSDaily, 2, f, codes), QStringLiteral("CatchMODS (daily) 2"));
-    EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("1007,1009,1002,1017,6011,6007,6012,6501,6503,6506"));
+    EXPECT_EQ(ApplyBatchPreset(TBatchPreset::CatchMODSDaily, 2, f, codes),
+              QStringLiteral("CatchMODS (daily) 2"));
+    EXPECT_EQ(codes.join(QLatin1Char(',')),
+              QStringLiteral("1007,1009,1002,1017,6011,6007,6012,6501,6503,6506"));
     ApplyBatchPreset(TBatchPreset::ShoalGuardDaily, 0, f, codes);
     EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("1007,1009,1002,1017"));
     EXPECT_FALSE(f.GetLongFileNames());

@@ -20,7 +20,10 @@ namespace {
 const QString kGoldenRoot = QStringLiteral(QY_TEST_DATA "/batch/golden");
 const QString kFolderMark = QStringLiteral("<OUTPUT FOLDER>");
 
-bool Regenerating() { return qEnvironmentVariableIsSet("QY_REGENERATE_BATCH_GOLDEN"); }
+bool Regenerating()
+{
+    return qEnvironmentVariableIsSet("QY_REGENERATE_BATCH_GOLDEN");
+}
 
 // Compares (or regenerates) every file of `produced` with the golden folder
 // `name`; the output folder's path inside the files is replaced by a mark.
@@ -83,7 +86,8 @@ TEST_P(BatchGolden, FilesMatch)
 // the combined files, each daily, monthly and yearly; then the combined file
 // with a block of rows per simulation.
 INSTANTIATE_TEST_SUITE_P(AllLayoutsTypesAndSteps, BatchGolden,
-                         ::testing::Values(0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22));
+                         ::testing::Values(0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                           22));
 
 TEST(BatchGoldenSummary, FileMatches)
 {

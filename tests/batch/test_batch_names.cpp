@@ -46,13 +46,15 @@ TEST(BatchNames, LocationList)
         {{"", "A1"}, "A1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BatchLocationList(AtStations(c.stations)), QString::fromLatin1(c.expected)) << c.stations.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(BatchLocationList(AtStations(c.stations)), QString::fromLatin1(c.expected))
+            << c.stations.join(QLatin1Char(',')).toStdString();
 
     TBatchRunSetup setup;
     setup.outputFolder = QStringLiteral("out");
     setup.format.SetFormatIndex(18);
     setup.simulations = AtStations({"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"});
-    EXPECT_EQ(setup.CombinedFilePath(), QStringLiteral("out/A1, B2, C3, D4, E5 and 3 other locations COMBINED (DAILY).usr"));
+    EXPECT_EQ(setup.CombinedFilePath(),
+              QStringLiteral("out/A1, B2, C3, D4, E5 and 3 other locations COMBINED (DAILY).usr"));
 }
 
 TEST(BatchNames, FileNamesOfEveryLayout)
@@ -66,9 +68,11 @@ TEST(BatchNames, FileNamesOfEveryLayout)
     setup.format.SetFormatIndex(11);
     EXPECT_EQ(setup.OutputFilePath(0), QStringLiteral("C:/Runs/Out/Rainfall (YEARLY).usr"));
     setup.format.SetFormatIndex(12);
-    EXPECT_EQ(setup.OutputFilePath(0), QStringLiteral("C:/Runs/Out/Ash Creek, Bell Flat -Rainfall (DAILY).csv"));
+    EXPECT_EQ(setup.OutputFilePath(0),
+              QStringLiteral("C:/Runs/Out/Ash Creek, Bell Flat -Rainfall (DAILY).csv"));
     setup.format.SetFormatIndex(20);
-    EXPECT_EQ(setup.CombinedFilePath(), QStringLiteral("C:/Runs/Out/Ash Creek, Bell Flat COMBINED (YEARLY).usr"));
+    EXPECT_EQ(setup.CombinedFilePath(),
+              QStringLiteral("C:/Runs/Out/Ash Creek, Bell Flat COMBINED (YEARLY).usr"));
     EXPECT_EQ(setup.SummaryFilePath(), QStringLiteral("C:/Runs/Out/Golden run_BatchSummary.csv"));
 
     EXPECT_EQ(BatchSuffix(kBatchMonthly, kBatchCsv), QStringLiteral(" (MONTHLY).csv"));
@@ -78,9 +82,16 @@ TEST(BatchNames, FileNamesOfEveryLayout)
 
 TEST(BatchNames, NamesFromUsersStayInsideTheOutputFolder)
 {
-    const QStringList hostile = {"..",       "../../etc/passwd", "..\\..\\Windows\\x", "a/b\\c:d*e?f\"g<h>i|j",
-                                 "C:\\temp", "/abs/path",        "ok name",            "",
-                                 "...",      "tab\there"};
+    const QStringList hostile = {"..",
+                                 "../../etc/passwd",
+                                 "..\\..\\Windows\\x",
+                                 "a/b\\c:d*e?f\"g<h>i|j",
+                                 "C:\\temp",
+                                 "/abs/path",
+                                 "ok name",
+                                 "",
+                                 "...",
+                                 "tab\there"};
     for (const QString& name : hostile) {
         const QString safe = SafeFileNameComponent(name);
         EXPECT_FALSE(safe.isEmpty()) << name.toStdString();
@@ -99,7 +110,8 @@ TEST(BatchNames, NamesFromUsersStayInsideTheOutputFolder)
     setup.simulations[0].stationName = QStringLiteral("../../../tmp/evil");
     setup.simulations[0].longFileStem = QStringLiteral("..\\..\\x");
     setup.configurationName = QStringLiteral("../../cfg");
-    QStringList paths = {setup.OutputFilePath(0), setup.SummaryFilePath(), setup.SimulationFilePath(setup.simulations[0])};
+    QStringList paths = {setup.OutputFilePath(0), setup.SummaryFilePath(),
+                         setup.SimulationFilePath(setup.simulations[0])};
     setup.format.SetFormatIndex(18);
     paths << setup.CombinedFilePath();
     for (const QString& p : paths) {
@@ -153,9 +165,10 @@ TEST(BatchNames, ColumnNamesAndDefinitionColumns)
     EXPECT_EQ(setup.ColumnNames(2), (QStringList{"Sim1 [Layer 1]", "Sim1 [Layer 2]", "Sim3 [Layer 1]"}));
     EXPECT_EQ(setup.ColumnNames(4), (QStringList{"Sim1", "Sim3"}));
     const QStringList combined = setup.ColumnNames(-1);
-    EXPECT_EQ(combined.mid(0, 8), (QStringList{"Sim1 Rainfall", "Sim1 Maximum Temperature", "Sim1 Soil Water[Layer 1]",
-                                               "Sim1 Soil Water[Layer 2]", "Sim1 Wheat Yield", "Sim1 None Yield",
-                                               "Sim1 Oats Yield", "Sim1 Runoff Curve Number"}));
+    EXPECT_EQ(combined.mid(0, 8),
+              (QStringList{"Sim1 Rainfall", "Sim1 Maximum Temperature", "Sim1 Soil Water[Layer 1]",
+                           "Sim1 Soil Water[Layer 2]", "Sim1 Wheat Yield", "Sim1 None Yield",
+                           "Sim1 Oats Yield", "Sim1 Runoff Curve Number"}));
     EXPECT_EQ(combined.mid(11, 1), QStringList{"Sim3 Yield"});
 
     // Column numbers run on across the crops of one simulation and the next.
@@ -190,7 +203,8 @@ TEST(BatchNames, DateLabelsRowsAndPeriods)
     EXPECT_EQ(BatchDateLabel(kBatchUsr, kBatchDaily, start, 0), QStringLiteral("01/01/1990"));
     EXPECT_EQ(BatchDateLabel(kBatchTxt, kBatchDaily, start, 0), QStringLiteral("01-01-1990"));
     EXPECT_EQ(PadLeft(BatchDateLabel(kBatchTxt, kBatchMonthly, start, 0), 10), QStringLiteral("   01-1990"));
-    EXPECT_EQ(BatchDateLabel(kBatchUsr, kBatchMonthly, EncodeDate(1990, 11, 20), 3), QStringLiteral("02/1991"));
+    EXPECT_EQ(BatchDateLabel(kBatchUsr, kBatchMonthly, EncodeDate(1990, 11, 20), 3),
+              QStringLiteral("02/1991"));
     EXPECT_EQ(BatchDateLabel(kBatchUsr, kBatchYearly, EncodeDate(1990, 11, 20), 2), QStringLiteral("1992"));
     EXPECT_EQ(BatchRowDate(kBatchUsr, kBatchDaily, start + 0.99), QStringLiteral("01/01/1990"));
     EXPECT_EQ(BatchRowDate(kBatchTxt, kBatchDaily, start), QStringLiteral("1990-01-01"));
@@ -249,7 +263,8 @@ TEST(BatchNames, NumbersAndMomentsIgnoreTheLocale)
     EXPECT_EQ(BatchMomentText(FixedMoment()), QStringLiteral("Monday, 5 Mar 2012 9:07:03"));
     EXPECT_EQ(BatchMomentText(QDateTime(QDate(2012, 12, 25), QTime(23, 59, 9))),
               QStringLiteral("Tuesday, 25 Dec 2012 23:59:09"));
-    EXPECT_EQ(BatchDateLabel(kBatchUsr, kBatchDaily, EncodeDate(1990, 3, 5), 0), QStringLiteral("05/03/1990"));
+    EXPECT_EQ(BatchDateLabel(kBatchUsr, kBatchDaily, EncodeDate(1990, 3, 5), 0),
+              QStringLiteral("05/03/1990"));
     std::setlocale(LC_ALL, saved.c_str());
     QLocale::setDefault(QLocale::c());
 }
@@ -257,7 +272,8 @@ TEST(BatchNames, NumbersAndMomentsIgnoreTheLocale)
 TEST(BatchNames, ResolveOutputs)
 {
     const QVector<TBatchOutputInfo> all = FixtureOutputs();
-    const QVector<TBatchOutputInfo> found = ResolveBatchOutputs({"7002", "x", "1050", "99", " 2001", "1050"}, all);
+    const QVector<TBatchOutputInfo> found =
+        ResolveBatchOutputs({"7002", "x", "1050", "99", " 2001", "1050"}, all);
     ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(found[0].code, 7002);
     EXPECT_EQ(found[1].code, 1050);
