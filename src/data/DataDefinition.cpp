@@ -2,6 +2,7 @@
 
 #include "ValueList.h"
 #include "core/ErrorReport.h"
+#include "core/Notifier.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,8 +171,8 @@ bool TDataDefinitionManager::ReadFile()
         }
         return true;
     } catch (...) {
-        ReportMessage(QStringLiteral("There was an error reading in the file \"") + m_fileName +
-                      QLatin1Char('"') + kFileReadFailure);
+        ShowErrorMessage(QStringLiteral("There was an error reading in the file \"") + m_fileName +
+                         QLatin1Char('"') + kFileReadFailure);
         return false;
     }
 }

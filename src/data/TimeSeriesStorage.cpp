@@ -2,6 +2,7 @@
 
 #include "PeriodMath.h"
 #include "core/ErrorReport.h"
+#include "core/Notifier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -622,12 +623,12 @@ void TTimeSeriesStorageObject<double>::ToResidualMass()
 
 void TTimeSeriesStorageObject<double>::AggregateWindow(TDataDefinition*, int&, int, int)
 {
-    ReportMessage(QStringLiteral("Shouldn't directly use the TTimeSeriesStorageObject class"));
+    ShowWarning(QStringLiteral("Shouldn't directly use the TTimeSeriesStorageObject class"));
 }
 
 void TTimeSeriesStorageObject<double>::AggregateCumulativeWindow(TDataDefinition*, int&, int, int)
 {
-    ReportMessage(QStringLiteral("Shouldn't directly use the TTimeSeriesStorageObject class"));
+    ShowWarning(QStringLiteral("Shouldn't directly use the TTimeSeriesStorageObject class"));
 }
 
 bool TTimeSeriesStorageObject<double>::CopyRawData(TCustomTimeSeriesStorageObject* source)

@@ -3,6 +3,7 @@
 // and a stand-alone series (date column, storage) for aggregation tests.
 
 #include "core/ErrorReport.h"
+#include "core/Notifier.h"
 #include "data/PeriodMath.h"
 #include "data/TimeSeriesStorage.h"
 
@@ -12,9 +13,14 @@
 
 namespace qy::test {
 
-class TRecordingReporter : public IErrorReporter
+class TRecordingReporter : public IErrorReporter, public INotifier
 {
 public:
+    void ShowMessage(TMessageKind kind, const QString& text) override
+    {
+        messages.append(text);
+        kinds.append(kind);
+    }
     TErrorChoice Report(const TErrorReport& report) override
     {
         reports.append(report.GetMessage());
@@ -24,14 +30,23 @@ public:
 
     QStringList reports;
     QStringList messages;
+    QList<TMessageKind> kinds;
 };
 
 // Installs a recording reporter for the lifetime of the object.
 class TReporterScope
 {
 public:
-    TReporterScope() : reporter(std::make_shared<TRecordingReporter>()) { SetErrorReporter(reporter); }
-    ~TReporterScope() { SetErrorReporter(nullptr); }
+    TReporterScope() : reporter(std::make_shared<TRecordingReporter>())
+    {
+        SetErrorReporter(reporter);
+        SetNotifier(reporter);
+    }
+    ~TReporterScope()
+    {
+        SetErrorReporter(nullptr);
+        SetNotifier(nullptr);
+    }
     std::shared_ptr<TRecordingReporter> reporter;
 };
 
