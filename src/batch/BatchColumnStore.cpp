@@ -167,35 +167,38 @@ bool TBatchBinaryFileStreamObject::WriteTextFile(const QStringList& headerLines,
     QFile text(m_fileName);
     if (text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         ok = true;
-        QByteArray out;
+        std::string out;
         for (const QString& line : headerLines) {
-            out += line.toUtf8();
+            out += line.toUtf8().toStdString();
             out += kBatchLineEnd;
         }
+        auto flush = [&] {
+            ok = ok &&
+                 text.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size());
+            out.clear();
+        };
         if (m_stream.isOpen()) {
             std::vector<double> values(static_cast<size_t>(m_columns));
+            const bool labelled = !labels.isEmpty();
             for (int r = 0; r < m_rows && ok; ++r) {
                 if (!ReadRow(r, values.data())) {
                     ok = false;
                     break;
                 }
-                const bool labelled = !labels.isEmpty();
                 if (labelled)
-                    out += PadLeft(r < labels.size() ? labels[r] : QString(), 10).toUtf8();
+                    out += PadLeft(r < labels.size() ? labels[r] : QString(), 10).toStdString();
                 for (int c = 0; c < m_columns; ++c) {
                     if (c > 0 || labelled)
                         out += ", ";
                     AppendBatchColumnValue(out, values[c]);
                 }
                 out += kBatchLineEnd;
-                if (out.size() > (1 << 20)) {
-                    ok = text.write(out) == out.size();
-                    out.resize(0);
-                }
+                if (out.size() > (1u << 20))
+                    flush();
             }
         }
-        if (ok && !out.isEmpty())
-            ok = text.write(out) == out.size();
+        if (!out.empty())
+            flush();
         text.close();
         ok = ok && text.error() == QFileDevice::NoError;
     }

@@ -116,24 +116,61 @@ void TBatchFileExporter::WriteRow(TDateTime date)
         (this->*m_rowWriter)(date);
 }
 
+namespace {
+
+void AppendDigits(std::string& out, int value, int width)
+{
+    char buf[8];
+    for (int i = width - 1; i >= 0; --i) {
+        buf[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(buf, width);
+}
+
+} // namespace
+
 void TBatchFileExporter::AppendDate(TDateTime date)
 {
-    const QString text = BatchRowDate(m_fileType, m_timeStep, date);
-    m_line += text.toLatin1();
+    // Written without building strings: this runs after every simulated day.
+    if (m_fileType != kBatchUsr && m_fileType != kBatchTxt)
+        return;
+    int y, m, d;
+    DecodeDate(std::floor(date), y, m, d);
+    const bool usr = m_fileType == kBatchUsr;
+    if (m_timeStep == kBatchYearly) {
+        AppendDigits(m_line, y, 4);
+    } else if (usr) {
+        if (m_timeStep == kBatchDaily) {
+            AppendDigits(m_line, d, 2);
+            m_line.push_back('/');
+        }
+        AppendDigits(m_line, m, 2);
+        m_line.push_back('/');
+        AppendDigits(m_line, y, 4);
+    } else {
+        AppendDigits(m_line, y, 4);
+        m_line.push_back('-');
+        AppendDigits(m_line, m, 2);
+        if (m_timeStep == kBatchDaily) {
+            m_line.push_back('-');
+            AppendDigits(m_line, d, 2);
+        }
+    }
 }
 
 void TBatchFileExporter::FlushLine()
 {
     m_line += kBatchLineEnd;
-    m_file.write(m_line);
-    m_line.resize(0);
+    m_file.write(m_line.data(), static_cast<qint64>(m_line.size()));
+    m_line.clear();
 }
 
 void TBatchFileExporter::DailyFileRow(TDateTime date)
 {
     if (!m_file.isOpen())
         return;
-    m_line.resize(0);
+    m_line.clear();
     AppendDate(date);
     for (const auto& column : m_columns) {
         m_line += ", ";
@@ -149,7 +186,7 @@ void TBatchFileExporter::PeriodFileRow(TDateTime date)
             column->Accumulate();
         return;
     }
-    m_line.resize(0);
+    m_line.clear();
     AppendDate(date);
     for (const auto& column : m_columns) {
         column->FinishPeriod();
@@ -159,7 +196,7 @@ void TBatchFileExporter::PeriodFileRow(TDateTime date)
     if (m_file.isOpen())
         FlushLine();
     else
-        m_line.resize(0);
+        m_line.clear();
 }
 
 void TBatchFileExporter::DailyStoreValues(TDateTime date)

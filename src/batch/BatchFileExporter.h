@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qy {
@@ -110,7 +111,7 @@ private:
     std::vector<std::unique_ptr<TBatchSimulationParameterProxy>> m_columns;
     std::vector<const TBatchOutputInfo*> m_selected;
     QFile m_file;
-    QByteArray m_line;
+    std::string m_line; // one row, reused
     void (TBatchFileExporter::*m_rowWriter)(TDateTime) = nullptr;
     std::function<QDateTime()> m_clock;
 };

@@ -48,6 +48,22 @@ void AppendBatchColumnValue(QByteArray& out, double value)
     out.append(buf, n);
 }
 
+void AppendBatchValue(std::string& out, double value)
+{
+    char buf[64];
+    const int n = GeneralForm(buf, sizeof buf, value, 6);
+    out.append(buf, n);
+}
+
+void AppendBatchColumnValue(std::string& out, double value)
+{
+    char buf[64];
+    const int n = GeneralForm(buf, sizeof buf, value, 8);
+    if (n < 10)
+        out.append(static_cast<size_t>(10 - n), ' ');
+    out.append(buf, n);
+}
+
 QString PadLeft(const QString& text, int width)
 {
     return text.size() >= width ? text : QString(width - text.size(), QLatin1Char(' ')) + text;

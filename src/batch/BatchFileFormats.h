@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <string>
 
 namespace qy {
 
@@ -25,9 +26,11 @@ inline constexpr char kBatchLineEnd[] = "\r\n";
 QString FormatBatchValue(double value, int digits = 6);
 // Appends the general form with 6 significant digits.
 void AppendBatchValue(QByteArray& out, double value);
+void AppendBatchValue(std::string& out, double value);
 // Appends the general form with 8 significant digits right-aligned in 10
 // characters (the form of the column files).
 void AppendBatchColumnValue(QByteArray& out, double value);
+void AppendBatchColumnValue(std::string& out, double value);
 // The text right-aligned in a field of `width` characters.
 QString PadLeft(const QString& text, int width);
 
