@@ -380,7 +380,8 @@ bool TCustomContainerTreeObject::AcceptsFilter(const QString& filter) const
     return false;
 }
 
-pugi::xml_node TCustomContainerTreeObject::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element)
+pugi::xml_node TCustomContainerTreeObject::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element,
+                                                            bool /*load*/)
 {
     return ExtractFromXML(document, element);
 }

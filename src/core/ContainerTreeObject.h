@@ -75,7 +75,9 @@ public:
     virtual void SetExpanded(bool expanded);
     virtual bool GetExpanded() const;
     virtual bool AcceptsFilter(const QString& filter) const;
-    virtual pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element);
+    // Reads the object's entry of a project file; `load` asks objects that
+    // have files of their own to load them (plain containers ignore it).
+    virtual pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load);
 
 protected:
     // Adds the container's node (at the root when there is no parent or the

@@ -82,6 +82,7 @@ struct TPaintFont
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    int size = 0; // points; 0 keeps the view's size
 };
 
 // ---- Handlers ------------------------------------------------------------------

@@ -1,0 +1,55 @@
+#pragma once
+// TDateArrayTreeObject: a sequence of dates, each optionally paired with a
+// value (planting dates, pesticide dates and rates, irrigation dates ...).
+// Its text is the comma text of its entries: "dd/mm/yyyy" dates, or quoted
+// "dd/mm/yyyy,value" pairs, with "." decimals. The editor window (a memo of
+// one entry per line) is the GUI's; it reaches the node through the editor
+// hook and the line functions below.
+
+#include "core/FormatTreeObject.h"
+#include "core/Formats.h"
+#include "core/SmartPointer.h"
+
+#include <functional>
+#include <vector>
+
+namespace qy {
+
+class TDateArrayTreeObject;
+
+// Shows the date-sequence editor for a node; true when the user confirmed an
+// update (the editor has then given the node its new text).
+using TDateSequenceEditor = std::function<bool(TDateArrayTreeObject&)>;
+void SetDateSequenceEditor(TDateSequenceEditor editor);
+
+class TDateArrayTreeObject : public TCustomFormatTreeObject
+{
+public:
+    TDateArrayTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor);
+    ~TDateArrayTreeObject() override;
+
+    // The dates in entry order, and the paired values (empty, or one per date).
+    std::vector<TDateTime> Dates;
+    std::vector<double> Values;
+
+    QString GetText() const;
+    // Replaces both lists from a comma text; an invalid entry is skipped with
+    // a warning. Stored when at least one date was read.
+    void SetText(const QString& text);
+
+    // The editor's memo lines, and the text made of edited lines.
+    QStringList GetEditorLines() const { return SplitCommaText(GetText()); }
+    void SetEditorLines(const QStringList& lines) { SetText(JoinCommaText(lines)); }
+
+    QString GetColumnText(int column) const override;
+    // Opens the editor; after a confirmed update the node is modified and
+    // OnParameterChange is called.
+    bool ExecuteOpenAction(int x, int y, const THitInfo& hit) override;
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+};
+
+SmartPointer<TDateArrayTreeObject> CreateDateArrayTreeObject(TCustomContainerTreeObject* parent,
+                                                             TCustomToolbox* descriptor);
+
+} // namespace qy
