@@ -1,0 +1,372 @@
+// The per-simulation initialisation and the daily sequence of the engine.
+// Plain C++ only: this is the day loop.
+
+#include "VeldranSimulation.h"
+
+#include <cmath>
+
+namespace qy {
+
+void TVELDRANSimulation::InitialiseSimulation()
+{
+    if (number_of_days_in_simulation <= 0)
+        return;
+    DayIndex = 0;
+    ClimateIndex = ClimateStartIndex;
+    if (IEngineOutput* out = GetOutputObject())
+        out->ClearManagementHistory();
+    InitialiseSoil();
+    InitialiseVegetation();
+    // Phosphorus, nitrate, solutes and tillage initialise here.
+    DaysSinceTillage = -1;
+    for (auto& p : PesticideList)
+        p->Initialise();
+    // Irrigation initialises here.
+    InitialiseMonthlyStatistics();
+    InitialiseSummaries();
+    if (IEngineOutput* out = GetOutputObject())
+        out->NameOutputSeries(*this);
+    if (m_firstMissingClimateIndex >= 0) {
+        const double date = StartDate + (m_firstMissingClimateIndex - ClimateStartIndex);
+        int y, m, d;
+        DateToCivil(date, y, m, d);
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "Missing climate data from %02d/%02d/%04d: missing rainfall and evaporation were taken as 0, "
+                      "missing temperatures and radiation as the previous day's value",
+                      d, m, y);
+        AddWarning(buf);
+    }
+}
+
+bool TVELDRANSimulation::SimulateDay()
+{
+    CurrentFunction = "";
+    try {
+#define QY_STEP(name, call)                                                                                  \
+    if (StopRequested.load(std::memory_order_relaxed))                                                       \
+        return true;                                                                                         \
+    CurrentFunction = name;                                                                                  \
+    call;
+        QY_STEP("InitialiseClimateData", InitialiseClimateData())
+        QY_STEP("AdjustKeyDatesForYear", AdjustKeyDatesForYear())
+        QY_STEP("SetStartOfDayParameters", SetStartOfDayParameters())
+        QY_STEP("ApplyResetsIfAny", ApplyResetsIfAny())
+        QY_STEP("ApplyIrrigation", ApplyIrrigation())
+        QY_STEP("ModelSoilCracking", ModelSoilCracking())
+        QY_STEP("CalculateRunoff", CalculateRunoff())
+        QY_STEP("CalculatSoilEvaporation", CalculatSoilEvaporation())
+        QY_STEP("GrowVegetation", GrowVegetation())
+        QY_STEP("UpdateWaterBalance", UpdateWaterBalance())
+        QY_STEP("ModelRingTank", ModelRingTank())
+        QY_STEP("ApplyTillage", ApplyTillage())
+        QY_STEP("CalculateResidue", CalculateResidue())
+        QY_STEP("CalculateErosion", CalculateErosion())
+        QY_STEP("CalculatePesticide", CalculatePesticide())
+        QY_STEP("CalculatePhosphorus", CalculatePhosphorus())
+        QY_STEP("CalculateNitrate", CalculateNitrate())
+        QY_STEP("CalculateSolutes", CalculateSolutes())
+        QY_STEP("CalculateLateralFlow", CalculateLateralFlowStep())
+        QY_STEP("", AddIrrigationEvaporationToTotals())
+        QY_STEP("UpdateCropWaterBalance", UpdateCropWaterBalance())
+        QY_STEP("UpdateFallowWaterBalance", UpdateFallowWaterBalance())
+        QY_STEP("UpdateTotalWaterBalance", UpdateTotalWaterBalance())
+        QY_STEP("UpdateRingtankWaterBalance", UpdateRingtankWaterBalance())
+        QY_STEP("UpdateMonthlyStatistics", UpdateMonthlyStatistics())
+        QY_STEP("CalculateVolumeBalanceError", CalculateVolumeBalanceError())
+        QY_STEP("UpdateOutputParameters", UpdateOutputParameters())
+        QY_STEP("ResetAnyParametersIfRequired", ResetAnyParametersIfRequired())
+#undef QY_STEP
+    } catch (...) {
+        ReportDayFailure();
+        return false;
+    }
+    return true;
+}
+
+void TVELDRANSimulation::InitialiseClimateData()
+{
+    const int p = ClimateIndex;
+    if (p >= 0 && static_cast<std::size_t>(p) < RainfallSeries.size()) {
+        const std::size_t i = static_cast<std::size_t>(p);
+        Rainfall = RainfallSeries[i];
+        PreviousRainfall = p == 0 ? 0.0 : RainfallSeries[i - 1];
+        MaxTemp = MaxTempSeries[i];
+        MinTemp = MinTempSeries[i];
+        MeanTemp = (MinTemp + MaxTemp) * 0.5;
+        PanEvaporation = PanEvaporationSeries[i];
+        SolarRadition = SolarRaditionSeries[i];
+        EToEvap = EToEvapSeries.empty() ? PanEvaporation * static_cast<double>(PanEvapMultiplier) : EToEvapSeries[i];
+    } else {
+        ShowMessage("The climate time-series data has been accessed incorrectly during the simulation. Array "
+                    "bounds were exceeded.\nPlease report this problem to the Quillaby developers.");
+    }
+}
+
+void TVELDRANSimulation::AdjustKeyDatesForYear()
+{
+    DateToCivil(Today, CurrentYear, CurrentMonth, CurrentDay);
+    if (UseTillage)
+        for (auto& t : TillageList)
+            t->AdjustDatesForYear(CurrentYear);
+}
+
+void TVELDRANSimulation::FillRotationOrderedCrops()
+{
+    const int n = VegetationCount();
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+        if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop) {
+            k = i;
+            break;
+        }
+    RotationOrderedCount = n;
+    for (int j = 0; j < n; ++j)
+        RotationOrderedCrops[static_cast<std::size_t>(j)] = VegetationList[static_cast<std::size_t>((k + j) % n)].get();
+}
+
+void TVELDRANSimulation::SetStartOfDayParameters()
+{
+    FillRotationOrderedCrops();
+    EffectiveRain = Rainfall;
+    SoilWaterDeficit = 0.0;
+    SaturationDeficit = 0.0;
+    IrrigationInfiltration = 0.0;
+    Irrigation = 0.0;
+    for (int i = 0; i < LayerCount; ++i) {
+        SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
+        SaturationDeficit += SaturationLimit_rel_wp[i] - SoilWater[i];
+    }
+    RoughnessRatio = 0.0;
+    ResidueReductionFromTillage = 0.0;
+}
+
+void TVELDRANSimulation::ApplyResetsIfAny()
+{
+    if (ResetSoilWater && CurrentDay == ResetDateForSoilWater.day && CurrentMonth == ResetDateForSoilWater.month) {
+        for (int i = 0; i < LayerCount; ++i)
+            SoilWater[i] = DrainUpperLimit_rel_wp[i] * PercentPAWCAtDate / 100.0;
+        InitialiseSoilParameters();
+    }
+    if (ResetResidueMass && CurrentDay == ResetDateForResidue.day && CurrentMonth == ResetDateForResidue.month) {
+        TotalCropResidue = CropResResetValue;
+        for (int j = 0; j < RotationOrderedCount; ++j)
+            RotationOrderedCrops[static_cast<std::size_t>(j)]->CropResidue =
+                j == RotationOrderedCount - 1 ? CropResResetValue : 0.0;
+    }
+}
+
+void TVELDRANSimulation::ResetAnyParametersIfRequired()
+{
+    if (CurrentCrop)
+        CurrentCrop->ResetDailyParameters();
+}
+
+void TVELDRANSimulation::UpdateOutputParameters()
+{
+    if (IEngineOutput* out = GetOutputObject())
+        out->WriteDay(*this);
+    PreviousTotalSoilWater = TotalAvailableSoilWater;
+}
+
+// ---------------------------------------------------------------------------
+// Vegetation list steps
+
+void TVELDRANSimulation::InitialiseVegetation()
+{
+    CurrentCrop = VegetationList.empty() ? nullptr : VegetationList.front().get();
+    for (auto& v : VegetationList)
+        v->Reset();
+    FallowDays = 0;
+    Transpiration = 0.0;
+    EvapoTranspiration = 0.0;
+    FillRotationOrderedCrops();
+}
+
+void TVELDRANSimulation::GrowVegetation()
+{
+    TCustomVELDRANVegObject* cur = CurrentCrop;
+    if (cur) {
+        if (cur->UsesPlantingRules()) {
+            if (cur->IsFallow())
+                TryPlanting();
+            else if (cur->IsGrowing())
+                cur->Simulate();
+        } else {
+            cur->Simulate();
+        }
+    }
+    Transpiration = CurrentCrop ? CurrentCrop->Transpiration : 0.0;
+    EvapoTranspiration = Transpiration + SoilEvaporation;
+}
+
+void TVELDRANSimulation::TryPlanting()
+{
+    for (int i = 0; i < RotationOrderedCount; ++i) {
+        TCustomVELDRANVegObject* candidate = RotationOrderedCrops[static_cast<std::size_t>(i)];
+        if (CanPlant(candidate)) {
+            candidate->Plant();
+            FirstIrrigation = true;
+            break;
+        }
+    }
+}
+
+bool TVELDRANSimulation::CanPlant(TCustomVELDRANVegObject* v)
+{
+    if (!v->IsEligibleInRotation())
+        return false;
+    if (!v->IsPlantingDay())
+        return false;
+    if (v == CurrentCrop)
+        return v->CanContinueRotation();
+    if (CurrentCrop && CurrentCrop->HasCompletedMinimumRotations())
+        return v->HasRestedLongEnough(Today);
+    return false;
+}
+
+bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
+{
+    int y, m, d;
+    DateToCivil(Today, y, m, d);
+    if (!IsValidCivilDate(y, startMonth, startDay) || !IsValidCivilDate(y, endMonth, endDay))
+        return false;
+    const double start = CivilToDate(y, startMonth, startDay);
+    const double end = CivilToDate(y, endMonth, endDay);
+    if (start <= end)
+        return start <= date && date <= end;
+    const double newYear = CivilToDate(y, 1, 1);
+    const double endOfYear = CivilToDate(y, 12, 31) + 0.99999999;
+    return (newYear <= date && date <= end) || (start <= date && date <= endOfYear);
+}
+
+// ---------------------------------------------------------------------------
+// Residue (the part the crop models need)
+
+void TVELDRANSimulation::CalculateTotalResidue()
+{
+    const int n = VegetationCount();
+    if (CurrentCrop && CurrentCrop->UsesPlantingRules()) {
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
+                k = i;
+        ResidueCover = CurrentCrop->residue_cover;
+        for (int j = 1; j < n; ++j) {
+            const double other = VegetationList[static_cast<std::size_t>((k + j) % n)]->residue_cover;
+            ResidueCover = Min(1.0, ResidueCover + (1.0 - ResidueCover) * other);
+        }
+        TotalCropResidue = 0.0;
+        for (auto& v : VegetationList)
+            TotalCropResidue += v->CropResidue;
+    } else if (n > 0) {
+        TotalCropResidue = VegetationList.front()->CropResidue;
+        ResidueCover = VegetationList.front()->residue_cover;
+    }
+    TotalResidueCover = ResidueCover * 100.0;
+}
+
+void TVELDRANSimulation::CalculateResidue()
+{
+    for (auto& v : VegetationList)
+        v->UpdateResidue();
+    CalculateTotalResidue();
+    if (CurrentCrop) {
+        TotalCoverFraction = CurrentCrop->CalculateTotalCover();
+        CropCover = CurrentCrop->CropCover;
+        if (CurrentCrop->Kind() == TVegetationModel::LAI)
+            TotalCoverFraction = Min(1.0, CropCover + (1.0 - CropCover) * ResidueCover);
+        else
+            TotalCoverFraction = CurrentCrop->TotalCoverFraction;
+    }
+    TotalCover = TotalCoverFraction * 100.0;
+    SumTotalCover += TotalCover;
+}
+
+// ---------------------------------------------------------------------------
+// Run totals
+
+void TVELDRANSimulation::InitialiseMonthlyStatistics()
+{
+    MonthlyRainfall.fill(0.0);
+    MonthlySoilEvap.fill(0.0);
+    MonthlyTranspiration.fill(0.0);
+    MonthlyRunoff.fill(0.0);
+    MonthlyDrainage.fill(0.0);
+}
+
+void TVELDRANSimulation::InitialiseSummaries()
+{
+    SumRainfall = SumIrrigation = TotalRunoff = SumPotentialSoilEvap = SumSoilEvap = SumTranspiration =
+        SumEvapoTrans = SumOverflow = SumDrainage = SumLateralFlow = SumSoilErosion = 0.0;
+    CropRainfallSum = CropIrrigationSum = CropRunoffSum = CropSoilEvapSum = CropTranspirationSum =
+        CropEvapoTransSum = CropOverflowSum = CropDrainageSum = CropLateralFlowSum = CropSoilErosionSum = 0.0;
+    FallowRainfallSum = FallowRunoffSum = FallowSoilEvapSum = FallowDrainageSum = FallowSoilErosionSum =
+        FallowSoilWaterGainSum = 0.0;
+    FallowCoverDays = 0;
+    PlantingsInRun = 0;
+    ResidueCoverAtPlantingSum = 0.0;
+}
+
+void TVELDRANSimulation::UpdateCropWaterBalance()
+{
+    if (!CurrentCrop || CurrentCrop->IsFallow())
+        return;
+    CropRainfallSum += Rainfall;
+    CropIrrigationSum += Irrigation;
+    CropRunoffSum += Runoff;
+    CropSoilEvapSum += SoilEvaporation;
+    CropTranspirationSum += CurrentCrop->Transpiration;
+    CropOverflowSum += Overflow;
+    CropDrainageSum += Drainage;
+    CropLateralFlowSum += LateralFlow;
+    CropSoilErosionSum += HillSlopeErosion;
+    CropEvapoTransSum = CropSoilEvapSum + CropTranspirationSum;
+    if (CurrentCrop->DaysSincePlanting == 0.0)
+        FallowSoilWaterGainSum += CurrentCrop->FallowSoilWaterGain();
+}
+
+void TVELDRANSimulation::UpdateFallowWaterBalance()
+{
+    if (!CurrentCrop || !CurrentCrop->IsFallow())
+        return;
+    FallowRainfallSum += Rainfall;
+    FallowRunoffSum += Runoff;
+    FallowSoilEvapSum += SoilEvaporation;
+    FallowDrainageSum += Drainage;
+    FallowSoilErosionSum += HillSlopeErosion;
+    ++FallowDays;
+    if (CurrentCrop->TotalCoverFraction > 0.5)
+        ++FallowCoverDays;
+}
+
+void TVELDRANSimulation::UpdateTotalWaterBalance()
+{
+    SumRainfall += Rainfall;
+    SumIrrigation += Irrigation;
+    TotalRunoff += Runoff;
+    SumPotentialSoilEvap += PotentialSoilEvaporation;
+    SumSoilEvap += SoilEvaporation;
+    if (CurrentCrop)
+        SumTranspiration += CurrentCrop->Transpiration;
+    SumOverflow += Overflow;
+    SumDrainage += Drainage;
+    SumLateralFlow += LateralFlow;
+    SumSoilErosion += HillSlopeErosion;
+    SumEvapoTrans = SumSoilEvap + SumTranspiration;
+}
+
+void TVELDRANSimulation::UpdateMonthlyStatistics()
+{
+    if (CurrentMonth < 1 || CurrentMonth > 12)
+        return;
+    const std::size_t m = static_cast<std::size_t>(CurrentMonth - 1);
+    MonthlyRainfall[m] += Rainfall;
+    MonthlySoilEvap[m] += SoilEvaporation;
+    if (CurrentCrop)
+        MonthlyTranspiration[m] += CurrentCrop->Transpiration;
+    MonthlyRunoff[m] += Runoff;
+    MonthlyDrainage[m] += Drainage;
+}
+
+} // namespace qy

@@ -1,0 +1,188 @@
+#pragma once
+// The engine record: every model input and every piece of daily state.
+//
+// The templates write the inputs before each simulation; the daily steps read
+// and write the state directly. Field names follow the model's own variable
+// names. Per-layer values are fixed arrays of at most kMaxLayers entries so
+// that the day loop never allocates.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace qy {
+
+inline constexpr int kMaxLayers = 10;
+inline constexpr double kEngineMissing = -32768.0;
+
+// A per-layer input with the number of values the template supplied.
+struct TLayerInput
+{
+    std::array<double, kMaxLayers> v{};
+    int count = 0;
+
+    void Set(const double* values, int n)
+    {
+        count = n < 0 ? 0 : (n > kMaxLayers ? kMaxLayers : n);
+        v.fill(0.0);
+        for (int i = 0; i < count; ++i)
+            v[static_cast<std::size_t>(i)] = values[i];
+    }
+    void Set(const std::vector<double>& values) { Set(values.data(), static_cast<int>(values.size())); }
+    double operator[](int i) const { return v[static_cast<std::size_t>(i)]; }
+};
+
+// Per-layer state (one entry per layer, or LayerCount + 1 where stated).
+using TLayerArray = std::array<double, kMaxLayers + 1>;
+
+// A day and month that repeats every year.
+struct TDayMonth
+{
+    int day = 1;
+    int month = 1;
+};
+
+// Dates with an amount each (two parallel lists).
+struct TDatedAmounts
+{
+    std::vector<double> dates;
+    std::vector<double> amounts;
+};
+
+struct TEngineFields
+{
+    // ---- Simulation node and run dates ------------------------------------
+    double StartDate = 0.0;
+    double EndDate = 0.0;
+    int number_of_days_in_simulation = 0;
+    double Today = 0.0;
+    int DayIndex = 0;
+    int ClimateIndex = 0;
+    int ClimateStartIndex = 0; // the simulation node's start index in the climate series
+    int CurrentDay = 0, CurrentMonth = 0, CurrentYear = 0;
+    int EvaporationInputOptions = 0; // 0 "Use EPan", 1 "Use ETo if available (FAO56)"
+    float PanEvapMultiplier = 1.0f;
+    bool UseIrrigation = false, UsePesticides = false, UseTillage = false;
+    bool UsePhosphorus = false, UseNitrate = false, UseSolutes = false;
+
+    // ---- Climate: engine-owned copies of the climate file's columns --------
+    std::vector<double> MaxTempSeries, MinTempSeries, RainfallSeries, PanEvaporationSeries,
+        SolarRaditionSeries, EToEvapSeries; // EToEvapSeries empty when the file has no ETo column
+    double Latitude = 0.0;
+
+    // The day's climate values.
+    double Rainfall = 0.0, PreviousRainfall = 0.0, MaxTemp = 0.0, MinTemp = 0.0, MeanTemp = 0.0,
+           PanEvaporation = 0.0, SolarRadition = 0.0, EToEvap = 0.0;
+
+    // ---- Soil inputs --------------------------------------------------------
+    int LayerCount = 0;
+    TLayerInput LayerDepth, InSituAirDryMoist, WiltingPoint, FieldCapacity, SatWaterCont, MaxDailyDrainRate,
+        BulkDensity;
+    double Stage2SoilEvap_Cona = 0.0, Stage1SoilEvap_U = 0.0, RunoffCurveNumber = 0.0,
+           RedInCNAtFullCover = 0.0, MaxRedInCNDueToTill = 0.0, RainToRemoveRough = 0.0, USLE_K = 0.0,
+           USLE_P = 0.0, FieldSlope = 0.0, SlopeLength = 0.0, RillRatio = 0.0;
+    bool SoilCrack = false;
+    double MaxInfiltIntoCracks = 0.0, SedDelivRatio = 0.0;
+
+    // ---- Irrigation and ring tank inputs ------------------------------------
+    int IrrigationFormat = 0;
+    TDayMonth StartIrrigationWindow, EndIrrigationWindow;
+    double SWDToIrrigate = 0.0;
+    int TargetAmountOptions = 0;
+    double IrrigationAmount = 0.0;
+    int IrrigationBufferPeriod = 0;
+    TDatedAmounts IrrigationDates;
+    int IrrigationRunoffOptions = 0;
+    double IrrigationRunoffProportion1 = 0.0, IrrigationRunoffProportion2 = 0.0;
+    TDatedAmounts IrrigationRunoffSequence;
+    int IrrigationEvaporationOptions = 0;
+    double IrrigationEvaporationProportion = 0.0;
+    int tbIrrigationCoverEffects = 0;
+    bool Ponding = false, UseRingTank = false, ResetRingTank = false;
+    double RingTankDepth = 0.0, RingTankArea = 0.0, CatchmentArea = 0.0, IrrigatedArea = 0.0;
+    int AdditionalInflowFormat = 0;
+    double AdditionalInflow = 0.0;
+    TDatedAmounts AdditionalInflowDateSequences;
+    double RunoffCaptureRate = 0.0, RingTankSeepage = 0.0, RingTankEvapCoeficient = 0.0,
+           IrrigationDeliveryEfficiency = 0.0, CapactityAtReset = 0.0;
+    TDayMonth RingTankResetDate;
+
+    // ---- Model options (the values ResetRunFlags gives) ---------------------
+    bool ResetSoilWater = false;
+    TDayMonth ResetDateForSoilWater;
+    double PercentPAWCAtDate = 0.0;
+    bool ResetResidueMass = false;
+    TDayMonth ResetDateForResidue;
+    double CropResResetValue = 0.0, PercentPAWCAtPlanting = 0.0;
+    bool UpdateSWAfterPlanting = false;
+    double InitialPAWC = 0.5;
+    bool IgnoreCropDeath = false, CalculateLateralFlow = false, Use_VELDRAN_DryMatter = false,
+         Use_VELDRAN_GCovEqn = false, Use_VELDRAN_PotSE = false, Use_VELDRAN_DLAI = false,
+         Use_VELDRAN_Residue = false, Use_VELDRAN_USLE_LSFactor = true;
+    int Use_VELDRAN_CN = 2;
+
+    // ---- Phosphorus inputs --------------------------------------------------
+    double ColwellP = 0.0, TotalPConc = 0.0, ClayPercentage = 0.0, EnrichmentRatio = 0.0;
+    int DissolvedPOption = 0, PEnrichmentOption = 0;
+    double PBI = 0.0;
+
+    // ---- Solutes inputs -----------------------------------------------------
+    int InitialStartingConditionsOptions = 0;
+    std::array<double, kMaxLayers> InitialSoilSoluteConc{}; // InitialSoilSoluteConc1 .. 10
+    double InitialSoilSoluteConcDefault = 0.0, SoluteRainfallConcentration = 0.0,
+           SoluteIrrigaitonConcentration = 0.0, SoluteMixingCoefficient = 0.0;
+
+    // ---- Engine options -----------------------------------------------------
+    bool TreatMissingAsZeros = false, Force2011CurveNoFn = false;
+
+    // ---- Derived per-layer soil state ---------------------------------------
+    TLayerArray depth{}; // LayerCount + 1 entries, 0 first
+    TLayerArray SoilWater{}, DrainUpperLimit_rel_wp{}, SaturationLimit_rel_wp{}, AirDryLimit_rel_wp{},
+        WiltingPoint_mm{}, FieldCapacity_mm{}, ksat{}, swcon{}, wf{}, mcfc{}, CrackInfiltration{},
+        LayerTranspiration{};
+    TLayerArray LayerDrainage{}; // LayerCount + 1 entries
+
+    // ---- Daily water-balance state ------------------------------------------
+    double EffectiveRain = 0.0, Infiltration = 0.0, Runoff = 0.0, cn2 = 0.0, runoff_retention_number = 0.0,
+           RainSinceTillage = 0.0, RoughnessRatio = 0.0;
+    double PotentialSoilEvaporation = 0.0, SoilEvaporation = 0.0;
+    double CumStage1SoilEvap = 0.0, CumStage2SoilEvap = 0.0, dsr = 0.0, Stage1SoilEvap = 0.0,
+           Stage2SoilEvap = 0.0, Stage2SoilEvapLayer1 = 0.0, Stage2SoilEvapLayer2 = 0.0;
+    double Drainage = 0.0, LateralFlow = 0.0, LateralFlowProportion = 0.0, Overflow = 0.0;
+    double SoilWaterDeficit = 0.0, SaturationDeficit = 0.0, SaturationIndex = 0.0;
+    double TotalAvailableSoilWater = 0.0, PreviousTotalSoilWater = 0.0, TotalPAWC = 0.0,
+           VolumeBalanceError = 0.0;
+    double CropCover = 0.0, ResidueCover = 0.0, TotalCoverFraction = 0.0, TotalCover = 0.0,
+           SumTotalCover = 0.0, TotalCropResidue = 0.0, TotalResidueCover = 0.0,
+           ResidueReductionFromTillage = 0.0;
+    double HillSlopeErosion = 0.0, usle_ls_factor = 0.0, CKQ = 0.0, SedimentDelivered = 0.0,
+           OffSiteSedDel = 0.0;
+    int DaysSinceTillage = -1;
+    double Irrigation = 0.0, IrrigationInfiltration = 0.0, IrrigationRunoff = 0.0,
+           IrrigationEvaporativeLosses = 0.0;
+    int DaysSinceIrrigation = 0;
+    bool FirstIrrigation = false;
+    int AdditionalInflowCursor = 0;
+    double RingTankStorage = 0.0;
+
+    // ---- Vegetation totals of the engine ------------------------------------
+    double Transpiration = 0.0, EvapoTranspiration = 0.0;
+    int FallowDays = 0, FallowCoverDays = 0;
+    int PlantingsInRun = 0;                 // run count of plantings (summaries)
+    double ResidueCoverAtPlantingSum = 0.0; // run sum of residue cover at planting (summaries)
+
+    // ---- Run accumulators of the water-balance totals -----------------------
+    double SumRainfall = 0.0, SumIrrigation = 0.0, TotalRunoff = 0.0, SumPotentialSoilEvap = 0.0,
+           SumSoilEvap = 0.0, SumTranspiration = 0.0, SumEvapoTrans = 0.0, SumOverflow = 0.0,
+           SumDrainage = 0.0, SumLateralFlow = 0.0, SumSoilErosion = 0.0;
+    double CropRainfallSum = 0.0, CropIrrigationSum = 0.0, CropRunoffSum = 0.0, CropSoilEvapSum = 0.0,
+           CropTranspirationSum = 0.0, CropEvapoTransSum = 0.0, CropOverflowSum = 0.0, CropDrainageSum = 0.0,
+           CropLateralFlowSum = 0.0, CropSoilErosionSum = 0.0;
+    double FallowRainfallSum = 0.0, FallowRunoffSum = 0.0, FallowSoilEvapSum = 0.0, FallowDrainageSum = 0.0,
+           FallowSoilErosionSum = 0.0, FallowSoilWaterGainSum = 0.0;
+    // Monthly tables, index CurrentMonth - 1.
+    std::array<double, 12> MonthlyRainfall{}, MonthlySoilEvap{}, MonthlyTranspiration{}, MonthlyRunoff{},
+        MonthlyDrainage{};
+};
+
+} // namespace qy

@@ -1,0 +1,108 @@
+#pragma once
+// What the engine needs from the rest of the program, as small interfaces.
+//
+// The simulation nodes, their output objects and the main window belong to
+// later subsystems. The engine reaches them only through these interfaces, so
+// that a headless run (or a test) can drive the engine with inputs set
+// directly.
+
+#include <QString>
+#include <functional>
+
+namespace qy {
+
+class TVELDRANSimulation;
+
+// The vegetation model a simulation uses, from its first vegetation option.
+enum class TVegetationModel
+{
+    None,
+    LAI,
+    Cover,
+    CropFactor
+};
+
+// The output object of one simulation: receives each day's values and the
+// management events of the run. Called from the engine's worker thread
+// during a run (BeginUpdate and EndUpdate from the main thread).
+class IEngineOutput
+{
+public:
+    virtual ~IEngineOutput() = default;
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
+    virtual void ClearManagementHistory() {}
+    // Names the crop, layer and pesticide series after the connected objects.
+    virtual void NameOutputSeries(const TVELDRANSimulation& /*engine*/) {}
+    // Writes the day `engine.DayIndex`; may throw, which fails the day.
+    virtual void WriteDay(const TVELDRANSimulation& /*engine*/) {}
+    // One management event of the day.
+    virtual void RecordEvent(int /*kind*/, int /*index*/, int /*dayIndex*/, int /*day*/, int /*month*/,
+                             int /*year*/)
+    {
+    }
+    // Whether the series with the key (and crop or pesticide index) received a non-zero value in the run.
+    virtual bool SeriesHasNonZero(const char* /*key*/, int /*index*/) const { return false; }
+};
+
+// The simulation node as the engine sees it. Everything here is called in the
+// main thread (through the engine host's synchronised call), except CanRun,
+// GetReadyToSimulate, CreateOutputObject and GetOutputObject, which the
+// worker calls while loading a simulation.
+class ISimulationSource
+{
+public:
+    virtual ~ISimulationSource() = default;
+    // Enabled and ready to simulate.
+    virtual bool CanRun() const = 0;
+    virtual bool GetReadyToSimulate() const = 0;
+    // The node's index number (its position among its parent's children).
+    virtual int GetIndex() const = 0;
+    virtual QString GetName() const = 0;
+    // The text that follows "WARNING!!! for " in the engine's warning list.
+    virtual QString GetDescriptiveName() const { return GetName(); }
+    virtual TVegetationModel GetVegetationModel() const = 0;
+    // Makes the output object when there is none; may answer none.
+    virtual IEngineOutput* CreateOutputObject() { return GetOutputObject(); }
+    virtual IEngineOutput* GetOutputObject() { return nullptr; }
+    // Writes every input of the linked templates into the engine (object
+    // counts, climate copies, dates, day count, module switches); false when
+    // the simulation cannot be connected.
+    virtual bool ConnectParametersToModel(TVELDRANSimulation& engine) = 0;
+    virtual void InitialiseOutputObjectForSimulation() {}
+    virtual void ResetTemplateUsageFlags() {}
+    // Marks the template link of a slot as used or not (after a run).
+    virtual void SetTemplateUsed(int /*slot*/, bool /*used*/) {}
+    virtual void WriteVerificationOutput() {}
+    virtual void Repaint() {}
+};
+
+// The main-thread side of the engine.
+class IEngineHost
+{
+public:
+    virtual ~IEngineHost() = default;
+    // Runs `work` in the main thread and waits until it is done.
+    virtual void Synchronise(const std::function<void()>& work) = 0;
+    // Runs main-thread work that a waiting worker has queued; called by the
+    // engine while the main thread waits for the worker, so that neither
+    // waits for the other. Nothing when no work is queued.
+    virtual void ProcessPendingCalls() {}
+    // Progress of one simulation and of the whole pass: queued, never blocking.
+    virtual void SimulationProgress(int /*simulationIndex*/, int /*percent*/) {}
+    virtual void CalculationProgress(int /*simulationIndex*/, int /*percent*/) {}
+    // The pass has finished.
+    virtual void SimulationsFinished() {}
+    // Tells the current analysis manager that a calculation runs or has ended.
+    virtual void SetCalculationRunning(bool /*running*/) {}
+    virtual bool IsVerificationProjectCurrent() const { return false; }
+};
+
+// Runs synchronised work directly in the calling thread: for headless runs and tests.
+class TDirectEngineHost : public IEngineHost
+{
+public:
+    void Synchronise(const std::function<void()>& work) override { work(); }
+};
+
+} // namespace qy

@@ -1,0 +1,63 @@
+#pragma once
+// Small numeric and calendar tools shared by the engine's submodels.
+//
+// Everything here is plain C++ so that the day loop can use it without any
+// allocation or Qt type. Dates are days since 30/12/1899 (whole days for the
+// simulated days).
+
+#include <cstddef>
+#include <vector>
+
+namespace qy {
+
+// Pairs of x and y values: the x-y tables the nitrate model reads.
+class TScatterValues
+{
+public:
+    void Clear()
+    {
+        m_x.clear();
+        m_y.clear();
+    }
+    void AddPair(double x, double y)
+    {
+        m_x.push_back(x);
+        m_y.push_back(y);
+    }
+    int GetCount() const { return static_cast<int>(m_x.size()); }
+    const std::vector<double>& X() const { return m_x; }
+    const std::vector<double>& Y() const { return m_y; }
+
+private:
+    std::vector<double> m_x, m_y;
+};
+
+// The value when lower <= value <= upper; the lower bound when below; else the upper bound.
+inline double Clamp(double value, double upper, double lower)
+{
+    if (value >= lower && value <= upper)
+        return value;
+    if (value < lower)
+        return lower;
+    return upper;
+}
+inline double Max(double a, double b) { return a > b ? a : b; }
+inline double Min(double a, double b) { return a < b ? a : b; }
+
+// Index of the first date equal to `date`, -1 when none.
+int IndexOfDate(double date, const std::vector<double>& dates);
+// First equal date at or after `start`, else the first equal date before it; -1 when none.
+int IndexOfDateFrom(double date, const std::vector<double>& dates, int start);
+// Linear interpolation in an x-y table (see the implementation for the rules at the ends).
+double InterpolateTable(const TScatterValues* table, double x);
+
+// ---- Calendar (proleptic Gregorian, day 0 = 30/12/1899) ------------------
+bool IsValidCivilDate(int year, int month, int day);
+// Whole-day date of year/month/day; the caller makes sure the date exists.
+double CivilToDate(int year, int month, int day);
+// Year, month and day of the whole day containing `date`.
+void DateToCivil(double date, int& year, int& month, int& day);
+// Day of the year, 1 on 1 January.
+int DayOfYear(double date);
+
+} // namespace qy

@@ -1,0 +1,677 @@
+// The vegetation base (shared state, planting, root water uptake, per-crop
+// summaries) and the LAI crop-growth model. Plain C++ only: the day loop.
+
+#include "VegetationObjects.h"
+
+#include "VeldranSimulation.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace qy {
+
+// ---------------------------------------------------------------------------
+// Base
+
+int TCustomVELDRANVegObject::ListIndex() const
+{
+    for (int i = 0; i < Engine->VegetationCount(); ++i)
+        if (Engine->GetVegetation(i) == this)
+            return i;
+    return -1;
+}
+
+void TCustomVELDRANVegObject::Reset()
+{
+    PlantingDate = HarvestDate = RotationStartDate = kEngineMissing;
+    HarvestedToday = false;
+    CropState = 0;
+    ContinuousPlantings = MissedPlantings = PlantingCount = HarvestCount = DeathCount = StressDays = 0;
+    LeafAreaIndex = Biomass = GrowthRegulator = PotTranspiration = CropFactor = Transpiration = crop_stage =
+        GreenCover = CropCover = TotalCoverFraction = CropResidue = residue_cover = RootDepth =
+            DaysSincePlanting = Yield = SoilWaterAtPlanting = SoilWaterAtCropEnd = TotalYield = 0.0;
+    TemperatureIndex = WaterStressIndex = 0.0;
+    SumResidueCoverPercent = SumTranspiration = 0.0;
+    GreenCoverPercent = CropCoverPercent = TotalCoverPercent = ResidueCoverPercent = 0.0;
+    CropsPlanted = CropsHarvest = CropsKickedBucket = AvgYieldPerHarv = AvgYieldPerPlant = AvgYieldPerYear =
+        PercentHarvested = YieldDivTrans = ResidueCovDivTrans = 0.0;
+}
+
+void TCustomVELDRANVegObject::Plant()
+{
+    TVELDRANSimulation& e = *Engine;
+    e.PlantingsInRun += 1;
+    e.ResidueCoverAtPlantingSum += e.ResidueCover;
+    TCustomVELDRANVegObject* previous = e.CurrentCrop;
+    e.CurrentCrop = this;
+    PlantingDate = e.Today;
+    if (previous != this || ContinuousPlantings == 0) {
+        if (previous)
+            previous->ResetRotationCount();
+        ResetRotationCount();
+    }
+    DaysSincePlanting = Biomass = crop_stage = RootDepth = Yield = 0.0;
+    PlantingCount += 1;
+    SoilWaterAtPlanting = e.TotalAvailableSoilWater;
+    CropState = 2;
+}
+
+bool TCustomVELDRANVegObject::ResetRotationCount()
+{
+    ContinuousPlantings = 0;
+    MissedPlantings = 0;
+    RotationStartDate = Engine->Today;
+    return true;
+}
+
+void TCustomVELDRANVegObject::ClearCover()
+{
+    GreenCover = CropCover = TotalCoverFraction = 0.0;
+    GreenCoverPercent = CropCoverPercent = TotalCoverPercent = 0.0;
+}
+
+double TCustomVELDRANVegObject::FallowSoilWaterGain() const
+{
+    return SoilWaterAtCropEnd > 0.0 ? SoilWaterAtPlanting - SoilWaterAtCropEnd : 0.0;
+}
+
+void TCustomVELDRANVegObject::UpdateCoverPercentages()
+{
+    GreenCoverPercent = GreenCover * 100.0;
+    CropCoverPercent = CropCover * 100.0;
+    TotalCoverPercent = TotalCoverFraction * 100.0;
+    ResidueCoverPercent = residue_cover * 100.0;
+}
+
+void TCustomVELDRANVegObject::CalculateTranspiration()
+{
+    TVELDRANSimulation& e = *Engine;
+    const int n = e.LayerCount;
+    for (int i = 0; i < n; ++i)
+        e.LayerTranspiration[i] = 0.0;
+    PotTranspiration = CalculatePotentialTranspiration();
+    if (PotTranspiration <= 0.0) {
+        Transpiration = 0.0;
+    } else {
+        double w[kMaxLayers], p[kMaxLayers], f[kMaxLayers], u[kMaxLayers];
+        for (int i = 0; i < n; ++i) {
+            e.mcfc[i] = e.DrainUpperLimit_rel_wp[i] == 0.0
+                            ? 0.0
+                            : Clamp(e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i], 1.0, 0.0);
+            if (e.mcfc[i] >= SWPropForNoStress)
+                w[i] = 1.0;
+            else
+                w[i] = SWPropForNoStress > 0.0 ? e.mcfc[i] / SWPropForNoStress : 1.0;
+        }
+        p[0] = 1.0;
+        f[0] = 1.0;
+        for (int i = 1; i < n; ++i) {
+            const double t = e.depth[i + 1] - e.depth[i];
+            if (t > 0.0) {
+                p[i] = Min(1.0, Max(RootDepth - e.depth[i], 0.0) / t);
+                if (e.depth[i + 1] <= 300.0)
+                    f[i] = 1.0;
+                else if (MaxRootDepth == 300.0)
+                    f[i] = 0.5;
+                else
+                    f[i] = Max(0.0, 1.0 - 0.5 * Min(1.0, (e.depth[i + 1] - 300.0) / (MaxRootDepth - 300.0)));
+            } else {
+                p[i] = 0.0;
+                f[i] = 1.0;
+                char vars[160], expr[48];
+                std::snprintf(vars, sizeof vars, "Sim->depth[%d]-Sim->depth[%d] (%.1f-%.1f)", i + 1, i,
+                              e.depth[i + 1], e.depth[i]);
+                std::snprintf(expr, sizeof expr, "root_penetration[%d]", i);
+                e.LogDivideByZero("CalculateTranspiration", vars, expr);
+            }
+        }
+        double total = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (p[i] < 1.0 && e.mcfc[i] <= 1.0 - p[i])
+                u[i] = 0.0;
+            else
+                u[i] = f[i] * w[i] * PotTranspiration;
+            if (u[i] > e.SoilWater[i])
+                u[i] = Max(0.0, e.SoilWater[i]);
+            total += u[i];
+        }
+        if (total != 0.0 && total > PotTranspiration)
+            for (int i = 0; i < n; ++i)
+                u[i] *= PotTranspiration / total;
+        Transpiration = 0.0;
+        for (int i = 0; i < n; ++i) {
+            e.LayerTranspiration[i] = u[i];
+            Transpiration += u[i];
+        }
+    }
+    CropFactor = e.PanEvaporation == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.PanEvaporation;
+    SumTranspiration += Transpiration;
+}
+
+void TCustomVELDRANVegObject::UpdateSummary()
+{
+    const double years = Engine->number_of_days_in_simulation / 365.0;
+    CropsPlanted = PlantingCount;
+    CropsHarvest = HarvestCount;
+    CropsKickedBucket = DeathCount;
+    AvgYieldPerHarv = CropsHarvest > 0 ? TotalYield / CropsHarvest : 0.0;
+    AvgYieldPerYear = years != 0.0 ? TotalYield / years : 0.0;
+    if (CropsPlanted != 0.0) {
+        PercentHarvested = CropsHarvest / CropsPlanted * 100.0;
+        AvgYieldPerPlant = TotalYield / CropsPlanted;
+    } else {
+        PercentHarvested = AvgYieldPerPlant = 0.0;
+    }
+    if (SumTranspiration != 0.0) {
+        YieldDivTrans = TotalYield / SumTranspiration;
+        ResidueCovDivTrans = SumResidueCoverPercent / SumTranspiration;
+    } else {
+        YieldDivTrans = ResidueCovDivTrans = 0.0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// LAI model
+
+void TVELDRAN_LAI_VegObject::Reset()
+{
+    TCustomVELDRANVegObject::Reset();
+    AccumulatedDegreeDays = PreviousLaiFraction = MaxLaiReached = ResidueDecayFactor = 0.0;
+    FirstGrowthDay = false;
+    ResidueFallowDays = 0;
+    Scurve();
+    heat_unit_index = 0.0;
+    PreviousDayLength = 0.0;
+}
+
+void TVELDRAN_LAI_VegObject::Scurve()
+{
+    double y1 = LAICurveY1 == 1.0 ? 0.99999 : LAICurveY1;
+    double y2 = LAICurveY2 == 1.0 ? 0.99999 : LAICurveY2;
+    if (y1 <= 0.0 || y2 <= 0.0) {
+        Engine->LogDivideByZero("Scurve", "LAICurveY1 or LAICurveY2", "LAICurveY2active or LAICurveY1active");
+        return;
+    }
+    const double a = LAICurveX1 / y1 - LAICurveX1;
+    const double b = LAICurveX2 / y2 - LAICurveX2;
+    if (a == 0.0 || b == 0.0 || LAICurveX2 == LAICurveX1 || a < 0.0 || b < 0.0) {
+        // (a point above 1, or two points at one x, has no curve either)
+        Engine->LogDivideByZero("Scurve",
+                                "LAICurveX1/LAICurveY1-LAICurveX1 or LAICurveX2/LAICurveY2-LAICurveX2",
+                                "LAI Curves - Taking Logs");
+        return;
+    }
+    LAICurveY2active = (std::log(a) - std::log(b)) / (LAICurveX2 - LAICurveX1);
+    LAICurveY1active = std::log(a) + LAICurveX1 * LAICurveY2active;
+}
+
+void TVELDRAN_LAI_VegObject::Simulate()
+{
+    if (CropState != 1 && CropState != 2)
+        return;
+    DaysSincePlanting += 1.0;
+    CalculateTranspiration();
+    if (!SurvivesWaterStress()) {
+        KillCrop();
+        return;
+    }
+    Engine->AddManagementEvent(5, ListIndex());
+    if (FirstGrowthDay) {
+        LeafAreaIndex = 0.02;
+        FirstGrowthDay = false;
+    }
+    if (IsMature()) {
+        Harvest();
+    } else {
+        RecordCropStage();
+        CalculateStressIndices();
+        CalculateLeafAreaIndex();
+        CalculateBiomass();
+        GrowRoots();
+    }
+}
+
+void TVELDRAN_LAI_VegObject::ResetDailyParameters()
+{
+    if (HarvestedToday) {
+        HarvestedToday = false;
+        Yield = 0.0;
+    }
+}
+
+bool TVELDRAN_LAI_VegObject::CanContinueRotation()
+{
+    if (PlantingFormat == 2 || RotationOptions == 0 || RotationStartDate == kEngineMissing)
+        return true;
+    return ContinuousPlantings + MissedPlantings < MaxContinuousRotations;
+}
+
+bool TVELDRAN_LAI_VegObject::HasCompletedMinimumRotations()
+{
+    if (PlantingFormat == 2 || RotationOptions == 0 || RotationStartDate == kEngineMissing)
+        return true;
+    return ContinuousPlantings + MissedPlantings >= MinContinuousRotations;
+}
+
+bool TVELDRAN_LAI_VegObject::HasRestedLongEnough(double date)
+{
+    if (PlantingFormat == 2 || RotationOptions == 0 || HarvestDate == kEngineMissing)
+        return true;
+    const double months = std::trunc((date - HarvestDate) / 30.4375);
+    return months >= MinYearsBetweenSowing;
+}
+
+bool TVELDRAN_LAI_VegObject::IsEligibleInRotation()
+{
+    int k = 0;
+    const int n = Engine->RotationOrderedCount < 10 ? Engine->RotationOrderedCount : 10;
+    for (int i = 0; i < n; ++i)
+        if (Engine->RotationOrderedCrops[static_cast<std::size_t>(i)] == this) {
+            k = i;
+            break;
+        }
+    return !(k == 9 && RotationOptions == 2);
+}
+
+bool TVELDRAN_LAI_VegObject::PlantingAllowedInWindow()
+{
+    return MultiPlantInWindow || PlantingDate == kEngineMissing || !PlantedThisWindow();
+}
+
+bool TVELDRAN_LAI_VegObject::IsInPlantingWindow()
+{
+    const bool in = Engine->IsDateInWindow(Engine->Today, StartPlantWindow.month, StartPlantWindow.day,
+                                           EndPlantWindow.month, EndPlantWindow.day);
+    if (in)
+        Engine->AddManagementEvent(6, ListIndex());
+    return in;
+}
+
+bool TVELDRAN_LAI_VegObject::PlantedThisWindow()
+{
+    return Engine->IsDateInWindow(PlantingDate, StartPlantWindow.month, StartPlantWindow.day, EndPlantWindow.month,
+                                  EndPlantWindow.day);
+}
+
+bool TVELDRAN_LAI_VegObject::IsPlantingDay()
+{
+    TVELDRANSimulation& e = *Engine;
+    switch (PlantingFormat) {
+    case 1:
+        return e.CurrentMonth == PlantDate.month && e.CurrentDay == PlantDate.day &&
+               IsValidCivilDate(e.CurrentYear, PlantDate.month, PlantDate.day);
+    case 2:
+        for (double d : PlantingDates)
+            if (d == e.Today)
+                return true;
+        return false;
+    case 0: {
+        const bool in = IsInPlantingWindow();
+        const bool fallow = SatisfiesFallowConditions();
+        const bool rain = SatisfiesRainfallConditions();
+        const bool soil = SatisifiesSoilWaterConditions();
+        const bool allowed = PlantingAllowedInWindow();
+        if (!in || !allowed)
+            return false;
+        if (fallow)
+            return rain && soil;
+        if (ForcePlanting) {
+            if (PlantedThisWindow())
+                return false;
+            return e.CurrentMonth == EndPlantWindow.month && e.CurrentDay == EndPlantWindow.day;
+        }
+        MissedPlantings += 1;
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TVELDRAN_LAI_VegObject::SatisfiesFallowConditions()
+{
+    if (!FallowSwitch)
+        return true;
+    const bool ok = Engine->FallowDays >= MinFallowLength;
+    if (ok)
+        Engine->AddManagementEvent(8, ListIndex());
+    return ok;
+}
+
+double TVELDRAN_LAI_VegObject::SumRecentRainfall(int n, int offset) const
+{
+    const std::vector<double>& rain = Engine->RainfallSeries;
+    double total = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const int idx = Engine->ClimateIndex - offset - j;
+        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size())
+            total += rain[static_cast<std::size_t>(idx)];
+    }
+    return total;
+}
+
+bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions()
+{
+    if (!RainfallSwitch)
+        return true;
+    const int n = SowingDelay;
+    const std::vector<double>& rain = Engine->RainfallSeries;
+    int count = 0, offset = n;
+    for (int i = 0; i < 3 * n; ++i) {
+        const int idx = Engine->ClimateIndex - i;
+        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size() && rain[static_cast<std::size_t>(idx)] < 5.0)
+            count += 1;
+        if (count == n) {
+            offset = i;
+            break;
+        }
+    }
+    if (count != n)
+        return false;
+    const double total = SumRecentRainfall(DaysToTotalRain, offset);
+    const bool ok = std::trunc(total) > PlantingRain;
+    if (ok)
+        Engine->AddManagementEvent(9, ListIndex());
+    return ok;
+}
+
+bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions()
+{
+    if (!SoilWaterSwitch)
+        return true;
+    TVELDRANSimulation& e = *Engine;
+    double sum = 0.0;
+    for (int i = 0; i < e.LayerCount; ++i) {
+        const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
+        if (t <= 0.0) {
+            e.mcfc[i] = 0.0;
+            sum = 0.0;
+            e.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
+            continue;
+        }
+        if (SoilDepthToSumPlantingSW > e.depth[e.LayerCount])
+            SoilDepthToSumPlantingSW = e.depth[e.LayerCount];
+        const double D = SoilDepthToSumPlantingSW;
+        if (bottom < D)
+            sum += e.SoilWater[i];
+        else if (top < D && D < bottom)
+            sum += e.SoilWater[i] * (D - top) / t;
+        e.mcfc[i] = e.DrainUpperLimit_rel_wp[i] == 0.0 ? 0.0 : Max(0.0, e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i]);
+    }
+    const bool ok = sum > AvailSWAtPlanting && MinSoilWaterRatio <= e.mcfc[0] && e.mcfc[0] <= MaxSoilWaterRatio;
+    if (ok)
+        e.AddManagementEvent(7, ListIndex());
+    return ok;
+}
+
+void TVELDRAN_LAI_VegObject::Plant()
+{
+    TCustomVELDRANVegObject::Plant();
+    ClearCover();
+    heat_unit_index = AccumulatedDegreeDays = MaxLaiReached = PreviousLaiFraction = 0.0;
+    StressDays = 0;
+    ContinuousPlantings += 1;
+    FirstGrowthDay = true;
+    ResidueFallowDays = 0;
+    TVELDRANSimulation& e = *Engine;
+    if (e.UpdateSWAfterPlanting)
+        for (int i = 0; i < e.LayerCount; ++i)
+            e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i] * e.PercentPAWCAtPlanting * 0.01;
+    e.AddManagementEvent(0, ListIndex());
+}
+
+bool TVELDRAN_LAI_VegObject::SurvivesWaterStress()
+{
+    if (Engine->IgnoreCropDeath)
+        return true;
+    if (crop_stage <= 2.0) {
+        if (WaterStressIndex <= WatStressForDeath)
+            StressDays += 1;
+        else
+            StressDays = 0;
+        if (StressDays >= DaysOfStressToDeath)
+            return false;
+    } else {
+        StressDays = 0;
+    }
+    return true;
+}
+
+void TVELDRAN_LAI_VegObject::RecordCropStage()
+{
+    const double h = heat_unit_index, P = PropSeasonForMaxLAI;
+    if (h <= P && P != 0.0) {
+        crop_stage = 2.0 * h / P;
+        return;
+    }
+    if (P == 0.0)
+        Engine->LogDivideByZero("RecordCropStage", "PropSeasonForMaxLAI", "crop_stage");
+    if (P != 1.0)
+        crop_stage = (h - P) / (1.0 - P) + 2.0;
+}
+
+void TVELDRAN_LAI_VegObject::CalculateStressIndices()
+{
+    const double x = OptTemp == BaseTemp ? 1.0 : (Engine->MeanTemp - BaseTemp) / (OptTemp - BaseTemp);
+    TemperatureIndex = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
+    WaterStressIndex = PotTranspiration > 0.0 ? Transpiration / PotTranspiration : 1.0;
+    WaterStressIndex = Clamp(WaterStressIndex, 1.0, 0.0);
+    GrowthRegulator = Clamp(Min(1.0, Min(TemperatureIndex, WaterStressIndex)), 1.0, 0.0);
+}
+
+void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex()
+{
+    AccumulatedDegreeDays += Max(Engine->MeanTemp - BaseTemp, 0.0);
+    if (DegreeDaysToMaturity == 0.0) {
+        heat_unit_index = 1.0;
+        Engine->LogDivideByZero("CalculateLeafAreaIndex", "DegreeDaysToMaturity", "heat_unit_index");
+    } else {
+        heat_unit_index = AccumulatedDegreeDays / DegreeDaysToMaturity;
+    }
+    const double h = heat_unit_index;
+    if (h < PropSeasonForMaxLAI) {
+        const double d = h + std::exp(LAICurveY1active - LAICurveY2active * h);
+        const double fraction = (d == 0.0 || !std::isfinite(d)) ? 0.0 : h / d;
+        const double delta = fraction - PreviousLaiFraction;
+        PreviousLaiFraction = fraction;
+        const double growth = Engine->Use_VELDRAN_DLAI ? delta * PotMaxLai * std::sqrt(GrowthRegulator)
+                                                       : delta * PotMaxLai * GrowthRegulator;
+        LeafAreaIndex += growth;
+        if (LeafAreaIndex > MaxLaiReached)
+            MaxLaiReached = LeafAreaIndex;
+    } else if (h <= 1.0) {
+        if (SenesenceCoef > 0.0) {
+            LeafAreaIndex = PropSeasonForMaxLAI == 1.0
+                                ? 0.0
+                                : MaxLaiReached * std::pow(Max(0.0, (1.0 - h) / (1.0 - PropSeasonForMaxLAI)),
+                                                           SenesenceCoef);
+            LeafAreaIndex = Max(LeafAreaIndex, 0.0);
+        } else {
+            LeafAreaIndex = 0.0;
+        }
+    }
+}
+
+double TVELDRAN_LAI_VegObject::GetDayLength()
+{
+    TVELDRANSimulation& e = *Engine;
+    const double doy = DayOfYear(e.Today);
+    const double t = (doy - 172.0) * 0.0172142;
+    const double dcl = std::asin(0.00678 + 0.39762 * std::cos(t) + 0.00613 * std::sin(t) -
+                                 0.00661 * std::cos(2.0 * t) - 0.00159 * std::sin(2.0 * t));
+    double latitude = e.Latitude;
+    if (latitude == 0.0 || latitude == -99.9)
+        latitude = 27.0; // not given
+    const double rlat = latitude * 0.0174533;
+    double dnlat = 0.0;
+    if (std::cos(rlat) == 0.0 || std::cos(dcl) == 0.0)
+        e.LogDivideByZero("GetDayLength", "cos(rlat) or cos(dcln)", "dnlat");
+    else
+        dnlat = -(std::sin(rlat) / std::cos(rlat)) * (std::sin(dcl) / std::cos(dcl));
+    const double twilight = -2.2 * 0.0174533;
+    const double atwil = std::cos(rlat) * std::cos(dcl);
+    double x = 0.0;
+    if (atwil == 0.0)
+        e.LogDivideByZero("GetDayLength", "twif", "atwil");
+    else
+        x = std::sin(twilight) / atwil;
+    // Beyond the polar circles the sun does not set (or rise): 24 h or 0 h.
+    return 7.639437 * std::acos(Clamp(x + dnlat, 1.0, -1.0));
+}
+
+bool TVELDRAN_LAI_VegObject::IsWaterlogged() const
+{
+    return Engine->SoilWater[1] > Engine->DrainUpperLimit_rel_wp[1];
+}
+
+void TVELDRAN_LAI_VegObject::CalculateBiomass()
+{
+    TVELDRANSimulation& e = *Engine;
+    const double intercepted = (1.0 - std::exp(-0.65 * LeafAreaIndex)) * 0.5 * e.SolarRadition;
+    const double L = GetDayLength();
+    const double dL = PreviousDayLength < 0.01 ? 0.0 : L - PreviousDayLength;
+    PreviousDayLength = L;
+    double rue = RadUseEffic;
+    if (Waterlogging && IsWaterlogged())
+        rue *= WaterLoggingFactor2;
+    if (e.Use_VELDRAN_DryMatter) {
+        const double g = 1.0 + dL;
+        Biomass += g * g * g * GrowthRegulator * intercepted * rue;
+    } else {
+        Biomass += rue * 0.5 * e.SolarRadition * WaterStressIndex * TemperatureIndex * GreenCover;
+    }
+}
+
+void TVELDRAN_LAI_VegObject::GrowRoots() { RootDepth = Clamp(RootDepth + DailyRootGrowth, MaxRootDepth, 0.0); }
+
+void TVELDRAN_LAI_VegObject::Harvest()
+{
+    TVELDRANSimulation& e = *Engine;
+    HarvestDate = e.Today;
+    HarvestedToday = true;
+    e.AddManagementEvent(1, ListIndex());
+    HarvestCount += 1;
+    Yield = HarvestIndex * Biomass * 10.0;
+    CropResidue += (Biomass - Yield * 0.1) * 0.95 * 10.0;
+    GreenCover = 0.0;
+    e.CalculateTotalResidue();
+    TotalYield += Yield;
+    EndCrop();
+}
+
+void TVELDRAN_LAI_VegObject::KillCrop()
+{
+    CalculateStressIndices();
+    CalculateLeafAreaIndex();
+    CalculateBiomass();
+    GrowRoots();
+    CropResidue += (Biomass - Yield) * 0.95 * 10.0;
+    Engine->CalculateTotalResidue();
+    WaterStressIndex = 1.0;
+    DeathCount += 1;
+    Yield = 0.0;
+    EndCrop();
+}
+
+void TVELDRAN_LAI_VegObject::EndCrop()
+{
+    TVELDRANSimulation& e = *Engine;
+    CropState = 0;
+    SoilWaterAtCropEnd = e.TotalAvailableSoilWater;
+    e.FallowDays = 0;
+    DaysSincePlanting = Transpiration = PotTranspiration = CropCover = crop_stage = LeafAreaIndex =
+        heat_unit_index = RootDepth = GreenCover = GrowthRegulator = Biomass = 0.0;
+    CropCoverPercent = 0.0;
+    ResidueFallowDays = 0;
+    for (int i = 0; i < e.LayerCount; ++i)
+        e.LayerTranspiration[i] = 0.0;
+}
+
+double TVELDRAN_LAI_VegObject::CalculatePotentialTranspiration()
+{
+    TVELDRANSimulation& e = *Engine;
+    if (e.Use_VELDRAN_GCovEqn)
+        GreenCover = Min(LeafAreaIndex / 3.0, 1.0);
+    else
+        GreenCover = LeafAreaIndex > 0.0 ? 1.0 - std::exp(-0.55 * (LeafAreaIndex + 0.1)) : 0.0;
+    GreenCover = Max(GreenCover, 0.0);
+    CropCover = Max(CropCover, GreenCover);
+    double potential = Min(e.PanEvaporation * GreenCover, e.PanEvaporation - e.SoilEvaporation);
+    potential = Min(potential, e.PanEvaporation);
+    GreenCoverPercent = GreenCover * 100.0;
+    CropCoverPercent = CropCover * 100.0;
+    if (Waterlogging && IsWaterlogged())
+        potential *= WaterLoggingFactor1;
+    return potential;
+}
+
+double TVELDRAN_LAI_VegObject::CalculateTotalCover()
+{
+    TotalCoverFraction = Min(1.0, CropCover + (1.0 - CropCover) * residue_cover);
+    TotalCoverPercent = TotalCoverFraction * 100.0;
+    return TotalCoverFraction;
+}
+
+double TVELDRAN_LAI_VegObject::GetPotentialSoilEvaporation()
+{
+    const double pan = Engine->PanEvaporation;
+    if (Engine->Use_VELDRAN_PotSE && LeafAreaIndex < 0.3)
+        return pan * (1.0 - GreenCover);
+    return pan * (1.0 - CropCover);
+}
+
+bool TVELDRAN_LAI_VegObject::CanBeIrrigated()
+{
+    return PropGGDEnd * 0.01 * DegreeDaysToMaturity > AccumulatedDegreeDays;
+}
+
+void TVELDRAN_LAI_VegObject::UpdateResidue()
+{
+    if (Engine->Use_VELDRAN_Residue)
+        CalculateResidueByDays();
+    else
+        CalculateResidue_BR();
+    TotalCoverFraction = CalculateTotalCover();
+    SumResidueCoverPercent += residue_cover * 100.0;
+}
+
+void TVELDRAN_LAI_VegObject::CalculateResidue_BR()
+{
+    TVELDRANSimulation& e = *Engine;
+    const std::vector<double>& rain = e.RainfallSeries;
+    const int ci = e.ClimateIndex;
+    const double r1 = ci <= 0 ? 0.0 : rain[static_cast<std::size_t>(ci - 1)];
+    const double r2 = ci <= 1 ? 0.0 : rain[static_cast<std::size_t>(ci - 2)];
+    const double moisture =
+        (Min(e.EffectiveRain, 4.0) * 0.25 + Min(r1, 4.0) * 0.125 + Min(r2, 4.0) * 0.0625) * 0.5714285714285714;
+    const double temperature = Max(e.MeanTemp / 32.0, 0.0);
+    ResidueDecayFactor = Min(Min(moisture, temperature), 1.0);
+    CropResidue = Max(0.0, CropResidue - CropResidue * MaxResidueLoss * 0.01 * ResidueDecayFactor);
+    if (BiomassAtFullCover == 0.0) {
+        residue_cover = 0.0;
+        e.LogDivideByZero("CalculateResidue_BR", "BiomassAtFullCover", "residue_cover");
+    } else {
+        residue_cover = Min(1.0, CropResidue / BiomassAtFullCover);
+    }
+    residue_cover = Max(residue_cover, 0.0);
+    ResidueCoverPercent = residue_cover * 100.0;
+}
+
+void TVELDRAN_LAI_VegObject::CalculateResidueByDays()
+{
+    // The fallow-day count starts at 0 at the start of a run and again
+    // whenever a crop is sown or ends; a full residue cover is possible.
+    double loss;
+    if (CropState == 0) {
+        ResidueFallowDays += 1;
+        loss = ResidueFallowDays <= 60 ? 15.0 : 3.0;
+    } else {
+        loss = 15.0;
+    }
+    CropResidue = Max(0.0, CropResidue - loss);
+    const double maximumCover = 1.0;
+    residue_cover = Clamp((1.0 - std::exp(-0.001 * CropResidue)) * maximumCover, 1.0, 0.0);
+    ResidueCoverPercent = residue_cover * 100.0;
+}
+
+} // namespace qy

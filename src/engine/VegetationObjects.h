@@ -1,0 +1,170 @@
+#pragma once
+// Vegetation objects of the engine: the shared base and the LAI crop model.
+//
+// One object per vegetation option of the simulation, owned by the engine's
+// vegetation list. Plain C++: they run inside the day loop.
+
+#include "EngineFields.h"
+#include "EngineInterfaces.h"
+
+#include <string>
+#include <vector>
+
+namespace qy {
+
+class TVELDRANSimulation;
+
+class TCustomVELDRANVegObject
+{
+public:
+    explicit TCustomVELDRANVegObject(TVELDRANSimulation* engine) : Engine(engine) {}
+    virtual ~TCustomVELDRANVegObject() = default;
+    TCustomVELDRANVegObject(const TCustomVELDRANVegObject&) = delete;
+    TCustomVELDRANVegObject& operator=(const TCustomVELDRANVegObject&) = delete;
+
+    virtual TVegetationModel Kind() const = 0;
+
+    // Virtual operations, in their slot order.
+    virtual void Simulate() {}
+    virtual void Reset();
+    virtual void ResetDailyParameters() {}
+    virtual bool CanContinueRotation() { return true; }
+    virtual bool PlantingAllowedInWindow() { return true; }
+    virtual bool HasCompletedMinimumRotations() { return true; }
+    virtual bool HasRestedLongEnough(double /*date*/) { return true; }
+    virtual bool IsAvailable() { return true; }
+    virtual bool CanBeIrrigated() { return false; }
+    virtual bool IsEligibleInRotation() { return true; }
+    virtual void Plant();
+    virtual double GetPotentialSoilEvaporation() { return 0.0; }
+    virtual double CalculateTotalCover() { return 0.0; }
+    virtual bool IsGrowing() const { return CropState == 2; }
+    virtual void UpdateResidue() { SumResidueCoverPercent += residue_cover * 100.0; }
+    virtual double CalculateDailyCover() { return 0.0; }
+    virtual bool IsPlantingDay() { return false; }
+    virtual bool UsesPlantingRules() const { return false; }
+    virtual bool IsFallow() const { return CropState == 0; }
+    virtual void CalculateTranspiration();
+    virtual double CalculatePotentialTranspiration() { return 0.0; }
+
+    bool ResetRotationCount();
+    void ClearCover();
+    double FallowSoilWaterGain() const;
+    void UpdateSummary();
+    // Updates the percentage copies of the covers.
+    void UpdateCoverPercentages();
+
+    // ---- Inputs and state -------------------------------------------------
+    double MaxRootDepth = 0.0;
+    int CropState = 0; // 0 not planted, 2 growing
+    std::string CropName;
+    double LeafAreaIndex = 0.0, Biomass = 0.0, GrowthRegulator = 0.0, PotTranspiration = 0.0,
+           CropFactor = 0.0, Transpiration = 0.0, crop_stage = 0.0, GreenCover = 0.0, CropCover = 0.0,
+           TotalCoverFraction = 0.0, SWPropForNoStress = 0.0, CropResidue = 0.0, residue_cover = 0.0,
+           RootDepth = 0.0, DaysSincePlanting = 0.0, Yield = 0.0, SoilWaterAtPlanting = 0.0,
+           SoilWaterAtCropEnd = 0.0, TotalYield = 0.0;
+    int ContinuousPlantings = 0, MissedPlantings = 0, PlantingCount = 0, HarvestCount = 0, DeathCount = 0;
+    double PlantingDate = kEngineMissing, HarvestDate = kEngineMissing, RotationStartDate = kEngineMissing;
+    double TemperatureIndex = 0.0, WaterStressIndex = 0.0;
+    bool HarvestedToday = false;
+    TVELDRANSimulation* Engine = nullptr;
+    int StressDays = 0;
+    double SumResidueCoverPercent = 0.0, SumTranspiration = 0.0;
+    // Percentage copies of the covers.
+    double GreenCoverPercent = 0.0, CropCoverPercent = 0.0, TotalCoverPercent = 0.0, ResidueCoverPercent = 0.0;
+    // Per-crop summary values.
+    double CropsPlanted = 0.0, CropsHarvest = 0.0, CropsKickedBucket = 0.0, AvgYieldPerHarv = 0.0,
+           AvgYieldPerPlant = 0.0, AvgYieldPerYear = 0.0, PercentHarvested = 0.0, YieldDivTrans = 0.0,
+           ResidueCovDivTrans = 0.0;
+
+protected:
+    // The object's position in the engine's vegetation list (-1 when not in it).
+    int ListIndex() const;
+};
+
+// The LAI crop-growth model.
+class TVELDRAN_LAI_VegObject : public TCustomVELDRANVegObject
+{
+public:
+    using TCustomVELDRANVegObject::TCustomVELDRANVegObject;
+
+    TVegetationModel Kind() const override { return TVegetationModel::LAI; }
+
+    void Simulate() override;
+    void Reset() override;
+    void ResetDailyParameters() override;
+    bool CanContinueRotation() override;
+    bool PlantingAllowedInWindow() override;
+    bool HasCompletedMinimumRotations() override;
+    bool HasRestedLongEnough(double date) override;
+    bool CanBeIrrigated() override;
+    bool IsEligibleInRotation() override;
+    void Plant() override;
+    double GetPotentialSoilEvaporation() override;
+    double CalculateTotalCover() override;
+    void UpdateResidue() override;
+    bool IsPlantingDay() override;
+    bool UsesPlantingRules() const override { return true; }
+    double CalculatePotentialTranspiration() override;
+
+    // Internal steps (public for tests).
+    bool SatisfiesFallowConditions();
+    bool SatisfiesRainfallConditions();
+    bool SatisifiesSoilWaterConditions();
+    bool IsInPlantingWindow();
+    bool PlantedThisWindow();
+    bool SurvivesWaterStress();
+    void RecordCropStage();
+    void CalculateStressIndices();
+    void Scurve();
+    void CalculateLeafAreaIndex();
+    double GetDayLength();
+    void CalculateBiomass();
+    void GrowRoots();
+    bool IsWaterlogged() const;
+    bool IsMature() const { return heat_unit_index >= 1.0; }
+    void Harvest();
+    void KillCrop();
+    void EndCrop();
+    void CalculateResidue_BR();
+    void CalculateResidueByDays();
+
+    // ---- Inputs -------------------------------------------------------------
+    int PlantingFormat = 0; // 0 "Automatic", 1 "Fixed Date (annual)", 2 "Sequence"
+    TDayMonth PlantDate;
+    std::vector<double> PlantingDates;
+    TDayMonth StartPlantWindow, EndPlantWindow;
+    bool ForcePlanting = false, MultiPlantInWindow = false;
+    bool FallowSwitch = false;
+    double MinFallowLength = 0.0;
+    bool RainfallSwitch = false;
+    double PlantingRain = 0.0;
+    int DaysToTotalRain = 0, SowingDelay = 0;
+    bool SoilWaterSwitch = false;
+    double AvailSWAtPlanting = 0.0, SoilDepthToSumPlantingSW = 0.0, MinSoilWaterRatio = 0.0,
+           MaxSoilWaterRatio = 1.0;
+    int RotationOptions = 0; // 0 "Uncontrolled", 1 "Opportunity", 2 "In Crop Order"
+    double MaxContinuousRotations = 0.0, MinContinuousRotations = 0.0, MinYearsBetweenSowing = 0.0;
+    double PotMaxLai = 0.0, PropSeasonForMaxLAI = 0.0, LAICurveX1 = 0.0, LAICurveY1 = 0.0, LAICurveX2 = 0.0,
+           LAICurveY2 = 0.0, DegreeDaysToMaturity = 0.0, BaseTemp = 0.0, OptTemp = 0.0, SenesenceCoef = 0.0,
+           RadUseEffic = 0.0, HarvestIndex = 0.0, DailyRootGrowth = 0.0, WatStressForDeath = 0.0;
+    int DaysOfStressToDeath = 0;
+    double MaxResidueLoss = 0.0, BiomassAtFullCover = 0.0, PropGGDEnd = 0.0;
+    bool Waterlogging = false;
+    double WaterLoggingFactor1 = 1.0, WaterLoggingFactor2 = 1.0;
+    bool RatoonCrop = false;
+    int RatoonCount = 0;
+    double RatoonScaleFactor = 0.0;
+
+    // ---- State --------------------------------------------------------------
+    double LAICurveY1active = 0.0, LAICurveY2active = 0.0, AccumulatedDegreeDays = 0.0, heat_unit_index = 0.0,
+           PreviousLaiFraction = 0.0, MaxLaiReached = 0.0, PreviousDayLength = 0.0;
+    bool FirstGrowthDay = false;
+    double ResidueDecayFactor = 0.0;
+    int ResidueFallowDays = 0; // fallow days counted by the residue-by-days option
+
+private:
+    double SumRecentRainfall(int n, int offset) const;
+};
+
+} // namespace qy

@@ -1,0 +1,637 @@
+#include "VeldranSimulation.h"
+
+#include "core/ErrorReport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace qy {
+
+namespace {
+QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQString(const QString& s) { return s.toUtf8().toStdString(); }
+
+std::string FormatDayMonthYear(double date)
+{
+    int y, m, d;
+    DateToCivil(date, y, m, d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+    return buf;
+}
+} // namespace
+
+TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : m_host(std::move(host))
+{
+    if (!m_host)
+        m_host = std::make_shared<TDirectEngineHost>();
+}
+
+TVELDRANSimulation::~TVELDRANSimulation()
+{
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_terminate = true;
+        }
+        StopRequested.store(true);
+        m_wake.notify_all();
+        // Serve the worker's synchronised calls until it has left its loop:
+        // never join a thread that may be waiting for this one.
+        WaitUntilIdle();
+        m_thread.join();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Thread control
+
+void TVELDRANSimulation::Start()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { Execute(); });
+}
+
+void TVELDRANSimulation::SetSimulationList(const std::vector<ISimulationSource*>& list)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SimulationList = list;
+}
+
+std::vector<ISimulationSource*> TVELDRANSimulation::GetSimulationList() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return SimulationList;
+}
+
+void TVELDRANSimulation::SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_optTreatMissing = treatMissingAsZeros;
+    m_optForce2011 = force2011CurveNoFn;
+}
+
+void TVELDRANSimulation::ResumeIfSuspended()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_requests;
+    }
+    m_wake.notify_all();
+}
+
+void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
+                                         bool force2011CurveNoFn)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        SimulationList = list;
+        m_optTreatMissing = treatMissingAsZeros;
+        m_optForce2011 = force2011CurveNoFn;
+    }
+    RequestStop();
+    ResumeIfSuspended();
+}
+
+bool TVELDRANSimulation::IsIdle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_busy && (m_terminate || m_requests == m_taken);
+}
+
+bool TVELDRANSimulation::WaitUntilIdle(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        const bool idle = !m_thread.joinable() || (!m_busy && (m_terminate || m_requests == m_taken));
+        if (idle)
+            return true;
+        if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        m_idle.wait_for(lock, std::chrono::milliseconds(5));
+        lock.unlock();
+        m_host->ProcessPendingCalls();
+        lock.lock();
+    }
+}
+
+void TVELDRANSimulation::ReleaseSimulation()
+{
+    if (m_thread.joinable()) {
+        RequestStop();
+        WaitUntilIdle();
+    }
+    VegetationList.clear();
+    CurrentCrop = nullptr;
+    RotationOrderedCount = 0;
+    Simulation = nullptr;
+    m_output = nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SimulationList.clear();
+}
+
+void TVELDRANSimulation::Execute()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_terminate || m_requests != m_taken; });
+        if (m_terminate)
+            break;
+        m_taken = m_requests;
+        m_busy = true;
+        // Cleared under the lock: a stop that comes with a later request
+        // stops this pass, and that request starts the next one.
+        StopRequested.store(false);
+        lock.unlock();
+        bool ended = false;
+        try {
+            RunSimulations();
+            if (!StopRequested.load())
+                SetProgress(100);
+        } catch (...) {
+            ShowMessage("An error has occurred in the execution thread of the simulation.");
+            ended = true;
+        }
+        ++m_completedPasses;
+        lock.lock();
+        m_busy = false;
+        m_idle.notify_all();
+        if (ended) {
+            m_terminate = true;
+            break;
+        }
+    }
+    m_busy = false;
+    m_idle.notify_all();
+}
+
+void TVELDRANSimulation::Sync(const std::function<void()>& work) { m_host->Synchronise(work); }
+
+IErrorReporter& TVELDRANSimulation::Reporter() const { return m_reporter ? *m_reporter : ErrorReporter(); }
+
+void TVELDRANSimulation::ShowMessage(const std::string& text) { Reporter().Message(ToQString(text)); }
+
+// ---------------------------------------------------------------------------
+// Runs
+
+bool TVELDRANSimulation::RunSimulations()
+{
+    bool result = true;
+    try {
+        if (!NoGUI)
+            Sync([this] {
+                SetProgress(0);
+                m_host->SetCalculationRunning(true);
+            });
+        LastOverallProgressSent = -1;
+        std::vector<ISimulationSource*> runnable;
+        for (ISimulationSource* node : GetSimulationList())
+            if (node && node->CanRun())
+                runnable.push_back(node);
+        const int n = static_cast<int>(runnable.size());
+        if (n == 0) {
+            if (!IsStopRequested() && FinishedCallback)
+                Sync(FinishedCallback);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                if (IsStopRequested())
+                    break;
+                if (LoadSimulation(runnable[static_cast<std::size_t>(i)])) {
+                    if (!IsStopRequested() && FinishedCallback)
+                        Sync(FinishedCallback);
+                    if (Simulation && Simulation->CanRun() && !IsStopRequested())
+                        RunSimulation(i, n);
+                }
+                if (!IsStopRequested()) {
+                    Simulation = nullptr;
+                    m_output = nullptr;
+                }
+            }
+            if (!IsStopRequested()) {
+                OverallProgress = 100;
+                if (!NoGUI) {
+                    if (FinishedCallback)
+                        Sync(FinishedCallback);
+                    Sync([this] { m_host->SimulationsFinished(); });
+                }
+                if (CompletionCallback)
+                    Sync(CompletionCallback);
+            }
+        }
+    } catch (...) {
+        // A failed day or a failed connection ends the pass; the end-of-pass
+        // step below still runs so that the analyses do not stay "running".
+        result = false;
+    }
+    Simulation = nullptr;
+    m_output = nullptr;
+    Sync([this] {
+        OverallProgress = 100;
+        m_host->SetCalculationRunning(false);
+    });
+    return result;
+}
+
+bool TVELDRANSimulation::LoadSimulation(ISimulationSource* node)
+{
+    if (!node || !node->GetReadyToSimulate())
+        return false;
+    Simulation = node;
+    m_output = node->CreateOutputObject();
+    m_connected = false;
+    if (!IsStopRequested())
+        Sync([this] { BeginOutputUpdate(); });
+    ResetRunFlags();
+    Sync([this] { ConnectParametersToEngine(); });
+    return m_connected;
+}
+
+void TVELDRANSimulation::ResetRunFlags()
+{
+    // A fresh record for every simulation: nothing of the previous one leaks
+    // into the next. The engine options come from the settings.
+    static_cast<TEngineFields&>(*this) = TEngineFields{};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    TreatMissingAsZeros = m_optTreatMissing;
+    Force2011CurveNoFn = m_optForce2011;
+}
+
+void TVELDRANSimulation::BeginOutputUpdate()
+{
+    if (m_output)
+        m_output->BeginUpdate();
+    if (Simulation)
+        Simulation->ResetTemplateUsageFlags();
+}
+
+void TVELDRANSimulation::ConnectParametersToEngine()
+{
+    m_connected = false;
+    try {
+        if (!Simulation)
+            throw TEngineError("no simulation");
+        m_vegetationModel = Simulation->GetVegetationModel();
+        m_descriptiveName = FromQString(Simulation->GetDescriptiveName());
+        m_simulationIndexNumber = Simulation->GetIndex();
+        if (Simulation->ConnectParametersToModel(*this)) {
+            const std::string problem = ValidateConnection();
+            if (!problem.empty()) {
+                ShowMessage("The simulation " + FromQString(Simulation->GetName()) +
+                            " cannot be run: " + problem);
+                return;
+            }
+            PrepareClimate();
+            Simulation->InitialiseOutputObjectForSimulation();
+            m_connected = true;
+        }
+    } catch (...) {
+        if (Simulation)
+            ShowMessage("There was an error connecting " + FromQString(Simulation->GetName()) +
+                        " to the simulation engine.");
+        else
+            ShowMessage("There was an error connecting parameters to the simulation engine.");
+        throw;
+    }
+}
+
+std::string TVELDRANSimulation::ValidateConnection() const
+{
+    char buf[256];
+    if (number_of_days_in_simulation <= 0)
+        return "the simulation period has no day.";
+    if (LayerCount < 2 || LayerCount > kMaxLayers) {
+        std::snprintf(buf, sizeof buf, "the soil has %d layers; between 2 and %d are needed.", LayerCount,
+                      kMaxLayers);
+        return buf;
+    }
+    struct Named
+    {
+        const char* name;
+        const TLayerInput* input;
+    };
+    const Named inputs[] = {{"LayerDepth", &LayerDepth},       {"InSituAirDryMoist", &InSituAirDryMoist},
+                            {"WiltingPoint", &WiltingPoint},   {"FieldCapacity", &FieldCapacity},
+                            {"SatWaterCont", &SatWaterCont},   {"MaxDailyDrainRate", &MaxDailyDrainRate},
+                            {"BulkDensity", &BulkDensity}};
+    for (const Named& in : inputs)
+        if (in.input->count < LayerCount) {
+            std::snprintf(buf, sizeof buf, "the soil input %s has %d values for %d layers.", in.name,
+                          in.input->count, LayerCount);
+            return buf;
+        }
+    const std::size_t n = RainfallSeries.size();
+    if (MaxTempSeries.size() != n || MinTempSeries.size() != n || PanEvaporationSeries.size() != n ||
+        SolarRaditionSeries.size() != n || (!EToEvapSeries.empty() && EToEvapSeries.size() != n))
+        return "the climate columns differ in length.";
+    if (ClimateStartIndex < 0 ||
+        static_cast<long long>(ClimateStartIndex) + number_of_days_in_simulation > static_cast<long long>(n)) {
+        std::snprintf(buf, sizeof buf,
+                      "the simulation period (%d days from index %d) does not fit the climate data (%zu days).",
+                      number_of_days_in_simulation, ClimateStartIndex, n);
+        return buf;
+    }
+    return {};
+}
+
+void TVELDRANSimulation::SetClimate(const double* maxTemp, const double* minTemp, const double* rain,
+                                    const double* pan, const double* radiation, const double* eto, int n,
+                                    double latitude)
+{
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    MaxTempSeries.assign(maxTemp, maxTemp + count);
+    MinTempSeries.assign(minTemp, minTemp + count);
+    RainfallSeries.assign(rain, rain + count);
+    PanEvaporationSeries.assign(pan, pan + count);
+    SolarRaditionSeries.assign(radiation, radiation + count);
+    if (eto)
+        EToEvapSeries.assign(eto, eto + count);
+    else
+        EToEvapSeries.clear();
+    Latitude = latitude;
+}
+
+void TVELDRANSimulation::PrepareClimate()
+{
+    // Missing values never enter the arithmetic: water terms take 0,
+    // temperatures and radiation the previous day's value.
+    m_firstMissingClimateIndex = -1;
+    const int first = ClimateStartIndex, last = ClimateStartIndex + number_of_days_in_simulation;
+    auto note = [&](int i) {
+        if (i >= first && i < last && (m_firstMissingClimateIndex < 0 || i < m_firstMissingClimateIndex))
+            m_firstMissingClimateIndex = i;
+    };
+    auto zeroFill = [&](std::vector<double>& s) {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i] == kEngineMissing) {
+                s[i] = 0.0;
+                note(static_cast<int>(i));
+            }
+    };
+    auto carryFill = [&](std::vector<double>& s) {
+        double previous = kEngineMissing;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] != kEngineMissing) {
+                previous = s[i];
+                continue;
+            }
+            note(static_cast<int>(i));
+            if (previous == kEngineMissing) {
+                // Missing from the start: the first value present, else 0.
+                previous = 0.0;
+                for (std::size_t j = i + 1; j < s.size(); ++j)
+                    if (s[j] != kEngineMissing) {
+                        previous = s[j];
+                        break;
+                    }
+            }
+            s[i] = previous;
+        }
+    };
+    zeroFill(RainfallSeries);
+    zeroFill(PanEvaporationSeries);
+    zeroFill(EToEvapSeries);
+    carryFill(MaxTempSeries);
+    carryFill(MinTempSeries);
+    carryFill(SolarRaditionSeries);
+}
+
+bool TVELDRANSimulation::RunSimulation(int index, int count)
+{
+    if (IsStopRequested() || !Simulation) {
+        UpdateProgress(1, index, true, 1, count);
+        return true;
+    }
+    try {
+        LastSimulationProgressSent = -1;
+        WarningList.clear();
+        if (!IsStopRequested())
+            InitialiseSimulation();
+        if (!NoGUI && !IsStopRequested())
+            UpdateProgress(DayIndex, index, true, number_of_days_in_simulation, count);
+        bool failed = false;
+        for (int d = 0; d < number_of_days_in_simulation; ++d) {
+            Today = StartDate + d;
+            if (!IsStopRequested() && SimulateDay()) {
+                if (!NoGUI && !IsStopRequested())
+                    UpdateProgress(DayIndex + 1, index, false, number_of_days_in_simulation, count);
+                ++DayIndex;
+                ++ClimateIndex;
+            } else {
+                failed = !IsStopRequested();
+                break;
+            }
+        }
+        if (NoGUI) {
+            if (!failed) {
+                UpdateSummaries();
+                MarkUsedTemplates();
+            }
+            ReportSimulationWarnings();
+        } else {
+            if (!IsStopRequested() && !failed)
+                Sync([this] { UpdateSummaries(); });
+            if (!IsStopRequested() && !failed)
+                Sync([this] { MarkUsedTemplates(); });
+            Sync([this] { ReportSimulationWarnings(); });
+            UpdateProgress(1, index, true, 1, count);
+            if (!failed && m_host->IsVerificationProjectCurrent() && Simulation)
+                Simulation->WriteVerificationOutput();
+        }
+        if (failed)
+            throw TEngineError("day failed");
+    } catch (...) {
+        ErrorList.push_back("A serious error occurred while running the simulation");
+        for (const std::string& line : WarningList)
+            ErrorList.push_back(line);
+        throw;
+    }
+    return true;
+}
+
+IEngineOutput* TVELDRANSimulation::GetOutputObject() const { return Simulation ? m_output : nullptr; }
+
+void TVELDRANSimulation::MarkUsedTemplates()
+{
+    if (!Simulation || !m_output)
+        return;
+    Simulation->Repaint();
+    for (int i = 0; i < VegetationCount(); ++i)
+        Simulation->SetTemplateUsed(2 + i, m_output->SeriesHasNonZero("RootDepth", i));
+    Simulation->SetTemplateUsed(22, m_output->SeriesHasNonZero("Irrigation", 0));
+    for (int i = 0; i < PesticideCount(); ++i)
+        Simulation->SetTemplateUsed(23 + i, m_output->SeriesHasNonZero("PestInSoil", i));
+    const bool tilled = m_output->SeriesHasNonZero("ResidueReductionFromTillage", 0);
+    for (int i = 0; i < TillageCount(); ++i)
+        Simulation->SetTemplateUsed(12 + i, tilled);
+}
+
+void TVELDRANSimulation::ReportSimulationWarnings()
+{
+    if (m_output)
+        m_output->EndUpdate();
+    if (!Simulation || WarningList.empty())
+        return;
+    WarningList.push_back("******* RECOMENDATIONS *********");
+    WarningList.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
+    std::string text;
+    int shown = 0;
+    for (const std::string& line : WarningList) {
+        if (line.empty())
+            continue;
+        if (shown == 15)
+            break;
+        if (shown > 0)
+            text += '\n';
+        text += line;
+        ++shown;
+    }
+    ShowMessage(text);
+}
+
+// ---------------------------------------------------------------------------
+// Progress
+
+void TVELDRANSimulation::UpdateProgress(int done, int index, bool force, int days, int count)
+{
+    if (IsStopRequested() && !force)
+        return;
+    const double total = static_cast<double>(count) * days;
+    OverallProgress = total == 0.0 ? 0 : static_cast<int>((index * static_cast<double>(days) + done) / total * 100.0 + 0.5);
+    SimulationProgress = days == 0 ? 0 : static_cast<int>(static_cast<double>(done) / days * 100.0 + 0.5);
+    if (OverallProgress != LastOverallProgressSent && (force || OverallProgress % 5 == 0)) {
+        m_host->CalculationProgress(m_simulationIndexNumber, OverallProgress);
+        LastOverallProgressSent = OverallProgress;
+    }
+    if (SimulationProgress != LastSimulationProgressSent && (force || SimulationProgress % 10 == 0)) {
+        m_host->SimulationProgress(m_simulationIndexNumber, SimulationProgress);
+        LastSimulationProgressSent = SimulationProgress;
+    }
+}
+
+void TVELDRANSimulation::SetProgress(int percent)
+{
+    if (OverallProgress != percent)
+        OverallProgress = percent;
+}
+
+// ---------------------------------------------------------------------------
+// Warnings
+
+void TVELDRANSimulation::AddWarning(const std::string& line)
+{
+    if (WarningList.empty()) {
+        if (Simulation)
+            WarningList.push_back("WARNING!!! for " + m_descriptiveName);
+        WarningList.push_back("******* DETAILS *********");
+    }
+    WarningList.push_back(line);
+}
+
+void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression)
+{
+    // Line B is composed on the stack: a repeated warning allocates nothing.
+    char lineB[512];
+    std::snprintf(lineB, sizeof lineB, "The variable(s) %s was found to be zero while trying to calculate %s",
+                  variables, expression);
+    if (!WarningList.empty())
+        for (const std::string& line : WarningList)
+            if (std::strcmp(line.c_str(), lineB) == 0)
+                return;
+    char lineA[512];
+    std::snprintf(lineA, sizeof lineA,
+                  "There were divide by zero errors trapped during simulations in the function \"%s\"", function);
+    AddWarning(lineA);
+    WarningList.push_back(lineB);
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+TCustomVELDRANVegObject* TVELDRANSimulation::GetVegetation(int i) const
+{
+    return i >= 0 && i < VegetationCount() ? VegetationList[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+TPesticideObject* TVELDRANSimulation::GetPesticide(int i) const
+{
+    return i >= 0 && i < PesticideCount() ? PesticideList[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+TTillageObject* TVELDRANSimulation::GetTillage(int i) const
+{
+    return i >= 0 && i < TillageCount() ? TillageList[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+void TVELDRANSimulation::SetVegetationCount(int count)
+{
+    SetVegetationCount(count, Simulation ? Simulation->GetVegetationModel() : m_vegetationModel);
+}
+
+void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
+{
+    if (model == TVegetationModel::None)
+        return;
+    // Only the LAI model is built so far; the others leave the list alone.
+    if (model != TVegetationModel::LAI)
+        return;
+    m_vegetationModel = model;
+    if (count > kMaxLayers)
+        count = kMaxLayers;
+    if (!VegetationList.empty() && VegetationList.front()->Kind() != model) {
+        CurrentCrop = nullptr;
+        VegetationList.clear();
+    }
+    while (VegetationCount() < count)
+        VegetationList.push_back(std::make_unique<TVELDRAN_LAI_VegObject>(this));
+    while (VegetationCount() > (count < 0 ? 0 : count)) {
+        if (CurrentCrop == VegetationList.back().get())
+            CurrentCrop = nullptr;
+        VegetationList.pop_back();
+    }
+}
+
+void TVELDRANSimulation::SetPesticideCount(int count)
+{
+    while (PesticideCount() < count)
+        PesticideList.push_back(std::make_unique<TPesticideObject>(this));
+    while (PesticideCount() > (count < 0 ? 0 : count))
+        PesticideList.pop_back();
+}
+
+void TVELDRANSimulation::SetTillageCount(int count)
+{
+    while (TillageCount() < count)
+        TillageList.push_back(std::make_unique<TTillageObject>(this));
+    while (TillageCount() > (count < 0 ? 0 : count))
+        TillageList.pop_back();
+}
+
+void TVELDRANSimulation::AddManagementEvent(int kind, int index)
+{
+    if (m_output)
+        m_output->RecordEvent(kind, index, DayIndex, CurrentDay, CurrentMonth, CurrentYear);
+}
+
+// ---------------------------------------------------------------------------
+// The failure report of a day
+
+void TVELDRANSimulation::ReportDayFailure()
+{
+    std::vector<std::string> lines;
+    if (Today > CivilToDate(1800, 1, 1) && Today < CivilToDate(2100, 1, 1))
+        lines.push_back("There was an error in the simulation on day " + std::to_string(DayIndex + 1) + " (" +
+                        FormatDayMonthYear(Today) + ")");
+    if (CurrentFunction && *CurrentFunction)
+        lines.push_back(std::string("The error occurred in the function called ") + CurrentFunction);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    if (!text.empty() && lines.size() < 3)
+        ShowMessage(text);
+    else
+        ShowMessage("Error Simulating Day");
+}
+
+} // namespace qy

@@ -1,0 +1,248 @@
+#pragma once
+// TVELDRANSimulation: the simulation engine.
+//
+// One worker thread runs a list of simulations one after another, day by
+// day. Each simulation is connected in the main thread (through the host's
+// synchronised call), which copies every input the day loop reads into the
+// engine's own fields; the day loop then runs on the worker on plain C++
+// state only. The worker waits on a condition variable with a request
+// counter, so a request that arrives while a pass finishes is never lost; a
+// stop request is an atomic flag tested before every daily step.
+
+#include "EngineFields.h"
+#include "EngineInterfaces.h"
+#include "EngineTools.h"
+#include "VegetationObjects.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qy {
+
+class IErrorReporter;
+class TVELDRANSimulation;
+
+// One pesticide option of the simulation (the pesticide model fills it in).
+class TPesticideObject
+{
+public:
+    explicit TPesticideObject(TVELDRANSimulation* engine) : Engine(engine) {}
+    virtual ~TPesticideObject() = default;
+    virtual void Initialise() {}
+    TVELDRANSimulation* Engine;
+};
+
+// One tillage option of the simulation (the tillage model fills it in).
+class TTillageObject
+{
+public:
+    explicit TTillageObject(TVELDRANSimulation* engine) : Engine(engine) {}
+    virtual ~TTillageObject() = default;
+    virtual void AdjustDatesForYear(int /*year*/) {}
+    virtual void CheckTrigger() {}
+    TVELDRANSimulation* Engine;
+};
+
+// Thrown by a daily step that cannot go on; the day fails.
+class TEngineError : public std::exception
+{
+public:
+    explicit TEngineError(const char* what) : m_what(what) {}
+    const char* what() const noexcept override { return m_what; }
+
+private:
+    const char* m_what;
+};
+
+class TVELDRANSimulation : public TEngineFields
+{
+public:
+    // A null host runs synchronised calls directly in the calling thread.
+    explicit TVELDRANSimulation(std::shared_ptr<IEngineHost> host = nullptr);
+    virtual ~TVELDRANSimulation();
+    TVELDRANSimulation(const TVELDRANSimulation&) = delete;
+    TVELDRANSimulation& operator=(const TVELDRANSimulation&) = delete;
+
+    // ---- Thread control (main thread) -------------------------------------
+    // Starts the worker thread; it waits for a request.
+    void Start();
+    void SetSimulationList(const std::vector<ISimulationSource*>& list);
+    std::vector<ISimulationSource*> GetSimulationList() const;
+    void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn);
+    void RequestStop() { StopRequested.store(true); }
+    bool IsStopRequested() const { return StopRequested.load(std::memory_order_relaxed); }
+    // A new request: the worker runs the list again (at once when it is resting).
+    void ResumeIfSuspended();
+    // What a change of the project does: new list and options, stop the pass
+    // in progress and start again.
+    void UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
+                         bool force2011CurveNoFn);
+    // Waits until the worker rests; serves the worker's synchronised calls
+    // meanwhile. False on timeout (timeoutMs < 0: no limit).
+    bool WaitUntilIdle(int timeoutMs = -1);
+    bool IsIdle() const;
+    // Stops the worker, waits until it rests, then empties the vegetation
+    // list and forgets the simulation and the list.
+    void ReleaseSimulation();
+    // Number of passes the worker has completed (for tests and diagnostics).
+    std::uint64_t CompletedPasses() const { return m_completedPasses.load(); }
+
+    void SetReporter(std::shared_ptr<IErrorReporter> reporter) { m_reporter = std::move(reporter); }
+    IEngineHost& Host() { return *m_host; }
+
+    // ---- Runs --------------------------------------------------------------
+    bool RunSimulations();
+    bool LoadSimulation(ISimulationSource* node);
+    bool RunSimulation(int index, int count);
+    void ResetRunFlags();
+    void ConnectParametersToEngine();
+    void BeginOutputUpdate();
+    void MarkUsedTemplates();
+    void ReportSimulationWarnings();
+    virtual void UpdateSummaries() {}
+    virtual void InitialiseSimulation();
+    virtual bool SimulateDay();
+    virtual void UpdateOutputParameters();
+
+    // ---- Progress ------------------------------------------------------------
+    void UpdateProgress(int done, int index, bool force, int days, int count);
+    void SetProgress(int percent);
+
+    // ---- Warnings --------------------------------------------------------------
+    void LogDivideByZero(const char* function, const char* variables, const char* expression);
+    // Adds one line of warning, with the warning header when the list is empty.
+    void AddWarning(const std::string& line);
+    const std::vector<std::string>& GetWarningList() const { return WarningList; }
+    const std::vector<std::string>& GetErrorList() const { return ErrorList; }
+
+    // ---- Objects ----------------------------------------------------------------
+    ISimulationSource* GetSimulation() const { return Simulation; }
+    IEngineOutput* GetOutputObject() const;
+    int VegetationCount() const { return static_cast<int>(VegetationList.size()); }
+    int PesticideCount() const { return static_cast<int>(PesticideList.size()); }
+    int TillageCount() const { return static_cast<int>(TillageList.size()); }
+    TCustomVELDRANVegObject* GetVegetation(int i) const;
+    TPesticideObject* GetPesticide(int i) const;
+    TTillageObject* GetTillage(int i) const;
+    // Rebuilds the list for the bound simulation's vegetation model.
+    void SetVegetationCount(int count);
+    // Rebuilds the list for the given model (None changes nothing).
+    void SetVegetationCount(int count, TVegetationModel model);
+    void SetPesticideCount(int count);
+    void SetTillageCount(int count);
+    void AddManagementEvent(int kind, int index);
+    TVegetationModel GetVegetationModel() const { return m_vegetationModel; }
+
+    // Copies the climate columns into the engine (all of length n; eto may be null).
+    void SetClimate(const double* maxTemp, const double* minTemp, const double* rain, const double* pan,
+                    const double* radiation, const double* eto, int n, double latitude);
+
+    // ---- Daily steps (in the order of the day) -----------------------------------
+    virtual void InitialiseClimateData();
+    virtual void AdjustKeyDatesForYear();
+    virtual void SetStartOfDayParameters();
+    virtual void ApplyResetsIfAny();
+    virtual void ApplyIrrigation() {}
+    virtual void ModelSoilCracking();
+    virtual void CalculateRunoff();
+    virtual void CalculatSoilEvaporation();
+    virtual void GrowVegetation();
+    virtual void UpdateWaterBalance();
+    virtual void ModelRingTank() {}
+    virtual void ApplyTillage() {}
+    virtual void CalculateResidue();
+    virtual void CalculateErosion() {}
+    virtual void CalculatePesticide() {}
+    virtual void CalculatePhosphorus() {}
+    virtual void CalculateNitrate() {}
+    virtual void CalculateSolutes() {}
+    virtual void CalculateLateralFlowStep();
+    virtual void AddIrrigationEvaporationToTotals();
+    virtual void UpdateCropWaterBalance();
+    virtual void UpdateFallowWaterBalance();
+    virtual void UpdateTotalWaterBalance();
+    virtual void UpdateRingtankWaterBalance() {}
+    virtual void UpdateMonthlyStatistics();
+    virtual void CalculateVolumeBalanceError();
+    // (step 27 is UpdateOutputParameters)
+    virtual void ResetAnyParametersIfRequired();
+
+    // ---- Initialisation ----------------------------------------------------------
+    void InitialiseSoil();
+    void InitialiseSoilParameters();
+    void CalculateDepthRetentionWeightFactors();
+    void CalculateDrainageFactors();
+    void CalculateUSLE_LSFactor();
+    void InitialiseVegetation();
+    void InitialiseMonthlyStatistics();
+    void InitialiseSummaries();
+
+    // ---- Shared submodel operations ------------------------------------------------
+    bool IsPonding() const;
+    void TryPlanting();
+    bool CanPlant(TCustomVELDRANVegObject* v);
+    bool IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const;
+    void CalculateTotalResidue();
+    void FillRotationOrderedCrops();
+
+    // ---- Engine state that is not a model field ----------------------------------
+    std::atomic<bool> StopRequested{false};
+    bool NoGUI = false;
+    const char* CurrentFunction = "";
+    int OverallProgress = 0, SimulationProgress = 0;
+    int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
+    TCustomVELDRANVegObject* CurrentCrop = nullptr;
+    std::array<TCustomVELDRANVegObject*, kMaxLayers> RotationOrderedCrops{};
+    int RotationOrderedCount = 0;
+    TScatterValues SoilNitrateLevels1, SoilNitrateLevels2, SoilNitrateLevels3;
+    std::function<void()> FinishedCallback, CompletionCallback;
+
+protected:
+    // Reports a message through the engine's reporter (thread-safe reporters only).
+    void ShowMessage(const std::string& text);
+    void ReportDayFailure();
+    // Checks what the day loop relies on; the reason when the simulation cannot run.
+    std::string ValidateConnection() const;
+    void PrepareClimate();
+
+private:
+    void Execute();
+    void Sync(const std::function<void()>& work);
+    IErrorReporter& Reporter() const;
+
+    std::shared_ptr<IEngineHost> m_host;
+    std::shared_ptr<IErrorReporter> m_reporter;
+
+    // Thread hand-off.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::uint64_t m_requests = 0, m_taken = 0;
+    bool m_busy = false, m_terminate = false;
+    std::thread m_thread;
+    std::atomic<std::uint64_t> m_completedPasses{0};
+
+    std::vector<ISimulationSource*> SimulationList; // guarded by m_mutex
+    bool m_optTreatMissing = false, m_optForce2011 = false; // guarded by m_mutex
+
+    ISimulationSource* Simulation = nullptr;
+    IEngineOutput* m_output = nullptr;
+    bool m_connected = false;
+    TVegetationModel m_vegetationModel = TVegetationModel::None;
+    std::string m_descriptiveName;
+    int m_simulationIndexNumber = 0;
+    int m_firstMissingClimateIndex = -1;
+
+    std::vector<std::string> ErrorList, MessageList, WarningList;
+    std::vector<std::unique_ptr<TCustomVELDRANVegObject>> VegetationList;
+    std::vector<std::unique_ptr<TPesticideObject>> PesticideList;
+    std::vector<std::unique_ptr<TTillageObject>> TillageList;
+};
+
+} // namespace qy
