@@ -1,0 +1,440 @@
+// Runs of the engine: the pass over a list, stop requests, progress, day
+// failures, warnings, connection checks and the worker thread.
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+// Records the host notifications.
+class TRecordingHost : public TDirectEngineHost
+{
+public:
+    void SimulationProgress(int index, int percent) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        simulation.push_back({index, percent});
+    }
+    void CalculationProgress(int index, int percent) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        calculation.push_back({index, percent});
+    }
+    void SimulationsFinished() override { ++finished; }
+    void SetCalculationRunning(bool running) override
+    {
+        (running ? runningOn : runningOff)++;
+        if (!running && onEndOfPass)
+            onEndOfPass();
+    }
+    std::mutex m;
+    std::vector<std::pair<int, int>> simulation, calculation;
+    std::atomic<int> finished{0}, runningOn{0}, runningOff{0};
+    std::function<void()> onEndOfPass;
+};
+
+// Records which daily steps ran and can fail or stop in a chosen step.
+class TProbeEngine : public TVELDRANSimulation
+{
+public:
+    using TVELDRANSimulation::TVELDRANSimulation;
+    void ApplyTillage() override
+    {
+        ++tillageCalls;
+        if (stopInTillageOnDay == DayIndex)
+            RequestStop();
+    }
+    void CalculateResidue() override
+    {
+        ++residueCalls;
+        TVELDRANSimulation::CalculateResidue();
+    }
+    void CalculateErosion() override
+    {
+        if (failErosionOnDay == DayIndex)
+            throw std::runtime_error("erosion");
+    }
+    void AddIrrigationEvaporationToTotals() override
+    {
+        if (failStep20OnDay == DayIndex)
+            throw std::runtime_error("step 20");
+    }
+    void ResetAnyParametersIfRequired() override
+    {
+        ++lastStepCalls;
+        TVELDRANSimulation::ResetAnyParametersIfRequired();
+    }
+    void UpdateSummaries() override { ++summaries; }
+    int tillageCalls = 0, residueCalls = 0, lastStepCalls = 0, summaries = 0;
+    int stopInTillageOnDay = -1, failErosionOnDay = -1, failStep20OnDay = -1;
+};
+
+std::function<void(TVELDRANSimulation&)> RunSetup(int days, double start = 36526 /* 1/1/2000 */)
+{
+    return [days, start](TVELDRANSimulation& e) {
+        SetExampleSoil(e);
+        SetConstantClimate(e, days, 2.0, 5.0);
+        SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+        e.StartDate = start;
+        e.EndDate = start + days - 1;
+        e.number_of_days_in_simulation = days;
+    };
+}
+
+} // namespace
+
+TEST(EngineRuns, StopDuringStepTwelveSkipsTheRestOfTheDayAndTheSummaries)
+{
+    auto host = std::make_shared<TRecordingHost>();
+    TProbeEngine e(host);
+    auto reporter = std::make_shared<TCollectingReporter>();
+    e.SetReporter(reporter);
+    TTestSimulation sim(RunSetup(30));
+    e.SetSimulationList({&sim});
+    e.stopInTillageOnDay = 4;
+    EXPECT_TRUE(e.RunSimulations());
+    EXPECT_EQ(e.tillageCalls, 5);
+    EXPECT_EQ(e.residueCalls, 4);  // not on the stopped day
+    EXPECT_EQ(e.lastStepCalls, 4);
+    EXPECT_EQ(sim.output.daysWritten, (std::vector<int>{0, 1, 2, 3})); // no output for that day
+    EXPECT_EQ(e.summaries, 0);
+    EXPECT_EQ(sim.output.endCount, 1); // the output object still leaves its updating state
+    EXPECT_EQ(host->finished.load(), 0);
+    EXPECT_EQ(host->runningOff.load(), 1);
+
+    // SimulateDay itself returns true when stopped.
+    EXPECT_TRUE(e.SimulateDay());
+}
+
+TEST(EngineRuns, ProgressFiguresAndCadence)
+{
+    auto host = std::make_shared<TRecordingHost>();
+    TVELDRANSimulation e(host);
+    e.UpdateProgress(500, 1, false, 1000, 3);
+    EXPECT_EQ(e.OverallProgress, 50);
+    EXPECT_EQ(e.SimulationProgress, 50);
+    EXPECT_EQ(host->calculation.size(), 1u);
+    EXPECT_EQ(host->simulation.size(), 1u);
+
+    // Three simulations of 1000 days: overall notices only at multiples of 5
+    // (or forced), simulation notices only at multiples of 10 (or forced).
+    auto host2 = std::make_shared<TRecordingHost>();
+    TVELDRANSimulation run(host2);
+    std::vector<std::unique_ptr<TTestSimulation>> sims;
+    for (int i = 0; i < 3; ++i)
+        sims.push_back(std::make_unique<TTestSimulation>(RunSetup(1000), 7 + i));
+    run.SetSimulationList({sims[0].get(), sims[1].get(), sims[2].get()});
+    ASSERT_TRUE(run.RunSimulations());
+    int forcedOverall = 0;
+    for (auto [index, p] : host2->calculation) {
+        EXPECT_GE(index, 7);
+        EXPECT_LE(index, 9);
+        if (p % 5 != 0)
+            ++forcedOverall;
+    }
+    EXPECT_EQ(forcedOverall, 2); // the forced notices at the start of simulations 2 and 3 (33 % and 67 %)
+    std::vector<int> simulationPercents;
+    for (auto [index, p] : host2->simulation) {
+        EXPECT_EQ(p % 10, 0);
+        if (index == 8)
+            simulationPercents.push_back(p);
+    }
+    EXPECT_EQ(simulationPercents, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(host2->calculation.back().second, 100);
+    EXPECT_EQ(host2->finished.load(), 1);
+    EXPECT_EQ(run.OverallProgress, 100);
+}
+
+TEST(EngineRuns, DayFailureTexts)
+{
+    struct Case
+    {
+        double start;
+        int erosionDay, step20Day;
+        QString text;
+    } cases[] = {
+        {36526, 9, -1,
+         "There was an error in the simulation on day 10 (10/01/2000)\n"
+         "The error occurred in the function called CalculateErosion"},
+        {CivilToDate(1799, 12, 1), -1, 3, "Error Simulating Day"},
+        {CivilToDate(1799, 12, 1), 3, -1, "The error occurred in the function called CalculateErosion"},
+        {CivilToDate(2099, 12, 1), -1, 2, "There was an error in the simulation on day 3 (03/12/2099)"},
+    };
+    for (const Case& c : cases) {
+        auto host = std::make_shared<TRecordingHost>();
+        TProbeEngine e(host);
+        auto reporter = std::make_shared<TCollectingReporter>();
+        e.SetReporter(reporter);
+        e.failErosionOnDay = c.erosionDay;
+        e.failStep20OnDay = c.step20Day;
+        TTestSimulation first(RunSetup(20, c.start)), second(RunSetup(20, c.start), 2);
+        e.SetSimulationList({&first, &second});
+        EXPECT_FALSE(e.RunSimulations());
+        ASSERT_FALSE(reporter->Messages().isEmpty());
+        EXPECT_EQ(reporter->Messages().front(), c.text);
+        EXPECT_EQ(second.connectCount, 0);       // the pass ends
+        EXPECT_EQ(host->runningOff.load(), 1);  // ... and its end-of-pass step still runs
+        EXPECT_EQ(e.summaries, 0);
+        EXPECT_EQ(e.GetErrorList().front(), "A serious error occurred while running the simulation");
+    }
+    // A failure in writing the day's outputs names that step.
+    TVELDRANSimulation e;
+    auto reporter = std::make_shared<TCollectingReporter>();
+    e.SetReporter(reporter);
+    TTestSimulation sim(RunSetup(20));
+    sim.output.failOnDay = 0;
+    e.SetSimulationList({&sim});
+    EXPECT_FALSE(e.RunSimulations());
+    EXPECT_EQ(reporter->Messages().front(), "There was an error in the simulation on day 1 (01/01/2000)\n"
+                                            "The error occurred in the function called UpdateOutputParameters");
+}
+
+TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
+{
+    TVELDRANSimulation e;
+    auto reporter = std::make_shared<TCollectingReporter>();
+    e.SetReporter(reporter);
+    TTestSimulation sim([](TVELDRANSimulation& en) {
+        RunSetup(10)(en);
+        en.Stage2SoilEvap_Cona = 0; // logs every day
+    });
+    e.SetSimulationList({&sim});
+    // Nine more different pairs from a probe step.
+    sim.output.onDay = [&e](const TVELDRANSimulation& en) {
+        static const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+        if (en.DayIndex < 9)
+            e.LogDivideByZero("Probe", names[en.DayIndex], "x");
+        e.LogDivideByZero("Probe", "a", "x");
+    };
+    ASSERT_TRUE(e.RunSimulations());
+    const std::vector<std::string>& w = e.GetWarningList();
+    ASSERT_GE(w.size(), 4u);
+    EXPECT_EQ(w[0], "WARNING!!! for Sim 1");
+    EXPECT_EQ(w[1], "******* DETAILS *********");
+    EXPECT_EQ(w[2], "There were divide by zero errors trapped during simulations in the function "
+                    "\"InitialiseSoilParameters\"");
+    EXPECT_EQ(w[3], "The variable(s) Cona was found to be zero while trying to calculate dsr");
+    // Header 2 + the Cona pair 2 + 9 probe pairs + 2 closing lines: the soil
+    // evaporation's pair has the same second line as the first and is not repeated.
+    EXPECT_EQ(w.size(), 2u + 2u + 18u + 2u);
+    EXPECT_EQ(w[w.size() - 2], "******* RECOMENDATIONS *********");
+    const QStringList shown = reporter->Messages().back().split('\n');
+    EXPECT_EQ(shown.size(), 15);
+    EXPECT_EQ(shown.front(), "WARNING!!! for Sim 1");
+}
+
+TEST(EngineRuns, ConnectionRefusesInputsTheDayLoopCannotUse)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(TVELDRANSimulation&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"one layer", [](TVELDRANSimulation& e) { e.LayerCount = 1; }, "between 2 and 10"},
+        {"eleven layers", [](TVELDRANSimulation& e) { e.LayerCount = 11; }, "between 2 and 10"},
+        {"short input",
+         [](TVELDRANSimulation& e) {
+             const double v[] = {30, 30};
+             e.FieldCapacity.Set(v, 2);
+         },
+         "FieldCapacity has 2 values for 3 layers"},
+        {"short climate", [](TVELDRANSimulation& e) { e.ClimateStartIndex = 5; }, "does not fit the climate"},
+        {"negative start", [](TVELDRANSimulation& e) { e.ClimateStartIndex = -1; }, "does not fit the climate"},
+    };
+    for (const auto& c : cases) {
+        TProbeEngine e;
+        auto reporter = std::make_shared<TCollectingReporter>();
+        e.SetReporter(reporter);
+        TTestSimulation bad([&c](TVELDRANSimulation& en) {
+            RunSetup(30)(en);
+            c.spoil(en);
+        });
+        TTestSimulation good(RunSetup(30), 2);
+        e.SetSimulationList({&bad, &good});
+        EXPECT_TRUE(e.RunSimulations()) << c.what;
+        EXPECT_TRUE(bad.output.daysWritten.empty()) << c.what;
+        EXPECT_EQ(good.output.daysWritten.size(), 30u) << c.what; // the pass goes on
+        ASSERT_EQ(reporter->Messages().size(), 1) << c.what;
+        EXPECT_TRUE(reporter->Messages().front().startsWith("The simulation Sim 1 cannot be run: "));
+        EXPECT_TRUE(reporter->Messages().front().contains(c.message)) << c.what;
+    }
+}
+
+TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
+{
+    TVELDRANSimulation e;
+    auto reporter = std::make_shared<TCollectingReporter>();
+    e.SetReporter(reporter);
+    std::vector<double> rain, tmax;
+    TTestSimulation sim([](TVELDRANSimulation& en) {
+        RunSetup(10)(en);
+        en.RainfallSeries[3] = -32768;
+        en.MaxTempSeries[3] = -32768;
+        en.MaxTempSeries[2] = 31;
+        en.PanEvaporationSeries[6] = -32768;
+    });
+    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+        rain.push_back(en.Rainfall);
+        tmax.push_back(en.MaxTemp);
+        EXPECT_GE(en.PanEvaporation, 0.0);
+    };
+    e.SetSimulationList({&sim});
+    ASSERT_TRUE(e.RunSimulations());
+    EXPECT_EQ(rain[3], 0.0);
+    EXPECT_EQ(tmax[3], 31.0);
+    int found = 0;
+    for (const std::string& line : e.GetWarningList())
+        if (line.rfind("Missing climate data from 04/01/2000", 0) == 0)
+            ++found;
+    EXPECT_EQ(found, 1);
+}
+
+TEST(EngineRuns, EverySimulationStartsFromAFreshRecord)
+{
+    TVELDRANSimulation e;
+    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TTestSimulation a([](TVELDRANSimulation& en) {
+        RunSetup(20)(en);
+        en.CalculateLateralFlow = true;
+        en.InitialPAWC = 1.0;
+        en.SoilCrack = true;
+    });
+    bool lateral = true, crack = true;
+    double initialPAWC = 0;
+    TTestSimulation b([&](TVELDRANSimulation& en) {
+        lateral = en.CalculateLateralFlow;
+        crack = en.SoilCrack;
+        initialPAWC = en.InitialPAWC;
+        RunSetup(20)(en);
+    });
+    e.SetSimulationList({&a, &b});
+    ASSERT_TRUE(e.RunSimulations());
+    EXPECT_FALSE(lateral);
+    EXPECT_FALSE(crack);
+    EXPECT_EQ(initialPAWC, 0.5);
+}
+
+TEST(EngineRuns, EmptyListOrNothingRunnable)
+{
+    for (bool withSimulation : {false, true}) {
+        auto host = std::make_shared<TRecordingHost>();
+        TVELDRANSimulation e(host);
+        int finished = 0;
+        e.FinishedCallback = [&] { ++finished; };
+        TTestSimulation sim(RunSetup(10));
+        sim.canRun = false;
+        e.SetSimulationList(withSimulation ? std::vector<ISimulationSource*>{&sim} : std::vector<ISimulationSource*>{});
+        EXPECT_TRUE(e.RunSimulations());
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(sim.connectCount, 0);
+        EXPECT_EQ(e.OverallProgress, 100);
+        EXPECT_EQ(host->runningOff.load(), 1);
+    }
+}
+
+TEST(EngineRuns, ObjectLists)
+{
+    TVELDRANSimulation e;
+    e.SetPesticideCount(3);
+    TPesticideObject* first = e.GetPesticide(0);
+    e.SetPesticideCount(1);
+    EXPECT_EQ(e.PesticideCount(), 1);
+    EXPECT_EQ(e.GetPesticide(0), first);
+    e.SetTillageCount(2);
+    e.SetTillageCount(4);
+    EXPECT_EQ(e.TillageCount(), 4);
+    e.SetVegetationCount(3, TVegetationModel::LAI);
+    TCustomVELDRANVegObject* v0 = e.GetVegetation(0);
+    e.SetVegetationCount(2, TVegetationModel::LAI);
+    EXPECT_EQ(e.VegetationCount(), 2);
+    EXPECT_EQ(e.GetVegetation(0), v0);
+    EXPECT_EQ(e.GetVegetation(-1), nullptr);
+    EXPECT_EQ(e.GetVegetation(2), nullptr);
+    EXPECT_EQ(e.GetTillage(4), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The worker thread
+
+TEST(EngineThread, RunsOnRequestAndRestartsOnANewRequest)
+{
+    auto host = std::make_shared<TRecordingHost>();
+    TVELDRANSimulation e(host);
+    e.SetReporter(std::make_shared<TCollectingReporter>());
+    e.NoGUI = true;
+    e.Start();
+    TTestSimulation longRun(RunSetup(20000)), shortRun(RunSetup(50), 2);
+    e.UpdateModelRuns({&longRun}, false, false);
+    // Wait until the long run is under way, then replace the list.
+    while (longRun.connectCount == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    e.UpdateModelRuns({&shortRun}, false, false);
+    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    EXPECT_EQ(shortRun.output.daysWritten.size(), 50u);
+    EXPECT_LT(longRun.output.daysWritten.size(), 20000u); // stopped part-way
+    EXPECT_EQ(longRun.connectCount, 1);
+}
+
+TEST(EngineThread, NoRequestIsLostWhenItArrivesAsAPassEnds)
+{
+    auto host = std::make_shared<TRecordingHost>();
+    TVELDRANSimulation e(host);
+    e.NoGUI = true;
+    TTestSimulation sim(RunSetup(5));
+    e.SetSimulationList({&sim});
+    // Each pass's end-of-pass step fires the next request: the moment the
+    // worker is finishing.
+    std::atomic<int> fired{0};
+    host->onEndOfPass = [&] {
+        if (fired.fetch_add(1) < 200)
+            e.ResumeIfSuspended();
+    };
+    e.Start();
+    e.ResumeIfSuspended();
+    for (int i = 0; i < 2000 && e.CompletedPasses() < 201; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    EXPECT_EQ(e.CompletedPasses(), 201u);
+    EXPECT_EQ(sim.connectCount, 201);
+
+    // Requests from another thread racing with the passes.
+    TVELDRANSimulation e2(std::make_shared<TRecordingHost>());
+    e2.NoGUI = true;
+    TTestSimulation sim2(RunSetup(3));
+    e2.SetSimulationList({&sim2});
+    e2.Start();
+    for (int i = 0; i < 300; ++i) {
+        e2.ResumeIfSuspended();
+        if (i % 7 == 0)
+            std::this_thread::yield();
+    }
+    ASSERT_TRUE(e2.WaitUntilIdle(20000));
+    // The last request was served after it was made: the final pass wrote a whole run.
+    EXPECT_EQ(sim2.output.daysWritten.size() % 3, 0u);
+    EXPECT_GE(sim2.connectCount, 1);
+    EXPECT_TRUE(e2.IsIdle());
+}
+
+TEST(EngineThread, ReleaseStopsTheWorkerFirst)
+{
+    TVELDRANSimulation e(std::make_shared<TRecordingHost>());
+    e.NoGUI = true;
+    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TTestSimulation sim(RunSetup(200000));
+    e.Start();
+    e.UpdateModelRuns({&sim}, false, false);
+    while (sim.connectCount == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    e.ReleaseSimulation();
+    EXPECT_TRUE(e.IsIdle());
+    EXPECT_EQ(e.VegetationCount(), 0);
+    EXPECT_TRUE(e.GetSimulationList().empty());
+}

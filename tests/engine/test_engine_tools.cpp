@@ -1,0 +1,111 @@
+#include "EngineTestSupport.h"
+
+#include "core/Formats.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+
+TEST(EngineTools, InterpolateTable)
+{
+    TScatterValues t;
+    t.AddPair(10, 1);
+    t.AddPair(20, 3);
+    const struct
+    {
+        double x, y;
+    } cases[] = {{5, 0.5}, {10, 1}, {15, 2}, {20, 3}, {30, 3}, {0, 0}, {-10, -1}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(InterpolateTable(&t, c.x), c.y) << "x = " << c.x;
+
+    EXPECT_EQ(InterpolateTable(nullptr, 5), 0.0);
+    TScatterValues empty;
+    EXPECT_EQ(InterpolateTable(&empty, 5), 0.0);
+
+    TScatterValues fromZero; // first x at 0: nothing below it
+    fromZero.AddPair(0, 4);
+    fromZero.AddPair(10, 8);
+    EXPECT_EQ(InterpolateTable(&fromZero, -1), 0.0);
+    EXPECT_DOUBLE_EQ(InterpolateTable(&fromZero, 5), 6.0);
+
+    TScatterValues repeated; // two neighbouring x equal
+    repeated.AddPair(1, 1);
+    repeated.AddPair(5, 2);
+    repeated.AddPair(5, 7);
+    repeated.AddPair(9, 9);
+    EXPECT_DOUBLE_EQ(InterpolateTable(&repeated, 5), 2.0);
+    EXPECT_DOUBLE_EQ(InterpolateTable(&repeated, 7), 8.0);
+}
+
+TEST(EngineTools, IndexOfDate)
+{
+    const std::vector<double> dates = {100, 101, 102, 101.5, 104};
+    EXPECT_EQ(IndexOfDate(101, dates), 1);
+    EXPECT_EQ(IndexOfDate(101.5, dates), 3);
+    EXPECT_EQ(IndexOfDate(101.4999, dates), -1); // exact matches only
+    EXPECT_EQ(IndexOfDate(99, dates), -1);
+    EXPECT_EQ(IndexOfDate(1, {}), -1);
+
+    EXPECT_EQ(IndexOfDateFrom(101, dates, 3), 1); // only match is before the start
+    EXPECT_EQ(IndexOfDateFrom(104, dates, 3), 4);
+    EXPECT_EQ(IndexOfDateFrom(100, dates, 0), 0);
+    EXPECT_EQ(IndexOfDateFrom(100, dates, 99), 0);
+    EXPECT_EQ(IndexOfDateFrom(7, dates, 2), -1);
+    const std::vector<double> twice = {5, 6, 5, 6};
+    EXPECT_EQ(IndexOfDateFrom(5, twice, 1), 2);
+    EXPECT_EQ(IndexOfDateFrom(6, twice, 2), 3);
+}
+
+TEST(EngineTools, ClampMinMax)
+{
+    EXPECT_EQ(Clamp(5, 10, 0), 5);
+    EXPECT_EQ(Clamp(-1, 10, 0), 0);
+    EXPECT_EQ(Clamp(11, 10, 0), 10);
+    EXPECT_EQ(Max(2, 3), 3);
+    EXPECT_EQ(Min(2, 3), 2);
+}
+
+TEST(EngineTools, CalendarAgreesWithTheSharedDateFunctions)
+{
+    for (int y : {1600, 1800, 1899, 1900, 1999, 2000, 2024, 2100, 2400})
+        for (int m = 1; m <= 12; ++m)
+            for (int d : {1, 15, 28}) {
+                const double date = CivilToDate(y, m, d);
+                ASSERT_EQ(date, EncodeDate(y, m, d)) << y << "-" << m << "-" << d;
+                int yy, mm, dd;
+                DateToCivil(date + 0.75, yy, mm, dd);
+                ASSERT_EQ(yy * 10000 + mm * 100 + dd, y * 10000 + m * 100 + d);
+            }
+    EXPECT_EQ(DayOfYear(CivilToDate(2000, 1, 1)), 1);
+    EXPECT_EQ(DayOfYear(CivilToDate(2000, 12, 31)), 366);
+    EXPECT_EQ(DayOfYear(CivilToDate(2001, 3, 1)), 60);
+    EXPECT_TRUE(IsValidCivilDate(2000, 2, 29));
+    EXPECT_FALSE(IsValidCivilDate(1900, 2, 29));
+    EXPECT_FALSE(IsValidCivilDate(2001, 4, 31));
+}
+
+TEST(EngineTools, DateInWindow)
+{
+    TVELDRANSimulation e;
+    e.Today = CivilToDate(2001, 6, 1);
+    const struct
+    {
+        int y, m, d;
+        int sm, sd, em, ed;
+        bool in;
+    } cases[] = {
+        {2001, 1, 15, 11, 1, 1, 31, true},   // window across the new year
+        {2001, 12, 15, 11, 1, 1, 31, true},
+        {2001, 2, 15, 11, 1, 1, 31, false},
+        {2001, 4, 15, 4, 15, 6, 15, true},   // first and last days count
+        {2001, 6, 15, 4, 15, 6, 15, true},
+        {2001, 6, 16, 4, 15, 6, 15, false},
+        {2000, 5, 1, 4, 15, 6, 15, false},   // another year's date
+        {2001, 3, 1, 2, 29, 3, 31, false},   // 29 February in a common year: never
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(e.IsDateInWindow(CivilToDate(c.y, c.m, c.d), c.sm, c.sd, c.em, c.ed), c.in)
+            << c.y << "-" << c.m << "-" << c.d;
+    e.Today = CivilToDate(2004, 6, 1);
+    EXPECT_TRUE(e.IsDateInWindow(CivilToDate(2004, 3, 1), 2, 29, 3, 31));
+}
