@@ -103,9 +103,20 @@ void TVELDRANSimulation::InitialiseClimateData()
     }
 }
 
+void TVELDRANSimulation::TodayCivil(int& year, int& month, int& day) const
+{
+    if (Today != m_civilDate) {
+        DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
+        m_civilDate = Today;
+    }
+    year = m_civilYear;
+    month = m_civilMonth;
+    day = m_civilDay;
+}
+
 void TVELDRANSimulation::AdjustKeyDatesForYear()
 {
-    DateToCivil(Today, CurrentYear, CurrentMonth, CurrentDay);
+    TodayCivil(CurrentYear, CurrentMonth, CurrentDay);
     if (UseTillage)
         for (auto& t : TillageList)
             t->AdjustDatesForYear(CurrentYear);
@@ -228,7 +239,7 @@ bool TVELDRANSimulation::CanPlant(TCustomVELDRANVegObject* v)
 bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
 {
     int y, m, d;
-    DateToCivil(Today, y, m, d);
+    TodayCivil(y, m, d);
     if (!IsValidCivilDate(y, startMonth, startDay) || !IsValidCivilDate(y, endMonth, endDay))
         return false;
     const double start = CivilToDate(y, startMonth, startDay);

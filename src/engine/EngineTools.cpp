@@ -30,8 +30,8 @@ double InterpolateTable(const TScatterValues* table, double x)
 {
     if (!table || table->GetCount() == 0)
         return 0.0;
-    const std::vector<double>& xs = table->X();
-    const std::vector<double>& ys = table->Y();
+    const std::vector<double>& xs = table->XValues();
+    const std::vector<double>& ys = table->YValues();
     const int n = table->GetCount();
     // Below the first point: the line from the origin through the first point.
     if (x < xs[0]) {

@@ -5,32 +5,12 @@
 // allocation or Qt type. Dates are days since 30/12/1899 (whole days for the
 // simulated days).
 
+#include "data/ScatterValues.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace qy {
-
-// Pairs of x and y values: the x-y tables the nitrate model reads.
-class TScatterValues
-{
-public:
-    void Clear()
-    {
-        m_x.clear();
-        m_y.clear();
-    }
-    void AddPair(double x, double y)
-    {
-        m_x.push_back(x);
-        m_y.push_back(y);
-    }
-    int GetCount() const { return static_cast<int>(m_x.size()); }
-    const std::vector<double>& X() const { return m_x; }
-    const std::vector<double>& Y() const { return m_y; }
-
-private:
-    std::vector<double> m_x, m_y;
-};
 
 // The value when lower <= value <= upper; the lower bound when below; else the upper bound.
 inline double Clamp(double value, double upper, double lower)

@@ -67,6 +67,7 @@ void TVELDRANSimulation::InitialiseSoil()
     CalculateDrainageFactors();
     CalculateUSLE_LSFactor();
     LateralFlowProportion = 0.0;
+    m_lateralReady = false;
 }
 
 void TVELDRANSimulation::InitialiseSoilParameters()
@@ -401,6 +402,14 @@ void TVELDRANSimulation::CalculateLateralFlowStep()
         LateralFlow = 0.0;
         return;
     }
+    const int n = LayerCount;
+    if (m_lateralReady) {
+        // The proportion depends only on the soil and the slope: the same every day.
+        LateralFlow = LayerDrainage[n] * LateralFlowProportion;
+        LayerDrainage[n] *= 1.0 - LateralFlowProportion;
+        return;
+    }
+    m_lateralReady = true;
     double a = 1.0;
     for (int i = 1; i < LayerCount; ++i) {
         const double ratio = ksat[i] == 0.0 ? 0.0 : ksat[i - 1] / ksat[i];
@@ -426,7 +435,6 @@ void TVELDRANSimulation::CalculateLateralFlowStep()
                                     l;
         }
     }
-    const int n = LayerCount;
     LateralFlow = LayerDrainage[n] * LateralFlowProportion;
     LayerDrainage[n] *= 1.0 - LateralFlowProportion;
 }

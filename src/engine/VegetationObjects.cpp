@@ -495,7 +495,9 @@ void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex()
 double TVELDRAN_LAI_VegObject::GetDayLength()
 {
     TVELDRANSimulation& e = *Engine;
-    const double doy = DayOfYear(e.Today);
+    int y, m, d;
+    e.TodayCivil(y, m, d);
+    const double doy = std::floor(e.Today) - CivilToDate(y, 1, 1) + 1.0;
     const double t = (doy - 172.0) * 0.0172142;
     const double dcl = std::asin(0.00678 + 0.39762 * std::cos(t) + 0.00613 * std::sin(t) -
                                  0.00661 * std::cos(2.0 * t) - 0.00159 * std::sin(2.0 * t));

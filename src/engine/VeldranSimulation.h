@@ -191,6 +191,8 @@ public:
     bool IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const;
     void CalculateTotalResidue();
     void FillRotationOrderedCrops();
+    // Year, month and day of Today (cached: the day loop asks often).
+    void TodayCivil(int& year, int& month, int& day) const;
 
     // ---- Engine state that is not a model field ----------------------------------
     std::atomic<bool> StopRequested{false};
@@ -238,6 +240,9 @@ private:
     std::string m_descriptiveName;
     int m_simulationIndexNumber = 0;
     int m_firstMissingClimateIndex = -1;
+    mutable double m_civilDate = -1.0e300;
+    mutable int m_civilYear = 0, m_civilMonth = 0, m_civilDay = 0;
+    bool m_lateralReady = false;
 
     std::vector<std::string> ErrorList, MessageList, WarningList;
     std::vector<std::unique_ptr<TCustomVELDRANVegObject>> VegetationList;

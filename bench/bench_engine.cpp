@@ -1,0 +1,114 @@
+// The engine's day loop: 100 years of the daily water balance with one LAI
+// crop rotation over a five-layer soil, no outputs written.
+
+#include "engine/VeldranSimulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace qy;
+
+void SetUpEngine(TVELDRANSimulation& e, int days)
+{
+    e.LayerCount = 5;
+    const double depth[] = {100, 300, 600, 1000, 1500};
+    const double wp[] = {18, 20, 22, 24, 25}, fc[] = {33, 35, 36, 37, 37}, sat[] = {45, 44, 43, 42, 41},
+                 ad[] = {8, 10, 12, 12, 12}, drain[] = {60, 40, 30, 20, 10}, bd[] = {1.3, 1.4, 1.5, 1.5, 1.6};
+    e.LayerDepth.Set(depth, 5);
+    e.WiltingPoint.Set(wp, 5);
+    e.FieldCapacity.Set(fc, 5);
+    e.SatWaterCont.Set(sat, 5);
+    e.InSituAirDryMoist.Set(ad, 5);
+    e.MaxDailyDrainRate.Set(drain, 5);
+    e.BulkDensity.Set(bd, 5);
+    e.Stage1SoilEvap_U = 6;
+    e.Stage2SoilEvap_Cona = 3.5;
+    e.RunoffCurveNumber = 78;
+    e.RedInCNAtFullCover = 15;
+    e.FieldSlope = 4;
+    e.SlopeLength = 60;
+    e.RillRatio = 1;
+    e.Use_VELDRAN_CN = 1;
+    e.CalculateLateralFlow = true;
+
+    // Deterministic synthetic weather: seasonal temperatures and evaporation,
+    // rain on about one day in four.
+    std::vector<double> tmax(days), tmin(days), rain(days), pan(days), rad(days);
+    std::uint32_t seed = 12345;
+    for (int d = 0; d < days; ++d) {
+        seed = seed * 1664525u + 1013904223u;
+        const double season = std::cos((d % 365) / 365.0 * 2 * 3.14159265);
+        tmax[d] = 27 + 6 * season;
+        tmin[d] = 13 + 6 * season;
+        pan[d] = 5.5 + 3 * season;
+        rad[d] = 20 + 7 * season;
+        rain[d] = (seed >> 24) < 64 ? ((seed >> 8) & 0xFFFF) / 65535.0 * 40.0 : 0.0;
+    }
+    e.SetClimate(tmax.data(), tmin.data(), rain.data(), pan.data(), rad.data(), nullptr, days, -27.5);
+    e.StartDate = 36526; // 1/1/2000
+    e.number_of_days_in_simulation = days;
+
+    e.SetVegetationCount(2, TVegetationModel::LAI);
+    for (int i = 0; i < 2; ++i) {
+        auto& c = *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i));
+        c.PlantingFormat = 0;
+        c.StartPlantWindow = i == 0 ? TDayMonth{1, 10} : TDayMonth{1, 5};
+        c.EndPlantWindow = i == 0 ? TDayMonth{31, 12} : TDayMonth{30, 6};
+        c.ForcePlanting = true;
+        c.RainfallSwitch = true;
+        c.PlantingRain = 20;
+        c.DaysToTotalRain = 3;
+        c.SoilWaterSwitch = true;
+        c.AvailSWAtPlanting = 30;
+        c.SoilDepthToSumPlantingSW = 600;
+        c.MaxSoilWaterRatio = 1;
+        c.RotationOptions = 1;
+        c.MaxContinuousRotations = 3;
+        c.PotMaxLai = 4;
+        c.PropSeasonForMaxLAI = 0.6;
+        c.LAICurveX1 = 0.15;
+        c.LAICurveY1 = 0.05;
+        c.LAICurveX2 = 0.5;
+        c.LAICurveY2 = 0.95;
+        c.DegreeDaysToMaturity = 1600;
+        c.BaseTemp = i == 0 ? 8 : 0;
+        c.OptTemp = i == 0 ? 30 : 20;
+        c.SenesenceCoef = 1.5;
+        c.RadUseEffic = 1.4;
+        c.HarvestIndex = 0.4;
+        c.MaxRootDepth = 1400;
+        c.DailyRootGrowth = 15;
+        c.WatStressForDeath = 0.1;
+        c.DaysOfStressToDeath = 25;
+        c.SWPropForNoStress = 0.3;
+        c.MaxResidueLoss = 8;
+        c.BiomassAtFullCover = 4000;
+    }
+}
+
+void BM_WaterBalanceHundredYears(benchmark::State& state)
+{
+    const int days = 36525;
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    for (auto _ : state) {
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            e.SimulateDay();
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        benchmark::DoNotOptimize(e.TotalAvailableSoilWater);
+    }
+    state.counters["ns_per_day"] = benchmark::Counter(
+        static_cast<double>(days) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WaterBalanceHundredYears)->Unit(benchmark::kMillisecond);
+
+} // namespace
