@@ -392,7 +392,8 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions()
         if (SoilDepthToSumPlantingSW > e.depth[e.LayerCount])
             SoilDepthToSumPlantingSW = e.depth[e.LayerCount];
         const double D = SoilDepthToSumPlantingSW;
-        if (bottom < D)
+        // A layer whose bottom lies exactly at the depth counts whole.
+        if (bottom <= D)
             sum += e.SoilWater[i];
         else if (top < D && D < bottom)
             sum += e.SoilWater[i] * (D - top) / t;

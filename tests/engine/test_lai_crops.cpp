@@ -1,0 +1,346 @@
+// The vegetation list and the LAI crop model.
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+TVELDRAN_LAI_VegObject& Lai(TVELDRANSimulation& e, int i) { return *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i)); }
+
+// Plantings of a run, as (crop index, day index).
+std::vector<std::pair<int, int>> Plantings(const TRecordingOutput& out)
+{
+    std::vector<std::pair<int, int>> result;
+    for (const auto& ev : out.events)
+        if (ev.kind == 0)
+            result.push_back({ev.index, ev.day});
+    return result;
+}
+
+std::function<void(TVELDRANSimulation&)> CropRun(int days, double rain, double pan,
+                                                  std::function<void(TVELDRANSimulation&)> adjust)
+{
+    return [=](TVELDRANSimulation& e) {
+        SetExampleSoil(e);
+        SetConstantClimate(e, days, rain, pan);
+        for (int i = 0; i < e.VegetationCount(); ++i)
+            SetExampleCrop(Lai(e, i));
+        e.StartDate = 36526; // 1/1/2000
+        e.number_of_days_in_simulation = days;
+        adjust(e);
+    };
+}
+
+} // namespace
+
+TEST(LaiCrop, CropStageFromTheHeatUnitIndex)
+{
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    c.PropSeasonForMaxLAI = 0.6;
+    // Stage 2 at the peak, 3 at maturity: 0.8 is 2 + 0.2 / 0.4.
+    const double cases[][2] = {{0.3, 1}, {0.6, 2}, {0.8, 2.5}, {1.0, 3}};
+    for (const auto& k : cases) {
+        c.heat_unit_index = k[0];
+        c.RecordCropStage();
+        EXPECT_NEAR(c.crop_stage, k[1], 1e-12) << k[0];
+    }
+    // P = 0 logs and takes the stage past the peak.
+    c.PropSeasonForMaxLAI = 0;
+    c.heat_unit_index = 0.5;
+    c.RecordCropStage();
+    EXPECT_NEAR(c.crop_stage, 2.5, 1e-12);
+    EXPECT_EQ(e.GetWarningList().back(),
+              "The variable(s) PropSeasonForMaxLAI was found to be zero while trying to calculate crop_stage");
+}
+
+TEST(LaiCrop, LeafAreaCurveFit)
+{
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    c.LAICurveX1 = 0.15;
+    c.LAICurveY1 = 0.05;
+    c.LAICurveX2 = 0.5;
+    c.LAICurveY2 = 1.0; // taken as 0.99999
+    c.Scurve();
+    auto fraction = [&](double x) { return x / (x + std::exp(c.LAICurveY1active - c.LAICurveY2active * x)); };
+    EXPECT_NEAR(fraction(0.15), 0.05, 1e-9);
+    EXPECT_NEAR(fraction(0.5), 0.99999, 1e-9);
+    // A y of 0 stops the fit: the coefficients stay and "Scurve" is logged.
+    const double y1 = c.LAICurveY1active;
+    c.LAICurveY1 = 0;
+    c.Scurve();
+    EXPECT_EQ(c.LAICurveY1active, y1);
+    EXPECT_EQ(e.GetWarningList().back(),
+              "The variable(s) LAICurveY1 or LAICurveY2 was found to be zero while trying to calculate "
+              "LAICurveY2active or LAICurveY1active");
+}
+
+TEST(LaiCrop, DayLengthStaysFiniteAtHighLatitudes)
+{
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    const struct
+    {
+        double latitude;
+        int month;
+        double hours, tolerance;
+    } cases[] = {
+        {80, 6, 24, 1e-6}, {80, 12, 0, 1e-6}, {-80, 12, 24, 1e-6}, {-80, 6, 0, 1e-6},
+        {0.001, 3, 12.3, 0.3}, {40.47, 6, 15.2, 0.4}, {40.47, 12, 9.4, 0.4},
+    };
+    for (const auto& k : cases) {
+        e.Latitude = k.latitude;
+        e.Today = CivilToDate(2001, k.month, 21);
+        const double h = c.GetDayLength();
+        EXPECT_TRUE(std::isfinite(h));
+        EXPECT_NEAR(h, k.hours, k.tolerance) << k.latitude << " " << k.month;
+    }
+}
+
+TEST(LaiCrop, RootWaterUptake)
+{
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+    e.InitialiseSoil();
+    auto& c = Lai(e, 0);
+    c.SWPropForNoStress = 0.3;
+    c.MaxRootDepth = 900;
+    c.LeafAreaIndex = 10;
+    e.PanEvaporation = 5;
+    e.SoilEvaporation = 0;
+
+    // Root depth in the middle of layer 2 (100-300 mm): p = 0.5; the layer
+    // gives water when its relative water 0.8 exceeds 1 - p, not at 0.4.
+    c.RootDepth = 200;
+    for (double rel : {0.8, 0.4}) {
+        for (int i = 0; i < 3; ++i)
+            e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i] * rel;
+        c.CalculateTranspiration();
+        if (rel == 0.8)
+            EXPECT_GT(e.LayerTranspiration[1], 0.0);
+        else
+            EXPECT_EQ(e.LayerTranspiration[1], 0.0);
+        EXPECT_EQ(e.LayerTranspiration[2], 0.0); // no roots there yet
+    }
+
+    // Roots through the profile: the layer with its bottom at 600 mm weighs
+    // 1 - 0.5 x (600 - 300) / (900 - 300) = 0.75, and 0.5 when the maximum
+    // root depth is 300 mm; the uptakes are scaled down to the potential.
+    c.RootDepth = 900;
+    for (int i = 0; i < 3; ++i)
+        e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i];
+    c.CalculateTranspiration();
+    EXPECT_NEAR(e.LayerTranspiration[2] / e.LayerTranspiration[0], 0.75, 1e-12);
+    c.MaxRootDepth = 300;
+    c.CalculateTranspiration();
+    EXPECT_NEAR(e.LayerTranspiration[2] / e.LayerTranspiration[0], 0.5, 1e-12);
+    c.MaxRootDepth = 900;
+    EXPECT_NEAR(c.Transpiration, c.PotTranspiration, 1e-12);
+    EXPECT_NEAR(c.PotTranspiration, 5 * (1 - std::exp(-0.55 * 10.1)), 1e-12);
+    EXPECT_NEAR(c.CropFactor, c.Transpiration / 5, 1e-12);
+
+    // No layer gives more than it holds.
+    e.SoilWater[0] = 0.5;
+    e.SoilWater[1] = 0.2;
+    e.SoilWater[2] = 0.1;
+    c.CalculateTranspiration();
+    EXPECT_LE(e.LayerTranspiration[0], 0.5);
+    EXPECT_LE(e.LayerTranspiration[1], 0.2);
+    EXPECT_LE(e.LayerTranspiration[2], 0.1);
+
+    // No pan evaporation: the crop factor is missing.
+    e.PanEvaporation = 0;
+    c.CalculateTranspiration();
+    EXPECT_EQ(c.CropFactor, -32768.0);
+}
+
+TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
+{
+    TVELDRANSimulation e;
+    e.SetReporter(std::make_shared<TCollectingReporter>());
+    const int days = 366;
+    const double firstMay = CivilToDate(2000, 5, 1) - 36526;
+    TTestSimulation sim(CropRun(days, 0, 5, [&](TVELDRANSimulation& en) {
+        en.RainfallSeries[static_cast<size_t>(firstMay)] = 20;
+        for (int d = 0; d < firstMay; ++d)
+            en.PanEvaporationSeries[static_cast<size_t>(d)] = 0; // the soil keeps its water until May
+        auto& c = Lai(en, 0);
+        c.ForcePlanting = false;
+        c.PlantingRain = 15;
+        c.DaysToTotalRain = 3;
+        c.SoilWaterSwitch = true;
+        c.AvailSWAtPlanting = 10;
+        c.SoilDepthToSumPlantingSW = 300; // both upper layers (7.5 + 15 mm) count
+        c.MinSoilWaterRatio = 0;
+        c.MaxSoilWaterRatio = 1;
+        en.IgnoreCropDeath = true;
+        c.DegreeDaysToMaturity = 600; // 11 degree-days a day: about 55 days
+    }));
+    std::vector<double> yields;
+    int growingDays = 0;
+    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+        if (en.CurrentCrop->Yield > 0)
+            yields.push_back(en.CurrentCrop->Yield);
+        if (en.CurrentCrop->IsGrowing())
+            ++growingDays;
+    };
+    e.SetSimulationList({&sim});
+    ASSERT_TRUE(e.RunSimulations());
+    const auto planted = Plantings(sim.output);
+    ASSERT_EQ(planted.size(), 1u);
+    EXPECT_EQ(planted[0], std::make_pair(0, static_cast<int>(firstMay)));
+    auto& c = Lai(e, 0);
+    EXPECT_EQ(c.HarvestCount, 1);
+    EXPECT_EQ(c.DeathCount, 0);
+    ASSERT_EQ(yields.size(), 1u); // visible on the harvest day only
+    EXPECT_NEAR(yields[0], c.TotalYield, 1e-9);
+    EXPECT_GT(c.TotalYield, 0);
+    EXPECT_GT(c.CropResidue, 0);
+    EXPECT_NEAR(growingDays, 56, 2);
+    EXPECT_EQ(c.CropState, 0);
+    // Harvest events and growth-day events were recorded with the crop's index.
+    int harvests = 0;
+    for (const auto& ev : sim.output.events)
+        harvests += ev.kind == 1;
+    EXPECT_EQ(harvests, 1);
+
+    // 20.9 mm is taken as 20 and fails a planting rain of 20.
+    TVELDRANSimulation e2;
+    TTestSimulation sim2(CropRun(days, 0, 5, [&](TVELDRANSimulation& en) {
+        en.RainfallSeries[static_cast<size_t>(firstMay)] = 20.9;
+        Lai(en, 0).ForcePlanting = false;
+        Lai(en, 0).PlantingRain = 20;
+    }));
+    e2.SetSimulationList({&sim2});
+    ASSERT_TRUE(e2.RunSimulations());
+    EXPECT_TRUE(Plantings(sim2.output).empty());
+}
+
+TEST(LaiCrop, ForcedSowingOnTheLastDayOfTheWindow)
+{
+    for (bool force : {true, false}) {
+        TVELDRANSimulation e;
+        TTestSimulation sim(CropRun(366, 0, 5, [&](TVELDRANSimulation& en) {
+            auto& c = Lai(en, 0);
+            c.ForcePlanting = force;
+            c.RainfallSwitch = false;
+            c.FallowSwitch = true;
+            c.MinFallowLength = 10000; // never met
+            c.StartPlantWindow = {1, 5};
+            c.EndPlantWindow = {10, 5};
+        }));
+        e.SetSimulationList({&sim});
+        ASSERT_TRUE(e.RunSimulations());
+        const auto planted = Plantings(sim.output);
+        if (force) {
+            ASSERT_EQ(planted.size(), 1u);
+            EXPECT_EQ(planted[0].second, static_cast<int>(CivilToDate(2000, 5, 10) - 36526));
+        } else {
+            EXPECT_TRUE(planted.empty());
+            EXPECT_EQ(Lai(e, 0).MissedPlantings, 10); // every day of the window
+        }
+    }
+}
+
+TEST(LaiCrop, WaterStressKillsTheCrop)
+{
+    for (bool ignore : {false, true}) {
+        TVELDRANSimulation e;
+        TTestSimulation sim(CropRun(200, 0, 8, [&](TVELDRANSimulation& en) {
+            en.InitialPAWC = 0;
+            en.IgnoreCropDeath = ignore;
+            auto& c = Lai(en, 0);
+            c.PlantingFormat = 1;
+            c.PlantDate = {5, 1};
+            c.WatStressForDeath = 0.5;
+            c.DaysOfStressToDeath = 5;
+            c.DegreeDaysToMaturity = 3000;
+        }));
+        e.SetSimulationList({&sim});
+        ASSERT_TRUE(e.RunSimulations());
+        auto& c = Lai(e, 0);
+        if (ignore) {
+            EXPECT_EQ(c.DeathCount, 0);
+            EXPECT_EQ(c.PlantingCount, 1);
+        } else {
+            EXPECT_EQ(c.DeathCount, 1);
+            EXPECT_EQ(c.HarvestCount, 0);
+            EXPECT_EQ(c.TotalYield, 0);
+            EXPECT_EQ(c.CropState, 0);
+        }
+    }
+}
+
+TEST(LaiCrop, RotationRules)
+{
+    // Two crops sown on 1 January: each may run twice in a row, and a crop
+    // must rest 36 months after its last harvest.
+    TVELDRANSimulation e;
+    const int days = static_cast<int>(CivilToDate(2006, 12, 31) - 36526) + 1;
+    TTestSimulation sim(CropRun(days, 3, 5, [&](TVELDRANSimulation& en) {
+        for (int i = 0; i < 2; ++i) {
+            auto& c = Lai(en, i);
+            c.PlantingFormat = 1;
+            c.PlantDate = {1, 1};
+            c.RotationOptions = 1;
+            c.MaxContinuousRotations = 2;
+            c.MinContinuousRotations = 1;
+            c.MinYearsBetweenSowing = 36;
+            c.DegreeDaysToMaturity = 300;
+        }
+        en.IgnoreCropDeath = true;
+    }));
+    sim.cropCount = 2;
+    e.SetSimulationList({&sim});
+    ASSERT_TRUE(e.RunSimulations());
+    std::vector<std::pair<int, int>> expected;
+    const int years[] = {2000, 2001, 2002, 2003, 2005, 2006};
+    const int crops[] = {0, 0, 1, 1, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        expected.push_back({crops[i], static_cast<int>(CivilToDate(years[i], 1, 1) - 36526)});
+    EXPECT_EQ(Plantings(sim.output), expected);
+    EXPECT_EQ(Lai(e, 0).HarvestCount, 4);
+    EXPECT_EQ(Lai(e, 1).HarvestCount, 2);
+}
+
+TEST(LaiCrop, ResidueAndCoverOfTwoCrops)
+{
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(2, TVegetationModel::LAI);
+    e.InitialiseSoil();
+    e.InitialiseVegetation();
+    Lai(e, 0).residue_cover = 0.5;
+    Lai(e, 1).residue_cover = 0.4;
+    Lai(e, 0).CropResidue = 1000;
+    Lai(e, 1).CropResidue = 500;
+    e.CalculateTotalResidue();
+    EXPECT_NEAR(e.ResidueCover, 0.7, 1e-12);
+    EXPECT_EQ(e.TotalCropResidue, 1500);
+
+    // Residue decay: moisture and temperature limit the loss.
+    auto& c = Lai(e, 0);
+    SetConstantClimate(e, 5, 0, 5);
+    e.ClimateIndex = 2;
+    e.EffectiveRain = 4;
+    e.MeanTemp = 32;
+    c.MaxResidueLoss = 10;
+    c.BiomassAtFullCover = 4000;
+    c.CalculateResidue_BR();
+    // moisture (1 + 0 + 0) / 1.75, temperature 1
+    EXPECT_NEAR(c.ResidueDecayFactor, 1 / 1.75, 1e-12);
+    EXPECT_NEAR(c.CropResidue, 1000 * (1 - 0.1 / 1.75), 1e-9);
+    EXPECT_NEAR(c.residue_cover, c.CropResidue / 4000, 1e-12);
+}
