@@ -96,7 +96,7 @@ public:
     bool canRun = true;
     bool withOutput = true;
     int cropCount = 1;
-    int connectCount = 0;
+    std::atomic<int> connectCount{0};
     TRecordingOutput output;
 
 private:

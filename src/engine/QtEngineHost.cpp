@@ -1,0 +1,108 @@
+#include "QtEngineHost.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+namespace qy {
+
+TQtEngineHost::TQtEngineHost(QObject* context) : m_context(context) {}
+
+void TQtEngineHost::Post(std::function<void()> fn)
+{
+    if (m_context)
+        QMetaObject::invokeMethod(m_context, std::move(fn), Qt::QueuedConnection);
+}
+
+void TQtEngineHost::PostToSelf(std::function<void(TQtEngineHost&)> fn)
+{
+    std::weak_ptr<TQtEngineHost> self = weak_from_this();
+    if (self.expired()) {
+        Post([this, fn] { fn(*this); });
+        return;
+    }
+    Post([self, fn] {
+        if (auto host = self.lock())
+            fn(*host);
+    });
+}
+
+void TQtEngineHost::Synchronise(const std::function<void()>& work)
+{
+    if (!m_context || QThread::currentThread() == m_context->thread()) {
+        work();
+        return;
+    }
+    auto call = std::make_shared<TCall>();
+    call->work = work;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(call);
+    }
+    PostToSelf([](TQtEngineHost& h) { h.ProcessPendingCalls(); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [&] { return call->done; });
+    if (call->error)
+        std::rethrow_exception(call->error);
+}
+
+void TQtEngineHost::ProcessPendingCalls()
+{
+    for (;;) {
+        std::shared_ptr<TCall> call;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_queue.empty())
+                return;
+            call = m_queue.front();
+            m_queue.pop_front();
+        }
+        try {
+            call->work();
+        } catch (...) {
+            call->error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            call->done = true;
+        }
+        m_done.notify_all();
+    }
+}
+
+void TQtEngineHost::SimulationProgress(int simulationIndex, int percent)
+{
+    PostToSelf([simulationIndex, percent](TQtEngineHost& h) {
+        if (h.OnSimulationProgress)
+            h.OnSimulationProgress(simulationIndex, percent);
+    });
+}
+
+void TQtEngineHost::CalculationProgress(int simulationIndex, int percent)
+{
+    PostToSelf([simulationIndex, percent](TQtEngineHost& h) {
+        if (h.OnCalculationProgress)
+            h.OnCalculationProgress(simulationIndex, percent);
+    });
+}
+
+void TQtEngineHost::SimulationsFinished()
+{
+    PostToSelf([](TQtEngineHost& h) {
+        if (h.OnSimulationsFinished)
+            h.OnSimulationsFinished();
+    });
+}
+
+void TQtEngineHost::SetCalculationRunning(bool running)
+{
+    // Called inside a synchronised call: already in the main thread.
+    if (OnCalculationRunning)
+        OnCalculationRunning(running);
+}
+
+bool TQtEngineHost::IsVerificationProjectCurrent() const
+{
+    return VerificationProjectCurrent ? VerificationProjectCurrent() : false;
+}
+
+} // namespace qy
