@@ -106,8 +106,9 @@ void BM_WaterBalanceHundredYears(benchmark::State& state)
         }
         benchmark::DoNotOptimize(e.TotalAvailableSoilWater);
     }
-    state.counters["ns_per_day"] = benchmark::Counter(
-        static_cast<double>(days) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_day"] =
+        benchmark::Counter(static_cast<double>(days) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaterBalanceHundredYears)->Unit(benchmark::kMillisecond);
 

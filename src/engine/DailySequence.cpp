@@ -31,10 +31,11 @@ void TVELDRANSimulation::InitialiseSimulation()
         int y, m, d;
         DateToCivil(date, y, m, d);
         char buf[256];
-        std::snprintf(buf, sizeof buf,
-                      "Missing climate data from %02d/%02d/%04d: missing rainfall and evaporation were taken as 0, "
-                      "missing temperatures and radiation as the previous day's value",
-                      d, m, y);
+        std::snprintf(
+            buf, sizeof buf,
+            "Missing climate data from %02d/%02d/%04d: missing rainfall and evaporation were taken as 0, "
+            "missing temperatures and radiation as the previous day's value",
+            d, m, y);
         AddWarning(buf);
     }
 }
@@ -96,7 +97,8 @@ void TVELDRANSimulation::InitialiseClimateData()
         MeanTemp = (MinTemp + MaxTemp) * 0.5;
         PanEvaporation = PanEvaporationSeries[i];
         SolarRadition = SolarRaditionSeries[i];
-        EToEvap = EToEvapSeries.empty() ? PanEvaporation * static_cast<double>(PanEvapMultiplier) : EToEvapSeries[i];
+        EToEvap = EToEvapSeries.empty() ? PanEvaporation * static_cast<double>(PanEvapMultiplier)
+                                        : EToEvapSeries[i];
     } else {
         ShowMessage("The climate time-series data has been accessed incorrectly during the simulation. Array "
                     "bounds were exceeded.\nPlease report this problem to the Quillaby developers.");
@@ -133,7 +135,8 @@ void TVELDRANSimulation::FillRotationOrderedCrops()
         }
     RotationOrderedCount = n;
     for (int j = 0; j < n; ++j)
-        RotationOrderedCrops[static_cast<std::size_t>(j)] = VegetationList[static_cast<std::size_t>((k + j) % n)].get();
+        RotationOrderedCrops[static_cast<std::size_t>(j)] =
+            VegetationList[static_cast<std::size_t>((k + j) % n)].get();
 }
 
 void TVELDRANSimulation::SetStartOfDayParameters()
@@ -154,12 +157,14 @@ void TVELDRANSimulation::SetStartOfDayParameters()
 
 void TVELDRANSimulation::ApplyResetsIfAny()
 {
-    if (ResetSoilWater && CurrentDay == ResetDateForSoilWater.day && CurrentMonth == ResetDateForSoilWater.month) {
+    if (ResetSoilWater && CurrentDay == ResetDateForSoilWater.day &&
+        CurrentMonth == ResetDateForSoilWater.month) {
         for (int i = 0; i < LayerCount; ++i)
             SoilWater[i] = DrainUpperLimit_rel_wp[i] * PercentPAWCAtDate / 100.0;
         InitialiseSoilParameters();
     }
-    if (ResetResidueMass && CurrentDay == ResetDateForResidue.day && CurrentMonth == ResetDateForResidue.month) {
+    if (ResetResidueMass && CurrentDay == ResetDateForResidue.day &&
+        CurrentMonth == ResetDateForResidue.month) {
         TotalCropResidue = CropResResetValue;
         for (int j = 0; j < RotationOrderedCount; ++j)
             RotationOrderedCrops[static_cast<std::size_t>(j)]->CropResidue =
@@ -236,7 +241,8 @@ bool TVELDRANSimulation::CanPlant(TCustomVELDRANVegObject* v)
     return false;
 }
 
-bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
+bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDay, int endMonth,
+                                        int endDay) const
 {
     int y, m, d;
     TodayCivil(y, m, d);

@@ -54,7 +54,10 @@ double InterpolateTable(const TScatterValues* table, double x)
 }
 
 namespace {
-bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool Leap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 // Days from 1 January 1970 of a civil date (Howard Hinnant's algorithm).
 long long DaysFromCivil(long long y, unsigned m, unsigned d)

@@ -21,8 +21,14 @@ inline double Clamp(double value, double upper, double lower)
         return lower;
     return upper;
 }
-inline double Max(double a, double b) { return a > b ? a : b; }
-inline double Min(double a, double b) { return a < b ? a : b; }
+inline double Max(double a, double b)
+{
+    return a > b ? a : b;
+}
+inline double Min(double a, double b)
+{
+    return a < b ? a : b;
+}
 
 // Index of the first date equal to `date`, -1 when none.
 int IndexOfDate(double date, const std::vector<double>& dates);

@@ -113,8 +113,8 @@ void TVELDRANSimulation::CalculateDrainageFactors()
             const double s = SaturationLimit_rel_wp[i] - DrainUpperLimit_rel_wp[i] + ksat[i];
             if (s == 0.0) {
                 swcon[i] = 0.0;
-                LogDivideByZero("CalculateDrainageFactors", "SaturationLimit_rel_wp[i]-DrainUpperLimit_rel_wp[i]+ksat[i]",
-                                "swcon[i]");
+                LogDivideByZero("CalculateDrainageFactors",
+                                "SaturationLimit_rel_wp[i]-DrainUpperLimit_rel_wp[i]+ksat[i]", "swcon[i]");
             } else {
                 swcon[i] = 2.0 * ksat[i] / s;
             }
@@ -195,8 +195,8 @@ void TVELDRANSimulation::CalculateRunoff()
 {
     CurrentFunction = "CalculateRunoff - Calculate initial roughness effect on curve number (cn2).";
     Infiltration = Runoff = runoff_retention_number = 0.0;
-    if (CurrentCrop &&
-        (CurrentCrop->Kind() == TVegetationModel::Cover || CurrentCrop->Kind() == TVegetationModel::CropFactor))
+    if (CurrentCrop && (CurrentCrop->Kind() == TVegetationModel::Cover ||
+                        CurrentCrop->Kind() == TVegetationModel::CropFactor))
         CropCover = CurrentCrop->CropCover;
     const double cover = Min(1.0, (1.0 - CropCover) * ResidueCover + CropCover);
     cn2 = RunoffCurveNumber - cover * RedInCNAtFullCover;
@@ -248,7 +248,8 @@ void TVELDRANSimulation::CalculateRunoff()
         } else {
             const double div = AirDryLimit_rel_wp[i] + SaturationLimit_rel_wp[i];
             if (div == 0.0)
-                LogDivideByZero("CalculateRunoff", "SaturationLimit_rel_wp[i]+AirDryLimit_rel_wp[i]", "sumh20");
+                LogDivideByZero("CalculateRunoff", "SaturationLimit_rel_wp[i]+AirDryLimit_rel_wp[i]",
+                                "sumh20");
             else
                 w += (AirDryLimit_rel_wp[i] + SoilWater[i]) * wf[i] / div;
         }
@@ -274,7 +275,8 @@ void TVELDRANSimulation::CalculateRunoff()
 
 bool TVELDRANSimulation::IsPonding() const
 {
-    return CurrentCrop && CurrentCrop->IsGrowing() && UseIrrigation && Ponding && CurrentCrop->CanBeIrrigated();
+    return CurrentCrop && CurrentCrop->IsGrowing() && UseIrrigation && Ponding &&
+           CurrentCrop->CanBeIrrigated();
 }
 
 void TVELDRANSimulation::CalculatSoilEvaporation()

@@ -144,7 +144,8 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
             Transpiration += u[i];
         }
     }
-    CropFactor = e.PanEvaporation == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.PanEvaporation;
+    CropFactor =
+        e.PanEvaporation == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.PanEvaporation;
     SumTranspiration += Transpiration;
 }
 
@@ -289,8 +290,8 @@ bool TVELDRAN_LAI_VegObject::IsInPlantingWindow()
 
 bool TVELDRAN_LAI_VegObject::PlantedThisWindow()
 {
-    return Engine->IsDateInWindow(PlantingDate, StartPlantWindow.month, StartPlantWindow.day, EndPlantWindow.month,
-                                  EndPlantWindow.day);
+    return Engine->IsDateInWindow(PlantingDate, StartPlantWindow.month, StartPlantWindow.day,
+                                  EndPlantWindow.month, EndPlantWindow.day);
 }
 
 bool TVELDRAN_LAI_VegObject::IsPlantingDay()
@@ -359,7 +360,8 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions()
     int count = 0, offset = n;
     for (int i = 0; i < 3 * n; ++i) {
         const int idx = Engine->ClimateIndex - i;
-        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size() && rain[static_cast<std::size_t>(idx)] < 5.0)
+        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size() &&
+            rain[static_cast<std::size_t>(idx)] < 5.0)
             count += 1;
         if (count == n) {
             offset = i;
@@ -397,9 +399,11 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions()
             sum += e.SoilWater[i];
         else if (top < D && D < bottom)
             sum += e.SoilWater[i] * (D - top) / t;
-        e.mcfc[i] = e.DrainUpperLimit_rel_wp[i] == 0.0 ? 0.0 : Max(0.0, e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i]);
+        e.mcfc[i] =
+            e.DrainUpperLimit_rel_wp[i] == 0.0 ? 0.0 : Max(0.0, e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i]);
     }
-    const bool ok = sum > AvailSWAtPlanting && MinSoilWaterRatio <= e.mcfc[0] && e.mcfc[0] <= MaxSoilWaterRatio;
+    const bool ok =
+        sum > AvailSWAtPlanting && MinSoilWaterRatio <= e.mcfc[0] && e.mcfc[0] <= MaxSoilWaterRatio;
     if (ok)
         e.AddManagementEvent(7, ListIndex());
     return ok;
@@ -545,7 +549,10 @@ void TVELDRAN_LAI_VegObject::CalculateBiomass()
     }
 }
 
-void TVELDRAN_LAI_VegObject::GrowRoots() { RootDepth = Clamp(RootDepth + DailyRootGrowth, MaxRootDepth, 0.0); }
+void TVELDRAN_LAI_VegObject::GrowRoots()
+{
+    RootDepth = Clamp(RootDepth + DailyRootGrowth, MaxRootDepth, 0.0);
+}
 
 void TVELDRAN_LAI_VegObject::Harvest()
 {
@@ -646,7 +653,8 @@ void TVELDRAN_LAI_VegObject::CalculateResidue_BR()
     const double r1 = ci <= 0 ? 0.0 : rain[static_cast<std::size_t>(ci - 1)];
     const double r2 = ci <= 1 ? 0.0 : rain[static_cast<std::size_t>(ci - 2)];
     const double moisture =
-        (Min(e.EffectiveRain, 4.0) * 0.25 + Min(r1, 4.0) * 0.125 + Min(r2, 4.0) * 0.0625) * 0.5714285714285714;
+        (Min(e.EffectiveRain, 4.0) * 0.25 + Min(r1, 4.0) * 0.125 + Min(r2, 4.0) * 0.0625) *
+        0.5714285714285714;
     const double temperature = Max(e.MeanTemp / 32.0, 0.0);
     ResidueDecayFactor = Min(Min(moisture, temperature), 1.0);
     CropResidue = Max(0.0, CropResidue - CropResidue * MaxResidueLoss * 0.01 * ResidueDecayFactor);

@@ -71,7 +71,8 @@ public:
     int StressDays = 0;
     double SumResidueCoverPercent = 0.0, SumTranspiration = 0.0;
     // Percentage copies of the covers.
-    double GreenCoverPercent = 0.0, CropCoverPercent = 0.0, TotalCoverPercent = 0.0, ResidueCoverPercent = 0.0;
+    double GreenCoverPercent = 0.0, CropCoverPercent = 0.0, TotalCoverPercent = 0.0,
+           ResidueCoverPercent = 0.0;
     // Per-crop summary values.
     double CropsPlanted = 0.0, CropsHarvest = 0.0, CropsKickedBucket = 0.0, AvgYieldPerHarv = 0.0,
            AvgYieldPerPlant = 0.0, AvgYieldPerYear = 0.0, PercentHarvested = 0.0, YieldDivTrans = 0.0,

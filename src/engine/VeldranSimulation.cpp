@@ -9,8 +9,14 @@
 namespace qy {
 
 namespace {
-QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQString(const QString& s) { return s.toUtf8().toStdString(); }
+QString ToQString(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string FromQString(const QString& s)
+{
+    return s.toUtf8().toStdString();
+}
 
 std::string FormatDayMonthYear(double date)
 {
@@ -81,8 +87,8 @@ void TVELDRANSimulation::ResumeIfSuspended()
     m_wake.notify_all();
 }
 
-void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
-                                         bool force2011CurveNoFn)
+void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list,
+                                         bool treatMissingAsZeros, bool force2011CurveNoFn)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -167,11 +173,20 @@ void TVELDRANSimulation::Execute()
     m_idle.notify_all();
 }
 
-void TVELDRANSimulation::Sync(const std::function<void()>& work) { m_host->Synchronise(work); }
+void TVELDRANSimulation::Sync(const std::function<void()>& work)
+{
+    m_host->Synchronise(work);
+}
 
-IErrorReporter& TVELDRANSimulation::Reporter() const { return m_reporter ? *m_reporter : ErrorReporter(); }
+IErrorReporter& TVELDRANSimulation::Reporter() const
+{
+    return m_reporter ? *m_reporter : ErrorReporter();
+}
 
-void TVELDRANSimulation::ShowMessage(const std::string& text) { Reporter().Message(ToQString(text)); }
+void TVELDRANSimulation::ShowMessage(const std::string& text)
+{
+    Reporter().Message(ToQString(text));
+}
 
 // ---------------------------------------------------------------------------
 // Runs
@@ -311,9 +326,9 @@ std::string TVELDRANSimulation::ValidateConnection() const
         const char* name;
         const TLayerInput* input;
     };
-    const Named inputs[] = {{"LayerDepth", &LayerDepth},       {"InSituAirDryMoist", &InSituAirDryMoist},
-                            {"WiltingPoint", &WiltingPoint},   {"FieldCapacity", &FieldCapacity},
-                            {"SatWaterCont", &SatWaterCont},   {"MaxDailyDrainRate", &MaxDailyDrainRate},
+    const Named inputs[] = {{"LayerDepth", &LayerDepth},     {"InSituAirDryMoist", &InSituAirDryMoist},
+                            {"WiltingPoint", &WiltingPoint}, {"FieldCapacity", &FieldCapacity},
+                            {"SatWaterCont", &SatWaterCont}, {"MaxDailyDrainRate", &MaxDailyDrainRate},
                             {"BulkDensity", &BulkDensity}};
     for (const Named& in : inputs)
         if (in.input->count < LayerCount) {
@@ -325,11 +340,12 @@ std::string TVELDRANSimulation::ValidateConnection() const
     if (MaxTempSeries.size() != n || MinTempSeries.size() != n || PanEvaporationSeries.size() != n ||
         SolarRaditionSeries.size() != n || (!EToEvapSeries.empty() && EToEvapSeries.size() != n))
         return "the climate columns differ in length.";
-    if (ClimateStartIndex < 0 ||
-        static_cast<long long>(ClimateStartIndex) + number_of_days_in_simulation > static_cast<long long>(n)) {
-        std::snprintf(buf, sizeof buf,
-                      "the simulation period (%d days from index %d) does not fit the climate data (%zu days).",
-                      number_of_days_in_simulation, ClimateStartIndex, n);
+    if (ClimateStartIndex < 0 || static_cast<long long>(ClimateStartIndex) + number_of_days_in_simulation >
+                                     static_cast<long long>(n)) {
+        std::snprintf(
+            buf, sizeof buf,
+            "the simulation period (%d days from index %d) does not fit the climate data (%zu days).",
+            number_of_days_in_simulation, ClimateStartIndex, n);
         return buf;
     }
     return {};
@@ -450,7 +466,10 @@ bool TVELDRANSimulation::RunSimulation(int index, int count)
     return true;
 }
 
-IEngineOutput* TVELDRANSimulation::GetOutputObject() const { return Simulation ? m_output : nullptr; }
+IEngineOutput* TVELDRANSimulation::GetOutputObject() const
+{
+    return Simulation ? m_output : nullptr;
+}
 
 void TVELDRANSimulation::MarkUsedTemplates()
 {
@@ -474,7 +493,8 @@ void TVELDRANSimulation::ReportSimulationWarnings()
     if (!Simulation || WarningList.empty())
         return;
     WarningList.push_back("******* RECOMENDATIONS *********");
-    WarningList.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
+    WarningList.push_back(
+        "Quillaby was able to continue simulating but you should be very wary of these results");
     std::string text;
     int shown = 0;
     for (const std::string& line : WarningList) {
@@ -498,7 +518,8 @@ void TVELDRANSimulation::UpdateProgress(int done, int index, bool force, int day
     if (IsStopRequested() && !force)
         return;
     const double total = static_cast<double>(count) * days;
-    OverallProgress = total == 0.0 ? 0 : static_cast<int>((index * static_cast<double>(days) + done) / total * 100.0 + 0.5);
+    OverallProgress =
+        total == 0.0 ? 0 : static_cast<int>((index * static_cast<double>(days) + done) / total * 100.0 + 0.5);
     SimulationProgress = days == 0 ? 0 : static_cast<int>(static_cast<double>(done) / days * 100.0 + 0.5);
     if (OverallProgress != LastOverallProgressSent && (force || OverallProgress % 5 == 0)) {
         m_host->CalculationProgress(m_simulationIndexNumber, OverallProgress);
@@ -541,7 +562,8 @@ void TVELDRANSimulation::LogDivideByZero(const char* function, const char* varia
                 return;
     char lineA[512];
     std::snprintf(lineA, sizeof lineA,
-                  "There were divide by zero errors trapped during simulations in the function \"%s\"", function);
+                  "There were divide by zero errors trapped during simulations in the function \"%s\"",
+                  function);
     AddWarning(lineA);
     WarningList.push_back(lineB);
 }

@@ -230,7 +230,7 @@ private:
     std::thread m_thread;
     std::atomic<std::uint64_t> m_completedPasses{0};
 
-    std::vector<ISimulationSource*> SimulationList; // guarded by m_mutex
+    std::vector<ISimulationSource*> SimulationList;         // guarded by m_mutex
     bool m_optTreatMissing = false, m_optForce2011 = false; // guarded by m_mutex
 
     ISimulationSource* Simulation = nullptr;

@@ -181,7 +181,10 @@ struct TClimateRecord
     double latitude = 40.47;
 };
 
-inline double ParseField(const std::string& s) { return s == "-" ? -32768.0 : std::stod(s); }
+inline double ParseField(const std::string& s)
+{
+    return s == "-" ? -32768.0 : std::stod(s);
+}
 
 inline TClimateRecord ReadChampion()
 {

@@ -101,7 +101,7 @@ TEST(EngineRuns, StopDuringStepTwelveSkipsTheRestOfTheDayAndTheSummaries)
     e.stopInTillageOnDay = 4;
     EXPECT_TRUE(e.RunSimulations());
     EXPECT_EQ(e.tillageCalls, 5);
-    EXPECT_EQ(e.residueCalls, 4);  // not on the stopped day
+    EXPECT_EQ(e.residueCalls, 4); // not on the stopped day
     EXPECT_EQ(e.lastStepCalls, 4);
     EXPECT_EQ(sim.output.daysWritten, (std::vector<int>{0, 1, 2, 3})); // no output for that day
     EXPECT_EQ(e.summaries, 0);
@@ -179,8 +179,8 @@ TEST(EngineRuns, DayFailureTexts)
         EXPECT_FALSE(e.RunSimulations());
         ASSERT_FALSE(reporter->Messages().isEmpty());
         EXPECT_EQ(reporter->Messages().front(), c.text);
-        EXPECT_EQ(second.connectCount, 0);       // the pass ends
-        EXPECT_EQ(host->runningOff.load(), 1);  // ... and its end-of-pass step still runs
+        EXPECT_EQ(second.connectCount, 0);     // the pass ends
+        EXPECT_EQ(host->runningOff.load(), 1); // ... and its end-of-pass step still runs
         EXPECT_EQ(e.summaries, 0);
         EXPECT_EQ(e.GetErrorList().front(), "A serious error occurred while running the simulation");
     }
@@ -192,8 +192,9 @@ TEST(EngineRuns, DayFailureTexts)
     sim.output.failOnDay = 0;
     e.SetSimulationList({&sim});
     EXPECT_FALSE(e.RunSimulations());
-    EXPECT_EQ(reporter->Messages().front(), "There was an error in the simulation on day 1 (01/01/2000)\n"
-                                            "The error occurred in the function called UpdateOutputParameters");
+    EXPECT_EQ(reporter->Messages().front(),
+              "There was an error in the simulation on day 1 (01/01/2000)\n"
+              "The error occurred in the function called UpdateOutputParameters");
 }
 
 TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
@@ -247,7 +248,8 @@ TEST(EngineRuns, ConnectionRefusesInputsTheDayLoopCannotUse)
          },
          "FieldCapacity has 2 values for 3 layers"},
         {"short climate", [](TVELDRANSimulation& e) { e.ClimateStartIndex = 5; }, "does not fit the climate"},
-        {"negative start", [](TVELDRANSimulation& e) { e.ClimateStartIndex = -1; }, "does not fit the climate"},
+        {"negative start", [](TVELDRANSimulation& e) { e.ClimateStartIndex = -1; },
+         "does not fit the climate"},
     };
     for (const auto& c : cases) {
         TProbeEngine e;
@@ -331,7 +333,8 @@ TEST(EngineRuns, EmptyListOrNothingRunnable)
         e.FinishedCallback = [&] { ++finished; };
         TTestSimulation sim(RunSetup(10));
         sim.canRun = false;
-        e.SetSimulationList(withSimulation ? std::vector<ISimulationSource*>{&sim} : std::vector<ISimulationSource*>{});
+        e.SetSimulationList(withSimulation ? std::vector<ISimulationSource*>{&sim}
+                                           : std::vector<ISimulationSource*>{});
         EXPECT_TRUE(e.RunSimulations());
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(sim.connectCount, 0);

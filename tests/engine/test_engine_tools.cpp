@@ -94,14 +94,12 @@ TEST(EngineTools, DateInWindow)
         int sm, sd, em, ed;
         bool in;
     } cases[] = {
-        {2001, 1, 15, 11, 1, 1, 31, true},   // window across the new year
-        {2001, 12, 15, 11, 1, 1, 31, true},
-        {2001, 2, 15, 11, 1, 1, 31, false},
-        {2001, 4, 15, 4, 15, 6, 15, true},   // first and last days count
-        {2001, 6, 15, 4, 15, 6, 15, true},
-        {2001, 6, 16, 4, 15, 6, 15, false},
-        {2000, 5, 1, 4, 15, 6, 15, false},   // another year's date
-        {2001, 3, 1, 2, 29, 3, 31, false},   // 29 February in a common year: never
+        {2001, 1, 15, 11, 1, 1, 31, true}, // window across the new year
+        {2001, 12, 15, 11, 1, 1, 31, true}, {2001, 2, 15, 11, 1, 1, 31, false},
+        {2001, 4, 15, 4, 15, 6, 15, true}, // first and last days count
+        {2001, 6, 15, 4, 15, 6, 15, true},  {2001, 6, 16, 4, 15, 6, 15, false},
+        {2000, 5, 1, 4, 15, 6, 15, false}, // another year's date
+        {2001, 3, 1, 2, 29, 3, 31, false}, // 29 February in a common year: never
     };
     for (const auto& c : cases)
         EXPECT_EQ(e.IsDateInWindow(CivilToDate(c.y, c.m, c.d), c.sm, c.sd, c.em, c.ed), c.in)

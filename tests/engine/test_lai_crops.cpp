@@ -11,7 +11,10 @@ using namespace qy::test;
 
 namespace {
 
-TVELDRAN_LAI_VegObject& Lai(TVELDRANSimulation& e, int i) { return *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i)); }
+TVELDRAN_LAI_VegObject& Lai(TVELDRANSimulation& e, int i)
+{
+    return *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i));
+}
 
 // Plantings of a run, as (crop index, day index).
 std::vector<std::pair<int, int>> Plantings(const TRecordingOutput& out)
@@ -24,7 +27,7 @@ std::vector<std::pair<int, int>> Plantings(const TRecordingOutput& out)
 }
 
 std::function<void(TVELDRANSimulation&)> CropRun(int days, double rain, double pan,
-                                                  std::function<void(TVELDRANSimulation&)> adjust)
+                                                 std::function<void(TVELDRANSimulation&)> adjust)
 {
     return [=](TVELDRANSimulation& e) {
         SetExampleSoil(e);
@@ -57,8 +60,9 @@ TEST(LaiCrop, CropStageFromTheHeatUnitIndex)
     c.heat_unit_index = 0.5;
     c.RecordCropStage();
     EXPECT_NEAR(c.crop_stage, 2.5, 1e-12);
-    EXPECT_EQ(e.GetWarningList().back(),
-              "The variable(s) PropSeasonForMaxLAI was found to be zero while trying to calculate crop_stage");
+    EXPECT_EQ(
+        e.GetWarningList().back(),
+        "The variable(s) PropSeasonForMaxLAI was found to be zero while trying to calculate crop_stage");
 }
 
 TEST(LaiCrop, LeafAreaCurveFit)
@@ -95,7 +99,7 @@ TEST(LaiCrop, DayLengthStaysFiniteAtHighLatitudes)
         int month;
         double hours, tolerance;
     } cases[] = {
-        {80, 6, 24, 1e-6}, {80, 12, 0, 1e-6}, {-80, 12, 24, 1e-6}, {-80, 6, 0, 1e-6},
+        {80, 6, 24, 1e-6},     {80, 12, 0, 1e-6},     {-80, 12, 24, 1e-6},   {-80, 6, 0, 1e-6},
         {0.001, 3, 12.3, 0.3}, {40.47, 6, 15.2, 0.4}, {40.47, 12, 9.4, 0.4},
     };
     for (const auto& k : cases) {

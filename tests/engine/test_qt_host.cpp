@@ -34,10 +34,9 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
         runningOnMain = runningOnMain && std::this_thread::get_id() == mainThread;
     };
 
+    std::atomic<bool> connectedOnMain{false};
     {
-        TVELDRANSimulation e(host);
-        e.SetReporter(std::make_shared<TCollectingReporter>());
-        std::atomic<bool> connectedOnMain{false};
+        // The simulations outlive the engine that runs them.
         TTestSimulation sim(
             [&](TVELDRANSimulation& en) {
                 connectedOnMain = std::this_thread::get_id() == mainThread;
@@ -48,6 +47,16 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
                 en.number_of_days_in_simulation = 400;
             },
             4);
+        TTestSimulation longRun(
+            [&](TVELDRANSimulation& en) {
+                SetExampleSoil(en);
+                SetConstantClimate(en, 100000, 2, 5);
+                en.StartDate = 36526;
+                en.number_of_days_in_simulation = 100000;
+            },
+            5);
+        TVELDRANSimulation e(host);
+        e.SetReporter(std::make_shared<TCollectingReporter>());
         e.Start();
         e.UpdateModelRuns({&sim}, false, false);
         // The main thread keeps its event loop turning until the pass is over.
@@ -60,14 +69,6 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
 
         // Destroying the engine while it runs and waits for the main thread
         // does not deadlock: the destructor serves the pending calls.
-        TTestSimulation longRun(
-            [&](TVELDRANSimulation& en) {
-                SetExampleSoil(en);
-                SetConstantClimate(en, 100000, 2, 5);
-                en.StartDate = 36526;
-                en.number_of_days_in_simulation = 100000;
-            },
-            5);
         e.UpdateModelRuns({&longRun}, false, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -80,8 +80,8 @@ TEST(SoilSetUp, ExampleProfile)
     EXPECT_NEAR(h.e.DrainUpperLimit_rel_wp[2], 75, 1e-9);
     EXPECT_EQ(h.e.dsr, 0.0);
     ASSERT_EQ(h.e.GetWarningList().size(), 3u); // no simulation bound: no "WARNING!!! for" line
-    EXPECT_EQ(h.e.GetWarningList()[1],
-              "There were divide by zero errors trapped during simulations in the function \"InitialiseSoilParameters\"");
+    EXPECT_EQ(h.e.GetWarningList()[1], "There were divide by zero errors trapped during simulations in the "
+                                       "function \"InitialiseSoilParameters\"");
 }
 
 TEST(Runoff, CurveNumberVariants)
@@ -134,7 +134,8 @@ TEST(Runoff, CurveNumberVariants)
     EXPECT_EQ(e.Runoff, 0.0);
     EXPECT_EQ(e.Infiltration, 60.0);
     ASSERT_FALSE(e.GetWarningList().empty());
-    EXPECT_EQ(e.GetWarningList().back(), "The variable(s) cn1 was found to be zero while trying to calculate smx");
+    EXPECT_EQ(e.GetWarningList().back(),
+              "The variable(s) cn1 was found to be zero while trying to calculate smx");
 }
 
 TEST(Runoff, CracksTakeHeavyRainIntoTheDryLayersBelow)
@@ -316,8 +317,8 @@ TEST(VolumeBalance, ClosesEveryYearOverTheChampionRecord)
             y.startSW = en.DayIndex == 0 ? 0.5 * en.TotalPAWC : en.PreviousTotalSoilWater;
         }
         y.rain += en.Rainfall + en.Irrigation;
-        y.out += en.Runoff + en.SoilEvaporation + en.CurrentCrop->Transpiration + en.LayerDrainage[en.LayerCount] +
-                 en.LateralFlow;
+        y.out += en.Runoff + en.SoilEvaporation + en.CurrentCrop->Transpiration +
+                 en.LayerDrainage[en.LayerCount] + en.LateralFlow;
         y.endSW = en.TotalAvailableSoilWater;
         maxDailyError = std::max(maxDailyError, std::fabs(en.VolumeBalanceError));
         if (en.DayIndex < 2) {
@@ -440,12 +441,28 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
         sim.cropCount = 1 + trial % 3;
         sim.output.onDay = [&](const TVELDRANSimulation& en) {
             bool ok = true;
-            const double scalars[] = {en.Runoff, en.Infiltration, en.SoilEvaporation, en.PotentialSoilEvaporation,
-                                      en.Drainage, en.LateralFlow, en.Overflow, en.cn2, en.runoff_retention_number,
-                                      en.dsr, en.CumStage1SoilEvap, en.CumStage2SoilEvap, en.SaturationIndex,
-                                      en.TotalAvailableSoilWater, en.VolumeBalanceError, en.CropCover,
-                                      en.ResidueCover, en.TotalCoverFraction, en.TotalCropResidue,
-                                      en.Transpiration, en.EvapoTranspiration, en.usle_ls_factor};
+            const double scalars[] = {en.Runoff,
+                                      en.Infiltration,
+                                      en.SoilEvaporation,
+                                      en.PotentialSoilEvaporation,
+                                      en.Drainage,
+                                      en.LateralFlow,
+                                      en.Overflow,
+                                      en.cn2,
+                                      en.runoff_retention_number,
+                                      en.dsr,
+                                      en.CumStage1SoilEvap,
+                                      en.CumStage2SoilEvap,
+                                      en.SaturationIndex,
+                                      en.TotalAvailableSoilWater,
+                                      en.VolumeBalanceError,
+                                      en.CropCover,
+                                      en.ResidueCover,
+                                      en.TotalCoverFraction,
+                                      en.TotalCropResidue,
+                                      en.Transpiration,
+                                      en.EvapoTranspiration,
+                                      en.usle_ls_factor};
             for (double v : scalars)
                 ok = ok && std::isfinite(v);
             for (int i = 0; i <= en.LayerCount; ++i)
@@ -453,10 +470,11 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
                      std::isfinite(en.LayerTranspiration[i]) && std::isfinite(en.mcfc[i]);
             for (int c = 0; c < en.VegetationCount(); ++c) {
                 const auto& v = *static_cast<const TVELDRAN_LAI_VegObject*>(en.GetVegetation(c));
-                const double cropValues[] = {v.LeafAreaIndex, v.Biomass, v.GreenCover, v.CropCover, v.Transpiration,
-                                             v.PotTranspiration, v.crop_stage, v.RootDepth, v.Yield,
-                                             v.CropResidue, v.residue_cover, v.heat_unit_index,
-                                             v.GrowthRegulator, v.TemperatureIndex, v.WaterStressIndex,
+                const double cropValues[] = {v.LeafAreaIndex,    v.Biomass,          v.GreenCover,
+                                             v.CropCover,        v.Transpiration,    v.PotTranspiration,
+                                             v.crop_stage,       v.RootDepth,        v.Yield,
+                                             v.CropResidue,      v.residue_cover,    v.heat_unit_index,
+                                             v.GrowthRegulator,  v.TemperatureIndex, v.WaterStressIndex,
                                              v.LAICurveY1active, v.LAICurveY2active, v.PreviousDayLength};
                 for (double x : cropValues)
                     ok = ok && std::isfinite(x);
