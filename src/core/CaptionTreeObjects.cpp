@@ -26,11 +26,20 @@ QString TCaptionTreeObject::GetColumnText(int column) const
     return {};
 }
 
-bool TCaptionTreeObject::CanEditColumn(int) const { return false; }
+bool TCaptionTreeObject::CanEditColumn(int) const
+{
+    return false;
+}
 
-int TCaptionTreeObject::GetLastEditableColumn() const { return 0; }
+int TCaptionTreeObject::GetLastEditableColumn() const
+{
+    return 0;
+}
 
-bool TCaptionTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const { return false; }
+bool TCaptionTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const
+{
+    return false;
+}
 
 void TCaptionTreeObject::SetPaintFont(TPaintFont& font, int) const
 {
@@ -40,7 +49,8 @@ void TCaptionTreeObject::SetPaintFont(TPaintFont& font, int) const
 
 void TCaptionTreeObject::AddExportLines(QStringList& lines) const
 {
-    ForEachChild<TCustomContainerTreeObject>([&lines](TCustomContainerTreeObject* c) { c->AddExportLines(lines); });
+    ForEachChild<TCustomContainerTreeObject>(
+        [&lines](TCustomContainerTreeObject* c) { c->AddExportLines(lines); });
 }
 
 pugi::xml_node TCaptionTreeObject::ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent)
@@ -54,7 +64,8 @@ pugi::xml_node TCaptionTreeObject::ExtractFromXML(pugi::xml_document& document, 
 
 // ---- TAnchorTreeObject ------------------------------------------------------------
 
-TAnchorTreeObject::TAnchorTreeObject(TCustomContainerTreeObject* parent, const QString& name, const QString& key)
+TAnchorTreeObject::TAnchorTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+                                     const QString& key)
     : TCustomContainerTreeObject(parent, name, key)
 {
     SetStored(true);
@@ -159,11 +170,20 @@ void TTextTreeObject::SetColumnText(int, const QString& text)
         SetText(text);
 }
 
-bool TTextTreeObject::CanEditColumn(int column) const { return column == 1; }
+bool TTextTreeObject::CanEditColumn(int column) const
+{
+    return column == 1;
+}
 
-int TTextTreeObject::GetLastEditableColumn() const { return 1; }
+int TTextTreeObject::GetLastEditableColumn() const
+{
+    return 1;
+}
 
-bool TTextTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const { return false; }
+bool TTextTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const
+{
+    return false;
+}
 
 bool TTextTreeObject::AcceptEditedText(const QString& text, int column)
 {
@@ -184,7 +204,8 @@ void TTextTreeObject::SetPaintFont(TPaintFont& font, int column) const
 
 void TTextTreeObject::AddExportLines(QStringList& lines) const
 {
-    ForEachChild<TCustomContainerTreeObject>([&lines](TCustomContainerTreeObject* c) { c->AddExportLines(lines); });
+    ForEachChild<TCustomContainerTreeObject>(
+        [&lines](TCustomContainerTreeObject* c) { c->AddExportLines(lines); });
 }
 
 void TTextTreeObject::CopyFrom(TCustomFormatTreeObject* source)
@@ -240,14 +261,14 @@ void THeaderTreeObject::GetSummaryText(QStringList&) const {}
 
 // ---- Factories ----------------------------------------------------------------------------
 
-SmartPointer<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent, const QString& caption,
-                                                         const QString& key)
+SmartPointer<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent,
+                                                         const QString& caption, const QString& key)
 {
     return SmartPointer<TCaptionTreeObject>(new TCaptionTreeObject(parent, caption, key));
 }
 
-SmartPointer<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                       const QString& key)
+SmartPointer<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent,
+                                                       const QString& name, const QString& key)
 {
     return SmartPointer<TAnchorTreeObject>(new TAnchorTreeObject(parent, name, key));
 }
@@ -261,7 +282,8 @@ SmartPointer<TTextTreeObject> CreateTextTreeObject(TCustomContainerTreeObject* p
 }
 
 SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
-                                                       const QStringList* captions, TCustomToolbox* descriptor)
+                                                       const QStringList* captions,
+                                                       TCustomToolbox* descriptor)
 {
     return SmartPointer<THeaderTreeObject>(new THeaderTreeObject(parent, captions, descriptor));
 }

@@ -90,7 +90,8 @@ private:
 class THeaderTreeObject : public TCustomContainerTreeObject
 {
 public:
-    THeaderTreeObject(TCustomContainerTreeObject* parent, const QStringList* captions, TCustomToolbox* descriptor);
+    THeaderTreeObject(TCustomContainerTreeObject* parent, const QStringList* captions,
+                      TCustomToolbox* descriptor);
     THeaderTreeObject(TCustomContainerTreeObject* parent, const QStringList* captions, const QString& key);
 
     QString GetColumnText(int column) const override;
@@ -102,14 +103,15 @@ private:
     const QStringList* m_captions;
 };
 
-SmartPointer<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent, const QString& caption,
-                                                         const QString& key);
-SmartPointer<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                       const QString& key);
+SmartPointer<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent,
+                                                         const QString& caption, const QString& key);
+SmartPointer<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent,
+                                                       const QString& name, const QString& key);
 SmartPointer<TTextTreeObject> CreateTextTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key);
 SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
-                                                       const QStringList* captions, TCustomToolbox* descriptor);
+                                                       const QStringList* captions,
+                                                       TCustomToolbox* descriptor);
 SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
                                                        const QStringList* captions, const QString& key);
 

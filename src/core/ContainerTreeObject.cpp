@@ -11,8 +11,8 @@ TCustomContainerTreeObject* GetContainerTreeObject(const ITreeView* tree, PTreeN
     return dynamic_cast<TCustomContainerTreeObject*>(GetTreeObject(tree, node));
 }
 
-TCustomContainerTreeObject::TCustomContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                       const QString& key)
+TCustomContainerTreeObject::TCustomContainerTreeObject(TCustomContainerTreeObject* parent,
+                                                       const QString& name, const QString& key)
     : TCustomFormatTreeObject(parent, name, key)
 {
 }
@@ -116,7 +116,8 @@ void TCustomContainerTreeObject::SetShowChildren(bool show)
 void TCustomContainerTreeObject::SetCheckStateRecursive(int state)
 {
     SetCheckState(state);
-    ForEachChild<TCustomFormatTreeObject>([](TCustomFormatTreeObject* c) { c->SetCheckState(c->GetCheckState()); });
+    ForEachChild<TCustomFormatTreeObject>(
+        [](TCustomFormatTreeObject* c) { c->SetCheckState(c->GetCheckState()); });
 }
 
 void TCustomContainerTreeObject::ToggleCheckState()
@@ -283,7 +284,8 @@ void TCustomContainerTreeObject::SetFontColours(TColor captionColour, TColor val
 void TCustomContainerTreeObject::ApplyImageIndex(int imageIndex)
 {
     TCustomFormatTreeObject::ApplyImageIndex(imageIndex);
-    ForEachChild<TCustomContainerTreeObject>([=](TCustomContainerTreeObject* c) { c->ApplyImageIndex(imageIndex); });
+    ForEachChild<TCustomContainerTreeObject>(
+        [=](TCustomContainerTreeObject* c) { c->ApplyImageIndex(imageIndex); });
 }
 
 void TCustomContainerTreeObject::SetChangeHandler(const TNodeHandler& handler)
@@ -304,7 +306,10 @@ void TCustomContainerTreeObject::ResetToDefault()
     ForEachChild<TCustomContainerTreeObject>([](TCustomContainerTreeObject* c) { c->ResetToDefault(); });
 }
 
-bool TCustomContainerTreeObject::ExecuteOpenAction(int, int, const THitInfo&) { return false; }
+bool TCustomContainerTreeObject::ExecuteOpenAction(int, int, const THitInfo&)
+{
+    return false;
+}
 
 pugi::xml_node TCustomContainerTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
@@ -380,8 +385,8 @@ bool TCustomContainerTreeObject::AcceptsFilter(const QString& filter) const
     return false;
 }
 
-pugi::xml_node TCustomContainerTreeObject::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element,
-                                                            bool /*load*/)
+pugi::xml_node TCustomContainerTreeObject::ReadProjectEntry(pugi::xml_document& document,
+                                                            pugi::xml_node element, bool /*load*/)
 {
     return ExtractFromXML(document, element);
 }

@@ -16,10 +16,16 @@ std::function<void(int)>& CalculationProgress()
     return handler;
 }
 
-void Report(const QString& function, const QString& message) { ReportError(kUnit, kClass, function, message); }
+void Report(const QString& function, const QString& message)
+{
+    ReportError(kUnit, kClass, function, message);
+}
 } // namespace
 
-void SetCalculationProgressHandler(std::function<void(int)> handler) { CalculationProgress() = std::move(handler); }
+void SetCalculationProgressHandler(std::function<void(int)> handler)
+{
+    CalculationProgress() = std::move(handler);
+}
 
 TDataContainerTreeObject::TDataContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key)
@@ -116,7 +122,10 @@ QString TDataContainerTreeObject::GetColumnText(int column) const
     return QStringLiteral("(Empty)");
 }
 
-int TDataContainerTreeObject::GetImageIndex(int column) const { return column <= 0 ? m_imageIndex : -1; }
+int TDataContainerTreeObject::GetImageIndex(int column) const
+{
+    return column <= 0 ? m_imageIndex : -1;
+}
 
 bool TDataContainerTreeObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const
 {
@@ -142,8 +151,8 @@ pugi::xml_node TDataContainerTreeObject::WriteToXML(pugi::xml_document& document
     }
 }
 
-TDataContainerTreeObject* CreateDataContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                        const QString& key)
+TDataContainerTreeObject* CreateDataContainerTreeObject(TCustomContainerTreeObject* parent,
+                                                        const QString& name, const QString& key)
 {
     try {
         return new TDataContainerTreeObject(parent, name, key);

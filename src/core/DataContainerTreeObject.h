@@ -88,7 +88,7 @@ private:
 
 // The new container (owned by the parent when there is one, else by the
 // caller); null, with the failure reported, when it cannot be made.
-TDataContainerTreeObject* CreateDataContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                        const QString& key);
+TDataContainerTreeObject* CreateDataContainerTreeObject(TCustomContainerTreeObject* parent,
+                                                        const QString& name, const QString& key);
 
 } // namespace qy

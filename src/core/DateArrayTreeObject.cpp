@@ -12,7 +12,10 @@ TDateSequenceEditor& Editor()
 }
 } // namespace
 
-void SetDateSequenceEditor(TDateSequenceEditor editor) { Editor() = std::move(editor); }
+void SetDateSequenceEditor(TDateSequenceEditor editor)
+{
+    Editor() = std::move(editor);
+}
 
 TDateArrayTreeObject::TDateArrayTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
     : TCustomFormatTreeObject(parent, descriptor)
@@ -47,7 +50,8 @@ void TDateArrayTreeObject::SetText(const QString& text)
         const QStringList items = SplitCommaText(entry);
         const std::optional<TDateTime> date = items.isEmpty() ? std::nullopt : ParseDate(items[0]);
         if (!date) {
-            ShowWarning(entry + QStringLiteral(" is not a valid entry, and therefore wont be stored by Quillaby.\n") +
+            ShowWarning(entry +
+                        QStringLiteral(" is not a valid entry, and therefore wont be stored by Quillaby.\n") +
                         QStringLiteral("(Remember to use \"dd/mm/yyyy\" format)"));
             continue;
         }

@@ -12,10 +12,16 @@ namespace qy {
 namespace {
 constexpr int kYear = 2000;
 
-bool ValidMonth(int month) { return month >= 1 && month <= 12; }
+bool ValidMonth(int month)
+{
+    return month >= 1 && month <= 12;
+}
 
 // A day within the month of the year 2000.
-int ClampDay(int day, int month) { return std::clamp(day, 1, DaysInMonth(kYear, month)); }
+int ClampDay(int day, int month)
+{
+    return std::clamp(day, 1, DaysInMonth(kYear, month));
+}
 
 // The clamping of a month change: 30-day months and February (28).
 int ClampDayForMonth(int day, int month)
@@ -111,9 +117,15 @@ void TDayMonthTreeObject::NormaliseDefaults()
     m_defaultDayOfYear = std::max(m_defaultDayOfYear, 1);
 }
 
-QString TDayMonthTreeObject::GetMonthText() const { return GetMonthAbbreviation(m_month); }
+QString TDayMonthTreeObject::GetMonthText() const
+{
+    return GetMonthAbbreviation(m_month);
+}
 
-QString TDayMonthTreeObject::GetDefaultMonthText() const { return GetMonthAbbreviation(m_defaultMonth); }
+QString TDayMonthTreeObject::GetDefaultMonthText() const
+{
+    return GetMonthAbbreviation(m_defaultMonth);
+}
 
 QString TDayMonthTreeObject::GetColumnText(int column) const
 {
@@ -163,9 +175,15 @@ QString TDayMonthTreeObject::GetReportValue() const
     return QString::number(m_day) + QLatin1Char(' ') + GetMonthText();
 }
 
-bool TDayMonthTreeObject::CanEditColumn(int column) const { return column == 1; }
+bool TDayMonthTreeObject::CanEditColumn(int column) const
+{
+    return column == 1;
+}
 
-int TDayMonthTreeObject::GetLastEditableColumn() const { return 1; }
+int TDayMonthTreeObject::GetLastEditableColumn() const
+{
+    return 1;
+}
 
 QString TDayMonthTreeObject::GetExportText() const
 {
@@ -191,9 +209,15 @@ void TDayMonthTreeObject::MenuItemClick(const TMenuItem& sender)
     FireParameterChange();
 }
 
-int TDayMonthTreeObject::GetImageIndex(int column) const { return column == 2 ? m_imageIndex : -1; }
+int TDayMonthTreeObject::GetImageIndex(int column) const
+{
+    return column == 2 ? m_imageIndex : -1;
+}
 
-bool TDayMonthTreeObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const { return hit.column == 2; }
+bool TDayMonthTreeObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const
+{
+    return hit.column == 2;
+}
 
 bool TDayMonthTreeObject::CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit)
 {
@@ -226,16 +250,19 @@ pugi::xml_node TDayMonthTreeObject::ExtractFromXML(pugi::xml_document& document,
     const pugi::xml_node element = LookupNodeElement(parent, GetElementName());
     if (!element)
         return {};
-    const int day = static_cast<int>(ParseInteger(ReadXMLAttribute(element, QStringLiteral("Day"))).value_or(0));
-    const int month = static_cast<int>(ParseInteger(ReadXMLAttribute(element, QStringLiteral("Month"))).value_or(0));
+    const int day =
+        static_cast<int>(ParseInteger(ReadXMLAttribute(element, QStringLiteral("Day"))).value_or(0));
+    const int month =
+        static_cast<int>(ParseInteger(ReadXMLAttribute(element, QStringLiteral("Month"))).value_or(0));
     const QString enabled = ReadXMLAttribute(element, QStringLiteral("Enabled"));
     if (!enabled.isEmpty())
         DateEnabled = enabled.toLower() == QLatin1String("true");
     if (month > 12)
         ReportError(QStringLiteral("TreeObj_DayMonth"), QStringLiteral("TDayMonthTreeObject"),
                     QStringLiteral("ExtractFromXML"),
-                    QStringLiteral("There was an error reading \"") + GetElementName() + QStringLiteral("\": month ") +
-                        QString::number(month) + QStringLiteral(" does not exist; the month was kept."));
+                    QStringLiteral("There was an error reading \"") + GetElementName() +
+                        QStringLiteral("\": month ") + QString::number(month) +
+                        QStringLiteral(" does not exist; the month was kept."));
     else if (month > 0)
         m_month = month;
     if (day > 0)
@@ -281,7 +308,8 @@ pugi::xml_node TDayMonthTreeObject::WriteToXML(pugi::xml_document& document, pug
     if (m_key.isEmpty())
         return {};
     pugi::xml_node element = AddElement(document, parent, GetElementName());
-    WriteXMLAttribute(element, QStringLiteral("Enabled"), DateEnabled ? QStringLiteral("true") : QStringLiteral("false"));
+    WriteXMLAttribute(element, QStringLiteral("Enabled"),
+                      DateEnabled ? QStringLiteral("true") : QStringLiteral("false"));
     WriteXMLAttribute(element, QStringLiteral("Day"), QString::number(m_day));
     WriteXMLAttribute(element, QStringLiteral("Month"), QString::number(m_month));
     WriteStamps(element);

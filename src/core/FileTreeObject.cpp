@@ -12,7 +12,10 @@ std::function<TFileManager*()>& Provider()
 }
 } // namespace
 
-void SetApplicationFileManagerProvider(std::function<TFileManager*()> provider) { Provider() = std::move(provider); }
+void SetApplicationFileManagerProvider(std::function<TFileManager*()> provider)
+{
+    Provider() = std::move(provider);
+}
 
 TFileTreeObject::TFileTreeObject(TCustomContainerTreeObject* parent, const QString& name, const QString& key)
     : TCustomContainerTreeObject(parent, name, key)
@@ -117,8 +120,9 @@ QString TFileTreeObject::GetDescription() const
     if (!m_description.isEmpty())
         return m_description;
     // The name part follows the last separator ("\", ":" or, on this platform, "/").
-    const qsizetype cut = std::max({m_fileName.lastIndexOf(QLatin1Char('\\')), m_fileName.lastIndexOf(QLatin1Char(':')),
-                                    m_fileName.lastIndexOf(QLatin1Char('/'))});
+    const qsizetype cut =
+        std::max({m_fileName.lastIndexOf(QLatin1Char('\\')), m_fileName.lastIndexOf(QLatin1Char(':')),
+                  m_fileName.lastIndexOf(QLatin1Char('/'))});
     return m_fileName.mid(cut + 1);
 }
 

@@ -29,9 +29,15 @@ double StrToFloat(const QString& text)
 
 // ---- XML helpers -------------------------------------------------------------
 
-std::string ToXmlText(const QString& text) { return text.toStdString(); }
+std::string ToXmlText(const QString& text)
+{
+    return text.toStdString();
+}
 
-QString FromXmlText(const char* text) { return QString::fromUtf8(text ? text : ""); }
+QString FromXmlText(const char* text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
 
 QString ReadXMLAttribute(const pugi::xml_node& element, const QString& name)
 {
@@ -143,7 +149,8 @@ TCustomFormatTreeObject::TCustomFormatTreeObject(TCustomContainerTreeObject* par
         parent->AddChild(this);
 }
 
-TCustomFormatTreeObject::TCustomFormatTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
+TCustomFormatTreeObject::TCustomFormatTreeObject(TCustomContainerTreeObject* parent,
+                                                 TCustomToolbox* descriptor)
     : TCustomTreeObject(parent, descriptor ? descriptor->GetCaption() : QString())
 {
     m_descriptor = descriptor;
@@ -190,7 +197,10 @@ void TCustomFormatTreeObject::SetCheckState(int state)
         m_tree->SetCheckState(m_node, state);
 }
 
-void TCustomFormatTreeObject::DisconnectFromTree() { ClearTreeLinks(); }
+void TCustomFormatTreeObject::DisconnectFromTree()
+{
+    ClearTreeLinks();
+}
 
 void TCustomFormatTreeObject::SetEnabled(bool enabled)
 {
@@ -198,13 +208,25 @@ void TCustomFormatTreeObject::SetEnabled(bool enabled)
         m_tree->SetDisabled(m_node, !enabled);
 }
 
-bool TCustomFormatTreeObject::GetStored() const { return m_stored; }
+bool TCustomFormatTreeObject::GetStored() const
+{
+    return m_stored;
+}
 
-QString TCustomFormatTreeObject::GetSummaryValue() const { return QStringLiteral("0"); }
+QString TCustomFormatTreeObject::GetSummaryValue() const
+{
+    return QStringLiteral("0");
+}
 
-bool TCustomFormatTreeObject::DiffersFromDefault(int) const { return false; }
+bool TCustomFormatTreeObject::DiffersFromDefault(int) const
+{
+    return false;
+}
 
-bool TCustomFormatTreeObject::AnyDiffersFromDefault() const { return DiffersFromDefault(1); }
+bool TCustomFormatTreeObject::AnyDiffersFromDefault() const
+{
+    return DiffersFromDefault(1);
+}
 
 QString TCustomFormatTreeObject::GetReportValue() const
 {
@@ -213,13 +235,25 @@ QString TCustomFormatTreeObject::GetReportValue() const
     return QStringLiteral("na");
 }
 
-bool TCustomFormatTreeObject::CanEditColumn(int) const { return false; }
+bool TCustomFormatTreeObject::CanEditColumn(int) const
+{
+    return false;
+}
 
-int TCustomFormatTreeObject::GetLastEditableColumn() const { return 0; }
+int TCustomFormatTreeObject::GetLastEditableColumn() const
+{
+    return 0;
+}
 
-QString TCustomFormatTreeObject::GetExportText() const { return m_key + QStringLiteral("Undefined"); }
+QString TCustomFormatTreeObject::GetExportText() const
+{
+    return m_key + QStringLiteral("Undefined");
+}
 
-QString TCustomFormatTreeObject::GetValueText() const { return GetColumnText(1); }
+QString TCustomFormatTreeObject::GetValueText() const
+{
+    return GetColumnText(1);
+}
 
 void TCustomFormatTreeObject::MenuItemClick(const TMenuItem&) {}
 
@@ -253,7 +287,10 @@ void TCustomFormatTreeObject::WriteStamps(pugi::xml_node element) const
         WriteXMLAttribute(element, QStringLiteral("LastModified"), m_lastModified);
 }
 
-void TCustomFormatTreeObject::SetStored(bool stored) { m_stored = stored; }
+void TCustomFormatTreeObject::SetStored(bool stored)
+{
+    m_stored = stored;
+}
 
 QString TCustomFormatTreeObject::StampHintPrefix() const
 {
@@ -286,7 +323,10 @@ QString TCustomFormatTreeObject::GetHint(int, int, const THitInfo& hit) const
     return StampHintPrefix() + m_comments;
 }
 
-bool TCustomFormatTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const { return false; }
+bool TCustomFormatTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const
+{
+    return false;
+}
 
 TPoint TCustomFormatTreeObject::GetCellScreenPoint(PTreeNode node, int column) const
 {
@@ -302,7 +342,10 @@ void TCustomFormatTreeObject::SetPaintFont(TPaintFont& font, int column) const
     font.bold = false;
 }
 
-bool TCustomFormatTreeObject::CreateMenu(TPopupMenuModel&, TPoint&, const THitInfo&) { return false; }
+bool TCustomFormatTreeObject::CreateMenu(TPopupMenuModel&, TPoint&, const THitInfo&)
+{
+    return false;
+}
 
 void TCustomFormatTreeObject::FireChange()
 {
@@ -310,7 +353,10 @@ void TCustomFormatTreeObject::FireChange()
         m_onChange(this);
 }
 
-void TCustomFormatTreeObject::AddExportLines(QStringList& lines) const { lines.append(GetExportText()); }
+void TCustomFormatTreeObject::AddExportLines(QStringList& lines) const
+{
+    lines.append(GetExportText());
+}
 
 pugi::xml_node TCustomFormatTreeObject::ExtractFromXML(pugi::xml_document&, pugi::xml_node parent)
 {
@@ -345,7 +391,10 @@ void TCustomFormatTreeObject::SetFontColours(TColor captionColour, TColor valueC
     m_valueColour = valueColour;
 }
 
-void TCustomFormatTreeObject::ApplyImageIndex(int imageIndex) { m_imageIndex = imageIndex; }
+void TCustomFormatTreeObject::ApplyImageIndex(int imageIndex)
+{
+    m_imageIndex = imageIndex;
+}
 
 void TCustomFormatTreeObject::SetChangeHandler(const TNodeHandler& handler)
 {
@@ -361,13 +410,19 @@ void TCustomFormatTreeObject::UpdateVisibility()
     m_tree->SetVisible(m_node, show);
 }
 
-bool TCustomFormatTreeObject::AcceptEditedText(const QString&, int) { return false; }
+bool TCustomFormatTreeObject::AcceptEditedText(const QString&, int)
+{
+    return false;
+}
 
 void TCustomFormatTreeObject::ClearValue() {}
 
 void TCustomFormatTreeObject::ResetToDefault() {}
 
-bool TCustomFormatTreeObject::ExecuteOpenAction(int, int, const THitInfo&) { return false; }
+bool TCustomFormatTreeObject::ExecuteOpenAction(int, int, const THitInfo&)
+{
+    return false;
+}
 
 pugi::xml_node TCustomFormatTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
@@ -377,7 +432,8 @@ pugi::xml_node TCustomFormatTreeObject::WriteToXML(pugi::xml_document& document,
     SetElementText(element, GetColumnText(1));
     if (GetCheckType() != kCheckTypeNone)
         WriteXMLAttribute(element, QStringLiteral("Checked"),
-                          m_checkState == kCheckStateChecked ? QStringLiteral("true") : QStringLiteral("false"));
+                          m_checkState == kCheckStateChecked ? QStringLiteral("true")
+                                                             : QStringLiteral("false"));
     WriteStamps(element);
     return element;
 }
@@ -389,7 +445,10 @@ void TCustomFormatTreeObject::CopyFrom(TCustomFormatTreeObject*)
 
 void TCustomFormatTreeObject::MakeValueDefault() {}
 
-void TCustomFormatTreeObject::ClearStored() { SetStored(false); }
+void TCustomFormatTreeObject::ClearStored()
+{
+    SetStored(false);
+}
 
 TCustomFormatTreeObject* TCustomFormatTreeObject::FindByKey(const QString& key)
 {
@@ -408,9 +467,15 @@ void TCustomFormatTreeObject::ExpandParents()
 
 void TCustomFormatTreeObject::AdoptValueAsDefault() {}
 
-QString TCustomFormatTreeObject::GetChangedParameterText() const { return {}; }
+QString TCustomFormatTreeObject::GetChangedParameterText() const
+{
+    return {};
+}
 
-void TCustomFormatTreeObject::StampLastModified() { m_lastModified = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+void TCustomFormatTreeObject::StampLastModified()
+{
+    m_lastModified = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 void TCustomFormatTreeObject::SetModified(bool modified)
 {

@@ -35,17 +35,27 @@ QString TXYZPointTreeObject::GetColumnText(int column) const
         return m_name;
     if (column != 1)
         return {};
-    return FormatNumber7(m_values[0]) + QStringLiteral(", ") + FormatNumber7(m_values[1]) + QStringLiteral(", ") +
-           FormatNumber7(m_values[2]) + QStringLiteral(", ") + FormatNumber7(m_values[3]);
+    return FormatNumber7(m_values[0]) + QStringLiteral(", ") + FormatNumber7(m_values[1]) +
+           QStringLiteral(", ") + FormatNumber7(m_values[2]) + QStringLiteral(", ") +
+           FormatNumber7(m_values[3]);
 }
 
 void TXYZPointTreeObject::SetColumnText(int, const QString&) {}
 
-bool TXYZPointTreeObject::CanEditColumn(int column) const { return column >= 1 && column <= 4; }
+bool TXYZPointTreeObject::CanEditColumn(int column) const
+{
+    return column >= 1 && column <= 4;
+}
 
-int TXYZPointTreeObject::GetLastEditableColumn() const { return 3; }
+int TXYZPointTreeObject::GetLastEditableColumn() const
+{
+    return 3;
+}
 
-bool TXYZPointTreeObject::AcceptEditedText(const QString&, int) { return false; }
+bool TXYZPointTreeObject::AcceptEditedText(const QString&, int)
+{
+    return false;
+}
 
 void TXYZPointTreeObject::SetPaintFont(TPaintFont& font, int column) const
 {
@@ -86,6 +96,8 @@ void TInputDataTreeObject::SetCount(int count)
     count = std::max(count, 0);
     if (count > GetCount()) {
         const bool connected = IsConnected();
+        if (connected && m_tree->IsEditing())
+            m_tree->EndEditNode();
         if (connected)
             m_tree->BeginUpdate();
         while (GetCount() < count) {

@@ -89,13 +89,25 @@ void TIntTreeObject::Assign(TCustomTreeObject* source)
     }
 }
 
-bool TIntTreeObject::DiffersFromDefault(int) const { return m_value != m_defaultValue; }
+bool TIntTreeObject::DiffersFromDefault(int) const
+{
+    return m_value != m_defaultValue;
+}
 
-bool TIntTreeObject::CanEditColumn(int column) const { return column == 1 && !m_readOnly; }
+bool TIntTreeObject::CanEditColumn(int column) const
+{
+    return column == 1 && !m_readOnly;
+}
 
-int TIntTreeObject::GetLastEditableColumn() const { return 1; }
+int TIntTreeObject::GetLastEditableColumn() const
+{
+    return 1;
+}
 
-QString TIntTreeObject::GetExportText() const { return QString::number(m_value); }
+QString TIntTreeObject::GetExportText() const
+{
+    return QString::number(m_value);
+}
 
 QString TIntTreeObject::GetHint(int, int, const THitInfo& hit) const
 {
@@ -197,7 +209,8 @@ QString TIntTreeObject::GetChangedParameterText() const
            QStringLiteral(" to ") + QString::number(m_value) + ChangedStampSuffix();
 }
 
-SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
+SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent,
+                                                 TCustomToolbox* descriptor)
 {
     return SmartPointer<TIntTreeObject>(new TIntTreeObject(parent, descriptor));
 }

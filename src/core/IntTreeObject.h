@@ -43,7 +43,8 @@ private:
     int m_defaultValue = 0;
 };
 
-SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor);
+SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent,
+                                                 TCustomToolbox* descriptor);
 SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                  const QString& key, int value);
 

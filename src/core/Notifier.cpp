@@ -21,7 +21,9 @@ TStdErrNotifier& Fallback()
 
 void TStdErrNotifier::ShowMessage(TMessageKind kind, const QString& text)
 {
-    const char* prefix = kind == TMessageKind::Error ? "Error: " : kind == TMessageKind::Warning ? "Warning: " : "";
+    const char* prefix = kind == TMessageKind::Error     ? "Error: "
+                         : kind == TMessageKind::Warning ? "Warning: "
+                                                         : "";
     std::fprintf(stderr, "%s%s\n", prefix, text.toUtf8().constData());
     std::fflush(stderr);
 }

@@ -10,7 +10,12 @@
 
 namespace qy {
 
-enum class TMessageKind { Information, Warning, Error };
+enum class TMessageKind
+{
+    Information,
+    Warning,
+    Error
+};
 
 class INotifier
 {
@@ -32,7 +37,13 @@ public:
 INotifier& Notifier();
 void SetNotifier(std::shared_ptr<INotifier> notifier);
 
-inline void ShowWarning(const QString& text) { Notifier().ShowMessage(TMessageKind::Warning, text); }
-inline void ShowErrorMessage(const QString& text) { Notifier().ShowMessage(TMessageKind::Error, text); }
+inline void ShowWarning(const QString& text)
+{
+    Notifier().ShowMessage(TMessageKind::Warning, text);
+}
+inline void ShowErrorMessage(const QString& text)
+{
+    Notifier().ShowMessage(TMessageKind::Error, text);
+}
 
 } // namespace qy

@@ -112,11 +112,20 @@ void TOptionsMenuTreeObject::Assign(TCustomTreeObject* source)
     SetStored(true);
 }
 
-bool TOptionsMenuTreeObject::DiffersFromDefault(int) const { return m_defaultIndex != m_selectedIndex; }
+bool TOptionsMenuTreeObject::DiffersFromDefault(int) const
+{
+    return m_defaultIndex != m_selectedIndex;
+}
 
-bool TOptionsMenuTreeObject::CanEditColumn(int) const { return false; }
+bool TOptionsMenuTreeObject::CanEditColumn(int) const
+{
+    return false;
+}
 
-int TOptionsMenuTreeObject::GetLastEditableColumn() const { return 0; }
+int TOptionsMenuTreeObject::GetLastEditableColumn() const
+{
+    return 0;
+}
 
 QString TOptionsMenuTreeObject::GetExportText() const
 {
@@ -133,9 +142,15 @@ void TOptionsMenuTreeObject::MenuItemClick(const TMenuItem& sender)
     FireParameterChange();
 }
 
-int TOptionsMenuTreeObject::GetImageIndex(int column) const { return column == 1 ? m_imageIndex : -1; }
+int TOptionsMenuTreeObject::GetImageIndex(int column) const
+{
+    return column == 1 ? m_imageIndex : -1;
+}
 
-bool TOptionsMenuTreeObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const { return hit.column == 1; }
+bool TOptionsMenuTreeObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const
+{
+    return hit.column == 1;
+}
 
 bool TOptionsMenuTreeObject::CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit)
 {
@@ -189,7 +204,8 @@ pugi::xml_node TOptionsMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
     if (m_bound) {
         if (m_defaultIndex >= 0 && m_selectedIndex == -1)
             SetSelectedIndex(m_defaultIndex);
-        SetDefaultIndex(ReadInt(ReadXMLAttribute(element, QStringLiteral("default"))).value_or(m_selectedIndex));
+        SetDefaultIndex(
+            ReadInt(ReadXMLAttribute(element, QStringLiteral("default"))).value_or(m_selectedIndex));
     } else {
         const QString text = ReadXMLAttribute(element, QStringLiteral("text"));
         m_storedText = text.isEmpty() ? QStringLiteral("undefined") : text;
@@ -217,26 +233,27 @@ pugi::xml_node TOptionsMenuTreeObject::WriteElement(pugi::xml_document& document
         return element;
     } catch (...) {
         ReportError(unit, cls, QStringLiteral("WriteToXML"),
-                    QStringLiteral("An error has occurred while trying to write the XML element to the DOM document."));
+                    QStringLiteral(
+                        "An error has occurred while trying to write the XML element to the DOM document."));
         return {};
     }
 }
 
 pugi::xml_node TOptionsMenuTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
-    return WriteElement(document, parent, QStringLiteral("TreeObj_OptionsMenu"), QStringLiteral(" TOptionsMenuTreeObject"),
-                        [this](pugi::xml_node element) {
-                            if (EntryCount() > 0 && IsValidIndex(m_selectedIndex)) {
-                                WriteXMLAttribute(element, QStringLiteral("index"), QString::number(m_selectedIndex));
-                                WriteXMLAttribute(element, QStringLiteral("text"),
-                                                  m_bound ? Entry(m_selectedIndex) : m_storedText);
-                                if (m_defaultIndex != m_selectedIndex)
-                                    WriteXMLAttribute(element, QStringLiteral("default"),
-                                                      QString::number(m_defaultIndex));
-                            } else {
-                                SetElementText(element, QStringLiteral("-1"));
-                            }
-                        });
+    return WriteElement(
+        document, parent, QStringLiteral("TreeObj_OptionsMenu"), QStringLiteral(" TOptionsMenuTreeObject"),
+        [this](pugi::xml_node element) {
+            if (EntryCount() > 0 && IsValidIndex(m_selectedIndex)) {
+                WriteXMLAttribute(element, QStringLiteral("index"), QString::number(m_selectedIndex));
+                WriteXMLAttribute(element, QStringLiteral("text"),
+                                  m_bound ? Entry(m_selectedIndex) : m_storedText);
+                if (m_defaultIndex != m_selectedIndex)
+                    WriteXMLAttribute(element, QStringLiteral("default"), QString::number(m_defaultIndex));
+            } else {
+                SetElementText(element, QStringLiteral("-1"));
+            }
+        });
 }
 
 void TOptionsMenuTreeObject::MakeValueDefault()
@@ -258,8 +275,8 @@ QString TOptionsMenuTreeObject::GetChangedParameterText() const
 {
     if (!AnyDiffersFromDefault() || !IsValidIndex(m_defaultIndex) || !IsValidIndex(m_selectedIndex))
         return {};
-    return QStringLiteral("   * ") + m_name + QStringLiteral(": ") + Entry(m_defaultIndex) + QStringLiteral(" to ") +
-           Entry(m_selectedIndex) + ChangedStampSuffix();
+    return QStringLiteral("   * ") + m_name + QStringLiteral(": ") + Entry(m_defaultIndex) +
+           QStringLiteral(" to ") + Entry(m_selectedIndex) + ChangedStampSuffix();
 }
 
 // ---- Yes/no node ----------------------------------------------------------------------------
@@ -307,17 +324,17 @@ pugi::xml_node TBooleanMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
 
 pugi::xml_node TBooleanMenuTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
-    return WriteElement(document, parent, QStringLiteral("TreeObj_BooleanMenu"), QStringLiteral(" TBooleanMenuTreeObject"),
-                        [this](pugi::xml_node element) {
-                            if (EntryCount() > 0 && IsValidIndex(m_selectedIndex)) {
-                                WriteXMLAttribute(element, QStringLiteral("state"),
-                                                  m_selectedIndex == 1 ? QStringLiteral("true") : QStringLiteral("false"));
-                                if (m_defaultIndex != m_selectedIndex)
-                                    WriteXMLAttribute(element, QStringLiteral("default"),
-                                                      m_defaultIndex == 1 ? QStringLiteral("true")
-                                                                          : QStringLiteral("false"));
-                            }
-                        });
+    return WriteElement(
+        document, parent, QStringLiteral("TreeObj_BooleanMenu"), QStringLiteral(" TBooleanMenuTreeObject"),
+        [this](pugi::xml_node element) {
+            if (EntryCount() > 0 && IsValidIndex(m_selectedIndex)) {
+                WriteXMLAttribute(element, QStringLiteral("state"),
+                                  m_selectedIndex == 1 ? QStringLiteral("true") : QStringLiteral("false"));
+                if (m_defaultIndex != m_selectedIndex)
+                    WriteXMLAttribute(element, QStringLiteral("default"),
+                                      m_defaultIndex == 1 ? QStringLiteral("true") : QStringLiteral("false"));
+            }
+        });
 }
 
 SmartPointer<TOptionsMenuTreeObject> CreateOptionsMenuTreeObject(TCustomContainerTreeObject* parent,

@@ -38,7 +38,10 @@ TCustomTreeObject::~TCustomTreeObject()
     m_parent = nullptr;
 }
 
-void TCustomTreeObject::SetName(const QString& name) { m_name = name; }
+void TCustomTreeObject::SetName(const QString& name)
+{
+    m_name = name;
+}
 
 QString TCustomTreeObject::GetColumnText(int column) const
 {
@@ -95,11 +98,20 @@ void TCustomTreeObject::ConnectFilteredToTree(ITreeView* tree, const QString& fi
 
 void TCustomTreeObject::GetActiveCount(TFilterCounts&) {}
 
-bool TCustomTreeObject::CanConnectFilteredToTree(const QString&) const { return true; }
+bool TCustomTreeObject::CanConnectFilteredToTree(const QString&) const
+{
+    return true;
+}
 
-void TCustomTreeObject::ConnectAllToTree(ITreeView* tree) { ConnectToTree(tree); }
+void TCustomTreeObject::ConnectAllToTree(ITreeView* tree)
+{
+    ConnectToTree(tree);
+}
 
-void TCustomTreeObject::DisconnectFromTree() { ClearTreeLinks(); }
+void TCustomTreeObject::DisconnectFromTree()
+{
+    ClearTreeLinks();
+}
 
 void TCustomTreeObject::GetObjectCount(TFilterCounts&) {}
 
@@ -115,7 +127,10 @@ QString TCustomTreeObject::SummaryLine() const
     return line;
 }
 
-void TCustomTreeObject::GetSummaryText(QStringList& lines) const { lines.append(SummaryLine()); }
+void TCustomTreeObject::GetSummaryText(QStringList& lines) const
+{
+    lines.append(SummaryLine());
+}
 
 void TCustomTreeObject::Assign(TCustomTreeObject*) {}
 

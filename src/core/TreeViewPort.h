@@ -66,7 +66,11 @@ struct TFilterCounts
     std::int32_t Active = 0;
 };
 
-enum class TAttachMode { Before, After };
+enum class TAttachMode
+{
+    Before,
+    After
+};
 
 class ITreeView
 {
@@ -96,6 +100,8 @@ public:
     virtual void EndUpdate() = 0;
     // True while an in-place editor is open.
     virtual bool IsEditing() const = 0;
+    // Ends the open in-place edit (taking its text).
+    virtual void EndEditNode() = 0;
     virtual PTreeNode GetFocusedNode() const = 0;
     virtual int GetFocusedColumn() const = 0;
     // Asks the view to repaint a node.

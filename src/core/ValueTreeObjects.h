@@ -25,11 +25,20 @@ namespace qy {
 class TSensitivityAnalysisParameter;
 
 // Number texts of value nodes: reals as "0.########", integers in decimal.
-inline QString FormatValue(double v) { return FormatNumber(v, 8); }
-inline QString FormatValue(int v) { return QString::number(v); }
+inline QString FormatValue(double v)
+{
+    return FormatNumber(v, 8);
+}
+inline QString FormatValue(int v)
+{
+    return QString::number(v);
+}
 
 // A typed or tagged text read as a real number; 0 when it is not a number.
-inline double TextToRealOrZero(const QString& text) { return ParseDouble(text).value_or(0.0); }
+inline double TextToRealOrZero(const QString& text)
+{
+    return ParseDouble(text).value_or(0.0);
+}
 
 // Real to integer conversions truncate toward zero (clamped to the int range).
 inline int TruncToInt(double v)
@@ -104,7 +113,8 @@ public:
         } catch (const EConvertError& e) {
             ReportError(QStringLiteral("TreeObj_Value"), QStringLiteral("TValuePointerTreeObject"),
                         QStringLiteral("AcceptEditedText"),
-                        QStringLiteral("There was an error setting the limit: ") + QString::fromStdString(e.what()));
+                        QStringLiteral("There was an error setting the limit: ") +
+                            QString::fromStdString(e.what()));
             return false;
         }
         return true;
@@ -207,7 +217,8 @@ template <class T> class TOptValueTreeObject : public TCustomOptValueTreeObject<
     using Base = TCustomOptValueTreeObject<T>;
 
 public:
-    TOptValueTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor) : Base(parent, descriptor)
+    TOptValueTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
+        : Base(parent, descriptor)
     {
         m_upperLimitNode.Reset(new TValuePointerTreeObject<T>(this, QStringLiteral("Upper Limit")));
         m_lowerLimitNode.Reset(new TValuePointerTreeObject<T>(this, QStringLiteral("Lower Limit")));
@@ -317,8 +328,8 @@ public:
         if (hit.column == 0)
             return this->m_comments;
         if (hit.column == 1)
-            return this->StampHintPrefix() + QStringLiteral("Default Value: ") + FormatValue(this->m_defaultValue) +
-                   QLatin1Char(' ') + this->GetUnits();
+            return this->StampHintPrefix() + QStringLiteral("Default Value: ") +
+                   FormatValue(this->m_defaultValue) + QLatin1Char(' ') + this->GetUnits();
         return {};
     }
 
@@ -381,8 +392,8 @@ public:
             this->m_modified = oldModified;
             ReportError(QStringLiteral("TreeObj_Value"), QStringLiteral("TOptValueTreeObject"),
                         QStringLiteral("AcceptEditedText"),
-                        QStringLiteral("There was an error applying the value ") + text + QStringLiteral(": ") +
-                            QString::fromStdString(e.what()));
+                        QStringLiteral("There was an error applying the value ") + text +
+                            QStringLiteral(": ") + QString::fromStdString(e.what()));
             return false;
         }
         this->FireParameterChange();
@@ -429,9 +440,9 @@ public:
     {
         if (!this->AnyDiffersFromDefault())
             return {};
-        return QStringLiteral("   * ") + this->m_name + QStringLiteral(": ") + FormatValue(this->m_defaultValue) +
-               QStringLiteral(" to ") + FormatValue(this->m_value) + QLatin1Char(' ') + this->GetUnits() +
-               this->ChangedStampSuffix();
+        return QStringLiteral("   * ") + this->m_name + QStringLiteral(": ") +
+               FormatValue(this->m_defaultValue) + QStringLiteral(" to ") + FormatValue(this->m_value) +
+               QLatin1Char(' ') + this->GetUnits() + this->ChangedStampSuffix();
     }
 
 protected:

@@ -4,8 +4,8 @@
 
 namespace qy {
 
-TOptVectorTreeObject<double>::TOptVectorTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor,
-                                                   int count)
+TOptVectorTreeObject<double>::TOptVectorTreeObject(TCustomContainerTreeObject* parent,
+                                                   TCustomToolbox* descriptor, int count)
     : Base(parent, descriptor)
 {
     SetCount(count);
@@ -59,7 +59,10 @@ void TOptVectorTreeObject<double>::SetElementStored(int index, bool stored)
     m_elementStored[Idx(index)] = stored ? 1 : 0;
 }
 
-double TOptVectorTreeObject<double>::GetDefaultValue() const { return m_count > 0 ? m_defaults[0] : 0.0; }
+double TOptVectorTreeObject<double>::GetDefaultValue() const
+{
+    return m_count > 0 ? m_defaults[0] : 0.0;
+}
 
 void TOptVectorTreeObject<double>::SetDefaultValue(double x)
 {
@@ -74,7 +77,10 @@ void TOptVectorTreeObject<double>::SetDisplayValue(double x)
     SetStored(true);
 }
 
-double TOptVectorTreeObject<double>::GetDisplayValue() const { return m_count > 0 ? m_values[0] : 0.0; }
+double TOptVectorTreeObject<double>::GetDisplayValue() const
+{
+    return m_count > 0 ? m_values[0] : 0.0;
+}
 
 QString TOptVectorTreeObject<double>::GetColumnText(int column) const
 {
@@ -82,7 +88,7 @@ QString TOptVectorTreeObject<double>::GetColumnText(int column) const
         return m_name;
     if (column <= m_count)
         return m_elementStored[Idx(column - 1)] ? FormatNumberAdaptive(m_values[Idx(column - 1)])
-                                                 : QStringLiteral("-");
+                                                : QStringLiteral("-");
     if (column == m_count + 1)
         return GetUnits();
     return {};
@@ -104,7 +110,10 @@ void TOptVectorTreeObject<double>::Assign(TCustomTreeObject* source)
     }
 }
 
-bool TOptVectorTreeObject<double>::GetStored() const { return AllStored(); }
+bool TOptVectorTreeObject<double>::GetStored() const
+{
+    return AllStored();
+}
 
 bool TOptVectorTreeObject<double>::DiffersFromDefault(int column) const
 {
@@ -128,9 +137,15 @@ bool TOptVectorTreeObject<double>::CanEditColumn(int column) const
     return !m_readOnly && column >= 1 && column <= m_count;
 }
 
-int TOptVectorTreeObject<double>::GetLastEditableColumn() const { return m_count; }
+int TOptVectorTreeObject<double>::GetLastEditableColumn() const
+{
+    return m_count;
+}
 
-QString TOptVectorTreeObject<double>::GetExportText() const { return {}; }
+QString TOptVectorTreeObject<double>::GetExportText() const
+{
+    return {};
+}
 
 QString TOptVectorTreeObject<double>::GetValueText() const
 {
@@ -280,15 +295,17 @@ QString TOptVectorTreeObject<double>::GetChangedParameterText() const
     const QString units = GetUnits();
     for (std::size_t i = 0; i < m_values.size(); ++i)
         if (m_values[i] != m_defaults[i])
-            text += QStringLiteral("Index[") + QString::number(i) + QStringLiteral("]: ") + FormatValue(m_defaults[i]) +
-                    QStringLiteral(" to ") + FormatValue(m_values[i]) + QLatin1Char(' ') + units + QLatin1Char(' ');
+            text += QStringLiteral("Index[") + QString::number(i) + QStringLiteral("]: ") +
+                    FormatValue(m_defaults[i]) + QStringLiteral(" to ") + FormatValue(m_values[i]) +
+                    QLatin1Char(' ') + units + QLatin1Char(' ');
     return text + ChangedStampSuffix();
 }
 
 SmartPointer<TOptVectorTreeObject<double>> CreateOptVectorTreeObject(TCustomContainerTreeObject* parent,
                                                                      TCustomToolbox* descriptor, int count)
 {
-    return SmartPointer<TOptVectorTreeObject<double>>(new TOptVectorTreeObject<double>(parent, descriptor, count));
+    return SmartPointer<TOptVectorTreeObject<double>>(
+        new TOptVectorTreeObject<double>(parent, descriptor, count));
 }
 
 } // namespace qy

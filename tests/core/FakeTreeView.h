@@ -70,11 +70,19 @@ public:
     bool GetExpanded(PTreeNode n) const override { return n->expanded; }
     void BeginUpdate() override { ++updateDepth; }
     void EndUpdate() override { --updateDepth; }
-    bool IsEditing() const override { return false; }
+    bool IsEditing() const override { return editing; }
+    void EndEditNode() override
+    {
+        editing = false;
+        ++editsEnded;
+    }
     PTreeNode GetFocusedNode() const override { return nullptr; }
     int GetFocusedColumn() const override { return 0; }
     void InvalidateNode(PTreeNode) override { ++repaints; }
-    TRect GetDisplayRect(PTreeNode, int column) const override { return {100 * column, 40, 100 * column + 90, 58}; }
+    TRect GetDisplayRect(PTreeNode, int column) const override
+    {
+        return {100 * column, 40, 100 * column + 90, 58};
+    }
     TPoint ClientToScreen(TPoint p) const override { return {p.x + 1000, p.y + 2000}; }
 
     // Frees every node (as a cleared view does).
@@ -101,6 +109,8 @@ public:
     int freed = 0;
     int updateDepth = 0;
     int repaints = 0;
+    bool editing = false;
+    int editsEnded = 0;
 
 private:
     void Free(TTreeNode* node)

@@ -21,7 +21,10 @@ class MessageCapture
 public:
     struct Notifier : INotifier
     {
-        void ShowMessage(TMessageKind kind, const QString& text) override { messages.emplace_back(kind, text); }
+        void ShowMessage(TMessageKind kind, const QString& text) override
+        {
+            messages.emplace_back(kind, text);
+        }
         std::vector<std::pair<TMessageKind, QString>> messages;
     };
     struct Reporter : IErrorReporter

@@ -112,10 +112,10 @@ TEST(OptVectorTreeObject, XmlKeepsFullPrecisionAndReadsOlderForms)
         double first;
     };
     const Case cases[] = {
-        {"<Soil><LayerDepth>7</LayerDepth></Soil>", 3, 7},                       // a single older value
-        {"<Soil><LayerDepth/></Soil>", 0, 0},                                    // nothing: no elements
-        {"<Soil><LayerDepth Count=\"-4\"/></Soil>", 0, 0},                       // negative count
-        {"<Soil><LayerDepth Count=\"99999999\" value1=\"5\"/></Soil>", 2, 5},    // bounded by the attributes
+        {"<Soil><LayerDepth>7</LayerDepth></Soil>", 3, 7},                    // a single older value
+        {"<Soil><LayerDepth/></Soil>", 0, 0},                                 // nothing: no elements
+        {"<Soil><LayerDepth Count=\"-4\"/></Soil>", 0, 0},                    // negative count
+        {"<Soil><LayerDepth Count=\"99999999\" value1=\"5\"/></Soil>", 2, 5}, // bounded by the attributes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -150,7 +150,8 @@ TEST(OptVectorTreeObject, ChangedParameterLine)
     node.SetModifiedBy(QStringLiteral("ann"));
     EXPECT_EQ(node.GetChangedParameterText(),
               "   * Layer Depth (Cumulative): Index[1]: 300 to 350 mm  (05/03/2013 by ann)");
-    EXPECT_EQ(node.GetHint(0, 0, Column(2)), "Modified by: ann\nLast modified: 05/03/2013\nDefault Value: 300 mm");
+    EXPECT_EQ(node.GetHint(0, 0, Column(2)),
+              "Modified by: ann\nLast modified: 05/03/2013\nDefault Value: 300 mm");
 }
 
 // ---- Data table -----------------------------------------------------------------------------------
@@ -165,7 +166,10 @@ TEST(InputDataTreeObject, CountPointsAndNodesStayInStep)
 
     FakeTreeView tree;
     table->ConnectToTree(&tree);
+    tree.editing = true;
     table->SetCount(5);
+    EXPECT_EQ(tree.editsEnded, 1) << "an open edit ends before rows are added";
+    EXPECT_EQ(tree.updateDepth, 0);
     table->SetX(1, 7);
     EXPECT_EQ(table->GetDataCountNode()->GetValue(), 5);
     EXPECT_TRUE(table->GetStored());
@@ -231,11 +235,14 @@ TEST(InputDataTreeObject, XmlRoundTripAndDefensiveReading)
         double lastW;
     };
     const Case cases[] = {
-        {"<R><CropFactor/></R>", 2, -3},                                     // no Count: unchanged
+        {"<R><CropFactor/></R>", 2, -3}, // no Count: unchanged
         {"<R><CropFactor Count=\"-5\"><Data x=\"1\" y=\"1\" z=\"1\"/></CropFactor></R>", 2, -3},
         {"<R><CropFactor Count=\"1\"><Data x=\"9\" y=\"9\" z=\"9\"/><Data x=\"8\" y=\"8\" z=\"8\"/>"
-         "</CropFactor></R>", 1, 4},                                         // extra children ignored, "a" missing
-        {"<R><CropFactor Count=\"1000000000\"><Note/><Data x=\"9\" y=\"9\" z=\"9\" a=\"6\"/></CropFactor></R>", 1, 6},
+         "</CropFactor></R>",
+         1, 4}, // extra children ignored, "a" missing
+        {"<R><CropFactor Count=\"1000000000\"><Note/><Data x=\"9\" y=\"9\" z=\"9\" "
+         "a=\"6\"/></CropFactor></R>",
+         1, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -289,9 +296,9 @@ TEST(DayMonthTreeObject, DayOfYearInTheLeapYear)
         int day, month, dayOfYear;
     };
     const Step steps[] = {
-        {'d', 31, 31, 1, 31}, {'m', 2, 28, 2, 59},  {'d', 29, 29, 2, 60},  {'d', 31, 29, 2, 60},
-        {'m', 4, 29, 4, 120}, {'d', 31, 30, 4, 121}, {'m', 13, 30, 4, 121}, {'d', 0, 1, 4, 92},
-        {'y', 366, 31, 12, 366}, {'y', 60, 29, 2, 60}, {'y', 0, 31, 12, 366},
+        {'d', 31, 31, 1, 31},    {'m', 2, 28, 2, 59},   {'d', 29, 29, 2, 60},  {'d', 31, 29, 2, 60},
+        {'m', 4, 29, 4, 120},    {'d', 31, 30, 4, 121}, {'m', 13, 30, 4, 121}, {'d', 0, 1, 4, 92},
+        {'y', 366, 31, 12, 366}, {'y', 60, 29, 2, 60},  {'y', 0, 31, 12, 366},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.op << s.arg);
@@ -378,7 +385,7 @@ TEST(DayMonthTreeObject, Xml)
     };
     const Case cases[] = {
         {"<R><WindowEnd Enabled=\"TRUE\" Day=\"15\" Month=\"3\"/></R>", true, 15, 3, false},
-        {"<R><WindowEnd Day=\"0\" Month=\"2\"/></R>", false, 10, 2, false}, // Day 0 keeps the day
+        {"<R><WindowEnd Day=\"0\" Month=\"2\"/></R>", false, 10, 2, false},  // Day 0 keeps the day
         {"<R><WindowEnd Day=\"31\" Month=\"4\"/></R>", false, 30, 4, false}, // clamped to the month
         {"<R><WindowEnd Day=\"5\" Month=\"13\"/></R>", false, 5, 6, true},   // no such month: kept
         {"<R/>", false, 10, 6, false},
@@ -424,7 +431,8 @@ TEST(DateArrayTreeObject, TextPairsAndInvalidEntries)
     node->SetText(QStringLiteral("01/02/2000,\"15/03/2000,4.5\""));
     EXPECT_EQ(node->Values, (std::vector<double>{0, 4.5}));
     EXPECT_EQ(node->GetText(), "\"01/02/2000,0\",\"15/03/2000,4.5\"");
-    EXPECT_EQ(node->GetEditorLines(), (QStringList{QStringLiteral("01/02/2000,0"), QStringLiteral("15/03/2000,4.5")}));
+    EXPECT_EQ(node->GetEditorLines(),
+              (QStringList{QStringLiteral("01/02/2000,0"), QStringLiteral("15/03/2000,4.5")}));
 
     node->SetEditorLines({QStringLiteral("15/03/2000 ,4"), QStringLiteral("20/03/2000")});
     ASSERT_EQ(node->Dates.size(), 2u);
@@ -436,8 +444,9 @@ TEST(DateArrayTreeObject, TextPairsAndInvalidEntries)
     EXPECT_EQ(node->Dates.size(), 2u);
     ASSERT_EQ(capture.Messages().size(), 2u);
     EXPECT_EQ(capture.Messages()[0].first, TMessageKind::Warning);
-    EXPECT_EQ(capture.Messages()[0].second, "31/02/2000 is not a valid entry, and therefore wont be stored by "
-                                            "Quillaby.\n(Remember to use \"dd/mm/yyyy\" format)");
+    EXPECT_EQ(capture.Messages()[0].second,
+              "31/02/2000 is not a valid entry, and therefore wont be stored by "
+              "Quillaby.\n(Remember to use \"dd/mm/yyyy\" format)");
 
     node->SetStored(false);
     node->SetText(QString());
@@ -486,7 +495,8 @@ TEST(DateArrayTreeObject, XmlAndEditor)
     MessageCapture capture;
     SetDateSequenceEditor([](TDateArrayTreeObject&) -> bool { throw std::runtime_error("x"); });
     EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1)));
-    EXPECT_EQ(capture.Texts(), QStringList{QStringLiteral("There was an error in editing the date sequence.")});
+    EXPECT_EQ(capture.Texts(),
+              QStringList{QStringLiteral("There was an error in editing the date sequence.")});
     SetDateSequenceEditor(nullptr);
     EXPECT_EQ(changes, 1);
 }
@@ -507,7 +517,8 @@ TEST(FileTreeObject, ReferenceDescriptionAndXml)
     EXPECT_TRUE(file->GetStored());
     EXPECT_EQ(file->GetDescription(), "clay.soil");
     file->WriteToXML(doc, root);
-    EXPECT_EQ(Serialize(root), "<Project><LogoURI href=\"C:\\Data\\clay.soil\" Description=\"clay.soil\"/></Project>");
+    EXPECT_EQ(Serialize(root),
+              "<Project><LogoURI href=\"C:\\Data\\clay.soil\" Description=\"clay.soil\"/></Project>");
     file->SetDescription(QStringLiteral("Clay"));
     EXPECT_EQ(file->GetSummaryValue(), "Clay   < C:\\Data\\clay.soil >");
 
@@ -560,8 +571,8 @@ struct Status : ILoadStatus
 
 TEST(DataContainerTreeObject, CountsWritingAndHandlers)
 {
-    std::unique_ptr<TDataContainerTreeObject> folder(
-        CreateDataContainerTreeObject(nullptr, QStringLiteral("Soil Templates"), QStringLiteral("SoilTemplates")));
+    std::unique_ptr<TDataContainerTreeObject> folder(CreateDataContainerTreeObject(
+        nullptr, QStringLiteral("Soil Templates"), QStringLiteral("SoilTemplates")));
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->GetColumnText(1), "(Empty)");
     pugi::xml_document doc;
@@ -575,8 +586,9 @@ TEST(DataContainerTreeObject, CountsWritingAndHandlers)
     EXPECT_EQ(folder->GetColumnText(1), "(2 Files)");
     folder->SetLastSourcePath(QStringLiteral("/data"));
     folder->WriteToXML(doc, root);
-    EXPECT_EQ(Serialize(root), "<Project><SoilTemplates LastSourcePath=\"/data\">"
-                               "<Template href=\"a.soil\" Description=\"a.soil\"/></SoilTemplates></Project>");
+    EXPECT_EQ(Serialize(root),
+              "<Project><SoilTemplates LastSourcePath=\"/data\">"
+              "<Template href=\"a.soil\" Description=\"a.soil\"/></SoilTemplates></Project>");
 
     folder->RemoveData(folder.get()); // not a child
     EXPECT_EQ(folder->GetChildCount(), 2);
@@ -620,7 +632,8 @@ TEST(DataContainerTreeObject, CountsWritingAndHandlers)
 TEST(DataContainerTreeObject, FolderAndObjectEntries)
 {
     TCaptionTreeObject project(nullptr, QStringLiteral("Project"), QStringLiteral("Project"));
-    auto* sims = CreateDataContainerTreeObject(&project, QStringLiteral("Simulations"), QStringLiteral("Simulations"));
+    auto* sims =
+        CreateDataContainerTreeObject(&project, QStringLiteral("Simulations"), QStringLiteral("Simulations"));
     int folders = 0, objects = 0;
     sims->OnCreateFolderObject = [&](TDataContainerTreeObject* c) {
         ++folders;

@@ -115,7 +115,9 @@ TEST(TreeObjectBase, DestructionDeletesNodeAndFreedNodesClearLinks)
 
     TestLeaf lone(nullptr, QStringLiteral("L"), QStringLiteral("L"));
     const int before = tree.freed;
-    { TestLeaf unconnected(nullptr, QStringLiteral("U"), QString()); }
+    {
+        TestLeaf unconnected(nullptr, QStringLiteral("U"), QString());
+    }
     EXPECT_EQ(tree.freed, before) << "an unconnected object touches no view";
 }
 
@@ -309,7 +311,8 @@ TEST(FormatTreeObject, AttributeAndTaggedValueHelpers)
     WriteXMLAttribute(e, QStringLiteral("a"), QStringLiteral("2"));
     EXPECT_EQ(Serialize(e), "<E a=\"2\"/>");
 
-    const QStringList lines{QStringLiteral("x <K>open"), QStringLiteral("<K>3</K>"), QStringLiteral("<J>4</J>")};
+    const QStringList lines{QStringLiteral("x <K>open"), QStringLiteral("<K>3</K>"),
+                            QStringLiteral("<J>4</J>")};
     EXPECT_EQ(GetTaggedValue(lines, QStringLiteral("K"), QStringLiteral("d")), "d")
         << "the first line with the tag decides";
     EXPECT_EQ(GetTaggedValue(lines, QStringLiteral("J"), QStringLiteral("d")), "4");
@@ -623,11 +626,16 @@ TEST(TreeObjectXml, WriteReadWriteRoundTripIsByteIdentical)
     const QStringList captions{QStringLiteral("a"), QStringLiteral("b")};
 
     auto build = [&](auto& holder) {
-        holder.root = std::make_unique<TCaptionTreeObject>(nullptr, QStringLiteral("Site"), QStringLiteral("Site"));
-        holder.header = std::make_unique<THeaderTreeObject>(holder.root.get(), &captions, QStringLiteral("Captions"));
-        holder.name = std::make_unique<TTextTreeObject>(holder.root.get(), QStringLiteral("Name"), QStringLiteral("Name"));
-        holder.group = std::make_unique<TTextTreeObject>(holder.root.get(), QStringLiteral("Group"), QStringLiteral("Group"));
-        holder.inner = std::make_unique<TTextTreeObject>(holder.group.get(), QStringLiteral("Inner"), QStringLiteral("Own"));
+        holder.root =
+            std::make_unique<TCaptionTreeObject>(nullptr, QStringLiteral("Site"), QStringLiteral("Site"));
+        holder.header =
+            std::make_unique<THeaderTreeObject>(holder.root.get(), &captions, QStringLiteral("Captions"));
+        holder.name = std::make_unique<TTextTreeObject>(holder.root.get(), QStringLiteral("Name"),
+                                                        QStringLiteral("Name"));
+        holder.group = std::make_unique<TTextTreeObject>(holder.root.get(), QStringLiteral("Group"),
+                                                         QStringLiteral("Group"));
+        holder.inner = std::make_unique<TTextTreeObject>(holder.group.get(), QStringLiteral("Inner"),
+                                                         QStringLiteral("Own"));
         holder.inner->SetToolbox(&descriptor);
     };
     struct Holder

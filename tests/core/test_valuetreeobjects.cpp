@@ -87,13 +87,12 @@ TEST(OptValueTreeObject, TypingClampsSilentlyAndIgnoresNegativeOrEmpty)
         int changes;
     };
     const Case cases[] = {
-        {"12", true, 10, 1},  // clamped to the upper limit
-        {"0", true, 0, 2},    // the lower limit itself passes
-        {"-3", true, 0, 2},   // negative: accepted, nothing changes
-        {"", true, 0, 2},     // empty: the same
-        {"7.25", true, 7.25, 3},
-        {"abc", true, 0, 4},  // not a number reads 0
-        {"0", true, 0, 4},    // the current value: no handler, no stamp
+        {"12", true, 10, 1},                          // clamped to the upper limit
+        {"0", true, 0, 2},                            // the lower limit itself passes
+        {"-3", true, 0, 2},                           // negative: accepted, nothing changes
+        {"", true, 0, 2},                             // empty: the same
+        {"7.25", true, 7.25, 3}, {"abc", true, 0, 4}, // not a number reads 0
+        {"0", true, 0, 4},                            // the current value: no handler, no stamp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -128,7 +127,8 @@ TEST(OptValueTreeObject, IntegerTypingComparesBeforeTruncation)
     EXPECT_TRUE(node.GetModified());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(node.GetColumnText(1), "2");
-    EXPECT_EQ(node.GetHint(0, 0, Column(1)), "Last modified: " + node.GetLastModified() + "\nDefault Value: 2 n");
+    EXPECT_EQ(node.GetHint(0, 0, Column(1)),
+              "Last modified: " + node.GetLastModified() + "\nDefault Value: 2 n");
 
     pugi::xml_document doc;
     LoadXml(doc, "<R><Count>2.5</Count></R>");
@@ -235,7 +235,8 @@ TEST(OptValueTreeObject, ChangedParameterLinesAndHints)
     node.SetLastModified(QStringLiteral("05/03/2013"));
     node.SetModifiedBy(QStringLiteral("ann"));
     EXPECT_EQ(node.GetChangedParameterText(), "   * Curve Number: 75 to 80  (05/03/2013 by ann)");
-    EXPECT_EQ(node.GetHint(0, 0, Column(1)), "Modified by: ann\nLast modified: 05/03/2013\nDefault Value: 75 ");
+    EXPECT_EQ(node.GetHint(0, 0, Column(1)),
+              "Modified by: ann\nLast modified: 05/03/2013\nDefault Value: 75 ");
 
     auto dHolder = RealDescriptor();
     auto& d = *dHolder;
@@ -325,10 +326,11 @@ TEST(IntTreeObject, LimitsWarnWithExactTexts)
     ASSERT_EQ(capture.Messages().size(), 2u);
     EXPECT_EQ(capture.Messages()[0].first, TMessageKind::Warning);
     EXPECT_EQ(capture.Texts(),
-              (QStringList{QStringLiteral("The value you have entered for \"Number of Horizons\" is less than the "
-                                          "lower constraint.\nThe value has now been set at this lower limit. "),
-                           QStringLiteral("The value you have entered for \"Number of Horizons\" is greater than the "
-                                          "upper constraint.\nThe value has now been set at this upper limit. ")}));
+              (QStringList{
+                  QStringLiteral("The value you have entered for \"Number of Horizons\" is less than the "
+                                 "lower constraint.\nThe value has now been set at this lower limit. "),
+                  QStringLiteral("The value you have entered for \"Number of Horizons\" is greater than the "
+                                 "upper constraint.\nThe value has now been set at this upper limit. ")}));
 }
 
 TEST(IntTreeObject, TypingRules)
@@ -348,8 +350,8 @@ TEST(IntTreeObject, TypingRules)
         bool accepted;
         int value;
     };
-    const Case cases[] = {{"-1", 1, false, 5}, {"", 1, false, 5},   {"5", 1, false, 5},
-                          {"7", 2, false, 5},  {"abc", 1, true, 1}, {"2.9", 1, false, 1}, {"8", 1, true, 8}};
+    const Case cases[] = {{"-1", 1, false, 5}, {"", 1, false, 5},    {"5", 1, false, 5}, {"7", 2, false, 5},
+                          {"abc", 1, true, 1}, {"2.9", 1, false, 1}, {"8", 1, true, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(node.AcceptEditedText(QString::fromLatin1(c.typed), c.column), c.accepted);
@@ -472,7 +474,9 @@ TEST(OptionsMenuTreeObject, MenuModelGroupsLongLists)
     const Case cases[] = {
         {19, 3, Entries(19), {}},
         {20, 12, {QStringLiteral("E0  -  E9"), QStringLiteral("E10  -  E19")}, {false, true}},
-        {25, 21, {QStringLiteral("E0  -  E9"), QStringLiteral("E10  -  E19"), QStringLiteral("E20  -  E24")},
+        {25,
+         21,
+         {QStringLiteral("E0  -  E9"), QStringLiteral("E10  -  E19"), QStringLiteral("E20  -  E24")},
          {false, false, true}},
     };
     for (const Case& c : cases) {
@@ -533,8 +537,8 @@ TEST(OptionsMenuTreeObject, ChoiceXml)
     };
     const Case cases[] = {
         {"<R><SoilType index=\"2\" text=\"Clay\" default=\"1\"/></R>", 2, 1},
-        {"<R><SoilType/></R>", 0, 0},                     // no index: the default entry
-        {"<R><SoilType index=\"7\"/></R>", 0, 0},         // past the end
+        {"<R><SoilType/></R>", 0, 0},             // no index: the default entry
+        {"<R><SoilType index=\"7\"/></R>", 0, 0}, // past the end
         {"<R><SoilType index=\"x\" default=\"y\"/></R>", 0, 0},
     };
     for (const Case& c : cases) {
