@@ -1,0 +1,61 @@
+// Reading a century of daily climate (36,525 lines in the TALO text form)
+// into the seven series of a data-file node.
+
+#include "data/DataDefinition.h"
+#include "data/DataFileTreeObject.h"
+#include "data/FileManager.h"
+#include "data/PeriodMath.h"
+#include "data/TaloFileModule.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace qy;
+
+namespace {
+QString WriteCentury(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("century.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("// Bench station, Tessaline TALO standard text\n"
+            "// Data are SPACE DELIMITED: columns are DELIMITED and SPACE padded\n"
+            "(yyyymmdd) (jday) (dd-mm-yyyy) (oC) () (oC) () (mm) () (mm) () (MJ/m2) () (hPa) () (%) (%) (mm) "
+            "()\n");
+    const double first = period::DayNumber(1901, 1, 1);
+    const double last = period::DayNumber(2000, 12, 31);
+    char line[200];
+    for (double d = first; d <= last; d += 1) {
+        const TDateParts p = period::Decompose(d);
+        const int i = static_cast<int>(d - first);
+        const int n = std::snprintf(
+            line, sizeof line,
+            "%04d%02d%02d %3d %02d-%02d-%04d %5.1f 0 %5.1f 0 %6.1f 0  %4.1f 0 %5.1f 9 "
+            "%5.1f 9 %5.1f %5.1f %5.2f 0\n",
+            p.year, p.month, p.day, i % 366 + 1, p.day, p.month, p.year, 20 + i % 15 * 0.7, 5 + i % 11 * 0.5,
+            i % 9 == 0 ? 12.4 : 0.0, 4.2, 18.5, 12.1, 80.0, 35.0, 3.5 + i % 7 * 0.1);
+        f.write(line, n);
+    }
+    return path;
+}
+} // namespace
+
+static void BM_LoadCenturyOfDailyClimate(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = WriteCentury(dir);
+    TDataDefinitionManager definitions(dir.path());
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    TFileManager manager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings);
+    TTALOStandardWithFAO56 module(&manager);
+    TCustomDataFileTreeObject node(&manager, &module, path);
+    for (auto _ : state) {
+        node.Reload();
+        benchmark::DoNotOptimize(node.GetDateArray()->GetDefaultArraySize());
+    }
+    state.SetItemsProcessed(state.iterations() * node.GetDateArray()->GetDefaultArraySize());
+}
+BENCHMARK(BM_LoadCenturyOfDailyClimate)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,399 @@
+#include "DataFileTreeObject.h"
+
+#include "FileManager.h"
+#include "FileModule.h"
+#include "core/ErrorReport.h"
+#include "core/Notifier.h"
+#include "core/Tools.h"
+
+#include <QFileInfo>
+
+namespace qy {
+
+namespace {
+void Report(const char* function, const char* message)
+{
+    ReportError(QStringLiteral("TreeObj_DataFile"), QStringLiteral("TCustomDataFileTreeObject"),
+                QString::fromLatin1(function), QString::fromLatin1(message));
+}
+
+const QString kUnknownType = QStringLiteral(
+    "Vellora cannot determine the \"type\" of this file.\nTherefore, it cannot be read in at this stage.");
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(NativeFilePath(path)).isFile();
+}
+} // namespace
+
+TCustomDataFileTreeObject::TCustomDataFileTreeObject(TFileManager* fileManager, TCustomFileModule* fileModule,
+                                                     const QString& fileName)
+    : TCustomContainerTreeObject(nullptr, QStringLiteral("File Object"), QStringLiteral("File")),
+      m_fileModule(fileModule), m_fileManager(fileManager)
+{
+    try {
+        Init();
+        SetFileName(fileName);
+    } catch (...) {
+        Report("TCustomDataFileTreeObject",
+               "There was an error in the constructor of TCustomDataFileTreeObject.");
+    }
+}
+
+TCustomDataFileTreeObject::TCustomDataFileTreeObject(TFileManager* fileManager, bool ownedByFileManager)
+    : TCustomContainerTreeObject(fileManager, QStringLiteral("File Object"), QStringLiteral("File")),
+      m_ownedByFileManager(ownedByFileManager), m_fileManager(fileManager)
+{
+    try {
+        Init();
+    } catch (...) {
+        Report("TCustomDataFileTreeObject",
+               "There was an error in the constructor of TCustomDataFileTreeObject.");
+    }
+}
+
+void TCustomDataFileTreeObject::Init()
+{
+    m_dates.Reset(new TDateArrayObject(nullptr, QStringLiteral("Date")));
+    SetImageIndex(1);
+}
+
+TCustomDataFileTreeObject::~TCustomDataFileTreeObject()
+{
+    const std::vector<TCustomTreeObject*> children = GetChildList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* series = dynamic_cast<TTimeSeriesTreeObject*>(*it);
+        if (!series)
+            continue;
+        if (series->DataFileCount() != 1 || series->GetDataFile(0) != this)
+            series->RemoveDataFile(this); // it lives on under its other file
+        else
+            delete series;
+    }
+}
+
+// ---- File reference ---------------------------------------------------------------
+
+QString TCustomDataFileTreeObject::ExpandedPath(const QString& name) const
+{
+    if (!m_fileManager)
+        return name;
+    return GetAbsoluteFilePath(m_fileManager->GetProgramFolder(), m_fileManager->GetPathMacro(), name);
+}
+
+void TCustomDataFileTreeObject::SetFileName(const QString& name)
+{
+    if (name.isEmpty()) {
+        m_fileName.clear();
+        return;
+    }
+    const QString full = ExpandedPath(name);
+    if (!FileExists(full)) {
+        SetStored(false);
+        return;
+    }
+    m_fileName = m_fileManager ? GetRelativeFilePath(m_fileManager->GetProgramFolder(),
+                                                     m_fileManager->GetPathMacro(), name)
+                               : name;
+    // The module is asked with the expanded path, which it can open.
+    if (!m_fileModule && m_fileManager)
+        m_fileModule = m_fileManager->FindModuleForFile(NativeFilePath(full));
+    ExtractFileDetails(name);
+    SetStored(true);
+}
+
+void TCustomDataFileTreeObject::ExtractFileDetails(const QString& name)
+{
+    try {
+        if (name.isEmpty())
+            return;
+        // The full path is kept even before a module is found, so that a
+        // later load can report that no reader knows the file.
+        m_fullPath = ExpandedPath(name);
+        const QFileInfo info(NativeFilePath(m_fullPath));
+        m_folder = info.path() + QLatin1Char('/');
+        m_extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        if (m_fileModule && m_fileKind == -1)
+            m_fileKind = m_fileModule->GetFileKind(m_fullPath);
+    } catch (...) {
+        Report("ExtractFileDetails",
+               "There was an error extracting file details in the CustomDataFileTreeObject.");
+    }
+}
+
+QString TCustomDataFileTreeObject::GetDescription() const
+{
+    if (!m_description.isEmpty())
+        return m_description;
+    const qsizetype cut = std::max(
+        m_fileName.lastIndexOf(QLatin1Char('\\')),
+        std::max(m_fileName.lastIndexOf(QLatin1Char('/')), m_fileName.lastIndexOf(QLatin1Char(':'))));
+    return m_fileName.mid(cut + 1);
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+bool TCustomDataFileTreeObject::HasModuleOrSay()
+{
+    if (m_fileModule)
+        return true;
+    ShowErrorMessage(kUnknownType);
+    return false;
+}
+
+bool TCustomDataFileTreeObject::LoadFromFile()
+{
+    try {
+        if (!FileExists(m_fullPath))
+            return false;
+        if (m_loaded)
+            return true;
+        if (!m_fileModule && m_fileManager)
+            m_fileModule = m_fileManager->FindModuleForFile(NativeFilePath(m_fullPath));
+        if (!HasModuleOrSay())
+            return false;
+        if (m_fileManager)
+            m_fileManager->SetLoading(true);
+        bool result = false;
+        try {
+            result = m_fileModule->Load(this);
+        } catch (...) {
+            if (m_fileManager)
+                m_fileManager->SetLoading(false);
+            throw;
+        }
+        m_loaded = result;
+        if (m_fileManager)
+            m_fileManager->SetLoading(false);
+        return result;
+    } catch (...) {
+        Report("LoadFromFile", "There was an error loading from the file in the CustomDataFileTreeObject.");
+        return false;
+    }
+}
+
+void TCustomDataFileTreeObject::EnsureLoaded()
+{
+    if (!m_loaded)
+        LoadFromFile();
+}
+
+void TCustomDataFileTreeObject::Reload()
+{
+    try {
+        if (!HasModuleOrSay())
+            return;
+        if (m_fileManager)
+            m_fileManager->SetLoading(true);
+        m_fileModule->SetLoadAll(true);
+        m_structureLoaded = false;
+        m_loaded = false;
+        m_fileModule->Load(this);
+        for (TCustomTreeObject* child : GetChildList())
+            if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child)) {
+                series->InvalidateValueLists();
+                series->UpdateChartSeries();
+            }
+        if (m_fileManager)
+            m_fileManager->SetLoading(false);
+    } catch (...) {
+        if (m_fileManager)
+            m_fileManager->SetLoading(false);
+        Report("Reload", "There was an error reloading in the TCustomDataFileTreeObject.");
+    }
+}
+
+void TCustomDataFileTreeObject::Unload()
+{
+    m_loaded = false;
+    m_dates->SetDefaultArraySize(0);
+    for (TCustomTreeObject* child : GetChildList())
+        if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child)) {
+            series->GetValues()->SetDefaultArraySize(0);
+            series->SetDataLoaded(false);
+        }
+}
+
+bool TCustomDataFileTreeObject::ExtractTimeSeriesDataFromFile(TTimeSeriesTreeObject* series)
+{
+    try {
+        if (!HasModuleOrSay())
+            return false;
+        return m_fileModule->Reload(this, series);
+    } catch (...) {
+        Report("ExtractTimeSeriesDataFromFile",
+               "There was an error extracting time series data from file in the CustomDataFileTreeObject.");
+        return false;
+    }
+}
+
+TTimeSeriesTreeObject* TCustomDataFileTreeObject::ExtractSelectedDataFromFile(const QString& seriesName,
+                                                                              int index)
+{
+    try {
+        if (!HasModuleOrSay())
+            return nullptr;
+        return m_fileModule->ExtractSelectedData(this, seriesName, index);
+    } catch (...) {
+        Report("ExtractSelectedDataFromFile",
+               "There was an error extracting selected data from file in the CustomDataFileTreeObject.");
+        return nullptr;
+    }
+}
+
+bool TCustomDataFileTreeObject::LoadStructureIntoFileObject()
+{
+    try {
+        if (!HasModuleOrSay())
+            return false;
+        return m_fileModule->LoadStructure(this);
+    } catch (...) {
+        Report("LoadStructureIntoFileObject", "There was an error loading structure into file object.");
+        return false;
+    }
+}
+
+// ---- Series --------------------------------------------------------------------------------
+
+TTimeSeriesTreeObject* TCustomDataFileTreeObject::GetTimeSeries(int index)
+{
+    if (index < 0 || index >= GetChildCount())
+        LoadFromFile();
+    return dynamic_cast<TTimeSeriesTreeObject*>(GetChild(index));
+}
+
+void TCustomDataFileTreeObject::AddSeries(TTimeSeriesTreeObject* series)
+{
+    if (!series)
+        return;
+    AddChild(series);
+    series->AddDataFile(this);
+    series->SetParent(this);
+}
+
+TTimeSeriesTreeObject* TCustomDataFileTreeObject::FindSeries(const QString& text)
+{
+    EnsureLoaded();
+    for (TCustomTreeObject* child : GetChildList())
+        if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child))
+            if (series->GetName().contains(text))
+                return series;
+    return nullptr;
+}
+
+void TCustomDataFileTreeObject::AddActiveSeriesToList(std::vector<TTimeSeriesTreeObject*>& list)
+{
+    try {
+        for (TCustomTreeObject* child : GetChildList()) {
+            if (list.size() >= 80)
+                break;
+            if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child))
+                if (series->GetCheckState() == kCheckStateChecked)
+                    list.push_back(series);
+        }
+    } catch (...) {
+        Report("AddActiveSeriesToList", "There was an error adding active series to list.");
+    }
+}
+
+void TCustomDataFileTreeObject::AssignToSeries(TDataDefinition* definition)
+{
+    m_definition = definition;
+    for (TCustomTreeObject* child : GetChildList())
+        if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child))
+            series->SetDefinition(definition);
+}
+
+void TCustomDataFileTreeObject::NotifyFileManager()
+{
+    if (m_fileManager)
+        m_fileManager->NotifyUpdate();
+}
+
+// ---- Tree and XML ----------------------------------------------------------------------------
+
+QString TCustomDataFileTreeObject::GetColumnText(int column) const
+{
+    return column == 0 ? m_fileName : QString();
+}
+
+int TCustomDataFileTreeObject::GetImageIndex(int column) const
+{
+    return column == 0 && GetHasComments() ? 0 : -1;
+}
+
+bool TCustomDataFileTreeObject::AcceptsFilter(const QString& filter) const
+{
+    if (!m_loaded)
+        return filter.isEmpty();
+    for (TCustomTreeObject* child : GetChildList()) {
+        if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(child)) {
+            if (container->AcceptsFilter(filter))
+                return true;
+        } else if (child->CanConnectFilteredToTree(filter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+pugi::xml_node TCustomDataFileTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    try {
+        pugi::xml_node element = AddElement(document, parent, GetKey());
+        const QString href = m_fileManager ? GetRelativeFilePath(m_fileManager->GetProgramFolder(),
+                                                                 m_fileManager->GetPathMacro(), m_fullPath)
+                                           : m_fullPath;
+        WriteXMLAttribute(element, QStringLiteral("href"), href);
+        return element;
+    } catch (...) {
+        ReportError(
+            QStringLiteral("TreeObj_DataFile"), QStringLiteral("TCustomDataFileTreeObject"),
+            QStringLiteral("WriteToXML"),
+            QStringLiteral("An error has occurred in the project module while trying to write the XML "
+                           "element to the DOM document."));
+        return {};
+    }
+}
+
+pugi::xml_node TCustomDataFileTreeObject::ExtractFromXML(pugi::xml_document&, pugi::xml_node parent)
+{
+    pugi::xml_node element =
+        QString::fromUtf8(parent.name()) == GetKey() ? parent : parent.child(GetKey().toUtf8().constData());
+    if (!element)
+        return {};
+    SetFileName(ReadXMLAttribute(element, QStringLiteral("href")));
+    SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
+    SetDescription(ReadXMLAttribute(element, QStringLiteral("Description")));
+    if (m_ownedByFileManager && !m_fileName.isEmpty())
+        LoadStructureIntoFileObject();
+    return element;
+}
+
+void TCustomDataFileTreeObject::CopyFrom(TCustomFormatTreeObject* source)
+{
+    auto* other = dynamic_cast<TCustomDataFileTreeObject*>(source);
+    if (!other || other == this)
+        return;
+    SetName(other->GetName());
+    m_description = other->m_description;
+    m_fullPath = other->m_fullPath;
+    m_folder = other->m_folder;
+    SetFileName(other->m_fileName);
+    m_extension = other->m_extension;
+    m_fileModule = other->m_fileModule;
+    m_structureLoaded = other->m_structureLoaded;
+    m_fileKind = other->m_fileKind;
+    m_dates = other->m_dates;
+    const std::vector<TCustomTreeObject*> own = GetChildList();
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        auto* series = dynamic_cast<TTimeSeriesTreeObject*>(*it);
+        if (series && series->DataFileCount() == 1 && series->GetDataFile(0) == this)
+            delete series;
+    }
+    for (TCustomTreeObject* child : other->GetChildList())
+        if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child))
+            AddSeries(series);
+}
+
+} // namespace qy

@@ -1,0 +1,108 @@
+#pragma once
+// TCustomDataFileTreeObject: the tree node of one data file. It holds the
+// file's reference and full path, the module that reads it, the file's date
+// column and, as its children, one series node per column of the file. It
+// reads the file on demand, reloads and unloads it, reads single series again,
+// writes and reads its own XML element, and forwards changes of its series to
+// the file manager.
+
+#include "ArrayObject.h"
+#include "TimeSeriesTreeObject.h"
+#include "core/ContainerTreeObject.h"
+#include "core/SmartPointer.h"
+
+#include <QString>
+#include <vector>
+
+namespace qy {
+
+class TFileManager;
+class TCustomFileModule;
+class TDataDefinition;
+
+class TCustomDataFileTreeObject : public TCustomContainerTreeObject, public ISeriesDataFile
+{
+public:
+    TCustomDataFileTreeObject(TFileManager* fileManager, TCustomFileModule* fileModule,
+                              const QString& fileName);
+    TCustomDataFileTreeObject(TFileManager* fileManager, bool ownedByFileManager);
+    ~TCustomDataFileTreeObject() override;
+
+    // ---- File reference --------------------------------------------------------------
+    // Stores the reference when the file exists (else keeps the old one and
+    // clears the stored flag), finds the module and the file's details.
+    virtual void SetFileName(const QString& name);
+    const QString& GetFileName() const { return m_fileName; }
+    const QString& GetFullPath() const { return m_fullPath; }
+    void SetFullPath(const QString& path) { m_fullPath = path; }
+    void SetDescription(const QString& text) { m_description = text; }
+    QString GetDescription() const;
+    const QString& GetFolder() const { return m_folder; }
+    const QString& GetFileExtension() const { return m_extension; }
+    TFileManager* GetFileManager() const { return m_fileManager; }
+    void ExtractFileDetails(const QString& name);
+
+    // ---- Reading --------------------------------------------------------------------------
+    bool LoadFromFile();
+    void EnsureLoaded();
+    void Reload();
+    void Unload();
+    bool ExtractTimeSeriesDataFromFile(TTimeSeriesTreeObject* series) override;
+    virtual TTimeSeriesTreeObject* ExtractSelectedDataFromFile(const QString& seriesName, int index);
+    bool LoadStructureIntoFileObject();
+
+    // ---- Series ----------------------------------------------------------------------------
+    int GetSeriesCount() const { return GetChildCount(); }
+    // The series at the index; reads the file first when the index is beyond
+    // the series known so far.
+    virtual TTimeSeriesTreeObject* GetTimeSeries(int index);
+    void AddSeries(TTimeSeriesTreeObject* series);
+    TTimeSeriesTreeObject* FindSeries(const QString& text);
+    virtual void AddActiveSeriesToList(std::vector<TTimeSeriesTreeObject*>& list);
+    void AssignToSeries(TDataDefinition* definition);
+    TDataDefinition* GetDefinition() const { return m_definition; }
+    void NotifyFileManager() override;
+    TDateArrayObject* GetDateArray() override { return m_dates.get(); }
+    const SmartPointer<TDateArrayObject>& GetDateArrayHolder() const { return m_dates; }
+
+    // ---- State ------------------------------------------------------------------------------
+    TCustomFileModule* GetFileModule() const { return m_fileModule; }
+    void SetFileModule(TCustomFileModule* module) { m_fileModule = module; }
+    bool IsLoaded() const { return m_loaded; }
+    void SetLoaded(bool loaded) { m_loaded = loaded; }
+    bool GetStructureLoaded() const { return m_structureLoaded; }
+    void SetStructureLoaded(bool loaded) { m_structureLoaded = loaded; }
+    int GetFileKind() const { return m_fileKind; }
+    bool GetOwnedByFileManager() const { return m_ownedByFileManager; }
+
+    // ---- Tree and XML -----------------------------------------------------------------------
+    QString GetColumnText(int column) const override;
+    int GetImageIndex(int column) const override;
+    // True when a series of the loaded file accepts the filter; an unloaded
+    // file accepts only the empty filter.
+    bool AcceptsFilter(const QString& filter) const override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    // Takes over the other node's file and shares its date column and series.
+    void CopyFrom(TCustomFormatTreeObject* source) override;
+
+private:
+    void Init();
+    bool HasModuleOrSay();
+    QString ExpandedPath(const QString& name) const;
+
+    SmartPointer<TDateArrayObject> m_dates;
+    bool m_ownedByFileManager = false;
+    QString m_folder, m_extension;
+    TCustomFileModule* m_fileModule = nullptr;
+    bool m_structureLoaded = false;
+    int m_fileKind = -1;
+    bool m_loaded = false;
+    QString m_command;
+    TDataDefinition* m_definition = nullptr;
+    // The file reference as stored, the resolved path and the description.
+    QString m_fileName, m_fullPath, m_description;
+    TFileManager* m_fileManager = nullptr;
+};
+
+} // namespace qy

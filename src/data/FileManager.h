@@ -1,0 +1,102 @@
+#pragma once
+// TFileManager: the registry of the data-file readers and the keeper of what
+// all data files share: the reader of a file, series colours and identifiers,
+// the loading flag, the change notification, the text editor, the folder and
+// macro by which stored paths are expanded, and the proxy settings. As a tree
+// node it is "Open Files", whose children are data-file nodes.
+
+#include "FileModule.h"
+#include "core/ContainerTreeObject.h"
+#include "core/SmartPointer.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QSettings;
+
+namespace qy {
+
+class TDataDefinitionManager;
+class TCustomDataFileTreeObject;
+
+class TFileManager : public TCustomContainerTreeObject
+{
+public:
+    // Reads the proxy settings from `settings` when given, else from the
+    // application's settings under `registryKey`.
+    TFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
+                 const QString& programFolder, const QString& pathMacro, QSettings* settings = nullptr);
+    ~TFileManager() override;
+
+    // ---- Modules ----------------------------------------------------------------------
+    void RegisterModule(TCustomFileModule* module) { m_modules.push_back(module); }
+    // The first registered module that accepts the name.
+    TCustomFileModule* FindModuleForFile(const QString& fileName) const;
+    TCustomFileModule* GetModule(int index) const;
+    const std::vector<TCustomFileModule*>& GetModuleList() const { return m_modules; }
+    void SetProgressCallback(const TProgressCallback& callback);
+
+    // ---- Shared services -----------------------------------------------------------------
+    void SetCurrentFile(TCustomDataFileTreeObject* node) { m_currentFile = node; }
+    TCustomDataFileTreeObject* GetCurrentFile() const { return m_currentFile; }
+    bool IsLoading() const { return m_loading; }
+    void SetLoading(bool loading) { m_loading = loading; }
+    // Entries 1..33, then 0, 1, ... of the series palette.
+    TColor NextSeriesColour();
+    // The next identifier that no series of an open data file carries.
+    int NextSeriesId();
+    TDataDefinitionManager* GetDataDefinitionManager() const { return m_definitions; }
+    const QString& GetProgramFolder() const { return m_programFolder; }
+    const QString& GetPathMacro() const { return m_pathMacro; }
+    const QString& GetRegistryKey() const { return m_registryKey; }
+    void SetTextEditor(const QString& path) { m_textEditor = path; }
+    const QString& GetTextEditor() const { return m_textEditor; }
+    void SetUpdateCallback(std::function<void()> callback) { m_update = std::move(callback); }
+    void NotifyUpdate();
+    void CloseAllFiles() { DeleteChildren(); }
+    TCustomDataFileTreeObject* GetDataFileNode(int index) const;
+    void SetExpandFiles(bool expand) { m_expandFiles = expand; }
+
+    // ---- Tree and XML ---------------------------------------------------------------------
+    void ConnectToTree(ITreeView* tree) override;
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+
+    // ---- Proxy settings (never used to connect) ---------------------------------------------
+    // The password is never kept in the settings: no secret store is
+    // available to this program, so it lives for the session only, and a
+    // clear value found in the settings is taken and removed.
+    void ReadProxySettings(QSettings& settings);
+    void WriteProxySettings(QSettings& settings) const;
+    const QString& GetProxyServer() const { return m_proxyServer; }
+    void SetProxyServer(const QString& s) { m_proxyServer = s; }
+    int GetProxyPort() const { return m_proxyPort; }
+    void SetProxyPort(int port) { m_proxyPort = port; }
+    const QString& GetProxyUserName() const { return m_proxyUserName; }
+    void SetProxyUserName(const QString& s) { m_proxyUserName = s; }
+    const QString& GetProxyPassword() const { return m_proxyPassword; }
+    void SetProxyPassword(const QString& s) { m_proxyPassword = s; }
+
+private:
+    int m_lastSeriesId = 0;
+    bool m_loading = false;
+    TCustomDataFileTreeObject* m_currentFile = nullptr;
+    bool m_expandFiles = true;
+    int m_colourIndex = 0;
+    QString m_proxyServer;
+    int m_proxyPort = 0;
+    QString m_proxyUserName;
+    QString m_proxyPassword;
+    TDataDefinitionManager* m_definitions;
+    QString m_textEditor;
+    std::function<void()> m_update;
+    QString m_programFolder, m_pathMacro, m_registryKey;
+    QSettings* m_settings;
+    std::vector<TCustomFileModule*> m_modules;
+};
+
+SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
+                                             const QString& programFolder, const QString& pathMacro);
+
+} // namespace qy

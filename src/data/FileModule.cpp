@@ -1,0 +1,200 @@
+#include "FileModule.h"
+
+#include "DataFileTreeObject.h"
+#include "FileManager.h"
+#include "PeriodMath.h"
+#include "TimeSeriesTreeObject.h"
+#include "core/Notifier.h"
+
+#include <cmath>
+
+namespace qy {
+
+TCustomFileModule::TCustomFileModule(TFileManager* fileManager) : m_fileManager(fileManager)
+{
+    if (fileManager)
+        fileManager->RegisterModule(this);
+}
+
+TCustomFileModule::~TCustomFileModule() = default;
+
+bool TCustomFileModule::CanOpen(const QString&)
+{
+    return false;
+}
+
+bool TCustomFileModule::Load(TCustomDataFileTreeObject*)
+{
+    return false;
+}
+
+TCustomDataFileTreeObject* TCustomFileModule::CreateDataFileTreeObject(const QString& fileName)
+{
+    return new TCustomDataFileTreeObject(m_fileManager, this, fileName);
+}
+
+TTimeSeriesTreeObject* TCustomFileModule::ExtractSelectedData(TCustomDataFileTreeObject*, const QString&, int)
+{
+    return nullptr;
+}
+
+bool TCustomFileModule::ExtractAllData(TCustomDataFileTreeObject*)
+{
+    return false;
+}
+
+bool TCustomFileModule::LoadStructure(TCustomDataFileTreeObject*)
+{
+    return false;
+}
+
+bool TCustomFileModule::Reload(TCustomDataFileTreeObject*, TTimeSeriesTreeObject*)
+{
+    ShowWarning(QStringLiteral("Sorry...Reloading is not yet supported for this file type."));
+    return false;
+}
+
+int TCustomFileModule::GetFileKind(const QString&)
+{
+    return -1;
+}
+
+TTimeSeriesTreeObject* TCustomFileModule::GetTimeSeries(int)
+{
+    return nullptr;
+}
+
+void TCustomFileModule::SelectValueColumn() {}
+
+void TCustomFileModule::SetProgress(int percent)
+{
+    if (percent == m_lastPercent && percent != 0 && percent != 100)
+        return;
+    m_lastPercent = percent;
+    if (m_progressStep > 0 && percent % m_progressStep == 0 && m_progress)
+        m_progress(percent);
+}
+
+TDataDefinitionManager* TCustomFileModule::GetDefinitionManager() const
+{
+    if (m_definitionManager)
+        return m_definitionManager;
+    return m_fileManager ? m_fileManager->GetDataDefinitionManager() : nullptr;
+}
+
+TColor TCustomFileModule::NextSeriesColour()
+{
+    return m_fileManager ? m_fileManager->NextSeriesColour() : 0;
+}
+
+void TCustomFileModule::EnsureCapacity(TDateArrayObject* dates, int row)
+{
+    if (dates && row >= dates->GetDefaultArraySize())
+        ResizeArrays(dates, row + 100);
+}
+
+void TCustomFileModule::ResizeArrays(TDateArrayObject* dates, int size)
+{
+    if (dates)
+        dates->SetDefaultArraySize(size);
+    for (int i = 0; i < m_seriesCount; ++i)
+        if (TTimeSeriesTreeObject* series = GetTimeSeries(i))
+            if (TDataArrayObject* values = series->GetValues())
+                values->SetDefaultArraySize(size);
+}
+
+void TCustomFileModule::TrimTrailingMissing(TCustomDataFileTreeObject* node)
+{
+    if (!node || node->GetSeriesCount() == 0)
+        return;
+    TTimeSeriesTreeObject* first = node->GetTimeSeries(0);
+    TAdvChartValueList* values = first ? first->GetValues()->GetFirstValueList() : nullptr;
+    if (!values)
+        return;
+    int n = values->Count();
+    int trailing = 0;
+    while (trailing < n && values->Value(n - 1 - trailing) == kMissingValue)
+        ++trailing;
+    if (trailing == 0)
+        return;
+    if (TDateArrayObject* dates = node->GetDateArray())
+        dates->SetDefaultArraySize(std::max(0, dates->GetDefaultArraySize() - trailing));
+    values->SetValueCount(n - trailing, false);
+}
+
+void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
+{
+    const int i = rowIndex;
+    if (!dates || i <= 0)
+        return;
+    TAdvChartValueList* d = dates->GetFirstValueList();
+    if (!d || i >= d->Count())
+        return;
+    auto setMissingRow = [this](int row) {
+        for (int s = 0; s < m_seriesCount; ++s)
+            if (TTimeSeriesTreeObject* series = GetTimeSeries(s))
+                series->GetValues()->SetDefaultValue(row, kMissingValue);
+    };
+    const double endOfDay = 86399999.0 / 86400000.0;
+
+    switch (m_periodType) {
+    case ptHour: {
+        const double before = d->Value(i - 1);
+        const int gap = static_cast<int>(std::trunc(period::Span(before, d->Value(i), ptHour) + 0.5));
+        if (gap <= 1)
+            return;
+        EnsureCapacity(dates, i + gap);
+        for (int s = 0; s < m_seriesCount; ++s)
+            if (TTimeSeriesTreeObject* series = GetTimeSeries(s))
+                if (series->GetValues()->GetDefaultArraySize() < i + gap)
+                    series->GetValues()->SetDefaultArraySize(i + gap);
+        d = dates->GetFirstValueList();
+        d->SetValue(i + gap - 1, d->Value(i));
+        for (int s = 0; s < m_seriesCount; ++s)
+            if (TTimeSeriesTreeObject* series = GetTimeSeries(s)) {
+                TDataArrayObject* values = series->GetValues();
+                values->SetDefaultValue(i + gap - 1, values->GetFirstValueList()->Value(i));
+            }
+        for (int k = 1; k <= gap - 1; ++k) {
+            d->SetValue(i + k - 1, period::Advance(before, k, ptHour));
+            setMissingRow(i + k - 1);
+        }
+        rowIndex = i + gap - 1;
+        break;
+    }
+    case ptDay: {
+        const long long d0 = static_cast<long long>(std::trunc(d->Value(i - 1)));
+        const long long d1 = static_cast<long long>(std::trunc(d->Value(i)));
+        if (d1 - d0 <= 1)
+            return;
+        for (long long m = d0 + 1; m <= d1; ++m) {
+            EnsureCapacity(dates, rowIndex);
+            dates->GetFirstValueList()->SetValue(rowIndex, static_cast<double>(m) + endOfDay);
+            if (m < d1) {
+                setMissingRow(rowIndex);
+                ++rowIndex;
+            }
+        }
+        break;
+    }
+    case ptYear: {
+        const int y0 = period::Decompose(d->Value(i - 1)).year;
+        const int y1 = period::Decompose(d->Value(i)).year;
+        if (y1 - y0 <= 1)
+            return;
+        for (int y = y0 + 1; y <= y1; ++y) {
+            EnsureCapacity(dates, rowIndex);
+            dates->GetFirstValueList()->SetValue(rowIndex, period::DayNumber(y, 12, 31) + endOfDay);
+            if (y < y1) {
+                setMissingRow(rowIndex);
+                ++rowIndex;
+            }
+        }
+        break;
+    }
+    default:
+        break; // months and other steps keep their gaps
+    }
+}
+
+} // namespace qy

@@ -1,0 +1,104 @@
+#pragma once
+// TCustomFileModule: the interface every data-file reader implements, with the
+// services the readers share: progress in steps, column arrays that grow by
+// 100 rows, insertion of missing time steps (gap filling), series colours.
+
+#include "core/Tools.h"
+
+#include <QString>
+#include <functional>
+
+namespace qy {
+
+class TFileManager;
+class TCustomDataFileTreeObject;
+class TTimeSeriesTreeObject;
+class TDataDefinition;
+class TDataDefinitionManager;
+class TDateArrayObject;
+
+using TProgressCallback = std::function<void(int percent)>;
+
+class TCustomFileModule
+{
+public:
+    static constexpr int kMissingValue = -32768;
+
+    // Registers the module with the file manager (asked in registration order).
+    explicit TCustomFileModule(TFileManager* fileManager);
+    virtual ~TCustomFileModule();
+    TCustomFileModule(const TCustomFileModule&) = delete;
+    TCustomFileModule& operator=(const TCustomFileModule&) = delete;
+
+    virtual bool CanOpen(const QString& fileName);
+    virtual bool Load(TCustomDataFileTreeObject* node);
+    virtual TCustomDataFileTreeObject* CreateDataFileTreeObject(const QString& fileName);
+    virtual TTimeSeriesTreeObject* ExtractSelectedData(TCustomDataFileTreeObject* node,
+                                                       const QString& seriesName, int index);
+    virtual bool ExtractAllData(TCustomDataFileTreeObject* node);
+    virtual bool LoadStructure(TCustomDataFileTreeObject* node);
+    // Shows "Sorry...Reloading is not yet supported for this file type." and
+    // answers false.
+    virtual bool Reload(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series);
+    virtual int GetFileKind(const QString& fileName);
+    virtual TTimeSeriesTreeObject* GetTimeSeries(int index);
+    virtual void SelectValueColumn();
+    // Inserts rows of missing values for the time steps missing before row
+    // `rowIndex` (hours, days and years; other period types keep their gaps)
+    // and moves `rowIndex` to the row of the current date.
+    virtual void FillGaps(TDateArrayObject* dates, int& rowIndex);
+
+    // Reports progress at multiples of the step, and always at 0 and 100;
+    // a repeated percent other than 0 and 100 is dropped.
+    void SetProgress(int percent);
+    void SetProgressCallback(TProgressCallback callback) { m_progress = std::move(callback); }
+    void SetProgressStep(int step) { m_progressStep = step; }
+    int GetProgressStep() const { return m_progressStep; }
+
+    TFileManager* GetFileManager() const { return m_fileManager; }
+    TDataDefinitionManager* GetDefinitionManager() const;
+    void SetDefinitionManager(TDataDefinitionManager* manager) { m_definitionManager = manager; }
+    TColor NextSeriesColour();
+    void SetSeriesCount(int n) { m_seriesCount = n; }
+    int GetSeriesCount() const { return m_seriesCount; }
+    void SetSelectedSeriesName(const QString& name) { m_selectedSeriesName = name; }
+    const QString& GetSelectedSeriesName() const { return m_selectedSeriesName; }
+    void SetSelectedIndex(int index) { m_selectedIndex = index; }
+    int GetSelectedIndex() const { return m_selectedIndex; }
+    void SetLoadAll(bool all) { m_loadAll = all; }
+    bool GetLoadAll() const { return m_loadAll; }
+    void SetCurrentSeries(TTimeSeriesTreeObject* series) { m_currentSeries = series; }
+    TTimeSeriesTreeObject* GetCurrentSeries() const { return m_currentSeries; }
+    void SetDefinition(TDataDefinition* d) { m_definition = d; }
+    TDataDefinition* GetDefinition() const { return m_definition; }
+    TDataDefinition* GetStorageDefinition() const { return m_storageDefinition; }
+    int GetPeriodType() const { return m_periodType; }
+    void SetPeriodType(int type) { m_periodType = type; }
+
+    // Grows the date column and every series' values to row + 100 when row
+    // is not below the date column's length.
+    void EnsureCapacity(TDateArrayObject* dates, int row);
+    void ResizeArrays(TDateArrayObject* dates, int size);
+    // Shortens the date column and the first series by the missing values at
+    // the end of the first series.
+    void TrimTrailingMissing(TCustomDataFileTreeObject* node);
+
+protected:
+    int m_progressStep = 5;
+    TDataDefinition* m_definition = nullptr;
+    TDataDefinition* m_storageDefinition = nullptr;
+    TDataDefinitionManager* m_definitionManager = nullptr;
+    int m_missingValue = kMissingValue;
+    int m_periodType = 0;
+    TTimeSeriesTreeObject* m_currentSeries = nullptr;
+    QString m_selectedSeriesName;
+    int m_selectedColumn = 0;
+    int m_selectedIndex = 0;
+    bool m_loadAll = false;
+    int m_lastPercent = 0;
+    TFileManager* m_fileManager;
+    TProgressCallback m_progress;
+    int m_seriesCount = 0;
+};
+
+} // namespace qy

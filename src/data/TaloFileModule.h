@@ -1,0 +1,58 @@
+#pragma once
+// TTALOStandardWithFAO56: the reader of the daily station files of the TALO
+// climate-data service in their space-delimited text form with an FAO-56
+// reference-evapotranspiration column. A file gives seven daily series, in
+// this fixed order (the climate binding takes them by position): maximum and
+// minimum temperature, rainfall, pan evaporation, solar radiation, vapour
+// pressure and FAO-56 evapotranspiration.
+
+#include "ArrayObject.h"
+#include "FileModule.h"
+#include "core/SmartPointer.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <vector>
+
+namespace qy {
+
+class TTALOStandardWithFAO56 : public TCustomFileModule
+{
+public:
+    // The service's web address, the second of the recognition markers.
+    static const char* const kWebAddress;
+    static constexpr int kSeriesCount = 7;
+
+    explicit TTALOStandardWithFAO56(TFileManager* fileManager);
+
+    bool CanOpen(const QString& fileName) override;
+    bool Load(TCustomDataFileTreeObject* node) override;
+    TTimeSeriesTreeObject* ExtractSelectedData(TCustomDataFileTreeObject* node, const QString& seriesName,
+                                               int index) override;
+    bool LoadStructure(TCustomDataFileTreeObject* node) override;
+    bool Reload(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series) override;
+    int GetFileKind(const QString& fileName) override;
+    TTimeSeriesTreeObject* GetTimeSeries(int index) override;
+
+private:
+    // The lines of the file; false when it cannot be read.
+    bool ReadLines(const QString& path);
+    void FindDataBlock(int& first, int& last) const;
+    QString CollectComments(int first) const;
+    void BuildStructure(TCustomDataFileTreeObject* node, int first);
+    // Reads one data line; false when the line fails (reading stops there).
+    bool ReadLine(int lineIndex);
+    void FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* daily);
+
+    QStringList m_tokens;
+    TCustomDataFileTreeObject* m_node = nullptr;
+    int m_rowIndex = -1;
+    QByteArray m_content;
+    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each line
+    // The value columns of the series being filled, in series order.
+    std::vector<TDataArrayObject*> m_values;
+};
+
+SmartPointer<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);
+
+} // namespace qy

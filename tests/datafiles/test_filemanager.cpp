@@ -1,0 +1,289 @@
+#include "TaloFiles.h"
+#include "TestSupport.h"
+#include "core/Tools.h"
+#include "data/DataDefinition.h"
+#include "data/DataFileTreeObject.h"
+#include "data/FileManager.h"
+#include "data/FileModule.h"
+#include "data/TimeSeriesTreeObject.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using test::EndOfDay;
+
+namespace {
+constexpr double M = -32768;
+
+// A module whose series are the children of one data-file node.
+class TTestModule : public TCustomFileModule
+{
+public:
+    TTestModule(TFileManager* fm, const QString& suffix = QString()) : TCustomFileModule(fm), m_suffix(suffix)
+    {
+    }
+    bool CanOpen(const QString& name) override { return !m_suffix.isEmpty() && name.endsWith(m_suffix); }
+    TTimeSeriesTreeObject* GetTimeSeries(int index) override
+    {
+        return node ? dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(index)) : nullptr;
+    }
+    TCustomDataFileTreeObject* node = nullptr;
+
+private:
+    QString m_suffix;
+};
+
+class FileManagerTest : public ::testing::Test
+{
+protected:
+    FileManagerTest()
+        : definitions(dir.path()),
+          settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
+          manager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings)
+    {
+    }
+
+    // A node with two series whose rows hold the given dates.
+    std::unique_ptr<TCustomDataFileTreeObject> NodeWithRows(TTestModule& module,
+                                                            const std::vector<double>& dates)
+    {
+        auto node = std::make_unique<TCustomDataFileTreeObject>(&manager, &module, QString());
+        for (int s = 0; s < 2; ++s)
+            node->AddSeries(new TTimeSeriesTreeObject(node.get(), QStringLiteral("S%1").arg(s)));
+        module.node = node.get();
+        module.SetSeriesCount(2);
+        module.ResizeArrays(node->GetDateArray(), static_cast<int>(dates.size()));
+        for (size_t i = 0; i < dates.size(); ++i)
+            node->GetDateArray()->SetDefaultValue(static_cast<int>(i), dates[i]);
+        return node;
+    }
+
+    QTemporaryDir dir;
+    TDataDefinitionManager definitions;
+    QSettings settings;
+    TFileManager manager;
+};
+} // namespace
+
+TEST_F(FileManagerTest, ProgressAtStepsAndAlwaysAtEnds)
+{
+    TTestModule module(&manager);
+    std::vector<int> seen;
+    manager.SetProgressCallback([&seen](int p) { seen.push_back(p); });
+    for (int p : {3, 5, 5, 7, 10, 100, 100})
+        module.SetProgress(p);
+    EXPECT_EQ(seen, (std::vector<int>{5, 10, 100, 100}));
+}
+
+TEST_F(FileManagerTest, GapFilling)
+{
+    const double hour = 1.0 / 24;
+    const double day1 = period::DayNumber(2001, 3, 1);
+    struct Case
+    {
+        int periodType;
+        std::vector<double> rows; // dates of rows 0 and 1
+        std::vector<double> expectedDates;
+    };
+    const Case cases[] = {
+        {ptHour,
+         {day1 + hour, day1 + 4 * hour},
+         {day1 + hour, day1 + 2 * hour, day1 + 3 * hour, day1 + 4 * hour}},
+        {ptDay,
+         {EndOfDay(2001, 3, 1), EndOfDay(2001, 3, 4)},
+         {EndOfDay(2001, 3, 1), EndOfDay(2001, 3, 2), EndOfDay(2001, 3, 3), EndOfDay(2001, 3, 4)}},
+        {ptDay, {EndOfDay(2001, 3, 1), period::DayNumber(2001, 3, 2)}, {EndOfDay(2001, 3, 1), day1 + 1}},
+        {ptYear,
+         {EndOfDay(2001, 12, 31), period::DayNumber(2004, 6, 1)},
+         {EndOfDay(2001, 12, 31), EndOfDay(2002, 12, 31), EndOfDay(2003, 12, 31), EndOfDay(2004, 12, 31)}},
+        {ptMonth,
+         {EndOfDay(2001, 1, 31), EndOfDay(2001, 3, 31)},
+         {EndOfDay(2001, 1, 31), EndOfDay(2001, 3, 31)}},
+    };
+    for (const Case& c : cases) {
+        TTestModule module(&manager);
+        auto node = NodeWithRows(module, c.rows);
+        module.SetPeriodType(c.periodType);
+        for (int s = 0; s < 2; ++s)
+            module.GetTimeSeries(s)->GetValues()->SetDefaultValue(0, 7);
+        int row = 1;
+        module.FillGaps(node->GetDateArray(), row);
+        const int last = static_cast<int>(c.expectedDates.size()) - 1;
+        EXPECT_EQ(row, last) << "type " << c.periodType;
+        for (int i = 0; i <= last; ++i)
+            EXPECT_NEAR(node->GetDateArray()->GetDefaultValue(i), c.expectedDates[static_cast<size_t>(i)],
+                        1e-9)
+                << "type " << c.periodType << " row " << i;
+        for (int i = 1; i < last; ++i)
+            for (int s = 0; s < 2; ++s)
+                EXPECT_EQ(module.GetTimeSeries(s)->GetValues()->GetDefaultValue(i), M);
+        EXPECT_EQ(module.GetTimeSeries(1)->GetValues()->GetDefaultValue(0), 7);
+
+        int zero = 0;
+        module.FillGaps(node->GetDateArray(), zero);
+        EXPECT_EQ(zero, 0);
+    }
+}
+
+TEST_F(FileManagerTest, SeriesColoursCycle)
+{
+    std::vector<TColor> colours;
+    for (int i = 0; i < 35; ++i)
+        colours.push_back(manager.NextSeriesColour());
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(colours[static_cast<size_t>(i)], GetPaletteColor(i + 1));
+    EXPECT_EQ(colours[33], GetPaletteColor(0));
+    EXPECT_EQ(colours[34], GetPaletteColor(1));
+}
+
+TEST_F(FileManagerTest, SeriesIdsSkipThoseInUse)
+{
+    auto* file = new TCustomDataFileTreeObject(&manager, true);
+    for (int id : {1, 2}) {
+        auto* s = new TTimeSeriesTreeObject(file, QString());
+        file->AddSeries(s);
+        s->SetIndex(id);
+    }
+    file->GetChild(0)->SetIndex(1);
+    file->GetChild(1)->SetIndex(2);
+    EXPECT_EQ(manager.NextSeriesId(), 3);
+    EXPECT_EQ(manager.NextSeriesId(), 4);
+}
+
+TEST_F(FileManagerTest, FirstRegisteredModuleReadsTheFile)
+{
+    TTestModule swat(&manager, QStringLiteral(".dat"));
+    TTestModule column(&manager, QStringLiteral(".dat"));
+    EXPECT_EQ(manager.FindModuleForFile(QStringLiteral("out.dat")), &swat);
+    EXPECT_EQ(manager.FindModuleForFile(QStringLiteral("x.abc")), nullptr);
+    EXPECT_EQ(manager.GetModule(1), &column);
+    EXPECT_EQ(manager.GetModule(2), nullptr);
+
+    test::TReporterScope scope;
+    EXPECT_FALSE(swat.Reload(nullptr, nullptr));
+    EXPECT_EQ(scope.reporter->messages,
+              QStringList{QStringLiteral("Sorry...Reloading is not yet supported for this file type.")});
+}
+
+TEST(FileManagerProxy, PasswordIsNeverKeptInTheClear)
+{
+    QTemporaryDir dir;
+    TDataDefinitionManager definitions(dir.path());
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings empty(path, QSettings::IniFormat);
+        TFileManager m(&definitions, QString(), QString(), QString(), &empty);
+        EXPECT_TRUE(m.GetProxyServer().isEmpty());
+        EXPECT_EQ(m.GetProxyPort(), 0);
+        m.SetProxyServer(QStringLiteral("proxy.local"));
+        m.SetProxyPort(8080);
+        m.SetProxyUserName(QStringLiteral("ann"));
+        m.SetProxyPassword(QStringLiteral("secret"));
+    }
+    {
+        QSettings s(path, QSettings::IniFormat);
+        EXPECT_EQ(s.value(QStringLiteral("InternetSettings/ProxyServer")).toString(),
+                  QStringLiteral("proxy.local"));
+        EXPECT_EQ(s.value(QStringLiteral("InternetSettings/ProxyPort")).toInt(), 8080);
+        EXPECT_FALSE(s.contains(QStringLiteral("InternetSettings/ProxyPassword")));
+        s.setValue(QStringLiteral("InternetSettings/ProxyPassword"), QStringLiteral("old-clear"));
+    }
+    {
+        QSettings s(path, QSettings::IniFormat);
+        TFileManager m(&definitions, QString(), QString(), QString(), &s);
+        EXPECT_EQ(m.GetProxyUserName(), QStringLiteral("ann"));
+        EXPECT_EQ(m.GetProxyPassword(), QStringLiteral("old-clear")); // this session only
+        EXPECT_FALSE(s.contains(QStringLiteral("InternetSettings/ProxyPassword")));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("old-clear"));
+}
+
+TEST_F(FileManagerTest, XmlOfOpenFiles)
+{
+    test::WriteLines(dir.filePath(QStringLiteral("a.txt")), QStringList{QStringLiteral("x")});
+    pugi::xml_document doc;
+    const QString text =
+        QStringLiteral("<Project><VelloraOpenFiles><File href=\"%1\" Comments=\"c\" "
+                       "Description=\"d\"/><File href=\"%2\"/></VelloraOpenFiles></Project>")
+            .arg(dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("none.txt")));
+    ASSERT_TRUE(doc.load_string(text.toUtf8().constData()));
+    test::TReporterScope scope; // no module knows the files
+    ASSERT_TRUE(manager.ExtractFromXML(doc, doc.document_element()));
+    ASSERT_EQ(manager.GetChildCount(), 2);
+    TCustomDataFileTreeObject* a = manager.GetDataFileNode(0);
+    EXPECT_EQ(a->GetFileName(), dir.filePath(QStringLiteral("a.txt")));
+    EXPECT_EQ(a->GetComments(), QStringLiteral("c"));
+    EXPECT_EQ(a->GetDescription(), QStringLiteral("d"));
+    EXPECT_TRUE(a->GetOwnedByFileManager());
+    EXPECT_TRUE(manager.GetDataFileNode(1)->GetFileName().isEmpty()); // file missing: nothing stored
+
+    pugi::xml_document out;
+    pugi::xml_node element = a->WriteToXML(out, pugi::xml_node());
+    ASSERT_TRUE(element);
+    EXPECT_STREQ(element.name(), "File");
+    EXPECT_EQ(QString::fromUtf8(element.attribute("href").value()), dir.filePath(QStringLiteral("a.txt")));
+    EXPECT_FALSE(element.attribute("Comments"));
+    EXPECT_FALSE(element.attribute("Description"));
+}
+
+TEST_F(FileManagerTest, MissingAndUnknownFiles)
+{
+    test::TReporterScope scope;
+    TCustomDataFileTreeObject node(&manager, nullptr, QString());
+    node.SetFileName(dir.filePath(QStringLiteral("absent.txt")));
+    EXPECT_TRUE(node.GetFileName().isEmpty());
+    EXPECT_FALSE(node.GetStored());
+    EXPECT_FALSE(node.LoadFromFile());
+    EXPECT_TRUE(scope.reporter->messages.isEmpty());
+
+    const QString unknown = dir.filePath(QStringLiteral("data.xyz"));
+    test::WriteLines(unknown, QStringList{QStringLiteral("1 2 3")});
+    node.SetFileName(unknown);
+    EXPECT_TRUE(node.GetStored());
+    EXPECT_EQ(node.GetFileExtension(), QStringLiteral(".xyz"));
+    EXPECT_FALSE(node.LoadFromFile());
+    EXPECT_FALSE(node.IsLoaded());
+    EXPECT_EQ(scope.reporter->messages,
+              QStringList{QStringLiteral("Vellora cannot determine the \"type\" of this file.\nTherefore, it "
+                                         "cannot be read in at this stage.")});
+}
+
+TEST_F(FileManagerTest, ActiveSeriesListHoldsAtMostEighty)
+{
+    TCustomDataFileTreeObject node(&manager, nullptr, QString());
+    for (int i = 0; i < 100; ++i) {
+        auto* s = new TTimeSeriesTreeObject(&node, QStringLiteral("S%1").arg(i));
+        node.AddSeries(s);
+        s->SetCheckState(kCheckStateChecked);
+    }
+    std::vector<TTimeSeriesTreeObject*> list;
+    node.AddActiveSeriesToList(list);
+    EXPECT_EQ(list.size(), 80u);
+}
+
+TEST_F(FileManagerTest, CopiedNodesShareTheirSeries)
+{
+    auto* first = new TCustomDataFileTreeObject(&manager, nullptr, QString());
+    const char* names[] = {"Rain", "Rain max", "Rain min"};
+    for (const char* name : names)
+        first->AddSeries(new TTimeSeriesTreeObject(first, QString::fromLatin1(name)));
+    first->SetLoaded(true);
+    EXPECT_EQ(first->FindSeries(QStringLiteral("Rain m"))->GetName(), QStringLiteral("Rain max"));
+
+    auto* second = new TCustomDataFileTreeObject(&manager, nullptr, QString());
+    second->CopyFrom(first);
+    ASSERT_EQ(second->GetSeriesCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(second->GetTimeSeries(i), first->GetTimeSeries(i));
+    EXPECT_EQ(second->GetDateArray(), first->GetDateArray());
+    TTimeSeriesTreeObject* kept = second->GetTimeSeries(2);
+    delete first;
+    EXPECT_EQ(kept->GetParent(), second); // alive under the other node
+    EXPECT_EQ(kept->DataFileCount(), 1);
+    EXPECT_EQ(kept->GetName(), QStringLiteral("Rain min"));
+    delete second;
+}

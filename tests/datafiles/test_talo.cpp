@@ -1,0 +1,275 @@
+#include "TaloFiles.h"
+#include "TestSupport.h"
+#include "data/DataDefinition.h"
+#include "data/DataFileTreeObject.h"
+#include "data/FileManager.h"
+#include "data/TaloFileModule.h"
+#include "data/TimeSeriesTreeObject.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using test::EndOfDay;
+using test::TaloLine;
+
+namespace {
+constexpr double M = -32768;
+
+class TaloTest : public ::testing::Test
+{
+protected:
+    TaloTest()
+        : definitions(dir.path()), settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
+          manager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings), module(&manager)
+    {
+    }
+
+    QString Write(const QString& name, const QStringList& data, bool header = true)
+    {
+        QStringList lines = header ? test::TaloHeader() : QStringList();
+        lines += data;
+        const QString path = dir.filePath(name);
+        test::WriteLines(path, lines);
+        return path;
+    }
+
+    // A node of the file, loaded.
+    std::unique_ptr<TCustomDataFileTreeObject> Load(const QString& path)
+    {
+        auto node = std::make_unique<TCustomDataFileTreeObject>(&manager, nullptr, path);
+        EXPECT_EQ(node->GetFileModule(), &module);
+        EXPECT_TRUE(node->LoadFromFile());
+        return node;
+    }
+
+    static std::vector<double> Column(TCustomDataFileTreeObject& node, int series)
+    {
+        return test::ValuesOf(node.GetTimeSeries(series)->GetValues()->GetFirstValueList());
+    }
+
+    QTemporaryDir dir;
+    TDataDefinitionManager definitions;
+    QSettings settings;
+    TFileManager manager;
+    TTALOStandardWithFAO56 module;
+};
+} // namespace
+
+TEST_F(TaloTest, Recognition)
+{
+    const QString filler = QStringLiteral("no marker here");
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        bool accepted;
+    };
+    QStringList spread{QStringLiteral("Tessaline"), filler, QStringLiteral("x licencee only x"),
+                       QStringLiteral("www.tessaline.com")};
+    QStringList late;
+    late << QStringLiteral("Tessaline") << QStringLiteral("SPACE DELIMITED");
+    while (late.size() < 40)
+        late << filler;
+    late << QStringLiteral("licencee only"); // line 41
+    QStringList ten(10, filler);
+    ten[2] = QStringLiteral("Tessaline SPACE DELIMITED");
+    const Case cases[] = {
+        {"one.txt", {QStringLiteral("Tessaline: SPACE DELIMITED and DELIMITED and SPACE")}, true},
+        {"spread.txt", spread, true},
+        {"upper.TXT", spread, true},
+        {"other.csv", spread, false},
+        {"late.txt", late, false},
+        {"ten.txt", ten, false},
+        {"empty.txt", {}, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.lines.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            test::WriteLines(path, c.lines);
+        }
+        EXPECT_EQ(module.CanOpen(path), c.accepted) << c.name;
+    }
+    EXPECT_FALSE(module.CanOpen(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+TEST_F(TaloTest, DatesGapsAndFields)
+{
+    const QString path = Write(QStringLiteral("dates.txt"),
+                               {TaloLine(1899, 12, 31, 30), TaloLine(1900, 1, 1, 31),
+                                TaloLine(1900, 2, 29, 99), TaloLine(1900, 1, 2, 32, QStringLiteral("abc")),
+                                QString(), QStringLiteral("    "), TaloLine(1900, 1, 5, 33)});
+    test::TReporterScope scope;
+    auto node = Load(path);
+    EXPECT_TRUE(scope.reporter->messages.isEmpty());
+    ASSERT_EQ(node->GetSeriesCount(), 7);
+    const char* names[] = {"Max Temperature", "Min Temperature", "Rainfall", "Pan Evaporation",
+                           "Solar Radiation", "Vapour Pressure", "FAO56"};
+    const char* units[] = {"oC", "oC", "mm", "mm", "MJ/m2", "hPa", "mm"};
+    const bool accumulate[] = {false, false, true, true, false, true, true};
+    for (int s = 0; s < 7; ++s) {
+        TTimeSeriesTreeObject* series = node->GetTimeSeries(s);
+        EXPECT_EQ(series->GetName(), QString::fromLatin1(names[s]));
+        EXPECT_EQ(series->GetLongName(), QString::fromLatin1(names[s]));
+        EXPECT_EQ(series->GetUnits(), QString::fromLatin1(units[s]));
+        EXPECT_EQ(series->GetCanAccumulate(), accumulate[s]);
+        EXPECT_TRUE(series->GetDataLoaded());
+        EXPECT_EQ(series->GetStorageDefinition(), definitions.GetDailyDefinition());
+        EXPECT_EQ(series->GetArraysDefinition(), definitions.GetDailyDefinition());
+    }
+    // 31/12/1899 and 29/02/1900 are skipped; 3 and 4 January are filled in.
+    const std::vector<double> dates = test::ValuesOf(node->GetDateArray()->GetFirstValueList());
+    ASSERT_EQ(dates.size(), 5u);
+    for (int d = 0; d < 5; ++d)
+        EXPECT_DOUBLE_EQ(dates[static_cast<size_t>(d)], EndOfDay(1900, 1, 1 + d));
+    EXPECT_EQ(Column(*node, 0), (std::vector<double>{31, 32, M, M, 33}));
+    EXPECT_EQ(Column(*node, 2), (std::vector<double>{1.5, M, M, M, 1.5})); // letters: missing
+    EXPECT_EQ(Column(*node, 3), (std::vector<double>{M, M, M, M, M}));     // "-"
+    EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, M, M, 2.25}));
+    EXPECT_EQ(
+        node->GetComments(),
+        QStringLiteral("// Test station, Tessaline TALO standard text\n// Data are SPACE DELIMITED: columns "
+                       "are DELIMITED and SPACE padded"));
+}
+
+TEST_F(TaloTest, MonthLettersAndMissingUnitLine)
+{
+    QStringList lines(42, QStringLiteral("// Tessaline SPACE DELIMITED DELIMITED and SPACE"));
+    QString line = TaloLine(2001, 1, 15, 20);
+    line.replace(4, 2, QStringLiteral("AB"));
+    lines << line << TaloLine(2001, 1, 16, 21);
+    const QString path = Write(QStringLiteral("nounit.txt"), lines, false);
+    auto node = Load(path);
+    const std::vector<double> dates = test::ValuesOf(node->GetDateArray()->GetFirstValueList());
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_DOUBLE_EQ(dates[0], EndOfDay(2001, 1, 15));
+    EXPECT_EQ(node->GetComments().count(QLatin1Char('\n')), 40); // lines 0 to 40
+}
+
+TEST_F(TaloTest, ShortLineEndsReading)
+{
+    QString shortLine = TaloLine(2001, 1, 3, 22);
+    shortLine = shortLine.left(shortLine.lastIndexOf(QLatin1Char(' ')));           // drop "0"
+    shortLine = shortLine.left(shortLine.lastIndexOf(QLatin1Char(' '))).trimmed(); // drop FAO56: 17 fields
+    const QString path =
+        Write(QStringLiteral("short.txt"),
+              {TaloLine(2001, 1, 1, 20), TaloLine(2001, 1, 2, 21), shortLine, TaloLine(2001, 1, 4, 23)});
+    test::TReporterScope scope;
+    auto node = Load(path);
+    ASSERT_EQ(scope.reporter->messages.size(), 1);
+    EXPECT_EQ(scope.reporter->messages.first(), QStringLiteral("There was an error reading the line 7\n") +
+                                                    shortLine + QStringLiteral("\nData import is cancelled"));
+    EXPECT_TRUE(node->IsLoaded());
+    EXPECT_EQ(Column(*node, 0), (std::vector<double>{20, 21, 22}));
+    EXPECT_EQ(Column(*node, 5), (std::vector<double>{1.1, 1.1, 1.1}));
+    EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, M}));
+}
+
+TEST_F(TaloTest, LoadStatesIdsAndColours)
+{
+    const QString path =
+        Write(QStringLiteral("states.txt"), {TaloLine(2001, 1, 1, 20), TaloLine(2001, 1, 2, 21)});
+    TCustomDataFileTreeObject node(&manager, nullptr, path);
+    EXPECT_FALSE(node.IsLoaded());
+    // Asking for a series past those known reads the file.
+    TTimeSeriesTreeObject* solar = node.GetTimeSeries(4);
+    ASSERT_NE(solar, nullptr);
+    EXPECT_TRUE(node.IsLoaded());
+    std::vector<TTimeSeriesTreeObject*> series;
+    std::vector<int> ids;
+    std::vector<TColor> colours;
+    for (int s = 0; s < 7; ++s) {
+        series.push_back(node.GetTimeSeries(s));
+        ids.push_back(series.back()->GetIndex());
+        colours.push_back(series.back()->GetSeriesColour());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+
+    node.Unload();
+    EXPECT_FALSE(node.IsLoaded());
+    EXPECT_EQ(node.GetDateArray()->GetDefaultArraySize(), 0);
+    EXPECT_EQ(series[0]->GetValueCount(), 0);
+    node.EnsureLoaded();
+    EXPECT_TRUE(node.IsLoaded());
+    EXPECT_EQ(series[0]->GetValueCount(), 2);
+
+    test::WriteLines(path, test::TaloHeader() + QStringList{TaloLine(2001, 1, 1, 25)});
+    node.Reload();
+    EXPECT_TRUE(node.IsLoaded());
+    for (int s = 0; s < 7; ++s) {
+        EXPECT_EQ(node.GetTimeSeries(s), series[static_cast<size_t>(s)]); // the same nodes
+        EXPECT_GT(series[static_cast<size_t>(s)]->GetIndex(), 7);         // new identifiers
+        EXPECT_NE(series[static_cast<size_t>(s)]->GetSeriesColour(), colours[static_cast<size_t>(s)]);
+    }
+    EXPECT_EQ(Column(node, 0), (std::vector<double>{25}));
+
+    // A series that must read its values asks its file.
+    series[2]->SetDataLoaded(false);
+    series[2]->OpenData();
+    EXPECT_TRUE(series[2]->GetDataLoaded());
+}
+
+TEST_F(TaloTest, StructureWithoutValues)
+{
+    const QString path = Write(QStringLiteral("structure.txt"), {TaloLine(2001, 1, 1, 20)});
+    TCustomDataFileTreeObject node(&manager, nullptr, path);
+    EXPECT_TRUE(node.LoadStructureIntoFileObject());
+    EXPECT_TRUE(node.GetStructureLoaded());
+    EXPECT_EQ(node.GetSeriesCount(), 7);
+    EXPECT_FALSE(node.IsLoaded());
+    EXPECT_EQ(node.GetTimeSeries(6)->GetName(), QStringLiteral("FAO56"));
+    EXPECT_EQ(node.GetTimeSeries(6)->GetValueCount(), 0);
+}
+
+// The shared real record: 37 years of daily weather, read completely.
+TEST_F(TaloTest, ChampionRecord)
+{
+    const QString path = QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    ASSERT_TRUE(module.CanOpen(path));
+    test::TReporterScope scope;
+    auto node = Load(path);
+    EXPECT_TRUE(scope.reporter->messages.isEmpty());
+    ASSERT_EQ(node->GetSeriesCount(), 7);
+    const std::vector<double> dates = test::ValuesOf(node->GetDateArray()->GetFirstValueList());
+    ASSERT_EQ(dates.size(), 13514u);
+    EXPECT_DOUBLE_EQ(dates.front(), EndOfDay(1982, 1, 1));
+    EXPECT_DOUBLE_EQ(dates.back(), EndOfDay(2018, 12, 31));
+    for (size_t i = 1; i < dates.size(); ++i)
+        ASSERT_NEAR(dates[i] - dates[i - 1], 1.0, 1e-8) << i;
+
+    const double first[] = {3.3, -21.1, 0.0, M, 10.7, 1.1, 1.59};
+    const double last[] = {0.2, -13.8, 0.0, M, 8.1, 2.1, 1.04};
+    for (int s = 0; s < 7; ++s) {
+        const std::vector<double> v = Column(*node, s);
+        ASSERT_EQ(v.size(), 13514u);
+        EXPECT_EQ(v.front(), first[s]) << s;
+        EXPECT_EQ(v.back(), last[s]) << s;
+    }
+    // 14 Feb 1982 (row 44): 15.5, -2.3, radiation 13.4, FAO56 2.65.
+    EXPECT_EQ(Column(*node, 0)[44], 15.5);
+    EXPECT_EQ(Column(*node, 1)[44], -2.3);
+    EXPECT_EQ(Column(*node, 4)[44], 13.4);
+    EXPECT_EQ(Column(*node, 6)[44], 2.65);
+
+    const std::vector<double> pan = Column(*node, 3);
+    EXPECT_TRUE(std::all_of(pan.begin(), pan.end(), [](double v) { return v == M; }));
+    const std::vector<double> rain = Column(*node, 2);
+    EXPECT_TRUE(std::none_of(rain.begin(), rain.end(), [](double v) { return v == M || std::isnan(v); }));
+
+    // Mean annual totals of the record: rain 414 mm, FAO-56 1,361 mm.
+    TTimeSeriesTreeObject* rainfall = node->GetTimeSeries(2);
+    rainfall->ApplyDefinition(definitions.GetDefinition(3));
+    TTeeTimeSeriesStorageObject* storage = rainfall->GetStorage();
+    ASSERT_EQ(storage->GetData()->GetCurrentValueList()->Count(), 37);
+    EXPECT_NEAR(storage->GetData()->GetCurrentValueList()->GetTotal() / 37, 414, 1);
+    TTimeSeriesTreeObject* fao = node->GetTimeSeries(6);
+    fao->ApplyDefinition(definitions.GetDefinition(3));
+    EXPECT_NEAR(fao->GetStorage()->GetData()->GetCurrentValueList()->GetTotal() / 37, 1361, 1);
+    EXPECT_TRUE(node->GetComments().startsWith(QStringLiteral("// Champion, Nebraska")));
+}
