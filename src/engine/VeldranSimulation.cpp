@@ -59,8 +59,29 @@ void TVELDRANSimulation::Start()
         m_thread = std::thread([this] { Execute(); });
 }
 
+void TVELDRANSimulation::StopAndWait()
+{
+    if (!m_thread.joinable())
+        return; // no worker: nothing runs
+    RequestStop();
+    // Inside the worker, or inside one of its synchronised calls, the worker
+    // cannot come to rest while we wait: the stop flag is all we can do.
+    if (std::this_thread::get_id() == m_thread.get_id() || m_inSynchronisedWork.load() > 0)
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_taken = m_requests; // a request not yet taken is dropped: the caller decides what runs next
+    while (m_busy) {
+        m_idle.wait_for(lock, std::chrono::milliseconds(5));
+        lock.unlock();
+        m_host->ProcessPendingCalls();
+        lock.lock();
+    }
+}
+
 void TVELDRANSimulation::SetSimulationList(const std::vector<ISimulationSource*>& list)
 {
+    // The worker must not go on with nodes of the list being replaced.
+    StopAndWait();
     std::lock_guard<std::mutex> lock(m_mutex);
     SimulationList = list;
 }
@@ -90,6 +111,7 @@ void TVELDRANSimulation::ResumeIfSuspended()
 void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list,
                                          bool treatMissingAsZeros, bool force2011CurveNoFn)
 {
+    StopAndWait();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         SimulationList = list;
@@ -125,10 +147,7 @@ bool TVELDRANSimulation::WaitUntilIdle(int timeoutMs)
 
 void TVELDRANSimulation::ReleaseSimulation()
 {
-    if (m_thread.joinable()) {
-        RequestStop();
-        WaitUntilIdle();
-    }
+    StopAndWait();
     VegetationList.clear();
     CurrentCrop = nullptr;
     RotationOrderedCount = 0;
@@ -453,7 +472,7 @@ bool TVELDRANSimulation::RunSimulation(int index, int count)
             Sync([this] { ReportSimulationWarnings(); });
             UpdateProgress(1, index, true, 1, count);
             if (!failed && m_host->IsVerificationProjectCurrent() && Simulation)
-                Simulation->WriteVerificationOutput();
+                Sync([this] { Simulation->WriteVerificationOutput(); });
         }
         if (failed)
             throw TEngineError("day failed");

@@ -73,6 +73,7 @@ public:
     // ---- Thread control (main thread) -------------------------------------
     // Starts the worker thread; it waits for a request.
     void Start();
+    // Replaces the list; a pass in progress is stopped first (StopAndWait).
     void SetSimulationList(const std::vector<ISimulationSource*>& list);
     std::vector<ISimulationSource*> GetSimulationList() const;
     void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn);
@@ -88,6 +89,11 @@ public:
     // meanwhile. False on timeout (timeoutMs < 0: no limit).
     bool WaitUntilIdle(int timeoutMs = -1);
     bool IsIdle() const;
+    // Stops a pass in progress and waits until the worker rests (serving its
+    // synchronised calls meanwhile); a request not yet taken is dropped.
+    // Only sets the stop flag when called by the worker or from inside one of
+    // its synchronised calls.
+    void StopAndWait();
     // Stops the worker, waits until it rests, then empties the vegetation
     // list and forgets the simulation and the list.
     void ReleaseSimulation();
@@ -227,6 +233,7 @@ private:
     std::condition_variable m_wake, m_idle;
     std::uint64_t m_requests = 0, m_taken = 0;
     bool m_busy = false, m_terminate = false;
+    std::atomic<int> m_inSynchronisedWork{0};
     std::thread m_thread;
     std::atomic<std::uint64_t> m_completedPasses{0};
 

@@ -441,3 +441,36 @@ TEST(EngineThread, ReleaseStopsTheWorkerFirst)
     EXPECT_EQ(e.VegetationCount(), 0);
     EXPECT_TRUE(e.GetSimulationList().empty());
 }
+
+TEST(EngineThread, ReplacingTheListWaitsUntilTheOldNodesAreLetGo)
+{
+    TVELDRANSimulation e(std::make_shared<TRecordingHost>());
+    e.NoGUI = true;
+    e.SetReporter(std::make_shared<TCollectingReporter>());
+    auto old = std::make_unique<TTestSimulation>(RunSetup(200000));
+    std::atomic<size_t> daysOfOld{0};
+    old->output.onDay = [&](const TVELDRANSimulation&) { ++daysOfOld; };
+    e.Start();
+    e.UpdateModelRuns({old.get()}, false, false);
+    while (daysOfOld.load() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    TTestSimulation replacement(RunSetup(10), 2);
+    e.UpdateModelRuns({&replacement}, false, false);
+    const size_t stoppedAt = daysOfOld.load();
+    old.reset(); // the old node may go at once
+    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    EXPECT_EQ(replacement.output.daysWritten.size(), 10u);
+    EXPECT_LT(stoppedAt, 200000u);
+
+    // A new run asked for from inside a synchronised call (the worker waits
+    // for that call) does not deadlock: the request is served next.
+    TTestSimulation again(RunSetup(5), 3);
+    int finished = 0;
+    e.FinishedCallback = [&] {
+        if (++finished == 1)
+            e.UpdateModelRuns({&again}, false, false);
+    };
+    e.UpdateModelRuns({&replacement}, false, false);
+    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    EXPECT_EQ(again.output.daysWritten.size(), 5u);
+}
