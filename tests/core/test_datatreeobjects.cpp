@@ -8,6 +8,8 @@
 #include "core/DayMonthTreeObject.h"
 #include "core/FileTreeObject.h"
 #include "core/InputDataTreeObject.h"
+#include "core/IntTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
 #include "core/Toolbox.h"
 #include "core/VectorTreeObject.h"
 
@@ -673,4 +675,116 @@ TEST(DataContainerTreeObject, FolderAndObjectEntries)
     // The project caption does not own its children: the folder is freed here.
     delete sims;
     EXPECT_EQ(project.GetChildCount(), 0);
+}
+
+// ---- A whole template-like tree -----------------------------------------------------------------------
+
+namespace {
+// Every node kind under one root, as a data template builds them.
+struct MixedTree
+{
+    MixedTree()
+    {
+        depth.SetKey(QStringLiteral("Depth"));
+        count.SetKey(QStringLiteral("Count"));
+        horizons.SetKey(QStringLiteral("HorizonCount"));
+        soil.SetKey(QStringLiteral("SoilType"));
+        irrigate.SetKey(QStringLiteral("Irrigate"));
+        layers.SetKey(QStringLiteral("LayerDepth"));
+        cover.SetKey(QStringLiteral("GreenCover"));
+        plant.SetKey(QStringLiteral("PlantDate"));
+        dates.SetKey(QStringLiteral("PestDates"));
+
+        root = std::make_unique<TCaptionTreeObject>(nullptr, QStringLiteral("Template"),
+                                                    QStringLiteral("Template"));
+        group =
+            std::make_unique<TCaptionTreeObject>(root.get(), QStringLiteral("Soil"), QStringLiteral("Soil"));
+        real = CreateOptValueTreeObject<double>(group.get(), &depth);
+        whole = CreateOptValueTreeObject<int>(group.get(), &count);
+        integer = CreateIntTreeObject(group.get(), &horizons);
+        choice = CreateOptionsMenuTreeObject(group.get(), &soil);
+        yesNo = CreateBooleanMenuTreeObject(group.get(), &irrigate);
+        vector = CreateOptVectorTreeObject(group.get(), &layers, 3);
+        table = CreateInputDataTreeObject(group.get(), &cover);
+        dayMonth = CreateDayMonthTreeObject(group.get(), &plant);
+        sequence = CreateDateArrayTreeObject(group.get(), &dates);
+        text = CreateTextTreeObject(root.get(), QStringLiteral("Notes"), QStringLiteral("Notes"));
+        file = CreateFileTreeObject(root.get(), QStringLiteral("Chart"), QStringLiteral("CoverChart"));
+    }
+
+    void Fill()
+    {
+        real->SetValue(0.5);
+        real->SetValue(0.1 + 0.2);
+        real->SetSource(2);
+        whole->SetValue(3);
+        integer->SetValue(4);
+        integer->SetValue(5);
+        integer->SetComments(QStringLiteral("from the survey"));
+        choice->SetSelectedIndex(2);
+        yesNo->SetSelectedIndex(1);
+        for (int i = 0; i < 3; ++i)
+            vector->SetElement(i, 150.46 * (i + 1));
+        vector->SetElement(2, 0.000123);
+        table->SetCount(2);
+        table->SetX(1, 120);
+        table->SetW(1, 600);
+        dayMonth->SetDay(15);
+        dayMonth->SetMonth(3);
+        dayMonth->SetLastModified(QStringLiteral("12/03/2014"));
+        sequence->SetText(QStringLiteral("\"01/02/2000,2.5\",\"15/03/2000,1E-7\""));
+        text->SetText(QStringLiteral("north field, \"east\" <edge>"));
+        file->SetFileName(QStringLiteral("$(QUILLABY)\\charts\\cover.png"));
+    }
+
+    const QStringList options{QStringLiteral("Sand"), QStringLiteral("Loam"), QStringLiteral("Clay")};
+    TValueToolbox<double> depth{QStringLiteral("Depth"), 1000, 0, QStringLiteral("mm")};
+    TValueToolbox<int> count{QStringLiteral("Count"), 10, 0};
+    TValueToolbox<int> horizons{QStringLiteral("Number of Horizons"), 10, 2};
+    TOptionsToolbox soil{QStringLiteral("Soil"), &options};
+    TBooleanOptionsToolbox irrigate{QStringLiteral("Irrigate")};
+    TVectorToolbox<double> layers{QStringLiteral("Layer Depth"), 20000, 0, QStringLiteral("mm")};
+    TInputDataToolbox cover{QStringLiteral("Green cover")};
+    TDateToolbox plant{QStringLiteral("Planting date")};
+    TDateVectorToolbox dates{QStringLiteral("Pesticide dates"), 0, 0, QString()};
+
+    std::unique_ptr<TCaptionTreeObject> root, group;
+    SmartPointer<TOptValueTreeObject<double>> real;
+    SmartPointer<TOptValueTreeObject<int>> whole;
+    SmartPointer<TIntTreeObject> integer;
+    SmartPointer<TOptionsMenuTreeObject> choice;
+    SmartPointer<TBooleanMenuTreeObject> yesNo;
+    SmartPointer<TOptVectorTreeObject<double>> vector;
+    SmartPointer<TInputDataTreeObject> table;
+    SmartPointer<TDayMonthTreeObject> dayMonth;
+    SmartPointer<TDateArrayTreeObject> sequence;
+    SmartPointer<TTextTreeObject> text;
+    SmartPointer<TFileTreeObject> file;
+};
+} // namespace
+
+TEST(TreeObjectXml, EveryNodeKindRoundTripsByteForByte)
+{
+    MixedTree first;
+    first.Fill();
+    pugi::xml_document out1;
+    first.root->WriteToXML(out1, pugi::xml_node());
+    const std::string bytes1 = Serialize(out1);
+
+    MixedTree second;
+    pugi::xml_document in;
+    LoadXml(in, bytes1.c_str());
+    second.root->ExtractFromXML(in, in.document_element().parent());
+    EXPECT_EQ(second.real->GetValue(), 0.3);
+    EXPECT_EQ(second.vector->GetValue(0), 150.46);
+    EXPECT_EQ(second.table->GetW(1), 600);
+    EXPECT_EQ(second.sequence->Values[1], 1E-7);
+    EXPECT_EQ(second.text->GetText(), first.text->GetText());
+    EXPECT_EQ(second.file->GetFileName(), first.file->GetFileName());
+
+    pugi::xml_document out2;
+    second.root->WriteToXML(out2, pugi::xml_node());
+    EXPECT_EQ(Serialize(out2), bytes1);
+    EXPECT_NE(bytes1.find("<Depth default=\"0.5\" Source=\"INFILT\">0.3</Depth>"), std::string::npos)
+        << bytes1;
 }
