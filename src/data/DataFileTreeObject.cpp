@@ -28,9 +28,10 @@ bool FileExists(const QString& path)
 
 TCustomDataFileTreeObject::TCustomDataFileTreeObject(TFileManager* fileManager, TCustomFileModule* fileModule,
                                                      const QString& fileName)
-    : TCustomContainerTreeObject(nullptr, QStringLiteral("File Object"), QStringLiteral("File")),
-      m_fileModule(fileModule), m_fileManager(fileManager)
+    : TFileTreeObject(nullptr, QStringLiteral("File Object"), QStringLiteral("File")),
+      m_fileModule(fileModule)
 {
+    SetFileManager(fileManager);
     try {
         Init();
         SetFileName(fileName);
@@ -41,9 +42,10 @@ TCustomDataFileTreeObject::TCustomDataFileTreeObject(TFileManager* fileManager, 
 }
 
 TCustomDataFileTreeObject::TCustomDataFileTreeObject(TFileManager* fileManager, bool ownedByFileManager)
-    : TCustomContainerTreeObject(fileManager, QStringLiteral("File Object"), QStringLiteral("File")),
-      m_ownedByFileManager(ownedByFileManager), m_fileManager(fileManager)
+    : TFileTreeObject(fileManager, QStringLiteral("File Object"), QStringLiteral("File")),
+      m_ownedByFileManager(ownedByFileManager)
 {
+    SetFileManager(fileManager);
     try {
         Init();
     } catch (...) {
@@ -55,7 +57,6 @@ TCustomDataFileTreeObject::TCustomDataFileTreeObject(TFileManager* fileManager, 
 void TCustomDataFileTreeObject::Init()
 {
     m_dates.Reset(new TDateArrayObject(nullptr, QStringLiteral("Date")));
-    SetImageIndex(1);
 }
 
 TCustomDataFileTreeObject::~TCustomDataFileTreeObject()
@@ -76,15 +77,18 @@ TCustomDataFileTreeObject::~TCustomDataFileTreeObject()
 
 QString TCustomDataFileTreeObject::ExpandedPath(const QString& name) const
 {
-    if (!m_fileManager)
+    TFileManager* manager = GetFileManager();
+    if (!manager)
         return name;
-    return GetAbsoluteFilePath(m_fileManager->GetProgramFolder(), m_fileManager->GetPathMacro(), name);
+    return GetAbsoluteFilePath(manager->GetProgramFolder(), manager->GetPathMacro(), name);
 }
 
 void TCustomDataFileTreeObject::SetFileName(const QString& name)
 {
     if (name.isEmpty()) {
-        m_fileName.clear();
+        const bool stored = GetStored();
+        TFileTreeObject::SetFileName(QString());
+        SetStored(stored);
         return;
     }
     const QString full = ExpandedPath(name);
@@ -92,12 +96,12 @@ void TCustomDataFileTreeObject::SetFileName(const QString& name)
         SetStored(false);
         return;
     }
-    m_fileName = m_fileManager ? GetRelativeFilePath(m_fileManager->GetProgramFolder(),
-                                                     m_fileManager->GetPathMacro(), name)
-                               : name;
+    TFileManager* manager = GetFileManager();
+    TFileTreeObject::SetFileName(
+        manager ? GetRelativeFilePath(manager->GetProgramFolder(), manager->GetPathMacro(), name) : name);
     // The module is asked with the expanded path, which it can open.
-    if (!m_fileModule && m_fileManager)
-        m_fileModule = m_fileManager->FindModuleForFile(NativeFilePath(full));
+    if (!m_fileModule && manager)
+        m_fileModule = manager->FindModuleForFile(NativeFilePath(full));
     ExtractFileDetails(name);
     SetStored(true);
 }
@@ -109,26 +113,16 @@ void TCustomDataFileTreeObject::ExtractFileDetails(const QString& name)
             return;
         // The full path is kept even before a module is found, so that a
         // later load can report that no reader knows the file.
-        m_fullPath = ExpandedPath(name);
-        const QFileInfo info(NativeFilePath(m_fullPath));
+        SetFullPath(ExpandedPath(name));
+        const QFileInfo info(NativeFilePath(GetFullPath()));
         m_folder = info.path() + QLatin1Char('/');
         m_extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
         if (m_fileModule && m_fileKind == -1)
-            m_fileKind = m_fileModule->GetFileKind(m_fullPath);
+            m_fileKind = m_fileModule->GetFileKind(GetFullPath());
     } catch (...) {
         Report("ExtractFileDetails",
                "There was an error extracting file details in the CustomDataFileTreeObject.");
     }
-}
-
-QString TCustomDataFileTreeObject::GetDescription() const
-{
-    if (!m_description.isEmpty())
-        return m_description;
-    const qsizetype cut = std::max(
-        m_fileName.lastIndexOf(QLatin1Char('\\')),
-        std::max(m_fileName.lastIndexOf(QLatin1Char('/')), m_fileName.lastIndexOf(QLatin1Char(':'))));
-    return m_fileName.mid(cut + 1);
 }
 
 // ---- Reading ----------------------------------------------------------------------------
@@ -144,27 +138,27 @@ bool TCustomDataFileTreeObject::HasModuleOrSay()
 bool TCustomDataFileTreeObject::LoadFromFile()
 {
     try {
-        if (!FileExists(m_fullPath))
+        if (!FileExists(GetFullPath()))
             return false;
         if (m_loaded)
             return true;
-        if (!m_fileModule && m_fileManager)
-            m_fileModule = m_fileManager->FindModuleForFile(NativeFilePath(m_fullPath));
+        if (!m_fileModule && GetFileManager())
+            m_fileModule = GetFileManager()->FindModuleForFile(NativeFilePath(GetFullPath()));
         if (!HasModuleOrSay())
             return false;
-        if (m_fileManager)
-            m_fileManager->SetLoading(true);
+        if (GetFileManager())
+            GetFileManager()->SetLoading(true);
         bool result = false;
         try {
             result = m_fileModule->Load(this);
         } catch (...) {
-            if (m_fileManager)
-                m_fileManager->SetLoading(false);
+            if (GetFileManager())
+                GetFileManager()->SetLoading(false);
             throw;
         }
         m_loaded = result;
-        if (m_fileManager)
-            m_fileManager->SetLoading(false);
+        if (GetFileManager())
+            GetFileManager()->SetLoading(false);
         return result;
     } catch (...) {
         Report("LoadFromFile", "There was an error loading from the file in the CustomDataFileTreeObject.");
@@ -183,8 +177,8 @@ void TCustomDataFileTreeObject::Reload()
     try {
         if (!HasModuleOrSay())
             return;
-        if (m_fileManager)
-            m_fileManager->SetLoading(true);
+        if (GetFileManager())
+            GetFileManager()->SetLoading(true);
         m_fileModule->SetLoadAll(true);
         m_structureLoaded = false;
         m_loaded = false;
@@ -194,11 +188,11 @@ void TCustomDataFileTreeObject::Reload()
                 series->InvalidateValueLists();
                 series->UpdateChartSeries();
             }
-        if (m_fileManager)
-            m_fileManager->SetLoading(false);
+        if (GetFileManager())
+            GetFileManager()->SetLoading(false);
     } catch (...) {
-        if (m_fileManager)
-            m_fileManager->SetLoading(false);
+        if (GetFileManager())
+            GetFileManager()->SetLoading(false);
         Report("Reload", "There was an error reloading in the TCustomDataFileTreeObject.");
     }
 }
@@ -306,15 +300,15 @@ void TCustomDataFileTreeObject::AssignToSeries(TDataDefinition* definition)
 
 void TCustomDataFileTreeObject::NotifyFileManager()
 {
-    if (m_fileManager)
-        m_fileManager->NotifyUpdate();
+    if (GetFileManager())
+        GetFileManager()->NotifyUpdate();
 }
 
 // ---- Tree and XML ----------------------------------------------------------------------------
 
 QString TCustomDataFileTreeObject::GetColumnText(int column) const
 {
-    return column == 0 ? m_fileName : QString();
+    return column == 0 ? GetFileName() : QString();
 }
 
 int TCustomDataFileTreeObject::GetImageIndex(int column) const
@@ -341,9 +335,10 @@ pugi::xml_node TCustomDataFileTreeObject::WriteToXML(pugi::xml_document& documen
 {
     try {
         pugi::xml_node element = AddElement(document, parent, GetKey());
-        const QString href = m_fileManager ? GetRelativeFilePath(m_fileManager->GetProgramFolder(),
-                                                                 m_fileManager->GetPathMacro(), m_fullPath)
-                                           : m_fullPath;
+        TFileManager* manager = GetFileManager();
+        const QString href =
+            manager ? GetRelativeFilePath(manager->GetProgramFolder(), manager->GetPathMacro(), GetFullPath())
+                    : GetFullPath();
         WriteXMLAttribute(element, QStringLiteral("href"), href);
         return element;
     } catch (...) {
@@ -365,7 +360,7 @@ pugi::xml_node TCustomDataFileTreeObject::ExtractFromXML(pugi::xml_document&, pu
     SetFileName(ReadXMLAttribute(element, QStringLiteral("href")));
     SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
     SetDescription(ReadXMLAttribute(element, QStringLiteral("Description")));
-    if (m_ownedByFileManager && !m_fileName.isEmpty())
+    if (m_ownedByFileManager && !GetFileName().isEmpty())
         LoadStructureIntoFileObject();
     return element;
 }
@@ -376,10 +371,10 @@ void TCustomDataFileTreeObject::CopyFrom(TCustomFormatTreeObject* source)
     if (!other || other == this)
         return;
     SetName(other->GetName());
-    m_description = other->m_description;
-    m_fullPath = other->m_fullPath;
+    SetDescription(other->GetDescription());
+    SetFullPath(other->GetFullPath());
     m_folder = other->m_folder;
-    SetFileName(other->m_fileName);
+    SetFileName(other->GetFileName());
     m_extension = other->m_extension;
     m_fileModule = other->m_fileModule;
     m_structureLoaded = other->m_structureLoaded;

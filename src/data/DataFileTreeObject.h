@@ -9,6 +9,7 @@
 #include "ArrayObject.h"
 #include "TimeSeriesTreeObject.h"
 #include "core/ContainerTreeObject.h"
+#include "core/FileTreeObject.h"
 #include "core/SmartPointer.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class TFileManager;
 class TCustomFileModule;
 class TDataDefinition;
 
-class TCustomDataFileTreeObject : public TCustomContainerTreeObject, public ISeriesDataFile
+class TCustomDataFileTreeObject : public TFileTreeObject, public ISeriesDataFile
 {
 public:
     TCustomDataFileTreeObject(TFileManager* fileManager, TCustomFileModule* fileModule,
@@ -31,15 +32,9 @@ public:
     // ---- File reference --------------------------------------------------------------
     // Stores the reference when the file exists (else keeps the old one and
     // clears the stored flag), finds the module and the file's details.
-    virtual void SetFileName(const QString& name);
-    const QString& GetFileName() const { return m_fileName; }
-    const QString& GetFullPath() const { return m_fullPath; }
-    void SetFullPath(const QString& path) { m_fullPath = path; }
-    void SetDescription(const QString& text) { m_description = text; }
-    QString GetDescription() const;
+    void SetFileName(const QString& name) override;
     const QString& GetFolder() const { return m_folder; }
     const QString& GetFileExtension() const { return m_extension; }
-    TFileManager* GetFileManager() const { return m_fileManager; }
     void ExtractFileDetails(const QString& name);
 
     // ---- Reading --------------------------------------------------------------------------
@@ -100,9 +95,6 @@ private:
     bool m_loaded = false;
     QString m_command;
     TDataDefinition* m_definition = nullptr;
-    // The file reference as stored, the resolved path and the description.
-    QString m_fileName, m_fullPath, m_description;
-    TFileManager* m_fileManager = nullptr;
 };
 
 } // namespace qy

@@ -24,7 +24,7 @@ std::unique_ptr<QSettings> OwnSettings(const QString& registryKey)
 
 TFileManager::TFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
                            const QString& programFolder, const QString& pathMacro, QSettings* settings)
-    : TCustomContainerTreeObject(nullptr, QStringLiteral("Open Files"), QStringLiteral("VelloraOpenFiles")),
+    : TDataContainerTreeObject(nullptr, QStringLiteral("Open Files"), QStringLiteral("VelloraOpenFiles")),
       m_definitions(definitions), m_programFolder(programFolder), m_pathMacro(pathMacro),
       m_registryKey(registryKey), m_settings(settings)
 {
@@ -45,8 +45,6 @@ TFileManager::~TFileManager()
         }
     } catch (...) {
     }
-    // The data-file nodes belong to the manager.
-    DeleteChildren();
 }
 
 TCustomFileModule* TFileManager::FindModuleForFile(const QString& fileName) const
@@ -150,17 +148,6 @@ pugi::xml_node TFileManager::ExtractFromXML(pugi::xml_document& document, pugi::
                     QStringLiteral("There was an error extracting from XML in the FileManager."));
         return {};
     }
-}
-
-pugi::xml_node TFileManager::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
-{
-    if (GetChildCount() == 0)
-        return {};
-    pugi::xml_node element = AddElement(document, parent, GetKey());
-    for (TCustomTreeObject* child : GetChildList())
-        if (auto* file = dynamic_cast<TCustomDataFileTreeObject*>(child))
-            file->WriteToXML(document, element);
-    return element;
 }
 
 void TFileManager::ReadProxySettings(QSettings& settings)

@@ -7,6 +7,7 @@
 
 #include "FileModule.h"
 #include "core/ContainerTreeObject.h"
+#include "core/DataContainerTreeObject.h"
 #include "core/SmartPointer.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ namespace qy {
 class TDataDefinitionManager;
 class TCustomDataFileTreeObject;
 
-class TFileManager : public TCustomContainerTreeObject
+class TFileManager : public TDataContainerTreeObject
 {
 public:
     // Reads the proxy settings from `settings` when given, else from the
@@ -60,8 +61,8 @@ public:
 
     // ---- Tree and XML ---------------------------------------------------------------------
     void ConnectToTree(ITreeView* tree) override;
+    using TDataContainerTreeObject::ExtractFromXML;
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
-    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
 
     // ---- Proxy settings (never used to connect) ---------------------------------------------
     // The password is never kept in the settings: no secret store is

@@ -228,6 +228,15 @@ TEST_F(FileManagerTest, XmlOfOpenFiles)
     EXPECT_EQ(QString::fromUtf8(element.attribute("href").value()), dir.filePath(QStringLiteral("a.txt")));
     EXPECT_FALSE(element.attribute("Comments"));
     EXPECT_FALSE(element.attribute("Description"));
+
+    pugi::xml_document project;
+    pugi::xml_node root = project.append_child("Project");
+    pugi::xml_node files = manager.WriteToXML(project, root);
+    ASSERT_TRUE(files);
+    EXPECT_STREQ(files.name(), "VelloraOpenFiles");
+    EXPECT_EQ(QString::fromUtf8(files.first_child().attribute("href").value()),
+              dir.filePath(QStringLiteral("a.txt")));
+    EXPECT_EQ(std::distance(files.begin(), files.end()), 2);
 }
 
 TEST_F(FileManagerTest, MissingAndUnknownFiles)
