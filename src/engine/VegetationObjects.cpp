@@ -122,7 +122,7 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
                 std::snprintf(vars, sizeof vars, "Sim->depth[%d]-Sim->depth[%d] (%.1f-%.1f)", i + 1, i,
                               e.depth[i + 1], e.depth[i]);
                 std::snprintf(expr, sizeof expr, "root_penetration[%d]", i);
-                e.LogDivideByZero("CalculateTranspiration", vars, expr);
+                e.LogDivideByZero("CalculateTranspiration", vars, expr, false);
             }
         }
         double total = 0.0;

@@ -441,6 +441,7 @@ bool TVELDRANSimulation::RunSimulation(int index, int count)
     try {
         LastSimulationProgressSent = -1;
         WarningList.clear();
+        m_loggedCount = 0;
         if (!IsStopRequested())
             InitialiseSimulation();
         if (!NoGUI && !IsStopRequested())
@@ -569,22 +570,33 @@ void TVELDRANSimulation::AddWarning(const std::string& line)
     WarningList.push_back(line);
 }
 
-void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression)
+void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression,
+                                         bool fixedTexts)
 {
-    // Line B is composed on the stack: a repeated warning allocates nothing.
+    // A repeat of fixed texts is recognised by their addresses; otherwise
+    // line B is composed on the stack. Either way a repeat allocates nothing.
+    if (fixedTexts)
+        for (int i = 0; i < m_loggedCount; ++i)
+            if (m_logged[static_cast<std::size_t>(i)].first == variables &&
+                m_logged[static_cast<std::size_t>(i)].second == expression)
+                return;
     char lineB[512];
     std::snprintf(lineB, sizeof lineB, "The variable(s) %s was found to be zero while trying to calculate %s",
                   variables, expression);
-    if (!WarningList.empty())
-        for (const std::string& line : WarningList)
-            if (std::strcmp(line.c_str(), lineB) == 0)
-                return;
+    for (const std::string& line : WarningList)
+        if (std::strcmp(line.c_str(), lineB) == 0) {
+            if (fixedTexts && m_loggedCount < static_cast<int>(m_logged.size()))
+                m_logged[static_cast<std::size_t>(m_loggedCount++)] = {variables, expression};
+            return;
+        }
     char lineA[512];
     std::snprintf(lineA, sizeof lineA,
                   "There were divide by zero errors trapped during simulations in the function \"%s\"",
                   function);
     AddWarning(lineA);
     WarningList.push_back(lineB);
+    if (fixedTexts && m_loggedCount < static_cast<int>(m_logged.size()))
+        m_logged[static_cast<std::size_t>(m_loggedCount++)] = {variables, expression};
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "EngineTools.h"
 #include "VegetationObjects.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -122,7 +123,10 @@ public:
     void SetProgress(int percent);
 
     // ---- Warnings --------------------------------------------------------------
-    void LogDivideByZero(const char* function, const char* variables, const char* expression);
+    // Records that a divisor was zero (each second line once). Pass
+    // fixedTexts = false when a text is composed in a temporary buffer.
+    void LogDivideByZero(const char* function, const char* variables, const char* expression,
+                         bool fixedTexts = true);
     // Adds one line of warning, with the warning header when the list is empty.
     void AddWarning(const std::string& line);
     const std::vector<std::string>& GetWarningList() const { return WarningList; }
@@ -234,6 +238,8 @@ private:
     std::uint64_t m_requests = 0, m_taken = 0;
     bool m_busy = false, m_terminate = false;
     std::atomic<int> m_inSynchronisedWork{0};
+    std::array<std::pair<const char*, const char*>, 64> m_logged{};
+    int m_loggedCount = 0;
     std::thread m_thread;
     std::atomic<std::uint64_t> m_completedPasses{0};
 

@@ -1,0 +1,77 @@
+// The day loop allocates nothing: every allocation of this test executable
+// is counted while the flag is up.
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace qy;
+using namespace qy::test;
+
+TEST(DayLoop, AllocatesNothing)
+{
+    TVELDRANSimulation e;
+    SetExampleSoil(e, 5);
+    const int days = 3 * 365;
+    const TClimateRecord climate = ReadChampion();
+    e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                 climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+    e.SetVegetationCount(2, TVegetationModel::LAI);
+    for (int i = 0; i < 2; ++i) {
+        auto& c = *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i));
+        SetExampleCrop(c);
+        c.SoilWaterSwitch = true;
+        c.AvailSWAtPlanting = 5;
+        c.SoilDepthToSumPlantingSW = 300;
+        c.FallowSwitch = i == 1;
+        c.MinFallowLength = 30;
+        c.RotationOptions = 1;
+        c.MaxContinuousRotations = 2;
+    }
+    e.Stage2SoilEvap_Cona = 0; // a divide-by-zero every day: logged once, then recognised
+    e.CalculateLateralFlow = true;
+    e.SoilCrack = true;
+    e.MaxInfiltIntoCracks = 10;
+    e.StartDate = climate.start;
+    e.number_of_days_in_simulation = days;
+    e.InitialiseSimulation();
+    for (int d = 0; d < days; ++d) {
+        e.Today = e.StartDate + d;
+        if (d == 30)
+            g_counting = true; // the first warnings of a run are stored once
+        ASSERT_TRUE(e.SimulateDay());
+        g_counting = false;
+        ++e.DayIndex;
+        ++e.ClimateIndex;
+    }
+    EXPECT_EQ(g_allocations.load(), 0);
+    // Crops were sown and ended meanwhile.
+    EXPECT_GE(e.GetVegetation(0)->PlantingCount + e.GetVegetation(1)->PlantingCount, 2);
+    EXPECT_GE(e.GetVegetation(0)->HarvestCount + e.GetVegetation(0)->DeathCount, 1);
+}
