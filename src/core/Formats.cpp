@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace qy {
 
@@ -94,13 +95,47 @@ QString StripZeros(QString s)
 }
 } // namespace
 
+namespace {
+// Fixed notation with `decimals` decimals, a tie rounded away from zero (as
+// a "0.##" pattern rounds), judged on the exact value of the double: 1.25
+// gives "1.3" with one decimal, while 2.675 (stored just below) gives "2.67".
+QString FixedHalfAway(double value, int decimals)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals + 25, std::fabs(value));
+    std::string digits(buf);
+    const std::size_t point = digits.find('.');
+    const std::size_t keep = point + 1 + static_cast<std::size_t>(decimals);
+    const bool up = digits[keep] >= '5';
+    digits.resize(decimals > 0 ? keep : point);
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0) {
+            --i;
+            if (digits[i] == '.')
+                continue;
+            if (digits[i] == '9') {
+                digits[i] = '0';
+                if (i == 0)
+                    digits.insert(digits.begin(), '1');
+                continue;
+            }
+            ++digits[i];
+            break;
+        }
+    }
+    QString s = QString::fromStdString(digits);
+    if (value < 0)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+} // namespace
+
 QString FormatNumber(double value, int maxDecimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", maxDecimals, value);
-    return StripZeros(QString::fromLatin1(buf));
+    return StripZeros(FixedHalfAway(value, maxDecimals));
 }
 
 QString FormatGeneral(double value)

@@ -155,6 +155,12 @@ TEST(Formats, NumberPatterns)
     EXPECT_EQ(FormatNumber8(-100000), "-100000");
     EXPECT_EQ(FormatNumber8(150.46), "150.46");
     EXPECT_EQ(FormatNumber1(2.46), "2.5");
+    // Ties round away from zero on the exact stored value.
+    EXPECT_EQ(FormatNumber1(1.25), "1.3");
+    EXPECT_EQ(FormatNumber1(-1.25), "-1.3");
+    EXPECT_EQ(FormatNumber(2.675, 2), "2.67");
+    EXPECT_EQ(FormatNumber1(9.96), "10");
+    EXPECT_EQ(FormatNumber1(-0.04), "0");
     EXPECT_EQ(FormatNumber7(-0.00000001), "0");
     EXPECT_EQ(FormatGeneral(2.5), "2.5");
     EXPECT_EQ(FormatGeneral(1e20), "1E20");
