@@ -304,6 +304,10 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
             ShowErrorMessage(QStringLiteral("There was an error reading the line ") +
                              QString::number(lineIndex + 1) + QLatin1Char('\n') +
                              QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) +
+                             QStringLiteral("\nThe line has %1 fields: the %2 value is field %3.")
+                                 .arg(fields.size())
+                                 .arg(QString::fromLatin1(kColumns[s].name))
+                                 .arg(field + 1) +
                              QStringLiteral("\nData import is cancelled"));
             return false;
         }
@@ -366,10 +370,11 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         const int expected = std::max(0, last - first + 1);
         ResizeArrays(dates, expected);
         const int lineCount = static_cast<int>(m_lines.size());
+        bool complete = true;
         for (int i = first; i <= last && i < lineCount; ++i) {
-            const bool ok = ReadLine(i);
+            complete = ReadLine(i);
             SetProgress(expected <= 1 ? 100 : static_cast<int>(100.0 * (i - first + 1) / expected));
-            if (!ok)
+            if (!complete)
                 break;
         }
         ResizeArrays(dates, m_rowIndex + 1);
@@ -385,11 +390,13 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         dates->GetFirstValueList()->SetDataDefinition(daily);
         node->AssignToSeries(m_definition ? m_definition : daily);
 
+        // The rows before a failed line stay readable, but a record cut short
+        // is not a loaded file: the failure was reported and the load fails.
         SetProgress(100);
-        node->SetLoaded(true);
+        node->SetLoaded(complete);
         if (m_fileManager)
             m_fileManager->SetLoading(false);
-        return true;
+        return complete;
     } catch (...) {
         m_values.clear();
         if (m_fileManager)

@@ -106,6 +106,22 @@ TEST_F(StorageTest, StartInMidMonthSkipsThePartialMonth)
     EXPECT_EQ(monthly[0], 60);
 }
 
+// Hourly values dated at the end of their hour: each day holds its 24 hours.
+TEST_F(StorageTest, DailyTotalsOfHourlyData)
+{
+    TStandaloneSeries s;
+    const int n = 24 * 3;
+    s.dates.SetDefaultArraySize(n);
+    s.storage.GetData()->SetDefaultArraySize(n);
+    for (int i = 0; i < n; ++i) {
+        s.dates.SetDefaultValue(i, period::DayNumber(2001, 1, 1) + (i + 1 - 0.001 / 3600) / 24.0);
+        s.storage.GetData()->SetDefaultValue(i, i < 24 ? 1.0 : 2.0);
+    }
+    s.storage.SetDefinition(manager.GetDefinition(0));
+    EXPECT_EQ(s.Apply(Daily()), (std::vector<double>{24, 48, 48}));
+    EXPECT_DOUBLE_EQ(s.CurrentDates()[2], EndOfDay(2001, 1, 3));
+}
+
 TEST_F(StorageTest, YearlyTotalsFollowLeapYears)
 {
     TStandaloneSeries s;

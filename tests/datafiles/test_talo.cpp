@@ -160,11 +160,16 @@ TEST_F(TaloTest, ShortLineEndsReading)
         Write(QStringLiteral("short.txt"),
               {TaloLine(2001, 1, 1, 20), TaloLine(2001, 1, 2, 21), shortLine, TaloLine(2001, 1, 4, 23)});
     test::TReporterScope scope;
-    auto node = Load(path);
+    auto node = std::make_unique<TCustomDataFileTreeObject>(&manager, nullptr, path);
+    EXPECT_FALSE(node->LoadFromFile()); // a record cut short is no success
+    EXPECT_FALSE(node->IsLoaded());
+    EXPECT_FALSE(manager.IsLoading());
     ASSERT_EQ(scope.reporter->messages.size(), 1);
-    EXPECT_EQ(scope.reporter->messages.first(), QStringLiteral("There was an error reading the line 7\n") +
-                                                    shortLine + QStringLiteral("\nData import is cancelled"));
-    EXPECT_TRUE(node->IsLoaded());
+    EXPECT_EQ(scope.reporter->messages.first(),
+              QStringLiteral("There was an error reading the line 7\n") + shortLine +
+                  QStringLiteral(
+                      "\nThe line has 17 fields: the FAO56 value is field 18.\nData import is cancelled"));
+    // The rows before the failure, and the values read on its own row, stay.
     EXPECT_EQ(Column(*node, 0), (std::vector<double>{20, 21, 22}));
     EXPECT_EQ(Column(*node, 5), (std::vector<double>{1.1, 1.1, 1.1}));
     EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, M}));
