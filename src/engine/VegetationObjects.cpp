@@ -502,13 +502,27 @@ double TVELDRAN_LAI_VegObject::GetDayLength()
     TVELDRANSimulation& e = *Engine;
     int y, m, d;
     e.TodayCivil(y, m, d);
-    const double doy = std::floor(e.Today) - CivilToDate(y, 1, 1) + 1.0;
-    const double t = (doy - 172.0) * 0.0172142;
-    const double dcl = std::asin(0.00678 + 0.39762 * std::cos(t) + 0.00613 * std::sin(t) -
-                                 0.00661 * std::cos(2.0 * t) - 0.00159 * std::sin(2.0 * t));
+    const int doy = static_cast<int>(std::floor(e.Today) - CivilToDate(y, 1, 1)) + 1;
     double latitude = e.Latitude;
     if (latitude == 0.0 || latitude == -99.9)
         latitude = 27.0; // not given
+    // The day length depends only on the day of the year and the latitude.
+    if (latitude != m_dayLengthLatitude) {
+        m_dayLengths.fill(-1.0);
+        m_dayLengthLatitude = latitude;
+    }
+    double& cached = m_dayLengths[static_cast<std::size_t>(doy)];
+    if (cached < 0.0)
+        cached = ComputeDayLength(doy, latitude);
+    return cached;
+}
+
+double TVELDRAN_LAI_VegObject::ComputeDayLength(int dayOfYear, double latitude)
+{
+    TVELDRANSimulation& e = *Engine;
+    const double t = (dayOfYear - 172.0) * 0.0172142;
+    const double dcl = std::asin(0.00678 + 0.39762 * std::cos(t) + 0.00613 * std::sin(t) -
+                                 0.00661 * std::cos(2.0 * t) - 0.00159 * std::sin(2.0 * t));
     const double rlat = latitude * 0.0174533;
     double dnlat = 0.0;
     if (std::cos(rlat) == 0.0 || std::cos(dcl) == 0.0)

@@ -7,6 +7,7 @@
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,10 @@ public:
 
 private:
     double SumRecentRainfall(int n, int offset) const;
+    double ComputeDayLength(int dayOfYear, double latitude);
+    // Day lengths by day of the year for one latitude (-1 = not yet computed).
+    std::array<double, 367> m_dayLengths{};
+    double m_dayLengthLatitude = 1.0e300;
 };
 
 } // namespace qy

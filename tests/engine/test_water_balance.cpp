@@ -489,3 +489,43 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
         EXPECT_EQ(badDays, 0) << "trial " << trial;
     }
 }
+
+TEST(SoilSetUp, SlopeLengthFactorAndDefaultOptions)
+{
+    SoilFixture f;
+    TVELDRANSimulation& e = f.e;
+    e.SlopeLength = 50;
+    e.RillRatio = 1;
+    const struct
+    {
+        bool ownRule;
+        double slope, factor;
+    } cases[] = {{true, 5, 0.857365}, {true, 12, 2.287027}, {false, 5, 0.686678}};
+    for (const auto& c : cases) {
+        e.Use_VELDRAN_USLE_LSFactor = c.ownRule;
+        e.FieldSlope = c.slope;
+        e.CalculateUSLE_LSFactor();
+        EXPECT_NEAR(e.usle_ls_factor, c.factor, 1e-6) << c.ownRule << " " << c.slope;
+    }
+    // No slope length: the angle is taken as 0 and logged.
+    e.Use_VELDRAN_USLE_LSFactor = true;
+    e.SlopeLength = 0;
+    e.CalculateUSLE_LSFactor();
+    EXPECT_EQ(e.usle_ls_factor, 0.0); // a slope of no length has no length term
+    EXPECT_EQ(e.GetWarningList().back(),
+              "The variable(s) SlopeLength was found to be zero while trying to calculate theta");
+
+    // Without a model-options template: InitialPAWC 0.5, the own slope-length
+    // rule, and curve-number option 2, which takes the same road as 1.
+    const TEngineFields defaults;
+    EXPECT_EQ(defaults.InitialPAWC, 0.5);
+    EXPECT_TRUE(defaults.Use_VELDRAN_USLE_LSFactor);
+    EXPECT_EQ(defaults.Use_VELDRAN_CN, 2);
+    SoilFixture g;
+    for (int i = 0; i < 3; ++i)
+        g.e.SoilWater[i] = 0;
+    g.e.Use_VELDRAN_CN = 2;
+    g.e.EffectiveRain = 60;
+    g.e.CalculateRunoff();
+    EXPECT_NEAR(g.e.Runoff, 5.0895, 1e-4);
+}
