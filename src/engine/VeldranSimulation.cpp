@@ -204,7 +204,9 @@ IErrorReporter& TVELDRANSimulation::Reporter() const
 
 void TVELDRANSimulation::ShowMessage(const std::string& text)
 {
-    Reporter().Message(ToQString(text));
+    // Messages are shown in the main thread, like every other window-side work.
+    const QString message = ToQString(text);
+    Sync([this, &message] { Reporter().Message(message); });
 }
 
 // ---------------------------------------------------------------------------

@@ -217,7 +217,7 @@ public:
     std::function<void()> FinishedCallback, CompletionCallback;
 
 protected:
-    // Reports a message through the engine's reporter (thread-safe reporters only).
+    // Shows a message through the engine's reporter, in the main thread (synchronised call).
     void ShowMessage(const std::string& text);
     void ReportDayFailure();
     // Checks what the day loop relies on; the reason when the simulation cannot run.
