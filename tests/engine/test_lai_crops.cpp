@@ -348,3 +348,32 @@ TEST(LaiCrop, ResidueAndCoverOfTwoCrops)
     EXPECT_NEAR(c.CropResidue, 1000 * (1 - 0.1 / 1.75), 1e-9);
     EXPECT_NEAR(c.residue_cover, c.CropResidue / 4000, 1e-12);
 }
+
+TEST(LaiCrop, PerCropSummary)
+{
+    TVELDRANSimulation e;
+    e.number_of_days_in_simulation = 730;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    // Nothing planted: every average is 0.
+    c.UpdateSummary();
+    EXPECT_EQ(c.AvgYieldPerHarv, 0.0);
+    EXPECT_EQ(c.PercentHarvested, 0.0);
+    EXPECT_EQ(c.YieldDivTrans, 0.0);
+    // Three plantings, two harvests, one death.
+    c.PlantingCount = 3;
+    c.HarvestCount = 2;
+    c.DeathCount = 1;
+    c.TotalYield = 9000;
+    c.SumTranspiration = 600;
+    c.SumResidueCoverPercent = 12000;
+    c.UpdateSummary();
+    EXPECT_EQ(c.CropsPlanted, 3);
+    EXPECT_EQ(c.CropsKickedBucket, 1);
+    EXPECT_DOUBLE_EQ(c.AvgYieldPerHarv, 4500);
+    EXPECT_DOUBLE_EQ(c.AvgYieldPerPlant, 3000);
+    EXPECT_DOUBLE_EQ(c.AvgYieldPerYear, 4500);
+    EXPECT_DOUBLE_EQ(c.PercentHarvested, 200.0 / 3.0);
+    EXPECT_DOUBLE_EQ(c.YieldDivTrans, 15);
+    EXPECT_DOUBLE_EQ(c.ResidueCovDivTrans, 20);
+}
