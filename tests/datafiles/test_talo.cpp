@@ -1,5 +1,6 @@
 #include "TaloFiles.h"
 #include "TestSupport.h"
+#include "core/FakeTreeView.h"
 #include "data/DataDefinition.h"
 #include "data/DataFileTreeObject.h"
 #include "data/FileManager.h"
@@ -277,4 +278,42 @@ TEST_F(TaloTest, ChampionRecord)
     fao->ApplyDefinition(definitions.GetDefinition(3));
     EXPECT_NEAR(fao->GetStorage()->GetData()->GetCurrentValueList()->GetTotal() / 37, 1361, 1);
     EXPECT_TRUE(node->GetComments().startsWith(QStringLiteral("// Champion, Nebraska")));
+}
+
+// The open files appear at the top of a tree (the manager has no row of its
+// own), each with its seven series as ticked or unticked check boxes.
+TEST_F(TaloTest, OpenFilesInATree)
+{
+    const QString path = Write(QStringLiteral("tree.txt"), {TaloLine(2001, 1, 1, 20)});
+    auto* file = new TCustomDataFileTreeObject(&manager, true);
+    file->SetFileName(path);
+    ASSERT_TRUE(file->LoadFromFile());
+    file->GetTimeSeries(2)->SetCheckState(kCheckStateChecked);
+
+    FakeTreeView tree;
+    manager.ConnectToTree(&tree);
+    ASSERT_EQ(tree.Roots().size(), 1u);
+    EXPECT_EQ(tree.Roots()[0]->data, file);
+    EXPECT_TRUE(tree.Roots()[0]->expanded);
+    ASSERT_EQ(tree.Roots()[0]->children.size(), 7u);
+    TTreeNode* rainRow = tree.Roots()[0]->children[2];
+    EXPECT_EQ(rainRow->data, file->GetTimeSeries(2));
+    EXPECT_EQ(rainRow->checkType, kCheckTypeCheckBox);
+    EXPECT_EQ(rainRow->checkState, kCheckStateChecked);
+
+    TFilterCounts counts;
+    for (int s = 0; s < 7; ++s)
+        file->GetTimeSeries(s)->ConnectFilteredToTree(&tree, QStringLiteral("temperature"), counts);
+    EXPECT_EQ(counts.Total, 7);
+    EXPECT_EQ(counts.Shown, 2);
+    EXPECT_EQ(counts.Active, 0);
+    EXPECT_TRUE(file->AcceptsFilter(QStringLiteral("fao")));
+    EXPECT_FALSE(file->AcceptsFilter(QStringLiteral("wind")));
+
+    file->Unload();
+    EXPECT_TRUE(file->AcceptsFilter(QString()));
+    EXPECT_FALSE(file->AcceptsFilter(QStringLiteral("fao")));
+    manager.CloseAllFiles();
+    EXPECT_EQ(manager.GetChildCount(), 0);
+    EXPECT_EQ(tree.NodeCount(), 0);
 }
