@@ -301,12 +301,14 @@ TEST_F(TaloTest, OpenFilesInATree)
     EXPECT_EQ(rainRow->checkType, kCheckTypeCheckBox);
     EXPECT_EQ(rainRow->checkState, kCheckStateChecked);
 
+    tree.Clear(); // the filter bar shows the matching series anew
     TFilterCounts counts;
     for (int s = 0; s < 7; ++s)
         file->GetTimeSeries(s)->ConnectFilteredToTree(&tree, QStringLiteral("temperature"), counts);
     EXPECT_EQ(counts.Total, 7);
     EXPECT_EQ(counts.Shown, 2);
     EXPECT_EQ(counts.Active, 0);
+    EXPECT_EQ(tree.NodeCount(), 2);
     EXPECT_TRUE(file->AcceptsFilter(QStringLiteral("fao")));
     EXPECT_FALSE(file->AcceptsFilter(QStringLiteral("wind")));
 
