@@ -139,7 +139,11 @@ pugi::xml_node TFileManager::ExtractFromXML(pugi::xml_document& document, pugi::
             // The node joins the manager's children as it is made.
             auto* file = new TCustomDataFileTreeObject(this, true);
             file->ExtractFromXML(document, child);
-            file->SetFileModule(FindModuleForFile(file->GetFileName()));
+            // The stored name may hold a path macro: the reader is found by the
+            // expanded path, and a reader already found is kept.
+            const QString path = file->GetFullPath().isEmpty() ? file->GetFileName() : file->GetFullPath();
+            if (TCustomFileModule* module = FindModuleForFile(NativeFilePath(path)))
+                file->SetFileModule(module);
         }
         return element;
     } catch (...) {

@@ -319,3 +319,22 @@ TEST_F(TaloTest, OpenFilesInATree)
     EXPECT_EQ(manager.GetChildCount(), 0);
     EXPECT_EQ(tree.NodeCount(), 0);
 }
+
+// Open files stored in a project with the program-folder macro are found,
+// bound to this reader and given their structure.
+TEST_F(TaloTest, OpenFilesFromAProject)
+{
+    Write(QStringLiteral("macro.txt"), {TaloLine(2001, 1, 1, 20), TaloLine(2001, 1, 2, 21)});
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(
+        "<Project><VelloraOpenFiles><File href=\"$(QUILLABY)/macro.txt\"/></VelloraOpenFiles></Project>"));
+    ASSERT_TRUE(manager.ExtractFromXML(doc, doc.document_element()));
+    TCustomDataFileTreeObject* file = manager.GetDataFileNode(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetFileName(), QStringLiteral("$(QUILLABY)/macro.txt"));
+    EXPECT_EQ(file->GetFileModule(), &module);
+    EXPECT_TRUE(file->GetStructureLoaded());
+    EXPECT_EQ(file->GetSeriesCount(), 7);
+    EXPECT_TRUE(file->LoadFromFile());
+    EXPECT_EQ(file->GetTimeSeries(0)->GetValueCount(), 2);
+}
