@@ -296,3 +296,18 @@ TEST_F(FileManagerTest, CopiedNodesShareTheirSeries)
     EXPECT_EQ(kept->GetName(), QStringLiteral("Rain min"));
     delete second;
 }
+
+TEST_F(FileManagerTest, TrailingMissingValuesOfTheFirstSeriesAreCut)
+{
+    TTestModule module(&manager);
+    auto node = NodeWithRows(module, {1, 2, 3, 4, 5});
+    const double first[] = {1, 2, 3, M, M};
+    for (int i = 0; i < 5; ++i) {
+        module.GetTimeSeries(0)->GetValues()->SetDefaultValue(i, first[i]);
+        module.GetTimeSeries(1)->GetValues()->SetDefaultValue(i, 9);
+    }
+    module.TrimTrailingMissing(node.get());
+    EXPECT_EQ(node->GetDateArray()->GetDefaultArraySize(), 3);
+    EXPECT_EQ(module.GetTimeSeries(0)->GetValueCount(), 3);
+    EXPECT_EQ(module.GetTimeSeries(1)->GetValueCount(), 5);
+}

@@ -220,6 +220,18 @@ TEST_F(TaloTest, LoadStatesIdsAndColours)
     EXPECT_TRUE(series[2]->GetDataLoaded());
 }
 
+TEST_F(TaloTest, SelectedSeriesReadsTheWholeFile)
+{
+    const QString path =
+        Write(QStringLiteral("selected.txt"), {TaloLine(2001, 1, 1, 20), TaloLine(2001, 1, 2, 21)});
+    TCustomDataFileTreeObject node(&manager, nullptr, path);
+    TTimeSeriesTreeObject* series = node.ExtractSelectedDataFromFile(QStringLiteral("Rainfall"), 2);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series, node.GetTimeSeries(0)); // the first series, whatever the index
+    EXPECT_EQ(module.GetSelectedIndex(), 2);
+    EXPECT_EQ(node.GetTimeSeries(2)->GetValueCount(), 2);
+}
+
 TEST_F(TaloTest, StructureWithoutValues)
 {
     const QString path = Write(QStringLiteral("structure.txt"), {TaloLine(2001, 1, 1, 20)});
