@@ -1,0 +1,164 @@
+#pragma once
+// TCustomDataTemplate: the base of every data template.
+//
+// A data template is one named set of model inputs of one kind (soil,
+// vegetation, tillage, ...; climate and measured-data files) kept in a file
+// of its own and shared by any number of simulations. Its children are
+// parameter nodes. The base keeps the file state (New, On disk, Missing),
+// the lists of parameters without data and of parameters changed from their
+// defaults, the names of the simulations that use the template, the status
+// and hint texts, the template file's writer and reader, the template's
+// entry in the project file, and the value getters through which each kind
+// copies its values into the engine, honouring a simulation's overrides and
+// a running sensitivity analysis.
+
+#include "core/FileTreeObject.h"
+#include "core/Formats.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace qy {
+
+class ITemplateProject;
+class TVELDRANSimulation;
+class TVeldranInputModule;
+class TDataContainerTreeObject;
+class TOverrideParameter;
+class TIntTreeObject;
+class TOptionsMenuTreeObject;
+class TBooleanMenuTreeObject;
+class TDayMonthTreeObject;
+class TDateArrayTreeObject;
+template <class T> class TOptValueTreeObject;
+template <class T> class TOptVectorTreeObject;
+
+// The children of a template pointer, among them its override parameters.
+using TOverrideList = std::vector<TCustomTreeObject*>;
+
+enum class TTemplateFileState { New, OnDisk, Missing };
+
+class TCustomDataTemplate : public TFileTreeObject
+{
+public:
+    TCustomDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TCustomDataTemplate() override;
+
+    // ---- Tree-object operations ------------------------------------------------------
+    // Column 0: the name, or the file reference as stored when the name is empty.
+    QString GetColumnText(int column) const override;
+    bool CanConnectFilteredToTree(const QString& filter) const override;
+    bool AcceptsFilter(const QString& filter) const override;
+    void GetActiveCount(TFilterCounts& counts) override;
+    void GetObjectCount(TFilterCounts& counts) override;
+    void Assign(TCustomTreeObject* source) override;
+    bool CanEditColumn(int column) const override { return column == -1; }
+    bool AcceptEditedText(const QString& text, int column) override;
+    void ResetToDefault() override;
+    void MakeValueDefault() override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    // Reads the entry and, when `load` is set, the template file.
+    pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load) override;
+    QString GetDescription() const override { return GetColumnText(0); }
+
+    // ---- Operations of the templates -----------------------------------------------------
+    // Empties both lists; kinds then check every relevant parameter node.
+    virtual void UpdateParameterLists();
+    // Reaction to any edit of a parameter node.
+    virtual void OnParameterChange();
+    virtual bool LoadXMLTemplate(const QString& path);
+    virtual bool SaveXMLTemplate(const QString& path);
+    virtual void UpdateParameterVisibility() {}
+    virtual bool IsComplete() const;
+    virtual QString GetStatusText(bool withDoubleClickLine) const;
+    // Copies the template's values into the engine; the base copies nothing.
+    virtual bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides);
+
+    // ---- Project, folder, file --------------------------------------------------------------
+    ITemplateProject* GetProject() const { return m_project; }
+    void SetProject(ITemplateProject* project) { m_project = project; }
+    // The registry's descriptors through the project (null without a project).
+    TVeldranInputModule* GetParameterDescriptors() const;
+    TDataContainerTreeObject* GetDataContainer() const;
+    bool OpenTemplateFile(const QString& path) { return LoadXMLTemplate(path); }
+    // The stored reference expanded with the program directory, ready to open.
+    QString ExpandPath(const QString& storedPath) const;
+    QString GetExpandedFileName() const { return ExpandPath(GetFileName()); }
+
+    int GetKindImageIndex() const { return m_kindImageIndex; }
+    const QString& GetRootName() const { return m_rootName; }
+    TTemplateFileState GetFileState() const;
+    bool GetFilePresent() const { return m_filePresent; }
+    bool GetNotYetSaved() const { return m_notYetSaved; }
+
+    // ---- Saving -------------------------------------------------------------------------------
+    // `byUser`: a user command started the save (notice after success).
+    bool SaveTemplate(bool byUser);
+    bool SaveTemplateAs(bool byUser);
+    // The menu commands "Use these parameter values as the default values" and
+    // "Reset all parameter values to their default values" (asked first).
+    bool UseValuesAsDefaults();
+    bool ResetAllToDefaults();
+    void RequestRemoval() { m_removalRequest = true; }
+    bool CanBeRemoved() const { return m_removalRequest; }
+
+    // ---- Lists ----------------------------------------------------------------------------------
+    const QStringList& GetNoDataList() const { return m_noDataList; }
+    const QStringList& GetChangedList() const { return m_changedList; }
+    const QStringList& GetActiveList() const { return m_activeList; }
+    const QStringList& GetInactiveList() const { return m_inactiveList; }
+    // A simulation linked to the template adds its name (ticked: ACTIVE list).
+    void RegisterSimulation(const QString& name, bool active);
+    void ClearSimulationLists();
+    bool IsUsedBySimulations() const { return !m_activeList.isEmpty() || !m_inactiveList.isEmpty(); }
+    void CheckParameter(const TCustomFormatTreeObject* node);
+
+    // ---- Hints ------------------------------------------------------------------------------------
+    // "Data Template is Missing: " + file reference.
+    QString GetMissingHint() const;
+    QString GetUsageHint() const;
+    QString GetChangedParametersHint() const;
+    QString GetNoDataHint() const;
+    QString GetFileHint() const;
+
+    // ---- Value getters ----------------------------------------------------------------------------
+    // The first ticked override of the node in the list (null when none).
+    static TOverrideParameter* FindActiveOverride(const TCustomFormatTreeObject* node,
+                                                  const TOverrideList* overrides);
+    static double GetDoubleValue(const TOptValueTreeObject<double>* node, const TOverrideList* overrides);
+    static int GetOptIntValue(const TOptValueTreeObject<int>* node, const TOverrideList* overrides);
+    static int GetIntegerValue(const TIntTreeObject* node, const TOverrideList* overrides);
+    static std::vector<double> GetLayerValues(const TOptVectorTreeObject<double>* node,
+                                              const TOverrideList* overrides);
+    static int GetOptionIndex(const TOptionsMenuTreeObject* node, const TOverrideList* overrides);
+    static int GetDayValue(const TDayMonthTreeObject* node, const TOverrideList* overrides);
+    static int GetMonthValue(const TDayMonthTreeObject* node, const TOverrideList* overrides);
+    static bool GetBooleanValue(const TBooleanMenuTreeObject* node, const TOverrideList* overrides);
+    static void CopyDates(const TDateArrayTreeObject* node, std::vector<double>& dates);
+    static void CopyDatesAndValues(const TDateArrayTreeObject* node, std::vector<double>& dates,
+                                   std::vector<double>& values);
+
+protected:
+    // Registers OnParameterChange as the change handler of the template and of
+    // every node below it.
+    void RegisterChangeHandlers();
+    // The status lines before the double-click line.
+    virtual QStringList GetStatusLines() const;
+    QString JoinStatusText(QStringList lines, bool withDoubleClickLine, const QString& doubleClickText) const;
+    // Writes the document atomically; false (reported) on failure.
+    bool SaveDocument(const pugi::xml_document& document, const QString& path) const;
+
+    int m_kindImageIndex = -1;
+    QString m_rootName;
+    ITemplateProject* m_project = nullptr;
+    bool m_removalRequest = false;
+    bool m_filePresent = false;
+    bool m_notYetSaved = true;
+    QString m_notSavedCaption = QStringLiteral("FILE NOT SAVED!");
+    QStringList m_noDataList;
+    QStringList m_changedList;
+    QStringList m_activeList;
+    QStringList m_inactiveList;
+};
+
+} // namespace qy

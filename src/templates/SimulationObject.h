@@ -1,0 +1,201 @@
+#pragma once
+// TSimulationObject: one simulation of a project.
+//
+// A project-tree node that links one data template of each kind through
+// template pointers (slots 0-46), holds the start and end years and the
+// evaporation settings of the run, decides whether it is ready to run, names
+// itself, reads and writes its element of the project file and, before each
+// run, copies every linked value into the engine (ConnectParametersToModel).
+
+#include "core/CaptionTreeObjects.h"
+#include "core/ContainerTreeObject.h"
+#include "core/Formats.h"
+#include "core/SmartPointer.h"
+#include "engine/EngineInterfaces.h"
+#include "templates/DataTemplatePointer.h"
+
+#include <memory>
+#include <vector>
+
+namespace qy {
+
+class ITemplateProject;
+class TCustomDataTemplate;
+class TOptionsMenuTreeObject;
+class TTimeSeriesDataTemplate;
+class TSoilDataTemplate;
+template <class T> class TOptValueTreeObject;
+
+// Slots of the fixed pointers.
+inline constexpr int kSlotStation = 0;
+inline constexpr int kSlotSoil = 1;
+inline constexpr int kSlotFirstVegetation = 2;
+inline constexpr int kSlotFirstTillage = 12;
+inline constexpr int kSlotIrrigation = 22;
+inline constexpr int kSlotFirstPesticide = 23;
+inline constexpr int kSlotPhosphorus = 33;
+inline constexpr int kSlotNitrate = 34;
+inline constexpr int kSlotSolutes = 35;
+inline constexpr int kSlotModelOptions = 36;
+inline constexpr int kSlotFirstAttachedFile = 37;
+inline constexpr int kMaxOptions = 10;
+
+// The four repeated option kinds.
+enum class TOptionKind { Vegetation, Tillage, Pesticide, AttachedFile };
+
+class TSimulationObject : public TCustomContainerTreeObject, public ISimulationSource
+{
+public:
+    TSimulationObject(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TSimulationObject() override;
+
+    // ---- Pointers ------------------------------------------------------------------------
+    TDataTemplatePointerTreeObject* GetStationPointer() const { return m_station; }
+    TDataTemplatePointerTreeObject* GetSoilPointer() const { return m_soil; }
+    TDataTemplatePointerTreeObject* GetIrrigationPointer() const { return m_irrigation; }
+    TDataTemplatePointerTreeObject* GetPhosphorusPointer() const { return m_phosphorus; }
+    TDataTemplatePointerTreeObject* GetNitratePointer() const { return m_nitrate; }
+    TDataTemplatePointerTreeObject* GetSolutesPointer() const { return m_solutes; }
+    TDataTemplatePointerTreeObject* GetModelOptionsPointer() const { return m_modelOptions; }
+    TDataTemplatePointerTreeObject* GetVegetationOption(int i) const { return Option(TOptionKind::Vegetation, i); }
+    TDataTemplatePointerTreeObject* GetTillageOption(int i) const { return Option(TOptionKind::Tillage, i); }
+    TDataTemplatePointerTreeObject* GetPesticideOption(int i) const { return Option(TOptionKind::Pesticide, i); }
+    TDataTemplatePointerTreeObject* GetAttachedFileOption(int i) const
+    {
+        return Option(TOptionKind::AttachedFile, i);
+    }
+    TDataTemplatePointerTreeObject* Option(TOptionKind kind, int i) const;
+    int GetOptionCount(TOptionKind kind) const { return static_cast<int>(List(kind).size()); }
+    int GetVegetationOptionCount() const { return GetOptionCount(TOptionKind::Vegetation); }
+    int GetTillageOptionCount() const { return GetOptionCount(TOptionKind::Tillage); }
+    int GetPesticideOptionCount() const { return GetOptionCount(TOptionKind::Pesticide); }
+    int GetAttachedFileOptionCount() const { return GetOptionCount(TOptionKind::AttachedFile); }
+    // The pointer of slot 0-36; null for any other slot.
+    TDataTemplatePointerTreeObject* GetTemplatePointer(int slot) const;
+    const std::vector<TDataTemplatePointerTreeObject*>& GetTemplatePointerList() const { return m_pointerList; }
+    void RebuildTemplatePointerList();
+
+    void SetOptionCount(TOptionKind kind, int n);
+    void SetVegetationOptionCount(int n) { SetOptionCount(TOptionKind::Vegetation, n); }
+    void SetTillageOptionCount(int n) { SetOptionCount(TOptionKind::Tillage, n); }
+    void SetPesticideOptionCount(int n) { SetOptionCount(TOptionKind::Pesticide, n); }
+    void SetAttachedFileOptionCount(int n) { SetOptionCount(TOptionKind::AttachedFile, n); }
+    void AddOptions(TOptionKind kind, int n);
+    void RemoveOptions(TOptionKind kind, int n);
+
+    // ---- Other children ------------------------------------------------------------------------
+    TTextTreeObject* GetStartYearNode() const { return m_startYear.get(); }
+    TTextTreeObject* GetEndYearNode() const { return m_endYear.get(); }
+    TOptValueTreeObject<double>* GetPanEvapMultiplierNode() const { return m_panEvapMultiplier.get(); }
+    TOptionsMenuTreeObject* GetEvaporationSourceNode() const { return m_evaporationSource.get(); }
+    ITemplateProject* GetProject() const { return m_project; }
+
+    // ---- Identity and names ----------------------------------------------------------------------
+    // The list number (shown + 1).
+    int GetID() const { return m_id; }
+    void SetID(int id) { m_id = id; }
+    QString GetShortDescription() const;
+    QString GetShortName() const { return GetShortDescription(); }
+    QString GetSafeFileStem(bool descriptive) const;
+    // ", " + template name (+ " (" + override summary + ")" per active override).
+    QString GetTemplateText(const TDataTemplatePointerTreeObject* pointer, bool withOverrides) const;
+    QString GetVegetationFileName(int i) const;
+    QString GetPesticideFileName(int i) const;
+
+    // ---- Linked templates ------------------------------------------------------------------------
+    TTimeSeriesDataTemplate* GetStationTemplate() const;
+    TSoilDataTemplate* GetSoilTemplate() const;
+    TCustomDataTemplate* GetVegetationTemplate(int i) const;
+    int GetActiveCount(TOptionKind kind) const;
+    int GetActiveVegetationCount() const { return GetActiveCount(TOptionKind::Vegetation); }
+    int GetActivePesticideCount() const { return GetActiveCount(TOptionKind::Pesticide); }
+    int GetActiveTillageCount() const { return GetActiveCount(TOptionKind::Tillage); }
+    bool UsesLAIVegetationModel() const;
+    bool UsesCoverVegetationModel() const;
+    bool UsesCropFactorVegetationModel() const;
+    bool HasIrrigationTemplate() const { return m_irrigation->HasDataTemplate(); }
+    bool HasPhosphorusTemplate() const { return m_phosphorus->HasDataTemplate(); }
+    bool HasNitrateTemplate() const { return m_nitrate->HasDataTemplate(); }
+    bool HasSolutesTemplate() const { return m_solutes->HasDataTemplate(); }
+    bool HasPesticideTemplate() const;
+    bool HasTillageTemplate() const;
+    bool IsLinkedToTemplate(const TCustomDataTemplate* dataTemplate) const;
+    // Unlinks the template from every pointer that links it.
+    void ResetTemplatePointer(TCustomDataTemplate* dataTemplate);
+    void RegisterWithTemplates();
+
+    // ---- Readiness and status ---------------------------------------------------------------------
+    // The readiness rule; also shows or hides the check box.
+    bool UpdateReadiness();
+    bool IsActive() const { return GetCheckState() == kCheckStateChecked; }
+    QString GetStatusText() const;
+    // Volume balance error of the last run (shown in the status when above 1).
+    void SetVolumeBalanceError(double error) { m_volumeBalanceError = error; }
+
+    // ---- Run period --------------------------------------------------------------------------------
+    TDateTime GetSimulationStartDate() const;
+    TDateTime GetSimulationEndDate() const;
+    int GetDaysInSimulation() const;
+    int GetClimateStartIndex() const { return m_climateStartIndex; }
+
+    // ---- Binding (the engine's view of the simulation) ---------------------------------------------
+    bool ConnectParametersToModel(TVELDRANSimulation& engine) override;
+    bool CanRun() const override;
+    bool GetReadyToSimulate() const override;
+    int GetIndex() const override { return TCustomTreeObject::GetIndex(); }
+    QString GetName() const override { return TCustomTreeObject::GetName(); }
+    QString GetDescriptiveName() const override;
+    TVegetationModel GetVegetationModel() const override;
+    void ResetTemplateUsageFlags() override;
+    void SetTemplateUsed(int slot, bool used) override;
+    // True after a successful binding; cleared before each binding.
+    bool GetConnected() const { return m_connected; }
+
+    // ---- Change handling ---------------------------------------------------------------------------
+    void OnParameterChange(TCustomFormatTreeObject* changed);
+
+    // ---- Tree-object operations ---------------------------------------------------------------------
+    QString GetColumnText(int column) const override;
+    void SetCheckState(int state) override;
+    bool CanConnectFilteredToTree(const QString& filter) const override;
+    bool AcceptsFilter(const QString& filter) const override { return CanConnectFilteredToTree(filter); }
+    void GetActiveCount(TFilterCounts& counts) override;
+    void GetObjectCount(TFilterCounts& counts) override;
+    void Assign(TCustomTreeObject* source) override;
+    bool CanEditColumn(int) const override { return false; }
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+
+private:
+    std::vector<TDataTemplatePointerTreeObject*>& List(TOptionKind kind);
+    const std::vector<TDataTemplatePointerTreeObject*>& List(TOptionKind kind) const;
+    TDataTemplatePointerTreeObject* MakePointer(int slot, const QString& key, const QString& caption);
+    TDataContainerTreeObject* FolderOf(int slot) const;
+    void InstallChangeHandler(TCustomFormatTreeObject* node);
+    void GrowOptionList(TOptionKind kind, int changed);
+    void ShrinkOptionList(TOptionKind kind, int at);
+    bool FindOption(const TCustomFormatTreeObject* node, TOptionKind& kind, int& index) const;
+    void ReportSeriousError(const QString& function) const;
+
+    ITemplateProject* m_project = nullptr;
+    TDataTemplatePointerTreeObject* m_station = nullptr;
+    TDataTemplatePointerTreeObject* m_soil = nullptr;
+    TDataTemplatePointerTreeObject* m_irrigation = nullptr;
+    TDataTemplatePointerTreeObject* m_phosphorus = nullptr;
+    TDataTemplatePointerTreeObject* m_nitrate = nullptr;
+    TDataTemplatePointerTreeObject* m_solutes = nullptr;
+    TDataTemplatePointerTreeObject* m_modelOptions = nullptr;
+    SmartPointer<TOptionsMenuTreeObject> m_evaporationSource;
+    SmartPointer<TOptValueTreeObject<double>> m_panEvapMultiplier;
+    SmartPointer<TTextTreeObject> m_startYear;
+    SmartPointer<TTextTreeObject> m_endYear;
+    std::vector<TDataTemplatePointerTreeObject*> m_vegetation, m_tillage, m_pesticide, m_attached;
+    std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
+    int m_id = 0;
+    mutable int m_climateStartIndex = 0;
+    bool m_connected = false;
+    double m_volumeBalanceError = 0.0;
+    bool m_inChange = false;
+};
+
+} // namespace qy

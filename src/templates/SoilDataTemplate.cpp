@@ -1,0 +1,269 @@
+#include "templates/SoilDataTemplate.h"
+
+#include "core/CaptionTreeObjects.h"
+#include "core/ErrorReport.h"
+#include "core/IntTreeObject.h"
+#include "core/Notifier.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/ValueTreeObjects.h"
+#include "core/VectorTreeObject.h"
+#include "engine/VeldranSimulation.h"
+#include "registry/ParameterRegistry.h"
+#include "templates/TemplateServices.h"
+
+#include <cmath>
+
+namespace qy {
+
+namespace {
+bool g_showExtended = false;
+
+QString LayerCountMessage(int n)
+{
+    return QStringLiteral("A soil must have between 2 and 10 layers; this soil has ") + QString::number(n) +
+           QStringLiteral(" layers.");
+}
+} // namespace
+
+void TSoilDataTemplate::SetShowExtendedParameters(bool show) { g_showExtended = show; }
+
+TSoilDataTemplate::TSoilDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
+    : TCustomDataTemplate(project, parent)
+{
+    m_rootName = QStringLiteral("SoilDataTemplate");
+    SetKey(QStringLiteral("SoilType"));
+    TVeldranInputModule* reg = GetParameterDescriptors();
+    if (!reg)
+        throw std::runtime_error("A soil template needs the parameter registry");
+    TSoilToolboxes& s = reg->Soil;
+    m_layerCaptions << QString();
+    for (int i = 1; i <= kMaxSoilLayers; ++i)
+        m_layerCaptions << QStringLiteral("Lay") + QString::number(i);
+    m_HorizonCount = CreateIntTreeObject(this, s.HorizonCount.get());
+    m_SoilCaptions = CreateHeaderTreeObject(this, &m_layerCaptions, s.SoilCaptions.get());
+    auto layers = [this](TCustomToolbox* d) { return CreateOptVectorTreeObject(this, d, 3); };
+    auto real = [this](TCustomToolbox* d) { return CreateOptValueTreeObject<double>(this, d); };
+    m_LayerDepth = layers(s.LayerDepth.get());
+    m_InSituAirDryMoist = layers(s.InSituAirDryMoist.get());
+    m_WiltingPoint = layers(s.WiltingPoint.get());
+    m_FieldCapacity = layers(s.FieldCapacity.get());
+    m_SatWaterCont = layers(s.SatWaterCont.get());
+    m_MaxDailyDrainRate = layers(s.MaxDailyDrainRate.get());
+    m_BulkDensity = layers(s.BulkDensity.get());
+    m_PAWC = layers(s.PAWC.get());
+    m_MaxDailyDrainVolume = layers(s.MaxDailyDrainVolume.get());
+    m_Stage2SoilEvap_Cona = real(s.Stage2SoilEvap_Cona.get());
+    m_Stage1SoilEvap_U = real(s.Stage1SoilEvap_U.get());
+    m_RunoffCurveNumber = real(s.RunoffCurveNumber.get());
+    m_RedInCNAtFullCover = real(s.RedInCNAtFullCover.get());
+    m_MaxRedInCNDueToTill = real(s.MaxRedInCNDueToTill.get());
+    m_RainToRemoveRough = real(s.RainToRemoveRough.get());
+    m_USLE_K = real(s.USLE_K.get());
+    m_USLE_P = real(s.USLE_P.get());
+    m_FieldSlope = real(s.FieldSlope.get());
+    m_SlopeLength = real(s.SlopeLength.get());
+    m_RillRatio = real(s.RillRatio.get());
+    m_SoilCrack = CreateBooleanMenuTreeObject(this, s.SoilCrack.get());
+    m_SoilCrack->SetImageIndex(2);
+    m_MaxInfiltIntoCracks = real(s.MaxInfiltIntoCracks.get());
+    m_SedDelivRatio = real(s.SedDelivRatio.get());
+    m_OrganicCarbon = real(s.OrganicCarbon.get());
+    m_CarbonNitrogenRatio = real(s.CarbonNitrogenRatio.get());
+    m_NitrateMineralisationCoefficient = real(s.NitrateMineralisationCoefficient.get());
+
+    m_HorizonCount->SetValue(3);
+    ResizeLayers();
+    for (TLayers* derived : {m_PAWC.get(), m_MaxDailyDrainVolume.get()}) {
+        derived->SetReadOnly(true);
+        derived->SetConnectable(false);
+    }
+    m_SedDelivRatio->SetDefaultValue(0.1);
+    m_SoilCrack->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
+    RegisterChangeHandlers();
+    m_kindImageIndex = 2;
+    UpdateParameterVisibility();
+    UpdateParameterLists();
+}
+
+TSoilDataTemplate::~TSoilDataTemplate() = default;
+
+std::vector<TSoilDataTemplate::TLayers*> TSoilDataTemplate::LayerNodes() const
+{
+    return {m_LayerDepth.get(),        m_InSituAirDryMoist.get(), m_WiltingPoint.get(),
+            m_FieldCapacity.get(),     m_SatWaterCont.get(),      m_BulkDensity.get(),
+            m_MaxDailyDrainRate.get(), m_PAWC.get(),              m_MaxDailyDrainVolume.get()};
+}
+
+void TSoilDataTemplate::ResizeLayers()
+{
+    const int n = std::max(0, m_HorizonCount->GetValue());
+    for (TLayers* node : LayerNodes())
+        if (node->GetCount() != n)
+            node->SetCount(n);
+}
+
+bool TSoilDataTemplate::CalculateDerivedLayerValues()
+{
+    const int n = std::max(0, m_HorizonCount->GetValue());
+    for (TLayers* node : {m_PAWC.get(), m_MaxDailyDrainVolume.get()})
+        if (node->GetCount() != n)
+            node->SetCount(n);
+    for (TLayers* source : {m_LayerDepth.get(), m_FieldCapacity.get(), m_WiltingPoint.get(), m_SatWaterCont.get()})
+        if (source->GetCount() < n)
+            return false;
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        const double thickness = i == 0 ? m_LayerDepth->GetValue(0) : m_LayerDepth->GetValue(i) - m_LayerDepth->GetValue(i - 1);
+        const double pawc = (m_FieldCapacity->GetValue(i) - m_WiltingPoint->GetValue(i)) * 0.01 * thickness;
+        const double drainable = thickness * ((m_SatWaterCont->GetValue(i) - m_FieldCapacity->GetValue(i)) * 0.01);
+        // Display writes: neither the nodes nor the template become modified.
+        m_PAWC->SetDisplayElement(i, pawc);
+        m_PAWC->SetDefaultElement(i, pawc);
+        m_MaxDailyDrainVolume->SetDisplayElement(i, drainable);
+        m_MaxDailyDrainVolume->SetDefaultElement(i, drainable);
+        total += pawc;
+    }
+    m_PAWC->SetComments(QStringLiteral(" (Total = ") + QString::number(std::llround(total)) + QStringLiteral("mm)"));
+    return true;
+}
+
+void TSoilDataTemplate::OnParameterChange()
+{
+    try {
+        if (m_HorizonCount->GetValue() != m_LayerDepth->GetCount())
+            ResizeLayers();
+        if (!CalculateDerivedLayerValues())
+            throw std::runtime_error("a layer has no value");
+    } catch (const std::exception&) {
+        ReportError(QStringLiteral("VeldranInputRecordObject"), QStringLiteral("TVeldranInputRecordObject"),
+                    QStringLiteral("OnParameterChange"),
+                    QStringLiteral("There was an error when changing one of the tree parameters."));
+    }
+    TCustomDataTemplate::OnParameterChange();
+}
+
+void TSoilDataTemplate::UpdateParameterLists()
+{
+    TCustomDataTemplate::UpdateParameterLists();
+    const std::vector<TCustomFormatTreeObject*> checked = {
+        m_HorizonCount.get(),       m_SoilCaptions.get(),     m_LayerDepth.get(),       m_InSituAirDryMoist.get(),
+        m_WiltingPoint.get(),       m_FieldCapacity.get(),    m_SatWaterCont.get(),     m_MaxDailyDrainRate.get(),
+        m_Stage2SoilEvap_Cona.get(), m_Stage1SoilEvap_U.get(), m_RunoffCurveNumber.get(), m_RedInCNAtFullCover.get(),
+        m_MaxRedInCNDueToTill.get(), m_RainToRemoveRough.get(), m_USLE_K.get(),          m_USLE_P.get(),
+        m_FieldSlope.get(),         m_SlopeLength.get(),      m_RillRatio.get(),        m_BulkDensity.get(),
+        m_SoilCrack.get()};
+    for (TCustomFormatTreeObject* node : checked)
+        CheckParameter(node);
+    const int n = m_HorizonCount->GetValue();
+    if (n <= 0)
+        m_noDataList.append(QStringLiteral("ERROR!!!: Number of Horizons must be greater than 0!"));
+    if (n > kMaxSoilLayers || m_LayerDepth->GetCount() > kMaxSoilLayers)
+        m_noDataList.append(QStringLiteral("ERROR!!!: ") + LayerCountMessage(std::max(n, m_LayerDepth->GetCount())));
+    const int layers = std::min({n, m_LayerDepth->GetCount(), m_InSituAirDryMoist->GetCount(),
+                                 m_WiltingPoint->GetCount(), m_FieldCapacity->GetCount(), m_SatWaterCont->GetCount()});
+    for (int i = 0; i + 1 < std::min(n, m_LayerDepth->GetCount()); ++i)
+        if (static_cast<float>(m_LayerDepth->GetValue(i)) > static_cast<float>(m_LayerDepth->GetValue(i + 1)))
+            m_noDataList.append(QStringLiteral("ERROR!!!: Depth in Layer ") + QString::number(i + 1) +
+                                QStringLiteral(" must be not be greater than depth in Layer ") +
+                                QString::number(i + 2) + QStringLiteral("!"));
+    for (int i = 0; i < layers; ++i) {
+        const QString number = QString::number(i + 1);
+        if (m_InSituAirDryMoist->GetValue(i) > m_WiltingPoint->GetValue(i))
+            m_noDataList.append(
+                QStringLiteral("ERROR!!!: Insitu air dry mositure should not be greather than wilting point in Layer ") +
+                number);
+        else if (m_WiltingPoint->GetValue(i) > m_FieldCapacity->GetValue(i))
+            m_noDataList.append(
+                QStringLiteral("ERROR!!!: Wilting point should not be greather than field capacity in Layer ") + number);
+        else if (m_FieldCapacity->GetValue(i) > m_SatWaterCont->GetValue(i))
+            m_noDataList.append(
+                QStringLiteral("ERROR!!!: Field capacity should not be greather than saturation limit in Layer") +
+                number);
+    }
+    if (m_SoilCrack->GetState())
+        CheckParameter(m_MaxInfiltIntoCracks.get());
+    CheckParameter(m_SedDelivRatio.get());
+}
+
+void TSoilDataTemplate::UpdateParameterVisibility()
+{
+    auto show = [](TCustomFormatTreeObject* node, bool visible) {
+        node->SetVisible(visible);
+        node->UpdateVisibility();
+    };
+    show(m_MaxInfiltIntoCracks.get(), m_SoilCrack->GetState());
+    show(m_OrganicCarbon.get(), g_showExtended);
+    show(m_CarbonNitrogenRatio.get(), g_showExtended);
+    show(m_NitrateMineralisationCoefficient.get(), g_showExtended);
+}
+
+bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
+{
+    if (!path.toLower().contains(QLatin1String(".soil")))
+        return false;
+    const bool result = TCustomDataTemplate::LoadXMLTemplate(path);
+    const int depths = m_LayerDepth->GetCount();
+    if (result && m_BulkDensity->GetCount() != depths) {
+        const int had = m_BulkDensity->GetCount();
+        const double last = had > 0 ? m_BulkDensity->GetValue(had - 1) : 1.0;
+        m_BulkDensity->SetCount(depths);
+        for (int i = had; i < depths; ++i) {
+            m_BulkDensity->SetDisplayElement(i, last);
+            m_BulkDensity->SetDefaultElement(i, last);
+        }
+    }
+    const int n = m_HorizonCount->GetValue();
+    const bool countOk = depths >= kMinSoilLayers && depths <= kMaxSoilLayers && n == depths;
+    if (result && !countOk)
+        ShowErrorMessage(QStringLiteral("The soil file ") + ExpandPath(path) + QStringLiteral(" cannot be used. ") +
+                         LayerCountMessage(std::max(n, depths)));
+    CalculateDerivedLayerValues();
+    UpdateParameterVisibility();
+    UpdateParameterLists();
+    SetModified(false);
+    return result && countOk;
+}
+
+bool TSoilDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, const TOverrideList* o)
+{
+    try {
+        const int n = GetIntegerValue(m_HorizonCount.get(), o);
+        if (n < kMinSoilLayers || n > kMaxSoilLayers) {
+            engine.AddWarning(LayerCountMessage(n).toStdString());
+            return false;
+        }
+        engine.LayerCount = n;
+        auto layers = [&](TLayerInput& field, const TLayers* node) {
+            std::vector<double> values = GetLayerValues(node, o);
+            if (static_cast<int>(values.size()) < n)
+                throw std::runtime_error("a soil layer has no value");
+            field.Set(values.data(), n);
+        };
+        layers(engine.LayerDepth, m_LayerDepth.get());
+        layers(engine.InSituAirDryMoist, m_InSituAirDryMoist.get());
+        layers(engine.WiltingPoint, m_WiltingPoint.get());
+        layers(engine.FieldCapacity, m_FieldCapacity.get());
+        layers(engine.SatWaterCont, m_SatWaterCont.get());
+        layers(engine.BulkDensity, m_BulkDensity.get());
+        layers(engine.MaxDailyDrainRate, m_MaxDailyDrainRate.get());
+        engine.Stage2SoilEvap_Cona = GetDoubleValue(m_Stage2SoilEvap_Cona.get(), o);
+        engine.Stage1SoilEvap_U = GetDoubleValue(m_Stage1SoilEvap_U.get(), o);
+        engine.RunoffCurveNumber = GetDoubleValue(m_RunoffCurveNumber.get(), o);
+        engine.RedInCNAtFullCover = GetDoubleValue(m_RedInCNAtFullCover.get(), o);
+        engine.MaxRedInCNDueToTill = GetDoubleValue(m_MaxRedInCNDueToTill.get(), o);
+        engine.RainToRemoveRough = GetDoubleValue(m_RainToRemoveRough.get(), o);
+        engine.USLE_K = GetDoubleValue(m_USLE_K.get(), o);
+        engine.USLE_P = GetDoubleValue(m_USLE_P.get(), o);
+        engine.FieldSlope = GetDoubleValue(m_FieldSlope.get(), o);
+        engine.SlopeLength = GetDoubleValue(m_SlopeLength.get(), o);
+        engine.RillRatio = GetDoubleValue(m_RillRatio.get(), o);
+        engine.SoilCrack = GetBooleanValue(m_SoilCrack.get(), o);
+        engine.MaxInfiltIntoCracks = GetDoubleValue(m_MaxInfiltIntoCracks.get(), o);
+        engine.SedDelivRatio = GetDoubleValue(m_SedDelivRatio.get(), o);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace qy

@@ -1,0 +1,91 @@
+#pragma once
+// TSoilDataTemplate: one soil profile: the number of horizons (2 to 10),
+// per-layer depths, water limits, drainage rates and bulk densities, and the
+// soil-wide evaporation, runoff, erosion, cracking and sediment parameters.
+// Plant-available water and drainable water per layer are derived from the
+// other layer values.
+
+#include "core/SmartPointer.h"
+#include "templates/DataTemplate.h"
+
+#include <QStringList>
+
+namespace qy {
+
+class TIntTreeObject;
+class THeaderTreeObject;
+class TBooleanMenuTreeObject;
+template <class T> class TOptValueTreeObject;
+template <class T> class TOptVectorTreeObject;
+
+inline constexpr int kMinSoilLayers = 2;
+inline constexpr int kMaxSoilLayers = 10;
+
+class TSoilDataTemplate : public TCustomDataTemplate
+{
+public:
+    using TReal = TOptValueTreeObject<double>;
+    using TLayers = TOptVectorTreeObject<double>;
+
+    TSoilDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TSoilDataTemplate() override;
+
+    void OnParameterChange() override;
+    void UpdateParameterLists() override;
+    void UpdateParameterVisibility() override;
+    bool LoadXMLTemplate(const QString& path) override;
+    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+
+    // Resizes the per-layer nodes to the horizon count (new elements have no data).
+    void ResizeLayers();
+    // PAWC and drainable water from depths and water limits; false when a
+    // source node lacks a layer.
+    bool CalculateDerivedLayerValues();
+    // Shows the display-only extended parameters.
+    static void SetShowExtendedParameters(bool show);
+
+    TIntTreeObject* GetHorizonCountNode() const { return m_HorizonCount.get(); }
+    THeaderTreeObject* GetSoilCaptionsNode() const { return m_SoilCaptions.get(); }
+    TLayers* GetLayerDepthNode() const { return m_LayerDepth.get(); }
+    TLayers* GetInSituAirDryMoistNode() const { return m_InSituAirDryMoist.get(); }
+    TLayers* GetWiltingPointNode() const { return m_WiltingPoint.get(); }
+    TLayers* GetFieldCapacityNode() const { return m_FieldCapacity.get(); }
+    TLayers* GetSatWaterContNode() const { return m_SatWaterCont.get(); }
+    TLayers* GetMaxDailyDrainRateNode() const { return m_MaxDailyDrainRate.get(); }
+    TLayers* GetBulkDensityNode() const { return m_BulkDensity.get(); }
+    TLayers* GetPAWCNode() const { return m_PAWC.get(); }
+    TLayers* GetMaxDailyDrainVolumeNode() const { return m_MaxDailyDrainVolume.get(); }
+    TReal* GetStage2SoilEvap_ConaNode() const { return m_Stage2SoilEvap_Cona.get(); }
+    TReal* GetStage1SoilEvap_UNode() const { return m_Stage1SoilEvap_U.get(); }
+    TReal* GetRunoffCurveNumberNode() const { return m_RunoffCurveNumber.get(); }
+    TReal* GetRedInCNAtFullCoverNode() const { return m_RedInCNAtFullCover.get(); }
+    TReal* GetMaxRedInCNDueToTillNode() const { return m_MaxRedInCNDueToTill.get(); }
+    TReal* GetRainToRemoveRoughNode() const { return m_RainToRemoveRough.get(); }
+    TReal* GetUSLE_KNode() const { return m_USLE_K.get(); }
+    TReal* GetUSLE_PNode() const { return m_USLE_P.get(); }
+    TReal* GetFieldSlopeNode() const { return m_FieldSlope.get(); }
+    TReal* GetSlopeLengthNode() const { return m_SlopeLength.get(); }
+    TReal* GetRillRatioNode() const { return m_RillRatio.get(); }
+    TBooleanMenuTreeObject* GetSoilCrackNode() const { return m_SoilCrack.get(); }
+    TReal* GetMaxInfiltIntoCracksNode() const { return m_MaxInfiltIntoCracks.get(); }
+    TReal* GetSedDelivRatioNode() const { return m_SedDelivRatio.get(); }
+    TReal* GetOrganicCarbonNode() const { return m_OrganicCarbon.get(); }
+    TReal* GetCarbonNitrogenRatioNode() const { return m_CarbonNitrogenRatio.get(); }
+    TReal* GetNitrateMineralisationCoefficientNode() const { return m_NitrateMineralisationCoefficient.get(); }
+
+private:
+    std::vector<TLayers*> LayerNodes() const;
+
+    QStringList m_layerCaptions;
+    SmartPointer<TIntTreeObject> m_HorizonCount;
+    SmartPointer<THeaderTreeObject> m_SoilCaptions;
+    SmartPointer<TLayers> m_LayerDepth, m_InSituAirDryMoist, m_WiltingPoint, m_FieldCapacity, m_SatWaterCont,
+        m_MaxDailyDrainRate, m_BulkDensity, m_PAWC, m_MaxDailyDrainVolume;
+    SmartPointer<TReal> m_Stage2SoilEvap_Cona, m_Stage1SoilEvap_U, m_RunoffCurveNumber, m_RedInCNAtFullCover,
+        m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P, m_FieldSlope, m_SlopeLength, m_RillRatio;
+    SmartPointer<TBooleanMenuTreeObject> m_SoilCrack;
+    SmartPointer<TReal> m_MaxInfiltIntoCracks, m_SedDelivRatio, m_OrganicCarbon, m_CarbonNitrogenRatio,
+        m_NitrateMineralisationCoefficient;
+};
+
+} // namespace qy

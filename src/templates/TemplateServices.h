@@ -1,0 +1,83 @@
+#pragma once
+// What the templates and simulations need from the project and from the
+// user, as small interfaces.
+//
+// The project root and the program manager belong to a later subsystem; they
+// implement ITemplateProject. Questions to the user (yes/no, a file name to
+// save under, a save notice) go through ITemplatePrompt, which the GUI
+// implements with dialogs; headless runs answer "No" and cancel.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qy {
+
+class TVeldranInputModule;
+class TCustomDataTemplate;
+class TDataContainerTreeObject;
+class TFileManager;
+class TSimulationObject;
+class TSensitivityAnalysisParameter;
+
+class ITemplateProject
+{
+public:
+    virtual ~ITemplateProject() = default;
+    // The parameter registry (descriptors, option and category lists).
+    virtual TVeldranInputModule* GetParameterDescriptors() = 0;
+    // The project's change hook: ends in a re-run of the active simulations.
+    virtual void NotifyProjectChanged() = 0;
+    // Marks every simulation linked to the template modified.
+    virtual void MarkSimulationsUsingTemplateModified(TCustomDataTemplate* dataTemplate) = 0;
+    // The program directory, which the macro "$(QUILLABY)" of stored paths stands for.
+    virtual QString GetProgramDirectory() const = 0;
+    // The file manager that data-file nodes attach to (may be null).
+    virtual TFileManager* GetFileManager() { return nullptr; }
+    // The project folder that holds the templates of a pointer type index
+    // (0 climate, 1 soil, 2-11 vegetation, ...); null when there is none.
+    virtual TDataContainerTreeObject* GetTemplateFolder(int /*typeIndex*/) { return nullptr; }
+    // The list of all simulations: a new simulation adds itself, a destroyed one leaves.
+    virtual void AddSimulation(TSimulationObject* /*simulation*/) {}
+    virtual void RemoveSimulation(TSimulationObject* /*simulation*/) {}
+    // The simulation's position in the list of all simulations (-1 when absent).
+    virtual int GetSimulationListNumber(const TSimulationObject* /*simulation*/) const { return -1; }
+};
+
+class ITemplatePrompt
+{
+public:
+    virtual ~ITemplatePrompt() = default;
+    // A warning question with the buttons Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // A save-file dialog; the chosen path, empty when cancelled.
+    virtual QString AskSaveFileName(const QString& title, const QString& filter, const QString& folder,
+                                    const QString& proposedName) = 0;
+    // The modeless notice after a save started by the user.
+    virtual void ShowSaveNotice(const QString& text) = 0;
+};
+
+// Answers "No", cancels every dialog and shows nothing.
+class THeadlessTemplatePrompt : public ITemplatePrompt
+{
+public:
+    bool AskYesNo(const QString&) override { return false; }
+    QString AskSaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    void ShowSaveNotice(const QString&) override {}
+};
+
+// The process-wide prompt; never null (headless until another is installed;
+// installing null restores it).
+ITemplatePrompt& TemplatePrompt();
+void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt);
+
+// The trial value a running sensitivity analysis applies to a parameter node:
+// the value, and the layer of a per-layer parameter (negative for none).
+// Installed by the sensitivity subsystem; without it no node has a trial value.
+using TSensitivityTrialReader = std::function<bool(TSensitivityAnalysisParameter*, double& value, int& layer)>;
+void SetSensitivityTrialReader(TSensitivityTrialReader reader);
+// True (with value and layer) when the parameter has a trial value.
+bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& value, int& layer);
+
+} // namespace qy

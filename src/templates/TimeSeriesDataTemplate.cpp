@@ -1,0 +1,283 @@
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include "core/Notifier.h"
+#include "data/DataFileTreeObject.h"
+#include "data/TimeSeriesTreeObject.h"
+#include "engine/VeldranSimulation.h"
+#include "templates/TemplateServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cmath>
+
+namespace qy {
+
+namespace {
+constexpr int kClimateSeries = 5; // a climate record has more than four series
+
+// "yyyymmdd" at the start of the first item of a line; empty on failure.
+std::optional<TDateTime> ReadCompactDate(const QString& line)
+{
+    const QStringList items = SplitCommaText(line.trimmed());
+    if (items.isEmpty() || items.front().size() < 8)
+        return std::nullopt;
+    const QString text = items.front().left(8);
+    bool okY = false, okM = false, okD = false;
+    const int y = text.left(4).toInt(&okY), m = text.mid(4, 2).toInt(&okM), d = text.mid(6, 2).toInt(&okD);
+    if (!okY || !okM || !okD || !QDate::isValid(y, m, d))
+        return std::nullopt;
+    return EncodeDate(y, m, d);
+}
+
+double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+} // namespace
+
+// ---- Location lock ---------------------------------------------------------------------
+
+std::mutex& TLocationObjectLock::Mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+TLocationObjectLock::TLocationObjectLock() { Mutex().lock(); }
+TLocationObjectLock::~TLocationObjectLock() { Mutex().unlock(); }
+
+// ---- Template ------------------------------------------------------------------------------
+
+TTimeSeriesDataTemplate::TTimeSeriesDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
+    : TCustomDataTemplate(project, parent)
+{
+    SetKey(QStringLiteral("DataFile"));
+    m_dataFile.Reset(new TCustomDataFileTreeObject(project ? project->GetFileManager() : nullptr, nullptr, QString()));
+    m_kindImageIndex = 0;
+}
+
+TTimeSeriesDataTemplate::~TTimeSeriesDataTemplate() = default;
+
+bool TTimeSeriesDataTemplate::IsClimateLoaded() const
+{
+    return m_dataFile && m_dataFile->IsLoaded() && m_dataFile->GetSeriesCount() >= kClimateSeries && !m_dataError;
+}
+
+bool TTimeSeriesDataTemplate::SetDataFilePath(const QString& path)
+{
+    SetFileName(path);
+    const QString expanded = ExpandPath(path);
+    SetName(QFileInfo(expanded).fileName());
+    m_filePresent = QFileInfo(expanded).isFile();
+    SetModified(false);
+    return true;
+}
+
+bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
+{
+    SetFileName(path);
+    const QString expanded = ExpandPath(path);
+    SetName(QFileInfo(expanded).fileName());
+    m_filePresent = QFileInfo(expanded).isFile();
+    if (!m_filePresent || m_loaded)
+        return false;
+    m_dataFile->SetFileName(expanded);
+    if (!m_dataFile->LoadFromFile()) {
+        m_dataError = true;
+        m_loaded = true;
+        SetModified(false);
+        return false;
+    }
+    m_dataError = false;
+    ReadLocationFromFile(expanded);
+    if (path.contains(QLatin1String(".p51")) && m_dataFile->GetSeriesCount() >= kClimateSeries) {
+        const bool accumulates[] = {false, false, true, true, false, false};
+        for (int i = 0; i < 6 && i < m_dataFile->GetSeriesCount(); ++i)
+            m_dataFile->GetTimeSeries(i)->SetCanAccumulate(accumulates[i]);
+    }
+    m_loaded = true;
+    SetModified(false);
+    TAdvChartValueList* dates = m_dataFile->GetDateArray() ? m_dataFile->GetDateArray()->GetFirstValueList() : nullptr;
+    if (dates && dates->Count() > 0) {
+        m_startDate = dates->Value(0);
+        m_endDate = dates->Value(dates->Count() - 1);
+    }
+    return true;
+}
+
+void TTimeSeriesDataTemplate::ReadLocationFromFile(const QString& path)
+{
+    QFile file(NativeFilePath(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QString first = QString::fromUtf8(file.readLine());
+    int count = 0;
+    double latitude = m_latitude, longitude = m_longitude;
+    for (const QString& item : SplitCommaText(first.trimmed())) {
+        if (!item.contains(QLatin1Char('.')))
+            continue;
+        const auto v = ParseDouble(item);
+        if (!v || !(*v > -400 && *v < 400))
+            continue;
+        if (*v > 0)
+            longitude = *v;
+        else
+            latitude = *v;
+        if (++count == 2)
+            break;
+    }
+    if (count < 2)
+        return;
+    // A latitude lies within 90 degrees of the equator: a record west of
+    // Greenwich and north of the equator gives its numbers the other way round.
+    if (std::abs(latitude) > 90 && std::abs(longitude) <= 90)
+        std::swap(latitude, longitude);
+    m_latitude = Round3(latitude);
+    m_longitude = Round3(longitude);
+}
+
+bool TTimeSeriesDataTemplate::ReadDataPeriod()
+{
+    if (m_periodRead || !m_filePresent || !m_dataFile || m_loaded)
+        return true;
+    const QString path = m_dataFile->GetFullPath().isEmpty() ? GetExpandedFileName() : m_dataFile->GetFullPath();
+    QFile file(NativeFilePath(path));
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ShowErrorMessage(QStringLiteral("Quillaby could not find the file ") + path);
+        return false;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines.at(i).toLower().contains(QLatin1String("jday"))) {
+            if (const auto d = ReadCompactDate(lines.at(i + 1)))
+                m_startDate = *d;
+            break;
+        }
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
+        if (!lines.at(i).trimmed().isEmpty()) {
+            if (const auto d = ReadCompactDate(lines.at(i)))
+                m_endDate = *d;
+            break;
+        }
+    m_periodRead = true;
+    return true;
+}
+
+void TTimeSeriesDataTemplate::AddCheckedSeriesToList(std::vector<TTimeSeriesTreeObject*>& list) const
+{
+    if (!m_dataFile)
+        return;
+    for (int i = 0; i < m_dataFile->GetSeriesCount() && list.size() < 50; ++i) {
+        auto* series = dynamic_cast<TTimeSeriesTreeObject*>(m_dataFile->GetChild(i));
+        if (series && series->GetCheckState() == kCheckStateChecked)
+            list.push_back(series);
+    }
+}
+
+void TTimeSeriesDataTemplate::ReloadFile()
+{
+    if (!m_dataFile)
+        return;
+    m_dataFile->Reload();
+    SetModified(true);
+    if (m_project)
+        m_project->NotifyProjectChanged();
+}
+
+void TTimeSeriesDataTemplate::ReleaseData()
+{
+    if (!m_dataFile)
+        return;
+    m_dataFile->Unload();
+    m_loaded = false;
+}
+
+bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, const TOverrideList*)
+{
+    QString message;
+    bool bound = false;
+    {
+        TLocationObjectLock lock;
+        try {
+            if (!m_dataFile)
+                return true;
+            m_noDataList.clear();
+            LoadXMLTemplate(GetFileName());
+            if (m_dataFile->IsLoaded() && m_dataFile->GetSeriesCount() >= kClimateSeries) {
+                const int seriesCount = m_dataFile->GetSeriesCount();
+                const double* columns[7] = {};
+                int n = std::numeric_limits<int>::max();
+                for (int i = 0; i < std::min(seriesCount, 7); ++i) {
+                    if (i == 5)
+                        continue;
+                    TAdvChartValueList* values = m_dataFile->GetTimeSeries(i)->GetValues()->GetFirstValueList();
+                    columns[i] = values ? values->Data() : nullptr;
+                    n = std::min(n, values ? values->Count() : 0);
+                }
+                if (n == std::numeric_limits<int>::max())
+                    n = 0;
+                engine.SetClimate(columns[0], columns[1], columns[2], columns[3], columns[4],
+                                  seriesCount > 6 ? columns[6] : nullptr, n, m_latitude);
+                const bool accumulates[] = {false, false, true, true, false, false, false};
+                const QString description = m_dataFile->GetDescription();
+                for (int i = 0; i < std::min(seriesCount, 7); ++i) {
+                    TTimeSeriesTreeObject* series = m_dataFile->GetTimeSeries(i);
+                    series->SetCanAccumulate(accumulates[i]);
+                    series->SetShortName(series->GetName() + QStringLiteral(" (") + description + QLatin1Char(')'));
+                }
+                m_dataError = false;
+                bound = n > 0;
+            } else {
+                m_dataError = true;
+                message = QStringLiteral("An error has occurred accessing the climate data file ") +
+                          m_dataFile->GetFileName();
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // The message is shown after the lock has been released.
+    if (!message.isEmpty())
+        ShowErrorMessage(message);
+    return bound;
+}
+
+QString TTimeSeriesDataTemplate::GetColumnText(int column) const { return column <= 0 ? m_name : QString(); }
+
+pugi::xml_node TTimeSeriesDataTemplate::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    if (GetFileName().isEmpty())
+        return parent;
+    pugi::xml_node element = AddElement(document, parent, QStringLiteral("DataFile"));
+    WriteXMLAttribute(element, QStringLiteral("href"), GetExpandedFileName());
+    if (!IsMissing(m_startDate))
+        WriteXMLAttribute(element, QStringLiteral("StartDate"), FormatDate(m_startDate));
+    if (!IsMissing(m_endDate))
+        WriteXMLAttribute(element, QStringLiteral("EndDate"), FormatDate(m_endDate));
+    if (m_latitude != 0)
+        WriteXMLAttribute(element, QStringLiteral("Latitude"), FormatNumber(m_latitude, 4));
+    if (m_longitude != 0)
+        WriteXMLAttribute(element, QStringLiteral("Longitude"), FormatNumber(m_longitude, 4));
+    WriteStamps(element);
+    return element;
+}
+
+QString TTimeSeriesDataTemplate::GetStatusText(bool withDoubleClickLine) const
+{
+    QStringList lines;
+    const QString file = GetFileName();
+    lines << GetColumnText(0) << file << QString(file.size(), QLatin1Char('-'));
+    if (IsMissing(m_startDate) || IsMissing(m_endDate))
+        lines << QStringLiteral("   Data Period: Not yet known... file has not been opened");
+    else
+        lines << QStringLiteral("   Data Period: ") + FormatDate(m_startDate) + QStringLiteral(" to ") +
+                     FormatDate(m_endDate);
+    return JoinStatusText(lines, withDoubleClickLine, QStringLiteral("DOUBLE-CLICK to view this data file"));
+}
+
+bool TTimeSeriesDataTemplate::IsComplete() const
+{
+    if (m_dataError)
+        return false;
+    return TCustomDataTemplate::IsComplete();
+}
+
+} // namespace qy

@@ -1,0 +1,82 @@
+#pragma once
+// TTimeSeriesDataTemplate: a climate file or an imported measured-data file
+// held as a data template. It has no template file and no parameter nodes:
+// it references one data file and owns the data-file node that reads it
+// through the file manager's modules. A climate file (more than four series:
+// maximum and minimum temperature, rainfall, pan evaporation, radiation,
+// vapour pressure, optional FAO-56 evapotranspiration) is bound into the
+// engine before a run under the process-wide location lock, because batch
+// and sensitivity engines bind simulations on several threads at once.
+
+#include "core/SmartPointer.h"
+#include "templates/DataTemplate.h"
+
+#include <mutex>
+
+namespace qy {
+
+class TCustomDataFileTreeObject;
+class TTimeSeriesTreeObject;
+
+// Holds the process-wide location lock while it lives.
+class TLocationObjectLock
+{
+public:
+    TLocationObjectLock();
+    ~TLocationObjectLock();
+    TLocationObjectLock(const TLocationObjectLock&) = delete;
+    TLocationObjectLock& operator=(const TLocationObjectLock&) = delete;
+    static std::mutex& Mutex();
+};
+
+class TTimeSeriesDataTemplate : public TCustomDataTemplate
+{
+public:
+    TTimeSeriesDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TTimeSeriesDataTemplate() override;
+
+    TCustomDataFileTreeObject* GetDataFileNode() const { return m_dataFile.get(); }
+    TDateTime GetStartDate() const { return m_startDate; }
+    TDateTime GetEndDate() const { return m_endDate; }
+    double GetLatitude() const { return m_latitude; }
+    double GetLongitude() const { return m_longitude; }
+    bool GetDataError() const { return m_dataError; }
+    bool GetLoaded() const { return m_loaded; }
+    void SetLoaded(bool loaded) { m_loaded = loaded; }
+    bool GetPeriodRead() const { return m_periodRead; }
+    // The data-file node is loaded and holds a climate record.
+    bool IsClimateLoaded() const;
+
+    bool SetDataFilePath(const QString& path);
+    bool LoadXMLTemplate(const QString& path) override;
+    bool SaveXMLTemplate(const QString&) override { return false; }
+    // Reads the location from the first line of the file.
+    void ReadLocationFromFile(const QString& path);
+    // Reads the first and last dates from the file's text without loading it;
+    // false (after the message) when the file cannot be found.
+    bool ReadDataPeriod();
+    void AddCheckedSeriesToList(std::vector<TTimeSeriesTreeObject*>& list) const;
+    // Reloads the data file (menu command "Reload this file").
+    void ReloadFile();
+    // Unloads the data so that the next binding reads the file again.
+    void ReleaseData();
+
+    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+
+    QString GetColumnText(int column) const override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    QString GetStatusText(bool withDoubleClickLine) const override;
+    bool IsComplete() const override;
+
+private:
+    SmartPointer<TCustomDataFileTreeObject> m_dataFile;
+    TDateTime m_startDate = kMissing;
+    TDateTime m_endDate = kMissing;
+    bool m_periodRead = false;
+    bool m_dataError = false;
+    bool m_loaded = false;
+    double m_latitude = 0.0;
+    double m_longitude = 0.0;
+};
+
+} // namespace qy
