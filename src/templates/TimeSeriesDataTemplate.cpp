@@ -138,7 +138,7 @@ bool TTimeSeriesDataTemplate::ReadDataPeriod()
 {
     if (m_periodRead || !m_filePresent || !m_dataFile || m_loaded)
         return true;
-    const QString path = m_dataFile->GetFullPath().isEmpty() ? GetExpandedFileName() : m_dataFile->GetFullPath();
+    const QString path = GetExpandedFileName();
     QFile file(NativeFilePath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ShowErrorMessage(QStringLiteral("Quillaby could not find the file ") + path);
@@ -238,6 +238,18 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, co
     if (!message.isEmpty())
         ShowErrorMessage(message);
     return bound;
+}
+
+pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element,
+                                                        bool load)
+{
+    pugi::xml_node result = TCustomDataTemplate::ReadProjectEntry(document, element, load);
+    if (!load) {
+        // Without loading, the period can still be read from the file's text.
+        const QString expanded = GetExpandedFileName();
+        m_filePresent = !expanded.isEmpty() && QFileInfo(expanded).isFile();
+    }
+    return result;
 }
 
 QString TTimeSeriesDataTemplate::GetColumnText(int column) const { return column <= 0 ? m_name : QString(); }

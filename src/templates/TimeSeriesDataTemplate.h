@@ -63,6 +63,8 @@ public:
 
     bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
 
+    // Reads the entry; the file's presence is taken from the disk.
+    pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load) override;
     QString GetColumnText(int column) const override;
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     QString GetStatusText(bool withDoubleClickLine) const override;
