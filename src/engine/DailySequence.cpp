@@ -105,15 +105,15 @@ void TVELDRANSimulation::InitialiseClimateData()
     }
 }
 
-void TVELDRANSimulation::TodayCivil(int& year, int& month, int& day) const
+void TVELDRANSimulation::RefreshTodayCivil() const
 {
-    if (Today != m_civilDate) {
-        DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
-        m_civilDate = Today;
+    DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
+    m_civilDate = Today;
+    if (m_civilYear != m_yearStartYear) {
+        m_yearStartYear = m_civilYear;
+        m_yearStart = CivilToDate(m_civilYear, 1, 1);
+        m_yearLeap = (m_civilYear % 4 == 0 && m_civilYear % 100 != 0) || m_civilYear % 400 == 0;
     }
-    year = m_civilYear;
-    month = m_civilMonth;
-    day = m_civilDay;
 }
 
 void TVELDRANSimulation::AdjustKeyDatesForYear()
@@ -248,12 +248,12 @@ bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDa
     TodayCivil(y, m, d);
     if (!IsValidCivilDate(y, startMonth, startDay) || !IsValidCivilDate(y, endMonth, endDay))
         return false;
-    const double start = CivilToDate(y, startMonth, startDay);
-    const double end = CivilToDate(y, endMonth, endDay);
+    const double start = DateInTodaysYear(startMonth, startDay);
+    const double end = DateInTodaysYear(endMonth, endDay);
     if (start <= end)
         return start <= date && date <= end;
-    const double newYear = CivilToDate(y, 1, 1);
-    const double endOfYear = CivilToDate(y, 12, 31) + 0.99999999;
+    const double newYear = m_yearStart;
+    const double endOfYear = DateInTodaysYear(12, 31) + 0.99999999;
     return (newYear <= date && date <= end) || (start <= date && date <= endOfYear);
 }
 

@@ -202,7 +202,22 @@ public:
     void CalculateTotalResidue();
     void FillRotationOrderedCrops();
     // Year, month and day of Today (cached: the day loop asks often).
-    void TodayCivil(int& year, int& month, int& day) const;
+    void TodayCivil(int& year, int& month, int& day) const
+    {
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        year = m_civilYear;
+        month = m_civilMonth;
+        day = m_civilDay;
+    }
+    // The date of a day and month in the year of Today (the date must exist).
+    double DateInTodaysYear(int month, int day) const
+    {
+        static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        return m_yearStart + kDaysBefore[month - 1] + (m_yearLeap && month > 2 ? 1 : 0) + day - 1;
+    }
 
     // ---- Engine state that is not a model field ----------------------------------
     std::atomic<bool> StopRequested{false};
@@ -255,6 +270,10 @@ private:
     int m_firstMissingClimateIndex = -1;
     mutable double m_civilDate = -1.0e300;
     mutable int m_civilYear = 0, m_civilMonth = 0, m_civilDay = 0;
+    mutable int m_yearStartYear = -1000000;
+    mutable double m_yearStart = 0.0;
+    mutable bool m_yearLeap = false;
+    void RefreshTodayCivil() const;
     bool m_lateralReady = false;
 
     std::vector<std::string> ErrorList, MessageList, WarningList;
