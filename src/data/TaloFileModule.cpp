@@ -381,13 +381,16 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
 
         TDataDefinitionManager* definitions = GetDefinitionManager();
         TDataDefinition* daily = definitions ? definitions->FindDefinitionByPeriod(ptDay) : nullptr;
+        // The dates take the daily definition before the series are finished:
+        // a series finishing against undefined dates would make itself an
+        // empty daily date list and show that instead of the record.
+        dates->GetFirstValueList()->SetDataDefinition(daily);
         for (int s = 0; s < m_seriesCount; ++s)
             FinishSeries(GetTimeSeries(s), daily);
         m_tokens.clear();
         m_values.clear();
         m_content.clear();
         m_lines.clear();
-        dates->GetFirstValueList()->SetDataDefinition(daily);
         node->AssignToSeries(m_definition ? m_definition : daily);
 
         // The rows before a failed line stay readable, but a record cut short

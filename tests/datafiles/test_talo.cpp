@@ -275,6 +275,15 @@ TEST_F(TaloTest, ChampionRecord)
     EXPECT_EQ(Column(*node, 4)[44], 13.4);
     EXPECT_EQ(Column(*node, 6)[44], 2.65);
 
+    // The series show their raw daily lists: dates and values alike.
+    EXPECT_EQ(node->GetDateArray()->GetValueLists().size(), 1u);
+    for (int s = 0; s < 7; ++s) {
+        TTeeTimeSeriesStorageObject* storage = node->GetTimeSeries(s)->GetStorage();
+        EXPECT_EQ(storage->GetDateCount(), 13514) << s;
+        EXPECT_EQ(storage->GetData()->GetCurrentValueList(), storage->GetData()->GetFirstValueList()) << s;
+    }
+    EXPECT_DOUBLE_EQ(node->GetTimeSeries(0)->GetStorage()->GetDate(1), EndOfDay(1982, 1, 2));
+
     const std::vector<double> pan = Column(*node, 3);
     EXPECT_TRUE(std::all_of(pan.begin(), pan.end(), [](double v) { return v == M; }));
     const std::vector<double> rain = Column(*node, 2);
