@@ -1,0 +1,33 @@
+#pragma once
+// The program's command line: which road to take and what it carries.
+//
+//   -b<index>   run batch configuration <index> of a project with no window
+//   -p<path>    the project file of the batch road
+//   -m          windowed road without the start-up notice
+//
+// Switches are case-sensitive and matched anywhere inside an item.
+
+#include <QString>
+#include <QStringList>
+
+namespace qy {
+
+struct TCommandLine
+{
+    bool Batch = false;        // the whole text holds "-b"
+    bool SkipNotice = false;   // the whole text holds "-m"
+    int BatchIndex = -1;       // -1 when the batch item carries no integer
+    QString ProjectPath;       // empty when no "-p" item was given
+};
+
+// Reads the command-line text (without the program path). Items are split as
+// comma text: blanks and commas separate, a double quote at the start of an
+// item groups up to its closing quote.
+TCommandLine ParseCommandLine(const QString& text);
+
+// Rebuilds the command-line text from the arguments the system split
+// (without the program path): an argument holding a blank, comma or quote is
+// quoted as a whole, so it stays one item.
+QString JoinArguments(const QStringList& arguments);
+
+} // namespace qy
