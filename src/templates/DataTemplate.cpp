@@ -24,7 +24,10 @@ const QString kClass = QStringLiteral("TCustomDataTemplate");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The name part and the folder part of a stored reference.
-QString NamePart(const QString& path) { return QFileInfo(NativeFilePath(path)).fileName(); }
+QString NamePart(const QString& path)
+{
+    return QFileInfo(NativeFilePath(path)).fileName();
+}
 QString FolderPart(const QString& path)
 {
     const QString p = NativeFilePath(path);
@@ -32,7 +35,10 @@ QString FolderPart(const QString& path)
     return at < 0 ? QString() : p.left(at + 1);
 }
 
-QString Dashes(const QString& text) { return QString(text.size(), QLatin1Char('-')); }
+QString Dashes(const QString& text)
+{
+    return QString(text.size(), QLatin1Char('-'));
+}
 
 // The first `shown` lines of a list, then "   ...and n others" when cut.
 void AppendCut(QStringList& out, const QStringList& list, int shown)
@@ -41,7 +47,8 @@ void AppendCut(QStringList& out, const QStringList& list, int shown)
     for (int i = 0; i < n; ++i)
         out.append(list.at(i));
     if (list.size() > n)
-        out.append(QStringLiteral("   ...and ") + QString::number(list.size() - n) + QStringLiteral(" others"));
+        out.append(QStringLiteral("   ...and ") + QString::number(list.size() - n) +
+                   QStringLiteral(" others"));
 }
 
 const QString& FirstValue(const TOverrideParameter* o, int position)
@@ -78,7 +85,10 @@ bool TCustomDataTemplate::CanConnectFilteredToTree(const QString& filter) const
     return GetColumnText(0).toLower().contains(f);
 }
 
-bool TCustomDataTemplate::AcceptsFilter(const QString& filter) const { return CanConnectFilteredToTree(filter); }
+bool TCustomDataTemplate::AcceptsFilter(const QString& filter) const
+{
+    return CanConnectFilteredToTree(filter);
+}
 
 void TCustomDataTemplate::GetActiveCount(TFilterCounts& counts)
 {
@@ -86,7 +96,10 @@ void TCustomDataTemplate::GetActiveCount(TFilterCounts& counts)
         ++counts.Active;
 }
 
-void TCustomDataTemplate::GetObjectCount(TFilterCounts& counts) { ++counts.Total; }
+void TCustomDataTemplate::GetObjectCount(TFilterCounts& counts)
+{
+    ++counts.Total;
+}
 
 void TCustomDataTemplate::Assign(TCustomTreeObject* source)
 {
@@ -225,7 +238,8 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
         SetModified(oldModified);
         SetFileName(oldFile);
         ReportError(kUnit, kClass, QStringLiteral("SaveXMLTemplate"),
-                    QStringLiteral("There was an error saving the template file: ") + QString::fromStdString(e.what()));
+                    QStringLiteral("There was an error saving the template file: ") +
+                        QString::fromStdString(e.what()));
         return false;
     }
 }
@@ -252,9 +266,8 @@ bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
         SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
         SetName(ReadXMLAttribute(element, QStringLiteral("text")));
         SetFileName(GetRelativeFilePath(QString(), QString(), expanded));
-        if (!element.first_child() || !element.find_child([](const pugi::xml_node& n) {
-                return n.type() == pugi::node_element;
-            }))
+        if (!element.first_child() ||
+            !element.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
             return false;
         for (TCustomTreeObject* child : GetChildList())
             if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child))
@@ -324,7 +337,10 @@ QString TCustomDataTemplate::GetStatusText(bool withDoubleClickLine) const
                           QStringLiteral("DOUBLE-CLICK to view this data template"));
 }
 
-bool TCustomDataTemplate::ConnectToModel(TVELDRANSimulation&, int, const TOverrideList*) { return true; }
+bool TCustomDataTemplate::ConnectToModel(TVELDRANSimulation&, int, const TOverrideList*)
+{
+    return true;
+}
 
 // ---- Project, folder, file -------------------------------------------------------------------
 
@@ -389,8 +405,8 @@ bool TCustomDataTemplate::SaveTemplateAs(bool byUser)
     const QString chosenFolder = QFileInfo(chosen).absolutePath();
     if (folder && QFileInfo(chosenFolder).isDir())
         folder->SetLastSourcePath(chosenFolder);
-    if (QFileInfo::exists(chosen) &&
-        !TemplatePrompt().AskYesNo(QStringLiteral("Are you sure you want to overwrite this file with your data?")))
+    if (QFileInfo::exists(chosen) && !TemplatePrompt().AskYesNo(QStringLiteral(
+                                         "Are you sure you want to overwrite this file with your data?")))
         return false;
     SetFileName(chosen);
     if (!SaveXMLTemplate(chosen))
@@ -402,9 +418,10 @@ bool TCustomDataTemplate::SaveTemplateAs(bool byUser)
 
 bool TCustomDataTemplate::UseValuesAsDefaults()
 {
-    if (!TemplatePrompt().AskYesNo(QStringLiteral(
-            "Are you sure that you wish to permanently use these parameter values as the default values for this "
-            "template?\n Please note that this action cannot be undone.")))
+    if (!TemplatePrompt().AskYesNo(
+            QStringLiteral("Are you sure that you wish to permanently use these parameter values as the "
+                           "default values for this "
+                           "template?\n Please note that this action cannot be undone.")))
         return false;
     MakeValueDefault();
     if (IsConnected())
@@ -416,9 +433,10 @@ bool TCustomDataTemplate::UseValuesAsDefaults()
 
 bool TCustomDataTemplate::ResetAllToDefaults()
 {
-    if (!TemplatePrompt().AskYesNo(QStringLiteral(
-            "Are you sure that you wish to RESET all of the changed paramter values in this template back to their "
-            "default settings?\n Please note that this action cannot be undone.")))
+    if (!TemplatePrompt().AskYesNo(
+            QStringLiteral("Are you sure that you wish to RESET all of the changed paramter values in this "
+                           "template back to their "
+                           "default settings?\n Please note that this action cannot be undone.")))
         return false;
     ResetToDefault();
     if (IsConnected())
@@ -497,9 +515,11 @@ QString TCustomDataTemplate::GetUsageHint() const
         lines << QString::number(i) + QStringLiteral(" INACTIVE simulations:");
         AppendCut(lines, m_inactiveList, 20 - n);
     }
-    lines << (a + i == 1 ? QStringLiteral("DOUBLE-CLICK to view this simulation|DOUBLE-CLICK to view these simulations")
-                         : QStringLiteral(
-                               "DOUBLE-CLICK to view these simulations|DOUBLE-CLICK to view these simulations"));
+    lines << (a + i == 1
+                  ? QStringLiteral(
+                        "DOUBLE-CLICK to view this simulation|DOUBLE-CLICK to view these simulations")
+                  : QStringLiteral(
+                        "DOUBLE-CLICK to view these simulations|DOUBLE-CLICK to view these simulations"));
     return lines.join(kCrLf);
 }
 
@@ -520,7 +540,8 @@ QString TCustomDataTemplate::GetNoDataHint() const
     if (m_noDataList.isEmpty())
         return {};
     return QStringLiteral("The following parameters have no data (or are in error):\r\n") +
-           m_noDataList.join(kCrLf) + QStringLiteral("|Some parameters could be missing from their data-file");
+           m_noDataList.join(kCrLf) +
+           QStringLiteral("|Some parameters could be missing from their data-file");
 }
 
 QString TCustomDataTemplate::GetFileHint() const
@@ -544,7 +565,8 @@ TOverrideParameter* TCustomDataTemplate::FindActiveOverride(const TCustomFormatT
     return nullptr;
 }
 
-double TCustomDataTemplate::GetDoubleValue(const TOptValueTreeObject<double>* node, const TOverrideList* overrides)
+double TCustomDataTemplate::GetDoubleValue(const TOptValueTreeObject<double>* node,
+                                           const TOverrideList* overrides)
 {
     double trial = 0;
     int layer = -1;

@@ -36,7 +36,12 @@ template <class T> class TOptVectorTreeObject;
 // The children of a template pointer, among them its override parameters.
 using TOverrideList = std::vector<TCustomTreeObject*>;
 
-enum class TTemplateFileState { New, OnDisk, Missing };
+enum class TTemplateFileState
+{
+    New,
+    OnDisk,
+    Missing
+};
 
 class TCustomDataTemplate : public TFileTreeObject
 {

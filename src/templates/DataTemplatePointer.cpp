@@ -16,7 +16,8 @@ namespace qy {
 TDataTemplatePointerTreeObject::TDataTemplatePointerTreeObject(TCustomContainerTreeObject* parent,
                                                                ITemplateProject* project, const QString& key,
                                                                const QString& caption,
-                                                               TDataContainerTreeObject* container, int typeIndex)
+                                                               TDataContainerTreeObject* container,
+                                                               int typeIndex)
     : TCustomContainerTreeObject(parent, caption, key), m_container(container), m_project(project),
       m_typeIndex(typeIndex)
 {
@@ -32,7 +33,10 @@ TDataTemplatePointerTreeObject::~TDataTemplatePointerTreeObject()
             delete o;
 }
 
-bool TDataTemplatePointerTreeObject::IsIncomplete() const { return m_template && !m_template->IsComplete(); }
+bool TDataTemplatePointerTreeObject::IsIncomplete() const
+{
+    return m_template && !m_template->IsComplete();
+}
 
 bool TDataTemplatePointerTreeObject::OffersTemplate(const TCustomDataTemplate* dataTemplate) const
 {
@@ -145,10 +149,11 @@ QString TDataTemplatePointerTreeObject::GetTemplateHint(bool withPrompt) const
     if (simulation && simulation->GetModified())
         return {};
     QStringList lines = m_template->GetStatusText(withPrompt).split(QStringLiteral("\r\n"));
-    const QStringList extra = {QStringLiteral("WARNING!!! This data was not invoked during the simulation!!"),
-                               QStringLiteral("Probably, conditions were not suitable for this event to occur."),
-                               QStringLiteral("Please check the data in this template."),
-                               QString(m_template->GetFileName().size(), QLatin1Char('-'))};
+    const QStringList extra = {
+        QStringLiteral("WARNING!!! This data was not invoked during the simulation!!"),
+        QStringLiteral("Probably, conditions were not suitable for this event to occur."),
+        QStringLiteral("Please check the data in this template."),
+        QString(m_template->GetFileName().size(), QLatin1Char('-'))};
     int at = std::min<int>(3, static_cast<int>(lines.size()));
     for (const QString& line : extra)
         lines.insert(at++, line);
@@ -172,7 +177,8 @@ TOverrideParameter* TDataTemplatePointerTreeObject::AddOverrideParameter()
         o->SetOnChange(m_onChange);
         return o;
     } catch (const std::exception&) {
-        ReportSeriousError(QStringLiteral("DataTemplatePointer"), QStringLiteral("TDataTemplatePointerTreeObject"),
+        ReportSeriousError(QStringLiteral("DataTemplatePointer"),
+                           QStringLiteral("TDataTemplatePointerTreeObject"),
                            QStringLiteral("AddOverrideParameter"));
         return nullptr;
     }
@@ -310,7 +316,8 @@ pugi::xml_node TDataTemplatePointerTreeObject::WriteToXML(pugi::xml_document& do
     return element;
 }
 
-pugi::xml_node TDataTemplatePointerTreeObject::ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent)
+pugi::xml_node TDataTemplatePointerTreeObject::ExtractFromXML(pugi::xml_document& document,
+                                                              pugi::xml_node parent)
 {
     m_template = nullptr;
     SetStored(false);
@@ -322,13 +329,14 @@ pugi::xml_node TDataTemplatePointerTreeObject::ExtractFromXML(pugi::xml_document
         element = parent.child(key.c_str());
     if (!element)
         return {};
-    const QString path = IsTextElement(element) ? ElementText(element)
-                                                 : ReadXMLAttribute(element, QStringLiteral("href"));
+    const QString path =
+        IsTextElement(element) ? ElementText(element) : ReadXMLAttribute(element, QStringLiteral("href"));
     ReadStamps(element);
     if (path.isEmpty() || !GetSimulation())
         return element;
     for (TCustomTreeObject* child : std::vector<TCustomTreeObject*>(GetChildList()))
-        if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child); f && !dynamic_cast<TOverrideParameter*>(f))
+        if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child);
+            f && !dynamic_cast<TOverrideParameter*>(f))
             f->ExtractFromXML(document, element);
     const QString wanted = ExpandPath(path).toLower();
     if (m_container) {

@@ -10,7 +10,10 @@
 namespace qy {
 
 namespace {
-bool IsYes(const TBooleanMenuTreeObject* node) { return node->GetState(); }
+bool IsYes(const TBooleanMenuTreeObject* node)
+{
+    return node->GetState();
+}
 } // namespace
 
 TLAIVegDataTemplate::TLAIVegDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
@@ -122,18 +125,19 @@ void TLAIVegDataTemplate::UpdateParameterLists()
 {
     TVegetationDataTemplate::UpdateParameterLists();
     using TNodes = std::vector<TCustomFormatTreeObject*>;
-    for (TCustomFormatTreeObject* n : TNodes{m_PotMaxLai.get(), m_PropGrowSeaForMaxLai.get(), m_PercentOfMaxLai1.get(),
-                                             m_PercentOfGrowSeason1.get(), m_PercentOfMaxLai2.get()})
+    for (TCustomFormatTreeObject* n :
+         TNodes{m_PotMaxLai.get(), m_PropGrowSeaForMaxLai.get(), m_PercentOfMaxLai1.get(),
+                m_PercentOfGrowSeason1.get(), m_PercentOfMaxLai2.get()})
         CheckParameter(n);
     if (m_PercentOfGrowSeason1->GetValue() > m_PercentOfGrowSeason2->GetValue())
         m_noDataList.append(
             QStringLiteral("ERROR!!!: Prop Growing Season 1 is GREATER than Prop Growing Season 2"));
     for (TCustomFormatTreeObject* n :
-         TNodes{m_PercentOfGrowSeason2.get(), m_SWPropForNoStress.get(),
-          m_DegreeDaysPlantToHarvest.get(), m_SenesenceCoef.get(), m_RadUseEffic.get(), m_HarvestIndex.get(),
-          m_BaseTemp.get(), m_OptTemp.get(), m_MaxRootDepth.get(), m_DailyRootGrowth.get(),
-          m_WatStressForDeath.get(), m_DaysOfStressToDeath.get(), m_MaxResidueLoss.get(),
-          m_BiomassAtFullCover.get(), m_PropGGDEnd.get()})
+         TNodes{m_PercentOfGrowSeason2.get(), m_SWPropForNoStress.get(), m_DegreeDaysPlantToHarvest.get(),
+                m_SenesenceCoef.get(), m_RadUseEffic.get(), m_HarvestIndex.get(), m_BaseTemp.get(),
+                m_OptTemp.get(), m_MaxRootDepth.get(), m_DailyRootGrowth.get(), m_WatStressForDeath.get(),
+                m_DaysOfStressToDeath.get(), m_MaxResidueLoss.get(), m_BiomassAtFullCover.get(),
+                m_PropGGDEnd.get()})
         CheckParameter(n);
     CheckParameter(m_PlantingFormat.get());
     auto rotationGroup = [this] {
@@ -242,7 +246,8 @@ bool TLAIVegDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int index, 
         if (!crop) {
             if (engine.GetVegetation(index))
                 engine.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                                  " is not an LAI crop: the template " + m_name.toStdString() + " was not used.");
+                                  " is not an LAI crop: the template " + m_name.toStdString() +
+                                  " was not used.");
             return true;
         }
         crop->CropName = m_name.toStdString();
@@ -265,8 +270,10 @@ bool TLAIVegDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int index, 
         crop->DaysOfStressToDeath = TruncToInt(GetDoubleValue(m_DaysOfStressToDeath.get(), o));
         crop->PlantingFormat = GetOptionIndex(m_PlantingFormat.get(), o);
         crop->RotationOptions = GetOptionIndex(m_RotationOptions.get(), o);
-        crop->StartPlantWindow = {GetDayValue(m_StartPlantWindow.get(), o), GetMonthValue(m_StartPlantWindow.get(), o)};
-        crop->EndPlantWindow = {GetDayValue(m_EndPlantWindow.get(), o), GetMonthValue(m_EndPlantWindow.get(), o)};
+        crop->StartPlantWindow = {GetDayValue(m_StartPlantWindow.get(), o),
+                                  GetMonthValue(m_StartPlantWindow.get(), o)};
+        crop->EndPlantWindow = {GetDayValue(m_EndPlantWindow.get(), o),
+                                GetMonthValue(m_EndPlantWindow.get(), o)};
         crop->PlantDate = {GetDayValue(m_PlantDate.get(), o), GetMonthValue(m_PlantDate.get(), o)};
         crop->MinFallowLength = GetOptIntValue(m_MinFallowLength.get(), o);
         crop->PlantingRain = GetDoubleValue(m_PlantingRain.get(), o);

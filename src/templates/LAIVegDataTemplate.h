@@ -32,11 +32,14 @@ public:
     void UpdateParameterVisibility() override;
     bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
 
-#define QY_LAI_NODE(Kind, Name)                                                                                      \
-public:                                                                                                              \
-    Kind* Get##Name##Node() const { return m_##Name.get(); }                                                         \
-                                                                                                                     \
-private:                                                                                                             \
+#define QY_LAI_NODE(Kind, Name)                                                                              \
+public:                                                                                                      \
+    Kind* Get##Name##Node() const                                                                            \
+    {                                                                                                        \
+        return m_##Name.get();                                                                               \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
     SmartPointer<Kind> m_##Name;
 
     QY_LAI_NODE(TReal, PotMaxLai)

@@ -29,12 +29,22 @@ int IntOrMinusOne(const QStringList& values, int position)
     return v ? static_cast<int>(*v) : -1;
 }
 
-bool IsDayMonth(const TCustomFormatTreeObject* n) { return dynamic_cast<const TDayMonthTreeObject*>(n); }
-bool IsChoice(const TCustomFormatTreeObject* n) { return dynamic_cast<const TOptionsMenuTreeObject*>(n); }
-bool IsBoolean(const TCustomFormatTreeObject* n) { return dynamic_cast<const TBooleanMenuTreeObject*>(n); }
+bool IsDayMonth(const TCustomFormatTreeObject* n)
+{
+    return dynamic_cast<const TDayMonthTreeObject*>(n);
+}
+bool IsChoice(const TCustomFormatTreeObject* n)
+{
+    return dynamic_cast<const TOptionsMenuTreeObject*>(n);
+}
+bool IsBoolean(const TCustomFormatTreeObject* n)
+{
+    return dynamic_cast<const TBooleanMenuTreeObject*>(n);
+}
 bool IsNumber(const TCustomFormatTreeObject* n)
 {
-    return dynamic_cast<const TOptValueTreeObject<double>*>(n) || dynamic_cast<const TOptValueTreeObject<int>*>(n);
+    return dynamic_cast<const TOptValueTreeObject<double>*>(n) ||
+           dynamic_cast<const TOptValueTreeObject<int>*>(n);
 }
 
 // Descriptors an override can choose: single reals, yes/no, choices, dates and integers.
@@ -50,7 +60,8 @@ bool IsOverridable(const TCustomToolbox* d)
 } // namespace
 
 TOverrideParameter::TOverrideParameter(TDataTemplatePointerTreeObject* pointer, ITemplateProject* project)
-    : TCustomContainerTreeObject(pointer, QStringLiteral("Override Parameter"), QStringLiteral("OverrideParameter")),
+    : TCustomContainerTreeObject(pointer, QStringLiteral("Override Parameter"),
+                                 QStringLiteral("OverrideParameter")),
       m_project(project)
 {
     SetCheckType(kCheckTypeCheckBox);
@@ -182,7 +193,8 @@ void TOverrideParameter::ChooseParameter(int index)
 {
     TCustomFormatTreeObject* node = nullptr;
     if (m_parameterList && index >= 0 && index < m_parameterList->size()) {
-        const TCustomContainerTreeObject* t = m_templatePointer ? m_templatePointer->GetDataTemplate() : nullptr;
+        const TCustomContainerTreeObject* t =
+            m_templatePointer ? m_templatePointer->GetDataTemplate() : nullptr;
         node = FindParameterNode(m_parameterList->at(index), t);
     }
     SetParameterNode(node);

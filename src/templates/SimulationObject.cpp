@@ -89,12 +89,15 @@ TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainer
     m_soil = MakePointer(kSlotSoil, QStringLiteral("ptrSoilType"), QStringLiteral("Soil Type"));
     AddOptions(TOptionKind::Vegetation, 2);
     AddOptions(TOptionKind::Tillage, 1);
-    m_irrigation = MakePointer(kSlotIrrigation, QStringLiteral("ptrIrrigation"), QStringLiteral("Irrigation"));
+    m_irrigation =
+        MakePointer(kSlotIrrigation, QStringLiteral("ptrIrrigation"), QStringLiteral("Irrigation"));
     AddOptions(TOptionKind::Pesticide, 1);
-    m_phosphorus = MakePointer(kSlotPhosphorus, QStringLiteral("ptrPhosphorus"), QStringLiteral("Phosphorus"));
+    m_phosphorus =
+        MakePointer(kSlotPhosphorus, QStringLiteral("ptrPhosphorus"), QStringLiteral("Phosphorus"));
     m_nitrate = MakePointer(kSlotNitrate, QStringLiteral("ptrNitrate"), QStringLiteral("Nitrate"));
     m_solutes = MakePointer(kSlotSolutes, QStringLiteral("ptrSolutes"), QStringLiteral("Solutes"));
-    m_modelOptions = MakePointer(kSlotModelOptions, QStringLiteral("ptrModelOptions"), QStringLiteral("Options"));
+    m_modelOptions =
+        MakePointer(kSlotModelOptions, QStringLiteral("ptrModelOptions"), QStringLiteral("Options"));
     AddOptions(TOptionKind::AttachedFile, 1);
     m_startYear = CreateTextTreeObject(this, QStringLiteral("Start Year"), QStringLiteral("StartYear"));
     m_endYear = CreateTextTreeObject(this, QStringLiteral("End Year"), QStringLiteral("EndYear"));
@@ -170,7 +173,8 @@ TDataContainerTreeObject* TSimulationObject::FolderOf(int slot) const
     return m_project ? m_project->GetTemplateFolder(slot) : nullptr;
 }
 
-TDataTemplatePointerTreeObject* TSimulationObject::MakePointer(int slot, const QString& key, const QString& caption)
+TDataTemplatePointerTreeObject* TSimulationObject::MakePointer(int slot, const QString& key,
+                                                               const QString& caption)
 {
     return new TDataTemplatePointerTreeObject(this, m_project, key, caption, FolderOf(slot), slot);
 }
@@ -309,7 +313,8 @@ QString TSimulationObject::GetSafeFileStem(bool descriptive) const
         QString text = GetShortDescription().trimmed().toLower();
         for (QChar& c : text) {
             const char16_t u = c.unicode();
-            const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == ',' || u == '(' || u == ')';
+            const bool keep =
+                (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == ',' || u == '(' || u == ')';
             if (!keep)
                 c = QLatin1Char('_');
         }
@@ -320,14 +325,16 @@ QString TSimulationObject::GetSafeFileStem(bool descriptive) const
     }
 }
 
-QString TSimulationObject::GetTemplateText(const TDataTemplatePointerTreeObject* pointer, bool withOverrides) const
+QString TSimulationObject::GetTemplateText(const TDataTemplatePointerTreeObject* pointer,
+                                           bool withOverrides) const
 {
     if (!pointer || !pointer->HasDataTemplate())
         return {};
     QString text = QStringLiteral(", ") + pointer->GetDataTemplateName();
     if (withOverrides)
         for (TCustomTreeObject* child : pointer->GetChildList())
-            if (auto* o = dynamic_cast<TOverrideParameter*>(child); o && o->GetCheckState() == kCheckStateChecked)
+            if (auto* o = dynamic_cast<TOverrideParameter*>(child);
+                o && o->GetCheckState() == kCheckStateChecked)
                 text += QStringLiteral(" (") + o->GetOverrideSummary() + QStringLiteral(")");
     return text;
 }
@@ -351,7 +358,9 @@ QString TSimulationObject::GetDescriptiveName() const
         text += QStringLiteral("SIM");
     } else if (m_station->HasDataTemplate()) {
         const QLocale c = QLocale::c();
-        auto monthYear = [&c](TDateTime dt) { return c.toString(DateTimeToDate(dt), QStringLiteral("MMM yyyy")); };
+        auto monthYear = [&c](TDateTime dt) {
+            return c.toString(DateTimeToDate(dt), QStringLiteral("MMM yyyy"));
+        };
         text += QStringLiteral(", ") + monthYear(GetSimulationStartDate()) + QStringLiteral(" to ") +
                 monthYear(GetSimulationEndDate());
     }
@@ -400,8 +409,14 @@ int TSimulationObject::GetActiveCount(TOptionKind kind) const
     return n;
 }
 
-bool TSimulationObject::UsesLAIVegetationModel() const { return GetVegetationModel() == TVegetationModel::LAI; }
-bool TSimulationObject::UsesCoverVegetationModel() const { return GetVegetationModel() == TVegetationModel::Cover; }
+bool TSimulationObject::UsesLAIVegetationModel() const
+{
+    return GetVegetationModel() == TVegetationModel::LAI;
+}
+bool TSimulationObject::UsesCoverVegetationModel() const
+{
+    return GetVegetationModel() == TVegetationModel::Cover;
+}
 bool TSimulationObject::UsesCropFactorVegetationModel() const
 {
     return GetVegetationModel() == TVegetationModel::CropFactor;
@@ -425,12 +440,16 @@ bool TSimulationObject::HasPesticideTemplate() const
     return !m_pesticide.empty() && m_pesticide.front()->HasDataTemplate();
 }
 
-bool TSimulationObject::HasTillageTemplate() const { return !m_tillage.empty() && m_tillage.front()->HasDataTemplate(); }
+bool TSimulationObject::HasTillageTemplate() const
+{
+    return !m_tillage.empty() && m_tillage.front()->HasDataTemplate();
+}
 
 bool TSimulationObject::IsLinkedToTemplate(const TCustomDataTemplate* dataTemplate) const
 {
     for (TCustomTreeObject* child : GetChildList())
-        if (auto* p = dynamic_cast<TDataTemplatePointerTreeObject*>(child); p && p->GetDataTemplate() == dataTemplate)
+        if (auto* p = dynamic_cast<TDataTemplatePointerTreeObject*>(child);
+            p && p->GetDataTemplate() == dataTemplate)
             return true;
     return false;
 }
@@ -515,8 +534,8 @@ bool TSimulationObject::GetReadyToSimulate() const
 bool TSimulationObject::UpdateReadiness()
 {
     try {
-        const bool linked = m_station->HasDataTemplate() && m_soil->HasDataTemplate() && !m_vegetation.empty() &&
-                            m_vegetation.front()->HasDataTemplate();
+        const bool linked = m_station->HasDataTemplate() && m_soil->HasDataTemplate() &&
+                            !m_vegetation.empty() && m_vegetation.front()->HasDataTemplate();
         if (!linked)
             return false;
         const bool ready = GetReadyToSimulate();
@@ -528,7 +547,10 @@ bool TSimulationObject::UpdateReadiness()
     }
 }
 
-bool TSimulationObject::CanRun() const { return GetModified() && GetReadyToSimulate(); }
+bool TSimulationObject::CanRun() const
+{
+    return GetModified() && GetReadyToSimulate();
+}
 
 QString TSimulationObject::GetStatusText() const
 {
@@ -682,7 +704,8 @@ void TSimulationObject::ShrinkOptionList(TOptionKind kind, int at)
     auto& list = List(kind);
     const int count = static_cast<int>(list.size());
     for (int j = at; j <= count - 2; ++j)
-        list[static_cast<std::size_t>(j)]->LinkTemplateQuietly(list[static_cast<std::size_t>(j + 1)]->GetDataTemplate());
+        list[static_cast<std::size_t>(j)]->LinkTemplateQuietly(
+            list[static_cast<std::size_t>(j + 1)]->GetDataTemplate());
     TDataTemplatePointerTreeObject* last = list.back();
     if (last->HasDataTemplate())
         last->LinkTemplateQuietly(nullptr);
@@ -791,7 +814,10 @@ void TSimulationObject::GetActiveCount(TFilterCounts& counts)
         ++counts.Active;
 }
 
-void TSimulationObject::GetObjectCount(TFilterCounts& counts) { ++counts.Total; }
+void TSimulationObject::GetObjectCount(TFilterCounts& counts)
+{
+    ++counts.Total;
+}
 
 void TSimulationObject::Assign(TCustomTreeObject* source)
 {
@@ -807,13 +833,14 @@ void TSimulationObject::Assign(TCustomTreeObject* source)
     };
     copyList(TOptionKind::Tillage);
     copyList(TOptionKind::Vegetation);
-    for (auto [mine, theirs] : {std::pair{m_phosphorus, other->m_phosphorus}, std::pair{m_nitrate, other->m_nitrate},
-                                std::pair{m_solutes, other->m_solutes}, std::pair{m_irrigation, other->m_irrigation},
-                                std::pair{m_modelOptions, other->m_modelOptions}})
+    for (auto [mine, theirs] :
+         {std::pair{m_phosphorus, other->m_phosphorus}, std::pair{m_nitrate, other->m_nitrate},
+          std::pair{m_solutes, other->m_solutes}, std::pair{m_irrigation, other->m_irrigation},
+          std::pair{m_modelOptions, other->m_modelOptions}})
         mine->Assign(theirs);
     copyList(TOptionKind::Pesticide);
-    for (auto [mine, theirs] :
-         {std::pair{m_startYear.get(), other->m_startYear.get()}, std::pair{m_endYear.get(), other->m_endYear.get()}}) {
+    for (auto [mine, theirs] : {std::pair{m_startYear.get(), other->m_startYear.get()},
+                                std::pair{m_endYear.get(), other->m_endYear.get()}}) {
         mine->SetText(theirs->GetText());
         mine->SetCheckType(theirs->GetCheckType());
         mine->SetCheckState(theirs->GetCheckState());
@@ -840,8 +867,8 @@ pugi::xml_node TSimulationObject::WriteToXML(pugi::xml_document& document, pugi:
 pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent)
 {
     try {
-        pugi::xml_node element = std::string(parent.name()) == "SimulationObject" ? parent
-                                                                                   : parent.child("SimulationObject");
+        pugi::xml_node element =
+            std::string(parent.name()) == "SimulationObject" ? parent : parent.child("SimulationObject");
         if (!element)
             return {};
         ReadStamps(element);
@@ -879,10 +906,12 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
         for (TTextTreeObject* year : {m_startYear.get(), m_endYear.get()}) {
             year->ExtractFromXML(document, element);
             // A year other than "default" shows its check box.
-            year->SetCheckType(year->GetText() == QLatin1String("default") ? kCheckTypeNone : kCheckTypeCheckBox);
+            year->SetCheckType(year->GetText() == QLatin1String("default") ? kCheckTypeNone
+                                                                           : kCheckTypeCheckBox);
         }
         UpdateReadiness();
-        if (GetReadyToSimulate() && ReadXMLAttribute(element, QStringLiteral("Active")) == QLatin1String("true"))
+        if (GetReadyToSimulate() &&
+            ReadXMLAttribute(element, QStringLiteral("Active")) == QLatin1String("true"))
             SetCheckState(kCheckStateChecked);
         if (const auto id = ParseInteger(ReadXMLAttribute(element, QStringLiteral("ID"))))
             SetIndex(static_cast<int>(*id));

@@ -41,7 +41,13 @@ inline constexpr int kSlotFirstAttachedFile = 37;
 inline constexpr int kMaxOptions = 10;
 
 // The four repeated option kinds.
-enum class TOptionKind { Vegetation, Tillage, Pesticide, AttachedFile };
+enum class TOptionKind
+{
+    Vegetation,
+    Tillage,
+    Pesticide,
+    AttachedFile
+};
 
 class TSimulationObject : public TCustomContainerTreeObject, public ISimulationSource
 {
@@ -57,9 +63,15 @@ public:
     TDataTemplatePointerTreeObject* GetNitratePointer() const { return m_nitrate; }
     TDataTemplatePointerTreeObject* GetSolutesPointer() const { return m_solutes; }
     TDataTemplatePointerTreeObject* GetModelOptionsPointer() const { return m_modelOptions; }
-    TDataTemplatePointerTreeObject* GetVegetationOption(int i) const { return Option(TOptionKind::Vegetation, i); }
+    TDataTemplatePointerTreeObject* GetVegetationOption(int i) const
+    {
+        return Option(TOptionKind::Vegetation, i);
+    }
     TDataTemplatePointerTreeObject* GetTillageOption(int i) const { return Option(TOptionKind::Tillage, i); }
-    TDataTemplatePointerTreeObject* GetPesticideOption(int i) const { return Option(TOptionKind::Pesticide, i); }
+    TDataTemplatePointerTreeObject* GetPesticideOption(int i) const
+    {
+        return Option(TOptionKind::Pesticide, i);
+    }
     TDataTemplatePointerTreeObject* GetAttachedFileOption(int i) const
     {
         return Option(TOptionKind::AttachedFile, i);
@@ -72,7 +84,10 @@ public:
     int GetAttachedFileOptionCount() const { return GetOptionCount(TOptionKind::AttachedFile); }
     // The pointer of slot 0-36; null for any other slot.
     TDataTemplatePointerTreeObject* GetTemplatePointer(int slot) const;
-    const std::vector<TDataTemplatePointerTreeObject*>& GetTemplatePointerList() const { return m_pointerList; }
+    const std::vector<TDataTemplatePointerTreeObject*>& GetTemplatePointerList() const
+    {
+        return m_pointerList;
+    }
     void RebuildTemplatePointerList();
 
     void SetOptionCount(TOptionKind kind, int n);

@@ -25,7 +25,10 @@ QString LayerCountMessage(int n)
 }
 } // namespace
 
-void TSoilDataTemplate::SetShowExtendedParameters(bool show) { g_showExtended = show; }
+void TSoilDataTemplate::SetShowExtendedParameters(bool show)
+{
+    g_showExtended = show;
+}
 
 TSoilDataTemplate::TSoilDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
@@ -89,9 +92,11 @@ TSoilDataTemplate::~TSoilDataTemplate() = default;
 
 std::vector<TSoilDataTemplate::TLayers*> TSoilDataTemplate::LayerNodes() const
 {
-    return {m_LayerDepth.get(),        m_InSituAirDryMoist.get(), m_WiltingPoint.get(),
-            m_FieldCapacity.get(),     m_SatWaterCont.get(),      m_BulkDensity.get(),
-            m_MaxDailyDrainRate.get(), m_PAWC.get(),              m_MaxDailyDrainVolume.get()};
+    return {m_LayerDepth.get(),         m_InSituAirDryMoist.get(),
+            m_WiltingPoint.get(),       m_FieldCapacity.get(),
+            m_SatWaterCont.get(),       m_BulkDensity.get(),
+            m_MaxDailyDrainRate.get(),  m_PAWC.get(),
+            m_MaxDailyDrainVolume.get()};
 }
 
 void TSoilDataTemplate::ResizeLayers()
@@ -108,14 +113,17 @@ bool TSoilDataTemplate::CalculateDerivedLayerValues()
     for (TLayers* node : {m_PAWC.get(), m_MaxDailyDrainVolume.get()})
         if (node->GetCount() != n)
             node->SetCount(n);
-    for (TLayers* source : {m_LayerDepth.get(), m_FieldCapacity.get(), m_WiltingPoint.get(), m_SatWaterCont.get()})
+    for (TLayers* source :
+         {m_LayerDepth.get(), m_FieldCapacity.get(), m_WiltingPoint.get(), m_SatWaterCont.get()})
         if (source->GetCount() < n)
             return false;
     double total = 0;
     for (int i = 0; i < n; ++i) {
-        const double thickness = i == 0 ? m_LayerDepth->GetValue(0) : m_LayerDepth->GetValue(i) - m_LayerDepth->GetValue(i - 1);
+        const double thickness =
+            i == 0 ? m_LayerDepth->GetValue(0) : m_LayerDepth->GetValue(i) - m_LayerDepth->GetValue(i - 1);
         const double pawc = (m_FieldCapacity->GetValue(i) - m_WiltingPoint->GetValue(i)) * 0.01 * thickness;
-        const double drainable = thickness * ((m_SatWaterCont->GetValue(i) - m_FieldCapacity->GetValue(i)) * 0.01);
+        const double drainable =
+            thickness * ((m_SatWaterCont->GetValue(i) - m_FieldCapacity->GetValue(i)) * 0.01);
         // Display writes: neither the nodes nor the template become modified.
         m_PAWC->SetDisplayElement(i, pawc);
         m_PAWC->SetDefaultElement(i, pawc);
@@ -123,7 +131,8 @@ bool TSoilDataTemplate::CalculateDerivedLayerValues()
         m_MaxDailyDrainVolume->SetDefaultElement(i, drainable);
         total += pawc;
     }
-    m_PAWC->SetComments(QStringLiteral(" (Total = ") + QString::number(std::llround(total)) + QStringLiteral("mm)"));
+    m_PAWC->SetComments(QStringLiteral(" (Total = ") + QString::number(std::llround(total)) +
+                        QStringLiteral("mm)"));
     return true;
 }
 
@@ -145,22 +154,40 @@ void TSoilDataTemplate::OnParameterChange()
 void TSoilDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    const std::vector<TCustomFormatTreeObject*> checked = {
-        m_HorizonCount.get(),       m_SoilCaptions.get(),     m_LayerDepth.get(),       m_InSituAirDryMoist.get(),
-        m_WiltingPoint.get(),       m_FieldCapacity.get(),    m_SatWaterCont.get(),     m_MaxDailyDrainRate.get(),
-        m_Stage2SoilEvap_Cona.get(), m_Stage1SoilEvap_U.get(), m_RunoffCurveNumber.get(), m_RedInCNAtFullCover.get(),
-        m_MaxRedInCNDueToTill.get(), m_RainToRemoveRough.get(), m_USLE_K.get(),          m_USLE_P.get(),
-        m_FieldSlope.get(),         m_SlopeLength.get(),      m_RillRatio.get(),        m_BulkDensity.get(),
-        m_SoilCrack.get()};
+    const std::vector<TCustomFormatTreeObject*> checked = {m_HorizonCount.get(),
+                                                           m_SoilCaptions.get(),
+                                                           m_LayerDepth.get(),
+                                                           m_InSituAirDryMoist.get(),
+                                                           m_WiltingPoint.get(),
+                                                           m_FieldCapacity.get(),
+                                                           m_SatWaterCont.get(),
+                                                           m_MaxDailyDrainRate.get(),
+                                                           m_Stage2SoilEvap_Cona.get(),
+                                                           m_Stage1SoilEvap_U.get(),
+                                                           m_RunoffCurveNumber.get(),
+                                                           m_RedInCNAtFullCover.get(),
+                                                           m_MaxRedInCNDueToTill.get(),
+                                                           m_RainToRemoveRough.get(),
+                                                           m_USLE_K.get(),
+                                                           m_USLE_P.get(),
+                                                           m_FieldSlope.get(),
+                                                           m_SlopeLength.get(),
+                                                           m_RillRatio.get(),
+                                                           m_BulkDensity.get(),
+                                                           m_SoilCrack.get()};
     for (TCustomFormatTreeObject* node : checked)
         CheckParameter(node);
     const int n = m_HorizonCount->GetValue();
     if (n <= 0)
         m_noDataList.append(QStringLiteral("ERROR!!!: Number of Horizons must be greater than 0!"));
-    if (n > kMaxSoilLayers || m_LayerDepth->GetCount() > kMaxSoilLayers)
-        m_noDataList.append(QStringLiteral("ERROR!!!: ") + LayerCountMessage(std::max(n, m_LayerDepth->GetCount())));
-    const int layers = std::min({n, m_LayerDepth->GetCount(), m_InSituAirDryMoist->GetCount(),
-                                 m_WiltingPoint->GetCount(), m_FieldCapacity->GetCount(), m_SatWaterCont->GetCount()});
+    const int depths = m_LayerDepth->GetCount();
+    if (depths < kMinSoilLayers || depths > kMaxSoilLayers)
+        m_noDataList.append(QStringLiteral("ERROR!!!: ") + LayerCountMessage(depths));
+    else if (n > kMaxSoilLayers)
+        m_noDataList.append(QStringLiteral("ERROR!!!: ") + LayerCountMessage(n));
+    const int layers =
+        std::min({n, m_LayerDepth->GetCount(), m_InSituAirDryMoist->GetCount(), m_WiltingPoint->GetCount(),
+                  m_FieldCapacity->GetCount(), m_SatWaterCont->GetCount()});
     for (int i = 0; i + 1 < std::min(n, m_LayerDepth->GetCount()); ++i)
         if (static_cast<float>(m_LayerDepth->GetValue(i)) > static_cast<float>(m_LayerDepth->GetValue(i + 1)))
             m_noDataList.append(QStringLiteral("ERROR!!!: Depth in Layer ") + QString::number(i + 1) +
@@ -170,14 +197,18 @@ void TSoilDataTemplate::UpdateParameterLists()
         const QString number = QString::number(i + 1);
         if (m_InSituAirDryMoist->GetValue(i) > m_WiltingPoint->GetValue(i))
             m_noDataList.append(
-                QStringLiteral("ERROR!!!: Insitu air dry mositure should not be greather than wilting point in Layer ") +
+                QStringLiteral(
+                    "ERROR!!!: Insitu air dry mositure should not be greather than wilting point in Layer ") +
                 number);
         else if (m_WiltingPoint->GetValue(i) > m_FieldCapacity->GetValue(i))
             m_noDataList.append(
-                QStringLiteral("ERROR!!!: Wilting point should not be greather than field capacity in Layer ") + number);
+                QStringLiteral(
+                    "ERROR!!!: Wilting point should not be greather than field capacity in Layer ") +
+                number);
         else if (m_FieldCapacity->GetValue(i) > m_SatWaterCont->GetValue(i))
             m_noDataList.append(
-                QStringLiteral("ERROR!!!: Field capacity should not be greather than saturation limit in Layer") +
+                QStringLiteral(
+                    "ERROR!!!: Field capacity should not be greather than saturation limit in Layer") +
                 number);
     }
     if (m_SoilCrack->GetState())
@@ -202,21 +233,22 @@ bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
     if (!path.toLower().contains(QLatin1String(".soil")))
         return false;
     const bool result = TCustomDataTemplate::LoadXMLTemplate(path);
-    const int depths = m_LayerDepth->GetCount();
-    if (result && m_BulkDensity->GetCount() != depths) {
+    const int layerCount = m_LayerDepth->GetCount();
+    if (result && m_BulkDensity->GetCount() != layerCount) {
         const int had = m_BulkDensity->GetCount();
         const double last = had > 0 ? m_BulkDensity->GetValue(had - 1) : 1.0;
-        m_BulkDensity->SetCount(depths);
-        for (int i = had; i < depths; ++i) {
+        m_BulkDensity->SetCount(layerCount);
+        for (int i = had; i < layerCount; ++i) {
             m_BulkDensity->SetDisplayElement(i, last);
             m_BulkDensity->SetDefaultElement(i, last);
         }
     }
     const int n = m_HorizonCount->GetValue();
-    const bool countOk = depths >= kMinSoilLayers && depths <= kMaxSoilLayers && n == depths;
+    const bool countOk = layerCount >= kMinSoilLayers && layerCount <= kMaxSoilLayers && n == layerCount;
     if (result && !countOk)
-        ShowErrorMessage(QStringLiteral("The soil file ") + ExpandPath(path) + QStringLiteral(" cannot be used. ") +
-                         LayerCountMessage(std::max(n, depths)));
+        ShowErrorMessage(
+            QStringLiteral("The soil file ") + ExpandPath(path) + QStringLiteral(" cannot be used. ") +
+            LayerCountMessage(layerCount < kMinSoilLayers ? layerCount : std::max(n, layerCount)));
     CalculateDerivedLayerValues();
     UpdateParameterVisibility();
     UpdateParameterLists();

@@ -71,7 +71,10 @@ public:
     TReal* GetSedDelivRatioNode() const { return m_SedDelivRatio.get(); }
     TReal* GetOrganicCarbonNode() const { return m_OrganicCarbon.get(); }
     TReal* GetCarbonNitrogenRatioNode() const { return m_CarbonNitrogenRatio.get(); }
-    TReal* GetNitrateMineralisationCoefficientNode() const { return m_NitrateMineralisationCoefficient.get(); }
+    TReal* GetNitrateMineralisationCoefficientNode() const
+    {
+        return m_NitrateMineralisationCoefficient.get();
+    }
 
 private:
     std::vector<TLayers*> LayerNodes() const;
@@ -82,7 +85,8 @@ private:
     SmartPointer<TLayers> m_LayerDepth, m_InSituAirDryMoist, m_WiltingPoint, m_FieldCapacity, m_SatWaterCont,
         m_MaxDailyDrainRate, m_BulkDensity, m_PAWC, m_MaxDailyDrainVolume;
     SmartPointer<TReal> m_Stage2SoilEvap_Cona, m_Stage1SoilEvap_U, m_RunoffCurveNumber, m_RedInCNAtFullCover,
-        m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P, m_FieldSlope, m_SlopeLength, m_RillRatio;
+        m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P, m_FieldSlope, m_SlopeLength,
+        m_RillRatio;
     SmartPointer<TBooleanMenuTreeObject> m_SoilCrack;
     SmartPointer<TReal> m_MaxInfiltIntoCracks, m_SedDelivRatio, m_OrganicCarbon, m_CarbonNitrogenRatio,
         m_NitrateMineralisationCoefficient;

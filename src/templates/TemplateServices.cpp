@@ -24,9 +24,15 @@ ITemplatePrompt& TemplatePrompt()
     return headless;
 }
 
-void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt) { PromptSlot() = std::move(prompt); }
+void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt)
+{
+    PromptSlot() = std::move(prompt);
+}
 
-void SetSensitivityTrialReader(TSensitivityTrialReader reader) { TrialSlot() = std::move(reader); }
+void SetSensitivityTrialReader(TSensitivityTrialReader reader)
+{
+    TrialSlot() = std::move(reader);
+}
 
 bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& value, int& layer)
 {

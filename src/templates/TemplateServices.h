@@ -63,7 +63,10 @@ class THeadlessTemplatePrompt : public ITemplatePrompt
 {
 public:
     bool AskYesNo(const QString&) override { return false; }
-    QString AskSaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     void ShowSaveNotice(const QString&) override {}
 };
 
@@ -75,7 +78,8 @@ void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt);
 // The trial value a running sensitivity analysis applies to a parameter node:
 // the value, and the layer of a per-layer parameter (negative for none).
 // Installed by the sensitivity subsystem; without it no node has a trial value.
-using TSensitivityTrialReader = std::function<bool(TSensitivityAnalysisParameter*, double& value, int& layer)>;
+using TSensitivityTrialReader =
+    std::function<bool(TSensitivityAnalysisParameter*, double& value, int& layer)>;
 void SetSensitivityTrialReader(TSensitivityTrialReader reader);
 // True (with value and layer) when the parameter has a trial value.
 bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& value, int& layer);

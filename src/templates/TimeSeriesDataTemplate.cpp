@@ -30,7 +30,10 @@ std::optional<TDateTime> ReadCompactDate(const QString& line)
     return EncodeDate(y, m, d);
 }
 
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double Round3(double v)
+{
+    return std::round(v * 1000.0) / 1000.0;
+}
 } // namespace
 
 // ---- Location lock ---------------------------------------------------------------------
@@ -41,16 +44,24 @@ std::mutex& TLocationObjectLock::Mutex()
     return mutex;
 }
 
-TLocationObjectLock::TLocationObjectLock() { Mutex().lock(); }
-TLocationObjectLock::~TLocationObjectLock() { Mutex().unlock(); }
+TLocationObjectLock::TLocationObjectLock()
+{
+    Mutex().lock();
+}
+TLocationObjectLock::~TLocationObjectLock()
+{
+    Mutex().unlock();
+}
 
 // ---- Template ------------------------------------------------------------------------------
 
-TTimeSeriesDataTemplate::TTimeSeriesDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
+TTimeSeriesDataTemplate::TTimeSeriesDataTemplate(ITemplateProject* project,
+                                                 TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
     SetKey(QStringLiteral("DataFile"));
-    m_dataFile.Reset(new TCustomDataFileTreeObject(project ? project->GetFileManager() : nullptr, nullptr, QString()));
+    m_dataFile.Reset(
+        new TCustomDataFileTreeObject(project ? project->GetFileManager() : nullptr, nullptr, QString()));
     m_kindImageIndex = 0;
 }
 
@@ -58,7 +69,8 @@ TTimeSeriesDataTemplate::~TTimeSeriesDataTemplate() = default;
 
 bool TTimeSeriesDataTemplate::IsClimateLoaded() const
 {
-    return m_dataFile && m_dataFile->IsLoaded() && m_dataFile->GetSeriesCount() >= kClimateSeries && !m_dataError;
+    return m_dataFile && m_dataFile->IsLoaded() && m_dataFile->GetSeriesCount() >= kClimateSeries &&
+           !m_dataError;
 }
 
 bool TTimeSeriesDataTemplate::SetDataFilePath(const QString& path)
@@ -95,7 +107,8 @@ bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
     }
     m_loaded = true;
     SetModified(false);
-    TAdvChartValueList* dates = m_dataFile->GetDateArray() ? m_dataFile->GetDateArray()->GetFirstValueList() : nullptr;
+    TAdvChartValueList* dates =
+        m_dataFile->GetDateArray() ? m_dataFile->GetDateArray()->GetFirstValueList() : nullptr;
     if (dates && dates->Count() > 0) {
         m_startDate = dates->Value(0);
         m_endDate = dates->Value(dates->Count() - 1);
@@ -208,7 +221,8 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, co
                 for (int i = 0; i < std::min(seriesCount, 7); ++i) {
                     if (i == 5)
                         continue;
-                    TAdvChartValueList* values = m_dataFile->GetTimeSeries(i)->GetValues()->GetFirstValueList();
+                    TAdvChartValueList* values =
+                        m_dataFile->GetTimeSeries(i)->GetValues()->GetFirstValueList();
                     columns[i] = values ? values->Data() : nullptr;
                     n = std::min(n, values ? values->Count() : 0);
                 }
@@ -221,7 +235,8 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, co
                 for (int i = 0; i < std::min(seriesCount, 7); ++i) {
                     TTimeSeriesTreeObject* series = m_dataFile->GetTimeSeries(i);
                     series->SetCanAccumulate(accumulates[i]);
-                    series->SetShortName(series->GetName() + QStringLiteral(" (") + description + QLatin1Char(')'));
+                    series->SetShortName(series->GetName() + QStringLiteral(" (") + description +
+                                         QLatin1Char(')'));
                 }
                 m_dataError = false;
                 bound = n > 0;
@@ -241,7 +256,7 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, co
 }
 
 pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element,
-                                                        bool load)
+                                                         bool load)
 {
     pugi::xml_node result = TCustomDataTemplate::ReadProjectEntry(document, element, load);
     if (!load) {
@@ -252,7 +267,10 @@ pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& doc
     return result;
 }
 
-QString TTimeSeriesDataTemplate::GetColumnText(int column) const { return column <= 0 ? m_name : QString(); }
+QString TTimeSeriesDataTemplate::GetColumnText(int column) const
+{
+    return column <= 0 ? m_name : QString();
+}
 
 pugi::xml_node TTimeSeriesDataTemplate::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {

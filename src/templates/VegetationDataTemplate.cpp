@@ -2,7 +2,8 @@
 
 namespace qy {
 
-TVegetationDataTemplate::TVegetationDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
+TVegetationDataTemplate::TVegetationDataTemplate(ITemplateProject* project,
+                                                 TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
     SetKey(QStringLiteral("VegetationType"));

@@ -85,14 +85,17 @@ public:
     TTestProject()
         : registry(nullptr, dir.path()), definitions(dir.path()),
           settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
-          fileManager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings), talo(&fileManager),
-          root(nullptr, QStringLiteral("Project"), QStringLiteral("Project"))
+          fileManager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings),
+          talo(&fileManager), root(nullptr, QStringLiteral("Project"), QStringLiteral("Project"))
     {
-        climate = CreateDataContainerTreeObject(&root, QStringLiteral("Climate"), QStringLiteral("ClimateData"));
-        soils = CreateDataContainerTreeObject(&root, QStringLiteral("Soils"), QStringLiteral("SoilTemplates"));
+        climate =
+            CreateDataContainerTreeObject(&root, QStringLiteral("Climate"), QStringLiteral("ClimateData"));
+        soils =
+            CreateDataContainerTreeObject(&root, QStringLiteral("Soils"), QStringLiteral("SoilTemplates"));
         soils->SetCategoryName(QStringLiteral("Soil"));
         soils->SetDefaultExtension(QStringLiteral(".soil"));
-        crops = CreateDataContainerTreeObject(&root, QStringLiteral("Crops"), QStringLiteral("CropTemplates"));
+        crops =
+            CreateDataContainerTreeObject(&root, QStringLiteral("Crops"), QStringLiteral("CropTemplates"));
         crops->SetCategoryName(QStringLiteral("Vegetation"));
         crops->SetDefaultExtension(QStringLiteral(".vege"));
     }
@@ -153,6 +156,9 @@ public:
     std::vector<TSimulationObject*> simulations;
 };
 
-inline QString ChampionPath() { return QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"); }
+inline QString ChampionPath()
+{
+    return QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt");
+}
 
 } // namespace qy::test

@@ -27,10 +27,12 @@ protected:
     {
         QString text = firstLine + QStringLiteral("\n// Tessaline TALO standard text\n");
         text += QStringLiteral("// Data are SPACE DELIMITED: columns are DELIMITED and SPACE padded\n");
-        text += QStringLiteral("Date       Day      Date2 T.Max Smx T.Min Smn   Rain Srn  Evap Sev  Radn Ssl    VP "
-                               "Svp RHmaxT RHminT FAO56 Sfa\n");
-        text += QStringLiteral("(yyyymmdd) (jday) (dd-mm-yyyy) (oC) () (oC) () (mm) () (mm) () (MJ/m2) () (hPa) () "
-                               "(%) (%) (mm) ()\n");
+        text += QStringLiteral(
+            "Date       Day      Date2 T.Max Smx T.Min Smn   Rain Srn  Evap Sev  Radn Ssl    VP "
+            "Svp RHmaxT RHminT FAO56 Sfa\n");
+        text += QStringLiteral(
+            "(yyyymmdd) (jday) (dd-mm-yyyy) (oC) () (oC) () (mm) () (mm) () (MJ/m2) () (hPa) () "
+            "(%) (%) (mm) ()\n");
         for (int d = 0; d < days; ++d) {
             const QDate date = QDate(2000, 1, 1).addDays(d);
             text += date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(" %1 ").arg(d + 1) +
@@ -52,9 +54,9 @@ TEST_F(ClimateTemplateTest, ReadLocationFromFirstLine)
     };
     const Case cases[] = {
         {"-27.50, 151.95 station", -27.5, 151.95},
-        {"\"Somewhere\" -27.50", 0, 0},              // a single number gives neither
+        {"\"Somewhere\" -27.50", 0, 0},                      // a single number gives neither
         {"// Champion 40.47 -101.75 daily", 40.47, -101.75}, // north of the equator, west of Greenwich
-        {"-12.12345 130.98765", -12.123, 130.988},   // rounded to 3 decimals
+        {"-12.12345 130.98765", -12.123, 130.988},           // rounded to 3 decimals
         {"no numbers here 12 13", 0, 0},
     };
     for (const Case& c : cases) {
@@ -121,7 +123,8 @@ TEST_F(ClimateTemplateTest, BindsSeriesIntoEngine)
     EXPECT_FALSE(node->GetTimeSeries(0)->GetCanAccumulate());
     EXPECT_TRUE(node->GetTimeSeries(2)->GetCanAccumulate());
     EXPECT_TRUE(node->GetTimeSeries(3)->GetCanAccumulate());
-    EXPECT_EQ(node->GetTimeSeries(2)->GetShortName(), node->GetTimeSeries(2)->GetName() + QStringLiteral(" (site.txt)"));
+    EXPECT_EQ(node->GetTimeSeries(2)->GetShortName(),
+              node->GetTimeSeries(2)->GetName() + QStringLiteral(" (site.txt)"));
     EXPECT_TRUE(t->IsClimateLoaded());
 }
 

@@ -48,7 +48,8 @@ TEST_F(DataTemplateTest, NewTemplateStatesAndNoDataList)
     EXPECT_EQ(crop->GetKindImageIndex(), 4);
     // Nodes with an initial value are not listed; PropGGDEnd has only a default.
     const QStringList& noData = crop->GetNoDataList();
-    EXPECT_TRUE(noData.contains(QStringLiteral("   * Prop. GGD to end irrigation"))) << noData.join('\n').toStdString();
+    EXPECT_TRUE(noData.contains(QStringLiteral("   * Prop. GGD to end irrigation")))
+        << noData.join('\n').toStdString();
     EXPECT_FALSE(noData.contains(QStringLiteral("   * SW prop for no crop stress")));
     EXPECT_TRUE(noData.contains(QStringLiteral("   * Potential max LAI")));
     EXPECT_FALSE(crop->IsComplete());
@@ -70,7 +71,8 @@ TEST_F(DataTemplateTest, SaveAndLoadRoundTrip)
     const QString text = ReadFile(path);
     EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<LAIVegDataTemplate>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<VegetationType href=\"") + path + QStringLiteral("\" text=\"Wheat\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<VegetationType href=\"") + path +
+                              QStringLiteral("\" text=\"Wheat\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("<PotMaxLai>4.5</PotMaxLai>")));
     // A node without a value writes no element.
     EXPECT_FALSE(text.contains(QStringLiteral("<HarvestIndex")));
@@ -204,7 +206,10 @@ TEST_F(DataTemplateTest, UsageHintCutsLongLists)
         {1, 0, {"This data is connected to 1 ACTIVE simulation:", "   a0"}, {"...and"}},
         {16, 3, {"This data is connected to 19 simulations.", "   a15", "   i2"}, {"...and"}},
         {30, 10, {"   a14", "   ...and 15 others", "   i4", "   ...and 5 others"}, {"   a15", "   i5"}},
-        {25, 0, {"This data is connected to 25 ACTIVE simulations:", "   a19", "   ...and 5 others"}, {"   a20"}},
+        {25,
+         0,
+         {"This data is connected to 25 ACTIVE simulations:", "   a19", "   ...and 5 others"},
+         {"   a20"}},
         {0, 2, {"This data is connected to 2 INACTIVE simulations:", "   i1"}, {}},
     };
     for (const Case& c : cases) {
@@ -217,7 +222,8 @@ TEST_F(DataTemplateTest, UsageHintCutsLongLists)
         for (const QString& e : c.expected)
             EXPECT_TRUE(lines.contains(e)) << c.active << "/" << c.inactive << ": " << e.toStdString();
         for (const QString& a : c.absent)
-            EXPECT_FALSE(lines.join('\n').contains(a)) << c.active << "/" << c.inactive << ": " << a.toStdString();
+            EXPECT_FALSE(lines.join('\n').contains(a))
+                << c.active << "/" << c.inactive << ": " << a.toStdString();
     }
     EXPECT_EQ(NewCrop()->GetUsageHint(), QString());
 }
