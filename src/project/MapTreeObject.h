@@ -1,0 +1,42 @@
+#pragma once
+// TMapTreeObject: a project node that refers to a map file together with the
+// bounds of its map window (minx, maxx, miny, maxy), which it keeps in the
+// project file. The project holds one as its "Map Filename" detail and one
+// per entry of its "Maps" folder. The map control that shows the file
+// belongs to the chart windows; this node only keeps the reference.
+
+#include "core/FileTreeObject.h"
+
+namespace qy {
+
+class TMapTreeObject : public TFileTreeObject
+{
+public:
+    TMapTreeObject(TCustomContainerTreeObject* parent, const QString& captionText, const QString& key,
+                   const QString& name);
+
+    double GetMinX() const { return m_minX; }
+    double GetMaxX() const { return m_maxX; }
+    double GetMinY() const { return m_minY; }
+    double GetMaxY() const { return m_maxY; }
+    void SetBounds(double minX, double maxX, double minY, double maxY);
+
+    // Column 0: the stored file reference; every other column is empty.
+    QString GetColumnText(int column) const override;
+    // The file node's element with "minx", "maxx", "miny", "maxy" (four
+    // decimals); nothing without a map file.
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    // The file node's element; a bound that is missing, empty or not a number reads 0.
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    // File reference, description, comments and tag; the bounds are not copied.
+    void CopyFrom(TCustomFormatTreeObject* source) override;
+
+private:
+    double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
+};
+
+// The node, held by the returned pointer (the project's detail node).
+SmartPointer<TMapTreeObject> CreateMapTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+                                                 const QString& captionText, const QString& key);
+
+} // namespace qy

@@ -1,0 +1,383 @@
+#include "ProgramManager.h"
+
+#include "core/DataContainerTreeObject.h"
+#include "core/ErrorReport.h"
+#include "core/FileTreeObject.h"
+#include "core/Notifier.h"
+#include "core/Tools.h"
+#include "data/DataDefinition.h"
+#include "data/FileManager.h"
+#include "data/TaloFileModule.h"
+#include "engine/VeldranSimulation.h"
+#include "project/QuillabyProject.h"
+#include "registry/ModelCodeRepository.h"
+#include "registry/ParameterRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qy {
+
+namespace {
+const QString kUnit = QStringLiteral("ProgramManager");
+const QString kClass = QStringLiteral("TProgramManager");
+const QString kPredictorFailure = QStringLiteral(
+    "There was an error creating the Predictor Model File Module.\nPlease report this to "
+    "Dorrack.\nHowever, you should still try and reload Quillaby... hopefully it \nwill work the "
+    "next time!");
+} // namespace
+
+TProgramManager* GetProgramManager()
+{
+    IApplicationObject* object = GetApplicationObject();
+    if (!object) {
+        SetApplicationObjectFactory([] { return std::make_unique<TProgramManager>(); });
+        object = GetApplicationObject();
+    }
+    return dynamic_cast<TProgramManager*>(object);
+}
+
+TProgramManager::TProgramManager(TProgramManagerOptions options) : m_options(std::move(options))
+{
+    try {
+        m_mainWindow = m_options.mainWindow;
+        m_programDirectory =
+            m_options.programDirectory.isEmpty() ? QDir::currentPath() : m_options.programDirectory;
+        m_pathMacro = kProgramFolderMacro;
+        m_currentOutputManager = nullptr;
+        m_registryKey = QStringLiteral("SOFTWARE\\Tarnwick Authority\\Quillaby");
+
+        CreateDataDefinitionManager();
+        CreateFileManager();
+        CreateVELDRANModel();
+        CreateToolboxModule();
+        CreateModelCodeRepository();
+        CreateFileModules();
+        CreateBatchProcessManager();
+        CreateExportManager();
+        CreateSensitivityAnalysisManager();
+        CreateAnalysisManager();
+        CreateReportManager();
+        CreateENSODataModule();
+        CreateFileHistory();
+
+        SetApplicationFileManagerProvider([this] { return GetFileManager(); });
+        SetCalculationProgressHandler([this](int percent) { SetCalculationProgress(percent); });
+    } catch (...) {
+        ReportError(QStringLiteral("TProgramManager"));
+    }
+}
+
+TProgramManager::~TProgramManager()
+{
+    try {
+        SetApplicationFileManagerProvider({});
+        SetCalculationProgressHandler({});
+        // The projects are normally removed by their owner before; whatever is
+        // left goes while the services it uses still exist.
+        DeleteOwnedProjects();
+        m_fileHistory.Release();
+        m_openFileCallback = nullptr;
+        if (m_reportManager)
+            m_reportManager->WriteToIniFile();
+        if (m_inputModule)
+            m_inputModule->WriteParameterLimits();
+        m_sensitivityManager.Release();
+    } catch (...) {
+        ReportError(QStringLiteral("~TProgramManager"));
+    }
+    // No engine thread may run while the services it reads are released.
+    StopEngines();
+    m_codeRepository.Release();
+    m_swatModule.Release();
+    m_batchManager.Release();
+    m_reportManager.Release();
+    m_analysisManager.Release();
+    m_dairyModModule.Release();
+    m_taloModule.Release();
+    m_simpleModule.Release();
+    m_inputModule.Release();
+    m_exportManager.Release();
+    m_verificationEngine.Release();
+    m_mainEngine.Release();
+    m_fileManager.Release();
+    m_definitionManager.Release();
+    m_predictorModule.Release();
+    m_ensoStorage.Release();
+}
+
+void TProgramManager::ReportError(const QString& function) const
+{
+    ReportSeriousError(kUnit, kClass, function);
+}
+
+void TProgramManager::StopEngines()
+{
+    for (TVELDRANSimulation* engine : {m_mainEngine.get(), m_verificationEngine.get()}) {
+        try {
+            if (engine)
+                engine->ReleaseSimulation();
+        } catch (...) {
+            ReportError(QStringLiteral("~TProgramManager"));
+        }
+    }
+}
+
+void TProgramManager::DeleteOwnedProjects()
+{
+    TQuillabyProject* normal = m_normalProject;
+    TQuillabyProject* verification = m_verificationProject;
+    m_currentProject = nullptr;
+    m_normalProject = nullptr;
+    m_verificationProject = nullptr;
+    if (m_mainEngine)
+        m_mainEngine->ReleaseSimulation();
+    delete normal;
+    if (verification != normal)
+        delete verification;
+}
+
+// ---- Creators ------------------------------------------------------------------------------
+
+void TProgramManager::CreateDataDefinitionManager()
+{
+    try {
+        m_definitionManager = qy::CreateDataDefinitionManager(m_programDirectory);
+        if (m_definitionManager && m_mainWindow)
+            m_definitionManager->SetImageList(m_mainWindow->GetFormatImages());
+    } catch (...) {
+        m_definitionManager.Release();
+        ReportError(QStringLiteral("_CreateDataDefinitionManager"));
+    }
+}
+
+void TProgramManager::CreateFileManager()
+{
+    try {
+        m_fileManager = SmartPointer<TFileManager>(new TFileManager(
+            m_definitionManager.get(), m_registryKey, m_programDirectory, m_pathMacro, m_options.settings));
+        m_fileManager->SetUpdateCallback([this] { UpdateOutput(); });
+    } catch (...) {
+        m_fileManager.Release();
+        ReportError(QStringLiteral("_CreateFileManager"));
+    }
+}
+
+void TProgramManager::CreateVELDRANModel()
+{
+    try {
+        m_mainEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
+        m_mainEngine->Start();
+        m_verificationEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
+        m_verificationEngine->NoGUI = true;
+        m_verificationEngine->Start();
+    } catch (...) {
+        ReportError(QStringLiteral("_CreateVELDRANModel"));
+    }
+}
+
+void TProgramManager::CreateToolboxModule()
+{
+    try {
+        m_inputModule = SmartPointer<TVeldranInputModule>(
+            new TVeldranInputModule(m_mainEngine.get(), m_programDirectory));
+    } catch (...) {
+        m_inputModule.Release();
+        ReportError(QStringLiteral("_CreateToolboxModule"));
+    }
+}
+
+void TProgramManager::CreateModelCodeRepository()
+{
+    try {
+        m_codeRepository = MakeSmart<TModelCodeRepository>();
+    } catch (...) {
+        ReportError(QStringLiteral("_CreateModelCodeRepository"));
+    }
+}
+
+void TProgramManager::CreateFileModules()
+{
+    auto make = [this](const TFileModuleFactory& factory, SmartPointer<TCustomFileModule>& member,
+                       const QString& name) {
+        try {
+            if (factory && m_fileManager)
+                member = factory(m_fileManager.get());
+        } catch (...) {
+            member.Release();
+            ReportError(name);
+        }
+    };
+    try {
+        make(m_options.swatFileModule, m_swatModule, QStringLiteral("_CreateSWATFileModule"));
+        make(m_options.simpleFormatFileModule, m_simpleModule,
+             QStringLiteral("_CreateSimpleFormatFileModule"));
+        try {
+            if (m_fileManager)
+                m_taloModule = CreateTALOStandardWithFAO56(m_fileManager.get());
+        } catch (...) {
+            m_taloModule.Release();
+            ReportError(QStringLiteral("_CreateTALOStandardWithFAO56"));
+        }
+        try {
+            if (m_options.predictorFileModule && m_fileManager)
+                m_predictorModule = m_options.predictorFileModule(m_fileManager.get());
+        } catch (...) {
+            m_predictorModule.Release();
+            ShowErrorMessage(kPredictorFailure);
+        }
+        make(m_options.dairyModFileModule, m_dairyModModule, QStringLiteral("_CreateDairyModFileModule"));
+        if (m_mainWindow && m_fileManager)
+            m_fileManager->SetProgressCallback(m_mainWindow->GetFileProgressHandler());
+    } catch (...) {
+        ReportError(QStringLiteral("_CreateFileModules"));
+    }
+}
+
+void TProgramManager::CreateBatchProcessManager()
+{
+    try {
+        if (m_options.batchProcessManager)
+            m_batchManager = m_options.batchProcessManager();
+    } catch (...) {
+        m_batchManager.Release();
+        ReportError(QStringLiteral("_CreateBatchProcessManager"));
+    }
+}
+
+void TProgramManager::CreateExportManager()
+{
+    try {
+        if (m_options.exportManager) {
+            m_exportManager = m_options.exportManager();
+            if (m_exportManager)
+                m_exportManager->SetTempDirectory(m_programDirectory + QStringLiteral("/Temp/"));
+        }
+    } catch (...) {
+        m_exportManager.Release();
+        ReportError(QStringLiteral("_CreateExportManager"));
+    }
+}
+
+void TProgramManager::CreateSensitivityAnalysisManager()
+{
+    try {
+        if (m_options.sensitivityManager)
+            m_sensitivityManager = m_options.sensitivityManager();
+    } catch (...) {
+        m_sensitivityManager.Release();
+        ReportError(QStringLiteral("_CreateSensitivityAnalysisManager"));
+    }
+}
+
+void TProgramManager::CreateAnalysisManager()
+{
+    try {
+        if (m_options.analysisManager)
+            m_analysisManager = m_options.analysisManager();
+    } catch (...) {
+        m_analysisManager.Release();
+        ReportError(QStringLiteral("_CreateAnalysisManager"));
+    }
+}
+
+void TProgramManager::CreateReportManager()
+{
+    try {
+        if (m_options.reportManager)
+            m_reportManager = m_options.reportManager();
+    } catch (...) {
+        m_reportManager.Release();
+        ReportError(QStringLiteral("_CreateReportManager"));
+    }
+}
+
+void TProgramManager::CreateENSODataModule()
+{
+    try {
+        if (m_options.ensoStorage) {
+            m_ensoStorage = m_options.ensoStorage(m_programDirectory +
+                                                  QStringLiteral("/Data - Climate/ENSO/SOIValues.txt"));
+            if (m_ensoStorage && m_analysisManager)
+                m_analysisManager->SetENSOStorage(m_ensoStorage.get());
+        }
+    } catch (...) {
+        m_ensoStorage.Release();
+        ReportError(QStringLiteral("_CreateENSODataModule"));
+    }
+}
+
+void TProgramManager::CreateFileHistory()
+{
+    try {
+        if (!m_mainWindow)
+            return;
+        m_openFileCallback = [](const QString&) {};
+        if (m_options.fileHistory)
+            m_fileHistory = m_options.fileHistory();
+    } catch (...) {
+        m_fileHistory.Release();
+        ReportError(QStringLiteral("TProgramManager"));
+    }
+}
+
+// ---- Second stage ----------------------------------------------------------------------------
+
+QStringList TProgramManager::EngineSourceFileNames()
+{
+    return {QStringLiteral("VELDRAN_SimulationEngine.cpp"), QStringLiteral("VELDRAN_CustomVeg.cpp"),
+            QStringLiteral("VELDRAN_TillageObject.cpp"),    QStringLiteral("VELDRAN_LAIVegObject.cpp"),
+            QStringLiteral("VELDRAN_CoverVegObject.cpp"),   QStringLiteral("VELDRAN_PesticideObject.cpp")};
+}
+
+void TProgramManager::InitialiseFromSettings()
+{
+    try {
+        // The settings file is read here once the settings subsystem exists.
+        if (!m_codeRepository)
+            return;
+        const QString folder = m_programDirectory + QStringLiteral("/Code/");
+        for (const QString& name : EngineSourceFileNames())
+            if (QFileInfo(folder + name).isFile())
+                m_codeRepository->LoadSourceFile(folder + name);
+    } catch (...) {
+        ReportError(QStringLiteral("InitialiseFromSettings"));
+    }
+}
+
+// ---- Small operations -------------------------------------------------------------------------
+
+void TProgramManager::UpdateOutput()
+{
+    // Re-running the active simulations belongs to the output pages.
+}
+
+void TProgramManager::UpdateInputParameterForm()
+{
+    // The input views are rebuilt by the main window.
+}
+
+void TProgramManager::CloseAllDataFiles()
+{
+    try {
+        if (m_fileManager)
+            m_fileManager->CloseAllFiles();
+    } catch (...) {
+        ReportError(QStringLiteral("CloseAllDataFiles"));
+    }
+}
+
+std::vector<const QStringList*>
+TProgramManager::FindCodeSnippets(const std::vector<const TCustomToolbox*>& parameters) const
+{
+    if (!m_codeRepository)
+        return {};
+    return m_codeRepository->FindCodeSnippets(parameters);
+}
+
+bool TProgramManager::IsBusy() const
+{
+    return m_loading || (m_fileManager && m_fileManager->IsLoading());
+}
+
+} // namespace qy

@@ -1,0 +1,217 @@
+#pragma once
+// TProgramManager: the application object. It creates and owns every
+// long-lived service of the program (data definitions, the file manager and
+// its data-file modules, the two engine threads, the parameter registry, the
+// engine source snippets, the output managers, the export manager, the ENSO
+// store, the recent-files list), holds the open projects, and knows which
+// project and which output manager are current.
+//
+// It never opens a window. Services of later subsystems and the main window
+// are reached through the interfaces of ProjectInterfaces.h; the application
+// hands their factories over in TProgramManagerOptions. A service whose
+// factory is missing stays empty, and so does one whose creator fails: the
+// failure is reported under the creator's name and the later creators still
+// run.
+
+#include "core/ApplicationObject.h"
+#include "core/SmartPointer.h"
+#include "project/ProjectInterfaces.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSettings;
+
+namespace qy {
+
+class TDataDefinitionManager;
+class TFileManager;
+class TCustomFileModule;
+class TVELDRANSimulation;
+class TVeldranInputModule;
+class TModelCodeRepository;
+class TCustomToolbox;
+class TQuillabyProject;
+class IEngineHost;
+
+template <class T> using TServiceFactory = std::function<SmartPointer<T>()>;
+using TFileModuleFactory = std::function<SmartPointer<TCustomFileModule>(TFileManager*)>;
+
+struct TProgramManagerOptions
+{
+    // The main window; null in the command-line run.
+    IMainWindow* mainWindow = nullptr;
+    // The program directory; empty: the current directory at construction.
+    QString programDirectory;
+    // Where the file manager keeps its per-user settings; null: the
+    // application's settings under the registry key.
+    QSettings* settings = nullptr;
+    // The host of the engine threads; null: synchronised calls run in the
+    // calling thread (headless).
+    std::shared_ptr<IEngineHost> engineHost;
+
+    // Data-file modules of other formats (the climate-service module is built in).
+    TFileModuleFactory swatFileModule, simpleFormatFileModule, predictorFileModule, dairyModFileModule;
+    TServiceFactory<IBatchProcessManager> batchProcessManager;
+    TServiceFactory<IExportManager> exportManager;
+    TServiceFactory<ISensitivityManager> sensitivityManager;
+    TServiceFactory<IAnalysisManager> analysisManager;
+    TServiceFactory<IReportManager> reportManager;
+    // Given the ENSO file ("Data - Climate/ENSO/SOIValues.txt" in the program directory).
+    std::function<SmartPointer<IENSOStorage>(const QString&)> ensoStorage;
+    // Only used when there is a main window.
+    TServiceFactory<IFileHistory> fileHistory;
+};
+
+class TProgramManager : public IApplicationObject, public IProjectServices
+{
+public:
+    explicit TProgramManager(TProgramManagerOptions options = {});
+    ~TProgramManager() override;
+    TProgramManager(const TProgramManager&) = delete;
+    TProgramManager& operator=(const TProgramManager&) = delete;
+
+    // ---- Second stage ------------------------------------------------------------------
+    // Reads the settings and loads the engine source texts from the "Code"
+    // folder of the program directory (missing files are skipped).
+    void InitialiseFromSettings();
+    bool IsInitialised() const { return m_initialised; }
+    void SetInitialised(bool on) { m_initialised = on; }
+    // The engine source files, in loading order, with their extension.
+    static QStringList EngineSourceFileNames();
+
+    // ---- IProjectServices -------------------------------------------------------------
+    QString GetProgramDirectory() const override { return m_programDirectory; }
+    QString GetProgramDirectoryMacro() const override { return m_pathMacro; }
+    TVeldranInputModule* GetInputModule() const override { return m_inputModule.get(); }
+    TFileManager* GetFileManager() const override { return m_fileManager.get(); }
+    bool HasSensitivityManager() const override { return static_cast<bool>(m_sensitivityManager); }
+    void UpdateOutput() override;
+    void UpdateInputParameterForm() override;
+    void SetCalculationProgress(int percent) override { m_calculationProgress = percent; }
+
+    // ---- Accessors ----------------------------------------------------------------------
+    const QString& GetRegistryKey() const { return m_registryKey; }
+    TVELDRANSimulation* GetSimulationEngine() const { return m_mainEngine.get(); }
+    TVELDRANSimulation* GetVerificationEngine() const { return m_verificationEngine.get(); }
+    IExportManager* GetExportManager() const { return m_exportManager.get(); }
+    IReportManager* GetReportManager() const { return m_reportManager.get(); }
+    IAnalysisManager* GetAnalysisManager() const { return m_analysisManager.get(); }
+    ISensitivityManager* GetSensitivityAnalysisManager() const { return m_sensitivityManager.get(); }
+    IBatchProcessManager* GetBatchProcessManager() const { return m_batchManager.get(); }
+    TDataDefinitionManager* GetDataDefinitionManager() const { return m_definitionManager.get(); }
+    TCustomFileModule* GetPredictorFileModule() const { return m_predictorModule.get(); }
+    TCustomFileModule* GetSWATFileModule() const { return m_swatModule.get(); }
+    TCustomFileModule* GetSimpleFormatFileModule() const { return m_simpleModule.get(); }
+    TCustomFileModule* GetClimateFileModule() const { return m_taloModule.get(); }
+    TCustomFileModule* GetDairyModFileModule() const { return m_dairyModModule.get(); }
+    IENSOStorage* GetENSOStorage() const { return m_ensoStorage.get(); }
+    IFileHistory* GetFileHistory() const { return m_fileHistory.get(); }
+    TModelCodeRepository* GetModelCodeRepository() const { return m_codeRepository.get(); }
+    IMainWindow* GetMainWindow() const { return m_mainWindow; }
+
+    void SetCurrentAnalysisManager(IOutputManager* manager) { m_currentOutputManager = manager; }
+    IOutputManager* GetCurrentAnalysisManager() const { return m_currentOutputManager; }
+    IOutputManager* CurrentAnalysisManager() const { return m_currentOutputManager; }
+    int GetCalculationProgress() const { return m_calculationProgress; }
+
+    // The normal project is owned by this object; the setter neither deletes
+    // nor initialises anything.
+    TQuillabyProject* GetNormalProject() const { return m_normalProject; }
+    void SetNormalProject(TQuillabyProject* project) { m_normalProject = project; }
+    TQuillabyProject* GetVerificationProject() const { return m_verificationProject; }
+    void SetVerificationProject(TQuillabyProject* project) { m_verificationProject = project; }
+    TQuillabyProject* GetCurrentProject() const { return m_currentProject; }
+    void SetCurrentProject(TQuillabyProject* project) { m_currentProject = project; }
+    bool IsVerificationProjectCurrent() const
+    {
+        return m_currentProject && m_currentProject == m_verificationProject;
+    }
+
+    bool GetUseWhiteOutputBackground() const { return m_whiteOutputBackground; }
+    bool GetTreatMissingAsZeros() const { return m_treatMissingAsZeros; }
+    void SetTreatMissingAsZeros(bool on) { m_treatMissingAsZeros = on; }
+    bool GetForce2011CurveNoFn() const { return m_force2011CurveNoFn; }
+    void SetForce2011CurveNoFn(bool on) { m_force2011CurveNoFn = on; }
+    const QString& GetLastProject() const { return m_lastProject; }
+    const QString& GetVerificationProjectFile() const { return m_verificationProjectFile; }
+    bool IsLoading() const { return m_loading; }
+    void SetLoading(bool on) { m_loading = on; }
+
+    // Has the file manager close every open data file.
+    void CloseAllDataFiles();
+    // The engine source snippets that mention the parameters.
+    std::vector<const QStringList*>
+    FindCodeSnippets(const std::vector<const TCustomToolbox*>& parameters) const;
+    static int GetMaximumSeriesCount() { return 25; }
+    static bool ShowStationDetailsOnMap() { return true; }
+    static bool IsMapViewEnabled() { return false; }
+    // Loading a project, or the file manager loading files.
+    bool IsBusy() const;
+
+private:
+    void ReportError(const QString& function) const;
+    void CreateDataDefinitionManager();
+    void CreateFileManager();
+    void CreateVELDRANModel();
+    void CreateToolboxModule();
+    void CreateModelCodeRepository();
+    void CreateFileModules();
+    void CreateBatchProcessManager();
+    void CreateExportManager();
+    void CreateSensitivityAnalysisManager();
+    void CreateAnalysisManager();
+    void CreateReportManager();
+    void CreateENSODataModule();
+    void CreateFileHistory();
+    void StopEngines();
+    void DeleteOwnedProjects();
+
+    TProgramManagerOptions m_options;
+    IMainWindow* m_mainWindow = nullptr;
+
+    // Members in the order of declaration that shut-down reverses.
+    bool m_treatMissingAsZeros = false;
+    QString m_verificationProjectFile;
+    bool m_force2011CurveNoFn = false;
+    bool m_loading = false;
+    bool m_initialised = false;
+    bool m_whiteOutputBackground = false;
+    int m_calculationProgress = 0;
+    QString m_registryKey;
+    QString m_pathMacro;
+    QString m_programDirectory;
+    QString m_lastProject;
+    SmartPointer<IENSOStorage> m_ensoStorage;
+    SmartPointer<TCustomFileModule> m_predictorModule;
+    TQuillabyProject* m_normalProject = nullptr;
+    TQuillabyProject* m_verificationProject = nullptr;
+    SmartPointer<TDataDefinitionManager> m_definitionManager;
+    SmartPointer<TFileManager> m_fileManager;
+    SmartPointer<TVELDRANSimulation> m_mainEngine;
+    SmartPointer<TVELDRANSimulation> m_verificationEngine;
+    SmartPointer<IExportManager> m_exportManager;
+    SmartPointer<TVeldranInputModule> m_inputModule;
+    SmartPointer<TCustomFileModule> m_simpleModule;
+    SmartPointer<TCustomFileModule> m_taloModule;
+    SmartPointer<TCustomFileModule> m_dairyModModule;
+    SmartPointer<IAnalysisManager> m_analysisManager;
+    SmartPointer<IReportManager> m_reportManager;
+    SmartPointer<ISensitivityManager> m_sensitivityManager;
+    SmartPointer<IBatchProcessManager> m_batchManager;
+    SmartPointer<TModelCodeRepository> m_codeRepository;
+    SmartPointer<TCustomFileModule> m_swatModule;
+    std::function<void(const QString&)> m_openFileCallback;
+    IOutputManager* m_currentOutputManager = nullptr;
+    SmartPointer<IFileHistory> m_fileHistory;
+    TQuillabyProject* m_currentProject = nullptr;
+};
+
+// The one program manager of the process, made on first use under the
+// application object's lock (with default options unless the application
+// installed a factory). Never null.
+TProgramManager* GetProgramManager();
+
+} // namespace qy

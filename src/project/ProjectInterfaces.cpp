@@ -1,0 +1,59 @@
+#include "ProjectInterfaces.h"
+
+namespace qy {
+
+namespace {
+std::shared_ptr<IProjectPrompt>& Prompt()
+{
+    static std::shared_ptr<IProjectPrompt> prompt;
+    return prompt;
+}
+} // namespace
+
+IProjectPrompt& ProjectPrompt()
+{
+    static THeadlessProjectPrompt headless;
+    if (Prompt())
+        return *Prompt();
+    return headless;
+}
+
+void SetProjectPrompt(std::shared_ptr<IProjectPrompt> prompt)
+{
+    Prompt() = std::move(prompt);
+}
+
+TBatchConfigurationCreator& BatchConfigurationCreator()
+{
+    static TBatchConfigurationCreator creator;
+    return creator;
+}
+
+TProjectEntryCreator& SensitivityAnalysisCreator()
+{
+    static TProjectEntryCreator creator;
+    return creator;
+}
+
+TSetupRecordCreator& SensitivitySetupRecordCreator()
+{
+    static TSetupRecordCreator creator;
+    return creator;
+}
+
+void SetBatchConfigurationCreator(TBatchConfigurationCreator creator)
+{
+    BatchConfigurationCreator() = std::move(creator);
+}
+
+void SetSensitivityAnalysisCreator(TProjectEntryCreator creator)
+{
+    SensitivityAnalysisCreator() = std::move(creator);
+}
+
+void SetSensitivitySetupRecordCreator(TSetupRecordCreator creator)
+{
+    SensitivitySetupRecordCreator() = std::move(creator);
+}
+
+} // namespace qy

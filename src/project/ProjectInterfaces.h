@@ -1,0 +1,181 @@
+#pragma once
+// What the project and the program manager need from the user and from the
+// subsystems built on top of them, as small interfaces.
+//
+// Questions to the user go through IProjectPrompt (the GUI shows dialogs;
+// headless runs answer "No" and refuse). The output managers, the export
+// manager, the ENSO store and the recent-files list belong to later
+// subsystems: the program manager holds them through the interfaces below,
+// and the application hands it their factories. The project's entries that
+// later subsystems define (batch configurations, sensitivity analyses, the
+// last sensitivity set-up) are made through creators those subsystems
+// install.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace qy {
+
+class TCustomContainerTreeObject;
+class TDataContainerTreeObject;
+class TFileManager;
+class TVeldranInputModule;
+class TCustomFileModule;
+
+// ---- Questions to the user -------------------------------------------------------
+
+enum class TSaveAnswer
+{
+    No,
+    Yes,
+    All
+};
+
+class IProjectPrompt
+{
+public:
+    virtual ~IProjectPrompt() = default;
+    // A warning question with the buttons Yes, No and All.
+    virtual TSaveAnswer AskSaveModifiedTemplate(const QString& text) = 0;
+    // Asked before a project that was only partly read is saved over the
+    // file it was read from; true allows the save.
+    virtual bool ConfirmOverwritePartlyLoaded(const QString& path) = 0;
+};
+
+// Answers "No" and refuses.
+class THeadlessProjectPrompt : public IProjectPrompt
+{
+public:
+    TSaveAnswer AskSaveModifiedTemplate(const QString&) override { return TSaveAnswer::No; }
+    bool ConfirmOverwritePartlyLoaded(const QString&) override { return false; }
+};
+
+// The process-wide prompt; never null (headless until another is installed;
+// installing null restores it).
+IProjectPrompt& ProjectPrompt();
+void SetProjectPrompt(std::shared_ptr<IProjectPrompt> prompt);
+
+// ---- What the project needs from the program manager -----------------------------
+
+class IProjectServices
+{
+public:
+    virtual ~IProjectServices() = default;
+    virtual QString GetProgramDirectory() const = 0;
+    virtual QString GetProgramDirectoryMacro() const = 0;
+    // The parameter registry (may be null).
+    virtual TVeldranInputModule* GetInputModule() const = 0;
+    virtual TFileManager* GetFileManager() const { return nullptr; }
+    // Whether a sensitivity manager exists (sensitivity analyses are only
+    // made then).
+    virtual bool HasSensitivityManager() const { return false; }
+    // Re-runs the active simulations of the current project.
+    virtual void UpdateOutput() {}
+    // Rebuilds the input views.
+    virtual void UpdateInputParameterForm() {}
+    virtual void SetCalculationProgress(int /*percent*/) {}
+};
+
+// ---- Services of later subsystems held by the program manager ----------------------
+
+// The base of the four output managers (report, analysis, sensitivity, batch).
+class IOutputManager
+{
+public:
+    virtual ~IOutputManager() = default;
+    // The project page of the manager (0 to 4).
+    virtual int GetProjectPage() const { return 0; }
+};
+
+class IReportManager : public IOutputManager
+{
+public:
+    // Writes the style-sheet list to the settings file.
+    virtual void WriteToIniFile() {}
+};
+
+class IAnalysisManager : public IOutputManager
+{
+public:
+    // Gives the time-series and probability analyses the ENSO store.
+    virtual void SetENSOStorage(void* /*store*/) {}
+};
+
+class ISensitivityManager : public IOutputManager
+{
+};
+
+class IBatchProcessManager : public IOutputManager
+{
+public:
+    // Makes a configuration the one shown in the batch wizard.
+    virtual void SetCurrentBatchProcess(TCustomContainerTreeObject* /*configuration*/) {}
+};
+
+class IExportManager
+{
+public:
+    virtual ~IExportManager() = default;
+    virtual void SetTempDirectory(const QString& /*folder*/) {}
+};
+
+class IENSOStorage
+{
+public:
+    virtual ~IENSOStorage() = default;
+};
+
+class IFileHistory
+{
+public:
+    virtual ~IFileHistory() = default;
+};
+
+// The main window as the program manager sees it at construction; null in
+// the command-line run.
+class IMainWindow
+{
+public:
+    virtual ~IMainWindow() = default;
+    // The image list of format pictures for the data definitions.
+    virtual void* GetFormatImages() { return nullptr; }
+    // The progress handler of the data-file modules.
+    virtual std::function<void(int)> GetFileProgressHandler() { return {}; }
+};
+
+// ---- Project entries of later subsystems ---------------------------------------------
+
+// The last sensitivity set-up as the project file keeps it.
+class ISensitivitySetupRecord
+{
+public:
+    virtual ~ISensitivitySetupRecord() = default;
+    // Writes "LastSensitivityAnalysisSetupConfig" under the project element.
+    virtual void WriteToXML(pugi::xml_document& document, pugi::xml_node projectElement) = 0;
+    // Reads it from under the project element.
+    virtual void ReadFromXML(pugi::xml_document& document, pugi::xml_node projectElement) = 0;
+};
+
+// Makes a new entry in the folder (already its child), or null.
+using TProjectEntryCreator = std::function<TCustomContainerTreeObject*(TDataContainerTreeObject*)>;
+using TSetupRecordCreator = std::function<std::unique_ptr<ISensitivitySetupRecord>()>;
+
+// Installed by the batch subsystem: makes a batch configuration with the
+// preset of a format code (0, 3, 12, 14; any other code, -1 when an entry of
+// a project file is read, applies none). `registry` is the program
+// manager's parameter registry.
+using TBatchConfigurationCreator = std::function<TCustomContainerTreeObject*(
+    TDataContainerTreeObject*, TVeldranInputModule*, int presetCode)>;
+void SetBatchConfigurationCreator(TBatchConfigurationCreator creator);
+// Installed by the sensitivity subsystem: makes a sensitivity analysis node.
+void SetSensitivityAnalysisCreator(TProjectEntryCreator creator);
+// Installed by the sensitivity subsystem: makes the last set-up record.
+void SetSensitivitySetupRecordCreator(TSetupRecordCreator creator);
+
+TBatchConfigurationCreator& BatchConfigurationCreator();
+TProjectEntryCreator& SensitivityAnalysisCreator();
+TSetupRecordCreator& SensitivitySetupRecordCreator();
+
+} // namespace qy

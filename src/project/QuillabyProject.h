@@ -1,0 +1,197 @@
+#pragma once
+// TQuillabyProject: the project of this simulator. Besides the details of
+// its base it holds seventeen folders (climate data, imported data, maps,
+// the data-template kinds, simulations, sensitivity analyses and batch
+// configurations), the filter settings of the input parameters and the last
+// sensitivity set-up, and it reads its project file in numbered steps that
+// drive the load-status window.
+//
+// Folders make their entries through the factories the project gives them.
+// An entry whose subsystem is not part of the program yet is kept as read
+// (TElementKeeperTreeObject) and written back unchanged.
+
+#include "project/CustomProjectTreeObject.h"
+#include "project/ProjectLoadStatus.h"
+
+#include "core/DataContainerTreeObject.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace qy {
+
+class TVeldranInputModule;
+
+// The folders in the order the project makes them.
+enum class TProjectFolder
+{
+    ClimateData,
+    ImportedData,
+    Maps,
+    SoilTemplates,
+    CropTemplates,
+    PesticideTemplates,
+    PhosphorusTemplates,
+    NitratesTemplates,
+    SolutesTemplates,
+    ModelOptions,
+    RingTankTemplates,
+    ClimateChangeScenario,
+    TillageTemplates,
+    IrrigationTemplates,
+    Simulations,
+    SensitivityAnalyses,
+    BatchConfigurations,
+    Count
+};
+inline constexpr int kProjectFolderCount = static_cast<int>(TProjectFolder::Count);
+
+// An entry that has work to do once the whole project has been read (a
+// sensitivity analysis reads its analysis file, a batch configuration
+// connects itself).
+class IProjectEntryLoad
+{
+public:
+    virtual ~IProjectEntryLoad() = default;
+    virtual void AfterProjectLoad() = 0;
+};
+
+// The class a vegetation entry is made of: 0 LAI, 1 cover, 2 crop factor;
+// any other number makes no entry. With a non-empty path the template file
+// decides ("ModelType" "index", else "CropFactorMatrix" / "UseDefinedCropFactors"
+// with a "Count"; 0 when the file does not exist); otherwise the project
+// element does (its only child "ModelType" "index", else 0).
+int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& element);
+
+class TQuillabyProject : public TCustomProjectTreeObject
+{
+public:
+    explicit TQuillabyProject(IProjectServices* services = nullptr);
+    ~TQuillabyProject() override;
+
+    // ---- Folders ---------------------------------------------------------------------
+    TDataContainerTreeObject* GetFolder(TProjectFolder folder) const
+    {
+        return m_folders[static_cast<std::size_t>(folder)];
+    }
+    TDataContainerTreeObject* GetClimateDataFolder() const { return GetFolder(TProjectFolder::ClimateData); }
+    TDataContainerTreeObject* GetImportedDataFolder() const
+    {
+        return GetFolder(TProjectFolder::ImportedData);
+    }
+    TDataContainerTreeObject* GetMapsFolder() const { return GetFolder(TProjectFolder::Maps); }
+    TDataContainerTreeObject* GetSoilTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::SoilTemplates);
+    }
+    TDataContainerTreeObject* GetCropTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::CropTemplates);
+    }
+    TDataContainerTreeObject* GetPesticideTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::PesticideTemplates);
+    }
+    TDataContainerTreeObject* GetPhosphorusTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::PhosphorusTemplates);
+    }
+    TDataContainerTreeObject* GetNitratesTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::NitratesTemplates);
+    }
+    TDataContainerTreeObject* GetSolutesTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::SolutesTemplates);
+    }
+    TDataContainerTreeObject* GetModelOptionsFolder() const
+    {
+        return GetFolder(TProjectFolder::ModelOptions);
+    }
+    TDataContainerTreeObject* GetRingTankTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::RingTankTemplates);
+    }
+    TDataContainerTreeObject* GetClimateChangeScenarioFolder() const
+    {
+        return GetFolder(TProjectFolder::ClimateChangeScenario);
+    }
+    TDataContainerTreeObject* GetTillageTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::TillageTemplates);
+    }
+    TDataContainerTreeObject* GetIrrigationTemplatesFolder() const
+    {
+        return GetFolder(TProjectFolder::IrrigationTemplates);
+    }
+    TDataContainerTreeObject* GetSimulationsFolder() const { return GetFolder(TProjectFolder::Simulations); }
+    TDataContainerTreeObject* GetSensitivityAnalysesFolder() const
+    {
+        return GetFolder(TProjectFolder::SensitivityAnalyses);
+    }
+    TDataContainerTreeObject* GetBatchConfigurationsFolder() const
+    {
+        return GetFolder(TProjectFolder::BatchConfigurations);
+    }
+
+    // ---- Entry factories -------------------------------------------------------------------
+    // The entry of a folder's kind, a child of the folder; null (reported on
+    // failure) when the folder makes none.
+    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder);
+    // The vegetation entry chosen by VegetationModelNumber.
+    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder, const QString& path,
+                                                  pugi::xml_node element);
+    TCustomContainerTreeObject* AddSimulationFolderObject(TDataContainerTreeObject* folder);
+    TCustomContainerTreeObject* AddMapObject(TDataContainerTreeObject* folder);
+
+    // ---- Batch configurations --------------------------------------------------------------
+    // The child at that index of the batch folder when it is a batch configuration, else null.
+    TCustomContainerTreeObject* GetBatchConfiguration(int index) const;
+    // A new batch configuration with the preset of the format code (the batch
+    // subsystem applies it); null when none can be made.
+    TCustomContainerTreeObject* CreateBatchConfiguration(int code);
+
+    // ---- Reading and writing -------------------------------------------------------------------
+    using TCustomProjectTreeObject::LoadFromFile;
+    // Opens the file and reads it with ExtractProjectFromXML; `status` may be null.
+    bool LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles);
+    bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
+    // The stepped reader.
+    virtual void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
+                                       pugi::xml_node projectElement, bool loadFiles);
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    void WriteParameterFilterSettings(pugi::xml_node projectElement);
+    void ReadParameterFilterSettings(pugi::xml_node projectElement);
+
+    // ---- Other ---------------------------------------------------------------------------------
+    TVeldranInputModule* GetParameterDescriptors() const;
+    ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_lastSetup.get(); }
+    // Empties every folder, last entry first; `progress` (may be null) steps once per entry.
+    void CloseProject(IProgressSteps* progress = nullptr);
+    // The number of entries in all folders.
+    int GetTotalEntryCount() const;
+    int GetVerificationState() const { return m_verificationState; }
+    void SetVerificationState(int state) { m_verificationState = state; }
+    bool GetFolderWideEdit() const { return m_folderWideEdit; }
+    void SetFolderWideEdit(bool on) { m_folderWideEdit = on; }
+
+protected:
+    void CreateParameters() override;
+
+private:
+    // Reads one folder element; false when the element was there and its
+    // reading failed.
+    bool ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document, pugi::xml_node projectElement,
+                    TProjectFolder folder, bool loadFiles);
+    // Reports a failed factory; an entry lost while reading leaves the project partly loaded.
+    void ReportFactoryError(const QString& function, const QString& message);
+
+    std::array<TDataContainerTreeObject*, kProjectFolderCount> m_folders{};
+    bool m_folderWideEdit = false;
+    std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
+    int m_verificationState = 0;
+    bool m_entryLost = false;
+};
+
+} // namespace qy

@@ -1,0 +1,53 @@
+#pragma once
+// Shared helpers of the project tests: a program-manager stand-in that owns a
+// parameter registry, and file helpers.
+
+#include "core/TreeTestHelpers.h"
+#include "project/ProjectInterfaces.h"
+#include "registry/ParameterRegistry.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qy::test {
+
+class FakeProjectServices : public IProjectServices
+{
+public:
+    explicit FakeProjectServices(const QString& directory)
+        : m_directory(directory), m_registry(std::make_unique<TVeldranInputModule>(nullptr, directory))
+    {
+    }
+    QString GetProgramDirectory() const override { return m_directory; }
+    QString GetProgramDirectoryMacro() const override { return QStringLiteral("$(QUILLABY)"); }
+    TVeldranInputModule* GetInputModule() const override { return m_registry.get(); }
+    bool HasSensitivityManager() const override { return sensitivityManager; }
+    void UpdateOutput() override { ++updates; }
+
+    bool sensitivityManager = false;
+    int updates = 0;
+
+private:
+    QString m_directory;
+    std::unique_ptr<TVeldranInputModule> m_registry;
+};
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace qy::test

@@ -1,0 +1,263 @@
+#include "ProjectTestSupport.h"
+
+#include "core/ApplicationObject.h"
+#include "data/DataDefinition.h"
+#include "data/FileManager.h"
+#include "engine/VeldranSimulation.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "registry/ModelCodeRepository.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+// Records the order in which the fake managers are destroyed.
+std::vector<QString>* g_destroyed = nullptr;
+
+struct FakeReportManager : IReportManager
+{
+    ~FakeReportManager() override
+    {
+        if (g_destroyed)
+            g_destroyed->push_back("report");
+    }
+    void WriteToIniFile() override { ++written; }
+    int written = 0;
+};
+struct FakeSensitivityManager : ISensitivityManager
+{
+    ~FakeSensitivityManager() override
+    {
+        if (g_destroyed)
+            g_destroyed->push_back("sensitivity");
+    }
+};
+struct FakeAnalysisManager : IAnalysisManager
+{
+    ~FakeAnalysisManager() override
+    {
+        if (g_destroyed)
+            g_destroyed->push_back("analysis");
+    }
+    void SetENSOStorage(void* store) override { enso = store; }
+    void* enso = nullptr;
+};
+struct FakeBatchManager : IBatchProcessManager
+{
+    ~FakeBatchManager() override
+    {
+        if (g_destroyed)
+            g_destroyed->push_back("batch");
+    }
+};
+struct FakeExportManager : IExportManager
+{
+    void SetTempDirectory(const QString& folder) override { temp = folder; }
+    QString temp;
+};
+struct FakeENSO : IENSOStorage
+{
+    explicit FakeENSO(QString f) : file(std::move(f)) {}
+    QString file;
+};
+struct FakeHistory : IFileHistory
+{
+};
+struct FakeMainWindow : IMainWindow
+{
+    void* GetFormatImages() override { return &images; }
+    int images = 0;
+};
+
+class ProgramManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<QSettings>(dir.filePath("user.ini"), QSettings::IniFormat);
+    }
+    TProgramManagerOptions Headless()
+    {
+        TProgramManagerOptions o;
+        o.programDirectory = dir.path();
+        o.settings = settings.get();
+        return o;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+};
+
+} // namespace
+
+TEST_F(ProgramManagerTest, HeadlessConstructionCreatesTheCoreServices)
+{
+    MessageCapture capture;
+    TProgramManager pm(Headless());
+    EXPECT_EQ(pm.GetProgramDirectory(), dir.path());
+    EXPECT_EQ(pm.GetProgramDirectoryMacro(), "$(QUILLABY)");
+    EXPECT_EQ(pm.GetRegistryKey(), "SOFTWARE\\Tarnwick Authority\\Quillaby");
+    ASSERT_NE(pm.GetDataDefinitionManager(), nullptr);
+    EXPECT_EQ(pm.GetDataDefinitionManager()->GetImageList(), nullptr);
+    ASSERT_NE(pm.GetFileManager(), nullptr);
+    EXPECT_EQ(pm.GetFileManager()->GetDataDefinitionManager(), pm.GetDataDefinitionManager());
+    ASSERT_NE(pm.GetSimulationEngine(), nullptr);
+    ASSERT_NE(pm.GetVerificationEngine(), nullptr);
+    EXPECT_FALSE(pm.GetSimulationEngine()->NoGUI);
+    EXPECT_TRUE(pm.GetVerificationEngine()->NoGUI);
+    ASSERT_NE(pm.GetInputModule(), nullptr);
+    EXPECT_EQ(pm.GetInputModule()->GetEngine(), pm.GetSimulationEngine());
+    ASSERT_NE(pm.GetModelCodeRepository(), nullptr);
+    ASSERT_NE(pm.GetClimateFileModule(), nullptr);
+    EXPECT_EQ(pm.GetFileManager()->GetModuleList().size(), 1u);
+    // Services of subsystems that were not handed over stay empty; there is no
+    // recent-files list without a main window.
+    EXPECT_EQ(pm.GetBatchProcessManager(), nullptr);
+    EXPECT_EQ(pm.GetSensitivityAnalysisManager(), nullptr);
+    EXPECT_EQ(pm.GetPredictorFileModule(), nullptr);
+    EXPECT_EQ(pm.GetFileHistory(), nullptr);
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(pm.GetCurrentAnalysisManager(), nullptr);
+    EXPECT_EQ(pm.GetCalculationProgress(), 0);
+    EXPECT_FALSE(pm.IsBusy());
+    EXPECT_FALSE(pm.IsVerificationProjectCurrent());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(ProgramManagerTest, ProgramDirectoryIsTheCurrentDirectoryAtConstruction)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    TProgramManagerOptions o = Headless();
+    o.programDirectory.clear();
+    auto pm = std::make_unique<TProgramManager>(o);
+    QDir::setCurrent(before);
+    EXPECT_EQ(QFileInfo(pm->GetProgramDirectory()).canonicalFilePath(),
+              QFileInfo(dir.path()).canonicalFilePath());
+}
+
+TEST_F(ProgramManagerTest, FailingCreatorIsReportedAndTheLaterOnesStillRun)
+{
+    MessageCapture capture;
+    TProgramManagerOptions o = Headless();
+    o.sensitivityManager = []() -> SmartPointer<ISensitivityManager> { throw std::runtime_error("no"); };
+    o.predictorFileModule = [](TFileManager*) -> SmartPointer<TCustomFileModule> {
+        throw std::runtime_error("no");
+    };
+    o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new FakeAnalysisManager); };
+    o.reportManager = [] { return SmartPointer<IReportManager>(new FakeReportManager); };
+    o.exportManager = [] { return SmartPointer<IExportManager>(new FakeExportManager); };
+    o.ensoStorage = [](const QString& f) { return SmartPointer<IENSOStorage>(new FakeENSO(f)); };
+    TProgramManager pm(o);
+
+    EXPECT_EQ(pm.GetSensitivityAnalysisManager(), nullptr);
+    EXPECT_EQ(pm.GetPredictorFileModule(), nullptr);
+    ASSERT_NE(pm.GetAnalysisManager(), nullptr);
+    ASSERT_NE(pm.GetReportManager(), nullptr);
+    ASSERT_NE(pm.GetENSOStorage(), nullptr);
+    EXPECT_EQ(static_cast<FakeENSO*>(pm.GetENSOStorage())->file,
+              dir.path() + "/Data - Climate/ENSO/SOIValues.txt");
+    EXPECT_EQ(static_cast<FakeAnalysisManager*>(pm.GetAnalysisManager())->enso, pm.GetENSOStorage());
+    EXPECT_EQ(static_cast<FakeExportManager*>(pm.GetExportManager())->temp, dir.path() + "/Temp/");
+
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].GetCallingUnit(), "ProgramManager");
+    EXPECT_EQ(capture.Reports()[0].GetCallingClass(), "TProgramManager");
+    EXPECT_EQ(capture.Reports()[0].GetCallingFunction(), "_CreateSensitivityAnalysisManager");
+    EXPECT_EQ(capture.Reports()[0].GetMessage(),
+              "There was a serious error in the function _CreateSensitivityAnalysisManager");
+    // The predictor module has its own error box.
+    ASSERT_EQ(capture.Texts().size(), 1);
+    EXPECT_TRUE(
+        capture.Texts()[0].startsWith("There was an error creating the Predictor Model File Module."));
+}
+
+TEST_F(ProgramManagerTest, WithAMainWindowTheRecentFilesAndPicturesAreWired)
+{
+    FakeMainWindow window;
+    TProgramManagerOptions o = Headless();
+    o.mainWindow = &window;
+    o.fileHistory = [] { return SmartPointer<IFileHistory>(new FakeHistory); };
+    TProgramManager pm(o);
+    EXPECT_NE(pm.GetFileHistory(), nullptr);
+    EXPECT_EQ(pm.GetDataDefinitionManager()->GetImageList(), &window.images);
+}
+
+TEST_F(ProgramManagerTest, EngineSourcesLoadedFromTheCodeFolderMissingOnesSkipped)
+{
+    QDir(dir.path()).mkdir("Code");
+    const QString sample = QString(QY_TEST_DATA) + "/engine_code/a_simulation.cpp";
+    ASSERT_TRUE(QFile::copy(sample, dir.filePath("Code/VELDRAN_SimulationEngine.cpp")));
+    ASSERT_TRUE(QFile::copy(QString(QY_TEST_DATA) + "/engine_code/b_tillage.cpp",
+                            dir.filePath("Code/VELDRAN_PesticideObject.cpp")));
+    TModelCodeRepository expected;
+    expected.LoadSourceFile(sample);
+    expected.LoadSourceFile(QString(QY_TEST_DATA) + "/engine_code/b_tillage.cpp");
+
+    TProgramManager pm(Headless());
+    EXPECT_TRUE(pm.GetModelCodeRepository()->GetSnippets().empty());
+    pm.InitialiseFromSettings();
+    ASSERT_FALSE(expected.GetSnippets().empty());
+    EXPECT_EQ(pm.GetModelCodeRepository()->GetSnippets(), expected.GetSnippets());
+}
+
+TEST_F(ProgramManagerTest, ShutDownWritesSettingsAndReleasesSensitivityFirst)
+{
+    std::vector<QString> destroyed;
+    g_destroyed = &destroyed;
+    FakeReportManager* report = nullptr;
+    {
+        TProgramManagerOptions o = Headless();
+        o.reportManager = [&] {
+            report = new FakeReportManager;
+            return SmartPointer<IReportManager>(report);
+        };
+        o.sensitivityManager = [] { return SmartPointer<ISensitivityManager>(new FakeSensitivityManager); };
+        o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new FakeAnalysisManager); };
+        o.batchProcessManager = [] { return SmartPointer<IBatchProcessManager>(new FakeBatchManager); };
+        auto pm = std::make_unique<TProgramManager>(o);
+        // A project left open is removed while its services still exist.
+        pm->SetNormalProject(new TQuillabyProject(pm.get()));
+        pm->SetCurrentProject(pm->GetNormalProject());
+        ASSERT_FALSE(QFileInfo::exists(dir.filePath("QuillabyParameterLimits.ini")));
+        pm.reset();
+    }
+    g_destroyed = nullptr;
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("QuillabyParameterLimits.ini")));
+    EXPECT_EQ(destroyed, (std::vector<QString>{"sensitivity", "batch", "report", "analysis"}));
+}
+
+TEST_F(ProgramManagerTest, OneInstanceForConcurrentFirstCalls)
+{
+    std::atomic<int> made{0};
+    const QString path = dir.path();
+    QSettings* s = settings.get();
+    SetApplicationObjectFactory([&made, path, s]() -> std::unique_ptr<IApplicationObject> {
+        ++made;
+        TProgramManagerOptions o;
+        o.programDirectory = path;
+        o.settings = s;
+        return std::make_unique<TProgramManager>(o);
+    });
+    TProgramManager* a = nullptr;
+    TProgramManager* b = nullptr;
+    std::thread t1([&] { a = GetProgramManager(); });
+    std::thread t2([&] { b = GetProgramManager(); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(made.load(), 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    DestroyApplicationObject();
+    SetApplicationObjectFactory({});
+}
