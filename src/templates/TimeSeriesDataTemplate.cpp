@@ -27,7 +27,8 @@ std::optional<TDateTime> ReadCompactDate(const QString& line)
     const int y = text.left(4).toInt(&okY), m = text.mid(4, 2).toInt(&okM), d = text.mid(6, 2).toInt(&okD);
     if (!okY || !okM || !okD || !QDate::isValid(y, m, d))
         return std::nullopt;
-    return EncodeDate(y, m, d);
+    // Daily dates are stamped at the end of their day from 1900 on, like the loaded date column.
+    return EncodeDate(y, m, d) + (y >= 1900 ? 86399999.0 / 86400000.0 : 0.0);
 }
 
 double Round3(double v)

@@ -1,0 +1,524 @@
+#include "TemplateTestSupport.h"
+
+#include "core/DateArrayTreeObject.h"
+#include "core/DayMonthTreeObject.h"
+#include "core/IntTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/ValueTreeObjects.h"
+#include "core/VectorTreeObject.h"
+#include "engine/VeldranSimulation.h"
+#include "templates/LAIVegDataTemplate.h"
+#include "templates/OverrideParameter.h"
+#include "templates/SoilDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+class SimulationTest : public ::testing::Test
+{
+protected:
+    TServicesScope services;
+    TTestProject project;
+
+    template <class T> T* New(TDataContainerTreeObject* folder, const QString& name)
+    {
+        auto* t = new T(&project, folder);
+        t->SetName(name);
+        return t;
+    }
+
+    TSoilDataTemplate* CompleteSoil(const QString& name = QStringLiteral("Clay Loam"))
+    {
+        auto* soil = New<TSoilDataTemplate>(project.soils, name);
+        const double depth[] = {150, 600, 1200};
+        for (int i = 0; i < 3; ++i) {
+            soil->GetLayerDepthNode()->SetDisplayElement(i, depth[i]);
+            soil->GetInSituAirDryMoistNode()->SetDisplayElement(i, 8);
+            soil->GetWiltingPointNode()->SetDisplayElement(i, 18);
+            soil->GetFieldCapacityNode()->SetDisplayElement(i, 34);
+            soil->GetSatWaterContNode()->SetDisplayElement(i, 44);
+            soil->GetMaxDailyDrainRateNode()->SetDisplayElement(i, 30);
+            soil->GetBulkDensityNode()->SetDisplayElement(i, 1.4);
+        }
+        const std::pair<TOptValueTreeObject<double>*, double> values[] = {
+            {soil->GetStage2SoilEvap_ConaNode(), 3.5},
+            {soil->GetStage1SoilEvap_UNode(), 6},
+            {soil->GetRunoffCurveNumberNode(), 75},
+            {soil->GetRedInCNAtFullCoverNode(), 15},
+            {soil->GetMaxRedInCNDueToTillNode(), 0},
+            {soil->GetRainToRemoveRoughNode(), 100},
+            {soil->GetUSLE_KNode(), 0.3},
+            {soil->GetUSLE_PNode(), 1},
+            {soil->GetFieldSlopeNode(), 3},
+            {soil->GetSlopeLengthNode(), 60},
+            {soil->GetRillRatioNode(), 1},
+            {soil->GetSedDelivRatioNode(), 0.1},
+            {soil->GetMaxInfiltIntoCracksNode(), 0}};
+        for (auto [node, v] : values)
+            node->SetValue(v);
+        soil->GetSoilCrackNode()->SetSelectedIndex(0);
+        soil->GetSoilCrackNode()->SetStored(true);
+        soil->CalculateDerivedLayerValues();
+        soil->UpdateParameterLists();
+        return soil;
+    }
+
+    // A complete maize-like LAI crop sown in a window in spring.
+    TLAIVegDataTemplate* CompleteCrop(const QString& name = QStringLiteral("Maize"))
+    {
+        auto* crop = New<TLAIVegDataTemplate>(project.crops, name);
+        const std::pair<TOptValueTreeObject<double>*, double> values[] = {
+            {crop->GetPotMaxLaiNode(), 4.5},
+            {crop->GetPropGrowSeaForMaxLaiNode(), 0.6},
+            {crop->GetPercentOfMaxLai1Node(), 5},
+            {crop->GetPercentOfGrowSeason1Node(), 15},
+            {crop->GetPercentOfMaxLai2Node(), 95},
+            {crop->GetPercentOfGrowSeason2Node(), 50},
+            {crop->GetDegreeDaysPlantToHarvestNode(), 1500},
+            {crop->GetSenesenceCoefNode(), 1},
+            {crop->GetRadUseEfficNode(), 1.6},
+            {crop->GetHarvestIndexNode(), 0.45},
+            {crop->GetBaseTempNode(), 8},
+            {crop->GetOptTempNode(), 30},
+            {crop->GetMaxRootDepthNode(), 1100},
+            {crop->GetDailyRootGrowthNode(), 20},
+            {crop->GetWatStressForDeathNode(), 0.1},
+            {crop->GetDaysOfStressToDeathNode(), 30},
+            {crop->GetMaxResidueLossNode(), 2},
+            {crop->GetBiomassAtFullCoverNode(), 5000},
+            {crop->GetPropGGDEndNode(), 80}};
+        for (auto [node, v] : values)
+            node->SetValue(v);
+        crop->GetPlantingFormatNode()->SetSelectedIndex(0);
+        crop->GetPlantingFormatNode()->SetStored(true);
+        crop->GetStartPlantWindowNode()->SetDay(1);
+        crop->GetStartPlantWindowNode()->SetMonth(5);
+        crop->GetEndPlantWindowNode()->SetDay(15);
+        crop->GetEndPlantWindowNode()->SetMonth(6);
+        crop->GetForcePlantingNode()->SetSelectedIndex(1);
+        for (TBooleanMenuTreeObject* b : {crop->GetRatoonCropNode(), crop->GetWaterloggingNode()})
+            b->SetStored(true);
+        crop->UpdateParameterLists();
+        return crop;
+    }
+
+    // A climate template whose period is read from a file of two data lines.
+    TTimeSeriesDataTemplate* PeriodOnlyClimate(const QString& first, const QString& last)
+    {
+        const QString line =
+            QStringLiteral(" 1 01-01-2000  25.0 0  12.0 0  0.0 0  5.0 0  20.0 0  15.0 0  80.0  40.0  "
+                           "4.50 0\n");
+        project.WriteText(QStringLiteral("period.txt"),
+                          QStringLiteral("-27.50, 151.95\nDate Day\n(yyyymmdd) (jday)\n") + first + line +
+                              last + line);
+        auto* t = New<TTimeSeriesDataTemplate>(project.climate, QStringLiteral("Site"));
+        pugi::xml_document doc;
+        pugi::xml_node e = doc.append_child("DataFile");
+        e.append_attribute("href") = project.Path(QStringLiteral("period.txt")).toUtf8().constData();
+        t->ReadProjectEntry(doc, e, false);
+        t->SetName(QStringLiteral("Site"));
+        EXPECT_TRUE(t->ReadDataPeriod());
+        return t;
+    }
+};
+
+TEST_F(SimulationTest, DescriptiveNames)
+{
+    TSimulationObject sim(&project, nullptr);
+    sim.SetID(4);
+    EXPECT_EQ(sim.GetDescriptiveName(), QStringLiteral("5. SIM"));
+    sim.SetID(99);
+    EXPECT_EQ(sim.GetDescriptiveName(), QStringLiteral("100. "));
+
+    sim.SetID(0);
+    TTimeSeriesDataTemplate* climate =
+        PeriodOnlyClimate(QStringLiteral("19500101"), QStringLiteral("20001231"));
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    TSoilDataTemplate* soil = CompleteSoil();
+    sim.GetSoilPointer()->SetDataTemplate(soil);
+    EXPECT_EQ(sim.GetDescriptiveName(), QStringLiteral("1.  Site, Clay Loam, Jan 1950 to Dec 2000"));
+
+    // A ticked override of a soil parameter follows the soil's name.
+    TOverrideParameter* o = sim.GetSoilPointer()->AddOverrideParameter();
+    o->SetParameterNode(soil->GetUSLE_KNode());
+    o->SetValues({QStringLiteral("0.45")});
+    EXPECT_EQ(sim.GetDescriptiveName(), QStringLiteral("1.  Site, Clay Loam, Jan 1950 to Dec 2000"));
+    o->SetCheckState(kCheckStateChecked);
+    EXPECT_EQ(sim.GetDescriptiveName(),
+              QStringLiteral("1.  Site, Clay Loam (USLE K factor=0.45 metric), Jan 1950 to Dec 2000"));
+}
+
+TEST_F(SimulationTest, RunPeriod)
+{
+    struct Case
+    {
+        const char *first, *last;
+        const char *startYear, *endYear;
+        const char *start, *end;
+        int offset;
+    };
+    const Case cases[] = {
+        {"19500101", "20001231", "1960", nullptr, "01/01/1960", "31/12/2000", 3652},
+        {"19500101", "20001231", "1950", nullptr, "01/01/1950", "31/12/2000", 0},
+        {"19500101", "20001231", "2001", nullptr, "01/01/1950", "31/12/2000", 0},
+        {"19500101", "20001231", nullptr, "2000", "01/01/1950", "31/12/2000", 0},
+        {"19500101", "20001231", nullptr, "1999", "01/01/1950", "31/12/1999", 0},
+        {"18900101", "19101231", nullptr, nullptr, "01/01/1900", "31/12/1910", 3652},
+    };
+    for (const Case& c : cases) {
+        TSimulationObject sim(&project, nullptr);
+        sim.GetStationPointer()->SetDataTemplate(
+            PeriodOnlyClimate(QString::fromLatin1(c.first), QString::fromLatin1(c.last)));
+        for (auto [node, year] :
+             {std::pair{sim.GetStartYearNode(), c.startYear}, std::pair{sim.GetEndYearNode(), c.endYear}})
+            if (year) {
+                node->SetText(QString::fromLatin1(year));
+                sim.OnParameterChange(node);
+                EXPECT_EQ(node->GetCheckType(), kCheckTypeCheckBox);
+            }
+        EXPECT_EQ(FormatDate(sim.GetSimulationStartDate()), QString::fromLatin1(c.start))
+            << c.first << c.startYear;
+        EXPECT_EQ(sim.GetClimateStartIndex(), c.offset) << c.first;
+        EXPECT_EQ(FormatDate(sim.GetSimulationEndDate()), QString::fromLatin1(c.end)) << c.first;
+    }
+    // A start year after the end year gives no day.
+    TSimulationObject sim(&project, nullptr);
+    sim.GetStationPointer()->SetDataTemplate(
+        PeriodOnlyClimate(QStringLiteral("19500101"), QStringLiteral("20001231")));
+    sim.GetStartYearNode()->SetText(QStringLiteral("1990"));
+    sim.OnParameterChange(sim.GetStartYearNode());
+    sim.GetEndYearNode()->SetText(QStringLiteral("1980"));
+    sim.OnParameterChange(sim.GetEndYearNode());
+    EXPECT_EQ(sim.GetDaysInSimulation(), 0);
+    // "-" turns back into "default" without a check box.
+    sim.GetStartYearNode()->SetText(QString());
+    sim.OnParameterChange(sim.GetStartYearNode());
+    EXPECT_EQ(sim.GetStartYearNode()->GetText(), QStringLiteral("default"));
+    EXPECT_EQ(sim.GetStartYearNode()->GetCheckType(), kCheckTypeNone);
+}
+
+TEST_F(SimulationTest, ReadinessAndStatus)
+{
+    TSimulationObject sim(&project, nullptr);
+    EXPECT_EQ(sim.GetStatusText(), QStringLiteral("Missing Location, Soil, Veg"));
+    EXPECT_FALSE(sim.GetReadyToSimulate());
+    sim.GetStationPointer()->SetDataTemplate(
+        PeriodOnlyClimate(QStringLiteral("19500101"), QStringLiteral("20001231")));
+    EXPECT_EQ(sim.GetStatusText(), QStringLiteral("Missing Soil, Veg"));
+    auto* incompleteSoil = New<TSoilDataTemplate>(project.soils, QStringLiteral("Empty"));
+    sim.GetSoilPointer()->SetDataTemplate(incompleteSoil);
+    EXPECT_EQ(sim.GetStatusText(), QStringLiteral("Missing Veg"));
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
+    EXPECT_FALSE(sim.GetReadyToSimulate());
+    EXPECT_EQ(sim.GetStatusText(), QString());
+    EXPECT_EQ(sim.GetCheckType(), kCheckTypeNone);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
+    EXPECT_TRUE(sim.GetReadyToSimulate());
+    EXPECT_EQ(sim.GetCheckType(), kCheckTypeCheckBox);
+
+    // Linking the last vegetation option grows the list; unlinking closes the gap.
+    EXPECT_EQ(sim.GetVegetationOptionCount(), 2);
+    TLAIVegDataTemplate* b = CompleteCrop(QStringLiteral("B"));
+    TLAIVegDataTemplate* c = CompleteCrop(QStringLiteral("C"));
+    sim.GetVegetationOption(1)->SetDataTemplate(b);
+    sim.GetVegetationOption(2)->SetDataTemplate(c);
+    ASSERT_EQ(sim.GetVegetationOptionCount(), 4);
+    sim.GetVegetationOption(1)->SetDataTemplate(nullptr);
+    ASSERT_EQ(sim.GetVegetationOptionCount(), 3);
+    EXPECT_EQ(sim.GetVegetationOption(1)->GetDataTemplate(), c);
+    EXPECT_FALSE(sim.GetVegetationOption(2)->HasDataTemplate());
+}
+
+TEST_F(SimulationTest, ProjectElementRoundTrip)
+{
+    TSimulationObject sim(&project, nullptr);
+    sim.SetIndex(7);
+    TTimeSeriesDataTemplate* climate =
+        PeriodOnlyClimate(QStringLiteral("19500101"), QStringLiteral("20001231"));
+    TSoilDataTemplate* soil = CompleteSoil();
+    ASSERT_TRUE(soil->SaveXMLTemplate(project.Path(QStringLiteral("soil.soil"))));
+    TLAIVegDataTemplate* crop = CompleteCrop();
+    ASSERT_TRUE(crop->SaveXMLTemplate(project.Path(QStringLiteral("crop.vege"))));
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    sim.GetSoilPointer()->SetDataTemplate(soil);
+    sim.GetVegetationOption(0)->SetDataTemplate(crop);
+    sim.SetCheckState(kCheckStateChecked);
+    sim.GetEvaporationSourceNode()->SetSelectedIndex(1);
+    TOverrideParameter* o = sim.GetSoilPointer()->AddOverrideParameter();
+    o->SetParameterNode(soil->GetRunoffCurveNumberNode());
+    o->SetValues({QStringLiteral("82.5")});
+    o->SetCheckState(kCheckStateChecked);
+
+    pugi::xml_document doc;
+    pugi::xml_node folder = doc.append_child("Simulations");
+    pugi::xml_node element = sim.WriteToXML(doc, folder);
+    EXPECT_EQ(ReadXMLAttribute(element, QStringLiteral("Active")), QStringLiteral("true"));
+    EXPECT_EQ(ReadXMLAttribute(element, QStringLiteral("ID")), QStringLiteral("7"));
+    EXPECT_TRUE(element.child("ptrStation"));
+    EXPECT_FALSE(element.child("ptrIrrigation"));
+    pugi::xml_node ov = element.child("ptrSoilType").child("OverrideParameter");
+    ASSERT_TRUE(ov);
+    EXPECT_STREQ(ov.attribute("Keyword").value(), "RunoffCurveNumber");
+    EXPECT_STREQ(ov.attribute("Active").value(), "true");
+    EXPECT_STREQ(ov.child("Value").child_value(), "82.5");
+
+    // The station's href differs in letter case only: the link is still found.
+    pugi::xml_attribute href = element.child("ptrStation").attribute("href");
+    const QString upper =
+        QString::fromUtf8(href.value()).replace(QStringLiteral("period"), QStringLiteral("PERIOD"));
+    href = upper.toUtf8().constData();
+
+    TSimulationObject read(&project, nullptr);
+    ASSERT_TRUE(read.ExtractFromXML(doc, element));
+    EXPECT_EQ(read.GetIndex(), 7);
+    EXPECT_EQ(read.GetStationPointer()->GetDataTemplate(), climate);
+    EXPECT_EQ(read.GetSoilPointer()->GetDataTemplate(), soil);
+    EXPECT_EQ(read.GetVegetationOption(0)->GetDataTemplate(), crop);
+    EXPECT_EQ(read.GetVegetationOptionCount(), 2);
+    EXPECT_EQ(read.GetEvaporationSourceNode()->GetSelectedIndex(), 1);
+    EXPECT_EQ(read.GetCheckState(), kCheckStateChecked);
+    ASSERT_EQ(read.GetSoilPointer()->GetActiveOverrideCount(), 1);
+    EXPECT_EQ(read.GetDescriptiveName(), sim.GetDescriptiveName());
+}
+
+TEST_F(SimulationTest, OptionElementsExtendTheLists)
+{
+    TSimulationObject sim(&project, nullptr);
+    TLAIVegDataTemplate* crop = CompleteCrop();
+    ASSERT_TRUE(crop->SaveXMLTemplate(project.Path(QStringLiteral("crop.vege"))));
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("SimulationObject");
+    for (const char* key : {"ptrPestOption1", "ptrPestOption2", "ptrAttachedFileOption1"})
+        e.append_child(key).append_attribute("href") = "nothing.pest";
+    ASSERT_TRUE(sim.ExtractFromXML(doc, e));
+    EXPECT_EQ(sim.GetPesticideOptionCount(), 3);
+    EXPECT_EQ(sim.GetAttachedFileOptionCount(), 2);
+}
+
+TEST_F(SimulationTest, OverrideElementAndMenus)
+{
+    TSimulationObject sim(&project, nullptr);
+    TSoilDataTemplate* soil = CompleteSoil();
+    sim.GetSoilPointer()->SetDataTemplate(soil);
+    TOverrideParameter* fresh = sim.GetSoilPointer()->AddOverrideParameter();
+    EXPECT_EQ(fresh->GetColumnText(0), QStringLiteral("Underfined Parameter"));
+    EXPECT_EQ(fresh->GetColumnText(1), QStringLiteral("???"));
+    pugi::xml_document doc;
+    pugi::xml_node written = fresh->WriteToXML(doc, doc.append_child("ptrSoilType"));
+    EXPECT_STREQ(written.attribute("Keyword").value(), "");
+    EXPECT_STREQ(written.attribute("Active").value(), "false");
+    EXPECT_FALSE(written.child("Value"));
+
+    // The parameter menu offers no layered parameter and no horizon count.
+    TPopupMenuModel menu;
+    TPoint point{};
+    THitInfo hit;
+    hit.column = 0;
+    ASSERT_TRUE(fresh->CreateMenu(menu, point, hit));
+    QStringList captions;
+    for (const TMenuItem& item : menu.items)
+        captions << item.caption;
+    EXPECT_TRUE(captions.contains(QStringLiteral("USLE K factor")));
+    EXPECT_FALSE(captions.contains(QStringLiteral("Number of Horizons")));
+    EXPECT_FALSE(captions.contains(QStringLiteral("Field capacity")));
+
+    // Values taken from the node: six decimals, whole numbers without a point.
+    soil->GetUSLE_KNode()->SetValue(0.1234567);
+    fresh->SetParameterNode(soil->GetUSLE_KNode());
+    EXPECT_EQ(fresh->GetValues(), QStringList{QStringLiteral("0.123457")});
+    fresh->SetParameterNode(soil->GetRunoffCurveNumberNode());
+    EXPECT_EQ(fresh->GetValues(), QStringList{QStringLiteral("75")});
+
+    // Reading: "Active" containing "true" ticks; "Value" children replace the template's value.
+    struct Case
+    {
+        const char* xml;
+        bool active;
+        QStringList values;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"<OverrideParameter Keyword=\"USLE_K\" Active=\"true\"><Value>0.5</Value></OverrideParameter>",
+         true,
+         {"0.5"},
+         true},
+        {"<OverrideParameter Keyword=\"USLE_K\" Active=\"True\"/>", false, {"0.123457"}, true},
+        {"<OverrideParameter Keyword=\"USLE_K\" Active=\"untrue\"><Other/></OverrideParameter>",
+         true,
+         {},
+         true},
+        {"<OverrideParameter Keyword=\"NoSuchKey\" Active=\"true\"><Value>7</Value></OverrideParameter>",
+         false,
+         {"7"},
+         false},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_string(c.xml));
+        TOverrideParameter* o = sim.GetSoilPointer()->AddOverrideParameter();
+        o->ExtractFromXML(d, d.document_element());
+        EXPECT_EQ(o->IsActive(), c.active) << c.xml;
+        EXPECT_EQ(o->GetValues(), c.values) << c.xml;
+        EXPECT_EQ(o->GetParameterNode() != nullptr, c.bound) << c.xml;
+        if (!c.bound) {
+            // An unresolved keyword is written back verbatim.
+            pugi::xml_document out;
+            pugi::xml_node w = o->WriteToXML(out, out.append_child("p"));
+            EXPECT_STREQ(w.attribute("Keyword").value(), "NoSuchKey");
+            EXPECT_STREQ(w.child("Value").child_value(), "7");
+        }
+    }
+
+    // Day-and-month overrides: "Mar" from the column-2 menu stores 3 as the month.
+    TLAIVegDataTemplate* crop = CompleteCrop();
+    sim.GetVegetationOption(0)->SetDataTemplate(crop);
+    TOverrideParameter* window = sim.GetVegetationOption(0)->AddOverrideParameter();
+    window->SetParameterNode(crop->GetStartPlantWindowNode());
+    hit.column = 2;
+    ASSERT_TRUE(window->CreateMenu(menu, point, hit));
+    ASSERT_EQ(menu.items.size(), 12u);
+    menu.items[2].Click();
+    EXPECT_EQ(window->GetValues(), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(window->GetColumnText(2), QStringLiteral("Mar"));
+    EXPECT_TRUE(window->AcceptEditedText(QStringLiteral("20"), 1));
+    EXPECT_EQ(window->GetValues(), (QStringList{QStringLiteral("20"), QStringLiteral("3")}));
+}
+
+TEST_F(SimulationTest, LaiTemplateBinding)
+{
+    TLAIVegDataTemplate* crop = CompleteCrop();
+    crop->GetPercentOfMaxLai1Node()->SetValue(50);
+    crop->GetPlantDateNode()->SetDay(20); // hidden under "Automatic", still copied
+    crop->GetPlantDateNode()->SetMonth(11);
+    EXPECT_FALSE(crop->GetPlantDateNode()->GetVisible());
+    TVELDRANSimulation engine;
+    engine.SetVegetationCount(1, TVegetationModel::LAI);
+    ASSERT_TRUE(crop->ConnectToModel(engine, 0, nullptr));
+    auto* v = dynamic_cast<TVELDRAN_LAI_VegObject*>(engine.GetVegetation(0));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->CropName, "Maize");
+    EXPECT_DOUBLE_EQ(v->LAICurveY1, 0.5);
+    EXPECT_DOUBLE_EQ(v->LAICurveX2, 0.5);
+    EXPECT_EQ(v->PlantDate.day, 20);
+    EXPECT_EQ(v->PlantDate.month, 11);
+    EXPECT_EQ(v->StartPlantWindow.month, 5);
+    EXPECT_TRUE(v->ForcePlanting);
+    EXPECT_EQ(v->DegreeDaysToMaturity, 1500);
+
+    // Season order check; "Sequence" shows the dates and hides the window.
+    crop->GetPercentOfGrowSeason1Node()->SetValue(60);
+    crop->GetPercentOfGrowSeason2Node()->SetValue(40);
+    crop->UpdateParameterLists();
+    EXPECT_TRUE(crop->GetNoDataList().contains(
+        QStringLiteral("ERROR!!!: Prop Growing Season 1 is GREATER than Prop Growing Season 2")));
+    crop->GetPlantingFormatNode()->SetSelectedIndex(2);
+    crop->UpdateParameterVisibility();
+    EXPECT_TRUE(crop->GetPlantingDatesNode()->GetVisible());
+    EXPECT_FALSE(crop->GetRotationOptionsNode()->GetVisible());
+    EXPECT_FALSE(crop->GetStartPlantWindowNode()->GetVisible());
+
+    // A non-LAI engine object is skipped with a warning.
+    TVELDRANSimulation cover;
+    cover.SetVegetationCount(1, TVegetationModel::Cover);
+    if (cover.GetVegetation(0)) {
+        EXPECT_TRUE(crop->ConnectToModel(cover, 0, nullptr));
+        EXPECT_FALSE(cover.GetWarningList().empty());
+    }
+}
+
+// Records every day's water terms and checks each day's balance.
+class TBalanceOutput : public IEngineOutput
+{
+public:
+    void WriteDay(const TVELDRANSimulation& e) override
+    {
+        ++days;
+        const double terms[] = {e.Rainfall,
+                                e.Runoff,
+                                e.SoilEvaporation,
+                                e.Transpiration,
+                                e.LayerDrainage[e.LayerCount],
+                                e.TotalAvailableSoilWater};
+        for (double t : terms)
+            if (!std::isfinite(t) || t == kMissing)
+                ++bad;
+        if (e.DayIndex >= 1) {
+            const double error = e.Rainfall + e.Irrigation -
+                                 (e.LayerDrainage[e.LayerCount] + e.TotalAvailableSoilWater -
+                                  e.PreviousTotalSoilWater + e.Runoff + e.SoilEvaporation + e.Transpiration);
+            maxError = std::max(maxError, std::abs(error));
+        }
+        rain += e.Rainfall;
+        outflow += e.Runoff + e.SoilEvaporation + e.Transpiration + e.LayerDrainage[e.LayerCount];
+    }
+    int days = 0, bad = 0;
+    double maxError = 0, rain = 0, outflow = 0;
+};
+
+class TRunnableSimulation : public TSimulationObject
+{
+public:
+    using TSimulationObject::TSimulationObject;
+    IEngineOutput* GetOutputObject() override { return &output; }
+    TBalanceOutput output;
+};
+
+TEST_F(SimulationTest, ThirtyYearsOnTheSharedClimateRecord)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    TRunnableSimulation sim(&project, nullptr);
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
+    sim.GetEvaporationSourceNode()->SetSelectedIndex(1); // the record has no pan evaporation
+    for (auto [node, year] :
+         {std::pair{sim.GetStartYearNode(), "1985"}, std::pair{sim.GetEndYearNode(), "2014"}}) {
+        node->SetText(QString::fromLatin1(year));
+        sim.OnParameterChange(node);
+    }
+    ASSERT_TRUE(sim.CanRun());
+
+    TVELDRANSimulation engine;
+    engine.Start();
+    engine.UpdateModelRuns({&sim}, false, false);
+    ASSERT_TRUE(engine.WaitUntilIdle(60000));
+    EXPECT_TRUE(engine.GetErrorList().empty())
+        << (engine.GetErrorList().empty() ? "" : engine.GetErrorList()[0]);
+    EXPECT_TRUE(sim.GetConnected());
+    EXPECT_EQ(engine.number_of_days_in_simulation, 10957); // 1985-2014
+    EXPECT_EQ(engine.ClimateStartIndex, 1096);
+    EXPECT_EQ(sim.output.days, 10957);
+    EXPECT_EQ(sim.output.bad, 0);
+    EXPECT_LT(sim.output.maxError, 1e-6);
+    // The crop was sown and harvested every season. (The LAI model takes its
+    // potential transpiration from pan evaporation, which this record lacks.)
+    ASSERT_EQ(engine.VegetationCount(), 1);
+    EXPECT_EQ(engine.GetVegetation(0)->PlantingCount, 30);
+    EXPECT_EQ(engine.GetVegetation(0)->HarvestCount, 30);
+    // Water left the soil: over 30 years the outflows nearly match the rain.
+    EXPECT_NEAR(sim.output.outflow / sim.output.rain, 1.0, 0.05);
+    EXPECT_NEAR(sim.output.rain / 30, 414, 40);
+    engine.ReleaseSimulation();
+}
+
+TEST_F(SimulationTest, BindingFailsWithoutClimateData)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(project.Path(QStringLiteral("absent.txt")));
+    TSimulationObject sim(&project, nullptr);
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
+    TVELDRANSimulation engine;
+    EXPECT_FALSE(sim.ConnectParametersToModel(engine));
+    EXPECT_EQ(engine.LayerCount, 0); // the soil was not connected
+}
+
+} // namespace
