@@ -5,6 +5,13 @@
 #include "core/Tools.h"
 #include "project/ElementKeeperTreeObject.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/DataTemplate.h"
+#include "templates/LAIVegDataTemplate.h"
+#include "templates/SimulationObject.h"
+#include "templates/SoilDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include <algorithm>
 
 #include <QFileInfo>
 
@@ -242,6 +249,16 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
                 return BatchConfigurationCreator()(folder, GetParameterDescriptors(), -1);
             return new TElementKeeperTreeObject(folder);
         }
+        if (folder == GetClimateDataFolder() || folder == GetImportedDataFolder())
+            return new TTimeSeriesDataTemplate(this, folder);
+        if (folder == GetSoilTemplatesFolder())
+            return new TSoilDataTemplate(this, folder);
+        if (folder == GetSimulationsFolder()) {
+            auto* simulation = new TSimulationObject(this, folder);
+            simulation->SetID(GetSimulationListNumber(simulation));
+            return simulation;
+        }
+        // The kinds whose templates are not part of the program yet.
         return new TElementKeeperTreeObject(folder);
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
@@ -259,9 +276,11 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
             path.isEmpty() ? QString()
                            : GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(), path);
         const int model = VegetationModelNumber(expanded, element);
-        if (model < 0 || model > 2)
-            return nullptr;
-        return new TElementKeeperTreeObject(folder);
+        if (model == 0)
+            return new TLAIVegDataTemplate(this, folder);
+        if (model == 1 || model == 2) // cover and crop-factor kinds: kept as read
+            return new TElementKeeperTreeObject(folder);
+        return nullptr;
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
         return nullptr;
@@ -320,9 +339,335 @@ TCustomContainerTreeObject* TQuillabyProject::CreateBatchConfiguration(int code)
     }
 }
 
-TVeldranInputModule* TQuillabyProject::GetParameterDescriptors() const
+TVeldranInputModule* TQuillabyProject::GetParameterDescriptors()
 {
     return m_services ? m_services->GetInputModule() : nullptr;
+}
+
+TFileManager* TQuillabyProject::GetFileManager()
+{
+    return m_services ? m_services->GetFileManager() : nullptr;
+}
+
+void TQuillabyProject::NotifyProjectChanged()
+{
+    if (m_folderWideEdit)
+        return;
+    FireChangeAndUpdateVisibility();
+    if (m_services)
+        m_services->UpdateOutput();
+}
+
+TDataContainerTreeObject* TQuillabyProject::GetTemplateFolder(int typeIndex)
+{
+    if (typeIndex == 0)
+        return GetClimateDataFolder();
+    if (typeIndex == 1)
+        return GetSoilTemplatesFolder();
+    if (typeIndex >= 2 && typeIndex <= 11)
+        return GetCropTemplatesFolder();
+    if (typeIndex >= 12 && typeIndex <= 21)
+        return GetTillageTemplatesFolder();
+    if (typeIndex == 22)
+        return GetIrrigationTemplatesFolder();
+    if (typeIndex >= 23 && typeIndex <= 32)
+        return GetPesticideTemplatesFolder();
+    if (typeIndex == 33)
+        return GetPhosphorusTemplatesFolder();
+    if (typeIndex == 34)
+        return GetNitratesTemplatesFolder();
+    if (typeIndex == 35)
+        return GetSolutesTemplatesFolder();
+    if (typeIndex == 36)
+        return GetModelOptionsFolder();
+    if (typeIndex >= 37 && typeIndex <= 46)
+        return GetImportedDataFolder();
+    return nullptr;
+}
+
+// ---- Simulation lists ------------------------------------------------------------------------
+
+void TQuillabyProject::AddSimulation(TSimulationObject* simulation)
+{
+    if (simulation &&
+        std::find(m_allSimulations.begin(), m_allSimulations.end(), simulation) == m_allSimulations.end())
+        m_allSimulations.push_back(simulation);
+}
+
+void TQuillabyProject::RemoveSimulation(TSimulationObject* simulation)
+{
+    for (std::vector<TSimulationObject*>* list : {&m_allSimulations, &m_activeForViews, &m_activeToRun})
+        list->erase(std::remove(list->begin(), list->end(), simulation), list->end());
+}
+
+int TQuillabyProject::GetSimulationListNumber(const TSimulationObject* simulation) const
+{
+    const auto it = std::find(m_allSimulations.begin(), m_allSimulations.end(), simulation);
+    return it == m_allSimulations.end() ? -1 : static_cast<int>(it - m_allSimulations.begin());
+}
+
+TSimulationObject* TQuillabyProject::GetSimulation(int index) const
+{
+    if (index < 0 || index >= GetSimulationCount())
+        return nullptr;
+    return m_allSimulations[static_cast<std::size_t>(index)];
+}
+
+void TQuillabyProject::RebuildSimulationList()
+{
+    m_allSimulations.clear();
+    std::function<void(TCustomContainerTreeObject*)> walk = [&](TCustomContainerTreeObject* container) {
+        for (TCustomTreeObject* child : container->GetChildList()) {
+            if (auto* simulation = dynamic_cast<TSimulationObject*>(child)) {
+                simulation->SetID(static_cast<int>(m_allSimulations.size()));
+                m_allSimulations.push_back(simulation);
+            } else if (auto* folder = dynamic_cast<TCustomContainerTreeObject*>(child)) {
+                walk(folder);
+            }
+        }
+    };
+    if (GetSimulationsFolder())
+        walk(GetSimulationsFolder());
+}
+
+void TQuillabyProject::RebuildActiveSimulationLists()
+{
+    RebuildSimulationList();
+    m_activeForViews.clear();
+    m_activeToRun.clear();
+    for (TSimulationObject* simulation : m_allSimulations)
+        if (simulation->IsActive() && simulation->GetReadyToSimulate()) {
+            m_activeForViews.push_back(simulation);
+            m_activeToRun.push_back(simulation);
+        }
+}
+
+TSimulationObject* TQuillabyProject::GetActiveSimulation(int index) const
+{
+    if (index < 0 || index >= GetActiveSimulationCount())
+        return nullptr;
+    return m_activeForViews[static_cast<std::size_t>(index)];
+}
+
+IEngineOutput* TQuillabyProject::GetActiveSimulationOutput(int index) const
+{
+    TSimulationObject* simulation = GetActiveSimulation(index);
+    return simulation ? simulation->GetOutputObject() : nullptr;
+}
+
+int TQuillabyProject::GetUnusedSimulationID() const
+{
+    int v = GetSimulationCount() + 1;
+    auto used = [this](int id) {
+        return std::any_of(
+            m_allSimulations.begin(), m_allSimulations.end(),
+            [id](const TSimulationObject* s) { return s->TCustomTreeObject::GetIndex() == id; });
+    };
+    while (used(v))
+        ++v;
+    return v;
+}
+
+namespace {
+// Calls f for every simulation directly in the folder and directly in the folders directly inside it.
+template <class F> void ForTwoLevels(TCustomContainerTreeObject* simulations, F f)
+{
+    if (!simulations)
+        return;
+    for (TCustomTreeObject* child : simulations->GetChildList()) {
+        if (auto* simulation = dynamic_cast<TSimulationObject*>(child))
+            f(simulation);
+        else if (auto* folder = dynamic_cast<TCustomContainerTreeObject*>(child))
+            for (TCustomTreeObject* inner : folder->GetChildList())
+                if (auto* s = dynamic_cast<TSimulationObject*>(inner))
+                    f(s);
+    }
+}
+} // namespace
+
+int TQuillabyProject::GetNextSimulationID() const
+{
+    int largest = 0;
+    ForTwoLevels(GetSimulationsFolder(), [&](TSimulationObject* s) {
+        largest = std::max(largest, s->TCustomTreeObject::GetIndex());
+    });
+    return largest + 1;
+}
+
+TSimulationObject* TQuillabyProject::GetSimulationByID(int id)
+{
+    for (TSimulationObject* s : m_allSimulations)
+        if (s->TCustomTreeObject::GetIndex() == id)
+            return s;
+    return nullptr;
+}
+
+bool TQuillabyProject::RepairDuplicateSimulationIDs()
+{
+    std::vector<int> seen;
+    bool found = false;
+    for (TSimulationObject* s : m_allSimulations) {
+        const int id = s->TCustomTreeObject::GetIndex();
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+            s->SetIndex(GetUnusedSimulationID());
+            found = true;
+        } else {
+            seen.push_back(id);
+        }
+    }
+    return found;
+}
+
+void TQuillabyProject::MarkSimulationsUsingTemplateModified(TCustomDataTemplate* dataTemplate)
+{
+    for (TSimulationObject* s : m_allSimulations)
+        if (s->IsLinkedToTemplate(dataTemplate))
+            s->SetModified(true);
+}
+
+void TQuillabyProject::MarkAllSimulationsModified()
+{
+    ForTwoLevels(GetSimulationsFolder(), [](TSimulationObject* s) { s->SetModified(true); });
+    NotifyProjectChanged();
+}
+
+void TQuillabyProject::UnlinkTemplateFromSimulations(TCustomDataTemplate* dataTemplate)
+{
+    for (TSimulationObject* s : std::vector<TSimulationObject*>(m_allSimulations))
+        s->ResetTemplatePointer(dataTemplate);
+}
+
+// ---- Templates ------------------------------------------------------------------------------
+
+TTimeSeriesDataTemplate* TQuillabyProject::GetClimateDataTemplate(int index) const
+{
+    return GetClimateDataFolder()
+               ? dynamic_cast<TTimeSeriesDataTemplate*>(GetClimateDataFolder()->GetChild(index))
+               : nullptr;
+}
+
+TTimeSeriesDataTemplate* TQuillabyProject::GetImportedDataTemplate(int index) const
+{
+    return GetImportedDataFolder()
+               ? dynamic_cast<TTimeSeriesDataTemplate*>(GetImportedDataFolder()->GetChild(index))
+               : nullptr;
+}
+
+int TQuillabyProject::GetClimateDataCount() const
+{
+    return GetClimateDataFolder() ? GetClimateDataFolder()->GetChildCount() : 0;
+}
+
+int TQuillabyProject::GetImportedDataCount() const
+{
+    return GetImportedDataFolder() ? GetImportedDataFolder()->GetChildCount() : 0;
+}
+
+TCustomContainerTreeObject* TQuillabyProject::FindTemplateByFileName(TDataContainerTreeObject* folder,
+                                                                     const QString& path) const
+{
+    if (!folder)
+        return nullptr;
+    const QString sought = path.toLower();
+    for (TCustomTreeObject* child : folder->GetChildList()) {
+        auto* file = dynamic_cast<TFileTreeObject*>(child);
+        if (file &&
+            GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(), file->GetFileName())
+                    .toLower() == sought)
+            return file;
+    }
+    return nullptr;
+}
+
+TTimeSeriesDataTemplate* TQuillabyProject::FindOrAddClimateTemplate(const QString& path)
+{
+    if (auto* found =
+            dynamic_cast<TTimeSeriesDataTemplate*>(FindTemplateByFileName(GetClimateDataFolder(), path)))
+        return found;
+    auto* climate = new TTimeSeriesDataTemplate(this, GetClimateDataFolder());
+    climate->SetDataFilePath(path);
+    return climate;
+}
+
+TSoilDataTemplate* TQuillabyProject::FindOrAddSoilTemplate(const QString& path)
+{
+    if (auto* found =
+            dynamic_cast<TSoilDataTemplate*>(FindTemplateByFileName(GetSoilTemplatesFolder(), path)))
+        return found;
+    auto* soil = new TSoilDataTemplate(this, GetSoilTemplatesFolder());
+    soil->SetFileName(path);
+    soil->LoadXMLTemplate(path);
+    return soil;
+}
+
+TCustomContainerTreeObject* TQuillabyProject::AddNewTemplate(TDataContainerTreeObject* folder, int cropModel)
+{
+    if (!folder)
+        return nullptr;
+    TCustomContainerTreeObject* entry = nullptr;
+    if (folder == GetCropTemplatesFolder()) {
+        // Only the leaf-area-index kind exists so far.
+        if (cropModel == 1) {
+            entry = new TLAIVegDataTemplate(this, folder);
+            entry->SetName(QStringLiteral("New LAI Veg Template"));
+        }
+    } else if (folder->OnCreateObject) {
+        entry = folder->OnCreateObject(folder);
+        if (entry)
+            entry->SetName(QStringLiteral("New ") + folder->GetCategoryName());
+    }
+    if (m_services)
+        m_services->UpdateInputParameterForm();
+    return entry;
+}
+
+TCustomContainerTreeObject* TQuillabyProject::AddFileToFolder(const QString& path,
+                                                              TDataContainerTreeObject* folder)
+{
+    if (!folder)
+        return nullptr;
+    TCustomContainerTreeObject* entry = nullptr;
+    if (folder->OnCreateObject)
+        entry = folder->OnCreateObject(folder);
+    else if (folder->OnCreateFileObject)
+        entry = folder->OnCreateFileObject(folder, path, pugi::xml_node());
+    if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
+        dataTemplate->OpenTemplateFile(path);
+    return entry;
+}
+
+void TQuillabyProject::SaveModifiedTemplates()
+{
+    const TProjectFolder order[] = {
+        TProjectFolder::SoilTemplates,         TProjectFolder::CropTemplates,
+        TProjectFolder::TillageTemplates,      TProjectFolder::IrrigationTemplates,
+        TProjectFolder::PesticideTemplates,    TProjectFolder::PhosphorusTemplates,
+        TProjectFolder::NitratesTemplates,     TProjectFolder::SolutesTemplates,
+        TProjectFolder::ModelOptions,          TProjectFolder::RingTankTemplates,
+        TProjectFolder::ClimateChangeScenario, TProjectFolder::Simulations,
+    };
+    bool saveAll = false;
+    for (TProjectFolder kind : order) {
+        TDataContainerTreeObject* folder = GetFolder(kind);
+        if (!folder)
+            continue;
+        for (TCustomTreeObject* child : std::vector<TCustomTreeObject*>(folder->GetChildList())) {
+            auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(child);
+            if (!dataTemplate || !dataTemplate->GetModified())
+                continue;
+            if (saveAll) {
+                dataTemplate->SaveTemplate(false);
+                continue;
+            }
+            const TSaveAnswer answer = ProjectPrompt().AskSaveModifiedTemplate(
+                dataTemplate->GetName() + QStringLiteral("(") + dataTemplate->GetFileName() +
+                QStringLiteral(") has been modifed.\nDo you wish to save this template?"));
+            if (answer == TSaveAnswer::All)
+                saveAll = true;
+            if (answer != TSaveAnswer::No)
+                dataTemplate->SaveTemplate(false);
+        }
+    }
 }
 
 int TQuillabyProject::GetTotalEntryCount() const
@@ -439,6 +784,15 @@ void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::x
             if (status)
                 status->SetStepItemProgress(i);
         }
+        // Identifiers are checked at every depth, with or without a status window.
+        RebuildSimulationList();
+        if (RepairDuplicateSimulationIDs())
+            ShowWarning(QStringLiteral(
+                "A scan of your datafile has identified that some simulations have been assigned the same ID "
+                "which could cause some problems with any batch processes you have set up. The duplicated ID "
+                "has now be reassigned and you will need to resave your project once this initialisation is "
+                "completed.\n\nPlease then check your batch process configurations to ensure the correct "
+                "simulations are selected."));
     } catch (...) {
         complete = false;
     }
@@ -503,6 +857,7 @@ pugi::xml_node TQuillabyProject::WriteToXML(pugi::xml_document& document, pugi::
                     SetWriteFailed();
         WriteParameterFilterSettings(parent);
         m_lastSetup->WriteToXML(document, parent);
+        SaveModifiedTemplates();
     } catch (...) {
         SetWriteFailed();
         Report(QStringLiteral("WriteToXML"),

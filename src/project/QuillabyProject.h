@@ -7,13 +7,17 @@
 // drive the load-status window.
 //
 // Folders make their entries through the factories the project gives them.
-// An entry whose subsystem is not part of the program yet is kept as read
+// An entry whose class is not part of the program yet (the template kinds
+// still to come, simulation folders, batch configurations and sensitivity
+// analyses until their subsystems install creators) is kept as read
 // (TElementKeeperTreeObject) and written back unchanged.
 
 #include "project/CustomProjectTreeObject.h"
 #include "project/ProjectLoadStatus.h"
 
 #include "core/DataContainerTreeObject.h"
+#include "engine/EngineInterfaces.h"
+#include "templates/TemplateServices.h"
 
 #include <array>
 #include <memory>
@@ -22,6 +26,10 @@
 namespace qy {
 
 class TVeldranInputModule;
+class TCustomDataTemplate;
+class TSimulationObject;
+class TTimeSeriesDataTemplate;
+class TSoilDataTemplate;
 
 // The folders in the order the project makes them.
 enum class TProjectFolder
@@ -64,7 +72,7 @@ public:
 // element does (its only child "ModelType" "index", else 0).
 int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& element);
 
-class TQuillabyProject : public TCustomProjectTreeObject
+class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject
 {
 public:
     explicit TQuillabyProject(IProjectServices* services = nullptr);
@@ -164,8 +172,71 @@ public:
     void WriteParameterFilterSettings(pugi::xml_node projectElement);
     void ReadParameterFilterSettings(pugi::xml_node projectElement);
 
+    // ---- The templates' view of the project (ITemplateProject) ----------------------------------
+    TVeldranInputModule* GetParameterDescriptors() override;
+    // Unless a simulation folder applies one template to all its simulations:
+    // fires the change handlers of the tree, updates its visibility and
+    // re-runs the active simulations.
+    void NotifyProjectChanged() override;
+    void MarkSimulationsUsingTemplateModified(TCustomDataTemplate* dataTemplate) override;
+    QString GetProgramDirectory() const override { return TCustomProjectTreeObject::GetProgramDirectory(); }
+    TFileManager* GetFileManager() override;
+    // 0 climate data, 1 soil, 2-11 crops, 12-21 tillage, 22 irrigation,
+    // 23-32 pesticide, 33 phosphorus, 34 nitrates, 35 solutes, 36 model
+    // options, 37-46 imported data.
+    TDataContainerTreeObject* GetTemplateFolder(int typeIndex) override;
+    void AddSimulation(TSimulationObject* simulation) override;
+    void RemoveSimulation(TSimulationObject* simulation) override;
+    int GetSimulationListNumber(const TSimulationObject* simulation) const override;
+
+    // ---- Simulation lists and identifiers ---------------------------------------------------------
+    const std::vector<TSimulationObject*>& GetSimulationList() const { return m_allSimulations; }
+    int GetSimulationCount() const { return static_cast<int>(m_allSimulations.size()); }
+    TSimulationObject* GetSimulation(int index) const;
+    // The list of all simulations in tree order (every depth); each records its list number.
+    void RebuildSimulationList();
+    // Rebuilds the list of all simulations, then the two active lists: the
+    // simulations that are ticked and ready to simulate, in list order.
+    void RebuildActiveSimulationLists();
+    int GetActiveSimulationCount() const { return static_cast<int>(m_activeForViews.size()); }
+    TSimulationObject* GetActiveSimulation(int index) const;
+    IEngineOutput* GetActiveSimulationOutput(int index) const;
+    // The list the engine runs.
+    const std::vector<TSimulationObject*>& GetSimulationsToRun() const { return m_activeToRun; }
+    // The smallest identifier above the number of simulations that no simulation has.
+    int GetUnusedSimulationID() const;
+    // One more than the largest identifier among the simulations in the
+    // Simulations folder and in the folders directly inside it; 1 when none.
+    int GetNextSimulationID() const;
+    TSimulationObject* GetSimulationByID(int id) override;
+    // Marks modified the simulations in the Simulations folder and in the
+    // folders directly inside it, then calls the change hook.
+    void MarkAllSimulationsModified();
+    void UnlinkTemplateFromSimulations(TCustomDataTemplate* dataTemplate);
+    // Gives every simulation whose identifier an earlier one has a new one;
+    // true when any was changed.
+    bool RepairDuplicateSimulationIDs();
+
+    // ---- Templates -----------------------------------------------------------------------------
+    TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const;
+    TTimeSeriesDataTemplate* GetImportedDataTemplate(int index) const;
+    int GetClimateDataCount() const;
+    int GetImportedDataCount() const;
+    // The first child whose file, made absolute, equals the path (letter case ignored).
+    TCustomContainerTreeObject* FindTemplateByFileName(TDataContainerTreeObject* folder,
+                                                       const QString& path) const;
+    TTimeSeriesDataTemplate* FindOrAddClimateTemplate(const QString& path);
+    TSoilDataTemplate* FindOrAddSoilTemplate(const QString& path);
+    // A new template of the folder's kind named "New " + the category name;
+    // in the crops folder `cropModel` chooses it (1 LAI, 2 cover, 3 crop
+    // factor, 0 none). Null when none was made.
+    TCustomContainerTreeObject* AddNewTemplate(TDataContainerTreeObject* folder, int cropModel = 1);
+    // A new entry of the folder that opens the file.
+    TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder);
+    // Offers to save every modified data template (through the project prompt).
+    void SaveModifiedTemplates();
+
     // ---- Other ---------------------------------------------------------------------------------
-    TVeldranInputModule* GetParameterDescriptors() const;
     ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_lastSetup.get(); }
     // Empties every folder, last entry first; `progress` (may be null) steps once per entry.
     void CloseProject(IProgressSteps* progress = nullptr);
@@ -192,6 +263,9 @@ private:
     std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
     int m_verificationState = 0;
     bool m_entryLost = false;
+    std::vector<TSimulationObject*> m_allSimulations;
+    std::vector<TSimulationObject*> m_activeForViews;
+    std::vector<TSimulationObject*> m_activeToRun;
 };
 
 } // namespace qy

@@ -1,0 +1,178 @@
+#include "ProjectTestSupport.h"
+
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+#include "templates/SoilDataTemplate.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+class ProjectContentsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        services = std::make_unique<FakeProjectServices>(dir.path());
+        project = std::make_unique<TQuillabyProject>(services.get());
+    }
+    void TearDown() override { SetProjectPrompt(nullptr); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    TSimulationObject* AddSimulation(int id)
+    {
+        auto* s =
+            static_cast<TSimulationObject*>(project->AddTemplateObject(project->GetSimulationsFolder()));
+        s->SetIndex(id);
+        return s;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FakeProjectServices> services;
+    std::unique_ptr<TQuillabyProject> project;
+};
+
+struct ScriptedPrompt : IProjectPrompt
+{
+    TSaveAnswer AskSaveModifiedTemplate(const QString& text) override
+    {
+        questions << text;
+        return answer;
+    }
+    bool ConfirmOverwritePartlyLoaded(const QString&) override { return false; }
+    TSaveAnswer answer = TSaveAnswer::No;
+    QStringList questions;
+};
+
+} // namespace
+
+TEST_F(ProjectContentsTest, UnusedAndNextSimulationIdentifiers)
+{
+    EXPECT_EQ(project->GetUnusedSimulationID(), 1);
+    EXPECT_EQ(project->GetNextSimulationID(), 1);
+    const struct
+    {
+        std::vector<int> ids;
+        int unused, next;
+    } cases[] = {{{4, 5, 7}, 6, 8}, {{1, 2, 3}, 4, 4}, {{9}, 2, 10}};
+    for (const auto& c : cases) {
+        project->GetSimulationsFolder()->DeleteChildren();
+        ASSERT_EQ(project->GetSimulationCount(), 0);
+        for (int id : c.ids)
+            AddSimulation(id);
+        EXPECT_EQ(project->GetUnusedSimulationID(), c.unused);
+        EXPECT_EQ(project->GetNextSimulationID(), c.next);
+        EXPECT_EQ(project->GetSimulationByID(c.ids.back()), project->GetSimulation(int(c.ids.size()) - 1));
+    }
+    EXPECT_EQ(project->GetSimulationByID(100), nullptr);
+}
+
+TEST_F(ProjectContentsTest, SimulationListsAndTheirBounds)
+{
+    TSimulationObject* a = AddSimulation(1);
+    TSimulationObject* b = AddSimulation(2);
+    EXPECT_EQ(project->GetSimulationCount(), 2);
+    EXPECT_EQ(project->GetSimulationListNumber(b), 1);
+    a->SetCheckState(kCheckStateChecked); // ticked but not ready: no template linked
+    project->RebuildActiveSimulationLists();
+    EXPECT_EQ(a->GetID(), 0);
+    EXPECT_EQ(b->GetID(), 1);
+    EXPECT_EQ(project->GetActiveSimulationCount(), 0);
+    EXPECT_TRUE(project->GetSimulationsToRun().empty());
+    for (int i : {-1, 2})
+        EXPECT_EQ(project->GetSimulation(i), nullptr);
+    for (int i : {-1, 0})
+        EXPECT_EQ(project->GetActiveSimulation(i), nullptr);
+    EXPECT_EQ(project->GetActiveSimulationOutput(0), nullptr);
+    delete b;
+    EXPECT_EQ(project->GetSimulationCount(), 1);
+}
+
+TEST_F(ProjectContentsTest, DuplicateIdentifiersAreRepairedOnReadingWithOneWarning)
+{
+    MessageCapture capture;
+    WriteAll(Path("dup.qyk"),
+             "<Project><Simulations>"
+             "<SimulationObject ID=\"2\"/><SimulationObject ID=\"2\"/><SimulationObject ID=\"2\"/>"
+             "<SimulationObject ID=\"5\"/></Simulations></Project>");
+    ASSERT_TRUE(project->LoadFromFile(Path("dup.qyk"))); // no status window: repaired all the same
+    std::vector<int> ids;
+    for (TSimulationObject* s : project->GetSimulationList())
+        ids.push_back(s->TCustomTreeObject::GetIndex());
+    EXPECT_EQ(ids, (std::vector<int>{2, 6, 7, 5}));
+    ASSERT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(capture.Messages()[0].first, TMessageKind::Warning);
+    EXPECT_TRUE(capture.Texts()[0].startsWith("A scan of your datafile has identified"));
+}
+
+TEST_F(ProjectContentsTest, ModifiedTemplatesOfferedOnSaveAllSavesTheRest)
+{
+    auto prompt = std::make_shared<ScriptedPrompt>();
+    SetProjectPrompt(prompt);
+    std::vector<TSoilDataTemplate*> soils;
+    for (const char* name : {"a.soil", "b.soil"}) {
+        WriteAll(Path(name), "old");
+        auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+        soil->SetName(QString::fromLatin1(name));
+        soil->SetFileName(Path(name));
+        soil->SetModified(true);
+        soils.push_back(soil);
+    }
+    project->SetFileName(Path("p.qyk"));
+    ASSERT_TRUE(project->SaveToFile());
+    ASSERT_EQ(prompt->questions.size(), 2);
+    EXPECT_EQ(prompt->questions[0],
+              "a.soil(" + Path("a.soil") + ") has been modifed.\nDo you wish to save this template?");
+    EXPECT_TRUE(soils[0]->GetModified());
+    EXPECT_EQ(ReadAll(Path("a.soil")), "old");
+
+    prompt->questions.clear();
+    prompt->answer = TSaveAnswer::All;
+    ASSERT_TRUE(project->SaveToFile());
+    EXPECT_EQ(prompt->questions.size(), 1); // All: no further question
+    for (TSoilDataTemplate* soil : soils)
+        EXPECT_FALSE(soil->GetModified());
+    EXPECT_NE(ReadAll(Path("b.soil")), "old");
+}
+
+TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
+{
+    auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+    soil->SetFileName(QStringLiteral("$(QUILLABY)/Soils/Clay.soil"));
+    EXPECT_EQ(
+        project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), dir.path() + "\\/soils/CLAY.soil"),
+        soil);
+    EXPECT_EQ(project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), "/other.soil"), nullptr);
+    EXPECT_EQ(project->FindOrAddSoilTemplate(dir.path() + "\\/Soils/Clay.soil"), soil);
+
+    EXPECT_EQ(project->GetTemplateFolder(0), project->GetClimateDataFolder());
+    EXPECT_EQ(project->GetTemplateFolder(11), project->GetCropTemplatesFolder());
+    EXPECT_EQ(project->GetTemplateFolder(12), project->GetTillageTemplatesFolder());
+    EXPECT_EQ(project->GetTemplateFolder(32), project->GetPesticideTemplatesFolder());
+    EXPECT_EQ(project->GetTemplateFolder(36), project->GetModelOptionsFolder());
+    EXPECT_EQ(project->GetTemplateFolder(46), project->GetImportedDataFolder());
+    EXPECT_EQ(project->GetTemplateFolder(47), nullptr);
+
+    auto* added = project->AddNewTemplate(project->GetSoilTemplatesFolder());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetName(), "New Soil");
+    EXPECT_EQ(project->AddNewTemplate(project->GetCropTemplatesFolder(), 0), nullptr);
+    EXPECT_EQ(project->GetCropTemplatesFolder()->GetChildCount(), 0);
+    EXPECT_EQ(project->GetClimateDataCount(), 0);
+    EXPECT_EQ(project->GetClimateDataTemplate(0), nullptr);
+}
+
+TEST_F(ProjectContentsTest, ChangeHookIsQuietDuringAFolderWideEdit)
+{
+    project->SetFolderWideEdit(true);
+    project->NotifyProjectChanged();
+    EXPECT_EQ(services->updates, 0);
+    project->SetFolderWideEdit(false);
+    project->NotifyProjectChanged();
+    EXPECT_EQ(services->updates, 1);
+    project->MarkAllSimulationsModified();
+    EXPECT_EQ(services->updates, 2);
+}
