@@ -367,6 +367,60 @@ QString TSimulationObject::GetDescriptiveName() const
     return text;
 }
 
+QString TSimulationObject::GetModelOptionsSummary(bool force2011CurveNoFn) const
+{
+    struct Item
+    {
+        const char* label;
+        const char* key;
+    };
+    static const Item items[] = {{"VELDRAN CN: ", "Use_VELDRAN_CN"},
+                                 {"VELDRAN USLE_LS: ", "Use_VELDRAN_USLE_LSFactor"},
+                                 {"VELDRAN GCovEqu: ", "Use_VELDRAN_GCovEqn"},
+                                 {"VELDRAN Dry Matter: ", "Use_VELDRAN_DryMatter"},
+                                 {"VELDRAN DLAI: ", "Use_VELDRAN_DLAI"},
+                                 {"VELDRAN Residue: ", "Use_VELDRAN_Residue"},
+                                 {"VELDRAN Soil Evap: ", "Use_VELDRAN_PotSE"},
+                                 {"Reset SW: ", "ResetSoilWater"},
+                                 {"Reset Residue: ", "ResetResidueMass"},
+                                 {"Update SW after planting: ", "UpdateSWAfterPlanting"},
+                                 {"Calc Lateral Flow: ", "CalculateLateralFlow"},
+                                 {"Ignor Crop Kill: ", "IgnoreCropDeath"}};
+    const TCustomDataTemplate* options = m_modelOptions->GetDataTemplate();
+    QString text;
+    if (options) {
+        for (const Item& item : items) {
+            QString value;
+            if (force2011CurveNoFn && QLatin1String(item.key) == QLatin1String("Use_VELDRAN_CN")) {
+                value = QStringLiteral("No");
+            } else {
+                const std::function<const TCustomFormatTreeObject*(const TCustomContainerTreeObject*)> find =
+                    [&](const TCustomContainerTreeObject* c) -> const TCustomFormatTreeObject* {
+                    for (TCustomTreeObject* child : c->GetChildList()) {
+                        auto* f = dynamic_cast<TCustomFormatTreeObject*>(child);
+                        if (f && f->GetElementName() == QLatin1String(item.key))
+                            return f;
+                        if (auto* cc = dynamic_cast<TCustomContainerTreeObject*>(child))
+                            if (const TCustomFormatTreeObject* found = find(cc))
+                                return found;
+                    }
+                    return nullptr;
+                };
+                const TCustomFormatTreeObject* node = find(options);
+                value = node ? node->GetColumnText(1) : QString();
+            }
+            text += QString::fromLatin1(item.label) + value + QStringLiteral(", ");
+        }
+        return text;
+    }
+    text = force2011CurveNoFn ? QStringLiteral("VELDRAN CN: No, ") : QStringLiteral("VELDRAN CN: Yes, ");
+    text += QStringLiteral("VELDRAN USLE_LS: Yes, ");
+    for (int i = 2; i < 12; ++i)
+        text += QString::fromLatin1(items[i].label) + QStringLiteral("No") +
+                (i < 11 ? QStringLiteral(", ") : QString());
+    return text;
+}
+
 QString TSimulationObject::GetVegetationFileName(int i) const
 {
     const TDataTemplatePointerTreeObject* p = GetVegetationOption(i);
@@ -487,6 +541,103 @@ void TSimulationObject::RegisterWithTemplates()
     for (TCustomTreeObject* child : GetChildList())
         if (auto* p = dynamic_cast<TDataTemplatePointerTreeObject*>(child); p && p->HasDataTemplate())
             p->GetDataTemplate()->RegisterSimulation(name, ticked);
+}
+
+TCustomFormatTreeObject* TSimulationObject::FindParameter(const TCustomDataTemplate* dataTemplate,
+                                                          const TCustomToolbox* descriptor)
+{
+    if (!dataTemplate || !descriptor)
+        return nullptr;
+    const std::function<TCustomFormatTreeObject*(const TCustomContainerTreeObject*, int)> find =
+        [&](const TCustomContainerTreeObject* c, int level) -> TCustomFormatTreeObject* {
+        for (TCustomTreeObject* child : c->GetChildList()) {
+            auto* f = dynamic_cast<TCustomFormatTreeObject*>(child);
+            if (f && f->GetToolbox() == descriptor)
+                return f;
+            if (auto* cc = dynamic_cast<TCustomContainerTreeObject*>(child); cc && level < 3)
+                if (TCustomFormatTreeObject* found = find(cc, level + 1))
+                    return found;
+        }
+        return nullptr;
+    };
+    return find(dataTemplate, 1);
+}
+
+TCustomFormatTreeObject* TSimulationObject::GetParameterFromToolbox(const TCustomToolbox* descriptor) const
+{
+    std::vector<TDataTemplatePointerTreeObject*> order = {m_modelOptions, m_irrigation, m_phosphorus,
+                                                          m_nitrate, m_solutes};
+    for (TOptionKind kind :
+         {TOptionKind::Vegetation, TOptionKind::Pesticide, TOptionKind::AttachedFile, TOptionKind::Tillage})
+        for (auto* p : List(kind))
+            order.push_back(p);
+    order.push_back(m_soil);
+    order.push_back(m_station);
+    for (auto* p : order)
+        if (TCustomFormatTreeObject* node = FindParameter(p->GetDataTemplate(), descriptor))
+            return node;
+    return nullptr;
+}
+
+void TSimulationObject::ReleaseClimateData()
+{
+    if (TTimeSeriesDataTemplate* climate = GetStationTemplate())
+        climate->ReleaseData();
+}
+
+void TSimulationObject::EnsureClimateDataPeriod()
+{
+    TTimeSeriesDataTemplate* climate = GetStationTemplate();
+    if (climate && !climate->GetLoaded())
+        climate->ReadDataPeriod();
+}
+
+void TSimulationObject::AssignClimateTemplateByLocation(const QString& latitude, const QString& longitude,
+                                                        const QStringList& fileNames)
+{
+    try {
+        QString lat2 = latitude;
+        lat2.remove(lat2.indexOf(QLatin1Char('.')), lat2.contains(QLatin1Char('.')) ? 1 : 0);
+        if (lat2.startsWith(QLatin1Char('-')))
+            lat2.remove(0, 1);
+        QString lon2 = longitude;
+        lon2.remove(lon2.indexOf(QLatin1Char('.')), lon2.contains(QLatin1Char('.')) ? 1 : 0);
+        for (const QString& file : fileNames) {
+            const QString lower = file.toLower();
+            if ((lower.contains(latitude) && lower.contains(longitude)) ||
+                (lower.contains(lat2) && lower.contains(lon2))) {
+                if (TCustomDataTemplate* t =
+                        m_project ? m_project->FindOrAddClimateTemplate(file) : nullptr) {
+                    m_station->SetDataTemplate(t);
+                    return;
+                }
+                break;
+            }
+        }
+        SetComments(QStringLiteral("Couldn't locate climate file for location (lat=") + latitude +
+                    QStringLiteral(" , long=") + longitude + QStringLiteral("). "));
+    } catch (const std::exception&) {
+    }
+}
+
+void TSimulationObject::AssignSoilTemplateByName(const QString& name, const QStringList& fileNames)
+{
+    try {
+        const QString key = name.toLower();
+        for (const QString& wanted : {key, key.left(10)}) {
+            for (const QString& file : fileNames)
+                if (file.toLower().contains(wanted)) {
+                    if (TCustomDataTemplate* t =
+                            m_project ? m_project->FindOrAddSoilTemplate(file) : nullptr) {
+                        m_soil->SetDataTemplate(t);
+                        return;
+                    }
+                    break;
+                }
+        }
+        SetComments(GetComments() + QStringLiteral("Couldn't locate ") + key.left(10));
+    } catch (const std::exception&) {
+    }
 }
 
 void TSimulationObject::ResetTemplateUsageFlags()

@@ -114,6 +114,8 @@ public:
     QString GetSafeFileStem(bool descriptive) const;
     // ", " + template name (+ " (" + override summary + ")" per active override).
     QString GetTemplateText(const TDataTemplatePointerTreeObject* pointer, bool withOverrides) const;
+    // One line of the model options (labels "VELDRAN CN: " ... "Ignor Crop Kill: ").
+    QString GetModelOptionsSummary(bool force2011CurveNoFn) const;
     QString GetVegetationFileName(int i) const;
     QString GetPesticideFileName(int i) const;
 
@@ -138,6 +140,18 @@ public:
     // Unlinks the template from every pointer that links it.
     void ResetTemplatePointer(TCustomDataTemplate* dataTemplate);
     void RegisterWithTemplates();
+    // The node bound to the descriptor in the first linked template that has one.
+    TCustomFormatTreeObject* GetParameterFromToolbox(const TCustomToolbox* descriptor) const;
+    // Depth-first, three levels deep.
+    static TCustomFormatTreeObject* FindParameter(const TCustomDataTemplate* dataTemplate,
+                                                  const TCustomToolbox* descriptor);
+    // Batch housekeeping of the climate data.
+    void ReleaseClimateData();
+    void EnsureClimateDataPeriod();
+    // Links climate and soil templates found in listings of file names.
+    void AssignClimateTemplateByLocation(const QString& latitude, const QString& longitude,
+                                         const QStringList& fileNames);
+    void AssignSoilTemplateByName(const QString& name, const QStringList& fileNames);
 
     // ---- Readiness and status ---------------------------------------------------------------------
     // The readiness rule; also shows or hides the check box.

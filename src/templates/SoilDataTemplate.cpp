@@ -25,6 +25,26 @@ QString LayerCountMessage(int n)
 }
 } // namespace
 
+// ---- Workbook records ----------------------------------------------------------------------
+
+QString TSoilImportRecord::GetLayerText(const QString& column, int layer) const
+{
+    if (layer < 0 || layer >= layers.size())
+        return {};
+    qsizetype at = header.indexOf(column);
+    if (at < 0) {
+        const QString bare = column.section(QStringLiteral(" ("), 0, 0);
+        at = header.indexOf(bare);
+    }
+    const QStringList& row = layers.at(layer);
+    return at >= 0 && at < row.size() ? row.at(at) : QString();
+}
+
+double TSoilImportRecord::GetLayerValue(const QString& column, int layer) const
+{
+    return ParseDouble(GetLayerText(column, layer)).value_or(0.0);
+}
+
 void TSoilDataTemplate::SetShowExtendedParameters(bool show)
 {
     g_showExtended = show;
@@ -134,6 +154,94 @@ bool TSoilDataTemplate::CalculateDerivedLayerValues()
     m_PAWC->SetComments(QStringLiteral(" (Total = ") + QString::number(std::llround(total)) +
                         QStringLiteral("mm)"));
     return true;
+}
+
+bool TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath)
+{
+    try {
+        const QString name = record.GetLayerText(QStringLiteral("Name"), 0);
+        int n = record.LayerCount();
+        if (n < kMinSoilLayers) {
+            ShowErrorMessage(QStringLiteral("The soil ") + name + QStringLiteral(" cannot be imported. ") +
+                             LayerCountMessage(n));
+            return false;
+        }
+        if (n > kMaxSoilLayers) {
+            ShowWarning(QStringLiteral("The soil ") + name + QStringLiteral(" has ") + QString::number(n) +
+                        QStringLiteral(" layers; only the first 10 layers have been imported."));
+            n = kMaxSoilLayers;
+        }
+        SetFileName(QString());
+        m_filePresent = false;
+        m_notYetSaved = true;
+        SetName(name);
+        QString description =
+            name + QStringLiteral(" has been extracted from the KESTRA Database file ") + sourcePath +
+            QStringLiteral("\r\n") +
+            QStringLiteral("NOTE THAT NOT ALL DATA FIELDS WERE AVAILABLE TO POPULATE THE QUILLABY "
+                           "SOIL FILE\r\n");
+        const std::pair<const char*, const char*> lines[] = {{"State: ", "State"},
+                                                             {"Region: ", "Region"},
+                                                             {"Nearest Town: ", "NearestTown"},
+                                                             {"KESTRA number: ", "KestraNumber"},
+                                                             {"Soil Type: ", "SoilType"},
+                                                             {"Latitude: ", "Latitude"},
+                                                             {"Longitude: ", "Longitude"},
+                                                             {"Location accuracy: ", "LocationAccuracy"},
+                                                             {"Data source: ", "DataSource"},
+                                                             {"Comments: ", "Comments"}};
+        for (auto [label, column] : lines)
+            description += QString::fromLatin1(label) + record.GetLayerText(QString::fromLatin1(column), 0) +
+                           QStringLiteral("\r\n");
+        SetComments(description);
+        m_HorizonCount->SetValue(n);
+        for (TLayers* node : LayerNodes())
+            node->SetCount(n);
+        struct Column
+        {
+            TLayers* node;
+            const char* column;
+            double factor;
+        };
+        const Column columns[] = {{m_InSituAirDryMoist.get(), "AirDry (mm/mm)", 100},
+                                  {m_WiltingPoint.get(), "LL15 (mm/mm)", 100},
+                                  {m_FieldCapacity.get(), "DUL (mm/mm)", 100},
+                                  {m_SatWaterCont.get(), "SAT (mm/mm)", 100},
+                                  {m_BulkDensity.get(), "BD (g/cc)", 1}};
+        double depth = 0;
+        for (int i = 0; i < n; ++i) {
+            depth += record.GetLayerValue(QStringLiteral("Thickness (mm)"), i);
+            m_LayerDepth->SetDisplayElement(i, depth);
+            for (const Column& c : columns)
+                c.node->SetDisplayElement(i,
+                                          record.GetLayerValue(QString::fromLatin1(c.column), i) * c.factor);
+        }
+        const QString quote = QStringLiteral("\"");
+        m_LayerDepth->SetComments(QStringLiteral("Extracted (and accumulated) from ") + quote +
+                                  QStringLiteral("Thickness (mm)") + quote + QStringLiteral(" field"));
+        for (const Column& c : columns)
+            c.node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(c.column) +
+                                quote + QStringLiteral(" field"));
+        const std::tuple<TReal*, const char*, bool> wide[] = {
+            {m_Stage2SoilEvap_Cona.get(), "SummerCona", true},
+            {m_Stage1SoilEvap_U.get(), "SummerU", true},
+            {m_RunoffCurveNumber.get(), "Cn2Bare", false},
+            {m_RedInCNAtFullCover.get(), "CnRed", false}};
+        for (auto [node, column, lineBreak] : wide) {
+            node->SetValue(record.GetLayerValue(QString::fromLatin1(column), 0));
+            node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(column) +
+                              quote + QStringLiteral(" field") +
+                              (lineBreak ? QStringLiteral("\r\n") : QString()));
+        }
+        m_MaxInfiltIntoCracks->SetValue(0);
+        if (!CalculateDerivedLayerValues())
+            return false;
+        UpdateParameterLists();
+        SetModified(true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TSoilDataTemplate::OnParameterChange()

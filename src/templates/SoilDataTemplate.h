@@ -18,6 +18,22 @@ class TBooleanMenuTreeObject;
 template <class T> class TOptValueTreeObject;
 template <class T> class TOptVectorTreeObject;
 
+// One soil of a soil-database workbook: a header of column names and one row
+// of cell texts per layer. The workbook reader fills it; the soil template
+// maps it into its parameters.
+struct TSoilImportRecord
+{
+    QStringList header;
+    QList<QStringList> layers;
+
+    int LayerCount() const { return static_cast<int>(layers.size()); }
+    // The cell of the column in the layer; a column "X (unit)" is also found
+    // as "X". Empty when the column or the layer is missing.
+    QString GetLayerText(const QString& column, int layer) const;
+    // The cell read as a number; 0 when missing or not a number.
+    double GetLayerValue(const QString& column, int layer) const;
+};
+
 inline constexpr int kMinSoilLayers = 2;
 inline constexpr int kMaxSoilLayers = 10;
 
@@ -41,6 +57,11 @@ public:
     // PAWC and drainable water from depths and water limits; false when a
     // source node lacks a layer.
     bool CalculateDerivedLayerValues();
+    // Copies one soil of a workbook into the template: name, description,
+    // layers (a soil of more than ten layers is cut to ten with a warning; a
+    // soil of one layer is refused with a message) and the soil-wide values.
+    // The template is then tied to no file and modified.
+    bool FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath);
     // Shows the display-only extended parameters.
     static void SetShowExtendedParameters(bool show);
 

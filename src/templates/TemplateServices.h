@@ -41,6 +41,9 @@ public:
     // The list of all simulations: a new simulation adds itself, a destroyed one leaves.
     virtual void AddSimulation(TSimulationObject* /*simulation*/) {}
     virtual void RemoveSimulation(TSimulationObject* /*simulation*/) {}
+    // The project's climate or soil template of a file, added when missing (null on failure).
+    virtual TCustomDataTemplate* FindOrAddClimateTemplate(const QString& /*path*/) { return nullptr; }
+    virtual TCustomDataTemplate* FindOrAddSoilTemplate(const QString& /*path*/) { return nullptr; }
     // The simulation's position in the list of all simulations (-1 when absent).
     virtual int GetSimulationListNumber(const TSimulationObject* /*simulation*/) const { return -1; }
 };

@@ -522,3 +522,112 @@ TEST_F(SimulationTest, BindingFailsWithoutClimateData)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulationTest, FilterAssignAndOldPointerForm)
+{
+    TSimulationObject sim(&project, nullptr);
+    sim.SetIndex(3);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil(QStringLiteral("Clay")));
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop(QStringLiteral("Wheat")));
+    struct Case
+    {
+        const char* filter;
+        bool shown;
+    };
+    const Case cases[] = {{"", true},           {"^3,7", true},          {"^1,2", false},
+                          {"wheat clay", true}, {"wheat barley", false}, {"wheat barley|", true},
+                          {"^x", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(sim.CanConnectFilteredToTree(QString::fromLatin1(c.filter)), c.shown) << c.filter;
+
+    // A copy takes links, overrides, years and evaporation settings.
+    TOverrideParameter* o = sim.GetSoilPointer()->AddOverrideParameter();
+    o->SetParameterNode(sim.GetSoilTemplate()->GetUSLE_KNode());
+    o->SetCheckState(kCheckStateChecked);
+    sim.GetStartYearNode()->SetText(QStringLiteral("1990"));
+    sim.OnParameterChange(sim.GetStartYearNode());
+    sim.GetPanEvapMultiplierNode()->SetValue(0.8);
+    TSimulationObject copy(&project, nullptr);
+    copy.Assign(&sim);
+    EXPECT_EQ(copy.GetSoilTemplate(), sim.GetSoilTemplate());
+    EXPECT_EQ(copy.GetVegetationOptionCount(), sim.GetVegetationOptionCount());
+    EXPECT_EQ(copy.GetSoilPointer()->GetActiveOverrideCount(), 1);
+    EXPECT_EQ(copy.GetStartYearNode()->GetText(), QStringLiteral("1990"));
+    EXPECT_EQ(copy.GetStartYearNode()->GetCheckState(), kCheckStateChecked);
+    EXPECT_EQ(copy.GetPanEvapMultiplierNode()->GetValue(), 0.8);
+
+    // The older pointer form: the path as the element's text.
+    TSoilDataTemplate* soil = sim.GetSoilTemplate();
+    ASSERT_TRUE(soil->SaveXMLTemplate(project.Path(QStringLiteral("clay.soil"))));
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("SimulationObject");
+    e.append_child("ptrSoilType").text() = project.Path(QStringLiteral("clay.soil")).toUtf8().constData();
+    TSimulationObject old(&project, nullptr);
+    ASSERT_TRUE(old.ExtractFromXML(doc, e));
+    EXPECT_EQ(old.GetSoilTemplate(), soil);
+}
+
+TEST_F(SimulationTest, SummariesAndLookUps)
+{
+    TSimulationObject sim(&project, nullptr);
+    EXPECT_EQ(sim.GetModelOptionsSummary(false),
+              QStringLiteral(
+                  "VELDRAN CN: Yes, VELDRAN USLE_LS: Yes, VELDRAN GCovEqu: No, VELDRAN Dry Matter: No, "
+                  "VELDRAN DLAI: No, VELDRAN Residue: No, VELDRAN Soil Evap: No, Reset SW: No, Reset "
+                  "Residue: No, Update SW after planting: No, Calc Lateral Flow: No, Ignor Crop Kill: No"));
+    EXPECT_TRUE(sim.GetModelOptionsSummary(true).startsWith(QStringLiteral("VELDRAN CN: No, ")));
+    EXPECT_EQ(sim.GetVegetationFileName(0), QStringLiteral("None"));
+    EXPECT_EQ(sim.GetVegetationFileName(2), QStringLiteral("None"));
+
+    TSoilDataTemplate* soil = CompleteSoil();
+    sim.GetSoilPointer()->SetDataTemplate(soil);
+    EXPECT_EQ(sim.GetParameterFromToolbox(project.registry.Soil.USLE_K.get()), soil->GetUSLE_KNode());
+    EXPECT_EQ(sim.GetParameterFromToolbox(project.registry.Vegetation.PotMaxLai.get()), nullptr);
+
+    // Registration lists the simulation in its templates' lists.
+    sim.SetCheckState(kCheckStateChecked);
+    sim.RegisterWithTemplates();
+    EXPECT_EQ(soil->GetActiveList(), QStringList{QStringLiteral("   1.  Clay Loam")});
+
+    // Links from listings: no match leaves a comment.
+    sim.AssignClimateTemplateByLocation(QStringLiteral("-27.50"), QStringLiteral("151.95"),
+                                        {QStringLiteral("site_27.50_150.00.txt")});
+    EXPECT_EQ(sim.GetComments(),
+              QStringLiteral("Couldn't locate climate file for location (lat=-27.50 , long=151.95). "));
+}
+
+TEST_F(SimulationTest, SoilFromWorkbookRecord)
+{
+    TSoilImportRecord record;
+    record.header = {QStringLiteral("Name"),         QStringLiteral("Thickness"),
+                     QStringLiteral("LL15 (mm/mm)"), QStringLiteral("DUL (mm/mm)"),
+                     QStringLiteral("SAT (mm/mm)"),  QStringLiteral("AirDry (mm/mm)"),
+                     QStringLiteral("BD (g/cc)"),    QStringLiteral("Cn2Bare")};
+    for (int i = 0; i < 12; ++i)
+        record.layers.append({QStringLiteral("Black Vertosol"), QStringLiteral("100"), QStringLiteral("0.2"),
+                              QStringLiteral("0.4"), QStringLiteral("0.5"), QStringLiteral("0.1"),
+                              QStringLiteral("1.3"), QStringLiteral("78")});
+    auto* soil = New<TSoilDataTemplate>(project.soils, QString());
+    ASSERT_TRUE(soil->FillFromSoilRecord(record, QStringLiteral("soils.xls")));
+    EXPECT_EQ(soil->GetName(), QStringLiteral("Black Vertosol"));
+    EXPECT_EQ(soil->GetHorizonCountNode()->GetValue(), 10);
+    EXPECT_EQ(soil->GetLayerDepthNode()->GetCount(), 10);
+    EXPECT_EQ(soil->GetLayerDepthNode()->GetValue(9), 1000);
+    EXPECT_DOUBLE_EQ(soil->GetFieldCapacityNode()->GetValue(0), 40);
+    EXPECT_DOUBLE_EQ(soil->GetPAWCNode()->GetValue(0), 20);
+    EXPECT_EQ(soil->GetRunoffCurveNumberNode()->GetValue(), 78);
+    EXPECT_TRUE(soil->GetComments().startsWith(
+        QStringLiteral("Black Vertosol has been extracted from the KESTRA Database file soils.xls")));
+    EXPECT_TRUE(soil->GetModified());
+    EXPECT_TRUE(services.recorder->messages.join('\n').contains(QStringLiteral("only the first 10 layers")));
+
+    record.layers = record.layers.mid(0, 1);
+    auto* single = New<TSoilDataTemplate>(project.soils, QString());
+    EXPECT_FALSE(single->FillFromSoilRecord(record, QStringLiteral("soils.xls")));
+    EXPECT_TRUE(services.recorder->messages.last().contains(
+        QStringLiteral("A soil must have between 2 and 10 layers")));
+}
+
+} // namespace
