@@ -180,6 +180,16 @@ public:
     // True after a successful binding; cleared before each binding.
     bool GetConnected() const { return m_connected; }
 
+    // ---- Template menus ------------------------------------------------------------------------------
+    // Adds the pointer's choice list to `items`, directly or under a new item
+    // with the caption (ticked when the pointer is linked).
+    void CreateDataTemplateMenu(std::vector<TMenuItem>& items, const QString& caption, bool asSubmenu,
+                                TDataTemplatePointerTreeObject* pointer);
+    // The special item (tag = type index): unlinks in the selected simulations.
+    void MenuItemClick(const TMenuItem& sender) override;
+    // A template item (tag = type index x 1000 + position in the folder).
+    void TemplateMenuItemClick(const TMenuItem& sender);
+
     // ---- Change handling ---------------------------------------------------------------------------
     void OnParameterChange(TCustomFormatTreeObject* changed);
 

@@ -44,6 +44,14 @@ public:
     // The project's climate or soil template of a file, added when missing (null on failure).
     virtual TCustomDataTemplate* FindOrAddClimateTemplate(const QString& /*path*/) { return nullptr; }
     virtual TCustomDataTemplate* FindOrAddSoilTemplate(const QString& /*path*/) { return nullptr; }
+    // Links the template at `templateIndex` of the pointer's folder (-1: unlinks)
+    // to the pointer of `typeIndex` in every selected simulation; the project
+    // knows the selection. Returns false when it did nothing, and the caller
+    // then links its own simulation.
+    virtual bool AssignTemplateToSelectedSimulations(int /*typeIndex*/, int /*templateIndex*/)
+    {
+        return false;
+    }
     // The simulation's position in the list of all simulations (-1 when absent).
     virtual int GetSimulationListNumber(const TSimulationObject* /*simulation*/) const { return -1; }
 };

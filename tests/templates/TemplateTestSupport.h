@@ -98,10 +98,12 @@ public:
             CreateDataContainerTreeObject(&root, QStringLiteral("Crops"), QStringLiteral("CropTemplates"));
         crops->SetCategoryName(QStringLiteral("Vegetation"));
         crops->SetDefaultExtension(QStringLiteral(".vege"));
+        options =
+            CreateDataContainerTreeObject(&root, QStringLiteral("Options"), QStringLiteral("ModelOptions"));
     }
     ~TTestProject() override
     {
-        for (TDataContainerTreeObject* folder : {climate, soils, crops})
+        for (TDataContainerTreeObject* folder : {climate, soils, crops, options})
             folder->DeleteChildren();
         root.DeleteChildren();
     }
@@ -125,6 +127,8 @@ public:
             return soils;
         if (slot >= kSlotFirstVegetation && slot < kSlotFirstTillage)
             return crops;
+        if (slot == kSlotModelOptions)
+            return options;
         return nullptr;
     }
     void AddSimulation(TSimulationObject* s) override { simulations.push_back(s); }
@@ -151,6 +155,7 @@ public:
     TDataContainerTreeObject* climate = nullptr;
     TDataContainerTreeObject* soils = nullptr;
     TDataContainerTreeObject* crops = nullptr;
+    TDataContainerTreeObject* options = nullptr;
     int notifications = 0;
     std::vector<TCustomDataTemplate*> marked;
     std::vector<TSimulationObject*> simulations;

@@ -631,3 +631,38 @@ TEST_F(SimulationTest, SoilFromWorkbookRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulationTest, TemplateMenus)
+{
+    TSimulationObject sim(&project, nullptr);
+    // Stand-ins in the model-options folder: the menu only needs templates.
+    for (int i = 0; i < 5; ++i)
+        New<TLAIVegDataTemplate>(project.options, QStringLiteral("Options %1").arg(i + 1));
+    std::vector<TMenuItem> items;
+    sim.CreateDataTemplateMenu(items, QStringLiteral("Options"), false, sim.GetModelOptionsPointer());
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].caption, QStringLiteral("<Use Default Settings>"));
+    EXPECT_EQ(items[5].tag, 36 * 1000 + 4);
+    items[5].Click();
+    EXPECT_EQ(sim.GetModelOptionsPointer()->GetDataTemplate()->GetName(), QStringLiteral("Options 5"));
+    items.clear();
+    sim.CreateDataTemplateMenu(items, QStringLiteral("Options"), false, sim.GetModelOptionsPointer());
+    EXPECT_TRUE(items[5].checked);
+    items[0].Click();
+    EXPECT_FALSE(sim.GetModelOptionsPointer()->HasDataTemplate());
+
+    // As a submenu: one item with the choices inside; the second vegetation
+    // option lists LAI templates only.
+    New<TSoilDataTemplate>(project.crops, QStringLiteral("not a crop"));
+    New<TLAIVegDataTemplate>(project.crops, QStringLiteral("Wheat"));
+    items.clear();
+    sim.CreateDataTemplateMenu(items, QStringLiteral("Veg Option 2"), true, sim.GetVegetationOption(1));
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].items.size(), 2u);
+    EXPECT_EQ(items[0].items[0].caption, QStringLiteral("<Ignore>"));
+    EXPECT_TRUE(items[0].items[1].caption.startsWith(QStringLiteral("Wheat   < ")));
+}
+
+} // namespace
