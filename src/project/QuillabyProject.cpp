@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
+#include "data/DataFileTreeObject.h"
 #include "project/ElementKeeperTreeObject.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
@@ -634,6 +635,79 @@ TCustomContainerTreeObject* TQuillabyProject::AddFileToFolder(const QString& pat
     if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
         dataTemplate->OpenTemplateFile(path);
     return entry;
+}
+
+std::vector<TCustomContainerTreeObject*> TQuillabyProject::LoadDataTemplate(TDataContainerTreeObject* folder,
+                                                                            const QStringList& files)
+{
+    std::vector<TCustomContainerTreeObject*> made;
+    if (!folder || files.isEmpty())
+        return made;
+    try {
+        folder->SetLastSourcePath(GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(),
+                                                      QFileInfo(files.first()).absolutePath()));
+        for (const QString& file : files) {
+            if (folder == GetClimateDataFolder()) {
+                const QString extension = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
+                if (extension != QLatin1String(".p51") && extension != QLatin1String(".txt")) {
+                    Notifier().ShowMessage(
+                        TMessageKind::Information,
+                        file + QStringLiteral(" is not a TALO climate file and wont be loaded."));
+                    continue;
+                }
+            }
+            if (TCustomContainerTreeObject* entry = AddFileToFolder(file, folder))
+                made.push_back(entry);
+        }
+    } catch (...) {
+        ReportError(
+            QStringLiteral("TQuillabyProject"), kClass, QStringLiteral("LoadDataTemplate"),
+            QStringLiteral("There was an error adding an input datafile object to the project while "
+                           "extracting XML information. \nThis error has occurred in the Quillaby project "
+                           "module."));
+    }
+    if (m_services)
+        m_services->UpdateInputParameterForm();
+    return made;
+}
+
+void TQuillabyProject::RemoveTemplates(TDataContainerTreeObject* folder,
+                                       const std::vector<TCustomTreeObject*>& chosen)
+{
+    if (!folder)
+        return;
+    for (TCustomTreeObject* entry : chosen) {
+        if (folder->IndexOfChild(entry) < 0)
+            continue;
+        if (folder != GetSimulationsFolder())
+            if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
+                UnlinkTemplateFromSimulations(dataTemplate);
+        folder->RemoveData(entry);
+    }
+    if (m_services) {
+        m_services->UpdateInputParameterForm();
+        m_services->UpdateOutput();
+    }
+}
+
+void TQuillabyProject::AddFolderToSimulations(TCustomContainerTreeObject* folder)
+{
+    if (folder && GetSimulationsFolder())
+        GetSimulationsFolder()->AddChild(folder);
+}
+
+void TQuillabyProject::RefreshSeriesSourceLists()
+{
+    for (TDataContainerTreeObject* folder : {GetClimateDataFolder(), GetImportedDataFolder()}) {
+        if (!folder)
+            continue;
+        std::vector<TCustomTreeObject*>& items = folder->GetExtraItems();
+        items.clear();
+        for (TCustomTreeObject* child : folder->GetChildList())
+            if (auto* dataTemplate = dynamic_cast<TTimeSeriesDataTemplate*>(child))
+                if (TCustomTreeObject* node = dataTemplate->GetDataFileNode())
+                    items.push_back(node);
+    }
 }
 
 void TQuillabyProject::SaveModifiedTemplates()

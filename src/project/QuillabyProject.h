@@ -235,6 +235,20 @@ public:
     TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder);
     // Offers to save every modified data template (through the project prompt).
     void SaveModifiedTemplates();
+    // What the open dialog of a folder does with the files the user chose:
+    // the folder's last source path becomes the folder of the first file,
+    // then each file is added; the climate-data folder takes only ".p51" and
+    // ".txt" files and refuses others with a message. Returns the entries made.
+    std::vector<TCustomContainerTreeObject*> LoadDataTemplate(TDataContainerTreeObject* folder,
+                                                              const QStringList& files);
+    // Removes the chosen entries of the folder; templates are first unlinked
+    // from every simulation. Re-runs the active simulations.
+    void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen);
+    // Appends a simulation folder to the Simulations folder.
+    void AddFolderToSimulations(TCustomContainerTreeObject* folder);
+    // The lists of series sources the analyses show: the data-file node of
+    // every climate and imported-data template, in folder order.
+    void RefreshSeriesSourceLists();
 
     // ---- Other ---------------------------------------------------------------------------------
     ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_lastSetup.get(); }

@@ -4,6 +4,7 @@
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -175,4 +176,38 @@ TEST_F(ProjectContentsTest, ChangeHookIsQuietDuringAFolderWideEdit)
     EXPECT_EQ(services->updates, 1);
     project->MarkAllSimulationsModified();
     EXPECT_EQ(services->updates, 2);
+}
+
+TEST_F(ProjectContentsTest, LoadingClimateFilesTakesOnlyStationAndTextFiles)
+{
+    MessageCapture capture;
+    QDir(dir.path()).mkdir("in");
+    for (const char* name : {"in/a.P51", "in/b.txt", "in/c.dat"})
+        WriteAll(Path(name), "");
+    const QStringList files{Path("in/a.P51"), Path("in/c.dat"), Path("in/b.txt"), Path("in/b.txt")};
+    const auto made = project->LoadDataTemplate(project->GetClimateDataFolder(), files);
+    EXPECT_EQ(made.size(), 3u); // the same file twice gives two entries
+    EXPECT_EQ(project->GetClimateDataCount(), 3);
+    EXPECT_EQ(project->GetClimateDataFolder()->GetLastSourcePath(), Path("in"));
+    EXPECT_TRUE(
+        capture.Texts().contains(Path("in/c.dat") + " is not a TALO climate file and wont be loaded."));
+
+    // Another folder takes every file.
+    EXPECT_EQ(project->LoadDataTemplate(project->GetImportedDataFolder(), {Path("in/c.dat")}).size(), 1u);
+    EXPECT_TRUE(project->LoadDataTemplate(nullptr, files).empty());
+}
+
+TEST_F(ProjectContentsTest, RemovedTemplatesAreUnlinkedFromTheSimulations)
+{
+    auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+    TSimulationObject* simulation = AddSimulation(1);
+    simulation->GetSoilPointer()->LinkTemplateQuietly(soil);
+    ASSERT_TRUE(simulation->IsLinkedToTemplate(soil));
+    project->RemoveTemplates(project->GetSoilTemplatesFolder(), {soil});
+    EXPECT_EQ(project->GetSoilTemplatesFolder()->GetChildCount(), 0);
+    EXPECT_FALSE(simulation->GetSoilPointer()->HasDataTemplate());
+    EXPECT_GE(services->updates, 1);
+
+    project->RemoveTemplates(project->GetSimulationsFolder(), {simulation});
+    EXPECT_EQ(project->GetSimulationCount(), 0);
 }
