@@ -580,25 +580,35 @@ TCustomContainerTreeObject* TQuillabyProject::FindTemplateByFileName(TDataContai
     return nullptr;
 }
 
-TTimeSeriesDataTemplate* TQuillabyProject::FindOrAddClimateTemplate(const QString& path)
+TCustomDataTemplate* TQuillabyProject::FindOrAddClimateTemplate(const QString& path)
 {
     if (auto* found =
             dynamic_cast<TTimeSeriesDataTemplate*>(FindTemplateByFileName(GetClimateDataFolder(), path)))
         return found;
-    auto* climate = new TTimeSeriesDataTemplate(this, GetClimateDataFolder());
-    climate->SetDataFilePath(path);
-    return climate;
+    try {
+        auto* climate = new TTimeSeriesDataTemplate(this, GetClimateDataFolder());
+        climate->SetDataFilePath(path);
+        return climate;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
 }
 
-TSoilDataTemplate* TQuillabyProject::FindOrAddSoilTemplate(const QString& path)
+TCustomDataTemplate* TQuillabyProject::FindOrAddSoilTemplate(const QString& path)
 {
     if (auto* found =
             dynamic_cast<TSoilDataTemplate*>(FindTemplateByFileName(GetSoilTemplatesFolder(), path)))
         return found;
-    auto* soil = new TSoilDataTemplate(this, GetSoilTemplatesFolder());
-    soil->SetFileName(path);
-    soil->LoadXMLTemplate(path);
-    return soil;
+    try {
+        auto* soil = new TSoilDataTemplate(this, GetSoilTemplatesFolder());
+        soil->SetFileName(path);
+        soil->LoadXMLTemplate(path);
+        return soil;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
 }
 
 TCustomContainerTreeObject* TQuillabyProject::AddNewTemplate(TDataContainerTreeObject* folder, int cropModel)

@@ -225,8 +225,9 @@ public:
     // The first child whose file, made absolute, equals the path (letter case ignored).
     TCustomContainerTreeObject* FindTemplateByFileName(TDataContainerTreeObject* folder,
                                                        const QString& path) const;
-    TTimeSeriesDataTemplate* FindOrAddClimateTemplate(const QString& path);
-    TSoilDataTemplate* FindOrAddSoilTemplate(const QString& path);
+    // The template of the file in the climate-data (soil) folder, added when missing.
+    TCustomDataTemplate* FindOrAddClimateTemplate(const QString& path) override;
+    TCustomDataTemplate* FindOrAddSoilTemplate(const QString& path) override;
     // A new template of the folder's kind named "New " + the category name;
     // in the crops folder `cropModel` chooses it (1 LAI, 2 cover, 3 crop
     // factor, 0 none). Null when none was made.
