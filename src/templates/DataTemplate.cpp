@@ -75,6 +75,23 @@ QString TCustomDataTemplate::GetColumnText(int column) const
     return {};
 }
 
+void TCustomDataTemplate::ConnectToTree(ITreeView* tree)
+{
+    AddOwnNode(tree, nullptr);
+    ForEachChild<TCustomTreeObject>([tree](TCustomTreeObject* c) { c->ConnectToTree(tree); });
+    RestoreExpanded();
+}
+
+void TCustomDataTemplate::ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts)
+{
+    ++counts.Total;
+    if (!CanConnectFilteredToTree(filter))
+        return;
+    ConnectToTree(tree);
+    ++counts.Shown;
+    GetActiveCount(counts);
+}
+
 bool TCustomDataTemplate::CanConnectFilteredToTree(const QString& filter) const
 {
     if (filter.isEmpty())

@@ -52,6 +52,9 @@ public:
     // ---- Tree-object operations ------------------------------------------------------
     // Column 0: the name, or the file reference as stored when the name is empty.
     QString GetColumnText(int column) const override;
+    // Adds the node at the top level of the tree (the navigator's panel), then the children.
+    void ConnectToTree(ITreeView* tree) override;
+    void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool AcceptsFilter(const QString& filter) const override;
     void GetActiveCount(TFilterCounts& counts) override;

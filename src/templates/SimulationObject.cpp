@@ -1002,6 +1002,24 @@ void TSimulationObject::SetCheckState(int state)
         GetTree()->SetCheckState(GetNode(), state);
 }
 
+void TSimulationObject::ConnectToTree(ITreeView* tree)
+{
+    m_checkType = GetReadyToSimulate() ? kCheckTypeCheckBox : kCheckTypeNone;
+    TCustomContainerTreeObject::ConnectToTree(tree);
+    m_connected = true;
+}
+
+void TSimulationObject::ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts)
+{
+    m_connected = false;
+    ++counts.Total;
+    if (!CanConnectFilteredToTree(filter))
+        return;
+    ConnectToTree(tree);
+    ++counts.Shown;
+    GetActiveCount(counts);
+}
+
 bool TSimulationObject::CanConnectFilteredToTree(const QString& filter) const
 {
     try {

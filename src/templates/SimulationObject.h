@@ -177,7 +177,8 @@ public:
     TVegetationModel GetVegetationModel() const override;
     void ResetTemplateUsageFlags() override;
     void SetTemplateUsed(int slot, bool used) override;
-    // True after a successful binding; cleared before each binding.
+    // Set when shown in the tree and after a successful binding; cleared
+    // before each binding and when the filter hides the simulation.
     bool GetConnected() const { return m_connected; }
 
     // ---- Template menus ------------------------------------------------------------------------------
@@ -196,6 +197,10 @@ public:
     // ---- Tree-object operations ---------------------------------------------------------------------
     QString GetColumnText(int column) const override;
     void SetCheckState(int state) override;
+    // Sets the check type from the readiness, connects like a container and
+    // marks the simulation shown.
+    void ConnectToTree(ITreeView* tree) override;
+    void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool AcceptsFilter(const QString& filter) const override { return CanConnectFilteredToTree(filter); }
     void GetActiveCount(TFilterCounts& counts) override;

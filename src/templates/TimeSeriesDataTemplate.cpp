@@ -268,6 +268,12 @@ pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& doc
     return result;
 }
 
+void TTimeSeriesDataTemplate::ConnectToTree(ITreeView* tree)
+{
+    AddOwnNode(tree, nullptr);
+    RestoreExpanded();
+}
+
 QString TTimeSeriesDataTemplate::GetColumnText(int column) const
 {
     return column <= 0 ? m_name : QString();

@@ -66,6 +66,8 @@ public:
     // Reads the entry; the file's presence is taken from the disk.
     pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load) override;
     QString GetColumnText(int column) const override;
+    // The node alone: the data-file node is never shown here.
+    void ConnectToTree(ITreeView* tree) override;
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     QString GetStatusText(bool withDoubleClickLine) const override;
     bool IsComplete() const override;
