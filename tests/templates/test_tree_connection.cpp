@@ -16,7 +16,7 @@ namespace {
 TEST(TemplateTreeConnection, TemplatesAndSimulationsInAView)
 {
     // The views outlive the objects shown in them.
-    FakeTreeView view, filtered, simulations;
+    FakeTreeView view, simulations;
     TServicesScope services;
     TTestProject project;
 
@@ -33,13 +33,14 @@ TEST(TemplateTreeConnection, TemplatesAndSimulationsInAView)
     climate->ConnectToTree(&view);
     EXPECT_TRUE(climate->GetNode()->children.empty());
 
-    // Filtering counts what it examines, shows and finds active.
+    // Filtering (into a cleared view) counts what it examines, shows and finds active.
+    view.Clear();
     TFilterCounts counts;
     crop->RegisterSimulation(QStringLiteral("1. "), true);
-    crop->ConnectFilteredToTree(&filtered, QStringLiteral("barley"), counts);
+    crop->ConnectFilteredToTree(&view, QStringLiteral("barley"), counts);
     EXPECT_EQ(counts.Total, 1);
     EXPECT_EQ(counts.Shown, 0);
-    crop->ConnectFilteredToTree(&filtered, QStringLiteral("whe"), counts);
+    crop->ConnectFilteredToTree(&view, QStringLiteral("whe"), counts);
     EXPECT_EQ(counts.Shown, 1);
     EXPECT_EQ(counts.Active, 1);
 
