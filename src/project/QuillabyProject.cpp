@@ -5,6 +5,7 @@
 #include "core/Tools.h"
 #include "data/DataFileTreeObject.h"
 #include "project/ElementKeeperTreeObject.h"
+#include "project/SimulationFolderTreeObject.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
@@ -254,11 +255,8 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
             return new TTimeSeriesDataTemplate(this, folder);
         if (folder == GetSoilTemplatesFolder())
             return new TSoilDataTemplate(this, folder);
-        if (folder == GetSimulationsFolder()) {
-            auto* simulation = new TSimulationObject(this, folder);
-            simulation->SetID(GetSimulationListNumber(simulation));
-            return simulation;
-        }
+        if (folder == GetSimulationsFolder())
+            return AddSimulationTo(folder);
         // The kinds whose templates are not part of the program yet.
         return new TElementKeeperTreeObject(folder);
     } catch (...) {
@@ -288,12 +286,26 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
     }
 }
 
-TCustomContainerTreeObject* TQuillabyProject::AddSimulationFolderObject(TDataContainerTreeObject* folder)
+TSimulationObject* TQuillabyProject::AddSimulationTo(TCustomContainerTreeObject* container)
+{
+    try {
+        if (!container)
+            return nullptr;
+        auto* simulation = new TSimulationObject(this, container);
+        simulation->SetID(GetSimulationListNumber(simulation));
+        return simulation;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TCustomContainerTreeObject* TQuillabyProject::AddSimulationFolderObject(TCustomContainerTreeObject* folder)
 {
     try {
         if (!folder)
             return nullptr;
-        return new TElementKeeperTreeObject(folder);
+        return new TSimulationFolderTreeObject(this, folder);
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddSimulationFolderObject"), kAddTemplateMessage);
         return nullptr;

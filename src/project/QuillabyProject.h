@@ -8,7 +8,7 @@
 //
 // Folders make their entries through the factories the project gives them.
 // An entry whose class is not part of the program yet (the template kinds
-// still to come, simulation folders, batch configurations and sensitivity
+// still to come, batch configurations and sensitivity
 // analyses until their subsystems install creators) is kept as read
 // (TElementKeeperTreeObject) and written back unchanged.
 
@@ -150,7 +150,11 @@ public:
     // The vegetation entry chosen by VegetationModelNumber.
     TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder, const QString& path,
                                                   pugi::xml_node element);
-    TCustomContainerTreeObject* AddSimulationFolderObject(TDataContainerTreeObject* folder);
+    // A simulation folder named "Folder" in the container.
+    TCustomContainerTreeObject* AddSimulationFolderObject(TCustomContainerTreeObject* container);
+    // A new simulation in the Simulations folder or in a simulation folder;
+    // its list number is its position in the list of all simulations.
+    TSimulationObject* AddSimulationTo(TCustomContainerTreeObject* container);
     TCustomContainerTreeObject* AddMapObject(TDataContainerTreeObject* folder);
 
     // ---- Batch configurations --------------------------------------------------------------

@@ -97,7 +97,8 @@ TEST_F(ProjectContentsTest, DuplicateIdentifiersAreRepairedOnReadingWithOneWarni
     MessageCapture capture;
     WriteAll(Path("dup.qyk"),
              "<Project><Simulations>"
-             "<SimulationObject ID=\"2\"/><SimulationObject ID=\"2\"/><SimulationObject ID=\"2\"/>"
+             "<SimulationObject ID=\"2\"/><SimulationObject ID=\"2\"/>"
+             "<Folder Name=\"F\"><Folder Name=\"G\"><SimulationObject ID=\"2\"/></Folder></Folder>"
              "<SimulationObject ID=\"5\"/></Simulations></Project>");
     ASSERT_TRUE(project->LoadFromFile(Path("dup.qyk"))); // no status window: repaired all the same
     std::vector<int> ids;

@@ -2,6 +2,7 @@
 
 #include "project/ElementKeeperTreeObject.h"
 #include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,6 +163,11 @@ TEST_F(ProjectFileTest, RoundTripKeepsEveryEntryByteForByte)
     // The entry without "href" is skipped; the reader went through step 17.
     EXPECT_EQ(first->GetCropTemplatesFolder()->GetChildCount(), 2);
     EXPECT_EQ(first->GetSimulationsFolder()->GetChildCount(), 2);
+    // Simulations at every depth are simulations of the project.
+    ASSERT_EQ(first->GetSimulationCount(), 3);
+    ASSERT_NE(first->GetSimulationByID(3), nullptr);
+    EXPECT_EQ(first->GetSimulationByID(3)->GetParent()->GetName(), "Inner");
+    EXPECT_EQ(first->GetSimulationByID(2)->GetParent()->GetName(), "Group");
     EXPECT_EQ(status.GetCurrentStep(), 17);
     EXPECT_EQ(status.GetStepCount(4), 3);
     EXPECT_EQ(status.GetStepCount(12), 2);
@@ -192,6 +198,10 @@ TEST_F(ProjectFileTest, RoundTripKeepsEveryEntryByteForByte)
                      .attribute("ID")
                      .value(),
                  "3");
+    // An empty folder writes nothing.
+    EXPECT_EQ(ChildNames(root.child("Simulations").child("Folder")),
+              (QStringList{"SimulationObject", "Folder"}));
+    EXPECT_STREQ(root.child("Simulations").child("Folder").attribute("Expanded").value(), "true");
     EXPECT_STREQ(root.child("LastSensitivityAnalysisSetupConfig").attribute("ObjFnName").value(),
                  "Simulation");
 }

@@ -1,0 +1,102 @@
+#include "SimulationFolderTreeObject.h"
+
+#include "core/ErrorReport.h"
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+
+namespace qy {
+
+namespace {
+const QString kUnit = QStringLiteral("SimulationFolderTreeObject");
+const QString kClass = QStringLiteral("TSimulationFolderTreeObject");
+} // namespace
+
+TSimulationFolderTreeObject::TSimulationFolderTreeObject(TQuillabyProject* project,
+                                                         TCustomContainerTreeObject* parent)
+    : TCustomContainerTreeObject(parent, QStringLiteral("Folder"), QStringLiteral("Folder")),
+      m_project(project)
+{
+    SetCheckType(kCheckTypeTriState);
+}
+
+TSimulationFolderTreeObject::~TSimulationFolderTreeObject()
+{
+    DeleteChildren();
+}
+
+void TSimulationFolderTreeObject::AddSimulation(TSimulationObject* simulation)
+{
+    AddChild(simulation);
+}
+
+QString TSimulationFolderTreeObject::GetColumnText(int column) const
+{
+    return column <= 0 ? GetName() : QString();
+}
+
+int TSimulationFolderTreeObject::GetImageIndex(int column) const
+{
+    return column <= 0 ? 22 : -1;
+}
+
+bool TSimulationFolderTreeObject::AcceptEditedText(const QString& text, int)
+{
+    SetName(text);
+    return true;
+}
+
+pugi::xml_node TSimulationFolderTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    try {
+        if (GetChildCount() == 0)
+            return parent;
+        pugi::xml_node element = AddElement(document, parent, QStringLiteral("Folder"));
+        WriteXMLAttribute(element, QStringLiteral("Name"), GetName());
+        WriteXMLAttribute(element, QStringLiteral("Expanded"),
+                          GetExpanded() ? QStringLiteral("true") : QStringLiteral("false"));
+        WriteChildren(document, element);
+        return element;
+    } catch (...) {
+        ReportError(kUnit, kClass, QStringLiteral("WriteToXML"),
+                    QStringLiteral("There was an error writing to XML in the TSimulationFolderTreeObject."));
+        return {};
+    }
+}
+
+pugi::xml_node TSimulationFolderTreeObject::ExtractFromXML(pugi::xml_document& document,
+                                                           pugi::xml_node parent)
+{
+    try {
+        const pugi::xml_node element =
+            QString::fromUtf8(parent.name()) == QLatin1String("Folder") ? parent : parent.child("Folder");
+        if (!element)
+            return {};
+        SetName(ReadXMLAttribute(element, QStringLiteral("Name")));
+        SetExpanded(ReadXMLAttribute(element, QStringLiteral("Expanded")) == QLatin1String("true"));
+        for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            TCustomContainerTreeObject* child = nullptr;
+            if (QString::fromUtf8(c.name()) == QLatin1String("Folder"))
+                child = new TSimulationFolderTreeObject(m_project, this);
+            else if (m_project)
+                child = m_project->AddSimulationTo(this);
+            if (child)
+                child->ReadProjectEntry(document, c, true);
+        }
+        return element;
+    } catch (...) {
+        ReportError(
+            kUnit, kClass, QStringLiteral("ExtractFromXML"),
+            QStringLiteral("There was an error extracting from XML in the TSimulationFolderTreeObject."));
+        return {};
+    }
+}
+
+pugi::xml_node TSimulationFolderTreeObject::ReadProjectEntry(pugi::xml_document& document,
+                                                             pugi::xml_node element, bool)
+{
+    return ExtractFromXML(document, element);
+}
+
+} // namespace qy

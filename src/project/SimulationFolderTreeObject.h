@@ -1,0 +1,38 @@
+#pragma once
+// TSimulationFolderTreeObject: a folder of simulations inside the project's
+// "Simulations" folder (folders may stand inside folders). It owns what it
+// holds and writes it into the project file as one "Folder" element with
+// the attributes "Name" and "Expanded"; a folder without children writes
+// nothing. The folder's menu commands belong to the simulations view.
+
+#include "core/ContainerTreeObject.h"
+
+namespace qy {
+
+class TQuillabyProject;
+class TSimulationObject;
+
+class TSimulationFolderTreeObject : public TCustomContainerTreeObject
+{
+public:
+    TSimulationFolderTreeObject(TQuillabyProject* project, TCustomContainerTreeObject* parent);
+    ~TSimulationFolderTreeObject() override;
+
+    void AddSimulation(TSimulationObject* simulation);
+    TCustomContainerTreeObject* GetParentFolder() const { return GetParent(); }
+    TQuillabyProject* GetProject() const { return m_project; }
+
+    QString GetColumnText(int column) const override;
+    int GetImageIndex(int column) const override;
+    bool AcceptEditedText(const QString& text, int column) override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    // Each "Folder" child element becomes a folder inside this one, every
+    // other child element a simulation.
+    pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load) override;
+
+private:
+    TQuillabyProject* m_project;
+};
+
+} // namespace qy
