@@ -498,6 +498,32 @@ void TCustomDataTemplate::RegisterChangeHandlers()
 
 // ---- Hints ----------------------------------------------------------------------------------------
 
+QString TCustomDataTemplate::GetAreaHint(int area) const
+{
+    if (GetFileState() == TTemplateFileState::Missing)
+        return GetMissingHint();
+    switch (area) {
+    case AreaKindImage:
+        return GetStatusText(false);
+    case AreaModified:
+        return QStringLiteral("You have changed data in this file (Double-click to save it)");
+    case AreaUsage:
+        return GetUsageHint();
+    case AreaChanged:
+        return GetChangedParametersHint();
+    case AreaComments:
+        return GetComments();
+    case AreaName:
+        return QLatin1Char('|') + GetColumnText(0);
+    case AreaStatus:
+        return GetNoDataHint();
+    case AreaFile:
+        return GetFileHint();
+    default:
+        return {};
+    }
+}
+
 QString TCustomDataTemplate::GetMissingHint() const
 {
     return QStringLiteral("Data Template is Missing: ") + GetFileName();

@@ -122,6 +122,21 @@ public:
     void CheckParameter(const TCustomFormatTreeObject* node);
 
     // ---- Hints ------------------------------------------------------------------------------------
+    // Areas of the navigator row, by the codes of the hit test.
+    enum TNavigatorArea
+    {
+        AreaNone = 0,
+        AreaModified = 1,
+        AreaComments = 2,
+        AreaStatus = 3,
+        AreaChanged = 4,
+        AreaName = 5,
+        AreaFile = 6,
+        AreaUsage = 7,
+        AreaKindImage = 8
+    };
+    // The hint of an area of the row (the missing-file hint for every area of a missing template).
+    QString GetAreaHint(int area) const;
     // "Data Template is Missing: " + file reference.
     QString GetMissingHint() const;
     QString GetUsageHint() const;

@@ -340,3 +340,40 @@ TEST_F(DataTemplateTest, LayerGetterTakesOverrideLayersAndTrialLayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataTemplateTest, AreaHintsAndStatusText)
+{
+    TLAIVegDataTemplate* crop = NewCrop(QStringLiteral("Oats"));
+    const QString path = project.Path(QStringLiteral("oats.vege"));
+    ASSERT_TRUE(crop->SaveXMLTemplate(path));
+    EXPECT_EQ(crop->GetAreaHint(TCustomDataTemplate::AreaName), QStringLiteral("|Oats"));
+    EXPECT_EQ(crop->GetAreaHint(TCustomDataTemplate::AreaFile),
+              QStringLiteral("oats.vege\r\nPath: ") + project.dir.path() +
+                  QStringLiteral("/\r\nDOUBLE-CLICK to explore this \"Path\" in File Explorer"));
+    EXPECT_TRUE(
+        crop->GetAreaHint(TCustomDataTemplate::AreaStatus)
+            .startsWith(QStringLiteral("The following parameters have no data (or are in error):\r\n   * ")));
+    EXPECT_TRUE(crop->GetAreaHint(TCustomDataTemplate::AreaStatus)
+                    .endsWith(QStringLiteral("|Some parameters could be missing from their data-file")));
+
+    // Status text: name, file, dashes, the no-data block, then visible nodes' summaries.
+    const QString status = crop->GetStatusText(true);
+    const QStringList lines = status.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Oats"));
+    EXPECT_EQ(lines.value(1), path);
+    EXPECT_EQ(lines.value(2), QString(path.size(), QLatin1Char('-')));
+    EXPECT_EQ(lines.value(3),
+              QStringLiteral("ERROR!!! The following parameters have no data (or are in error):"));
+    EXPECT_TRUE(status.endsWith(QStringLiteral("DOUBLE-CLICK to view this data template|Oats - ") + path));
+
+    // The file disappears: Missing after loading, every hint says so.
+    QFile::remove(path);
+    EXPECT_FALSE(crop->LoadXMLTemplate(path));
+    EXPECT_EQ(crop->GetFileState(), TTemplateFileState::Missing);
+    EXPECT_EQ(crop->GetAreaHint(TCustomDataTemplate::AreaName),
+              QStringLiteral("Data Template is Missing: ") + path);
+}
+
+} // namespace
