@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <sstream>
+#include <typeinfo>
 
 namespace qy {
 
@@ -124,6 +125,25 @@ void TCustomDataTemplate::Assign(TCustomTreeObject* source)
     if (!other)
         return;
     TCustomContainerTreeObject::Assign(source);
+    // The value nodes' assignment marks every copy as holding a value; a
+    // parameter without data in the source stays without data in the copy.
+    const std::function<void(TCustomContainerTreeObject*, const TCustomContainerTreeObject*)> copyStored =
+        [&](TCustomContainerTreeObject* to, const TCustomContainerTreeObject* from) {
+            const int n = std::min(to->GetChildCount(), from->GetChildCount());
+            for (int i = 0; i < n; ++i) {
+                auto* t = dynamic_cast<TCustomFormatTreeObject*>(to->GetChild(i));
+                auto* f = dynamic_cast<TCustomFormatTreeObject*>(from->GetChild(i));
+                if (!t || !f || typeid(*t) != typeid(*f))
+                    continue;
+                if (!f->GetStored() && t->GetStored() && !dynamic_cast<TOptVectorTreeObject<double>*>(t))
+                    t->SetStored(false);
+                auto* tc = dynamic_cast<TCustomContainerTreeObject*>(t);
+                auto* fc = dynamic_cast<const TCustomContainerTreeObject*>(f);
+                if (tc && fc)
+                    copyStored(tc, fc);
+            }
+        };
+    copyStored(this, other);
     m_project = other->m_project;
     SetName(other->GetName());
     SetFileName(other->GetFileName());

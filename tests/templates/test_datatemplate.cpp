@@ -377,3 +377,23 @@ TEST_F(DataTemplateTest, AreaHintsAndStatusText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataTemplateTest, AssignCopiesValuesNameAndFile)
+{
+    TLAIVegDataTemplate* crop = NewCrop(QStringLiteral("Sorghum"));
+    crop->GetPotMaxLaiNode()->SetValue(3.25);
+    crop->GetRotationOptionsNode()->SetSelectedIndex(2);
+    ASSERT_TRUE(crop->SaveXMLTemplate(project.Path(QStringLiteral("sorghum.vege"))));
+    TLAIVegDataTemplate* copy = NewCrop(QString());
+    copy->Assign(crop);
+    EXPECT_EQ(copy->GetName(), QStringLiteral("Sorghum"));
+    EXPECT_EQ(copy->GetFileName(), crop->GetFileName());
+    EXPECT_EQ(copy->GetPotMaxLaiNode()->GetValue(), 3.25);
+    EXPECT_EQ(copy->GetRotationOptionsNode()->GetSelectedIndex(), 2);
+    crop->UpdateParameterLists();
+    EXPECT_EQ(copy->GetNoDataList(), crop->GetNoDataList()); // no data stays no data
+}
+
+} // namespace
