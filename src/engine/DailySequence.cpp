@@ -180,8 +180,15 @@ void TVELDRANSimulation::ResetAnyParametersIfRequired()
 
 void TVELDRANSimulation::UpdateOutputParameters()
 {
-    if (IEngineOutput* out = GetOutputObject())
-        out->WriteDay(*this);
+    if (IEngineOutput* out = GetOutputObject()) {
+        try {
+            out->WriteDay(*this);
+        } catch (const TEngineError& error) {
+            // The output object names the function with its reason.
+            CurrentFunction = error.what();
+            throw;
+        }
+    }
     PreviousTotalSoilWater = TotalAvailableSoilWater;
 }
 

@@ -180,6 +180,26 @@ struct TEngineFields
            CropLateralFlowSum = 0.0, CropSoilErosionSum = 0.0;
     double FallowRainfallSum = 0.0, FallowRunoffSum = 0.0, FallowSoilEvapSum = 0.0, FallowDrainageSum = 0.0,
            FallowSoilErosionSum = 0.0, FallowSoilWaterGainSum = 0.0;
+    // ---- Daily outputs of the phosphorus, nitrate, solute and ring-tank models ----
+    double PhosParticulateConc = 0.0, PhosDissolveConc = 0.0, PhosBioavailablePartConc = 0.0,
+           PhosBioavailableConc = 0.0, PhosTotalConc = 0.0, PhosParticulateExport = 0.0,
+           PhosDissolvedExport = 0.0, PhosBioavailableParticulateExport = 0.0,
+           PhosPhos_Export_Bio_kg_per_ha = 0.0, PhosTotalExport = 0.0, PPHLC = 0.0;
+    double N03NStoreTopLayer = 0.0, N03_N_Dissolved_Runoff_mg_per_L = 0.0, N03_N_Load_Runoff_kg_per_ha = 0.0,
+           N03NStoreBotLayer = 0.0, N03_N_Dissolved_Leaching_mg_per_L = 0.0,
+           N03_N_Load_Leaching_kg_per_ha = 0.0, TotalNStoreTopLayer = 0.0,
+           Particulate_N_Runoff_kg_per_ha = 0.0, PNHLC = 0.0;
+    double Solute_Load_Soil_kg_per_ha = 0.0, Solute_Conc_Soil_mg_per_kg = 0.0, Solute_Conc_Soil_mg_per_L = 0.0,
+           Solute_Leaching_Conc_mg_per_L = 0.0, Solute_Leaching_Load_kg_per_ha = 0.0,
+           Solute_Rainfall_Conc_mg_per_kg = 0.0, Solute_Irrigation_conc_mg_per_kg = 0.0,
+           Solute_Rainfall_Load_kg_per_ha = 0.0, Solute_Irrigaiton_Load_kg_per_ha = 0.0;
+    TLayerArray Solute_Load_Layer_kg_per_ha{}, solute_conc_layer_mg_per_L{}, solute_conc_layer_mg_per_kg{};
+    double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,
+           RingTankIrrigationLosses = 0.0, RingTankTotalLosses = 0.0, RingTankRunoffCaptureInflow = 0.0,
+           RingTankRainfalInflow = 0.0, RingTankEffectiveAdditionalInflow = 0.0,
+           RingTankTotalAdditionalInflow = 0.0, RingTotalInflow = 0.0,
+           RingTankIneffectiveAdditionalInflow = 0.0, RingTankStorageVolume = 0.0, storage_level = 0.0;
+
     // Monthly tables, index CurrentMonth - 1.
     std::array<double, 12> MonthlyRainfall{}, MonthlySoilEvap{}, MonthlyTranspiration{}, MonthlyRunoff{},
         MonthlyDrainage{};

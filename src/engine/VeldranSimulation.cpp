@@ -490,7 +490,7 @@ bool TVELDRANSimulation::RunSimulation(int index, int count)
 
 IEngineOutput* TVELDRANSimulation::GetOutputObject() const
 {
-    return Simulation ? m_output : nullptr;
+    return m_output;
 }
 
 void TVELDRANSimulation::MarkUsedTemplates()

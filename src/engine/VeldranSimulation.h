@@ -38,6 +38,13 @@ public:
     virtual ~TPesticideObject() = default;
     virtual void Initialise() {}
     TVELDRANSimulation* Engine;
+
+    // The day's state that the daily outputs show (g/ha, mg/kg, ug/L, %).
+    double AppliedPestOnVeg = 0.0, AppliedPestOnStubble = 0.0, AppliedPestOnSoil = 0.0, PestOnVeg = 0.0,
+           PestOnStubble = 0.0, PestInSoil = 0.0, PestSoilConc = 0.0, PestSedimentPhaseConc = 0.0,
+           PestWaterPhaseConc = 0.0, PestRunoffConc = 0.0, PestLossRunoffWater = 0.0,
+           PestLossRunoffSediment = 0.0, PestLossRunoff = 0.0, PestLossLeaching = 0.0,
+           TotalPestLossAsPercentOfInput = 0.0;
 };
 
 // One tillage option of the simulation (the tillage model fills it in).
@@ -135,6 +142,9 @@ public:
     // ---- Objects ----------------------------------------------------------------
     ISimulationSource* GetSimulation() const { return Simulation; }
     IEngineOutput* GetOutputObject() const;
+    // Binds an output object for a run without a simulation node (headless
+    // runs, benchmarks, tests); LoadSimulation replaces it.
+    void SetOutputObject(IEngineOutput* output) { m_output = output; }
     int VegetationCount() const { return static_cast<int>(VegetationList.size()); }
     int PesticideCount() const { return static_cast<int>(PesticideList.size()); }
     int TillageCount() const { return static_cast<int>(TillageList.size()); }

@@ -1,0 +1,102 @@
+#include "ManagementHistory.h"
+
+#include "core/ErrorReport.h"
+
+#include <algorithm>
+
+namespace qy {
+
+namespace {
+bool IsLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+} // namespace
+
+int TManagementHistory::DayOfYear(int day, int month, int year)
+{
+    static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (IsLeap(year) && month == 2 && day == 29) {
+        month = 3;
+        day = 1;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > kDaysIn[month - 1])
+        return -1;
+    return kDaysBefore[month - 1] + day - 1;
+}
+
+int TManagementHistory::FlagRow(int kind, int index)
+{
+    if (kind >= 0 && kind <= 5)
+        return kind;
+    if (kind >= 6 && kind <= 9 && index >= 0)
+        return kind + 4 * index;
+    return -1;
+}
+
+void TManagementHistory::RecordEvent(int kind, int index, int day, int month, int year)
+{
+    const int d = DayOfYear(day, month, year);
+    if (d < 0) {
+        ReportMessage(QStringLiteral("error"));
+        return;
+    }
+    const std::pair<int, int> event(kind, index);
+    auto it = std::find(Events.begin(), Events.end(), event);
+    std::size_t p = static_cast<std::size_t>(it - Events.begin());
+    if (it == Events.end())
+        Events.push_back(event);
+    if (Counts.size() < p + 1)
+        Counts.resize(p + 1);
+    if (Counts[p].size() != static_cast<std::size_t>(kDaysInHistoryYear))
+        Counts[p].assign(kDaysInHistoryYear, 0);
+    ++Counts[p][static_cast<std::size_t>(d)];
+}
+
+void TManagementHistory::Clear()
+{
+    Events.clear();
+    Counts.clear();
+}
+
+double TManagementHistory::GetEventValue(int event, int day) const
+{
+    if (event < 0 || event >= EventCount() || day < 0 || day >= kDaysInHistoryYear)
+        return 0.0;
+    return Counts[static_cast<std::size_t>(event)][static_cast<std::size_t>(day)];
+}
+
+QString TManagementHistory::GetEventText(int event) const
+{
+    if (event < 0 || event >= static_cast<int>(Events.size()))
+        return QString();
+    const auto [kind, index] = Events[static_cast<std::size_t>(event)];
+    const QString number = QString::number(index + 1);
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Planting Crop ") + number;
+    case 1:
+        return QStringLiteral("Harvesting Crop ") + number;
+    case 2:
+        return QStringLiteral("Tillage");
+    case 3:
+        return QStringLiteral("Pesticide");
+    case 4:
+        return QStringLiteral("Irrigation");
+    case 5:
+        return QStringLiteral("Growth Crop ") + number;
+    case 6:
+        return QStringLiteral("Planting window: Crop ") + number;
+    case 7:
+        return QStringLiteral("Soil water switch Crop ") + number;
+    case 8:
+        return QStringLiteral("Fallow switch Crop ") + number;
+    case 9:
+        return QStringLiteral("Rainfall switch Crop ") + number;
+    default:
+        return QString();
+    }
+}
+
+} // namespace qy

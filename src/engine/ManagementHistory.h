@@ -1,0 +1,37 @@
+#pragma once
+// TManagementHistory: how often each management event (a planting, a harvest,
+// a tillage, a pesticide application, an irrigation, a planting condition met)
+// fell on each day of the year over a run.
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace qy {
+
+inline constexpr int kManagementEventRows = 46;
+inline constexpr int kDaysInHistoryYear = 365;
+
+class TManagementHistory
+{
+public:
+    // Counts one event on the given calendar day; 29 February counts as 1 March.
+    void RecordEvent(int kind, int index, int day, int month, int year);
+    void Clear();
+    int EventCount() const { return static_cast<int>(Counts.size()); }
+    // Entry `day` of count vector `event` (0 when out of range).
+    double GetEventValue(int event, int day) const;
+    // The text of the event's kind, with the crop number where the kind has one;
+    // empty beyond the events or for an unknown kind.
+    QString GetEventText(int event) const;
+
+    // The day of the year (0 = 1 January, 0..364) of a calendar day; -1 when not a date.
+    static int DayOfYear(int day, int month, int year);
+    // The row of the event flags of an event (kinds 6 to 9 have one row per crop).
+    static int FlagRow(int kind, int index);
+
+    std::vector<std::pair<int, int>> Events;
+    std::vector<std::vector<int>> Counts;
+};
+
+} // namespace qy

@@ -1,0 +1,1109 @@
+#include "VeldranOutputObject.h"
+
+#include "VeldranSimulation.h"
+#include "core/ErrorReport.h"
+#include "core/Formats.h"
+#include "core/Tools.h"
+#include "core/Toolbox.h"
+#include "data/DataDefinition.h"
+#include "data/FileManager.h"
+#include "registry/ParameterRegistry.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+
+namespace qy {
+
+namespace {
+constexpr double kMissingValue = -32768.0;
+// 23:59:59.999 of a day.
+constexpr double kEndOfDay = 86399999.0 / 86400000.0;
+
+template <class T> T* At(const std::vector<T*>& list, int i)
+{
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
+}
+} // namespace
+
+// ---- Summary holders ----------------------------------------------------------------------
+
+TVegSummaryParameters::TVegSummaryParameters(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group)
+    : InputModule(inputModule)
+{
+    Caption = CreateCaptionTreeObject(group, QStringLiteral("Crop Summary"), QStringLiteral("CropSummary"));
+    TCropOutputToolboxes& d = inputModule->CropOutputs;
+    CropsPlanted = CreateOptValueTreeObject<int>(Caption.get(), d.CropsPlanted.get());
+    CropsHarvest = CreateOptValueTreeObject<int>(Caption.get(), d.CropsHarvest.get());
+    CropsKickedBucket = CreateOptValueTreeObject<int>(Caption.get(), d.CropsKickedBucket.get());
+    AvgYieldPerHarv = CreateOptValueTreeObject<double>(Caption.get(), d.AvgYieldPerHarv.get());
+    AvgYieldPerPlant = CreateOptValueTreeObject<double>(Caption.get(), d.AvgYieldPerPlant.get());
+    AvgYieldPerYear = CreateOptValueTreeObject<double>(Caption.get(), d.AvgYieldPerYear.get());
+    YieldDivTrans = CreateOptValueTreeObject<double>(Caption.get(), d.YieldDivTrans.get());
+    ResidueCovDivTrans = CreateOptValueTreeObject<double>(Caption.get(), d.ResidueCovDivTrans.get());
+}
+
+TVegSummaryParameters::~TVegSummaryParameters()
+{
+    // Values first, then their caption node (which leaves the tree).
+    ResidueCovDivTrans.Release();
+    YieldDivTrans.Release();
+    AvgYieldPerYear.Release();
+    AvgYieldPerPlant.Release();
+    AvgYieldPerHarv.Release();
+    CropsKickedBucket.Release();
+    CropsHarvest.Release();
+    CropsPlanted.Release();
+    Caption.Release();
+}
+
+TPesticideSummaryParameters::TPesticideSummaryParameters(TVeldranInputModule* inputModule,
+                                                         TCustomContainerTreeObject* group)
+    : TCustomContainerTreeObject(group, QString(), QString()), InputModule(inputModule)
+{
+    Caption = CreateCaptionTreeObject(group, QStringLiteral("Pesticide Summary"), QStringLiteral("PesticideSummary"));
+    TPesticideOutputToolboxes& d = inputModule->PesticideOutputs;
+    TCaptionTreeObject* c = Caption.get();
+    PestApplic = CreateOptValueTreeObject<int>(c, d.PestApplic.get());
+    ProductApplic = CreateOptValueTreeObject<double>(c, d.ProductApplic.get());
+    AvgBoundPestConcInRunoff = CreateOptValueTreeObject<double>(c, d.AvgBoundPestConcInRunoff.get());
+    AvgUnboundPestConcInRunoff = CreateOptValueTreeObject<double>(c, d.AvgUnboundPestConcInRunoff.get());
+    AvgCombinedPestConcInRunoff = CreateOptValueTreeObject<double>(c, d.AvgCombinedPestConcInRunoff.get());
+    AvgPestLoadWat = CreateOptValueTreeObject<double>(c, d.AvgPestLoadWat.get());
+    AvgPestLoadSed = CreateOptValueTreeObject<double>(c, d.AvgPestLoadSed.get());
+    AvgPestLoadTot = CreateOptValueTreeObject<double>(c, d.AvgPestLoadTot.get());
+    LossAppRatio = CreateOptValueTreeObject<double>(c, d.LossAppRatio.get());
+    DaysCrit1 = CreateOptValueTreeObject<double>(c, d.DaysCrit1.get());
+    DaysCrit2 = CreateOptValueTreeObject<double>(c, d.DaysCrit2.get());
+    DaysCrit3 = CreateOptValueTreeObject<double>(c, d.DaysCrit3.get());
+    DaysCrit4 = CreateOptValueTreeObject<double>(c, d.DaysCrit4.get());
+    PestEMC = CreateOptValueTreeObject<double>(c, d.PestEMC.get());
+}
+
+TPesticideSummaryParameters::~TPesticideSummaryParameters()
+{
+    PestEMC.Release();
+    DaysCrit4.Release();
+    DaysCrit3.Release();
+    DaysCrit2.Release();
+    DaysCrit1.Release();
+    LossAppRatio.Release();
+    AvgPestLoadTot.Release();
+    AvgPestLoadSed.Release();
+    AvgPestLoadWat.Release();
+    AvgCombinedPestConcInRunoff.Release();
+    AvgUnboundPestConcInRunoff.Release();
+    AvgBoundPestConcInRunoff.Release();
+    ProductApplic.Release();
+    PestApplic.Release();
+    Caption.Release();
+}
+
+// ---- Construction ----------------------------------------------------------------------------
+
+TVeldranOutputObject::TVeldranOutputObject(IOutputSimulation* simulation, TVeldranInputModule* inputModule,
+                                           TDataDefinitionManager* definitions, TFileManager* fileManager)
+    : m_simulation(simulation), m_inputModule(inputModule), m_definitions(definitions),
+      m_fileManager(fileManager)
+{
+    m_dateArray.Reset(new TDateArrayObject(nullptr, QStringLiteral("Date")));
+    CreateOutputTree();
+    m_updating = false;
+}
+
+TVeldranOutputObject::~TVeldranOutputObject()
+{
+    ReleaseSeries();
+    // Every series once, then every header once, then the nodes they hung under.
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        delete s;
+    m_seriesList.clear();
+    auto dropHeaders = [](auto& list) {
+        for (auto* h : list) {
+            h->ForgetSeries();
+            delete h;
+        }
+        list.clear();
+    };
+    dropHeaders(m_soilHeaders);
+    dropHeaders(m_soluteHeaders);
+    dropHeaders(m_vegHeaders);
+    dropHeaders(m_pesticideHeaders);
+    SetCropSummaryCount(0);
+    SetPesticideSummaryCount(0);
+    m_reportValues.clear();
+    m_chartNodes.clear();
+    for (auto it = m_reportGroups.rbegin(); it != m_reportGroups.rend(); ++it)
+        it->Release();
+    m_reportRoot.Release();
+    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it)
+        it->Release();
+    m_timeSeriesRoot.Release();
+    m_dateArray.Release();
+}
+
+QString TVeldranOutputObject::GetSimulationName() const
+{
+    return m_simulation ? m_simulation->GetSimulationName() : QString();
+}
+
+TDataDefinition* TVeldranOutputObject::DailyDefinition() const
+{
+    return m_definitions ? m_definitions->GetDailyDefinition() : nullptr;
+}
+
+void TVeldranOutputObject::CreateOutputTree()
+{
+    static const char* const kGroups[9][2] = {
+        {"InputTimeSeries", "Inputs"},           {"WaterBalanceOutputs", "Water Balance Outputs"},
+        {"SoilOutputs", "Soil Outputs"},         {"RingTankOutputs", "Ring Tank Outputs"},
+        {"PesticideOutputs", "Pesticide Outputs"}, {"PhosphorusOutputs", "Phosphorus Outputs"},
+        {"NitrateOutputs", "Nitrate Outputs"},   {"SoluteOutputs", "Solute Outputs"},
+        {"ModelOutputs", "Model Outputs"}};
+    m_timeSeriesRoot = CreateCaptionTreeObject(nullptr, GetSimulationName(), QStringLiteral("TimeSeries"));
+    for (int g = 0; g < 9; ++g)
+        m_groups[static_cast<std::size_t>(g)] =
+            CreateCaptionTreeObject(m_timeSeriesRoot.get(), QString::fromLatin1(kGroups[g][1]),
+                                    QString::fromLatin1(kGroups[g][0]));
+
+    TTimeSeriesToolboxes& d = m_inputModule->TimeSeries;
+    int lastGroup = -1;
+    auto groupDone = [this](int group) {
+        if (group == 2)
+            AddSoilLayerHeaders(3);
+        else if (group == 7)
+            AddSoluteLayerHeaders(1);
+    };
+#define QY_CREATE_FIXED(group, key)                                                                          \
+    if (lastGroup != group && lastGroup >= 0)                                                                \
+        groupDone(lastGroup);                                                                                \
+    lastGroup = group;                                                                                       \
+    m_fixed[k##key] = CreateOutputSeries(d.key.get(), m_groups[group].get());
+    QY_FIXED_OUTPUT_SERIES(QY_CREATE_FIXED)
+#undef QY_CREATE_FIXED
+    groupDone(lastGroup);
+}
+
+TVELDRANTimeSeriesTreeObject* TVeldranOutputObject::CreateOutputSeries(TTimeSeriesToolbox* descriptor,
+                                                                       TCustomContainerTreeObject* parent)
+{
+    auto* series = new TVELDRANTimeSeriesTreeObject(this, parent, descriptor);
+    if (parent)
+        parent->AddChild(series);
+    series->SetIndex(descriptor ? descriptor->OutputCode : 0);
+    series->SetDateArray(m_dateArray);
+    series->SetDefinition(DailyDefinition());
+    series->SetCanAccumulate(descriptor && descriptor->CanAccumulate);
+    series->GetStorage()->SetDerivedListsModified(false);
+    if (m_fileManager)
+        series->SetSeriesColour(m_fileManager->NextSeriesColour());
+    series->SetOnChange([this] { OnSeriesChanged(); });
+    m_seriesList.push_back(series);
+    return series;
+}
+
+void TVeldranOutputObject::OnSeriesChanged()
+{
+    if (m_onSeriesChanged)
+        m_onSeriesChanged(this);
+}
+
+// ---- Headers -------------------------------------------------------------------------------------
+
+void TVeldranOutputObject::Reposition(TCustomTimeSeriesHeader* header, TCustomTreeObject* after)
+{
+    TCustomContainerTreeObject* parent = header->GetParent();
+    if (!parent || !after)
+        return;
+    const int target = parent->IndexOfChild(after) + 1;
+    if (parent->IndexOfChild(header) != target)
+        parent->MoveChild(header, std::min(target, parent->GetChildCount() - 1));
+}
+
+void TVeldranOutputObject::AddSoilLayerHeaders(int n)
+{
+    for (int i = static_cast<int>(m_soilHeaders.size()); i < n; ++i) {
+        auto* h = CreateSoilTimeSeriesHeader(this, GetSoilOutputs(), QStringLiteral("Soil Layer %1").arg(i),
+                                             QStringLiteral("SoilLayer"));
+        m_soilHeaders.push_back(h);
+        if (i > 0)
+            Reposition(h, m_soilHeaders[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+void TVeldranOutputObject::AddSoluteLayerHeaders(int n)
+{
+    for (int i = static_cast<int>(m_soluteHeaders.size()); i < n; ++i) {
+        auto* h = CreateSoluteTimeSeriesHeader(this, GetSoluteOutputs(),
+                                               QStringLiteral("Soil Layer %1").arg(i + 1),
+                                               QStringLiteral("SoilLayer"));
+        m_soluteHeaders.push_back(h);
+        if (i > 0)
+            Reposition(h, m_soluteHeaders[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+void TVeldranOutputObject::AddPesticideHeaders(int n)
+{
+    for (int i = static_cast<int>(m_pesticideHeaders.size()); i < n; ++i) {
+        auto* h = CreatePesticideTimeSeriesHeader(this, GetPesticideOutputs(),
+                                                  QStringLiteral("Pesticide %1").arg(i), QStringLiteral("Pesticide"));
+        m_pesticideHeaders.push_back(h);
+        if (i > 0)
+            Reposition(h, m_pesticideHeaders[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+void TVeldranOutputObject::AddVegHeaders(int n)
+{
+    for (int i = static_cast<int>(m_vegHeaders.size()); i < n; ++i) {
+        auto* h = CreateVegTimeSeriesHeader(this, m_timeSeriesRoot.get(), GetCropName(i) + QLatin1Char(' '),
+                                            QStringLiteral("VegParameters"));
+        m_vegHeaders.push_back(h);
+        Reposition(h, i == 0 ? static_cast<TCustomTreeObject*>(GetSoilOutputs())
+                             : m_vegHeaders[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+template <class THeader> void TVeldranOutputObject::RemoveHeaders(std::vector<THeader*>& list, int n)
+{
+    n = std::max(n, 0);
+    while (static_cast<int>(list.size()) > n) {
+        THeader* h = list.back();
+        for (int i = h->SeriesCount() - 1; i >= 0; --i) {
+            TVELDRANTimeSeriesTreeObject* s = h->GetSeriesAt(i);
+            m_seriesList.erase(std::remove(m_seriesList.begin(), m_seriesList.end(), s), m_seriesList.end());
+        }
+        for (int i = h->SeriesCount() - 1; i >= 0; --i)
+            delete h->GetSeriesAt(i);
+        h->ForgetSeries();
+        delete h;
+        list.pop_back();
+    }
+}
+
+TSoilTimeSeriesHeader* TVeldranOutputObject::GetSoilLayerHeader(int i) const
+{
+    return At(m_soilHeaders, i);
+}
+TSoluteTimeSeriesHeader* TVeldranOutputObject::GetSoluteLayerHeader(int i) const
+{
+    return At(m_soluteHeaders, i);
+}
+TVegTimeSeriesHeader* TVeldranOutputObject::GetVegHeader(int i) const
+{
+    return At(m_vegHeaders, i);
+}
+TPesticideTimeSeriesHeader* TVeldranOutputObject::GetPesticideHeader(int i) const
+{
+    return At(m_pesticideHeaders, i);
+}
+TVELDRANTimeSeriesTreeObject* TVeldranOutputObject::GetSeries(int i) const
+{
+    return At(m_seriesList, i);
+}
+TVegSummaryParameters* TVeldranOutputObject::GetCropSummary(int i) const
+{
+    return At(m_cropSummaries, i);
+}
+TPesticideSummaryParameters* TVeldranOutputObject::GetPesticideSummary(int i) const
+{
+    return At(m_pesticideSummaries, i);
+}
+
+// ---- Counts ------------------------------------------------------------------------------------------
+
+void TVeldranOutputObject::SetLayerCount(int n)
+{
+    n = std::max(n, 0);
+    m_outputLayerCount = n;
+    AddSoilLayerHeaders(n);
+    RemoveHeaders(m_soilHeaders, n);
+    AddSoluteLayerHeaders(n);
+    RemoveHeaders(m_soluteHeaders, n);
+    for (auto* table : {&LayerDrainUpperLimit, &LayerAirDryLimit, &LayerSaturationLimit, &LayerKsat})
+        table->resize(static_cast<std::size_t>(n), 0.0);
+}
+
+void TVeldranOutputObject::SetCropCount(int n)
+{
+    n = std::max(n, 0);
+    m_outputCropCount = n;
+    AddVegHeaders(n);
+    RemoveHeaders(m_vegHeaders, n);
+    CropPotMaxLai.resize(static_cast<std::size_t>(n), 0.0);
+}
+
+void TVeldranOutputObject::SetPesticideCount(int n)
+{
+    n = std::max(n, 0);
+    m_outputPesticideCount = n;
+    AddPesticideHeaders(n);
+    RemoveHeaders(m_pesticideHeaders, n);
+}
+
+void TVeldranOutputObject::SetCropSummaryCount(int n)
+{
+    while (static_cast<int>(m_cropSummaries.size()) < n && GetCropSummaries())
+        m_cropSummaries.push_back(new TVegSummaryParameters(m_inputModule, GetCropSummaries()));
+    while (static_cast<int>(m_cropSummaries.size()) > std::max(n, 0)) {
+        delete m_cropSummaries.back();
+        m_cropSummaries.pop_back();
+    }
+}
+
+void TVeldranOutputObject::SetPesticideSummaryCount(int n)
+{
+    while (static_cast<int>(m_pesticideSummaries.size()) < n && GetPesticideSummaries())
+        m_pesticideSummaries.push_back(new TPesticideSummaryParameters(m_inputModule, GetPesticideSummaries()));
+    while (static_cast<int>(m_pesticideSummaries.size()) > std::max(n, 0)) {
+        delete m_pesticideSummaries.back();
+        m_pesticideSummaries.pop_back();
+    }
+}
+
+// ---- Report tree -----------------------------------------------------------------------------------
+
+TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTreeObject* group,
+                                                            TOutputParameterToolbox* d)
+{
+    m_reportValues.push_back(CreateOptValueTreeObject<double>(group, d));
+    return m_reportValues.back().get();
+}
+
+void TVeldranOutputObject::CreateReportTree()
+{
+    if (m_reportTreeBuilt)
+        return;
+    m_reportTreeBuilt = true;
+    static const char* const kGroups[10][2] = {
+        {"AnnualWaterBalanceSummary", "Annual Water Balance Summary"},
+        {"CropWaterBalanceSummary", "In-Crop Water Balance Summary"},
+        {"FallowWaterBalanceSummary", "In-Fallow Water Balance Summary"},
+        {"RingTankSummary", "Annual Rank Tank Summary"},
+        {"CropSummaries", "Crop Summary"},
+        {"PesticideSummaries", "Pesticide Summaries"},
+        {"PhosphorusSummary", "Phosphorus Summaries"},
+        {"NitrateSummary", "Nitrate Summary"},
+        {"SoluteSummary", "Solute Summary"},
+        {"SoilSummary", "Soil Summary"}};
+    m_reportRoot = CreateAnchorTreeObject(nullptr, QStringLiteral("Report"), QStringLiteral("Report"));
+    for (int g = 0; g < 10; ++g)
+        m_reportGroups[static_cast<std::size_t>(g)] = CreateCaptionTreeObject(
+            m_reportRoot.get(), QString::fromLatin1(kGroups[g][1]), QString::fromLatin1(kGroups[g][0]));
+    auto chart = [this](TCustomContainerTreeObject* group, const char* caption, const char* key) {
+        m_chartNodes.push_back(CreateFileTreeObject(group, QString::fromLatin1(caption), QString::fromLatin1(key)));
+    };
+    TWaterBalanceOutputToolboxes& w = m_inputModule->WaterBalanceOutputs;
+    TCaptionTreeObject* annual = GetAnnualWaterBalanceSummary();
+    TCaptionTreeObject* crop = GetCropWaterBalanceSummary();
+    TCaptionTreeObject* fallow = GetFallowWaterBalanceSummary();
+    chart(annual, "PieChart", "PieChart");
+    for (auto* d : {&w.Rainfall, &w.Irrigation, &w.Runoff, &w.SoilEvap, &w.Transpiration, &w.EvapoTrans,
+                    &w.Drainage, &w.LateralFlow, &w.Overflow, &w.RunoffAsPercentOfInflow,
+                    &w.EvaporationAsPercentOfInflow, &w.TranspirationAsPercentOfInflow,
+                    &w.DrainageAsPercentOfInflow, &w.PotentialEvaporationAsPercentOfInflow, &w.SoilErosion,
+                    &w.OffSiteSedimentDelivery})
+        AddValue(annual, d->get());
+    chart(crop, "PieChart", "CropPieChart");
+    for (auto* d : {&w.CropRainfall, &w.CropIrrigation, &w.CropRunoff, &w.CropSoilEvap, &w.CropTranspiration,
+                    &w.CropEvapoTrans, &w.CropDrainage, &w.CropLateralFlow, &w.CropOverflow, &w.CropSoilErosion,
+                    &w.CropOffSiteSedDel})
+        AddValue(crop, d->get());
+    chart(fallow, "PieChart", "FallowPieChart");
+    for (auto* d : {&w.FallowRainfall, &w.FallowRunoff, &w.FallowSoilEvap, &w.FallowDrainage,
+                    &w.FallowSoilErosion, &w.FallowOffSiteSedDel, &w.HalvornErosionIndex})
+        AddValue(fallow, d->get());
+    chart(annual, "StatsChart1", "StatsChart1");
+    chart(annual, "StatsChart2", "StatsChart2");
+    for (auto* d : {&w.AnnualAverageCover, &w.FallowDaysGreater50pcCov, &w.CovOnDayBeforePlanting,
+                    &w.AvgFallowEfficiency})
+        AddValue(fallow, d->get());
+    AddValue(annual, w.AvgSedConcInRunoff.get());
+    AddValue(fallow, w.SedimentEMCBeforeDelivery.get());
+    AddValue(fallow, w.SedimentEMCAfterDelivery.get());
+    TIrrigationOutputToolboxes& r = m_inputModule->IrrigationOutputs;
+    for (auto* d : {&r.OutflowIrrigationML_yr, &r.OutflowIrrigationDeliveredML_yr, &r.OutflowEvaporationML_yr,
+                    &r.OutflowSeepageML_yr, &r.OutflowOverflowML_yr, &r.InflowRunoffML_yr, &r.InflowRainfallML_yr,
+                    &r.InflowAdditionalML_yr, &r.EffectiveInflowAdditionalML_yr, &r.AverageStorageLevel,
+                    &r.PropDaysOverflow, &r.PropYearsOverflow})
+        AddValue(GetRingTankSummary(), d->get());
+    chart(GetCropSummaries(), "StatsChart1", "StatsChart1");
+    TPhosphorusOutputToolboxes& p = m_inputModule->PhosphorusOutputs;
+    for (auto* d : {&p.ParticPConc, &p.DissolvedPConc, &p.BioParticPConc, &p.BioPConc, &p.Phos_Conc_Total_mg_per_L,
+                    &p.ParticPExport, &p.DissolvePExport, &p.BioParticPExport, &p.BioExport, &p.TotExport,
+                    &p.PhosEMC})
+        AddValue(GetPhosphorusSummary(), d->get());
+    TNitrateOutputToolboxes& n = m_inputModule->NitrateOutputs;
+    for (auto* d : {&n.Annual_N03_N_Store_TopLayer_kg_per_ha, &n.Annual_N03_N_Store_BotLayer_kg_per_ha,
+                    &n.Annual_TotalN_Store_TopLayer_kg_per_ha, &n.Annual_N03_N_Load_Leaching_kg_per_ha,
+                    &n.Annual_N03_N_Load_Runoff_kg_per_ha, &n.Annual_Particulate_N_Runoff_kg_per_ha,
+                    &n.Annual_Drainage_N03Period, &n.Annual_Runoff_N03Period})
+        AddValue(GetNitrateSummary(), d->get());
+    TSoluteOutputToolboxes& s = m_inputModule->SoluteOutputs;
+    for (auto* d : {&s.Solute_Load_Soil_kg_per_ha, &s.Solute_Export_Leach_kg_per_ha, &s.Solute_Conc_Leach_mg_per_L})
+        AddValue(GetSoluteSummary(), d->get());
+}
+
+TCustomTreeObject* TVeldranOutputObject::GetReportValue(const QString& key) const
+{
+    for (const auto& v : m_reportValues)
+        if (v->GetToolbox() && v->GetToolbox()->GetKey() == key)
+            return v.get();
+    return nullptr;
+}
+
+TCustomTreeObject* TVeldranOutputObject::FindReportObject(const TCustomToolbox* descriptor) const
+{
+    if (!m_reportTreeBuilt || !descriptor)
+        return nullptr;
+    for (int g : {0, 1, 2, 4, 5, 6, 7, 8}) {
+        TCaptionTreeObject* group = m_reportGroups[static_cast<std::size_t>(g)].get();
+        for (TCustomTreeObject* child : group->GetChildList()) {
+            if (auto* d = dynamic_cast<TOptValueTreeObject<double>*>(child); d && d->GetToolbox() == descriptor)
+                return d;
+            if (auto* i = dynamic_cast<TOptValueTreeObject<int>*>(child); i && i->GetToolbox() == descriptor)
+                return i;
+        }
+    }
+    return nullptr;
+}
+
+// ---- A run ------------------------------------------------------------------------------------------
+
+void TVeldranOutputObject::PrepareSeriesForRun(int days)
+{
+    days = std::max(days, 0);
+    m_dateArray->SetDefaultArraySize(days);
+    if (TAdvChartValueList* first = m_dateArray->GetFirstValueList())
+        first->SetDataDefinition(m_definitions ? m_definitions->GetDefinition(1) : nullptr);
+    TDataDefinition* daily = m_definitions ? m_definitions->FindDefinitionByPeriod(3) : nullptr;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {
+        if (s->GetActiveOutput()) {
+            s->SetSize(days);
+            if (days > 0) {
+                s->LoadRawData();
+                s->SetStorageDefinition(daily);
+            }
+        } else {
+            s->SetSize(0);
+        }
+    }
+    const std::size_t rows = days > 0 ? kManagementEventRows : 0;
+    ManagementEventFlags.assign(rows, std::vector<bool>(static_cast<std::size_t>(days), false));
+    ProxyManagementEventFlags.assign(rows, std::vector<bool>(static_cast<std::size_t>(days), false));
+    // The destination table points into the arrays just sized: resolved anew at the run's start.
+    m_dateData = nullptr;
+    m_dateSize = 0;
+    m_fixedSlots.fill(TSlot{});
+    m_layerSlots.clear();
+    m_vegSlots.clear();
+    m_pesticideSlots.clear();
+    m_soluteSlots.clear();
+}
+
+void TVeldranOutputObject::ReleaseSeries()
+{
+    PrepareSeriesForRun(0);
+    if (m_simulation)
+        m_simulation->SetModified();
+}
+
+void TVeldranOutputObject::BeginUpdate()
+{
+    m_updating = true;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        if (s->GetActiveOutput())
+            s->TTimeSeriesTreeObject::BeginUpdate();
+}
+
+void TVeldranOutputObject::EndUpdate()
+{
+    m_updating = false;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        if (s->GetActiveOutput())
+            s->TTimeSeriesTreeObject::EndUpdate();
+}
+
+// ---- Naming ---------------------------------------------------------------------------------------------
+
+QString TVeldranOutputObject::GetCropName(int i) const
+{
+    if (i >= 0 && i <= 2 && m_simulation)
+        if (std::optional<QString> name = m_simulation->GetVegetationTemplateName(i))
+            return *name;
+    return QStringLiteral("(?)");
+}
+
+QString TVeldranOutputObject::GetPesticideName(int i) const
+{
+    if (i >= 0 && m_simulation)
+        if (std::optional<QString> name = m_simulation->GetPesticideTemplateName(i))
+            return *name;
+    return QStringLiteral("(?)");
+}
+
+void TVeldranOutputObject::NameVegSeries()
+{
+    static const char* const kTexts[TVegTimeSeriesHeader::kCount] = {
+        "Days Since Planting", "Leaf Area Index",   "Green Cover (%)", "Total Cover (%)",
+        "Crop Residue (kg/ha)", "Residue Cover (%)", "Dry Matter (kg)", "Root Depth (mm)",
+        "Yield (t/ha)",        "Potential Transpiration", "Crop Factor", "Growth Regulator"};
+    for (int i = 0; i < VegHeaderCount(); ++i) {
+        TVegTimeSeriesHeader* h = m_vegHeaders[static_cast<std::size_t>(i)];
+        const QString crop = GetCropName(i);
+        h->SetName(crop + QStringLiteral(" Outputs"));
+        for (int k = 0; k < TVegTimeSeriesHeader::kCount; ++k)
+            h->GetSeriesAt(k)->SetName(QString::fromLatin1(kTexts[k]) + QStringLiteral(" [") + crop +
+                                       QLatin1Char(']'));
+    }
+}
+
+void TVeldranOutputObject::NameLayerSeries()
+{
+    for (int i = 0; i < SoilLayerHeaderCount(); ++i) {
+        TSoilTimeSeriesHeader* h = m_soilHeaders[static_cast<std::size_t>(i)];
+        const QString n = QString::number(i + 1);
+        h->SetName(QStringLiteral("Layer ") + n);
+        h->GetSoilWater()->SetName(QStringLiteral("Available Soil Water (layer ") + n + QStringLiteral(") (mm)"));
+        h->GetLayerDrainage()->SetName(QStringLiteral("Drainage (layer ") + n + QStringLiteral(") (mm)"));
+    }
+    for (int i = 0; i < SoluteLayerHeaderCount(); ++i) {
+        TSoluteTimeSeriesHeader* h = m_soluteHeaders[static_cast<std::size_t>(i)];
+        const QString n = QString::number(i + 1);
+        h->GetSolute_Load_Layer_kg_per_ha()->SetName(QStringLiteral("Solute Load (layer ") + n +
+                                                     QStringLiteral(") (kg/ha)"));
+        h->GetSolute_Load_Layer_mg_per_L()->SetName(QStringLiteral("Solute Conc. (layer ") + n +
+                                                    QStringLiteral(") (mg/L_soil_water)"));
+        h->GetSolute_Load_Layer_mg_per_kg()->SetName(QStringLiteral("Solute Conc. (layer ") + n +
+                                                     QStringLiteral(") (mg/kg_soil)"));
+    }
+}
+
+void TVeldranOutputObject::NamePesticideSeries()
+{
+    static const char* const kTexts[TPesticideTimeSeriesHeader::kCount] = {
+        "Applied pest on veg (g/ha)",
+        "Applied pest on stubble (g/ha)",
+        "Applied pest on soil (g/ha)",
+        "Pest on veg (g/ha)",
+        "Pest on stubble (g/ha)",
+        "Pest in soil (g/ha)",
+        "Pest soil conc. (mg/kg)",
+        "Pest sediment phase conc. (mg/kg)",
+        "Pest water phase conc. (ug/l)",
+        "Pest runoff conc. (water+sediment) (ug/l)",
+        "Sediment delivered (g/L)",
+        "Pest lost in runoff water (g/ha)",
+        "Pest lost in runoff sediment (g/ha)",
+        "Total pest lost in runoff (g/ha)",
+        "Pest lost in leaching (g)",
+        "Pest lossses as percent of last input (%)"};
+    for (int i = 0; i < PesticideHeaderCount(); ++i) {
+        TPesticideTimeSeriesHeader* h = m_pesticideHeaders[static_cast<std::size_t>(i)];
+        const QString name = GetPesticideName(i);
+        h->SetName(name + QStringLiteral(" Outputs"));
+        for (int k = 0; k < TPesticideTimeSeriesHeader::kCount; ++k)
+            h->GetSeriesAt(k)->SetName(QString::fromLatin1(kTexts[k]) + QStringLiteral(" [") + name +
+                                       QLatin1Char(']'));
+    }
+}
+
+void TVeldranOutputObject::NameOutputSeries(const TVELDRANSimulation& /*engine*/)
+{
+    NameVegSeries();
+    NameLayerSeries();
+    NamePesticideSeries();
+    ResolveDestinations();
+}
+
+// ---- Daily writing --------------------------------------------------------------------------------------
+
+void TVeldranOutputObject::BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* series)
+{
+    slot = TSlot{};
+    slot.series = series;
+    series->SetHasData(false);
+    if (!series->GetActiveOutput())
+        return;
+    TDataArrayObject* values = series->GetValues();
+    TAdvChartValueList* raw = values ? values->GetFirstValueList() : nullptr;
+    if (raw && raw->Count() > 0) {
+        slot.data = raw->Data();
+        slot.size = raw->Count();
+    }
+}
+
+void TVeldranOutputObject::ResolveDestinations()
+{
+    TAdvChartValueList* dates = m_dateArray->GetFirstValueList();
+    m_dateData = dates && dates->Count() > 0 ? dates->Data() : nullptr;
+    m_dateSize = m_dateData ? dates->Count() : 0;
+    for (int k = 0; k < kFixedSeriesCount; ++k)
+        BindSlot(m_fixedSlots[static_cast<std::size_t>(k)], m_fixed[static_cast<std::size_t>(k)]);
+    auto bind = [this](auto& dst, const auto& headers) {
+        dst.resize(headers.size());
+        for (std::size_t h = 0; h < headers.size(); ++h)
+            for (std::size_t k = 0; k < dst[h].size(); ++k)
+                BindSlot(dst[h][k], headers[h]->GetSeriesAt(static_cast<int>(k)));
+    };
+    bind(m_layerSlots, m_soilHeaders);
+    bind(m_vegSlots, m_vegHeaders);
+    bind(m_pesticideSlots, m_pesticideHeaders);
+    bind(m_soluteSlots, m_soluteHeaders);
+}
+
+void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
+{
+    const int day = e.DayIndex;
+    if (day < 0)
+        return;
+    if (day < m_dateSize)
+        m_dateData[day] = std::floor(e.Today) + kEndOfDay;
+    auto& f = m_fixedSlots;
+    const TCustomVELDRANVegObject* crop = e.CurrentCrop;
+    const double cropTranspiration = crop ? crop->Transpiration : 0.0;
+    const bool zeros = e.TreatMissingAsZeros;
+    auto putZ = [day, zeros](TSlot& slot, double v) {
+        if (zeros)
+            Put(slot, day, v);
+        else
+            PutZeroMissing(slot, day, v);
+    };
+
+    Put(f[kRainfall], day, e.Rainfall);
+    Put(f[kMaxTemp], day, e.MaxTemp);
+    Put(f[kMinTemp], day, e.MinTemp);
+    Put(f[kPanEvaporation], day, e.PanEvaporation);
+    Put(f[kSolarRadition], day, e.SolarRadition);
+    Put(f[kEToEvap], day, e.EToEvap);
+    Put(f[kIrrigation], day, e.Irrigation);
+    Put(f[kIrrigationRunoff], day, e.IrrigationRunoff);
+    Put(f[kRunoffFromIrrigation], day, e.Runoff - e.IrrigationRunoff);
+    Put(f[kIrrigationInfiltration], day, e.IrrigationInfiltration);
+    Put(f[kRunoff], day, e.Runoff);
+    Put(f[kIrrigationEvaporativeLosses], day, e.IrrigationEvaporativeLosses);
+    Put(f[kSoilEvaporation], day, e.SoilEvaporation);
+    Put(f[kPotentialSoilEvaporation], day, e.PotentialSoilEvaporation);
+    Put(f[kTranspiration], day, cropTranspiration);
+    Put(f[kEvapoTranspiration], day, cropTranspiration + e.SoilEvaporation);
+    Put(f[kDrainage], day, e.Drainage);
+
+    const bool growing = crop && crop->IsGrowing();
+    Put(f[kInCropRunoff], day, growing ? e.Runoff : 0.0);
+    Put(f[kInCropDrainage], day, growing ? e.Drainage : 0.0);
+    Put(f[kInCropSoilEvaporation], day, growing ? e.SoilEvaporation : 0.0);
+    Put(f[kInCropEvapoTranspiration], day, growing ? cropTranspiration + e.SoilEvaporation : 0.0);
+
+    Put(f[kOverflow], day, e.Overflow);
+    Put(f[kLateralFlow], day, e.LateralFlow);
+    Put(f[kHillSlopeErosion], day, e.HillSlopeErosion);
+    Put(f[kOffSiteSedDel], day, e.HillSlopeErosion * e.SedDelivRatio);
+    Put(f[kTotalAvailableSoilWater], day, e.TotalAvailableSoilWater);
+
+    if (e.LayerCount > static_cast<int>(m_layerSlots.size()))
+        throw TEngineError("UpdateOutputParameters (Could not results soil layer header)");
+    for (int s = 0; s < e.LayerCount; ++s) {
+        auto& dst = m_layerSlots[static_cast<std::size_t>(s)];
+        Put(dst[TSoilTimeSeriesHeader::kSoilWater], day, e.SoilWater[static_cast<std::size_t>(s)]);
+        Put(dst[TSoilTimeSeriesHeader::kLayerDrainage], day, e.LayerDrainage[static_cast<std::size_t>(s + 1)]);
+    }
+
+    Put(f[kSoilWaterDeficit], day, e.SoilWaterDeficit);
+    Put(f[kSaturationIndex], day, e.SaturationIndex);
+    Put(f[kTotalCropResidue], day, e.TotalCropResidue);
+    Put(f[kTotalResidueCover], day, e.ResidueCover == kMissingValue ? kMissingValue : e.ResidueCover * 100.0);
+    Put(f[kTotalCover], day, e.TotalCover);
+    Put(f[kResidueReductionFromTillage], day, e.ResidueReductionFromTillage);
+
+    const int vegCount = e.VegetationCount();
+    if (vegCount > static_cast<int>(m_vegSlots.size()))
+        throw TEngineError("UpdateOutputParameters (Could not resolve Veg or Veg-header)");
+    auto scaled = [](double v, double factor) { return v == kMissingValue ? kMissingValue : v * factor; };
+    for (int i = 0; i < vegCount; ++i) {
+        const TCustomVELDRANVegObject* v = e.GetVegetation(i);
+        if (!v)
+            throw TEngineError("UpdateOutputParameters (Could not resolve Veg or Veg-header)");
+        auto& dst = m_vegSlots[static_cast<std::size_t>(i)];
+        using H = TVegTimeSeriesHeader;
+        Put(dst[H::kDaysSincePlanting], day, v->DaysSincePlanting);
+        Put(dst[H::kLeafAreaIndex], day, v->LeafAreaIndex);
+        Put(dst[H::kCropCover], day, scaled(v->CropCover, 100.0));
+        Put(dst[H::kTotalCover], day, scaled(v->TotalCoverFraction, 100.0));
+        Put(dst[H::kDryMatter], day, scaled(v->Biomass, 10.0));
+        Put(dst[H::kRootDepth], day, v->RootDepth);
+        Put(dst[H::kYield], day, scaled(v->Yield, 0.001));
+        Put(dst[H::kPotTranspiration], day, v->PotTranspiration);
+        Put(dst[H::kCropFactor], day, v->CropFactor);
+        Put(dst[H::kGrowthRegulator], day, v->GrowthRegulator);
+        Put(dst[H::kCropResidue], day, v->CropResidue);
+        Put(dst[H::kResidueCover], day, scaled(v->residue_cover, 100.0));
+    }
+
+    const int pestCount = e.PesticideCount();
+    for (int k = 0; k < pestCount; ++k) {
+        const TPesticideObject* p = e.GetPesticide(k);
+        if (!p)
+            throw TEngineError("UpdateOutputParameters (Pesticide object count mismatch)");
+        if (k >= static_cast<int>(m_pesticideSlots.size()))
+            throw TEngineError("UpdateOutputParameters (Can't results pesticide header)");
+        auto& dst = m_pesticideSlots[static_cast<std::size_t>(k)];
+        using H = TPesticideTimeSeriesHeader;
+        Put(dst[H::kAppliedPestOnVeg], day, p->AppliedPestOnVeg);
+        Put(dst[H::kAppliedPestOnStubble], day, p->AppliedPestOnStubble);
+        Put(dst[H::kAppliedPestOnSoil], day, p->AppliedPestOnSoil);
+        Put(dst[H::kPestOnVeg], day, p->PestOnVeg);
+        Put(dst[H::kPestOnStubble], day, p->PestOnStubble);
+        Put(dst[H::kPestInSoil], day, p->PestInSoil);
+        Put(dst[H::kPestSoilConc], day, p->PestSoilConc);
+        putZ(dst[H::kPestWaterPhaseConc], p->PestWaterPhaseConc);
+        putZ(dst[H::kPestSedimentPhaseConc], p->PestSedimentPhaseConc);
+        putZ(dst[H::kSedimentDelivered], e.SedimentDelivered);
+        putZ(dst[H::kPestRunoffConc], p->PestRunoffConc);
+        Put(dst[H::kPestLossRunoff], day, p->PestLossRunoff);
+        Put(dst[H::kPestLossRunoffWater], day, p->PestLossRunoffWater);
+        Put(dst[H::kPestLossRunoffSediment], day, p->PestLossRunoffSediment);
+        Put(dst[H::kPestLossLeaching], day, p->PestLossLeaching);
+        Put(dst[H::kTotalPestLossAsPercentOfInput], day, p->TotalPestLossAsPercentOfInput);
+    }
+
+    putZ(f[kPhosBioavailablePartConc], e.PhosBioavailablePartConc);
+    putZ(f[kPhosBioavailableConc], e.PhosBioavailableConc);
+    putZ(f[kPhosParticulateConc], e.PhosParticulateConc);
+    putZ(f[kPhosDissolveConc], e.PhosDissolveConc);
+    putZ(f[kPhosTotalConc], e.PhosTotalConc);
+    Put(f[kPhosParticulateExport], day, e.PhosParticulateExport);
+    Put(f[kPhosBioavailableParticulateExport], day, e.PhosBioavailableParticulateExport);
+    Put(f[kPhosPhos_Export_Bio_kg_per_ha], day, e.PhosPhos_Export_Bio_kg_per_ha);
+    Put(f[kPhosDissolvedExport], day, e.PhosDissolvedExport);
+    Put(f[kPhosTotalExport], day, e.PhosTotalExport);
+    Put(f[kCKQ], day, e.CKQ);
+    Put(f[kPPHLC], day, e.PPHLC);
+
+    Put(f[kN03NStoreTopLayer], day, e.N03NStoreTopLayer);
+    Put(f[kN03_N_Dissolved_Runoff_mg_per_L], day, e.N03_N_Dissolved_Runoff_mg_per_L);
+    Put(f[kN03_N_Load_Runoff_kg_per_ha], day, e.N03_N_Load_Runoff_kg_per_ha);
+    Put(f[kN03NStoreBotLayer], day, e.N03NStoreBotLayer);
+    Put(f[kN03_N_Dissolved_Leaching_mg_per_L], day, e.N03_N_Dissolved_Leaching_mg_per_L);
+    Put(f[kN03_N_Load_Leaching_kg_per_ha], day, e.N03_N_Load_Leaching_kg_per_ha);
+    Put(f[kTotalNStoreTopLayer], day, e.TotalNStoreTopLayer);
+    Put(f[kParticulate_N_Runoff_kg_per_ha], day, e.Particulate_N_Runoff_kg_per_ha);
+    Put(f[kPNHLC], day, e.PNHLC);
+
+    if (e.LayerCount > static_cast<int>(m_soluteSlots.size()))
+        throw TEngineError("UpdateOutputParameters (Layer count mismatch in Solute outputs)");
+    for (int s = 0; s < e.LayerCount; ++s) {
+        auto& dst = m_soluteSlots[static_cast<std::size_t>(s)];
+        const std::size_t i = static_cast<std::size_t>(s);
+        using H = TSoluteTimeSeriesHeader;
+        Put(dst[H::kSolute_Load_Layer_kg_per_ha], day, e.Solute_Load_Layer_kg_per_ha[i]);
+        Put(dst[H::kSolute_Load_Layer_mg_per_L], day, e.solute_conc_layer_mg_per_L[i]);
+        Put(dst[H::kSolute_Load_Layer_mg_per_kg], day, e.solute_conc_layer_mg_per_kg[i]);
+    }
+
+    Put(f[kSolute_Load_Soil_kg_per_ha], day, e.Solute_Load_Soil_kg_per_ha);
+    Put(f[kSolute_Conc_Soil_mg_per_kg], day, e.Solute_Conc_Soil_mg_per_kg);
+    Put(f[kSolute_Conc_Soil_mg_per_L], day, e.Solute_Conc_Soil_mg_per_L);
+    Put(f[kSolute_Leaching_Conc_mg_per_L], day, e.Solute_Leaching_Conc_mg_per_L);
+    Put(f[kSolute_Leaching_Load_kg_per_ha], day, e.Solute_Leaching_Load_kg_per_ha);
+    Put(f[kSolute_Rainfall_Conc_mg_per_kg], day, e.Solute_Rainfall_Conc_mg_per_kg);
+    Put(f[kSolute_Irrigation_conc_mg_per_kg], day, e.Solute_Irrigation_conc_mg_per_kg);
+    Put(f[kSolute_Rainfall_Load_kg_per_ha], day, e.Solute_Rainfall_Load_kg_per_ha);
+    Put(f[kSolute_Irrigaiton_Load_kg_per_ha], day, e.Solute_Irrigaiton_Load_kg_per_ha);
+
+    Put(f[kRingTankEvaporationLosses], day, e.RingTankEvaporationLosses);
+    Put(f[kRingTankSeepageLosses], day, e.RingTankSeepageLosses);
+    Put(f[kRingTankOvertoppingLosses], day, e.RingTankOvertoppingLosses);
+    Put(f[kRingTankIrrigationLosses], day, e.RingTankIrrigationLosses);
+    Put(f[kRingTankTotalLosses], day, e.RingTankTotalLosses);
+    Put(f[kRingTankRunoffCaptureInflow], day, e.RingTankRunoffCaptureInflow);
+    Put(f[kRingTankRainfalInflow], day, e.RingTankRainfalInflow);
+    Put(f[kRingTankEffectiveAdditionalInflow], day, e.RingTankEffectiveAdditionalInflow);
+    Put(f[kRingTankTotalAdditionalInflow], day, e.RingTankTotalAdditionalInflow);
+    Put(f[kRingTotalInflow], day, e.RingTotalInflow);
+    Put(f[kRingTankIneffectiveAdditionalInflow], day, e.RingTankIneffectiveAdditionalInflow);
+    Put(f[kRingTankStorageVolume], day, e.RingTankStorageVolume);
+    Put(f[kRingTankStorageLevel], day, e.storage_level);
+
+    Put(f[kCropState], day, crop ? crop->crop_stage : 0.0);
+    Put(f[kWaterStressIndex], day, crop ? crop->WaterStressIndex : 0.0);
+    Put(f[kTemperatureIndex], day, crop ? crop->TemperatureIndex : 0.0);
+    Put(f[kRunoffCurveNumber], day, e.cn2);
+    Put(f[kRunoffRetentionNumber], day, e.runoff_retention_number);
+    Put(f[kVolumeBalanceError], day, e.VolumeBalanceError);
+}
+
+void TVeldranOutputObject::RecordEvent(int kind, int index, int dayIndex, int day, int month, int year)
+{
+    const int row = TManagementHistory::FlagRow(kind, index);
+    if (row >= 0 && row < static_cast<int>(ManagementEventFlags.size())) {
+        auto& flags = ManagementEventFlags[static_cast<std::size_t>(row)];
+        if (dayIndex >= 0 && dayIndex < static_cast<int>(flags.size()))
+            flags[static_cast<std::size_t>(dayIndex)] = true;
+    }
+    ManagementHistory.RecordEvent(kind, index, day, month, year);
+}
+
+bool TVeldranOutputObject::SeriesHasNonZero(const char* key, int index) const
+{
+    const QString k = QString::fromLatin1(key);
+    TVELDRANTimeSeriesTreeObject* series = nullptr;
+    if (TVegTimeSeriesHeader* h = GetVegHeader(index); h && !series)
+        series = k == QLatin1String("TotalCover") ? nullptr : h->FindSeries(k);
+    if (TPesticideTimeSeriesHeader* h = GetPesticideHeader(index); h && !series)
+        series = h->FindSeries(k);
+    if (!series)
+        for (TVELDRANTimeSeriesTreeObject* s : m_fixed)
+            if (s->GetKey() == k) {
+                series = s;
+                break;
+            }
+    return series && series->GetHasData();
+}
+
+// ---- Selection and look-up ---------------------------------------------------------------------------
+
+void TVeldranOutputObject::SelectAllSeries()
+{
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        s->SetActiveOutput(true);
+}
+
+void TVeldranOutputObject::SelectSeries(TCustomTreeObject* node)
+{
+    if (!node)
+        return;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        if (s->GetIndex() == node->GetIndex()) {
+            const bool was = s->GetActiveOutput();
+            s->SetCheckState(kCheckStateChecked);
+            if (was != s->GetActiveOutput() && m_simulation)
+                m_simulation->SetModified();
+            return;
+        }
+}
+
+void TVeldranOutputObject::ResetSeriesState()
+{
+    BeginUpdate();
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        s->SetCheckState(kCheckStateUnchecked);
+    EndUpdate();
+}
+
+void TVeldranOutputObject::AddActiveSeriesToList(std::vector<TTimeSeriesTreeObject*>& list)
+{
+    try {
+        for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {
+            if (!s || !m_simulation) {
+                ReportMessage(QStringLiteral("Oops....  time-series does not exist..."));
+                continue;
+            }
+            if (s->GetCheckState() == kCheckStateChecked && s->IsConnected()) {
+                s->SetShortName(QString::number(m_simulation->GetSimulationID() + 1) + QStringLiteral(". ") +
+                                s->GetName());
+                if (list.size() < 50)
+                    list.push_back(s);
+            }
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("VeldranOutputObject"), QStringLiteral("TVeldranOutputObject"),
+                    QStringLiteral("AddActiveSeriesToList"),
+                    QStringLiteral("There was an error adding active series to list."));
+    }
+}
+
+void TVeldranOutputObject::CopyActiveFlags()
+{
+    ProxyManagementEventFlags.resize(ManagementEventFlags.size());
+    for (std::size_t r = 0; r < ManagementEventFlags.size(); ++r)
+        ProxyManagementEventFlags[r] = ManagementEventFlags[r];
+}
+
+namespace {
+double TotalOf(TTimeSeriesTreeObject* series)
+{
+    double total = 0.0;
+    TDataArrayObject* values = series->GetValues();
+    TAdvChartValueList* raw = values ? values->GetFirstValueList() : nullptr;
+    if (raw)
+        for (int i = 0; i < raw->Count(); ++i)
+            if (!raw->IsMissing(i))
+                total += raw->Value(i);
+    return total;
+}
+
+float Rounded4(double v)
+{
+    return static_cast<float>(ParseDouble(FormatNumber(v, 4)).value_or(0.0));
+}
+} // namespace
+
+bool TVeldranOutputObject::CompareWithReference(TVerificationSimulationStatus& status,
+                                                const TVeldranOutputObject& reference, QString* error) const
+{
+    if (reference.GetSeriesCount() < GetSeriesCount()) {
+        if (error)
+            *error = QStringLiteral("The reference holds %1 series, fewer than the %2 of the simulation.")
+                         .arg(reference.GetSeriesCount())
+                         .arg(GetSeriesCount());
+        return false;
+    }
+    for (int i = 0; i < GetSeriesCount(); ++i) {
+        TVELDRANTimeSeriesTreeObject* own = m_seriesList[static_cast<std::size_t>(i)];
+        TVELDRANTimeSeriesTreeObject* ref = reference.m_seriesList[static_cast<std::size_t>(i)];
+        TVerificationTimeSeriesStatus record;
+        record.Name = own->GetName();
+        record.Total = Rounded4(TotalOf(own));
+        record.ReferenceTotal = Rounded4(TotalOf(ref));
+        record.Count = own->GetValueCount();
+        record.ReferenceCount = ref->GetValueCount();
+        record.FirstDate = own->GetFirstDate();
+        record.ReferenceFirstDate = ref->GetFirstDate();
+        status.AddTimeSeriesStatus(record);
+    }
+    return true;
+}
+
+pugi::xml_node TVeldranOutputObject::WriteToXML(pugi::xml_node parentElement) const
+{
+    return parentElement.append_child("OutputObject");
+}
+
+// ---- Text file of all output series --------------------------------------------------------------------
+
+namespace {
+QString FormatExportValue(double v)
+{
+    if (v == kMissingValue)
+        return QStringLiteral("-32768");
+    QString text = FormatNumber(v, 6);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+const TAdvChartValueList* CurrentOrRaw(TCustomArrayObject* column, int count)
+{
+    const TAdvChartValueList* current = column->GetCurrentValueList();
+    if (current && current->Count() == count)
+        return current;
+    return column->GetFirstValueList();
+}
+} // namespace
+
+bool TVeldranOutputObject::WriteOutputsToFile(const QString& path, QString* error)
+{
+    QStringList header{QStringLiteral("Date")};
+    std::vector<TVELDRANTimeSeriesTreeObject*> selected;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        if (s->GetActiveOutput()) {
+            header << s->GetName();
+            s->ApplyDefinitionAndUpdate(DailyDefinition());
+            selected.push_back(s);
+        }
+    QByteArray text;
+    const QByteArray eol("\r\n");
+    text += "QuillabyExportData" + eol + "//TO DO - ADD COMMENTS HERE" + eol;
+    text += JoinCommaText(header).toLatin1() + eol;
+
+    const int dayCount = m_dateArray->GetFirstValueList() ? m_dateArray->GetFirstValueList()->Count() : 0;
+    const TAdvChartValueList* dates = CurrentOrRaw(m_dateArray.get(), dayCount);
+    std::vector<const TAdvChartValueList*> columns;
+    for (TVELDRANTimeSeriesTreeObject* s : selected)
+        columns.push_back(CurrentOrRaw(s->GetValues(), dates ? dates->Count() : 0));
+    QStringList row;
+    for (int d = 0; dates && d < dates->Count(); ++d) {
+        row.clear();
+        row << FormatDate(dates->Value(d));
+        for (const TAdvChartValueList* c : columns)
+            row << (c && d < c->Count() ? FormatExportValue(c->Value(d)) : QStringLiteral("-32768"));
+        text += JoinCommaText(row).toLatin1() + eol;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("The output file \"%1\" could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The output file \"%1\" could not be opened: %2").arg(path, file.errorString()));
+    const QString content = QString::fromLatin1(file.readAll());
+    QStringList lines = content.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 3)
+        return fail(QStringLiteral("The output file \"%1\" has fewer than three lines.").arg(path));
+    const int days = static_cast<int>(lines.size()) - 3;
+
+    m_dateArray->SetDefaultArraySize(days);
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {
+        s->TTimeSeriesTreeObject::BeginUpdate();
+        s->SetDateArray(m_dateArray);
+        s->ApplyDefinitionAndUpdate(DailyDefinition());
+        s->SetSize(days);
+    }
+    QString problem;
+    TAdvChartValueList* dates = m_dateArray->GetFirstValueList();
+    for (int j = 0; j < days && problem.isEmpty(); ++j) {
+        const QStringList items = SplitCommaText(lines[j + 3]);
+        if (items.isEmpty())
+            continue;
+        const QString& date = items[0];
+        bool okDay = false, okMonth = false, okYear = false;
+        const int d = date.mid(0, 2).toInt(&okDay);
+        const int m = date.mid(3, 2).toInt(&okMonth);
+        const int y = date.mid(6, 4).toInt(&okYear);
+        if (!okDay || !okMonth || !okYear || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) {
+            problem = QStringLiteral("Line %1 of \"%2\" does not begin with a date.").arg(j + 4).arg(path);
+            break;
+        }
+        dates->SetValue(j, EncodeDate(y, m, d) + kEndOfDay);
+        if (items.size() - 1 > GetSeriesCount()) {
+            problem = QStringLiteral("Line %1 of \"%2\" holds more values than the simulation has series.")
+                          .arg(j + 4)
+                          .arg(path);
+            break;
+        }
+        for (int l = 1; l < items.size(); ++l) {
+            double value = kMissingValue;
+            if (items[l] != QLatin1String("-32768")) {
+                const std::optional<double> parsed = ParseDouble(items[l]);
+                if (!parsed) {
+                    problem = QStringLiteral("Line %1 of \"%2\" holds a value that is not a number: %3")
+                                  .arg(j + 4)
+                                  .arg(path, items[l]);
+                    break;
+                }
+                value = *parsed;
+            }
+            m_seriesList[static_cast<std::size_t>(l - 1)]->GetValues()->GetFirstValueList()->SetValue(j, value);
+        }
+    }
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {
+        s->TTimeSeriesTreeObject::EndUpdate();
+        s->LoadRawData();
+    }
+    if (!problem.isEmpty())
+        return fail(problem);
+    return true;
+}
+
+} // namespace qy

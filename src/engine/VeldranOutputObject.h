@@ -1,0 +1,349 @@
+#pragma once
+// TVeldranOutputObject: the output store of one simulation. It holds the
+// output tree (nine groups of daily series with the headers of each soil
+// layer, crop, pesticide and solute layer), the date column shared by the
+// series, the report tree of summary nodes with the per-crop and
+// per-pesticide holders, the monthly and reference tables of the last run,
+// the management history with its per-day event flags, and the volume
+// balance error. The engine writes a run into it through IEngineOutput.
+//
+// It is created and prepared in the main thread. At the start of a run the
+// engine's worker names the headers and series and resolves a table of
+// destinations for the selected series; each simulated day is then a run of
+// indexed stores into preallocated arrays (no allocation, no strings).
+
+#include "EngineInterfaces.h"
+#include "ManagementHistory.h"
+#include "OutputSeries.h"
+#include "VerificationStatus.h"
+#include "core/CaptionTreeObjects.h"
+#include "core/FileTreeObject.h"
+#include "core/SmartPointer.h"
+#include "core/ValueTreeObjects.h"
+#include "data/ArrayObject.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pugi {
+class xml_node;
+class xml_document;
+} // namespace pugi
+
+namespace qy {
+
+class TVeldranInputModule;
+class TDataDefinitionManager;
+class TFileManager;
+class TOutputParameterToolbox;
+class TCustomToolbox;
+
+// What the output object needs of its simulation node.
+class IOutputSimulation
+{
+public:
+    virtual ~IOutputSimulation() = default;
+    // The node's column-0 text.
+    virtual QString GetSimulationName() const = 0;
+    // The simulation's ID field.
+    virtual int GetSimulationID() const { return 0; }
+    // The name of the template of vegetation option i; none when the option
+    // does not exist or has no template.
+    virtual std::optional<QString> GetVegetationTemplateName(int /*i*/) const { return std::nullopt; }
+    virtual std::optional<QString> GetPesticideTemplateName(int /*i*/) const { return std::nullopt; }
+    virtual void SetModified() {}
+};
+
+// The fixed series by group, in catalogue order: X(group, key = registry member).
+#define QY_FIXED_OUTPUT_SERIES_BUT_LAST(X)                                                                            \
+    X(0, Rainfall) X(0, MaxTemp) X(0, MinTemp) X(0, PanEvaporation) X(0, SolarRadition) X(0, EToEvap)        \
+    X(1, Irrigation) X(1, Runoff) X(1, SoilEvaporation) X(1, Transpiration) X(1, EvapoTranspiration)         \
+    X(1, Drainage) X(1, Overflow) X(1, LateralFlow) X(1, IrrigationInfiltration) X(1, IrrigationRunoff)      \
+    X(1, RunoffFromIrrigation) X(1, IrrigationEvaporativeLosses) X(1, PotentialSoilEvaporation)             \
+    X(1, InCropRunoff) X(1, InCropSoilEvaporation) X(1, InCropEvapoTranspiration) X(1, InCropDrainage)      \
+    X(3, RingTankEvaporationLosses) X(3, RingTankSeepageLosses) X(3, RingTankOvertoppingLosses)             \
+    X(3, RingTankIrrigationLosses) X(3, RingTankTotalLosses) X(3, RingTankRunoffCaptureInflow)              \
+    X(3, RingTankRainfalInflow) X(3, RingTankEffectiveAdditionalInflow) X(3, RingTankTotalAdditionalInflow) \
+    X(3, RingTotalInflow) X(3, RingTankIneffectiveAdditionalInflow) X(3, RingTankStorageVolume)             \
+    X(3, RingTankStorageLevel) X(2, HillSlopeErosion) X(2, OffSiteSedDel) X(2, TotalAvailableSoilWater)     \
+    X(2, SoilWaterDeficit) X(2, SaturationIndex) X(2, TotalCropResidue) X(2, TotalResidueCover)             \
+    X(2, TotalCover) X(2, ResidueReductionFromTillage) X(5, PhosParticulateConc) X(5, PhosDissolveConc)     \
+    X(5, PhosBioavailablePartConc) X(5, PhosBioavailableConc) X(5, PhosTotalConc)                           \
+    X(5, PhosParticulateExport) X(5, PhosDissolvedExport) X(5, PhosBioavailableParticulateExport)          \
+    X(5, PhosPhos_Export_Bio_kg_per_ha) X(5, PhosTotalExport) X(5, CKQ) X(5, PPHLC)                         \
+    X(6, N03NStoreTopLayer) X(6, N03_N_Dissolved_Runoff_mg_per_L) X(6, N03_N_Load_Runoff_kg_per_ha)        \
+    X(6, N03NStoreBotLayer) X(6, N03_N_Dissolved_Leaching_mg_per_L) X(6, N03_N_Load_Leaching_kg_per_ha)    \
+    X(6, TotalNStoreTopLayer) X(6, Particulate_N_Runoff_kg_per_ha) X(6, PNHLC)                              \
+    X(7, Solute_Load_Soil_kg_per_ha) X(7, Solute_Conc_Soil_mg_per_kg) X(7, Solute_Conc_Soil_mg_per_L)      \
+    X(7, Solute_Leaching_Conc_mg_per_L) X(7, Solute_Leaching_Load_kg_per_ha)                                \
+    X(7, Solute_Rainfall_Conc_mg_per_kg) X(7, Solute_Irrigation_conc_mg_per_kg)                             \
+    X(7, Solute_Rainfall_Load_kg_per_ha) X(7, Solute_Irrigaiton_Load_kg_per_ha) X(8, CropState)            \
+    X(8, RunoffCurveNumber) X(8, RunoffRetentionNumber) X(8, WaterStressIndex) X(8, TemperatureIndex)
+#define QY_FIXED_OUTPUT_SERIES(X) QY_FIXED_OUTPUT_SERIES_BUT_LAST(X) X(8, VolumeBalanceError)
+
+// The summary values of one crop.
+class TVegSummaryParameters
+{
+public:
+    TVegSummaryParameters(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group);
+    ~TVegSummaryParameters();
+    TVegSummaryParameters(const TVegSummaryParameters&) = delete;
+    TVegSummaryParameters& operator=(const TVegSummaryParameters&) = delete;
+
+    TVeldranInputModule* InputModule;
+    SmartPointer<TCaptionTreeObject> Caption;
+    SmartPointer<TOptValueTreeObject<int>> CropsPlanted, CropsHarvest, CropsKickedBucket;
+    SmartPointer<TOptValueTreeObject<double>> AvgYieldPerHarv, AvgYieldPerPlant, AvgYieldPerYear, YieldDivTrans,
+        ResidueCovDivTrans;
+};
+
+// The summary values of one pesticide: an empty node under the group, then
+// its caption node with the values.
+class TPesticideSummaryParameters : public TCustomContainerTreeObject
+{
+public:
+    TPesticideSummaryParameters(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group);
+    ~TPesticideSummaryParameters() override;
+
+    TVeldranInputModule* InputModule;
+    SmartPointer<TCaptionTreeObject> Caption;
+    SmartPointer<TOptValueTreeObject<int>> PestApplic;
+    SmartPointer<TOptValueTreeObject<double>> ProductApplic, AvgBoundPestConcInRunoff, AvgUnboundPestConcInRunoff,
+        AvgCombinedPestConcInRunoff, AvgPestLoadWat, AvgPestLoadSed, AvgPestLoadTot, LossAppRatio, DaysCrit1,
+        DaysCrit2, DaysCrit3, DaysCrit4, PestEMC;
+};
+
+class TVeldranOutputObject : public IEngineOutput
+{
+public:
+    enum TFixedSeries
+    {
+#define QY_FIXED_ENUM(group, key) k##key,
+        QY_FIXED_OUTPUT_SERIES(QY_FIXED_ENUM)
+#undef QY_FIXED_ENUM
+            kFixedSeriesCount
+    };
+    using TFlagTable = std::vector<std::vector<bool>>;
+
+    // `definitions` gives the daily definition of every series; the file
+    // manager, when given, hands out the series colours.
+    TVeldranOutputObject(IOutputSimulation* simulation, TVeldranInputModule* inputModule,
+                         TDataDefinitionManager* definitions, TFileManager* fileManager = nullptr);
+    ~TVeldranOutputObject() override;
+    TVeldranOutputObject(const TVeldranOutputObject&) = delete;
+    TVeldranOutputObject& operator=(const TVeldranOutputObject&) = delete;
+
+    bool IsValid() const { return true; }
+    IOutputSimulation* GetSimulation() const { return m_simulation; }
+    TVeldranInputModule* GetInputModule() const { return m_inputModule; }
+    TDataDefinitionManager* GetDefinitionManager() const { return m_definitions; }
+    QString GetSimulationName() const;
+
+    // ---- Trees ---------------------------------------------------------------------
+    void CreateReportTree();
+    bool IsReportTreeBuilt() const { return m_reportTreeBuilt; }
+    TCaptionTreeObject* GetTimeSeriesRoot() const { return m_timeSeriesRoot.get(); }
+    TCaptionTreeObject* GetInputTimeSeries() const { return m_groups[0].get(); }
+    TCaptionTreeObject* GetWaterBalanceOutputs() const { return m_groups[1].get(); }
+    TCaptionTreeObject* GetSoilOutputs() const { return m_groups[2].get(); }
+    TCaptionTreeObject* GetRingTankOutputs() const { return m_groups[3].get(); }
+    TCaptionTreeObject* GetPesticideOutputs() const { return m_groups[4].get(); }
+    TCaptionTreeObject* GetPhosphorusOutputs() const { return m_groups[5].get(); }
+    TCaptionTreeObject* GetNitrateOutputs() const { return m_groups[6].get(); }
+    TCaptionTreeObject* GetSoluteOutputs() const { return m_groups[7].get(); }
+    TCaptionTreeObject* GetModelOutputs() const { return m_groups[8].get(); }
+    TAnchorTreeObject* GetReportRoot() const { return m_reportRoot.get(); }
+    TCaptionTreeObject* GetAnnualWaterBalanceSummary() const { return m_reportGroups[0].get(); }
+    TCaptionTreeObject* GetCropWaterBalanceSummary() const { return m_reportGroups[1].get(); }
+    TCaptionTreeObject* GetFallowWaterBalanceSummary() const { return m_reportGroups[2].get(); }
+    TCaptionTreeObject* GetRingTankSummary() const { return m_reportGroups[3].get(); }
+    TCaptionTreeObject* GetCropSummaries() const { return m_reportGroups[4].get(); }
+    TCaptionTreeObject* GetPesticideSummaries() const { return m_reportGroups[5].get(); }
+    TCaptionTreeObject* GetPhosphorusSummary() const { return m_reportGroups[6].get(); }
+    TCaptionTreeObject* GetNitrateSummary() const { return m_reportGroups[7].get(); }
+    TCaptionTreeObject* GetSoluteSummary() const { return m_reportGroups[8].get(); }
+    TCaptionTreeObject* GetSoilSummary() const { return m_reportGroups[9].get(); }
+    // The summary value node of a descriptor key; none when there is none.
+    TCustomTreeObject* GetReportValue(const QString& key) const;
+
+    const std::vector<TVELDRANTimeSeriesTreeObject*>& GetSeriesList() const { return m_seriesList; }
+    int GetSeriesCount() const { return static_cast<int>(m_seriesList.size()); }
+    TVELDRANTimeSeriesTreeObject* GetSeries(int i) const;
+    TDateArrayObject* GetDateArray() const { return m_dateArray.get(); }
+    const SmartPointer<TDateArrayObject>& GetDateArrayPointer() const { return m_dateArray; }
+
+#define QY_FIXED_GETTER(group, key)                                                                          \
+    TVELDRANTimeSeriesTreeObject* Get##key() const { return m_fixed[k##key]; }
+    QY_FIXED_OUTPUT_SERIES_BUT_LAST(QY_FIXED_GETTER)
+#undef QY_FIXED_GETTER
+    // The series "VolumeBalanceError" (GetVolumeBalanceError is the run's value).
+    TVELDRANTimeSeriesTreeObject* GetVolumeBalanceErrorSeries() const { return m_fixed[kVolumeBalanceError]; }
+    TVELDRANTimeSeriesTreeObject* GetFixedSeries(TFixedSeries which) const { return m_fixed[which]; }
+
+    TSoilTimeSeriesHeader* GetSoilLayerHeader(int i) const;
+    TSoluteTimeSeriesHeader* GetSoluteLayerHeader(int i) const;
+    TVegTimeSeriesHeader* GetVegHeader(int i) const;
+    TPesticideTimeSeriesHeader* GetPesticideHeader(int i) const;
+    int SoilLayerHeaderCount() const { return static_cast<int>(m_soilHeaders.size()); }
+    int SoluteLayerHeaderCount() const { return static_cast<int>(m_soluteHeaders.size()); }
+    int VegHeaderCount() const { return static_cast<int>(m_vegHeaders.size()); }
+    int PesticideHeaderCount() const { return static_cast<int>(m_pesticideHeaders.size()); }
+
+    // Creates one series under `parent` (a group or a header).
+    TVELDRANTimeSeriesTreeObject* CreateOutputSeries(TTimeSeriesToolbox* descriptor,
+                                                     TCustomContainerTreeObject* parent);
+
+    // ---- Counts ----------------------------------------------------------------------
+    void SetLayerCount(int n);
+    int GetLayerCount() const { return m_outputLayerCount; }
+    void SetCropCount(int n);
+    int GetCropCount() const { return m_outputCropCount; }
+    void SetPesticideCount(int n);
+    int GetPesticideCount() const { return m_outputPesticideCount; }
+    void SetCropSummaryCount(int n);
+    void SetPesticideSummaryCount(int n);
+    int CropSummaryCount() const { return static_cast<int>(m_cropSummaries.size()); }
+    int PesticideSummaryCount() const { return static_cast<int>(m_pesticideSummaries.size()); }
+    TVegSummaryParameters* GetCropSummary(int i) const;
+    TPesticideSummaryParameters* GetPesticideSummary(int i) const;
+
+    // ---- A run -------------------------------------------------------------------------
+    void PrepareSeriesForRun(int days);
+    void ReleaseSeries();
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    bool IsUpdating() const { return m_updating; }
+    void SetVolumeBalanceError(double value) { m_lastVolumeBalanceError = value; }
+    double GetVolumeBalanceError() const { return m_lastVolumeBalanceError; }
+
+    // IEngineOutput
+    void ClearManagementHistory() override { ManagementHistory.Clear(); }
+    void NameOutputSeries(const TVELDRANSimulation& engine) override;
+    void WriteDay(const TVELDRANSimulation& engine) override;
+    void RecordEvent(int kind, int index, int dayIndex, int day, int month, int year) override;
+    bool SeriesHasNonZero(const char* key, int index) const override;
+
+    void NameVegSeries();
+    void NameLayerSeries();
+    void NamePesticideSeries();
+    // Resolves the destinations of the day's values for the engine's counts;
+    // called at the start of a run (NameOutputSeries does it).
+    void ResolveDestinations();
+
+    // ---- Selection and look-up -----------------------------------------------------------
+    void SelectAllSeries();
+    void SelectSeries(TCustomTreeObject* node);
+    void ResetSeriesState();
+    void AddActiveSeriesToList(std::vector<TTimeSeriesTreeObject*>& list);
+    TCustomTreeObject* FindReportObject(const TCustomToolbox* descriptor) const;
+    QString GetCropName(int i) const;
+    QString GetPesticideName(int i) const;
+    void CopyActiveFlags();
+    // False (and a message) when the reference holds fewer series than this object.
+    bool CompareWithReference(TVerificationSimulationStatus& status, const TVeldranOutputObject& reference,
+                              QString* error = nullptr) const;
+    pugi::xml_node WriteToXML(pugi::xml_node parentElement) const;
+
+    // Called when a series changes its accumulation or cumulative view.
+    void SetOnSeriesChanged(std::function<void(TVeldranOutputObject*)> handler)
+    {
+        m_onSeriesChanged = std::move(handler);
+    }
+    void OnSeriesChanged();
+
+    // ---- Text file of all output series ------------------------------------------------------
+    // Both return false with the reason in `error` when the file cannot be
+    // written or read; nothing is reported here.
+    bool WriteOutputsToFile(const QString& path, QString* error = nullptr);
+    bool ReadOutputsFromFile(const QString& path, QString* error = nullptr);
+
+    // ---- Tables of the last run -----------------------------------------------------------------
+    TManagementHistory ManagementHistory;
+    TFlagTable ManagementEventFlags, ProxyManagementEventFlags;
+    using TMonthTable = std::array<double, 12>;
+    TMonthTable MonthlyRainfall{}, MonthlySoilEvaporation{}, MonthlyTranspiration{}, MonthlyRunoff{},
+        MonthlyDrainage{}, MonthlyN03NStoreTopLayer{}, MonthlyN03NStoreBotLayer{}, MonthlyTotalNStoreTopLayer{},
+        MonthlyN03NLoadRunoff{}, MonthlyN03NLoadLeaching{}, MonthlyParticulateNRunoff{},
+        MonthlyDrainageN03Period{}, MonthlyRunoffN03Period{}, MonthlySoluteLeachingLoad{},
+        MonthlySoluteLoadSoil{};
+    std::vector<double> LayerDrainUpperLimit, LayerAirDryLimit, LayerSaturationLimit, LayerKsat, CropPotMaxLai;
+
+private:
+    // One destination of a day's value: the raw values of a selected series
+    // (none for a series that is not selected) and whether it ever got a
+    // non-zero value.
+    struct TSlot
+    {
+        double* data = nullptr;
+        int size = 0;
+        TVELDRANTimeSeriesTreeObject* series = nullptr;
+        bool nonZero = false;
+    };
+
+    void CreateOutputTree();
+    void AddSoilLayerHeaders(int n);
+    void AddSoluteLayerHeaders(int n);
+    void AddVegHeaders(int n);
+    void AddPesticideHeaders(int n);
+    template <class THeader> void RemoveHeaders(std::vector<THeader*>& list, int n);
+    void Reposition(TCustomTimeSeriesHeader* header, TCustomTreeObject* after);
+    TOptValueTreeObject<double>* AddValue(TCustomContainerTreeObject* group, TOutputParameterToolbox* d);
+    void BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* series);
+    static void Put(TSlot& slot, int day, double value)
+    {
+        if (value != 0 && !slot.nonZero) {
+            slot.nonZero = true;
+            slot.series->SetHasData(true);
+        }
+        if (day < slot.size)
+            slot.data[day] = value;
+    }
+    static void PutZeroMissing(TSlot& slot, int day, double value)
+    {
+        Put(slot, day, value);
+        if (day < slot.size && value == 0)
+            slot.data[day] = -32768.0;
+    }
+    TDataDefinition* DailyDefinition() const;
+
+    IOutputSimulation* m_simulation;
+    TVeldranInputModule* m_inputModule;
+    TDataDefinitionManager* m_definitions;
+    TFileManager* m_fileManager;
+
+    SmartPointer<TCaptionTreeObject> m_timeSeriesRoot;
+    std::array<SmartPointer<TCaptionTreeObject>, 9> m_groups;
+    std::vector<TVELDRANTimeSeriesTreeObject*> m_seriesList;
+    std::vector<TSoilTimeSeriesHeader*> m_soilHeaders;
+    std::vector<TSoluteTimeSeriesHeader*> m_soluteHeaders;
+    std::vector<TVegTimeSeriesHeader*> m_vegHeaders;
+    std::vector<TPesticideTimeSeriesHeader*> m_pesticideHeaders;
+    SmartPointer<TDateArrayObject> m_dateArray;
+    SmartPointer<TAnchorTreeObject> m_reportRoot;
+    std::array<SmartPointer<TCaptionTreeObject>, 10> m_reportGroups;
+    std::vector<SmartPointer<TFileTreeObject>> m_chartNodes;
+    std::vector<SmartPointer<TOptValueTreeObject<double>>> m_reportValues;
+    std::vector<TVegSummaryParameters*> m_cropSummaries;
+    std::vector<TPesticideSummaryParameters*> m_pesticideSummaries;
+    std::array<TVELDRANTimeSeriesTreeObject*, kFixedSeriesCount> m_fixed{};
+
+    int m_outputLayerCount = 0, m_outputCropCount = 0, m_outputPesticideCount = 0;
+    bool m_reportTreeBuilt = false;
+    bool m_updating = false;
+    double m_lastVolumeBalanceError = 0.0;
+    std::function<void(TVeldranOutputObject*)> m_onSeriesChanged;
+
+    // The destination table of the run.
+    std::array<TSlot, kFixedSeriesCount> m_fixedSlots{};
+    std::vector<std::array<TSlot, TSoilTimeSeriesHeader::kCount>> m_layerSlots;
+    std::vector<std::array<TSlot, TVegTimeSeriesHeader::kCount>> m_vegSlots;
+    std::vector<std::array<TSlot, TPesticideTimeSeriesHeader::kCount>> m_pesticideSlots;
+    std::vector<std::array<TSlot, TSoluteTimeSeriesHeader::kCount>> m_soluteSlots;
+    double* m_dateData = nullptr;
+    int m_dateSize = 0;
+};
+
+} // namespace qy
