@@ -1,0 +1,77 @@
+#pragma once
+// Fixtures for the output-object tests: a registry, the data definitions and
+// a simulation node double.
+
+#include "data/DataDefinition.h"
+#include "engine/VeldranOutputObject.h"
+#include "registry/ParameterRegistry.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace qy::test {
+
+class TFakeOutputSimulation : public IOutputSimulation
+{
+public:
+    QString GetSimulationName() const override { return name; }
+    int GetSimulationID() const override { return id; }
+    std::optional<QString> GetVegetationTemplateName(int i) const override
+    {
+        auto it = crops.find(i);
+        return it == crops.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    std::optional<QString> GetPesticideTemplateName(int i) const override
+    {
+        auto it = pesticides.find(i);
+        return it == pesticides.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    void SetModified() override { ++modified; }
+
+    QString name = QStringLiteral("Sim A");
+    int id = 0;
+    std::map<int, QString> crops, pesticides;
+    int modified = 0;
+};
+
+// What every output object needs; one per test.
+struct TOutputEnvironment
+{
+    TOutputEnvironment() : registry(nullptr, dir.path()), definitions(dir.path()) {}
+
+    std::unique_ptr<TVeldranOutputObject> Make()
+    {
+        return std::make_unique<TVeldranOutputObject>(&simulation, &registry, &definitions);
+    }
+
+    QTemporaryDir dir;
+    TVeldranInputModule registry;
+    TDataDefinitionManager definitions;
+    TFakeOutputSimulation simulation;
+};
+
+inline QStringList ReadLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+inline std::vector<double> RawValues(TTimeSeriesTreeObject* s)
+{
+    std::vector<double> v;
+    TAdvChartValueList* raw = s->GetValues()->GetFirstValueList();
+    for (int i = 0; raw && i < raw->Count(); ++i)
+        v.push_back(raw->Value(i));
+    return v;
+}
+
+} // namespace qy::test
