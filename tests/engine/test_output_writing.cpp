@@ -1,0 +1,364 @@
+// Daily output writing, the management history and the output text file.
+
+#include "EngineTestSupport.h"
+#include "OutputTestSupport.h"
+#include "core/Formats.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+constexpr double M = -32768.0;
+
+class OutputWriting : public ::testing::Test
+{
+protected:
+    // An engine of two layers and one crop, bound to an output object with
+    // every series selected and room for `days` days.
+    void Bind(int days)
+    {
+        out = env.Make();
+        SetExampleSoil(e, 2);
+        e.SetVegetationCount(1, TVegetationModel::LAI);
+        e.SetPesticideCount(1);
+        out->SetLayerCount(2);
+        out->SetCropCount(1);
+        out->SetPesticideCount(1);
+        out->SelectAllSeries();
+        out->PrepareSeriesForRun(days);
+        e.SetOutputObject(out.get());
+        e.number_of_days_in_simulation = days;
+        out->NameOutputSeries(e);
+    }
+
+    double Last(TTimeSeriesTreeObject* s) { return RawValues(s).at(static_cast<size_t>(e.DayIndex)); }
+
+    TOutputEnvironment env;
+    TVELDRANSimulation e;
+    std::unique_ptr<TVeldranOutputObject> out;
+};
+
+TEST_F(OutputWriting, OneDayGoesIntoEverySeries)
+{
+    Bind(3);
+    e.DayIndex = 1;
+    e.Today = CivilToDate(1990, 3, 5);
+    e.Runoff = 12;
+    e.IrrigationRunoff = 5;
+    e.Drainage = 4;
+    e.SoilEvaporation = 2;
+    e.HillSlopeErosion = 2;
+    e.SedDelivRatio = 0.25;
+    e.ResidueCover = 0.3;
+    e.LayerDrainage[0] = 9;
+    e.LayerDrainage[1] = 6;
+    e.LayerDrainage[2] = 3;
+    e.SoilWater[1] = 44;
+    TCustomVELDRANVegObject* crop = e.GetVegetation(0);
+    e.CurrentCrop = crop;
+    crop->Transpiration = 1.5;
+    crop->Yield = M;
+    crop->CropCover = 0.5;
+    crop->Biomass = 300;
+    crop->CropState = 0; // fallow
+    e.Solute_Load_Layer_kg_per_ha[1] = 7;
+    e.storage_level = 55;
+    out->WriteDay(e);
+
+    EXPECT_DOUBLE_EQ(RawValues(out->GetRunoffFromIrrigation())[1], 7.0);
+    EXPECT_DOUBLE_EQ(RawValues(out->GetRunoff())[1], 12.0);
+    EXPECT_DOUBLE_EQ(RawValues(out->GetDrainage())[1], 4.0);
+    EXPECT_DOUBLE_EQ(RawValues(out->GetEvapoTranspiration())[1], 3.5);
+    EXPECT_DOUBLE_EQ(RawValues(out->GetOffSiteSedDel())[1], 0.5);
+    EXPECT_DOUBLE_EQ(RawValues(out->GetTotalResidueCover())[1], 30.0);
+    for (TTimeSeriesTreeObject* s : {out->GetInCropRunoff(), out->GetInCropDrainage(),
+                                     out->GetInCropSoilEvaporation(), out->GetInCropEvapoTranspiration()})
+        EXPECT_EQ(RawValues(s)[1], 0.0);
+    // The second layer's drainage is the flow out of the profile.
+    EXPECT_EQ(RawValues(out->GetSoilLayerHeader(1)->GetLayerDrainage())[1], 3.0);
+    EXPECT_EQ(RawValues(out->GetSoilLayerHeader(0)->GetLayerDrainage())[1], 6.0);
+    EXPECT_EQ(RawValues(out->GetSoilLayerHeader(1)->GetSoilWater())[1], 44.0);
+    EXPECT_EQ(RawValues(out->GetVegHeader(0)->GetYield())[1], M);
+    EXPECT_EQ(RawValues(out->GetVegHeader(0)->GetCropCover())[1], 50.0);
+    EXPECT_EQ(RawValues(out->GetVegHeader(0)->GetDryMatter())[1], 3000.0);
+    EXPECT_EQ(RawValues(out->GetSoluteLayerHeader(1)->GetSolute_Load_Layer_kg_per_ha())[1], 7.0);
+    EXPECT_EQ(RawValues(out->GetRingTankStorageLevel())[1], 55.0);
+    const double date = out->GetDateArray()->GetFirstValueList()->Value(1);
+    EXPECT_NEAR(date, CivilToDate(1990, 3, 5) + 86399999.0 / 86400000.0, 1e-9);
+
+    // Growing: the in-crop series take the day's values.
+    crop->CropState = 2;
+    e.DayIndex = 2;
+    out->WriteDay(e);
+    EXPECT_EQ(RawValues(out->GetInCropRunoff())[2], 12.0);
+    EXPECT_EQ(RawValues(out->GetInCropEvapoTranspiration())[2], 3.5);
+}
+
+TEST_F(OutputWriting, ConcentrationsUnderTreatMissingAsZeros)
+{
+    for (bool zeros : {false, true}) {
+        Bind(2);
+        e.TreatMissingAsZeros = zeros;
+        e.DayIndex = 0;
+        e.GetPesticide(0)->PestRunoffConc = 0;
+        e.GetPesticide(0)->PestInSoil = 0;
+        e.PhosTotalConc = 0;
+        out->WriteDay(e);
+        const double expected = zeros ? 0.0 : M;
+        EXPECT_EQ(RawValues(out->GetPesticideHeader(0)->GetPestRunoffConc())[0], expected) << zeros;
+        EXPECT_EQ(RawValues(out->GetPhosTotalConc())[0], expected) << zeros;
+        // Not a concentration: 0 stays 0.
+        EXPECT_EQ(RawValues(out->GetPesticideHeader(0)->GetPestInSoil())[0], 0.0) << zeros;
+    }
+}
+
+TEST_F(OutputWriting, UnselectedSeriesOnlyRecordWhetherTheyGotData)
+{
+    out = env.Make();
+    SetExampleSoil(e, 2);
+    out->SetLayerCount(2);
+    out->GetRainfall()->SetActiveOutput(true);
+    out->PrepareSeriesForRun(2);
+    e.SetOutputObject(out.get());
+    out->NameOutputSeries(e);
+    EXPECT_FALSE(out->GetRunoff()->GetHasData());
+    e.DayIndex = 0;
+    e.Runoff = 3;
+    e.Rainfall = 20;
+    out->WriteDay(e);
+    e.DayIndex = 1;
+    e.Runoff = 0;
+    out->WriteDay(e);
+    EXPECT_EQ(out->GetRunoff()->GetValueCount(), 0);
+    EXPECT_TRUE(out->GetRunoff()->GetHasData());
+    EXPECT_TRUE(out->SeriesHasNonZero("Runoff", 0));
+    EXPECT_FALSE(out->SeriesHasNonZero("Irrigation", 0));
+    EXPECT_EQ(RawValues(out->GetRainfall()), std::vector<double>({20, 20}));
+}
+
+TEST_F(OutputWriting, AMissingHeaderFailsTheDayWithItsReason)
+{
+    Bind(2);
+    e.LayerCount = 3; // the object was sized for two layers
+    EXPECT_THROW(e.UpdateOutputParameters(), TEngineError);
+    EXPECT_STREQ(e.CurrentFunction, "UpdateOutputParameters (Could not results soil layer header)");
+    e.LayerCount = 2;
+    e.SetVegetationCount(2, TVegetationModel::LAI);
+    EXPECT_THROW(e.UpdateOutputParameters(), TEngineError);
+    EXPECT_STREQ(e.CurrentFunction, "UpdateOutputParameters (Could not resolve Veg or Veg-header)");
+}
+
+// ---- Management history ------------------------------------------------------------
+
+TEST(ManagementHistory, DayOfYearAndCounts)
+{
+    struct Case
+    {
+        int day, month, year, expected;
+    };
+    const Case cases[] = {{15, 3, 1990, 73}, {15, 3, 1996, 73}, {29, 2, 1996, 59}, {28, 2, 1996, 58},
+                          {1, 1, 2001, 0},   {31, 12, 2000, 364}, {30, 2, 1996, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TManagementHistory::DayOfYear(c.day, c.month, c.year), c.expected)
+            << c.day << "/" << c.month << "/" << c.year;
+
+    TManagementHistory h;
+    h.RecordEvent(2, 0, 29, 2, 1996); // tillage first
+    h.RecordEvent(0, 0, 15, 3, 1990);
+    h.RecordEvent(0, 0, 15, 3, 1991);
+    h.RecordEvent(3, 2, 1, 6, 1991);
+    ASSERT_EQ(h.EventCount(), 3);
+    EXPECT_EQ(h.GetEventText(0), QStringLiteral("Tillage"));
+    EXPECT_EQ(h.GetEventText(1), QStringLiteral("Planting Crop 1"));
+    EXPECT_EQ(h.GetEventText(2), QStringLiteral("Pesticide"));
+    EXPECT_EQ(h.GetEventText(3), QString());
+    EXPECT_EQ(h.GetEventValue(1, 73), 2.0);
+    EXPECT_EQ(h.GetEventValue(0, 59), 1.0);
+    EXPECT_EQ(h.GetEventValue(0, 58), 0.0);
+    h.Events.push_back({12, 0});
+    EXPECT_EQ(h.GetEventText(3), QString());
+    h.Clear();
+    EXPECT_EQ(h.EventCount(), 0);
+}
+
+TEST(ManagementHistory, EventTextsAndFlagRows)
+{
+    struct Case
+    {
+        int kind, index;
+        const char* text;
+        int row;
+    };
+    const Case cases[] = {{0, 1, "Planting Crop 2", 0},         {1, 0, "Harvesting Crop 1", 1},
+                          {3, 2, "Pesticide", 3},                {4, 0, "Irrigation", 4},
+                          {5, 2, "Growth Crop 3", 5},            {6, 1, "Planting window: Crop 2", 10},
+                          {7, 0, "Soil water switch Crop 1", 7}, {8, 9, "Fallow switch Crop 10", 44},
+                          {9, 9, "Rainfall switch Crop 10", 45}};
+    for (const Case& c : cases) {
+        TManagementHistory h;
+        h.RecordEvent(c.kind, c.index, 1, 1, 2000);
+        EXPECT_EQ(h.GetEventText(0), QString::fromLatin1(c.text));
+        EXPECT_EQ(TManagementHistory::FlagRow(c.kind, c.index), c.row) << c.text;
+    }
+}
+
+TEST_F(OutputWriting, EventsSetFlagsAndCountTheHistory)
+{
+    Bind(5);
+    e.DayIndex = 3;
+    out->RecordEvent(6, 1, 3, 10, 10, 1990);
+    out->RecordEvent(3, 2, 3, 10, 10, 1990);
+    EXPECT_TRUE(out->ManagementEventFlags[10][3]);
+    EXPECT_TRUE(out->ManagementEventFlags[3][3]);
+    EXPECT_FALSE(out->ManagementEventFlags[3][2]);
+    EXPECT_EQ(out->ManagementHistory.EventCount(), 2);
+    EXPECT_FALSE(out->ProxyManagementEventFlags[10][3]);
+    out->CopyActiveFlags();
+    EXPECT_TRUE(out->ProxyManagementEventFlags[10][3]);
+    // Through the engine: the day of the run and the engine's calendar.
+    e.DayIndex = 4;
+    e.CurrentDay = 15;
+    e.CurrentMonth = 3;
+    e.CurrentYear = 1991;
+    e.AddManagementEvent(0, 0);
+    EXPECT_TRUE(out->ManagementEventFlags[0][4]);
+    EXPECT_EQ(out->ManagementHistory.GetEventValue(2, 73), 1.0);
+}
+
+// ---- The output text file ---------------------------------------------------------------------
+
+class OutputFile : public OutputWriting
+{
+protected:
+    // A run of three days with two selected series.
+    void ThreeDays(const std::vector<double>& rain, const std::vector<double>& runoff)
+    {
+        out = env.Make();
+        out->GetRainfall()->SetActiveOutput(true);
+        out->GetRunoff()->SetActiveOutput(true);
+        out->PrepareSeriesForRun(3);
+        e.SetOutputObject(out.get());
+        out->NameOutputSeries(e);
+        for (int d = 0; d < 3; ++d) {
+            e.DayIndex = d;
+            e.Today = CivilToDate(1990, 3, 5) + d;
+            e.Rainfall = rain[static_cast<size_t>(d)];
+            e.Runoff = runoff[static_cast<size_t>(d)];
+            out->WriteDay(e);
+        }
+        out->EndUpdate();
+    }
+    QString Path(const char* name) const { return env.dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(OutputFile, WritesTheLinesAndNumberForms)
+{
+    ThreeDays({1.23456789, 2.5e-7, M}, {-0.5, 1e6, 12});
+    ASSERT_TRUE(out->WriteOutputsToFile(Path("out.txt")));
+    QFile f(Path("out.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 6);
+    const QStringList lines = ReadLines(Path("out.txt"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("QuillabyExportData"));
+    EXPECT_EQ(lines[1], QStringLiteral("//TO DO - ADD COMMENTS HERE"));
+    EXPECT_EQ(lines[2], QStringLiteral("Date,\"Rainfall (mm)\",\"Runoff (mm)\""));
+    EXPECT_EQ(lines[3], QStringLiteral("05/03/1990,1.234568,-0.5"));
+    EXPECT_EQ(lines[4], QStringLiteral("06/03/1990,0,1000000"));
+    EXPECT_EQ(lines[5], QStringLiteral("07/03/1990,-32768,12"));
+}
+
+TEST_F(OutputFile, ReadsBackByPosition)
+{
+    ThreeDays({1.5, 0, M}, {0, 2.25, 3});
+    out->SelectAllSeries(); // a verification writes every series
+    out->PrepareSeriesForRun(3);
+    out->NameOutputSeries(e);
+    for (int d = 0; d < 3; ++d) {
+        e.DayIndex = d;
+        e.Today = CivilToDate(1990, 3, 5) + d;
+        e.Rainfall = d == 2 ? M : 1.5 * (d + 1);
+        e.Runoff = d;
+        out->WriteDay(e);
+    }
+    ASSERT_TRUE(out->WriteOutputsToFile(Path("all.txt")));
+    auto copy = env.Make();
+    QString error;
+    ASSERT_TRUE(copy->ReadOutputsFromFile(Path("all.txt"), &error)) << error.toStdString();
+    EXPECT_EQ(RawValues(copy->GetRainfall()), std::vector<double>({1.5, 3, M}));
+    EXPECT_EQ(RawValues(copy->GetRunoff()), std::vector<double>({0, 1, 2}));
+    ASSERT_EQ(copy->GetDateArray()->GetFirstValueList()->Count(), 3);
+    EXPECT_NEAR(copy->GetDateArray()->GetFirstValueList()->Value(0),
+                CivilToDate(1990, 3, 5) + 86399999.0 / 86400000.0, 1e-9);
+    TVerificationSimulationStatus status;
+    ASSERT_TRUE(out->CompareWithReference(status, *copy));
+    EXPECT_FLOAT_EQ(status.GetTimeSeriesStatus()[0].Total, 4.5f);
+    EXPECT_FLOAT_EQ(status.GetTimeSeriesStatus()[0].ReferenceTotal, 4.5f);
+    EXPECT_EQ(status.GetTimeSeriesStatus()[0].ReferenceCount, 3);
+}
+
+TEST_F(OutputFile, EdgeFilesAndFailures)
+{
+    // No series selected: the rows hold only the date.
+    ThreeDays({1, 2, 3}, {0, 0, 0});
+    out->GetRainfall()->SetActiveOutput(false);
+    out->GetRunoff()->SetActiveOutput(false);
+    ASSERT_TRUE(out->WriteOutputsToFile(Path("dates.txt")));
+    const QStringList lines = ReadLines(Path("dates.txt"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[2], QStringLiteral("Date"));
+    EXPECT_EQ(lines[3], QStringLiteral("05/03/1990"));
+
+    auto write = [this](const char* name, const QByteArray& text) {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return Path(name);
+    };
+    auto reader = env.Make();
+    QString error;
+    // Any separator characters; values by position.
+    ASSERT_TRUE(reader->ReadOutputsFromFile(write("sep.txt", "QuillabyExportData\r\nx\r\nDate\r\n05-03-1990 7 , 8\r\n"),
+                                            &error));
+    EXPECT_NEAR(reader->GetDateArray()->GetFirstValueList()->Value(0),
+                CivilToDate(1990, 3, 5) + 86399999.0 / 86400000.0, 1e-9);
+    EXPECT_EQ(RawValues(reader->GetRainfall()), std::vector<double>({7}));
+    EXPECT_EQ(RawValues(reader->GetMaxTemp()), std::vector<double>({8}));
+
+    struct Bad
+    {
+        const char* name;
+        QByteArray text;
+    };
+    QByteArray tooMany = "QuillabyExportData\r\nx\r\nDate\r\n05/03/1990";
+    for (int i = 0; i < 91; ++i)
+        tooMany += ",1";
+    const Bad bad[] = {{"short.txt", "QuillabyExportData\r\nx\r\n"},
+                       {"empty.txt", ""},
+                       {"date.txt", "QuillabyExportData\r\nx\r\nDate\r\nyesterday,1\r\n"},
+                       {"value.txt", "QuillabyExportData\r\nx\r\nDate\r\n05/03/1990,abc\r\n"},
+                       {"many.txt", tooMany}};
+    for (const Bad& b : bad) {
+        auto target = env.Make();
+        error.clear();
+        EXPECT_FALSE(target->ReadOutputsFromFile(write(b.name, b.text), &error)) << b.name;
+        EXPECT_FALSE(error.isEmpty()) << b.name;
+    }
+    EXPECT_FALSE(reader->ReadOutputsFromFile(Path("missing.txt"), &error));
+    EXPECT_FALSE(out->WriteOutputsToFile(env.dir.filePath(QStringLiteral("no/such/dir/out.txt")), &error));
+}
+
+TEST(OutputFileText, QuotesNamesWithBlanksAndQuotes)
+{
+    EXPECT_EQ(JoinCommaText({QStringLiteral("Date"), QStringLiteral("a \"b\""), QStringLiteral("c")}),
+              QStringLiteral("Date,\"a \"\"b\"\"\",c"));
+    EXPECT_EQ(SplitCommaText(QStringLiteral("Date,\"a \"\"b\"\"\",c")),
+              QStringList({"Date", "a \"b\"", "c"}));
+}
+
+} // namespace
