@@ -13,6 +13,12 @@ bool IsLeap(int year)
 }
 } // namespace
 
+TManagementHistory::TManagementHistory()
+{
+    Events.reserve(kReservedEvents);
+    Counts.reserve(kReservedEvents);
+}
+
 int TManagementHistory::DayOfYear(int day, int month, int year)
 {
     static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -47,10 +53,8 @@ void TManagementHistory::RecordEvent(int kind, int index, int day, int month, in
     std::size_t p = static_cast<std::size_t>(it - Events.begin());
     if (it == Events.end())
         Events.push_back(event);
-    if (Counts.size() < p + 1)
-        Counts.resize(p + 1);
-    if (Counts[p].size() != static_cast<std::size_t>(kDaysInHistoryYear))
-        Counts[p].assign(kDaysInHistoryYear, 0);
+    while (Counts.size() < p + 1)
+        Counts.push_back(TDayCounts{});
     ++Counts[p][static_cast<std::size_t>(d)];
 }
 

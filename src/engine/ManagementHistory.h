@@ -4,6 +4,7 @@
 // fell on each day of the year over a run.
 
 #include <QString>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,13 @@ inline constexpr int kDaysInHistoryYear = 365;
 class TManagementHistory
 {
 public:
+    // Room for every distinct event a run can have (seven kinds per crop for
+    // ten crops, ten pesticides, tillage and irrigation), so that recording
+    // never allocates during a run.
+    static constexpr std::size_t kReservedEvents = 96;
+    using TDayCounts = std::array<int, kDaysInHistoryYear>;
+
+    TManagementHistory();
     // Counts one event on the given calendar day; 29 February counts as 1 March.
     void RecordEvent(int kind, int index, int day, int month, int year);
     void Clear();
@@ -31,7 +39,7 @@ public:
     static int FlagRow(int kind, int index);
 
     std::vector<std::pair<int, int>> Events;
-    std::vector<std::vector<int>> Counts;
+    std::vector<TDayCounts> Counts;
 };
 
 } // namespace qy

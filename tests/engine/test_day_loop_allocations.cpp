@@ -2,6 +2,7 @@
 // is counted while the flag is up.
 
 #include "EngineTestSupport.h"
+#include "OutputTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,43 @@ TEST(DayLoop, AllocatesNothing)
     // Crops were sown and ended meanwhile.
     EXPECT_GE(e.GetVegetation(0)->PlantingCount + e.GetVegetation(1)->PlantingCount, 2);
     EXPECT_GE(e.GetVegetation(0)->HarvestCount + e.GetVegetation(0)->DeathCount, 1);
+}
+
+// With every output selected the day loop still allocates nothing: the
+// destinations are resolved at the start of the run.
+TEST(DayLoop, WritingEveryOutputAllocatesNothing)
+{
+    TOutputEnvironment env;
+    TVELDRANSimulation e;
+    SetExampleSoil(e, 3);
+    const int days = 2 * 365;
+    const TClimateRecord climate = ReadChampion();
+    e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                 climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+    e.SetPesticideCount(1);
+    e.StartDate = climate.start;
+    e.number_of_days_in_simulation = days;
+    auto out = env.Make();
+    out->SetLayerCount(3);
+    out->SetCropCount(1);
+    out->SetPesticideCount(1);
+    out->SelectAllSeries();
+    out->PrepareSeriesForRun(days);
+    e.SetOutputObject(out.get());
+    e.InitialiseSimulation();
+    for (int d = 0; d < days; ++d) {
+        e.Today = e.StartDate + d;
+        g_counting = d >= 1; // every day after the first, management events included
+        ASSERT_TRUE(e.SimulateDay());
+        g_counting = false;
+        ++e.DayIndex;
+        ++e.ClimateIndex;
+    }
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_GE(out->ManagementHistory.EventCount(), 5); // planting, growth, harvest ...
+    const std::vector<double> rain = RawValues(out->GetRainfall());
+    ASSERT_EQ(rain.size(), static_cast<size_t>(days));
+    EXPECT_EQ(rain[100], climate.rain[100]);
 }
