@@ -1,7 +1,13 @@
 // The engine's day loop: 100 years of the daily water balance with one LAI
-// crop rotation over a five-layer soil, no outputs written.
+// crop rotation over a five-layer soil, without outputs and with every daily
+// output selected and written.
 
+#include "data/DataDefinition.h"
+#include "engine/VeldranOutputObject.h"
 #include "engine/VeldranSimulation.h"
+#include "registry/ParameterRegistry.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -111,5 +117,47 @@ void BM_WaterBalanceHundredYears(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaterBalanceHundredYears)->Unit(benchmark::kMillisecond);
+
+class TBenchSimulation : public IOutputSimulation
+{
+public:
+    QString GetSimulationName() const override { return QStringLiteral("Benchmark"); }
+};
+
+// The same run writing every daily output series of its simulation (the
+// fixed series, five layers, two crops; it has no pesticide) into its output
+// object.
+void BM_WaterBalanceHundredYearsAllOutputs(benchmark::State& state)
+{
+    const int days = 36525;
+    QTemporaryDir dir;
+    TVeldranInputModule registry(nullptr, dir.path());
+    TDataDefinitionManager definitions(dir.path());
+    TBenchSimulation simulation;
+    TVeldranOutputObject out(&simulation, &registry, &definitions);
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    out.SetLayerCount(5);
+    out.SetCropCount(2);
+    out.SetPesticideCount(0);
+    out.SelectAllSeries();
+    out.PrepareSeriesForRun(days);
+    e.SetOutputObject(&out);
+    for (auto _ : state) {
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            e.SimulateDay();
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
+    }
+    state.counters["series"] = out.GetSeriesCount();
+    state.counters["ns_per_day"] =
+        benchmark::Counter(static_cast<double>(days) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WaterBalanceHundredYearsAllOutputs)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -292,20 +292,30 @@ private:
     void Reposition(TCustomTimeSeriesHeader* header, TCustomTreeObject* after);
     TOptValueTreeObject<double>* AddValue(TCustomContainerTreeObject* group, TOutputParameterToolbox* d);
     void BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* series);
-    static void Put(TSlot& slot, int day, double value)
+    static constexpr int kPrefetchDays = 32;
+    [[gnu::always_inline]] static inline void Put(TSlot& slot, int day, double value)
     {
-        if (value != 0 && !slot.nonZero) {
-            slot.nonZero = true;
-            slot.series->SetHasData(true);
-        }
-        if (day < slot.size)
+        if (value != 0 && !slot.nonZero) [[unlikely]]
+            MarkNonZero(slot);
+        if (day < slot.size) {
             slot.data[day] = value;
+            // The columns are written in step: fetch the next lines ahead.
+            if (day + kPrefetchDays < slot.size)
+                __builtin_prefetch(slot.data + day + kPrefetchDays, 1, 0);
+        }
     }
-    static void PutZeroMissing(TSlot& slot, int day, double value)
+    // A value of exactly 0 is stored as missing.
+    [[gnu::always_inline]] static inline void PutZeroMissing(TSlot& slot, int day, double value)
     {
-        Put(slot, day, value);
-        if (day < slot.size && value == 0)
-            slot.data[day] = -32768.0;
+        if (value != 0 && !slot.nonZero) [[unlikely]]
+            MarkNonZero(slot);
+        if (day < slot.size)
+            slot.data[day] = value == 0 ? -32768.0 : value;
+    }
+    static void MarkNonZero(TSlot& slot)
+    {
+        slot.nonZero = true;
+        slot.series->SetHasData(true);
     }
     TDataDefinition* DailyDefinition() const;
 
