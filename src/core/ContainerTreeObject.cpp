@@ -53,6 +53,14 @@ int TCustomContainerTreeObject::IndexOfChild(const TCustomTreeObject* child) con
     return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
 }
 
+void TCustomContainerTreeObject::RemoveChild(TCustomTreeObject* child)
+{
+    if (!child || IndexOfChild(child) < 0)
+        return;
+    ForgetChild(child);
+    child->SetParent(nullptr);
+}
+
 void TCustomContainerTreeObject::Reindex()
 {
     for (std::size_t i = 0; i < m_children.size(); ++i)

@@ -35,6 +35,9 @@ public:
     // Moves a child to a new position: an index below the count moves it
     // there, the count moves it last, anything else changes nothing.
     void MoveChild(TCustomTreeObject* child, int newIndex);
+    // Takes the child out of the list without deleting it (the children that
+    // stay are renumbered); its parent link is cleared.
+    void RemoveChild(TCustomTreeObject* child);
     // Deletes every child, last first, and empties the list.
     void DeleteChildren();
     void SetShowChildren(bool show);

@@ -712,6 +712,43 @@ void TQuillabyProject::RemoveTemplates(TDataContainerTreeObject* folder,
     }
 }
 
+TCustomContainerTreeObject* TQuillabyProject::AddNewSimulationFolder()
+{
+    TCustomContainerTreeObject* folder = AddSimulationFolderObject(GetSimulationsFolder());
+    if (folder)
+        folder->SetName(QStringLiteral("New Folder"));
+    return folder;
+}
+
+TCustomContainerTreeObject*
+TQuillabyProject::MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection)
+{
+    TCustomContainerTreeObject* folder = AddNewSimulationFolder();
+    if (!folder)
+        return nullptr;
+    // Leaving a parent renumbers the children that stay, and joining the new
+    // folder numbers the item by its place; a simulation's identifier is that
+    // number, so every identifier is noted first and put back afterwards.
+    RebuildSimulationList();
+    std::vector<std::pair<TSimulationObject*, int>> identifiers;
+    for (TSimulationObject* s : m_allSimulations)
+        identifiers.emplace_back(s, s->TCustomTreeObject::GetIndex());
+    for (TCustomTreeObject* item : selection) {
+        if (!item || item == folder)
+            continue;
+        if (TCustomContainerTreeObject* parent = item->GetParent())
+            parent->RemoveChild(item);
+        folder->AddChild(item);
+    }
+    for (const auto& [simulation, id] : identifiers)
+        simulation->SetIndex(id);
+    if (m_services) {
+        m_services->UpdateInputParameterForm();
+        m_services->UpdateOutput();
+    }
+    return folder;
+}
+
 void TQuillabyProject::AddFolderToSimulations(TCustomContainerTreeObject* folder)
 {
     if (folder && GetSimulationsFolder())

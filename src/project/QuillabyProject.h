@@ -249,6 +249,12 @@ public:
     // Removes the chosen entries of the folder; templates are first unlinked
     // from every simulation. Re-runs the active simulations.
     void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen);
+    // A simulation folder named "New Folder" in the Simulations folder.
+    TCustomContainerTreeObject* AddNewSimulationFolder();
+    // Moves the selected simulations and folders (in tree order) into a new
+    // folder; every simulation keeps its identifier, moved or not. Re-runs
+    // the active simulations.
+    TCustomContainerTreeObject* MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection);
     // Appends a simulation folder to the Simulations folder.
     void AddFolderToSimulations(TCustomContainerTreeObject* folder);
     // The lists of series sources the analyses show: the data-file node of

@@ -212,3 +212,24 @@ TEST_F(ProjectContentsTest, RemovedTemplatesAreUnlinkedFromTheSimulations)
     project->RemoveTemplates(project->GetSimulationsFolder(), {simulation});
     EXPECT_EQ(project->GetSimulationCount(), 0);
 }
+
+TEST_F(ProjectContentsTest, MovingIntoANewFolderKeepsEveryIdentifier)
+{
+    TSimulationObject* a = AddSimulation(9);
+    TSimulationObject* b = AddSimulation(4);
+    TSimulationObject* c = AddSimulation(7);
+    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({a, c});
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetName(), "New Folder");
+    EXPECT_EQ(folder->GetParent(), project->GetSimulationsFolder());
+    EXPECT_EQ(project->GetSimulationsFolder()->GetChildList(), (std::vector<TCustomTreeObject*>{b, folder}));
+    EXPECT_EQ(folder->GetChildList(), (std::vector<TCustomTreeObject*>{a, c}));
+    EXPECT_EQ(a->TCustomTreeObject::GetIndex(), 9);
+    EXPECT_EQ(b->TCustomTreeObject::GetIndex(), 4);
+    EXPECT_EQ(c->TCustomTreeObject::GetIndex(), 7);
+    project->RebuildSimulationList();
+    EXPECT_EQ(project->GetSimulationList(), (std::vector<TSimulationObject*>{b, a, c}));
+    EXPECT_EQ(project->GetSimulationByID(9), a);
+    EXPECT_EQ(project->GetNextSimulationID(), 10);
+    EXPECT_GE(services->updates, 1);
+}
