@@ -233,3 +233,32 @@ TEST_F(ProjectContentsTest, MovingIntoANewFolderKeepsEveryIdentifier)
     EXPECT_EQ(project->GetNextSimulationID(), 10);
     EXPECT_GE(services->updates, 1);
 }
+
+TEST_F(ProjectContentsTest, TemplateChangeMarksOnlyTheLinkedSimulations)
+{
+    auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+    TSimulationObject* linked = AddSimulation(1);
+    TSimulationObject* other = AddSimulation(2);
+    linked->GetSoilPointer()->LinkTemplateQuietly(soil);
+    linked->SetModified(false);
+    other->SetModified(false);
+    project->MarkSimulationsUsingTemplateModified(soil);
+    EXPECT_TRUE(linked->GetModified());
+    EXPECT_FALSE(other->GetModified());
+}
+
+TEST_F(ProjectContentsTest, LogoIsRecordedOnlyWhenTheFileExists)
+{
+    project->LoadLogo(Path("missing.bmp"));
+    EXPECT_EQ(project->GetLogoNode()->GetFileName(), "");
+    WriteAll(Path("logo.bmp"), "BM");
+    project->LoadLogo(Path("logo.bmp"));
+    EXPECT_EQ(project->GetLogoNode()->GetFileName(), Path("logo.bmp"));
+    project->SetStationBoxWidth(10);
+    project->SetFileName(Path("logo.qyk"));
+    ASSERT_TRUE(project->SaveToFile());
+    TQuillabyProject reopened(services.get());
+    ASSERT_TRUE(reopened.LoadFromFile(Path("logo.qyk")));
+    EXPECT_EQ(reopened.GetLogoNode()->GetFileName(), Path("logo.bmp"));
+    EXPECT_EQ(reopened.GetStationBoxWidth(), 200); // never saved
+}
