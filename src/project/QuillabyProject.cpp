@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace qy {
@@ -581,12 +582,13 @@ TCustomContainerTreeObject* TQuillabyProject::FindTemplateByFileName(TDataContai
 {
     if (!folder)
         return nullptr;
-    const QString sought = path.toLower();
+    // Paths are compared as this system opens them, letter case ignored.
+    auto comparable = [](const QString& p) { return QDir::cleanPath(NativeFilePath(p)).toLower(); };
+    const QString sought = comparable(path);
     for (TCustomTreeObject* child : folder->GetChildList()) {
         auto* file = dynamic_cast<TFileTreeObject*>(child);
-        if (file &&
-            GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(), file->GetFileName())
-                    .toLower() == sought)
+        if (file && comparable(GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(),
+                                                   file->GetFileName())) == sought)
             return file;
     }
     return nullptr;

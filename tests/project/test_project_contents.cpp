@@ -143,12 +143,13 @@ TEST_F(ProjectContentsTest, ModifiedTemplatesOfferedOnSaveAllSavesTheRest)
 TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
 {
     auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
-    soil->SetFileName(QStringLiteral("$(QUILLABY)/Soils/Clay.soil"));
+    // Stored with Windows separators; sought in another letter case.
+    soil->SetFileName(QStringLiteral("$(QUILLABY)\\Soils\\Clay.soil"));
     EXPECT_EQ(
-        project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), dir.path() + "\\/soils/CLAY.soil"),
+        project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), dir.path() + "/soils/CLAY.soil"),
         soil);
     EXPECT_EQ(project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), "/other.soil"), nullptr);
-    EXPECT_EQ(project->FindOrAddSoilTemplate(dir.path() + "\\/Soils/Clay.soil"), soil);
+    EXPECT_EQ(project->FindOrAddSoilTemplate(dir.path() + "/Soils/Clay.soil"), soil);
 
     EXPECT_EQ(project->GetTemplateFolder(0), project->GetClimateDataFolder());
     EXPECT_EQ(project->GetTemplateFolder(11), project->GetCropTemplatesFolder());
