@@ -24,8 +24,10 @@ void TVELDRANSimulation::InitialiseSimulation()
     // Irrigation initialises here.
     InitialiseMonthlyStatistics();
     InitialiseSummaries();
+    // The names are set on tree nodes: in the main thread. The output object
+    // resolves its destinations for the run there too.
     if (IEngineOutput* out = GetOutputObject())
-        out->NameOutputSeries(*this);
+        Sync([this, out] { out->NameOutputSeries(*this); });
     if (m_firstMissingClimateIndex >= 0) {
         const double date = StartDate + (m_firstMissingClimateIndex - ClimateStartIndex);
         int y, m, d;

@@ -32,7 +32,9 @@ public:
     virtual void BeginUpdate() {}
     virtual void EndUpdate() {}
     virtual void ClearManagementHistory() {}
-    // Names the crop, layer and pesticide series after the connected objects.
+    // Names the crop, layer and pesticide series after the connected objects
+    // and prepares the day's writing; called in the main thread at the start
+    // of each run.
     virtual void NameOutputSeries(const TVELDRANSimulation& /*engine*/) {}
     // Writes the day `engine.DayIndex`; may throw, which fails the day.
     virtual void WriteDay(const TVELDRANSimulation& /*engine*/) {}
@@ -47,8 +49,9 @@ public:
 
 // The simulation node as the engine sees it. Everything here is called in the
 // main thread (through the engine host's synchronised call), except CanRun,
-// GetReadyToSimulate, CreateOutputObject and GetOutputObject, which the
-// worker calls while loading a simulation.
+// GetReadyToSimulate and GetOutputObject, which the worker calls while
+// loading a simulation. CreateOutputObject runs in the main thread, so that
+// the output object's tree nodes belong to it.
 class ISimulationSource
 {
 public:

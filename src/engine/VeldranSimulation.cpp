@@ -275,7 +275,9 @@ bool TVELDRANSimulation::LoadSimulation(ISimulationSource* node)
     if (!node || !node->GetReadyToSimulate())
         return false;
     Simulation = node;
-    m_output = node->CreateOutputObject();
+    // The output object and its tree nodes belong to the main thread.
+    m_output = nullptr;
+    Sync([this, node] { m_output = node->CreateOutputObject(); });
     m_connected = false;
     if (!IsStopRequested())
         Sync([this] { BeginOutputUpdate(); });

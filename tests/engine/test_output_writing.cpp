@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 using namespace qy;
 using namespace qy::test;
 
@@ -362,3 +365,84 @@ TEST(OutputFileText, QuotesNamesWithBlanksAndQuotes)
 }
 
 } // namespace
+
+// ---- A pass of the engine -------------------------------------------------------------------
+
+namespace {
+// A simulation node that owns a real output object, sized in the connection step.
+class TOutputSimulation : public ISimulationSource
+{
+public:
+    explicit TOutputSimulation(TOutputEnvironment& env) : m_env(env) {}
+    bool CanRun() const override { return true; }
+    bool GetReadyToSimulate() const override { return true; }
+    int GetIndex() const override { return 0; }
+    QString GetName() const override { return QStringLiteral("Sim A"); }
+    TVegetationModel GetVegetationModel() const override { return TVegetationModel::LAI; }
+    IEngineOutput* CreateOutputObject() override
+    {
+        createdOnThread = std::this_thread::get_id();
+        if (!output)
+            output = m_env.Make();
+        return output.get();
+    }
+    IEngineOutput* GetOutputObject() override { return output.get(); }
+    bool ConnectParametersToModel(TVELDRANSimulation& e) override
+    {
+        SetExampleSoil(e, 2);
+        SetConstantClimate(e, 40, 12.0, 5.0);
+        e.SetVegetationCount(1, TVegetationModel::LAI);
+        e.StartDate = CivilToDate(2000, 1, 1);
+        e.number_of_days_in_simulation = 40;
+        days = 40;
+        return true;
+    }
+    void InitialiseOutputObjectForSimulation() override
+    {
+        output->SetLayerCount(2);
+        output->SetCropCount(1);
+        output->SetPesticideCount(0);
+        output->PrepareSeriesForRun(days);
+        output->CreateReportTree();
+    }
+    void SetTemplateUsed(int slot, bool used) override { templateUsed[slot] = used; }
+
+    std::unique_ptr<TVeldranOutputObject> output;
+    std::thread::id createdOnThread;
+    int days = 0;
+    std::map<int, bool> templateUsed;
+
+private:
+    TOutputEnvironment& m_env;
+};
+} // namespace
+
+TEST(OutputPass, AnEngineRunFillsTheSelectedSeries)
+{
+    TOutputEnvironment env;
+    env.simulation.crops = {{0, QStringLiteral("Wheat")}};
+    TOutputSimulation sim(env);
+    TVELDRANSimulation e;
+    e.NoGUI = true;
+    e.SetSimulationList({&sim});
+    // First pass makes the object; the user then ticks two series.
+    ASSERT_TRUE(e.RunSimulations());
+    ASSERT_NE(sim.output, nullptr);
+    EXPECT_EQ(sim.createdOnThread, std::this_thread::get_id());
+    sim.output->GetRainfall()->SetCheckState(kCheckStateChecked);
+    sim.output->GetSoilLayerHeader(1)->GetSoilWater()->SetCheckState(kCheckStateChecked);
+    ASSERT_TRUE(e.RunSimulations());
+
+    const std::vector<double> rain = RawValues(sim.output->GetRainfall());
+    ASSERT_EQ(rain.size(), 40u);
+    EXPECT_TRUE(std::all_of(rain.begin(), rain.end(), [](double v) { return v == 12.0; }));
+    EXPECT_EQ(RawValues(sim.output->GetSoilLayerHeader(1)->GetSoilWater()).size(), 40u);
+    EXPECT_EQ(sim.output->GetRunoff()->GetValueCount(), 0);
+    EXPECT_TRUE(sim.output->GetRunoff()->GetHasData());
+    EXPECT_EQ(sim.output->GetSoilLayerHeader(0)->GetName(), QStringLiteral("Layer 1"));
+    EXPECT_EQ(sim.output->GetVegHeader(0)->GetName(), QStringLiteral("Wheat Outputs"));
+    EXPECT_FALSE(sim.output->IsUpdating());
+    EXPECT_EQ(sim.templateUsed[22], false); // no irrigation
+    const double last = sim.output->GetDateArray()->GetFirstValueList()->Value(39);
+    EXPECT_NEAR(last, CivilToDate(2000, 2, 9) + 86399999.0 / 86400000.0, 1e-9);
+}
