@@ -286,3 +286,37 @@ TEST_F(OutputObject, WritesAnEmptyProjectElement)
 }
 
 } // namespace
+
+#include "core/FakeTreeView.h"
+
+namespace {
+TEST(OutputObjectView, ActiveSeriesForAnAnalysisAreCappedAtFifty)
+{
+    TOutputEnvironment env;
+    env.simulation.id = 0;
+    FakeTreeView view; // outlives the object, whose series leave it
+    auto out = env.Make();
+    out->GetTimeSeriesRoot()->ConnectToTree(&view);
+    EXPECT_TRUE(out->GetRainfall()->IsConnected());
+    EXPECT_EQ(view.GetCheckType(out->GetRainfall()->GetNode()), kCheckTypeCheckBox);
+    for (TVELDRANTimeSeriesTreeObject* s : out->GetSeriesList())
+        s->SetCheckState(kCheckStateChecked);
+    std::vector<TTimeSeriesTreeObject*> list;
+    out->AddActiveSeriesToList(list);
+    EXPECT_EQ(list.size(), 50u);
+    EXPECT_EQ(list.front(), out->GetRainfall());
+    EXPECT_EQ(out->GetRainfall()->GetShortName(), QStringLiteral("1. Rainfall (mm)"));
+
+    // Toggling the cumulative view twice restores it and notifies twice.
+    int changes = 0;
+    out->SetOnSeriesChanged([&changes](TVeldranOutputObject*) { ++changes; });
+    const bool cumulative = out->GetRunoff()->GetCumulative();
+    out->GetRunoff()->ToggleCumulative();
+    out->GetRunoff()->ToggleCumulative();
+    EXPECT_EQ(out->GetRunoff()->GetCumulative(), cumulative);
+    EXPECT_EQ(changes, 2);
+    out->GetRunoff()->ToggleCanAccumulate();
+    EXPECT_FALSE(out->GetRunoff()->GetCanAccumulate());
+    EXPECT_EQ(changes, 3);
+}
+} // namespace
