@@ -2,6 +2,7 @@
 
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
+#include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "engine/VeldranSimulation.h"
@@ -118,6 +119,7 @@ TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainer
 
 TSimulationObject::~TSimulationObject()
 {
+    m_output.reset();
     for (TOptionKind kind : kAllKinds) {
         for (TDataTemplatePointerTreeObject* p : List(kind))
             delete p;
@@ -709,8 +711,9 @@ QString TSimulationObject::GetStatusText() const
     const bool s = m_soil->HasDataTemplate();
     const bool v = !m_vegetation.empty() && m_vegetation.front()->HasDataTemplate();
     if (c && s && v) {
-        if (GetReadyToSimulate() && m_volumeBalanceError > 1)
-            return QStringLiteral("VBE = ") + QLocale::c().toString(m_volumeBalanceError, 'f', 0);
+        if (GetReadyToSimulate() && m_output && m_output->GetVolumeBalanceError() > 1)
+            return QStringLiteral("VBE = ") +
+                   QLocale::c().toString(m_output->GetVolumeBalanceError(), 'f', 0);
         return {};
     }
     if (c && s)
@@ -767,6 +770,46 @@ int TSimulationObject::GetDaysInSimulation() const
     if (!(start < end))
         return 0;
     return static_cast<int>(std::trunc(end - start + 0.5)) + 1;
+}
+
+// ---- Output object ---------------------------------------------------------------------------------------
+
+IEngineOutput* TSimulationObject::CreateOutputObject()
+{
+    if (!m_output && m_project && m_project->GetDataDefinitionManager() &&
+        m_project->GetParameterDescriptors())
+        m_output = std::make_unique<TVeldranOutputObject>(this, m_project->GetParameterDescriptors(),
+                                                          m_project->GetDataDefinitionManager(),
+                                                          m_project->GetFileManager());
+    return GetOutputObject();
+}
+
+void TSimulationObject::InitialiseOutputObjectForSimulation()
+{
+    if (!m_output)
+        return;
+    if (TSoilDataTemplate* soil = GetSoilTemplate())
+        m_output->SetLayerCount(soil->GetHorizonCountNode()->GetValue());
+    m_output->SetCropCount(GetActiveVegetationCount());
+    m_output->SetPesticideCount(GetActivePesticideCount());
+    m_output->PrepareSeriesForRun(GetDaysInSimulation());
+    m_output->CreateReportTree();
+}
+
+std::optional<QString> TSimulationObject::GetVegetationTemplateName(int i) const
+{
+    const TDataTemplatePointerTreeObject* p = GetVegetationOption(i);
+    if (!p || !p->HasDataTemplate())
+        return std::nullopt;
+    return p->GetDataTemplateName();
+}
+
+std::optional<QString> TSimulationObject::GetPesticideTemplateName(int i) const
+{
+    const TDataTemplatePointerTreeObject* p = GetPesticideOption(i);
+    if (!p || !p->HasDataTemplate())
+        return std::nullopt;
+    return p->GetDataTemplateName();
 }
 
 // ---- Binding -------------------------------------------------------------------------------------------
@@ -1108,6 +1151,8 @@ pugi::xml_node TSimulationObject::WriteToXML(pugi::xml_document& document, pugi:
     for (TCustomTreeObject* child : GetChildList())
         if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child))
             f->WriteToXML(document, element);
+    if (m_output)
+        m_output->WriteToXML(element);
     return element;
 }
 

@@ -12,6 +12,7 @@
 #include "core/Formats.h"
 #include "core/SmartPointer.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
 
 #include <memory>
@@ -49,7 +50,9 @@ enum class TOptionKind
     AttachedFile
 };
 
-class TSimulationObject : public TCustomContainerTreeObject, public ISimulationSource
+class TSimulationObject : public TCustomContainerTreeObject,
+                          public ISimulationSource,
+                          public IOutputSimulation
 {
 public:
     TSimulationObject(ITemplateProject* project, TCustomContainerTreeObject* parent);
@@ -158,8 +161,6 @@ public:
     bool UpdateReadiness();
     bool IsActive() const { return GetCheckState() == kCheckStateChecked; }
     QString GetStatusText() const;
-    // Volume balance error of the last run (shown in the status when above 1).
-    void SetVolumeBalanceError(double error) { m_volumeBalanceError = error; }
 
     // ---- Run period --------------------------------------------------------------------------------
     TDateTime GetSimulationStartDate() const;
@@ -177,6 +178,22 @@ public:
     TVegetationModel GetVegetationModel() const override;
     void ResetTemplateUsageFlags() override;
     void SetTemplateUsed(int slot, bool used) override;
+    // The output object of the last run: made on first use (none without the
+    // project's data definitions), owned by the simulation.
+    IEngineOutput* CreateOutputObject() override;
+    IEngineOutput* GetOutputObject() override { return m_output.get(); }
+    TVeldranOutputObject* GetVeldranOutputObject() const { return m_output.get(); }
+    // Layer, crop and pesticide counts and the series of the run, then the report tree.
+    void InitialiseOutputObjectForSimulation() override;
+
+    // ---- The output object's view of the simulation -------------------------------------------------
+    QString GetSimulationName() const override { return GetColumnText(0); }
+    int GetSimulationID() const override { return m_id; }
+    std::optional<QString> GetVegetationTemplateName(int i) const override;
+    std::optional<QString> GetPesticideTemplateName(int i) const override;
+    using TCustomFormatTreeObject::SetModified;
+    void SetModified() override { TCustomFormatTreeObject::SetModified(true); }
+
     // Set when shown in the tree and after a successful binding; cleared
     // before each binding and when the filter hides the simulation.
     bool GetConnected() const { return m_connected; }
@@ -238,8 +255,8 @@ private:
     int m_id = 0;
     mutable int m_climateStartIndex = 0;
     bool m_connected = false;
-    double m_volumeBalanceError = 0.0;
     bool m_inChange = false;
+    std::unique_ptr<TVeldranOutputObject> m_output;
 };
 
 } // namespace qy

@@ -18,6 +18,7 @@ class TVeldranInputModule;
 class TCustomDataTemplate;
 class TDataContainerTreeObject;
 class TFileManager;
+class TDataDefinitionManager;
 class TSimulationObject;
 class TSensitivityAnalysisParameter;
 
@@ -35,6 +36,8 @@ public:
     virtual QString GetProgramDirectory() const = 0;
     // The file manager that data-file nodes attach to (may be null).
     virtual TFileManager* GetFileManager() { return nullptr; }
+    // The data definitions the output objects of simulations use (null: no output objects).
+    virtual TDataDefinitionManager* GetDataDefinitionManager() { return nullptr; }
     // The project folder that holds the templates of a pointer type index
     // (0 climate, 1 soil, 2-11 vegetation, ...); null when there is none.
     virtual TDataContainerTreeObject* GetTemplateFolder(int /*typeIndex*/) { return nullptr; }

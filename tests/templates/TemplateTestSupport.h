@@ -119,6 +119,7 @@ public:
     }
     QString GetProgramDirectory() const override { return dir.path(); }
     TFileManager* GetFileManager() override { return &fileManager; }
+    TDataDefinitionManager* GetDataDefinitionManager() override { return &definitions; }
     TDataContainerTreeObject* GetTemplateFolder(int slot) override
     {
         if (slot == kSlotStation)

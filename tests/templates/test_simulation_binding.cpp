@@ -666,3 +666,39 @@ TEST_F(SimulationTest, TemplateMenus)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulationTest, RunFillsTheSimulationsOutputObject)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    TSimulationObject sim(&project, nullptr);
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
+    sim.GetEvaporationSourceNode()->SetSelectedIndex(1);
+    for (auto [node, year] :
+         {std::pair{sim.GetStartYearNode(), "2010"}, std::pair{sim.GetEndYearNode(), "2012"}}) {
+        node->SetText(QString::fromLatin1(year));
+        sim.OnParameterChange(node);
+    }
+    TVELDRANSimulation engine;
+    engine.Start();
+    engine.UpdateModelRuns({&sim}, false, false);
+    ASSERT_TRUE(engine.WaitUntilIdle(60000));
+    EXPECT_TRUE(engine.GetErrorList().empty());
+    TVeldranOutputObject* output = sim.GetVeldranOutputObject();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetLayerCount(), 3);
+    EXPECT_EQ(output->GetCropCount(), 1);
+    EXPECT_TRUE(output->SeriesHasNonZero("RootDepth", 0));
+    EXPECT_TRUE(sim.GetVegetationOption(0)->GetUsed());
+    EXPECT_EQ(sim.GetStatusText(), QString());
+    pugi::xml_document doc;
+    pugi::xml_node element = sim.WriteToXML(doc, doc.append_child("Simulations"));
+    EXPECT_TRUE(element.child("OutputObject"));
+    engine.ReleaseSimulation();
+}
+
+} // namespace
