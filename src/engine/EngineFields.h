@@ -189,10 +189,11 @@ struct TEngineFields
            N03NStoreBotLayer = 0.0, N03_N_Dissolved_Leaching_mg_per_L = 0.0,
            N03_N_Load_Leaching_kg_per_ha = 0.0, TotalNStoreTopLayer = 0.0,
            Particulate_N_Runoff_kg_per_ha = 0.0, PNHLC = 0.0;
-    double Solute_Load_Soil_kg_per_ha = 0.0, Solute_Conc_Soil_mg_per_kg = 0.0, Solute_Conc_Soil_mg_per_L = 0.0,
-           Solute_Leaching_Conc_mg_per_L = 0.0, Solute_Leaching_Load_kg_per_ha = 0.0,
-           Solute_Rainfall_Conc_mg_per_kg = 0.0, Solute_Irrigation_conc_mg_per_kg = 0.0,
-           Solute_Rainfall_Load_kg_per_ha = 0.0, Solute_Irrigaiton_Load_kg_per_ha = 0.0;
+    double Solute_Load_Soil_kg_per_ha = 0.0, Solute_Conc_Soil_mg_per_kg = 0.0,
+           Solute_Conc_Soil_mg_per_L = 0.0, Solute_Leaching_Conc_mg_per_L = 0.0,
+           Solute_Leaching_Load_kg_per_ha = 0.0, Solute_Rainfall_Conc_mg_per_kg = 0.0,
+           Solute_Irrigation_conc_mg_per_kg = 0.0, Solute_Rainfall_Load_kg_per_ha = 0.0,
+           Solute_Irrigaiton_Load_kg_per_ha = 0.0;
     TLayerArray Solute_Load_Layer_kg_per_ha{}, solute_conc_layer_mg_per_L{}, solute_conc_layer_mg_per_kg{};
     double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,
            RingTankIrrigationLosses = 0.0, RingTankTotalLosses = 0.0, RingTankRunoffCaptureInflow = 0.0,

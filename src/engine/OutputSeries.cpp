@@ -33,8 +33,8 @@ void TVELDRANTimeSeriesTreeObject::ConnectToTree(ITreeView* tree)
             tree->SetCheckState(GetNode(), GetCheckState());
         }
     } catch (...) {
-        ReportError(QStringLiteral("VeldranTimeSeriesTreeObject"), QStringLiteral("TVELDRANTimeSeriesTreeObject"),
-                    QStringLiteral("ConnectToTree"),
+        ReportError(QStringLiteral("VeldranTimeSeriesTreeObject"),
+                    QStringLiteral("TVELDRANTimeSeriesTreeObject"), QStringLiteral("ConnectToTree"),
                     QStringLiteral("There was a serious error in the function ConnectToTree"));
     }
 }
@@ -161,8 +161,8 @@ TPesticideTimeSeriesHeader* CreatePesticideTimeSeriesHeader(TVeldranOutputObject
 }
 
 TSoluteTimeSeriesHeader* CreateSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                      TCustomContainerTreeObject* parent, const QString& caption,
-                                                      const QString& key)
+                                                      TCustomContainerTreeObject* parent,
+                                                      const QString& caption, const QString& key)
 {
     return new TSoluteTimeSeriesHeader(outputObject, parent, caption, key);
 }

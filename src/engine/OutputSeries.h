@@ -104,12 +104,18 @@ protected:
 
 #define QY_HEADER_ENUM(key, member) k##key,
 #define QY_HEADER_GETTER(key, member)                                                                        \
-    TVELDRANTimeSeriesTreeObject* Get##key() const { return m_series[k##key]; }
+    TVELDRANTimeSeriesTreeObject* Get##key() const                                                           \
+    {                                                                                                        \
+        return m_series[k##key];                                                                             \
+    }
 
 class TSoilTimeSeriesHeader : public TCustomTimeSeriesHeader
 {
 public:
-    enum { QY_SOIL_LAYER_SERIES(QY_HEADER_ENUM) kCount };
+    enum
+    {
+        QY_SOIL_LAYER_SERIES(QY_HEADER_ENUM) kCount
+    };
     TSoilTimeSeriesHeader(TVeldranOutputObject* outputObject, TCustomContainerTreeObject* parent,
                           const QString& caption, const QString& key);
     QY_SOIL_LAYER_SERIES(QY_HEADER_GETTER)
@@ -118,7 +124,10 @@ public:
 class TVegTimeSeriesHeader : public TCustomTimeSeriesHeader
 {
 public:
-    enum { QY_VEG_SERIES(QY_HEADER_ENUM) kCount };
+    enum
+    {
+        QY_VEG_SERIES(QY_HEADER_ENUM) kCount
+    };
     TVegTimeSeriesHeader(TVeldranOutputObject* outputObject, TCustomContainerTreeObject* parent,
                          const QString& caption, const QString& key);
     QY_VEG_SERIES(QY_HEADER_GETTER)
@@ -127,7 +136,10 @@ public:
 class TPesticideTimeSeriesHeader : public TCustomTimeSeriesHeader
 {
 public:
-    enum { QY_PESTICIDE_SERIES(QY_HEADER_ENUM) kCount };
+    enum
+    {
+        QY_PESTICIDE_SERIES(QY_HEADER_ENUM) kCount
+    };
     TPesticideTimeSeriesHeader(TVeldranOutputObject* outputObject, TCustomContainerTreeObject* parent,
                                const QString& caption, const QString& key);
     QY_PESTICIDE_SERIES(QY_HEADER_GETTER)
@@ -136,7 +148,10 @@ public:
 class TSoluteTimeSeriesHeader : public TCustomTimeSeriesHeader
 {
 public:
-    enum { QY_SOLUTE_LAYER_SERIES(QY_HEADER_ENUM) kCount };
+    enum
+    {
+        QY_SOLUTE_LAYER_SERIES(QY_HEADER_ENUM) kCount
+    };
     TSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject, TCustomContainerTreeObject* parent,
                             const QString& caption, const QString& key);
     QY_SOLUTE_LAYER_SERIES(QY_HEADER_GETTER)
@@ -155,7 +170,7 @@ TPesticideTimeSeriesHeader* CreatePesticideTimeSeriesHeader(TVeldranOutputObject
                                                             TCustomContainerTreeObject* parent,
                                                             const QString& caption, const QString& key);
 TSoluteTimeSeriesHeader* CreateSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                      TCustomContainerTreeObject* parent, const QString& caption,
-                                                      const QString& key);
+                                                      TCustomContainerTreeObject* parent,
+                                                      const QString& caption, const QString& key);
 
 } // namespace qy

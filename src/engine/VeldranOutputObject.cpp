@@ -3,8 +3,8 @@
 #include "VeldranSimulation.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
-#include "core/Tools.h"
 #include "core/Toolbox.h"
+#include "core/Tools.h"
 #include "data/DataDefinition.h"
 #include "data/FileManager.h"
 #include "registry/ParameterRegistry.h"
@@ -30,7 +30,8 @@ template <class T> T* At(const std::vector<T*>& list, int i)
 
 // ---- Summary holders ----------------------------------------------------------------------
 
-TVegSummaryParameters::TVegSummaryParameters(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group)
+TVegSummaryParameters::TVegSummaryParameters(TVeldranInputModule* inputModule,
+                                             TCustomContainerTreeObject* group)
     : InputModule(inputModule)
 {
     Caption = CreateCaptionTreeObject(group, QStringLiteral("Crop Summary"), QStringLiteral("CropSummary"));
@@ -63,7 +64,8 @@ TPesticideSummaryParameters::TPesticideSummaryParameters(TVeldranInputModule* in
                                                          TCustomContainerTreeObject* group)
     : TCustomContainerTreeObject(group, QString(), QString()), InputModule(inputModule)
 {
-    Caption = CreateCaptionTreeObject(group, QStringLiteral("Pesticide Summary"), QStringLiteral("PesticideSummary"));
+    Caption = CreateCaptionTreeObject(group, QStringLiteral("Pesticide Summary"),
+                                      QStringLiteral("PesticideSummary"));
     TPesticideOutputToolboxes& d = inputModule->PesticideOutputs;
     TCaptionTreeObject* c = Caption.get();
     PestApplic = CreateOptValueTreeObject<int>(c, d.PestApplic.get());
@@ -156,17 +158,19 @@ TDataDefinition* TVeldranOutputObject::DailyDefinition() const
 
 void TVeldranOutputObject::CreateOutputTree()
 {
-    static const char* const kGroups[9][2] = {
-        {"InputTimeSeries", "Inputs"},           {"WaterBalanceOutputs", "Water Balance Outputs"},
-        {"SoilOutputs", "Soil Outputs"},         {"RingTankOutputs", "Ring Tank Outputs"},
-        {"PesticideOutputs", "Pesticide Outputs"}, {"PhosphorusOutputs", "Phosphorus Outputs"},
-        {"NitrateOutputs", "Nitrate Outputs"},   {"SoluteOutputs", "Solute Outputs"},
-        {"ModelOutputs", "Model Outputs"}};
+    static const char* const kGroups[9][2] = {{"InputTimeSeries", "Inputs"},
+                                              {"WaterBalanceOutputs", "Water Balance Outputs"},
+                                              {"SoilOutputs", "Soil Outputs"},
+                                              {"RingTankOutputs", "Ring Tank Outputs"},
+                                              {"PesticideOutputs", "Pesticide Outputs"},
+                                              {"PhosphorusOutputs", "Phosphorus Outputs"},
+                                              {"NitrateOutputs", "Nitrate Outputs"},
+                                              {"SoluteOutputs", "Solute Outputs"},
+                                              {"ModelOutputs", "Model Outputs"}};
     m_timeSeriesRoot = CreateCaptionTreeObject(nullptr, GetSimulationName(), QStringLiteral("TimeSeries"));
     for (int g = 0; g < 9; ++g)
-        m_groups[static_cast<std::size_t>(g)] =
-            CreateCaptionTreeObject(m_timeSeriesRoot.get(), QString::fromLatin1(kGroups[g][1]),
-                                    QString::fromLatin1(kGroups[g][0]));
+        m_groups[static_cast<std::size_t>(g)] = CreateCaptionTreeObject(
+            m_timeSeriesRoot.get(), QString::fromLatin1(kGroups[g][1]), QString::fromLatin1(kGroups[g][0]));
 
     TTimeSeriesToolboxes& d = m_inputModule->TimeSeries;
     int lastGroup = -1;
@@ -236,9 +240,9 @@ void TVeldranOutputObject::AddSoilLayerHeaders(int n)
 void TVeldranOutputObject::AddSoluteLayerHeaders(int n)
 {
     for (int i = static_cast<int>(m_soluteHeaders.size()); i < n; ++i) {
-        auto* h = CreateSoluteTimeSeriesHeader(this, GetSoluteOutputs(),
-                                               QStringLiteral("Soil Layer %1").arg(i + 1),
-                                               QStringLiteral("SoilLayer"));
+        auto* h =
+            CreateSoluteTimeSeriesHeader(this, GetSoluteOutputs(), QStringLiteral("Soil Layer %1").arg(i + 1),
+                                         QStringLiteral("SoilLayer"));
         m_soluteHeaders.push_back(h);
         if (i > 0)
             Reposition(h, m_soluteHeaders[static_cast<std::size_t>(i - 1)]);
@@ -248,8 +252,8 @@ void TVeldranOutputObject::AddSoluteLayerHeaders(int n)
 void TVeldranOutputObject::AddPesticideHeaders(int n)
 {
     for (int i = static_cast<int>(m_pesticideHeaders.size()); i < n; ++i) {
-        auto* h = CreatePesticideTimeSeriesHeader(this, GetPesticideOutputs(),
-                                                  QStringLiteral("Pesticide %1").arg(i), QStringLiteral("Pesticide"));
+        auto* h = CreatePesticideTimeSeriesHeader(
+            this, GetPesticideOutputs(), QStringLiteral("Pesticide %1").arg(i), QStringLiteral("Pesticide"));
         m_pesticideHeaders.push_back(h);
         if (i > 0)
             Reposition(h, m_pesticideHeaders[static_cast<std::size_t>(i - 1)]);
@@ -357,7 +361,8 @@ void TVeldranOutputObject::SetCropSummaryCount(int n)
 void TVeldranOutputObject::SetPesticideSummaryCount(int n)
 {
     while (static_cast<int>(m_pesticideSummaries.size()) < n && GetPesticideSummaries())
-        m_pesticideSummaries.push_back(new TPesticideSummaryParameters(m_inputModule, GetPesticideSummaries()));
+        m_pesticideSummaries.push_back(
+            new TPesticideSummaryParameters(m_inputModule, GetPesticideSummaries()));
     while (static_cast<int>(m_pesticideSummaries.size()) > std::max(n, 0)) {
         delete m_pesticideSummaries.back();
         m_pesticideSummaries.pop_back();
@@ -394,23 +399,24 @@ void TVeldranOutputObject::CreateReportTree()
         m_reportGroups[static_cast<std::size_t>(g)] = CreateCaptionTreeObject(
             m_reportRoot.get(), QString::fromLatin1(kGroups[g][1]), QString::fromLatin1(kGroups[g][0]));
     auto chart = [this](TCustomContainerTreeObject* group, const char* caption, const char* key) {
-        m_chartNodes.push_back(CreateFileTreeObject(group, QString::fromLatin1(caption), QString::fromLatin1(key)));
+        m_chartNodes.push_back(
+            CreateFileTreeObject(group, QString::fromLatin1(caption), QString::fromLatin1(key)));
     };
     TWaterBalanceOutputToolboxes& w = m_inputModule->WaterBalanceOutputs;
     TCaptionTreeObject* annual = GetAnnualWaterBalanceSummary();
     TCaptionTreeObject* crop = GetCropWaterBalanceSummary();
     TCaptionTreeObject* fallow = GetFallowWaterBalanceSummary();
     chart(annual, "PieChart", "PieChart");
-    for (auto* d : {&w.Rainfall, &w.Irrigation, &w.Runoff, &w.SoilEvap, &w.Transpiration, &w.EvapoTrans,
-                    &w.Drainage, &w.LateralFlow, &w.Overflow, &w.RunoffAsPercentOfInflow,
-                    &w.EvaporationAsPercentOfInflow, &w.TranspirationAsPercentOfInflow,
-                    &w.DrainageAsPercentOfInflow, &w.PotentialEvaporationAsPercentOfInflow, &w.SoilErosion,
-                    &w.OffSiteSedimentDelivery})
+    for (auto* d :
+         {&w.Rainfall, &w.Irrigation, &w.Runoff, &w.SoilEvap, &w.Transpiration, &w.EvapoTrans, &w.Drainage,
+          &w.LateralFlow, &w.Overflow, &w.RunoffAsPercentOfInflow, &w.EvaporationAsPercentOfInflow,
+          &w.TranspirationAsPercentOfInflow, &w.DrainageAsPercentOfInflow,
+          &w.PotentialEvaporationAsPercentOfInflow, &w.SoilErosion, &w.OffSiteSedimentDelivery})
         AddValue(annual, d->get());
     chart(crop, "PieChart", "CropPieChart");
     for (auto* d : {&w.CropRainfall, &w.CropIrrigation, &w.CropRunoff, &w.CropSoilEvap, &w.CropTranspiration,
-                    &w.CropEvapoTrans, &w.CropDrainage, &w.CropLateralFlow, &w.CropOverflow, &w.CropSoilErosion,
-                    &w.CropOffSiteSedDel})
+                    &w.CropEvapoTrans, &w.CropDrainage, &w.CropLateralFlow, &w.CropOverflow,
+                    &w.CropSoilErosion, &w.CropOffSiteSedDel})
         AddValue(crop, d->get());
     chart(fallow, "PieChart", "FallowPieChart");
     for (auto* d : {&w.FallowRainfall, &w.FallowRunoff, &w.FallowSoilEvap, &w.FallowDrainage,
@@ -426,15 +432,15 @@ void TVeldranOutputObject::CreateReportTree()
     AddValue(fallow, w.SedimentEMCAfterDelivery.get());
     TIrrigationOutputToolboxes& r = m_inputModule->IrrigationOutputs;
     for (auto* d : {&r.OutflowIrrigationML_yr, &r.OutflowIrrigationDeliveredML_yr, &r.OutflowEvaporationML_yr,
-                    &r.OutflowSeepageML_yr, &r.OutflowOverflowML_yr, &r.InflowRunoffML_yr, &r.InflowRainfallML_yr,
-                    &r.InflowAdditionalML_yr, &r.EffectiveInflowAdditionalML_yr, &r.AverageStorageLevel,
-                    &r.PropDaysOverflow, &r.PropYearsOverflow})
+                    &r.OutflowSeepageML_yr, &r.OutflowOverflowML_yr, &r.InflowRunoffML_yr,
+                    &r.InflowRainfallML_yr, &r.InflowAdditionalML_yr, &r.EffectiveInflowAdditionalML_yr,
+                    &r.AverageStorageLevel, &r.PropDaysOverflow, &r.PropYearsOverflow})
         AddValue(GetRingTankSummary(), d->get());
     chart(GetCropSummaries(), "StatsChart1", "StatsChart1");
     TPhosphorusOutputToolboxes& p = m_inputModule->PhosphorusOutputs;
-    for (auto* d : {&p.ParticPConc, &p.DissolvedPConc, &p.BioParticPConc, &p.BioPConc, &p.Phos_Conc_Total_mg_per_L,
-                    &p.ParticPExport, &p.DissolvePExport, &p.BioParticPExport, &p.BioExport, &p.TotExport,
-                    &p.PhosEMC})
+    for (auto* d :
+         {&p.ParticPConc, &p.DissolvedPConc, &p.BioParticPConc, &p.BioPConc, &p.Phos_Conc_Total_mg_per_L,
+          &p.ParticPExport, &p.DissolvePExport, &p.BioParticPExport, &p.BioExport, &p.TotExport, &p.PhosEMC})
         AddValue(GetPhosphorusSummary(), d->get());
     TNitrateOutputToolboxes& n = m_inputModule->NitrateOutputs;
     for (auto* d : {&n.Annual_N03_N_Store_TopLayer_kg_per_ha, &n.Annual_N03_N_Store_BotLayer_kg_per_ha,
@@ -443,7 +449,8 @@ void TVeldranOutputObject::CreateReportTree()
                     &n.Annual_Drainage_N03Period, &n.Annual_Runoff_N03Period})
         AddValue(GetNitrateSummary(), d->get());
     TSoluteOutputToolboxes& s = m_inputModule->SoluteOutputs;
-    for (auto* d : {&s.Solute_Load_Soil_kg_per_ha, &s.Solute_Export_Leach_kg_per_ha, &s.Solute_Conc_Leach_mg_per_L})
+    for (auto* d :
+         {&s.Solute_Load_Soil_kg_per_ha, &s.Solute_Export_Leach_kg_per_ha, &s.Solute_Conc_Leach_mg_per_L})
         AddValue(GetSoluteSummary(), d->get());
 }
 
@@ -462,7 +469,8 @@ TCustomTreeObject* TVeldranOutputObject::FindReportObject(const TCustomToolbox* 
     for (int g : {0, 1, 2, 4, 5, 6, 7, 8}) {
         TCaptionTreeObject* group = m_reportGroups[static_cast<std::size_t>(g)].get();
         for (TCustomTreeObject* child : group->GetChildList()) {
-            if (auto* d = dynamic_cast<TOptValueTreeObject<double>*>(child); d && d->GetToolbox() == descriptor)
+            if (auto* d = dynamic_cast<TOptValueTreeObject<double>*>(child);
+                d && d->GetToolbox() == descriptor)
                 return d;
             if (auto* i = dynamic_cast<TOptValueTreeObject<int>*>(child); i && i->GetToolbox() == descriptor)
                 return i;
@@ -548,9 +556,9 @@ QString TVeldranOutputObject::GetPesticideName(int i) const
 void TVeldranOutputObject::NameVegSeries()
 {
     static const char* const kTexts[TVegTimeSeriesHeader::kCount] = {
-        "Days Since Planting", "Leaf Area Index",   "Green Cover (%)", "Total Cover (%)",
-        "Crop Residue (kg/ha)", "Residue Cover (%)", "Dry Matter (kg)", "Root Depth (mm)",
-        "Yield (t/ha)",        "Potential Transpiration", "Crop Factor", "Growth Regulator"};
+        "Days Since Planting",  "Leaf Area Index",         "Green Cover (%)", "Total Cover (%)",
+        "Crop Residue (kg/ha)", "Residue Cover (%)",       "Dry Matter (kg)", "Root Depth (mm)",
+        "Yield (t/ha)",         "Potential Transpiration", "Crop Factor",     "Growth Regulator"};
     for (int i = 0; i < VegHeaderCount(); ++i) {
         TVegTimeSeriesHeader* h = m_vegHeaders[static_cast<std::size_t>(i)];
         const QString crop = GetCropName(i);
@@ -567,7 +575,8 @@ void TVeldranOutputObject::NameLayerSeries()
         TSoilTimeSeriesHeader* h = m_soilHeaders[static_cast<std::size_t>(i)];
         const QString n = QString::number(i + 1);
         h->SetName(QStringLiteral("Layer ") + n);
-        h->GetSoilWater()->SetName(QStringLiteral("Available Soil Water (layer ") + n + QStringLiteral(") (mm)"));
+        h->GetSoilWater()->SetName(QStringLiteral("Available Soil Water (layer ") + n +
+                                   QStringLiteral(") (mm)"));
         h->GetLayerDrainage()->SetName(QStringLiteral("Drainage (layer ") + n + QStringLiteral(") (mm)"));
     }
     for (int i = 0; i < SoluteLayerHeaderCount(); ++i) {
@@ -708,7 +717,8 @@ void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
     for (int s = 0; s < e.LayerCount; ++s) {
         auto& dst = m_layerSlots[static_cast<std::size_t>(s)];
         Put(dst[TSoilTimeSeriesHeader::kSoilWater], day, e.SoilWater[static_cast<std::size_t>(s)]);
-        Put(dst[TSoilTimeSeriesHeader::kLayerDrainage], day, e.LayerDrainage[static_cast<std::size_t>(s + 1)]);
+        Put(dst[TSoilTimeSeriesHeader::kLayerDrainage], day,
+            e.LayerDrainage[static_cast<std::size_t>(s + 1)]);
     }
 
     Put(f[kSoilWaterDeficit], day, e.SoilWaterDeficit);
@@ -1026,7 +1036,8 @@ bool TVeldranOutputObject::WriteOutputsToFile(const QString& path, QString* erro
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("The output file \"%1\" could not be written: %2").arg(path, file.errorString());
+            *error = QStringLiteral("The output file \"%1\" could not be written: %2")
+                         .arg(path, file.errorString());
         return false;
     }
     return true;
@@ -1041,7 +1052,8 @@ bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* err
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The output file \"%1\" could not be opened: %2").arg(path, file.errorString()));
+        return fail(
+            QStringLiteral("The output file \"%1\" could not be opened: %2").arg(path, file.errorString()));
     const QString content = QString::fromLatin1(file.readAll());
     QStringList lines = content.split(QLatin1Char('\n'));
     for (QString& line : lines)
@@ -1094,7 +1106,8 @@ bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* err
                 }
                 value = *parsed;
             }
-            m_seriesList[static_cast<std::size_t>(l - 1)]->GetValues()->GetFirstValueList()->SetValue(j, value);
+            m_seriesList[static_cast<std::size_t>(l - 1)]->GetValues()->GetFirstValueList()->SetValue(j,
+                                                                                                      value);
         }
     }
     for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {

@@ -58,31 +58,90 @@ public:
 };
 
 // The fixed series by group, in catalogue order: X(group, key = registry member).
-#define QY_FIXED_OUTPUT_SERIES_BUT_LAST(X)                                                                            \
-    X(0, Rainfall) X(0, MaxTemp) X(0, MinTemp) X(0, PanEvaporation) X(0, SolarRadition) X(0, EToEvap)        \
-    X(1, Irrigation) X(1, Runoff) X(1, SoilEvaporation) X(1, Transpiration) X(1, EvapoTranspiration)         \
-    X(1, Drainage) X(1, Overflow) X(1, LateralFlow) X(1, IrrigationInfiltration) X(1, IrrigationRunoff)      \
-    X(1, RunoffFromIrrigation) X(1, IrrigationEvaporativeLosses) X(1, PotentialSoilEvaporation)             \
-    X(1, InCropRunoff) X(1, InCropSoilEvaporation) X(1, InCropEvapoTranspiration) X(1, InCropDrainage)      \
-    X(3, RingTankEvaporationLosses) X(3, RingTankSeepageLosses) X(3, RingTankOvertoppingLosses)             \
-    X(3, RingTankIrrigationLosses) X(3, RingTankTotalLosses) X(3, RingTankRunoffCaptureInflow)              \
-    X(3, RingTankRainfalInflow) X(3, RingTankEffectiveAdditionalInflow) X(3, RingTankTotalAdditionalInflow) \
-    X(3, RingTotalInflow) X(3, RingTankIneffectiveAdditionalInflow) X(3, RingTankStorageVolume)             \
-    X(3, RingTankStorageLevel) X(2, HillSlopeErosion) X(2, OffSiteSedDel) X(2, TotalAvailableSoilWater)     \
-    X(2, SoilWaterDeficit) X(2, SaturationIndex) X(2, TotalCropResidue) X(2, TotalResidueCover)             \
-    X(2, TotalCover) X(2, ResidueReductionFromTillage) X(5, PhosParticulateConc) X(5, PhosDissolveConc)     \
-    X(5, PhosBioavailablePartConc) X(5, PhosBioavailableConc) X(5, PhosTotalConc)                           \
-    X(5, PhosParticulateExport) X(5, PhosDissolvedExport) X(5, PhosBioavailableParticulateExport)          \
-    X(5, PhosPhos_Export_Bio_kg_per_ha) X(5, PhosTotalExport) X(5, CKQ) X(5, PPHLC)                         \
-    X(6, N03NStoreTopLayer) X(6, N03_N_Dissolved_Runoff_mg_per_L) X(6, N03_N_Load_Runoff_kg_per_ha)        \
-    X(6, N03NStoreBotLayer) X(6, N03_N_Dissolved_Leaching_mg_per_L) X(6, N03_N_Load_Leaching_kg_per_ha)    \
-    X(6, TotalNStoreTopLayer) X(6, Particulate_N_Runoff_kg_per_ha) X(6, PNHLC)                              \
-    X(7, Solute_Load_Soil_kg_per_ha) X(7, Solute_Conc_Soil_mg_per_kg) X(7, Solute_Conc_Soil_mg_per_L)      \
-    X(7, Solute_Leaching_Conc_mg_per_L) X(7, Solute_Leaching_Load_kg_per_ha)                                \
-    X(7, Solute_Rainfall_Conc_mg_per_kg) X(7, Solute_Irrigation_conc_mg_per_kg)                             \
-    X(7, Solute_Rainfall_Load_kg_per_ha) X(7, Solute_Irrigaiton_Load_kg_per_ha) X(8, CropState)            \
-    X(8, RunoffCurveNumber) X(8, RunoffRetentionNumber) X(8, WaterStressIndex) X(8, TemperatureIndex)
+// clang-format off
+#define QY_FIXED_OUTPUT_SERIES_BUT_LAST(X) \
+    X(0, Rainfall) \
+    X(0, MaxTemp) \
+    X(0, MinTemp) \
+    X(0, PanEvaporation) \
+    X(0, SolarRadition) \
+    X(0, EToEvap) \
+    X(1, Irrigation) \
+    X(1, Runoff) \
+    X(1, SoilEvaporation) \
+    X(1, Transpiration) \
+    X(1, EvapoTranspiration) \
+    X(1, Drainage) \
+    X(1, Overflow) \
+    X(1, LateralFlow) \
+    X(1, IrrigationInfiltration) \
+    X(1, IrrigationRunoff) \
+    X(1, RunoffFromIrrigation) \
+    X(1, IrrigationEvaporativeLosses) \
+    X(1, PotentialSoilEvaporation) \
+    X(1, InCropRunoff) \
+    X(1, InCropSoilEvaporation) \
+    X(1, InCropEvapoTranspiration) \
+    X(1, InCropDrainage) \
+    X(3, RingTankEvaporationLosses) \
+    X(3, RingTankSeepageLosses) \
+    X(3, RingTankOvertoppingLosses) \
+    X(3, RingTankIrrigationLosses) \
+    X(3, RingTankTotalLosses) \
+    X(3, RingTankRunoffCaptureInflow) \
+    X(3, RingTankRainfalInflow) \
+    X(3, RingTankEffectiveAdditionalInflow) \
+    X(3, RingTankTotalAdditionalInflow) \
+    X(3, RingTotalInflow) \
+    X(3, RingTankIneffectiveAdditionalInflow) \
+    X(3, RingTankStorageVolume) \
+    X(3, RingTankStorageLevel) \
+    X(2, HillSlopeErosion) \
+    X(2, OffSiteSedDel) \
+    X(2, TotalAvailableSoilWater) \
+    X(2, SoilWaterDeficit) \
+    X(2, SaturationIndex) \
+    X(2, TotalCropResidue) \
+    X(2, TotalResidueCover) \
+    X(2, TotalCover) \
+    X(2, ResidueReductionFromTillage) \
+    X(5, PhosParticulateConc) \
+    X(5, PhosDissolveConc) \
+    X(5, PhosBioavailablePartConc) \
+    X(5, PhosBioavailableConc) \
+    X(5, PhosTotalConc) \
+    X(5, PhosParticulateExport) \
+    X(5, PhosDissolvedExport) \
+    X(5, PhosBioavailableParticulateExport) \
+    X(5, PhosPhos_Export_Bio_kg_per_ha) \
+    X(5, PhosTotalExport) \
+    X(5, CKQ) \
+    X(5, PPHLC) \
+    X(6, N03NStoreTopLayer) \
+    X(6, N03_N_Dissolved_Runoff_mg_per_L) \
+    X(6, N03_N_Load_Runoff_kg_per_ha) \
+    X(6, N03NStoreBotLayer) \
+    X(6, N03_N_Dissolved_Leaching_mg_per_L) \
+    X(6, N03_N_Load_Leaching_kg_per_ha) \
+    X(6, TotalNStoreTopLayer) \
+    X(6, Particulate_N_Runoff_kg_per_ha) \
+    X(6, PNHLC) \
+    X(7, Solute_Load_Soil_kg_per_ha) \
+    X(7, Solute_Conc_Soil_mg_per_kg) \
+    X(7, Solute_Conc_Soil_mg_per_L) \
+    X(7, Solute_Leaching_Conc_mg_per_L) \
+    X(7, Solute_Leaching_Load_kg_per_ha) \
+    X(7, Solute_Rainfall_Conc_mg_per_kg) \
+    X(7, Solute_Irrigation_conc_mg_per_kg) \
+    X(7, Solute_Rainfall_Load_kg_per_ha) \
+    X(7, Solute_Irrigaiton_Load_kg_per_ha) \
+    X(8, CropState) \
+    X(8, RunoffCurveNumber) \
+    X(8, RunoffRetentionNumber) \
+    X(8, WaterStressIndex) \
+    X(8, TemperatureIndex)
 #define QY_FIXED_OUTPUT_SERIES(X) QY_FIXED_OUTPUT_SERIES_BUT_LAST(X) X(8, VolumeBalanceError)
+// clang-format on
 
 // The summary values of one crop.
 class TVegSummaryParameters
@@ -96,8 +155,8 @@ public:
     TVeldranInputModule* InputModule;
     SmartPointer<TCaptionTreeObject> Caption;
     SmartPointer<TOptValueTreeObject<int>> CropsPlanted, CropsHarvest, CropsKickedBucket;
-    SmartPointer<TOptValueTreeObject<double>> AvgYieldPerHarv, AvgYieldPerPlant, AvgYieldPerYear, YieldDivTrans,
-        ResidueCovDivTrans;
+    SmartPointer<TOptValueTreeObject<double>> AvgYieldPerHarv, AvgYieldPerPlant, AvgYieldPerYear,
+        YieldDivTrans, ResidueCovDivTrans;
 };
 
 // The summary values of one pesticide: an empty node under the group, then
@@ -111,9 +170,9 @@ public:
     TVeldranInputModule* InputModule;
     SmartPointer<TCaptionTreeObject> Caption;
     SmartPointer<TOptValueTreeObject<int>> PestApplic;
-    SmartPointer<TOptValueTreeObject<double>> ProductApplic, AvgBoundPestConcInRunoff, AvgUnboundPestConcInRunoff,
-        AvgCombinedPestConcInRunoff, AvgPestLoadWat, AvgPestLoadSed, AvgPestLoadTot, LossAppRatio, DaysCrit1,
-        DaysCrit2, DaysCrit3, DaysCrit4, PestEMC;
+    SmartPointer<TOptValueTreeObject<double>> ProductApplic, AvgBoundPestConcInRunoff,
+        AvgUnboundPestConcInRunoff, AvgCombinedPestConcInRunoff, AvgPestLoadWat, AvgPestLoadSed,
+        AvgPestLoadTot, LossAppRatio, DaysCrit1, DaysCrit2, DaysCrit3, DaysCrit4, PestEMC;
 };
 
 class TVeldranOutputObject : public IEngineOutput
@@ -136,61 +195,172 @@ public:
     TVeldranOutputObject(const TVeldranOutputObject&) = delete;
     TVeldranOutputObject& operator=(const TVeldranOutputObject&) = delete;
 
-    bool IsValid() const { return true; }
-    IOutputSimulation* GetSimulation() const { return m_simulation; }
-    TVeldranInputModule* GetInputModule() const { return m_inputModule; }
-    TDataDefinitionManager* GetDefinitionManager() const { return m_definitions; }
+    bool IsValid() const
+    {
+        return true;
+    }
+    IOutputSimulation* GetSimulation() const
+    {
+        return m_simulation;
+    }
+    TVeldranInputModule* GetInputModule() const
+    {
+        return m_inputModule;
+    }
+    TDataDefinitionManager* GetDefinitionManager() const
+    {
+        return m_definitions;
+    }
     QString GetSimulationName() const;
 
     // ---- Trees ---------------------------------------------------------------------
     void CreateReportTree();
-    bool IsReportTreeBuilt() const { return m_reportTreeBuilt; }
-    TCaptionTreeObject* GetTimeSeriesRoot() const { return m_timeSeriesRoot.get(); }
-    TCaptionTreeObject* GetInputTimeSeries() const { return m_groups[0].get(); }
-    TCaptionTreeObject* GetWaterBalanceOutputs() const { return m_groups[1].get(); }
-    TCaptionTreeObject* GetSoilOutputs() const { return m_groups[2].get(); }
-    TCaptionTreeObject* GetRingTankOutputs() const { return m_groups[3].get(); }
-    TCaptionTreeObject* GetPesticideOutputs() const { return m_groups[4].get(); }
-    TCaptionTreeObject* GetPhosphorusOutputs() const { return m_groups[5].get(); }
-    TCaptionTreeObject* GetNitrateOutputs() const { return m_groups[6].get(); }
-    TCaptionTreeObject* GetSoluteOutputs() const { return m_groups[7].get(); }
-    TCaptionTreeObject* GetModelOutputs() const { return m_groups[8].get(); }
-    TAnchorTreeObject* GetReportRoot() const { return m_reportRoot.get(); }
-    TCaptionTreeObject* GetAnnualWaterBalanceSummary() const { return m_reportGroups[0].get(); }
-    TCaptionTreeObject* GetCropWaterBalanceSummary() const { return m_reportGroups[1].get(); }
-    TCaptionTreeObject* GetFallowWaterBalanceSummary() const { return m_reportGroups[2].get(); }
-    TCaptionTreeObject* GetRingTankSummary() const { return m_reportGroups[3].get(); }
-    TCaptionTreeObject* GetCropSummaries() const { return m_reportGroups[4].get(); }
-    TCaptionTreeObject* GetPesticideSummaries() const { return m_reportGroups[5].get(); }
-    TCaptionTreeObject* GetPhosphorusSummary() const { return m_reportGroups[6].get(); }
-    TCaptionTreeObject* GetNitrateSummary() const { return m_reportGroups[7].get(); }
-    TCaptionTreeObject* GetSoluteSummary() const { return m_reportGroups[8].get(); }
-    TCaptionTreeObject* GetSoilSummary() const { return m_reportGroups[9].get(); }
+    bool IsReportTreeBuilt() const
+    {
+        return m_reportTreeBuilt;
+    }
+    TCaptionTreeObject* GetTimeSeriesRoot() const
+    {
+        return m_timeSeriesRoot.get();
+    }
+    TCaptionTreeObject* GetInputTimeSeries() const
+    {
+        return m_groups[0].get();
+    }
+    TCaptionTreeObject* GetWaterBalanceOutputs() const
+    {
+        return m_groups[1].get();
+    }
+    TCaptionTreeObject* GetSoilOutputs() const
+    {
+        return m_groups[2].get();
+    }
+    TCaptionTreeObject* GetRingTankOutputs() const
+    {
+        return m_groups[3].get();
+    }
+    TCaptionTreeObject* GetPesticideOutputs() const
+    {
+        return m_groups[4].get();
+    }
+    TCaptionTreeObject* GetPhosphorusOutputs() const
+    {
+        return m_groups[5].get();
+    }
+    TCaptionTreeObject* GetNitrateOutputs() const
+    {
+        return m_groups[6].get();
+    }
+    TCaptionTreeObject* GetSoluteOutputs() const
+    {
+        return m_groups[7].get();
+    }
+    TCaptionTreeObject* GetModelOutputs() const
+    {
+        return m_groups[8].get();
+    }
+    TAnchorTreeObject* GetReportRoot() const
+    {
+        return m_reportRoot.get();
+    }
+    TCaptionTreeObject* GetAnnualWaterBalanceSummary() const
+    {
+        return m_reportGroups[0].get();
+    }
+    TCaptionTreeObject* GetCropWaterBalanceSummary() const
+    {
+        return m_reportGroups[1].get();
+    }
+    TCaptionTreeObject* GetFallowWaterBalanceSummary() const
+    {
+        return m_reportGroups[2].get();
+    }
+    TCaptionTreeObject* GetRingTankSummary() const
+    {
+        return m_reportGroups[3].get();
+    }
+    TCaptionTreeObject* GetCropSummaries() const
+    {
+        return m_reportGroups[4].get();
+    }
+    TCaptionTreeObject* GetPesticideSummaries() const
+    {
+        return m_reportGroups[5].get();
+    }
+    TCaptionTreeObject* GetPhosphorusSummary() const
+    {
+        return m_reportGroups[6].get();
+    }
+    TCaptionTreeObject* GetNitrateSummary() const
+    {
+        return m_reportGroups[7].get();
+    }
+    TCaptionTreeObject* GetSoluteSummary() const
+    {
+        return m_reportGroups[8].get();
+    }
+    TCaptionTreeObject* GetSoilSummary() const
+    {
+        return m_reportGroups[9].get();
+    }
     // The summary value node of a descriptor key; none when there is none.
     TCustomTreeObject* GetReportValue(const QString& key) const;
 
-    const std::vector<TVELDRANTimeSeriesTreeObject*>& GetSeriesList() const { return m_seriesList; }
-    int GetSeriesCount() const { return static_cast<int>(m_seriesList.size()); }
+    const std::vector<TVELDRANTimeSeriesTreeObject*>& GetSeriesList() const
+    {
+        return m_seriesList;
+    }
+    int GetSeriesCount() const
+    {
+        return static_cast<int>(m_seriesList.size());
+    }
     TVELDRANTimeSeriesTreeObject* GetSeries(int i) const;
-    TDateArrayObject* GetDateArray() const { return m_dateArray.get(); }
-    const SmartPointer<TDateArrayObject>& GetDateArrayPointer() const { return m_dateArray; }
+    TDateArrayObject* GetDateArray() const
+    {
+        return m_dateArray.get();
+    }
+    const SmartPointer<TDateArrayObject>& GetDateArrayPointer() const
+    {
+        return m_dateArray;
+    }
 
 #define QY_FIXED_GETTER(group, key)                                                                          \
-    TVELDRANTimeSeriesTreeObject* Get##key() const { return m_fixed[k##key]; }
+    TVELDRANTimeSeriesTreeObject* Get##key() const                                                           \
+    {                                                                                                        \
+        return m_fixed[k##key];                                                                              \
+    }
     QY_FIXED_OUTPUT_SERIES_BUT_LAST(QY_FIXED_GETTER)
 #undef QY_FIXED_GETTER
     // The series "VolumeBalanceError" (GetVolumeBalanceError is the run's value).
-    TVELDRANTimeSeriesTreeObject* GetVolumeBalanceErrorSeries() const { return m_fixed[kVolumeBalanceError]; }
-    TVELDRANTimeSeriesTreeObject* GetFixedSeries(TFixedSeries which) const { return m_fixed[which]; }
+    TVELDRANTimeSeriesTreeObject* GetVolumeBalanceErrorSeries() const
+    {
+        return m_fixed[kVolumeBalanceError];
+    }
+    TVELDRANTimeSeriesTreeObject* GetFixedSeries(TFixedSeries which) const
+    {
+        return m_fixed[which];
+    }
 
     TSoilTimeSeriesHeader* GetSoilLayerHeader(int i) const;
     TSoluteTimeSeriesHeader* GetSoluteLayerHeader(int i) const;
     TVegTimeSeriesHeader* GetVegHeader(int i) const;
     TPesticideTimeSeriesHeader* GetPesticideHeader(int i) const;
-    int SoilLayerHeaderCount() const { return static_cast<int>(m_soilHeaders.size()); }
-    int SoluteLayerHeaderCount() const { return static_cast<int>(m_soluteHeaders.size()); }
-    int VegHeaderCount() const { return static_cast<int>(m_vegHeaders.size()); }
-    int PesticideHeaderCount() const { return static_cast<int>(m_pesticideHeaders.size()); }
+    int SoilLayerHeaderCount() const
+    {
+        return static_cast<int>(m_soilHeaders.size());
+    }
+    int SoluteLayerHeaderCount() const
+    {
+        return static_cast<int>(m_soluteHeaders.size());
+    }
+    int VegHeaderCount() const
+    {
+        return static_cast<int>(m_vegHeaders.size());
+    }
+    int PesticideHeaderCount() const
+    {
+        return static_cast<int>(m_pesticideHeaders.size());
+    }
 
     // Creates one series under `parent` (a group or a header).
     TVELDRANTimeSeriesTreeObject* CreateOutputSeries(TTimeSeriesToolbox* descriptor,
@@ -198,15 +368,30 @@ public:
 
     // ---- Counts ----------------------------------------------------------------------
     void SetLayerCount(int n);
-    int GetLayerCount() const { return m_outputLayerCount; }
+    int GetLayerCount() const
+    {
+        return m_outputLayerCount;
+    }
     void SetCropCount(int n);
-    int GetCropCount() const { return m_outputCropCount; }
+    int GetCropCount() const
+    {
+        return m_outputCropCount;
+    }
     void SetPesticideCount(int n);
-    int GetPesticideCount() const { return m_outputPesticideCount; }
+    int GetPesticideCount() const
+    {
+        return m_outputPesticideCount;
+    }
     void SetCropSummaryCount(int n);
     void SetPesticideSummaryCount(int n);
-    int CropSummaryCount() const { return static_cast<int>(m_cropSummaries.size()); }
-    int PesticideSummaryCount() const { return static_cast<int>(m_pesticideSummaries.size()); }
+    int CropSummaryCount() const
+    {
+        return static_cast<int>(m_cropSummaries.size());
+    }
+    int PesticideSummaryCount() const
+    {
+        return static_cast<int>(m_pesticideSummaries.size());
+    }
     TVegSummaryParameters* GetCropSummary(int i) const;
     TPesticideSummaryParameters* GetPesticideSummary(int i) const;
 
@@ -215,12 +400,24 @@ public:
     void ReleaseSeries();
     void BeginUpdate() override;
     void EndUpdate() override;
-    bool IsUpdating() const { return m_updating; }
-    void SetVolumeBalanceError(double value) { m_lastVolumeBalanceError = value; }
-    double GetVolumeBalanceError() const { return m_lastVolumeBalanceError; }
+    bool IsUpdating() const
+    {
+        return m_updating;
+    }
+    void SetVolumeBalanceError(double value)
+    {
+        m_lastVolumeBalanceError = value;
+    }
+    double GetVolumeBalanceError() const
+    {
+        return m_lastVolumeBalanceError;
+    }
 
     // IEngineOutput
-    void ClearManagementHistory() override { ManagementHistory.Clear(); }
+    void ClearManagementHistory() override
+    {
+        ManagementHistory.Clear();
+    }
     void NameOutputSeries(const TVELDRANSimulation& engine) override;
     void WriteDay(const TVELDRANSimulation& engine) override;
     void RecordEvent(int kind, int index, int dayIndex, int day, int month, int year) override;
@@ -265,11 +462,12 @@ public:
     TFlagTable ManagementEventFlags, ProxyManagementEventFlags;
     using TMonthTable = std::array<double, 12>;
     TMonthTable MonthlyRainfall{}, MonthlySoilEvaporation{}, MonthlyTranspiration{}, MonthlyRunoff{},
-        MonthlyDrainage{}, MonthlyN03NStoreTopLayer{}, MonthlyN03NStoreBotLayer{}, MonthlyTotalNStoreTopLayer{},
-        MonthlyN03NLoadRunoff{}, MonthlyN03NLoadLeaching{}, MonthlyParticulateNRunoff{},
-        MonthlyDrainageN03Period{}, MonthlyRunoffN03Period{}, MonthlySoluteLeachingLoad{},
-        MonthlySoluteLoadSoil{};
-    std::vector<double> LayerDrainUpperLimit, LayerAirDryLimit, LayerSaturationLimit, LayerKsat, CropPotMaxLai;
+        MonthlyDrainage{}, MonthlyN03NStoreTopLayer{}, MonthlyN03NStoreBotLayer{},
+        MonthlyTotalNStoreTopLayer{}, MonthlyN03NLoadRunoff{}, MonthlyN03NLoadLeaching{},
+        MonthlyParticulateNRunoff{}, MonthlyDrainageN03Period{}, MonthlyRunoffN03Period{},
+        MonthlySoluteLeachingLoad{}, MonthlySoluteLoadSoil{};
+    std::vector<double> LayerDrainUpperLimit, LayerAirDryLimit, LayerSaturationLimit, LayerKsat,
+        CropPotMaxLai;
 
 private:
     // One destination of a day's value: the raw values of a selected series

@@ -36,10 +36,12 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
     TOutputEnvironment env;
     env.simulation.crops = {{0, QStringLiteral("Maize")}};
     QSettings settings(env.dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
-    TFileManager manager(&env.definitions, QString(), env.dir.path(), QStringLiteral("$(QUILLABY)"), &settings);
+    TFileManager manager(&env.definitions, QString(), env.dir.path(), QStringLiteral("$(QUILLABY)"),
+                         &settings);
     TTALOStandardWithFAO56 module(&manager);
     manager.RegisterModule(&module);
-    TCustomDataFileTreeObject climate(&manager, nullptr, QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"));
+    TCustomDataFileTreeObject climate(&manager, nullptr,
+                                      QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"));
     ASSERT_TRUE(climate.LoadFromFile());
     ASSERT_EQ(climate.GetSeriesCount(), 7);
 
@@ -50,7 +52,8 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
 
     TVELDRANSimulation e;
     SetExampleSoil(e, 3);
-    e.SetClimate(tmax.data(), tmin.data(), rain.data(), eto.data(), radiation.data(), eto.data(), days, 40.47);
+    e.SetClimate(tmax.data(), tmin.data(), rain.data(), eto.data(), radiation.data(), eto.data(), days,
+                 40.47);
     e.EvaporationInputOptions = 1;
     e.SetVegetationCount(1, TVegetationModel::LAI);
     SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
@@ -96,8 +99,8 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
         for (int c = 1; c < g.size(); ++c) {
             const double a = g[c].toDouble(), b = w[c].toDouble();
             if (std::fabs(a - b) > 2e-6 + 1e-9 * std::fabs(b)) {
-                ADD_FAILURE() << "line " << i + 1 << ", column " << c << " (" << SplitCommaText(got[2])[c].toStdString()
-                              << "): " << a << " instead of " << b;
+                ADD_FAILURE() << "line " << i + 1 << ", column " << c << " ("
+                              << SplitCommaText(got[2])[c].toStdString() << "): " << a << " instead of " << b;
                 ++mismatches;
             }
         }

@@ -93,8 +93,8 @@ TEST_F(OutputObject, CatalogueRowsGiveNameCodeAndAccumulation)
          "Irrigation Evaporative Losses (mm)", 10044444, true},
         {out->GetRingTankStorageLevel(), "RingTankStorageLevel", "Ring-Tank storage Level (%)", 11025, false},
         {out->GetTotalCover(), "TotalCover", "Total Cover (%)", 2008, false},
-        {out->GetSolute_Conc_Soil_mg_per_kg(), "Solute_Conc_Soil_mg_per_kg", "Total Soil Solute (Conc) mg/kg_soil",
-         64701, false},
+        {out->GetSolute_Conc_Soil_mg_per_kg(), "Solute_Conc_Soil_mg_per_kg",
+         "Total Soil Solute (Conc) mg/kg_soil", 64701, false},
         {out->GetCropState(), "CropState", "Crop Stage", 7001, false},
         {out->GetVolumeBalanceErrorSeries(), "VolumeBalanceError", "Volume Balance Error", 7006, false},
         {veg->GetTotalCover(), "TotalCover", "Total Cover (this crop) (%)", 4004, false},
@@ -130,8 +130,8 @@ TEST_F(OutputObject, CountsAddAndRemoveHeadersWithTheirSeries)
     EXPECT_EQ(out->GetSeriesCount(), 81 + 5 * 2 + 5 * 3);
     // Layer 4's header sits after layer 3's, before nothing else of the group.
     const QStringList soil = ChildNames(out->GetSoilOutputs());
-    EXPECT_EQ(soil.mid(9), QStringList({"Soil Layer 0", "Soil Layer 1", "Soil Layer 2", "Soil Layer 3",
-                                        "Soil Layer 4"}));
+    EXPECT_EQ(soil.mid(9),
+              QStringList({"Soil Layer 0", "Soil Layer 1", "Soil Layer 2", "Soil Layer 3", "Soil Layer 4"}));
     out->SetLayerCount(2);
     EXPECT_EQ(out->SoilLayerHeaderCount(), 2);
     EXPECT_EQ(out->SoluteLayerHeaderCount(), 2);
@@ -177,7 +177,8 @@ TEST_F(OutputObject, NamingAtTheStartOfARun)
     EXPECT_EQ(out->GetSoilLayerHeader(0)->GetName(), QStringLiteral("Layer 1"));
     EXPECT_EQ(out->GetSoilLayerHeader(1)->GetSoilWater()->GetName(),
               QStringLiteral("Available Soil Water (layer 2) (mm)"));
-    EXPECT_EQ(out->GetSoilLayerHeader(1)->GetLayerDrainage()->GetName(), QStringLiteral("Drainage (layer 2) (mm)"));
+    EXPECT_EQ(out->GetSoilLayerHeader(1)->GetLayerDrainage()->GetName(),
+              QStringLiteral("Drainage (layer 2) (mm)"));
     EXPECT_EQ(out->GetSoluteLayerHeader(1)->GetName(), QStringLiteral("Soil Layer 2"));
     EXPECT_EQ(out->GetSoluteLayerHeader(1)->GetSolute_Load_Layer_mg_per_L()->GetName(),
               QStringLiteral("Solute Conc. (layer 2) (mg/L_soil_water)"));

@@ -162,7 +162,7 @@ TEST(ManagementHistory, DayOfYearAndCounts)
     {
         int day, month, year, expected;
     };
-    const Case cases[] = {{15, 3, 1990, 73}, {15, 3, 1996, 73}, {29, 2, 1996, 59}, {28, 2, 1996, 58},
+    const Case cases[] = {{15, 3, 1990, 73}, {15, 3, 1996, 73},   {29, 2, 1996, 59}, {28, 2, 1996, 58},
                           {1, 1, 2001, 0},   {31, 12, 2000, 364}, {30, 2, 1996, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(TManagementHistory::DayOfYear(c.day, c.month, c.year), c.expected)
@@ -195,10 +195,14 @@ TEST(ManagementHistory, EventTextsAndFlagRows)
         const char* text;
         int row;
     };
-    const Case cases[] = {{0, 1, "Planting Crop 2", 0},         {1, 0, "Harvesting Crop 1", 1},
-                          {3, 2, "Pesticide", 3},                {4, 0, "Irrigation", 4},
-                          {5, 2, "Growth Crop 3", 5},            {6, 1, "Planting window: Crop 2", 10},
-                          {7, 0, "Soil water switch Crop 1", 7}, {8, 9, "Fallow switch Crop 10", 44},
+    const Case cases[] = {{0, 1, "Planting Crop 2", 0},
+                          {1, 0, "Harvesting Crop 1", 1},
+                          {3, 2, "Pesticide", 3},
+                          {4, 0, "Irrigation", 4},
+                          {5, 2, "Growth Crop 3", 5},
+                          {6, 1, "Planting window: Crop 2", 10},
+                          {7, 0, "Soil water switch Crop 1", 7},
+                          {8, 9, "Fallow switch Crop 10", 44},
                           {9, 9, "Rainfall switch Crop 10", 45}};
     for (const Case& c : cases) {
         TManagementHistory h;
@@ -326,8 +330,8 @@ TEST_F(OutputFile, EdgeFilesAndFailures)
     auto reader = env.Make();
     QString error;
     // Any separator characters; values by position.
-    ASSERT_TRUE(reader->ReadOutputsFromFile(write("sep.txt", "QuillabyExportData\r\nx\r\nDate\r\n05-03-1990 7 , 8\r\n"),
-                                            &error));
+    ASSERT_TRUE(reader->ReadOutputsFromFile(
+        write("sep.txt", "QuillabyExportData\r\nx\r\nDate\r\n05-03-1990 7 , 8\r\n"), &error));
     EXPECT_NEAR(reader->GetDateArray()->GetFirstValueList()->Value(0),
                 CivilToDate(1990, 3, 5) + 86399999.0 / 86400000.0, 1e-9);
     EXPECT_EQ(RawValues(reader->GetRainfall()), std::vector<double>({7}));
