@@ -493,7 +493,7 @@ private:
     static constexpr int kPrefetchDays = 32;
     [[gnu::always_inline]] static inline void Put(TSlot& slot, int day, double value)
     {
-        if (value != 0 && !slot.nonZero) [[unlikely]]
+        if (!slot.nonZero && value != 0) [[unlikely]]
             MarkNonZero(slot);
         if (day < slot.size) {
             slot.data[day] = value;
@@ -505,7 +505,7 @@ private:
     // A value of exactly 0 is stored as missing.
     [[gnu::always_inline]] static inline void PutZeroMissing(TSlot& slot, int day, double value)
     {
-        if (value != 0 && !slot.nonZero) [[unlikely]]
+        if (!slot.nonZero && value != 0) [[unlikely]]
             MarkNonZero(slot);
         if (day < slot.size)
             slot.data[day] = value == 0 ? -32768.0 : value;
