@@ -505,6 +505,7 @@ void TVeldranOutputObject::PrepareSeriesForRun(int days)
     // The destination table points into the arrays just sized: resolved anew at the run's start.
     m_dateData = nullptr;
     m_dateSize = 0;
+    m_resolved = false;
     m_fixedSlots.fill(TSlot{});
     m_layerSlots.clear();
     m_vegSlots.clear();
@@ -662,6 +663,7 @@ void TVeldranOutputObject::ResolveDestinations()
     bind(m_vegSlots, m_vegHeaders);
     bind(m_pesticideSlots, m_pesticideHeaders);
     bind(m_soluteSlots, m_soluteHeaders);
+    m_resolved = true;
 }
 
 void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
@@ -669,6 +671,8 @@ void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
     const int day = e.DayIndex;
     if (day < 0)
         return;
+    if (!m_resolved) [[unlikely]]
+        ResolveDestinations(); // a run that skipped the naming step
     if (day < m_dateSize)
         m_dateData[day] = std::floor(e.Today) + kEndOfDay;
     auto& f = m_fixedSlots;

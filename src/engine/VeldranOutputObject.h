@@ -552,6 +552,7 @@ private:
     std::vector<std::array<TSlot, TSoluteTimeSeriesHeader::kCount>> m_soluteSlots;
     double* m_dateData = nullptr;
     int m_dateSize = 0;
+    bool m_resolved = false; // the table matches the arrays of the last preparation
 };
 
 } // namespace qy

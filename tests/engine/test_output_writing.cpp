@@ -142,6 +142,20 @@ TEST_F(OutputWriting, UnselectedSeriesOnlyRecordWhetherTheyGotData)
     EXPECT_EQ(RawValues(out->GetRainfall()), std::vector<double>({20, 20}));
 }
 
+TEST_F(OutputWriting, WritingWithoutTheNamingStepResolvesItsTable)
+{
+    out = env.Make();
+    out->GetRainfall()->SetActiveOutput(true);
+    e.LayerCount = 1; // a new object has one solute-layer header
+    e.DayIndex = 0;
+    e.Rainfall = 4;
+    out->WriteDay(e); // never prepared: nothing is sized, nothing is stored
+    EXPECT_TRUE(out->GetRainfall()->GetHasData());
+    out->PrepareSeriesForRun(2);
+    out->WriteDay(e);
+    EXPECT_EQ(RawValues(out->GetRainfall()), std::vector<double>({4, 0}));
+}
+
 TEST_F(OutputWriting, AMissingHeaderFailsTheDayWithItsReason)
 {
     Bind(2);
