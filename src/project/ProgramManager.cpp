@@ -12,6 +12,7 @@
 #include "project/QuillabyProject.h"
 #include "registry/ModelCodeRepository.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/SimulationObject.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +168,8 @@ void TProgramManager::CreateVELDRANModel()
 {
     try {
         m_mainEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
+        // Before each simulation of a run and when the run ends, in the main thread.
+        m_mainEngine->FinishedCallback = [this] { RefreshCurrentOutputManager(); };
         m_mainEngine->Start();
         m_verificationEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
         m_verificationEngine->NoGUI = true;
@@ -333,7 +336,7 @@ QStringList TProgramManager::EngineSourceFileNames()
 void TProgramManager::InitialiseFromSettings()
 {
     try {
-        // The settings file is read here once the settings subsystem exists.
+        ReadSettingsFromIniFile();
         if (!m_codeRepository)
             return;
         const QString folder = m_programDirectory + QStringLiteral("/Code/");
@@ -349,7 +352,91 @@ void TProgramManager::InitialiseFromSettings()
 
 void TProgramManager::UpdateOutput()
 {
-    // Re-running the active simulations belongs to the output pages.
+    try {
+        if (!m_currentProject)
+            return;
+        m_currentProject->RebuildActiveSimulationLists();
+        if (IsSensitivityPageCurrent())
+            m_currentOutputManager->RefreshView();
+        else
+            UpdateModelRuns();
+        UpdateResultsFormatItems();
+    } catch (...) {
+        ReportError(QStringLiteral("UpdateOutput"));
+    }
+}
+
+void TProgramManager::UpdateModelRuns()
+{
+    try {
+        if (!m_mainEngine || !m_currentProject)
+            return;
+        // Those pages run simulations on engines of their own.
+        if (IsBatchPageCurrent() || IsSensitivityPageCurrent())
+            return;
+        // The engine gets a list of its own: the project rebuilds its active
+        // list in the main thread while a run may be copying from the engine's.
+        const std::vector<TSimulationObject*>& active = m_currentProject->GetSimulationsToRun();
+        std::vector<ISimulationSource*> snapshot(active.begin(), active.end());
+        m_mainEngine->UpdateModelRuns(snapshot, m_treatMissingAsZeros, m_force2011CurveNoFn);
+    } catch (...) {
+        ReportError(QStringLiteral("UpdateModelRuns"));
+    }
+}
+
+void TProgramManager::RefreshCurrentOutputManager()
+{
+    if (m_currentOutputManager)
+        m_currentOutputManager->RefreshView();
+}
+
+bool TProgramManager::IsBatchPageCurrent() const
+{
+    return m_currentOutputManager && m_currentOutputManager == m_batchManager.get();
+}
+
+bool TProgramManager::IsSensitivityPageCurrent() const
+{
+    return m_currentOutputManager && m_currentOutputManager == m_sensitivityManager.get();
+}
+
+void TProgramManager::UpdateResultsFormatItems()
+{
+    try {
+        if (!m_exportManager)
+            return;
+        if (m_currentOutputManager && m_currentOutputManager == m_reportManager.get()) {
+            m_exportManager->SetResultsFormat(2, QStringLiteral("report"));
+            return;
+        }
+        const int type = m_currentOutputManager ? m_currentOutputManager->GetCurrentViewOutputType() : -1;
+        if (type == 1)
+            m_exportManager->SetResultsFormat(1, QStringLiteral("grid-data"));
+        else if (type == 2)
+            m_exportManager->SetResultsFormat(0, QStringLiteral("map"));
+        else if (type == 0)
+            m_exportManager->SetResultsFormat(0, QStringLiteral("charts"));
+        else
+            m_exportManager->SetResultsFormat(3, QString());
+    } catch (...) {
+        ReportError(QStringLiteral("UpdateResultsFormatItems"));
+    }
+}
+
+void TProgramManager::SetCalculationProgress(int percent)
+{
+    // Repeated values are dropped, except 100 and while the batch page is current.
+    if (percent == m_calculationProgress && !IsBatchPageCurrent() && percent != 100)
+        return;
+    m_calculationProgress = percent;
+}
+
+QString TProgramManager::GetTitle() const
+{
+    QString title = QStringLiteral("Quillaby (revision 5.49.03 beta)");
+    if (m_force2011CurveNoFn)
+        title += QStringLiteral(" E X P E R I M E N T A L - CN FN");
+    return title;
 }
 
 void TProgramManager::UpdateInputParameterForm()

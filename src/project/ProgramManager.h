@@ -34,6 +34,7 @@ class TVeldranInputModule;
 class TModelCodeRepository;
 class TCustomToolbox;
 class TQuillabyProject;
+class TProjectLoadStatus;
 class IEngineHost;
 
 template <class T> using TServiceFactory = std::function<SmartPointer<T>()>;
@@ -90,7 +91,53 @@ public:
     bool HasSensitivityManager() const override { return static_cast<bool>(m_sensitivityManager); }
     void UpdateOutput() override;
     void UpdateInputParameterForm() override;
-    void SetCalculationProgress(int percent) override { m_calculationProgress = percent; }
+    void SetCalculationProgress(int percent) override;
+
+    // ---- Re-running on change --------------------------------------------------------
+    // Rebuilds the current project's active lists and re-runs them on the
+    // main engine (the sensitivity page refreshes instead).
+    // UpdateOutput is declared above with the project services.
+    // Hands a snapshot of the active list to the main engine and restarts it;
+    // nothing while the batch or sensitivity page is current.
+    void UpdateModelRuns();
+    // The main engine's progress call: the current output manager refreshes.
+    void RefreshCurrentOutputManager();
+    void UpdateResultsFormatItems();
+    QString GetTitle() const;
+
+    // ---- Projects ----------------------------------------------------------------------
+    // Opens a project file into the normal slot (the verification project
+    // file into the verification slot). False when no file is there (the
+    // user is told) or on a failure.
+    bool LoadFromFile(const QString& path, bool showStatus);
+    void InitialiseNormalProject();
+    void InitialiseVerificationProject();
+    // Opens a file by its name: projects (".qyk"), climate stations (".p51",
+    // ".dat", any letter case), report style sheets (".xslt"), logos (".bmp").
+    void OpenFile(const QString& path);
+    void SaveProject();
+    void SaveNormalProject();
+    void SaveVerificationProject();
+    // Asks for a name (through the project prompt) and saves the current
+    // project under it; an existing file is replaced only when the user agrees.
+    void SaveProjectAs();
+    void RemoveNormalProject();
+    void RemoveVerificationProject();
+    void ReloadLastProject();
+    void SetLastProject(const QString& path);
+    void SetDefaultTextEditor(const QString& path);
+    const QString& GetDefaultTextEditor() const { return m_textEditor; }
+    void SetVerificationProjectFile(const QString& path) { m_verificationProjectFile = path; }
+    // The status of the project load in progress (null when none is shown).
+    TProjectLoadStatus* GetLoadStatus() const { return m_loadStatus; }
+
+    // ---- Settings file -------------------------------------------------------------------
+    QString GetIniFileName() const;
+    void ReadSettingsFromIniFile();
+    // Only when a current project exists.
+    void WriteSettingsToIniFile();
+    void SetUseWhiteOutputBackground(bool on);
+    void ChangeValidateAtStartup();
 
     // ---- Accessors ----------------------------------------------------------------------
     const QString& GetRegistryKey() const { return m_registryKey; }
@@ -113,6 +160,8 @@ public:
     IMainWindow* GetMainWindow() const { return m_mainWindow; }
 
     void SetCurrentAnalysisManager(IOutputManager* manager) { m_currentOutputManager = manager; }
+    bool IsBatchPageCurrent() const;
+    bool IsSensitivityPageCurrent() const;
     IOutputManager* GetCurrentAnalysisManager() const { return m_currentOutputManager; }
     IOutputManager* CurrentAnalysisManager() const { return m_currentOutputManager; }
     int GetCalculationProgress() const { return m_calculationProgress; }
@@ -168,6 +217,11 @@ private:
     void CreateFileHistory();
     void StopEngines();
     void DeleteOwnedProjects();
+    // Runs the save of one slot (Part of SaveProject and its two variants).
+    void SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory);
+    void RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function);
+    QString Expand(const QString& path) const;
+    void SetCaptionWithPath(const QString& path);
 
     TProgramManagerOptions m_options;
     IMainWindow* m_mainWindow = nullptr;
@@ -207,6 +261,8 @@ private:
     IOutputManager* m_currentOutputManager = nullptr;
     SmartPointer<IFileHistory> m_fileHistory;
     TQuillabyProject* m_currentProject = nullptr;
+    QString m_textEditor;
+    TProjectLoadStatus* m_loadStatus = nullptr;
 };
 
 // The one program manager of the process, made on first use under the

@@ -1,5 +1,7 @@
 #include "ProjectInterfaces.h"
 
+#include "core/ErrorReport.h"
+
 namespace qy {
 
 namespace {
@@ -9,6 +11,16 @@ std::shared_ptr<IProjectPrompt>& Prompt()
     return prompt;
 }
 } // namespace
+
+void IProjectPrompt::ShowError(const QString& text)
+{
+    ReportMessage(text);
+}
+
+void IProjectPrompt::ShowInformation(const QString& text)
+{
+    ReportMessage(text);
+}
 
 IProjectPrompt& ProjectPrompt()
 {

@@ -42,6 +42,20 @@ public:
     // Asked before a project that was only partly read is saved over the
     // file it was read from; true allows the save.
     virtual bool ConfirmOverwritePartlyLoaded(const QString& path) = 0;
+
+    // A confirmation question with the buttons Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& /*text*/) { return false; }
+    // An error box (a file that was not found).
+    virtual void ShowError(const QString& text);
+    // An information box with the button OK.
+    virtual void ShowInformation(const QString& text);
+    // The save dialog of a project ("Save Quillaby project as..."), starting
+    // in the folder; empty when the user cancelled.
+    virtual QString ChooseProjectSaveName(const QString& /*startFolder*/) { return {}; }
+    // Asked before Save As writes over an existing file; true allows it.
+    virtual bool ConfirmOverwriteProject(const QString& /*path*/) { return false; }
+    // The short notice shown after a project was saved.
+    virtual void ShowSaveNotification() {}
 };
 
 // Answers "No" and refuses.
@@ -87,6 +101,11 @@ public:
     virtual ~IOutputManager() = default;
     // The project page of the manager (0 to 4).
     virtual int GetProjectPage() const { return 0; }
+    // Refreshes the view that is shown (also the main engine's progress call).
+    virtual void RefreshView() {}
+    // The output type of the current analysis view: 0 charts, 1 table, 2
+    // map; -1 when there is no current view.
+    virtual int GetCurrentViewOutputType() const { return -1; }
 };
 
 class IReportManager : public IOutputManager
@@ -94,6 +113,8 @@ class IReportManager : public IOutputManager
 public:
     // Writes the style-sheet list to the settings file.
     virtual void WriteToIniFile() {}
+    // Adds a report style sheet.
+    virtual void AddNewReportTemplate(const QString& /*path*/) {}
 };
 
 class IAnalysisManager : public IOutputManager
@@ -119,6 +140,9 @@ class IExportManager
 public:
     virtual ~IExportManager() = default;
     virtual void SetTempDirectory(const QString& /*folder*/) {}
+    // The result-format mode (0 pictures, 1 grid, 2 text, 3 none) and, unless
+    // empty, the result name its actions show.
+    virtual void SetResultsFormat(int /*mode*/, const QString& /*name*/) {}
 };
 
 class IENSOStorage
@@ -131,6 +155,10 @@ class IFileHistory
 {
 public:
     virtual ~IFileHistory() = default;
+    // Puts the path at the top of the list.
+    virtual void Add(const QString& /*path*/) {}
+    // Writes the list to the per-user settings.
+    virtual void Save() {}
 };
 
 // The main window as the program manager sees it at construction; null in
@@ -143,6 +171,20 @@ public:
     virtual void* GetFormatImages() { return nullptr; }
     // The progress handler of the data-file modules.
     virtual std::function<void(int)> GetFileProgressHandler() { return {}; }
+    // The window caption.
+    virtual void SetCaption(const QString& /*text*/) {}
+    // Shows the project workspace after a project was loaded or created.
+    virtual void ShowProjectWorkspace() {}
+    // The start panel, shown when no project was loaded at start.
+    virtual void ShowStartPanel() {}
+    // Whether "Autoload Last Project at Startup" is ticked.
+    virtual bool IsAutoloadLastProjectChosen() const { return true; }
+    // The reload button: enabled or not, with its caption.
+    virtual void SetReloadLastProject(bool /*enabled*/, const QString& /*caption*/) {}
+    // The label of the loaded verification project.
+    virtual void SetVerificationProjectName(const QString& /*text*/) {}
+    // Toggles "Verify At Startup" and returns its new state.
+    virtual bool ToggleValidateAtStartup() { return false; }
 };
 
 // ---- Project entries of later subsystems ---------------------------------------------

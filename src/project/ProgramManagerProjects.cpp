@@ -1,0 +1,403 @@
+// Opening, saving and closing projects, opening files by their name, and the
+// settings file of the program manager.
+
+#include "ProgramManager.h"
+
+#include "core/ErrorReport.h"
+#include "core/IniFile.h"
+#include "core/Tools.h"
+#include "engine/VeldranSimulation.h"
+#include "project/ProjectLoadStatus.h"
+#include "project/QuillabyProject.h"
+
+#include <QFileInfo>
+
+namespace qy {
+
+namespace {
+
+const QString kUnit = QStringLiteral("ProgramManager");
+const QString kClass = QStringLiteral("TProgramManager");
+const QString kProjectExtension = QStringLiteral(".qyk");
+const QString kSectionProgramManager = QStringLiteral("ProgramManager");
+const QString kSectionVerification = QStringLiteral("Verification");
+
+void ReportFailure(const QString& function)
+{
+    ReportSeriousError(kUnit, kClass, function);
+}
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// A flag of the settings file: false only for "0"; the default when the key is missing.
+bool ReadFlag(const TIniFile& ini, const QString& section, const QString& key, bool defaultValue)
+{
+    const std::optional<QString> text = ini.Value(section, key);
+    if (!text)
+        return defaultValue;
+    return text->trimmed() != QStringLiteral("0");
+}
+
+// Clears the pointer to the load status when the load ends, however it ends.
+struct TLoadStatusScope
+{
+    TProjectLoadStatus*& slot;
+    ~TLoadStatusScope() { slot = nullptr; }
+};
+
+} // namespace
+
+QString TProgramManager::Expand(const QString& path) const
+{
+    return GetAbsoluteFilePath(m_programDirectory, m_pathMacro, path);
+}
+
+void TProgramManager::SetCaptionWithPath(const QString& path)
+{
+    if (m_mainWindow)
+        m_mainWindow->SetCaption(GetTitle() + QStringLiteral(" : <") + path + QStringLiteral(">"));
+}
+
+// ---- Opening ------------------------------------------------------------------------------------
+
+bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
+{
+    TProjectLoadStatus status;
+    TLoadStatusScope scope{m_loadStatus};
+    try {
+        const QString expanded = Expand(path);
+        if (!FileExists(expanded)) {
+            ProjectPrompt().ShowError(expanded + QStringLiteral(" was not found."));
+            return false;
+        }
+        const bool verification =
+            !m_verificationProjectFile.isEmpty() && expanded == Expand(m_verificationProjectFile);
+        if (verification) {
+            InitialiseVerificationProject();
+        } else {
+            m_loading = true;
+            SetCalculationProgress(-1);
+            InitialiseNormalProject();
+            if (showStatus) {
+                status.SetSubtitleText(GetRelativeFilePath(m_programDirectory, m_pathMacro, path));
+                m_loadStatus = &status;
+            }
+        }
+        if (!m_currentProject) {
+            m_loading = false;
+            return false;
+        }
+        m_currentProject->LoadFromFile(m_loadStatus, expanded, true);
+
+        if (IsVerificationProjectCurrent()) {
+            if (m_mainWindow)
+                m_mainWindow->SetVerificationProjectName(QStringLiteral("Verification Project : <") +
+                                                         expanded + QStringLiteral(">"));
+        } else {
+            if (m_currentProject == m_normalProject && m_fileHistory)
+                m_fileHistory->Add(expanded);
+            if (m_loadStatus)
+                m_loadStatus->SetStep(18);
+            if (m_fileHistory)
+                m_fileHistory->Save();
+            m_currentProject->LoadLogoFromNode();
+            if (m_mainWindow) {
+                if (m_loadStatus)
+                    m_loadStatus->SetStep(19);
+                m_mainWindow->ShowProjectWorkspace();
+                UpdateOutput();
+                SetCaptionWithPath(expanded);
+            }
+        }
+        m_loading = false;
+        return true;
+    } catch (...) {
+        ReportFailure(QStringLiteral("LoadFromFile"));
+        m_loading = false;
+        return false;
+    }
+}
+
+void TProgramManager::InitialiseNormalProject()
+{
+    try {
+        if (m_normalProject)
+            RemoveNormalProject();
+        m_normalProject = new TQuillabyProject(this);
+        m_currentProject = m_normalProject;
+    } catch (...) {
+        ReportFailure(QStringLiteral("InitialiseNormalProject"));
+    }
+}
+
+void TProgramManager::InitialiseVerificationProject()
+{
+    try {
+        if (m_verificationProject)
+            RemoveVerificationProject();
+        m_verificationProject = new TQuillabyProject(this);
+        m_currentProject = m_verificationProject;
+    } catch (...) {
+        ReportFailure(QStringLiteral("InitialiseVerificationProject"));
+    }
+}
+
+void TProgramManager::OpenFile(const QString& path)
+{
+    try {
+        const QString lower = path.toLower();
+        if (path.contains(kProjectExtension)) {
+            const bool verification =
+                !m_verificationProjectFile.isEmpty() && Expand(path) == Expand(m_verificationProjectFile);
+            if (!verification && m_currentProject &&
+                ProjectPrompt().AskYesNo(
+                    QStringLiteral("Do you wish to save the current project before continuing?")))
+                SaveProject();
+            LoadFromFile(path, true);
+        } else if (lower.contains(QStringLiteral(".p51")) || lower.contains(QStringLiteral(".dat"))) {
+            // The named station is added to the project's climate data.
+            if (m_currentProject) {
+                m_currentProject->FindOrAddClimateTemplate(path);
+                UpdateOutput();
+            }
+        } else if (path.contains(QStringLiteral(".xslt"))) {
+            if (m_reportManager)
+                m_reportManager->AddNewReportTemplate(path);
+        } else if (path.contains(QStringLiteral(".tee"))) {
+            // Map files are not opened.
+        } else if (path.contains(QStringLiteral(".bmp"))) {
+            if (m_currentProject)
+                m_currentProject->LoadLogo(path);
+        } else {
+            ProjectPrompt().ShowInformation(
+                QStringLiteral("Sorry!! ...not quite sure what type of file you are trying to load...\n"
+                               "Maybe you should use file explore to rename the file...  that is\n"
+                               "if you are really desparate to load it in."));
+        }
+    } catch (...) {
+        ReportFailure(QStringLiteral("OpenFile"));
+    }
+}
+
+void TProgramManager::ReloadLastProject()
+{
+    LoadFromFile(m_lastProject, true);
+}
+
+void TProgramManager::SetLastProject(const QString& path)
+{
+    m_lastProject = path;
+    if (m_mainWindow) {
+        const bool exists = FileExists(Expand(path));
+        m_mainWindow->SetReloadLastProject(exists, exists ? QStringLiteral("&Reload Last Project: ") +
+                                                                QFileInfo(path).fileName()
+                                                          : QString());
+    }
+}
+
+void TProgramManager::SetDefaultTextEditor(const QString& path)
+{
+    m_textEditor = path;
+}
+
+// ---- Saving ---------------------------------------------------------------------------------------
+
+void TProgramManager::SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory)
+{
+    try {
+        if (!project)
+            return;
+        const QString path = Expand(project->GetFileName());
+        if (FileExists(path)) {
+            // The notice and the recent files only follow a save that succeeded.
+            if (!project->SaveToFile())
+                return;
+            ProjectPrompt().ShowSaveNotification();
+            if (addToHistory && m_fileHistory)
+                m_fileHistory->Add(path);
+            return;
+        }
+        // A new project, or its file was deleted meanwhile.
+        TQuillabyProject* previous = m_currentProject;
+        m_currentProject = project;
+        SaveProjectAs();
+        m_currentProject = previous;
+    } catch (...) {
+        ReportFailure(function);
+    }
+}
+
+void TProgramManager::SaveProject()
+{
+    SaveSlot(m_currentProject, QStringLiteral("SaveProject"), true);
+}
+
+void TProgramManager::SaveNormalProject()
+{
+    SaveSlot(m_normalProject, QStringLiteral("SaveNormalProject"), true);
+}
+
+void TProgramManager::SaveVerificationProject()
+{
+    SaveSlot(m_verificationProject, QStringLiteral("SaveProject"), false);
+}
+
+void TProgramManager::SaveProjectAs()
+{
+    try {
+        if (!m_currentProject)
+            return;
+        QString name = ProjectPrompt().ChooseProjectSaveName(m_programDirectory);
+        if (name.isEmpty())
+            return;
+        if (!name.contains(kProjectExtension))
+            name += kProjectExtension;
+        if (FileExists(name) && !ProjectPrompt().ConfirmOverwriteProject(name))
+            return;
+        const QString previousName = m_currentProject->GetFileName();
+        m_currentProject->SetFileName(GetRelativeFilePath(m_programDirectory, m_pathMacro, name));
+        if (!m_currentProject->SaveToFile()) {
+            // Nothing was written: the project keeps the file it had.
+            m_currentProject->SetFileName(previousName);
+            return;
+        }
+        if (m_fileHistory)
+            m_fileHistory->Add(name);
+        SetCaptionWithPath(name);
+        ProjectPrompt().ShowSaveNotification();
+    } catch (...) {
+        ReportFailure(QStringLiteral("SaveProjectAs"));
+    }
+}
+
+// ---- Closing --------------------------------------------------------------------------------------
+
+void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function)
+{
+    try {
+        if (!slot)
+            return;
+        TQuillabyProject* project = slot;
+        // The engine lets go of the project before it is deleted; it rests
+        // when ReleaseSimulation returns.
+        if (m_mainEngine)
+            m_mainEngine->ReleaseSimulation();
+        slot = nullptr;
+        if (m_currentProject == project)
+            m_currentProject = nullptr;
+        if (withProgress)
+            project->CloseProject();
+        delete project;
+    } catch (...) {
+        ReportFailure(function);
+    }
+}
+
+void TProgramManager::RemoveNormalProject()
+{
+    RemoveProject(m_normalProject, true, QStringLiteral("RemoveNormalProject"));
+}
+
+void TProgramManager::RemoveVerificationProject()
+{
+    RemoveProject(m_verificationProject, false, QStringLiteral("RemoveVerificationProject"));
+}
+
+// ---- Settings file ------------------------------------------------------------------------------
+
+QString TProgramManager::GetIniFileName() const
+{
+    return m_programDirectory + QStringLiteral("/Quillaby.ini");
+}
+
+void TProgramManager::ReadSettingsFromIniFile()
+{
+    try {
+        TIniFile ini;
+        // A missing file reads as empty; an unreadable one is reported and never written over.
+        const bool readable = ini.Load(GetIniFileName());
+        if (!readable)
+            qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"), ini.LastError());
+        SetDefaultTextEditor(ini.ReadString(kSectionProgramManager, QStringLiteral("DefaultTextEditor")));
+        SetLastProject(Expand(ini.ReadString(kSectionProgramManager, QStringLiteral("LastProject"))));
+        const bool autoload = !m_mainWindow || m_mainWindow->IsAutoloadLastProjectChosen();
+        m_verificationProjectFile = Expand(ini.ReadString(
+            kSectionVerification, QStringLiteral("ProjectFileName"), m_verificationProjectFile));
+        const bool lastExists = FileExists(m_lastProject);
+        if (lastExists && autoload) {
+            LoadFromFile(m_lastProject, true);
+        } else {
+            if (m_mainWindow)
+                m_mainWindow->ShowStartPanel();
+            if (!lastExists && readable) {
+                // A last project whose file is gone is forgotten.
+                ini.WriteString(kSectionProgramManager, QStringLiteral("LastProject"), QString());
+                if (!ini.Save())
+                    qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"),
+                                    ini.LastError());
+            }
+        }
+        SetUseWhiteOutputBackground(ReadFlag(ini, kSectionProgramManager,
+                                             QStringLiteral("UseWhiteOutputBackground"),
+                                             m_whiteOutputBackground));
+    } catch (...) {
+        ReportFailure(QStringLiteral("ReadSettingsFromIniFile"));
+    }
+}
+
+void TProgramManager::WriteSettingsToIniFile()
+{
+    try {
+        if (!m_currentProject)
+            return;
+        TIniFile ini;
+        if (!ini.Load(GetIniFileName())) {
+            qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
+            return;
+        }
+        ini.WriteString(
+            kSectionProgramManager, QStringLiteral("LastProject"),
+            GetRelativeFilePath(m_programDirectory, m_pathMacro, m_currentProject->GetFileName()));
+        m_verificationProjectFile =
+            GetRelativeFilePath(m_programDirectory, m_pathMacro, m_verificationProjectFile);
+        ini.WriteString(kSectionVerification, QStringLiteral("ProjectFileName"), m_verificationProjectFile);
+        if (!m_textEditor.trimmed().isEmpty())
+            ini.WriteString(kSectionProgramManager, QStringLiteral("DefaultTextEditor"), m_textEditor);
+        ini.WriteBool(kSectionProgramManager, QStringLiteral("UseWhiteOutputBackground"),
+                      m_whiteOutputBackground);
+        if (!ini.Save())
+            qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
+    } catch (...) {
+        ReportFailure(QStringLiteral("WriteSettingsToIniFile"));
+    }
+}
+
+void TProgramManager::SetUseWhiteOutputBackground(bool on)
+{
+    // The analyses draw their backgrounds from this option when they are shown.
+    m_whiteOutputBackground = on;
+}
+
+void TProgramManager::ChangeValidateAtStartup()
+{
+    try {
+        if (!m_mainWindow)
+            return;
+        const bool on = m_mainWindow->ToggleValidateAtStartup();
+        TIniFile ini;
+        if (!ini.Load(GetIniFileName())) {
+            qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
+            return;
+        }
+        ini.WriteBool(kSectionProgramManager, QStringLiteral("ValdateAtStartup"), on);
+        if (!ini.Save())
+            qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
+    } catch (...) {
+        ReportFailure(QStringLiteral("ChangeValidateAtStartup"));
+    }
+}
+
+} // namespace qy
