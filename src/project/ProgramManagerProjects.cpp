@@ -52,7 +52,7 @@ struct TLoadStatusScope
 
 QString TProgramManager::Expand(const QString& path) const
 {
-    return GetAbsoluteFilePath(m_programDirectory, m_pathMacro, path);
+    return NativeFilePath(GetAbsoluteFilePath(m_programDirectory, m_pathMacro, path));
 }
 
 void TProgramManager::SetCaptionWithPath(const QString& path)

@@ -1,0 +1,386 @@
+#include "ProjectTestSupport.h"
+
+#include "core/IniFile.h"
+#include "engine/VeldranSimulation.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+struct RecordingPrompt : IProjectPrompt
+{
+    TSaveAnswer AskSaveModifiedTemplate(const QString&) override { return TSaveAnswer::No; }
+    bool ConfirmOverwritePartlyLoaded(const QString&) override { return false; }
+    bool AskYesNo(const QString& text) override
+    {
+        questions << text;
+        return yes;
+    }
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowInformation(const QString& text) override { informations << text; }
+    QString ChooseProjectSaveName(const QString&) override { return saveName; }
+    bool ConfirmOverwriteProject(const QString& path) override
+    {
+        overwriteQuestions << path;
+        return allowOverwrite;
+    }
+    void ShowSaveNotification() override { ++notices; }
+
+    bool yes = false;
+    bool allowOverwrite = false;
+    QString saveName;
+    QStringList questions, errors, informations, overwriteQuestions;
+    int notices = 0;
+};
+
+struct CountingManager : IReportManager
+{
+    void RefreshView() override { ++refreshes; }
+    void AddNewReportTemplate(const QString& path) override { sheets << path; }
+    int refreshes = 0;
+    QStringList sheets;
+};
+struct CountingSensitivity : ISensitivityManager
+{
+    void RefreshView() override { ++refreshes; }
+    int refreshes = 0;
+};
+struct PlainBatch : IBatchProcessManager
+{
+};
+struct RecordingHistory : IFileHistory
+{
+    void Add(const QString& path) override { added << path; }
+    void Save() override { ++saves; }
+    QStringList added;
+    int saves = 0;
+};
+struct TestWindow : IMainWindow
+{
+    void SetCaption(const QString& text) override { caption = text; }
+    void ShowStartPanel() override { ++startPanels; }
+    bool IsAutoloadLastProjectChosen() const override { return autoload; }
+    void SetReloadLastProject(bool enabled, const QString& text) override
+    {
+        reloadEnabled = enabled;
+        reloadCaption = text;
+    }
+    QString caption, reloadCaption;
+    bool autoload = true, reloadEnabled = false;
+    int startPanels = 0;
+};
+
+const char* const kMinimalProject = "<Project><Name>Trial</Name></Project>";
+
+class ProgramManagerProjectsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<QSettings>(dir.filePath("user.ini"), QSettings::IniFormat);
+        prompt = std::make_shared<RecordingPrompt>();
+        SetProjectPrompt(prompt);
+    }
+    void TearDown() override { SetProjectPrompt(nullptr); }
+    // The recent-files list exists only with a main window.
+    TProgramManagerOptions Options(IMainWindow* window)
+    {
+        TProgramManagerOptions o;
+        o.programDirectory = dir.path();
+        o.settings = settings.get();
+        o.mainWindow = window;
+        o.reportManager = [this] {
+            report = new CountingManager;
+            return SmartPointer<IReportManager>(report);
+        };
+        o.sensitivityManager = [this] {
+            sensitivity = new CountingSensitivity;
+            return SmartPointer<ISensitivityManager>(sensitivity);
+        };
+        o.batchProcessManager = [] { return SmartPointer<IBatchProcessManager>(new PlainBatch); };
+        o.fileHistory = [this] {
+            history = new RecordingHistory;
+            return SmartPointer<IFileHistory>(history);
+        };
+        return o;
+    }
+    TProgramManagerOptions Options() { return Options(&mainWindow); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString WriteProject(const QString& name)
+    {
+        WriteAll(Path(name), kMinimalProject);
+        return Path(name);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    TestWindow mainWindow;
+    std::shared_ptr<RecordingPrompt> prompt;
+    CountingManager* report = nullptr;
+    CountingSensitivity* sensitivity = nullptr;
+    RecordingHistory* history = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgramManagerProjectsTest, OpenFileRoutesByExtensionWithLetterCase)
+{
+    TestWindow window;
+    TProgramManager pm(Options(&window));
+    const QString project = WriteProject("trial.qyk");
+    WriteAll(Path("upper.QYK"), kMinimalProject);
+
+    // A project name in capitals is not a project: the "not sure" box.
+    pm.OpenFile(Path("upper.QYK"));
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+    ASSERT_EQ(prompt->informations.size(), 1);
+    EXPECT_TRUE(prompt->informations[0].startsWith("Sorry!! ...not quite sure what type of file"));
+
+    pm.OpenFile(project);
+    ASSERT_NE(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(pm.GetCurrentProject(), pm.GetNormalProject());
+    EXPECT_EQ(pm.GetCurrentProject()->GetNameNode()->GetText(), "Trial");
+    EXPECT_TRUE(prompt->questions.isEmpty()); // nothing was open yet
+    EXPECT_EQ(window.caption, pm.GetTitle() + " : <" + project + ">");
+    EXPECT_EQ(history->added, QStringList{project});
+
+    // Station files in any letter case join the climate data; style sheets only in lower case.
+    const struct
+    {
+        const char* name;
+        int climateEntries, sheets;
+    } cases[] = {{"a.p51", 1, 0},  {"B.P51", 2, 0},  {"c.DAT", 3, 0},
+                 {"r.xslt", 3, 1}, {"R.XSLT", 3, 1}, {"m.tee", 3, 1}};
+    for (const auto& c : cases) {
+        pm.OpenFile(Path(c.name));
+        EXPECT_EQ(pm.GetCurrentProject()->GetClimateDataFolder()->GetChildCount(), c.climateEntries)
+            << c.name;
+        EXPECT_EQ(report->sheets.size(), c.sheets) << c.name;
+    }
+    EXPECT_EQ(prompt->informations.size(), 2); // "R.XSLT" is unknown
+
+    // Opening another project asks to save the current one first.
+    const QString second = WriteProject("second.qyk");
+    pm.OpenFile(second);
+    EXPECT_EQ(prompt->questions, QStringList{"Do you wish to save the current project before continuing?"});
+    EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), second);
+}
+
+TEST_F(ProgramManagerProjectsTest, VerificationProjectFileGoesToItsSlotWithoutAsking)
+{
+    TProgramManager pm(Options());
+    const QString normal = WriteProject("normal.qyk");
+    const QString verification = WriteProject("verify.qyk");
+    pm.SetVerificationProjectFile(verification);
+    ASSERT_TRUE(pm.LoadFromFile(normal, false));
+    pm.OpenFile(verification);
+    EXPECT_TRUE(prompt->questions.isEmpty());
+    EXPECT_TRUE(pm.IsVerificationProjectCurrent());
+    ASSERT_NE(pm.GetNormalProject(), nullptr);
+    EXPECT_EQ(pm.GetNormalProject()->GetFileName(), normal);
+    EXPECT_EQ(history->added, QStringList{normal}); // the verification project is not remembered
+
+    pm.RemoveVerificationProject();
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+    EXPECT_NE(pm.GetNormalProject(), nullptr);
+    pm.RemoveNormalProject();
+    EXPECT_EQ(pm.GetNormalProject(), nullptr);
+}
+
+TEST_F(ProgramManagerProjectsTest, MissingProjectFileChangesNothing)
+{
+    TestWindow window;
+    TProgramManager pm(Options(&window));
+    const QString project = WriteProject("trial.qyk");
+    ASSERT_TRUE(pm.LoadFromFile(project, true));
+    TQuillabyProject* before = pm.GetCurrentProject();
+    const QString caption = window.caption;
+    EXPECT_FALSE(pm.LoadFromFile(Path("gone.qyk"), true));
+    EXPECT_EQ(prompt->errors, QStringList{Path("gone.qyk") + " was not found."});
+    EXPECT_EQ(pm.GetCurrentProject(), before);
+    EXPECT_EQ(window.caption, caption);
+    EXPECT_FALSE(pm.IsLoading());
+}
+
+TEST_F(ProgramManagerProjectsTest, SaveAndSaveAs)
+{
+    TProgramManager pm(Options());
+    const QString project = WriteProject("trial.qyk");
+    ASSERT_TRUE(pm.LoadFromFile(project, false));
+    history->added.clear();
+
+    // An existing file is saved in place, with the notice and the recent file.
+    pm.GetCurrentProject()->GetNameNode()->SetText("Edited");
+    pm.SaveProject();
+    EXPECT_TRUE(ReadAll(project).contains("Edited"));
+    EXPECT_EQ(prompt->notices, 1);
+    EXPECT_EQ(history->added, QStringList{project});
+
+    // A deleted file leads to Save As; a cancelled dialog writes nothing.
+    ASSERT_TRUE(QFile::remove(project));
+    pm.SaveProject();
+    EXPECT_FALSE(QFileInfo::exists(project));
+    EXPECT_EQ(prompt->notices, 1);
+
+    // ".qyk" is appended only when the name lacks it.
+    const struct
+    {
+        QString chosen, written;
+    } names[] = {{Path("plain"), Path("plain.qyk")}, {Path("kept.qyk.bak"), Path("kept.qyk.bak")}};
+    for (const auto& n : names) {
+        prompt->saveName = n.chosen;
+        pm.SaveProjectAs();
+        EXPECT_TRUE(QFileInfo::exists(n.written)) << n.written.toStdString();
+        EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), n.written);
+    }
+    EXPECT_EQ(prompt->notices, 3);
+    EXPECT_TRUE(prompt->overwriteQuestions.isEmpty());
+
+    // Save As over an existing project asks first; No keeps the file and the name.
+    const QString other = WriteProject("other.qyk");
+    prompt->saveName = other;
+    pm.SaveProjectAs();
+    EXPECT_EQ(prompt->overwriteQuestions, QStringList{other});
+    EXPECT_EQ(ReadAll(other), QByteArray(kMinimalProject));
+    EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), Path("kept.qyk.bak"));
+    prompt->allowOverwrite = true;
+    pm.SaveProjectAs();
+    EXPECT_TRUE(ReadAll(other).contains("Edited"));
+    EXPECT_EQ(prompt->notices, 4);
+}
+
+TEST_F(ProgramManagerProjectsTest, FailedSaveGivesNoNoticeAndKeepsTheName)
+{
+    TProgramManager pm(Options());
+    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
+    history->added.clear();
+    prompt->saveName = Path("no/such/folder/x.qyk");
+    pm.SaveProjectAs();
+    EXPECT_EQ(prompt->notices, 0);
+    EXPECT_TRUE(history->added.isEmpty());
+    EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), Path("trial.qyk"));
+}
+
+TEST_F(ProgramManagerProjectsTest, UpdateOutputHandsTheEngineTheActiveListUnlessBatchOrSensitivity)
+{
+    TProgramManager pm(Options());
+    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
+    TVELDRANSimulation* engine = pm.GetSimulationEngine();
+    ASSERT_NE(engine, nullptr);
+    int marker = 0;
+    auto* placeholder = reinterpret_cast<ISimulationSource*>(&marker);
+
+    // With the batch or sensitivity page current the main engine is left alone.
+    for (IOutputManager* page :
+         std::initializer_list<IOutputManager*>{pm.GetBatchProcessManager(), sensitivity}) {
+        engine->SetSimulationList({placeholder});
+        pm.SetCurrentAnalysisManager(page);
+        pm.UpdateOutput();
+        EXPECT_EQ(engine->GetSimulationList(), std::vector<ISimulationSource*>{placeholder});
+    }
+    EXPECT_EQ(sensitivity->refreshes, 1);
+
+    // On the report page the engine gets the (empty) active list and finishes at once.
+    pm.SetCurrentAnalysisManager(report);
+    const auto passes = engine->CompletedPasses();
+    pm.UpdateOutput();
+    EXPECT_TRUE(engine->GetSimulationList().empty());
+    ASSERT_TRUE(engine->WaitUntilIdle(10000));
+    EXPECT_GT(engine->CompletedPasses(), passes);
+    EXPECT_GE(report->refreshes, 1); // the end of the run refreshes the current page
+}
+
+TEST_F(ProgramManagerProjectsTest, SettingsFileRoundTrip)
+{
+    const QString project = WriteProject("trial.qyk");
+    {
+        TProgramManager pm(Options());
+        pm.ReadSettingsFromIniFile(); // no file: defaults, and LastProject written empty
+        EXPECT_TRUE(pm.GetLastProject().isEmpty());
+        EXPECT_FALSE(pm.GetUseWhiteOutputBackground());
+        EXPECT_EQ(TIniFile(pm.GetIniFileName()).Value("ProgramManager", "LastProject"), QString());
+        pm.WriteSettingsToIniFile(); // no project: nothing written
+        EXPECT_FALSE(TIniFile(pm.GetIniFileName()).ValueExists("Verification", "ProjectFileName"));
+
+        ASSERT_TRUE(pm.LoadFromFile(project, false));
+        pm.SetDefaultTextEditor("/usr/bin/editor");
+        pm.SetUseWhiteOutputBackground(true);
+        pm.SetVerificationProjectFile(Path("verify.qyk"));
+        pm.WriteSettingsToIniFile();
+    }
+    TIniFile ini(Path("Quillaby.ini"));
+    EXPECT_EQ(ini.ReadString("ProgramManager", "LastProject"), project);
+    EXPECT_EQ(ini.ReadString("ProgramManager", "DefaultTextEditor"), "/usr/bin/editor");
+    EXPECT_EQ(ini.ReadString("ProgramManager", "UseWhiteOutputBackground"), "1");
+    EXPECT_EQ(ini.ReadString("Verification", "ProjectFileName"), Path("verify.qyk"));
+
+    // Read back: the last project is opened (autoload), the rest restored.
+    TProgramManager pm(Options());
+    pm.ReadSettingsFromIniFile();
+    EXPECT_EQ(pm.GetLastProject(), project);
+    ASSERT_NE(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), project);
+    EXPECT_EQ(pm.GetDefaultTextEditor(), "/usr/bin/editor");
+    EXPECT_TRUE(pm.GetUseWhiteOutputBackground());
+    EXPECT_EQ(pm.GetVerificationProjectFile(), Path("verify.qyk"));
+
+    // A blank editor path is never written, so the earlier one survives.
+    pm.SetDefaultTextEditor("  ");
+    pm.WriteSettingsToIniFile();
+    EXPECT_EQ(TIniFile(Path("Quillaby.ini")).ReadString("ProgramManager", "DefaultTextEditor"),
+              "/usr/bin/editor");
+}
+
+TEST_F(ProgramManagerProjectsTest, FlagsReadFalseOnlyForZero)
+{
+    const struct
+    {
+        const char* text;
+        bool expected;
+    } cases[] = {{"0", false}, {"1", true}, {"false", true}, {"yes", true}, {" 0 ", false}};
+    for (const auto& c : cases) {
+        WriteAll(Path("Quillaby.ini"),
+                 QByteArray("[ProgramManager]\nUseWhiteOutputBackground=") + c.text + "\n");
+        TProgramManager pm(Options());
+        pm.ReadSettingsFromIniFile();
+        EXPECT_EQ(pm.GetUseWhiteOutputBackground(), c.expected) << c.text;
+    }
+}
+
+TEST_F(ProgramManagerProjectsTest, LastProjectGoneIsBlankedAutoloadOffKeepsIt)
+{
+    const QString project = WriteProject("trial.qyk");
+    {
+        WriteAll(Path("Quillaby.ini"),
+                 "; kept\n[ProgramManager]\nLastProject=" + Path("gone.qyk").toUtf8() + "\n");
+        TestWindow window;
+        TProgramManager pm(Options(&window));
+        pm.ReadSettingsFromIniFile();
+        EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+        EXPECT_FALSE(window.reloadEnabled);
+        EXPECT_EQ(window.startPanels, 1);
+        EXPECT_EQ(ReadAll(Path("Quillaby.ini")), QByteArray("; kept\n[ProgramManager]\nLastProject=\n"));
+        EXPECT_TRUE(prompt->errors.isEmpty());
+    }
+    WriteAll(Path("Quillaby.ini"), "[ProgramManager]\nLastProject=$(QUILLABY)trial.qyk\n");
+    TestWindow window;
+    window.autoload = false;
+    TProgramManager pm(Options(&window));
+    pm.ReadSettingsFromIniFile();
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(pm.GetLastProject(), project);
+    EXPECT_TRUE(window.reloadEnabled);
+    EXPECT_EQ(window.reloadCaption, "&Reload Last Project: trial.qyk");
+    EXPECT_TRUE(ReadAll(Path("Quillaby.ini")).contains("trial.qyk"));
+    pm.ReloadLastProject();
+    ASSERT_NE(pm.GetCurrentProject(), nullptr);
+}
