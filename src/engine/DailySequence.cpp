@@ -101,6 +101,7 @@ void TVELDRANSimulation::InitialiseClimateData()
         SolarRadition = SolarRaditionSeries[i];
         EToEvap = EToEvapSeries.empty() ? PanEvaporation * static_cast<double>(PanEvapMultiplier)
                                         : EToEvapSeries[i];
+        EvapDemand = (EvaporationInputOptions != 0 && !EToEvapSeries.empty()) ? EToEvap : PanEvaporation;
     } else {
         ShowMessage("The climate time-series data has been accessed incorrectly during the simulation. Array "
                     "bounds were exceeded.\nPlease report this problem to the Quillaby developers.");

@@ -73,6 +73,10 @@ struct TEngineFields
     // The day's climate values.
     double Rainfall = 0.0, PreviousRainfall = 0.0, MaxTemp = 0.0, MinTemp = 0.0, MeanTemp = 0.0,
            PanEvaporation = 0.0, SolarRadition = 0.0, EToEvap = 0.0;
+    // The day's evaporative demand of the vegetation models: the FAO-56 column
+    // when the simulation asks for it and the climate file has it, else the
+    // pan evaporation.
+    double EvapDemand = 0.0;
 
     // ---- Soil inputs --------------------------------------------------------
     int LayerCount = 0;

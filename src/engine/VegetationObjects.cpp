@@ -145,7 +145,7 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
         }
     }
     CropFactor =
-        e.PanEvaporation == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.PanEvaporation;
+        e.EvapDemand == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.EvapDemand;
     SumTranspiration += Transpiration;
 }
 
@@ -620,8 +620,8 @@ double TVELDRAN_LAI_VegObject::CalculatePotentialTranspiration()
         GreenCover = LeafAreaIndex > 0.0 ? 1.0 - std::exp(-0.55 * (LeafAreaIndex + 0.1)) : 0.0;
     GreenCover = Max(GreenCover, 0.0);
     CropCover = Max(CropCover, GreenCover);
-    double potential = Min(e.PanEvaporation * GreenCover, e.PanEvaporation - e.SoilEvaporation);
-    potential = Min(potential, e.PanEvaporation);
+    double potential = Min(e.EvapDemand * GreenCover, e.EvapDemand - e.SoilEvaporation);
+    potential = Min(potential, e.EvapDemand);
     GreenCoverPercent = GreenCover * 100.0;
     CropCoverPercent = CropCover * 100.0;
     if (Waterlogging && IsWaterlogged())
@@ -638,7 +638,7 @@ double TVELDRAN_LAI_VegObject::CalculateTotalCover()
 
 double TVELDRAN_LAI_VegObject::GetPotentialSoilEvaporation()
 {
-    const double pan = Engine->PanEvaporation;
+    const double pan = Engine->EvapDemand;
     if (Engine->Use_VELDRAN_PotSE && LeafAreaIndex < 0.3)
         return pan * (1.0 - GreenCover);
     return pan * (1.0 - CropCover);

@@ -122,7 +122,7 @@ TEST(LaiCrop, RootWaterUptake)
     c.SWPropForNoStress = 0.3;
     c.MaxRootDepth = 900;
     c.LeafAreaIndex = 10;
-    e.PanEvaporation = 5;
+    e.PanEvaporation = e.EvapDemand = 5;
     e.SoilEvaporation = 0;
 
     // Root depth in the middle of layer 2 (100-300 mm): p = 0.5; the layer
@@ -165,7 +165,7 @@ TEST(LaiCrop, RootWaterUptake)
     EXPECT_LE(e.LayerTranspiration[2], 0.1);
 
     // No pan evaporation: the crop factor is missing.
-    e.PanEvaporation = 0;
+    e.PanEvaporation = e.EvapDemand = 0;
     c.CalculateTranspiration();
     EXPECT_EQ(c.CropFactor, -32768.0);
 }

@@ -169,7 +169,7 @@ TEST(SoilEvaporation, TwoStages)
     e.SoilWater[1] = e.DrainUpperLimit_rel_wp[1];
     e.CumStage1SoilEvap = e.CumStage2SoilEvap = e.dsr = 0;
     e.Infiltration = 0;
-    e.PanEvaporation = 8; // a fallow crop gives the whole pan as potential
+    e.PanEvaporation = e.EvapDemand = 8; // a fallow crop gives the whole pan as potential
     e.CalculatSoilEvaporation();
     EXPECT_NEAR(e.PotentialSoilEvaporation, 8, 1e-12);
     EXPECT_NEAR(e.Stage1SoilEvap, 6, 1e-12);
@@ -192,7 +192,7 @@ TEST(SoilEvaporation, TwoStages)
     e.CumStage1SoilEvap = 6;
     e.CumStage2SoilEvap = 4;
     e.Infiltration = 8;
-    e.PanEvaporation = 0;
+    e.PanEvaporation = e.EvapDemand = 0;
     e.CalculatSoilEvaporation();
     EXPECT_EQ(e.CumStage1SoilEvap, 0.0);
     EXPECT_EQ(e.CumStage2SoilEvap, 2.0);
@@ -528,4 +528,30 @@ TEST(SoilSetUp, SlopeLengthFactorAndDefaultOptions)
     g.e.EffectiveRain = 60;
     g.e.CalculateRunoff();
     EXPECT_NEAR(g.e.Runoff, 5.0895, 1e-4);
+}
+
+// The simulation's evaporation source decides the vegetation's evaporative
+// demand: with "Use ETo if available (FAO56)" and an ETo column the crop and
+// the soil draw on it, also when the record has no pan evaporation.
+TEST(EvaporationSource, EToColumnDrivesTheDemandWhenChosen)
+{
+    const int n = 10;
+    std::vector<double> mx(n, 28), mn(n, 14), rain(n, 0), pan(n, 0), rad(n, 20), eto(n, 6);
+    struct Case
+    {
+        int option;
+        bool withEto;
+        double demand;
+    } cases[] = {{1, true, 6}, {0, true, 0}, {1, false, 0}};
+    for (const Case& c : cases) {
+        SoilFixture f;
+        f.e.SetClimate(mx.data(), mn.data(), rain.data(), pan.data(), rad.data(), c.withEto ? eto.data() : nullptr,
+                       n, -27.0);
+        f.e.EvaporationInputOptions = c.option;
+        f.e.ClimateIndex = 0;
+        f.e.InitialiseClimateData();
+        EXPECT_EQ(f.e.EvapDemand, c.demand) << c.option << c.withEto;
+        f.e.CalculatSoilEvaporation();
+        EXPECT_NEAR(f.e.PotentialSoilEvaporation, c.demand, 1e-9) << c.option << c.withEto;
+    }
 }
