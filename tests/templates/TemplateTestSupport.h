@@ -10,7 +10,11 @@
 #include "data/FileManager.h"
 #include "data/TaloFileModule.h"
 #include "registry/ParameterRegistry.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/ValueTreeObjects.h"
+#include "core/VectorTreeObject.h"
 #include "templates/SimulationObject.h"
+#include "templates/SoilDataTemplate.h"
 #include "templates/TemplateServices.h"
 
 #include <QFile>
@@ -161,6 +165,58 @@ public:
     std::vector<TCustomDataTemplate*> marked;
     std::vector<TSimulationObject*> simulations;
 };
+
+// A new template of kind T named `name` in `folder` of the test project.
+template <class T> T* NewTemplate(TTestProject& project, TDataContainerTreeObject* folder, const QString& name)
+{
+    auto* t = new T(&project, folder);
+    t->SetName(name);
+    return t;
+}
+
+// The layer and surface values of a complete three-layer test soil.
+struct TTestSoilValues
+{
+    double depth[3];
+    double airDry, wiltingPoint, fieldCapacity, saturation, drainRate;
+    double curveNumber, curveNumberReduction, slope, slopeLength;
+};
+
+// A complete three-layer soil in the project's soil folder.
+inline TSoilDataTemplate* NewCompleteSoil(TTestProject& project, const QString& name, const TTestSoilValues& v)
+{
+    auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, name);
+    for (int i = 0; i < 3; ++i) {
+        soil->GetLayerDepthNode()->SetDisplayElement(i, v.depth[i]);
+        soil->GetInSituAirDryMoistNode()->SetDisplayElement(i, v.airDry);
+        soil->GetWiltingPointNode()->SetDisplayElement(i, v.wiltingPoint);
+        soil->GetFieldCapacityNode()->SetDisplayElement(i, v.fieldCapacity);
+        soil->GetSatWaterContNode()->SetDisplayElement(i, v.saturation);
+        soil->GetMaxDailyDrainRateNode()->SetDisplayElement(i, v.drainRate);
+        soil->GetBulkDensityNode()->SetDisplayElement(i, 1.4);
+    }
+    const std::pair<TOptValueTreeObject<double>*, double> values[] = {
+        {soil->GetStage2SoilEvap_ConaNode(), 3.5},
+        {soil->GetStage1SoilEvap_UNode(), 6},
+        {soil->GetRunoffCurveNumberNode(), v.curveNumber},
+        {soil->GetRedInCNAtFullCoverNode(), v.curveNumberReduction},
+        {soil->GetMaxRedInCNDueToTillNode(), 0},
+        {soil->GetRainToRemoveRoughNode(), 100},
+        {soil->GetUSLE_KNode(), 0.3},
+        {soil->GetUSLE_PNode(), 1},
+        {soil->GetFieldSlopeNode(), v.slope},
+        {soil->GetSlopeLengthNode(), v.slopeLength},
+        {soil->GetRillRatioNode(), 1},
+        {soil->GetSedDelivRatioNode(), 0.1},
+        {soil->GetMaxInfiltIntoCracksNode(), 0}};
+    for (auto [node, value] : values)
+        node->SetValue(value);
+    soil->GetSoilCrackNode()->SetSelectedIndex(0);
+    soil->GetSoilCrackNode()->SetStored(true);
+    soil->CalculateDerivedLayerValues();
+    soil->UpdateParameterLists();
+    return soil;
+}
 
 inline QString ChampionPath()
 {

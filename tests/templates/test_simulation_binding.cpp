@@ -28,45 +28,12 @@ protected:
 
     template <class T> T* New(TDataContainerTreeObject* folder, const QString& name)
     {
-        auto* t = new T(&project, folder);
-        t->SetName(name);
-        return t;
+        return NewTemplate<T>(project, folder, name);
     }
 
     TSoilDataTemplate* CompleteSoil(const QString& name = QStringLiteral("Clay Loam"))
     {
-        auto* soil = New<TSoilDataTemplate>(project.soils, name);
-        const double depth[] = {150, 600, 1200};
-        for (int i = 0; i < 3; ++i) {
-            soil->GetLayerDepthNode()->SetDisplayElement(i, depth[i]);
-            soil->GetInSituAirDryMoistNode()->SetDisplayElement(i, 8);
-            soil->GetWiltingPointNode()->SetDisplayElement(i, 18);
-            soil->GetFieldCapacityNode()->SetDisplayElement(i, 34);
-            soil->GetSatWaterContNode()->SetDisplayElement(i, 44);
-            soil->GetMaxDailyDrainRateNode()->SetDisplayElement(i, 30);
-            soil->GetBulkDensityNode()->SetDisplayElement(i, 1.4);
-        }
-        const std::pair<TOptValueTreeObject<double>*, double> values[] = {
-            {soil->GetStage2SoilEvap_ConaNode(), 3.5},
-            {soil->GetStage1SoilEvap_UNode(), 6},
-            {soil->GetRunoffCurveNumberNode(), 75},
-            {soil->GetRedInCNAtFullCoverNode(), 15},
-            {soil->GetMaxRedInCNDueToTillNode(), 0},
-            {soil->GetRainToRemoveRoughNode(), 100},
-            {soil->GetUSLE_KNode(), 0.3},
-            {soil->GetUSLE_PNode(), 1},
-            {soil->GetFieldSlopeNode(), 3},
-            {soil->GetSlopeLengthNode(), 60},
-            {soil->GetRillRatioNode(), 1},
-            {soil->GetSedDelivRatioNode(), 0.1},
-            {soil->GetMaxInfiltIntoCracksNode(), 0}};
-        for (auto [node, v] : values)
-            node->SetValue(v);
-        soil->GetSoilCrackNode()->SetSelectedIndex(0);
-        soil->GetSoilCrackNode()->SetStored(true);
-        soil->CalculateDerivedLayerValues();
-        soil->UpdateParameterLists();
-        return soil;
+        return NewCompleteSoil(project, name, {{150, 600, 1200}, 8, 18, 34, 44, 30, 75, 15, 3, 60});
     }
 
     // A complete maize-like LAI crop sown in a window in spring.

@@ -25,46 +25,13 @@ protected:
 
     template <class T> T* New(TDataContainerTreeObject* folder, const QString& name)
     {
-        auto* t = new T(&project, folder);
-        t->SetName(name);
-        return t;
+        return NewTemplate<T>(project, folder, name);
     }
 
     // A complete three-layer soil.
     TSoilDataTemplate* CompleteSoil(const QString& name = QStringLiteral("Clay Loam"))
     {
-        auto* soil = New<TSoilDataTemplate>(project.soils, name);
-        const double depth[] = {100, 300, 600};
-        for (int i = 0; i < 3; ++i) {
-            soil->GetLayerDepthNode()->SetDisplayElement(i, depth[i]);
-            soil->GetInSituAirDryMoistNode()->SetDisplayElement(i, 10);
-            soil->GetWiltingPointNode()->SetDisplayElement(i, 20);
-            soil->GetFieldCapacityNode()->SetDisplayElement(i, 35);
-            soil->GetSatWaterContNode()->SetDisplayElement(i, 45);
-            soil->GetMaxDailyDrainRateNode()->SetDisplayElement(i, 50);
-            soil->GetBulkDensityNode()->SetDisplayElement(i, 1.4);
-        }
-        const std::pair<TOptValueTreeObject<double>*, double> values[] = {
-            {soil->GetStage2SoilEvap_ConaNode(), 3.5},
-            {soil->GetStage1SoilEvap_UNode(), 6},
-            {soil->GetRunoffCurveNumberNode(), 80},
-            {soil->GetRedInCNAtFullCoverNode(), 20},
-            {soil->GetMaxRedInCNDueToTillNode(), 0},
-            {soil->GetRainToRemoveRoughNode(), 100},
-            {soil->GetUSLE_KNode(), 0.3},
-            {soil->GetUSLE_PNode(), 1},
-            {soil->GetFieldSlopeNode(), 5},
-            {soil->GetSlopeLengthNode(), 50},
-            {soil->GetRillRatioNode(), 1},
-            {soil->GetSedDelivRatioNode(), 0.1},
-            {soil->GetMaxInfiltIntoCracksNode(), 0}};
-        for (auto [node, v] : values)
-            node->SetValue(v);
-        soil->GetSoilCrackNode()->SetSelectedIndex(0);
-        soil->GetSoilCrackNode()->SetStored(true);
-        soil->CalculateDerivedLayerValues();
-        soil->UpdateParameterLists();
-        return soil;
+        return NewCompleteSoil(project, name, {{100, 300, 600}, 10, 20, 35, 45, 50, 80, 20, 5, 50});
     }
 };
 
