@@ -1,0 +1,605 @@
+#include "batch/BatchRun.h"
+
+#include "core/ErrorReport.h"
+#include "engine/EngineInterfaces.h"
+#include "engine/VegetationObjects.h"
+#include "engine/VeldranSimulation.h"
+
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace qy {
+
+namespace {
+
+using E = TVELDRANSimulation;
+using TGetter = double (*)(const E&, int item);
+
+const TCustomVELDRANVegObject* Crop(const E& e, int i)
+{
+    return e.GetVegetation(i);
+}
+bool InCrop(const E& e, int i)
+{
+    const TCustomVELDRANVegObject* c = Crop(e, i);
+    return c && c == e.CurrentCrop && c->IsGrowing();
+}
+double Scaled(double v, double factor)
+{
+    return v == kMissing ? kMissing : v * factor;
+}
+double CurrentTranspiration(const E& e)
+{
+    return e.CurrentCrop ? e.CurrentCrop->Transpiration : 0.0;
+}
+template <class F> double Veg(const E& e, int i, F f)
+{
+    const TCustomVELDRANVegObject* c = Crop(e, i);
+    return c ? f(*c) : 0.0;
+}
+template <class F> double Pest(const E& e, int i, F f)
+{
+    const TPesticideObject* p = e.GetPesticide(i);
+    return p ? f(*p) : 0.0;
+}
+std::size_t L(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+struct TBindingEntry
+{
+    int code;
+    TBatchOutputGroup group;
+    TGetter get;
+};
+
+#define QY_S(code, expr) {code, TBatchOutputGroup::Single, [](const E& e, int) -> double { return expr; }}
+#define QY_V(code, expr)                                                                                    \
+    {code, TBatchOutputGroup::PerCrop, [](const E& e, int i) -> double {                                    \
+         return Veg(e, i, [&](const TCustomVELDRANVegObject& v) -> double { (void)v; return expr; });        \
+     }}
+#define QY_P(code, field)                                                                                   \
+    {code, TBatchOutputGroup::PerPesticide,                                                                 \
+     [](const E& e, int i) -> double { return Pest(e, i, [](const TPesticideObject& p) { return p.field; }); }}
+#define QY_L(code, expr) {code, TBatchOutputGroup::PerLayer, [](const E& e, int i) -> double { return expr; }}
+
+// The outputs a batch run can write, in the order of a simulation file's columns.
+const TBindingEntry kBindingList[] = {
+    QY_S(1050, e.Rainfall),
+    QY_S(1052, e.MaxTemp),
+    QY_S(1051, e.MinTemp),
+    QY_S(1053, e.PanEvaporation),
+    QY_S(105234, e.EToEvap),
+    QY_S(1054, e.SolarRadition),
+    QY_S(1001, e.Irrigation),
+    QY_S(1026, e.IrrigationRunoff),
+    QY_S(1957, e.Runoff - e.IrrigationRunoff),
+    QY_S(1027, e.IrrigationInfiltration),
+    QY_S(1002, e.Runoff),
+    QY_S(1004, e.SoilEvaporation),
+    QY_S(10044444, e.IrrigationEvaporativeLosses),
+    QY_S(1040, e.PotentialSoilEvaporation),
+    QY_S(1006, CurrentTranspiration(e)),
+    QY_S(1007, CurrentTranspiration(e) + e.SoilEvaporation),
+    QY_S(1009, e.Drainage),
+    {1003, TBatchOutputGroup::PerCrop, [](const E& e, int i) { return InCrop(e, i) ? e.Runoff : 0.0; }},
+    {1010, TBatchOutputGroup::PerCrop, [](const E& e, int i) { return InCrop(e, i) ? e.Drainage : 0.0; }},
+    {1005, TBatchOutputGroup::PerCrop,
+     [](const E& e, int i) { return InCrop(e, i) ? e.SoilEvaporation : 0.0; }},
+    {1008, TBatchOutputGroup::PerCrop,
+     [](const E& e, int i) { return InCrop(e, i) ? CurrentTranspiration(e) + e.SoilEvaporation : 0.0; }},
+    QY_S(1011, e.Overflow),
+    QY_S(1012, e.LateralFlow),
+    QY_S(11013, e.RingTankEvaporationLosses),
+    QY_S(11014, e.RingTankSeepageLosses),
+    QY_S(11015, e.RingTankOvertoppingLosses),
+    QY_S(11016, e.RingTankIrrigationLosses),
+    QY_S(11017, e.RingTankTotalLosses),
+    QY_S(11018, e.RingTankRunoffCaptureInflow),
+    QY_S(11019, e.RingTankRainfalInflow),
+    QY_S(11021, e.RingTankTotalAdditionalInflow),
+    QY_S(11020, e.RingTankEffectiveAdditionalInflow),
+    QY_S(11022, e.RingTotalInflow),
+    QY_S(11023, e.RingTankIneffectiveAdditionalInflow),
+    QY_S(11024, e.RingTankStorageVolume),
+    QY_S(11025, e.storage_level),
+    QY_S(1017, e.HillSlopeErosion),
+    QY_S(1099, e.HillSlopeErosion * e.SedDelivRatio),
+    QY_S(1018, e.TotalAvailableSoilWater),
+    QY_L(2001, e.SoilWater[L(i)]),
+    QY_L(2002, e.LayerDrainage[L(i + 1)]),
+    QY_S(2003, e.SoilWaterDeficit),
+    QY_S(2031, e.SaturationIndex),
+    QY_S(2004, e.TotalCropResidue),
+    QY_S(2005, Scaled(e.ResidueCover, 100.0)),
+    QY_S(2008, e.TotalCover),
+    QY_S(2006, e.ResidueReductionFromTillage),
+    QY_V(4001, v.DaysSincePlanting),
+    QY_V(4002, v.LeafAreaIndex),
+    QY_V(4003, Scaled(v.CropCover, 100.0)),
+    QY_V(4004, Scaled(v.TotalCoverFraction, 100.0)),
+    QY_V(4007, Scaled(v.Biomass, 10.0)),
+    QY_V(4008, v.RootDepth),
+    QY_V(4009, Scaled(v.Yield, 0.001)),
+    QY_V(4010, v.PotTranspiration),
+    QY_V(4012, v.CropFactor),
+    QY_V(4011, v.GrowthRegulator),
+    QY_V(4005, v.CropResidue),
+    QY_V(4006, Scaled(v.residue_cover, 100.0)),
+    QY_V(7001, v.crop_stage),
+    QY_V(7004, v.WaterStressIndex),
+    QY_V(7005, v.TemperatureIndex),
+    QY_P(5001, AppliedPestOnVeg),
+    QY_P(5002, AppliedPestOnStubble),
+    QY_P(5003, AppliedPestOnSoil),
+    QY_P(5004, PestOnVeg),
+    QY_P(5005, PestOnStubble),
+    QY_P(5006, PestInSoil),
+    QY_P(5007, PestSoilConc),
+    QY_P(5009, PestWaterPhaseConc),
+    QY_P(5008, PestSedimentPhaseConc),
+    {5011, TBatchOutputGroup::PerPesticide, [](const E& e, int) { return e.SedimentDelivered; }},
+    QY_P(5010, PestRunoffConc),
+    QY_P(5014, PestLossRunoff),
+    QY_P(5012, PestLossRunoffWater),
+    QY_P(5013, PestLossRunoffSediment),
+    QY_P(5015, PestLossLeaching),
+    QY_P(5016, TotalPestLossAsPercentOfInput),
+    QY_S(6507, e.N03NStoreTopLayer),
+    QY_S(6501, e.N03_N_Dissolved_Runoff_mg_per_L),
+    QY_S(6502, e.N03_N_Load_Runoff_kg_per_ha),
+    QY_S(6508, e.N03NStoreBotLayer),
+    QY_S(6503, e.N03_N_Dissolved_Leaching_mg_per_L),
+    QY_S(6504, e.N03_N_Load_Leaching_kg_per_ha),
+    QY_S(6509, e.TotalNStoreTopLayer),
+    QY_S(6505, e.Particulate_N_Runoff_kg_per_ha),
+    QY_S(6506, e.PNHLC),
+    QY_S(6003, e.PhosBioavailablePartConc),
+    QY_S(6004, e.PhosBioavailableConc),
+    QY_S(6001, e.PhosParticulateConc),
+    QY_S(6002, e.PhosDissolveConc),
+    QY_S(6005, e.PhosTotalConc),
+    QY_S(6006, e.PhosParticulateExport),
+    QY_S(6008, e.PhosBioavailableParticulateExport),
+    QY_S(6009, e.PhosPhos_Export_Bio_kg_per_ha),
+    QY_S(6007, e.PhosDissolvedExport),
+    QY_S(6010, e.PhosTotalExport),
+    QY_S(6011, e.CKQ),
+    QY_S(6012, e.PPHLC),
+    QY_L(6703, e.Solute_Load_Layer_kg_per_ha[L(i)]),
+    QY_L(6704, e.solute_conc_layer_mg_per_L[L(i)]),
+    QY_L(6705, e.solute_conc_layer_mg_per_kg[L(i)]),
+    QY_S(6701, e.Solute_Load_Soil_kg_per_ha),
+    QY_S(6706, e.Solute_Leaching_Conc_mg_per_L),
+    QY_S(6707, e.Solute_Leaching_Load_kg_per_ha),
+    QY_S(7002, e.cn2),
+    QY_S(7003, e.runoff_retention_number),
+    QY_S(7006, e.VolumeBalanceError),
+};
+
+#undef QY_S
+#undef QY_V
+#undef QY_P
+#undef QY_L
+
+// The worker's view of a simulation: forwards to the node, but keeps the
+// node's own output object and template marks out of the batch run.
+class TBatchSource : public ISimulationSource
+{
+public:
+    TBatchSource(ISimulationSource* node, IEngineOutput* output) : m_node(node), m_output(output) {}
+    bool CanRun() const override { return m_node->CanRun(); }
+    bool GetReadyToSimulate() const override { return m_node->GetReadyToSimulate(); }
+    int GetIndex() const override { return m_node->GetIndex(); }
+    QString GetName() const override { return m_node->GetName(); }
+    QString GetDescriptiveName() const override { return m_node->GetDescriptiveName(); }
+    TVegetationModel GetVegetationModel() const override { return m_node->GetVegetationModel(); }
+    IEngineOutput* CreateOutputObject() override { return m_output; }
+    IEngineOutput* GetOutputObject() override { return m_output; }
+    bool ConnectParametersToModel(TVELDRANSimulation& engine) override
+    {
+        std::lock_guard<std::mutex> lock(BatchConnectionLock());
+        return m_node->ConnectParametersToModel(engine);
+    }
+
+private:
+    ISimulationSource* m_node;
+    IEngineOutput* m_output;
+};
+
+// Collects what an engine reports about its simulation.
+class TCollectingReporter : public IErrorReporter
+{
+public:
+    TErrorChoice Report(const TErrorReport& report) override
+    {
+        lines.append(report.GetMessage());
+        return TErrorChoice::Continue;
+    }
+    void Message(const QString& text) override { lines.append(text); }
+    QStringList lines;
+};
+
+} // namespace
+
+std::mutex& BatchConnectionLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class TBatchRun::TWorker : public IEngineOutput
+{
+public:
+    explicit TWorker(TBatchRun& run)
+        : m_run(run), m_reporter(std::make_shared<TCollectingReporter>()),
+          m_engine(std::make_unique<TVELDRANSimulation>())
+    {
+        m_engine->NoGUI = true;
+        m_engine->SetReporter(m_reporter);
+        m_engine->SetEngineOptions(false, run.m_force2011);
+        const TBatchRunSetup& s = run.m_setup;
+        m_exporter = std::make_unique<TBatchFileExporter>(s.project, s.format.GetLayout(), run.m_stores.get(),
+                                                          run.m_summary, s.format.GetTimeStep(),
+                                                          s.format.GetFileType());
+        for (const TBatchOutputInfo& output : s.outputs)
+            m_exporter->AddSelectedOutput(&output);
+    }
+    ~TWorker() override { Join(); }
+
+    void Start() { m_thread = std::thread([this] { Loop(); }); }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void RequestStop() { m_engine->RequestStop(); }
+
+    // The engine's day: every bound value is read, then the row is written.
+    void WriteDay(const TVELDRANSimulation& e) override
+    {
+        if (m_run.m_stop.load(std::memory_order_relaxed))
+            return;
+        for (std::size_t i = 0; i < m_bindings.size(); ++i)
+            m_values[i] = m_bindings[i].get(e, m_bindings[i].item);
+        m_exporter->WriteRow(e.Today);
+    }
+
+private:
+    struct TBound
+    {
+        TGetter get;
+        int item;
+    };
+
+    void Loop()
+    {
+        for (;;) {
+            const int index = m_run.PopNext();
+            if (index < 0)
+                return;
+            QString reason;
+            const bool ok = RunOne(m_run.m_items[static_cast<std::size_t>(index)], reason);
+            if (m_run.m_stop.load())
+                continue; // a stopped run reports nothing more
+            if (m_run.MarkFinished(index, ok, reason))
+                m_run.Complete();
+        }
+    }
+
+    bool RunOne(const TBatchRunItem& item, QString& reason)
+    {
+        m_reporter->lines.clear();
+        try {
+            TBatchSource source(item.source, this);
+            if (!item.source || !item.source->GetReadyToSimulate()) {
+                reason = QStringLiteral("the simulation is not ready to simulate");
+                return false;
+            }
+            if (m_run.m_stop.load())
+                return false;
+            if (!m_engine->LoadSimulation(&source)) {
+                reason = m_reporter->lines.isEmpty() ? QStringLiteral("its parameters could not be connected")
+                                                     : m_reporter->lines.join(QLatin1Char(' '));
+                return false;
+            }
+            BindOutputs(item.info);
+            bool ok = true;
+            try {
+                m_engine->RunSimulation(0, 1);
+            } catch (...) {
+                ok = false;
+                QStringList lines;
+                for (const std::string& line : m_engine->GetErrorList())
+                    lines.append(QString::fromStdString(line));
+                reason = lines.isEmpty() ? QStringLiteral("a day of the simulation failed")
+                                         : lines.join(QLatin1Char(' '));
+            }
+            m_exporter->CloseSimulationFile();
+            if (!m_run.m_stop.load() && m_exporter->GetSummaryFile())
+                m_exporter->GetSummaryFile()->WriteRow(item.info, CollectSummaryValues());
+            m_bindings.clear();
+            return ok;
+        } catch (...) {
+            m_exporter->CloseSimulationFile();
+            m_bindings.clear();
+            if (reason.isEmpty())
+                reason = QStringLiteral("an error occurred while running the simulation");
+            return false;
+        }
+    }
+
+    void BindOutputs(const TBatchSimulationInfo& info)
+    {
+        m_exporter->ClearColumns();
+        m_bindings.clear();
+        const TBatchRunSetup& s = m_run.m_setup;
+        m_exporter->SetupWriters();
+        m_exporter->SetCurrentSimulation(info.id);
+        // Room for every column first: the exporter keeps pointers into the values.
+        std::size_t columns = 0;
+        for (const TBindingEntry& entry : kBindingList)
+            columns += static_cast<std::size_t>(std::max(1, info.BlockWidth(entry.group)));
+        m_values.assign(columns, 0.0);
+        m_bindings.reserve(columns);
+        for (const TBindingEntry& entry : kBindingList) {
+            const TBatchOutputInfo* descriptor = nullptr;
+            for (const TBatchOutputInfo& output : s.outputs)
+                if (output.code == entry.code) {
+                    descriptor = &output;
+                    break;
+                }
+            if (!descriptor || !m_exporter->IsSelected(descriptor))
+                continue;
+            auto bind = [&](int item, const QString& suffix, bool indexed) {
+                const std::size_t slot = m_bindings.size();
+                m_bindings.push_back({entry.get, item});
+                if (indexed)
+                    m_exporter->AddIndexedOutput(descriptor, item, &m_values[slot], suffix);
+                else
+                    m_exporter->AddOutput(descriptor, &m_values[slot]);
+            };
+            switch (entry.group) {
+            case TBatchOutputGroup::Single:
+                bind(0, QString(), false);
+                break;
+            case TBatchOutputGroup::PerLayer:
+                for (int i = 0; i < std::min(info.layerCount, m_engine->LayerCount); ++i)
+                    bind(i, QStringLiteral("[Layer ") + QString::number(i + 1) + QLatin1Char(']'), true);
+                break;
+            case TBatchOutputGroup::PerCrop:
+                for (int i = 0; i < std::min<int>(static_cast<int>(info.vegetationOptions.size()),
+                                                  m_engine->VegetationCount());
+                     ++i) {
+                    QString name = QString::fromStdString(m_engine->GetVegetation(i)->CropName);
+                    if (name.isEmpty())
+                        name = info.vegetationOptions[i];
+                    bind(i, QLatin1Char('[') + name + QLatin1Char(']'), true);
+                }
+                break;
+            case TBatchOutputGroup::PerPesticide:
+                for (int i = 0; i < std::min<int>(static_cast<int>(info.pesticideOptions.size()),
+                                                  m_engine->PesticideCount());
+                     ++i)
+                    bind(i, QLatin1Char('[') + info.pesticideOptions[i] + QLatin1Char(']'), true);
+                break;
+            }
+        }
+        if (s.format.GetLayout() == kBatchPerSimulation)
+            m_exporter->OpenSimulationFile(info.descriptiveName, s.outputFolder, info.modelOptionsSummary,
+                                           info.FileStem(s.format.GetLongFileNames()));
+    }
+
+    TBatchSummaryRecord CollectSummaryValues() const
+    {
+        TBatchSummaryRecord record;
+        const TVELDRANSimulation& e = *m_engine;
+        record.years = static_cast<int>(e.number_of_days_in_simulation / 365.25 + 0.5);
+        return record;
+    }
+
+    TBatchRun& m_run;
+    std::shared_ptr<TCollectingReporter> m_reporter;
+    std::unique_ptr<TVELDRANSimulation> m_engine;
+    std::unique_ptr<TBatchFileExporter> m_exporter;
+    std::vector<TBound> m_bindings;
+    std::vector<double> m_values;
+    std::thread m_thread;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TBatchRun::TBatchRun(const TBatchRunSetup& setup, std::vector<TBatchRunItem> items,
+                     SmartPointer<TBatchSummaryFile> summary, IBatchRunObserver* observer,
+                     bool force2011CurveNoFn, int workerCount)
+    : m_setup(setup), m_items(std::move(items)), m_summary(std::move(summary)), m_observer(observer),
+      m_force2011(force2011CurveNoFn), m_requestedWorkers(workerCount)
+{
+    m_setup.simulations.clear();
+    for (const TBatchRunItem& item : m_items)
+        m_setup.simulations.append(item.info);
+    m_setup.ComputeDateRange();
+}
+
+TBatchRun::~TBatchRun()
+{
+    if (!m_finished.load())
+        Stop();
+    Join();
+    m_workers.clear();
+}
+
+bool TBatchRun::Start()
+{
+    const int n = static_cast<int>(m_items.size());
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        for (int i = 0; i < n; ++i)
+            m_pending.push_back(i);
+    }
+    if (n == 0) {
+        m_completionMessage = QStringLiteral("The batch configuration has no simulation that is ready to run.");
+        m_finished.store(true);
+        if (m_observer)
+            m_observer->RunFinished(true, m_completionMessage);
+        return true;
+    }
+    const int layout = m_setup.format.GetLayout();
+    if (layout == kBatchPerOutput || layout == kBatchCombined) {
+        m_stores = std::make_unique<TFileStreamManager>(m_setup);
+        bool open = true;
+        if (layout == kBatchCombined)
+            open = m_stores->GetStore(-1) && m_stores->GetStore(-1)->IsOpen();
+        else
+            for (int i = 0; i < m_setup.outputs.size(); ++i)
+                open = open && m_stores->GetStore(i) && m_stores->GetStore(i)->IsOpen();
+        if (!open) {
+            m_storesFailed = true;
+            m_failures.append(QStringLiteral("The temporary files of the batch output could not be created in ") +
+                              m_setup.outputFolder);
+            m_completionMessage = m_failures.last();
+            m_finished.store(true);
+            if (m_observer)
+                m_observer->RunFinished(false, m_completionMessage);
+            return false;
+        }
+    }
+    int count = m_requestedWorkers;
+    if (count <= 0)
+        count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    count = std::min(count, n);
+    for (int i = 0; i < count; ++i)
+        m_workers.push_back(std::make_unique<TWorker>(*this));
+    for (auto& worker : m_workers)
+        worker->Start();
+    return true;
+}
+
+void TBatchRun::Stop()
+{
+    m_stop.store(true);
+    for (auto& worker : m_workers)
+        worker->RequestStop();
+}
+
+void TBatchRun::Join()
+{
+    for (auto& worker : m_workers)
+        worker->Join();
+}
+
+int TBatchRun::PopNext()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (m_pending.empty())
+        return -1;
+    const int index = m_pending.front();
+    m_pending.pop_front();
+    m_running.push_back(index);
+    return index;
+}
+
+bool TBatchRun::MarkFinished(int index, bool ok, const QString& reason)
+{
+    int finished = 0;
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_running.erase(std::remove(m_running.begin(), m_running.end(), index), m_running.end());
+        m_done.push_back(index);
+        if (!ok)
+            m_failures.append(m_items[static_cast<std::size_t>(index)].info.descriptiveName + QStringLiteral(": ") +
+                              reason);
+        finished = static_cast<int>(m_done.size());
+        last = finished == static_cast<int>(m_items.size());
+    }
+    if (m_observer)
+        m_observer->SimulationFinished(finished, static_cast<int>(m_items.size()),
+                                       m_items[static_cast<std::size_t>(index)].info.descriptiveName, ok, reason);
+    return last;
+}
+
+void TBatchRun::Complete()
+{
+    // Only the worker that finished the last simulation gets here; the
+    // others only find the queue empty.
+    bool written = true;
+    if (m_stores) {
+        written = m_stores->WriteOutputFiles();
+        m_stores.reset();
+    }
+    QString message;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (!written)
+            m_failures.append(QStringLiteral("Some batch output files could not be written in ") +
+                              m_setup.outputFolder);
+        message = m_failures.isEmpty()
+                      ? QStringLiteral("Batch process completed: ") + QString::number(m_done.size()) +
+                            QStringLiteral(" simulations.")
+                      : QStringLiteral("Batch process completed with ") + QString::number(m_failures.size()) +
+                            QStringLiteral(" failures.");
+        m_completionMessage = message;
+    }
+    m_finished.store(true);
+    if (m_observer)
+        m_observer->RunFinished(Succeeded(), message);
+}
+
+bool TBatchRun::Succeeded() const
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_finished.load() && !m_stop.load() && m_failures.isEmpty() && !m_storesFailed;
+}
+
+int TBatchRun::GetFinishedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return static_cast<int>(m_done.size());
+}
+
+QStringList TBatchRun::GetFailures() const
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_failures;
+}
+
+QString TBatchRun::GetCompletionMessage() const
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_completionMessage;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TConsoleBatchObserver::SimulationFinished(int finished, int total, const QString& name, bool ok,
+                                               const QString& reason)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const QByteArray line = (QStringLiteral("\nFinished ") + QString::number(finished) + QLatin1Char('/') +
+                             QString::number(total) + QStringLiteral(": ") + name)
+                                .toLocal8Bit();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fflush(stdout);
+    if (!ok) {
+        const QByteArray error = (QStringLiteral("\nFAILED: ") + name + QStringLiteral(": ") + reason + QLatin1Char('\n'))
+                                     .toLocal8Bit();
+        std::fwrite(error.constData(), 1, static_cast<std::size_t>(error.size()), stderr);
+        std::fflush(stderr);
+    }
+}
+
+void TConsoleBatchObserver::RunFinished(bool completed, const QString& message)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const QByteArray line = (QStringLiteral("\n") + message).toLocal8Bit();
+    std::FILE* out = completed ? stdout : stderr;
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out);
+    std::fflush(out);
+}
+
+} // namespace qy

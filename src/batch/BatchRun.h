@@ -1,0 +1,133 @@
+#pragma once
+// One batch run: a snapshot of a configuration's description, its queue of
+// simulations, its column stores and summary file, its worker threads and a
+// stop flag. Workers read only the snapshot; each worker owns its engine
+// and copies a simulation's inputs into it when it connects the simulation.
+// Progress and completion go to an observer (the console writes them out; a
+// window receives them as queued calls).
+//
+// Every taken simulation reaches "finished"; one that cannot be connected or
+// whose day loop fails is finished as failed with its reason. The run is
+// completed when every simulation has finished and no stop was requested.
+
+#include "batch/BatchFileExporter.h"
+#include "batch/BatchFileFormats.h"
+#include "batch/BatchSummaryFile.h"
+#include "core/SmartPointer.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qy {
+
+class ISimulationSource;
+class TVELDRANSimulation;
+
+class IBatchRunObserver
+{
+public:
+    virtual ~IBatchRunObserver() = default;
+    // Called on a worker thread after each simulation (ok false: failed with reason).
+    virtual void SimulationFinished(int /*finished*/, int /*total*/, const QString& /*name*/, bool /*ok*/,
+                                    const QString& /*reason*/)
+    {
+    }
+    // Called once, on the thread that finished the run (a worker, or the
+    // starting thread for a run with nothing to do), after the files are written.
+    virtual void RunFinished(bool /*completed*/, const QString& /*message*/) {}
+};
+
+// Writes progress to standard output and failures to standard error.
+class TConsoleBatchObserver : public IBatchRunObserver
+{
+public:
+    void SimulationFinished(int finished, int total, const QString& name, bool ok,
+                            const QString& reason) override;
+    void RunFinished(bool completed, const QString& message) override;
+
+private:
+    std::mutex m_lock;
+};
+
+// One simulation of a run: what the engine binds and what the writers see.
+struct TBatchRunItem
+{
+    ISimulationSource* source = nullptr;
+    TBatchSimulationInfo info;
+};
+
+class TBatchRun
+{
+public:
+    // `workerCount` 0: the smaller of the processor count and the number of simulations.
+    TBatchRun(const TBatchRunSetup& setup, std::vector<TBatchRunItem> items,
+              SmartPointer<TBatchSummaryFile> summary, IBatchRunObserver* observer, bool force2011CurveNoFn,
+              int workerCount = 0);
+    // Stops and joins the workers.
+    ~TBatchRun();
+    TBatchRun(const TBatchRun&) = delete;
+    TBatchRun& operator=(const TBatchRun&) = delete;
+
+    // Creates the column stores (layouts with one file per output or one
+    // combined file) and starts the workers. A run with no simulation
+    // completes at once with a message. False when the stores' files could
+    // not be created (the run then fails at once).
+    bool Start();
+    // Asks every worker to stop: simulations in progress compute nothing
+    // more, pending ones are drained unrun, and no final file is written.
+    void Stop();
+    // Waits until every worker has ended (the run has then finished or was stopped).
+    void Join();
+
+    bool IsFinished() const { return m_finished.load(); }
+    // Every simulation finished, none failed and no stop was requested.
+    bool Succeeded() const;
+    bool WasStopped() const { return m_stop.load(); }
+    int GetWorkerCount() const { return static_cast<int>(m_workers.size()); }
+    int GetFinishedCount() const;
+    QStringList GetFailures() const;
+    const TBatchRunSetup& GetSetup() const { return m_setup; }
+    // The message of the completion ("" before it).
+    QString GetCompletionMessage() const;
+
+private:
+    class TWorker;
+    friend class TWorker;
+
+    // Queue operations, under the run's queue lock.
+    int PopNext();
+    // True when this report finished the run.
+    bool MarkFinished(int index, bool ok, const QString& reason);
+    void Complete();
+
+    TBatchRunSetup m_setup;
+    std::vector<TBatchRunItem> m_items;
+    SmartPointer<TBatchSummaryFile> m_summary;
+    IBatchRunObserver* m_observer;
+    bool m_force2011;
+    int m_requestedWorkers;
+    std::unique_ptr<TFileStreamManager> m_stores;
+    std::vector<std::unique_ptr<TWorker>> m_workers;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+
+    mutable std::mutex m_queueLock;
+    std::deque<int> m_pending;
+    std::vector<int> m_running, m_done;
+    QStringList m_failures;
+    QString m_completionMessage;
+    bool m_storesFailed = false;
+};
+
+// Serialises the reading of simulation inputs into the engines: the
+// templates and data files a simulation links are shared between runs.
+std::mutex& BatchConnectionLock();
+
+} // namespace qy
