@@ -467,4 +467,12 @@ bool TProgramManager::IsBusy() const
     return m_loading || (m_fileManager && m_fileManager->IsLoading());
 }
 
+bool TProgramManager::RunConsoleBatch(const QString& projectPath, int index)
+{
+    if (!m_batchManager)
+        return false;
+    m_currentOutputManager = m_batchManager.get();
+    return m_batchManager->RunConsoleBatchProcess(projectPath, index);
+}
+
 } // namespace qy

@@ -189,6 +189,10 @@ public:
     bool IsLoading() const { return m_loading; }
     void SetLoading(bool on) { m_loading = on; }
 
+    // The command-line batch run: the batch manager becomes the current output
+    // manager and runs the configuration; false when there is no batch manager.
+    bool RunConsoleBatch(const QString& projectPath, int index);
+
     // Has the file manager close every open data file.
     void CloseAllDataFiles();
     // The engine source snippets that mention the parameters.

@@ -133,6 +133,9 @@ class IBatchProcessManager : public IOutputManager
 public:
     // Makes a configuration the one shown in the batch wizard.
     virtual void SetCurrentBatchProcess(TCustomContainerTreeObject* /*configuration*/) {}
+    // The command-line run of a project's batch configuration; returns when
+    // the run has ended, true when it completed.
+    virtual bool RunConsoleBatchProcess(const QString& /*projectPath*/, int /*index*/) { return false; }
 };
 
 class IExportManager

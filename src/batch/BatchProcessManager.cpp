@@ -1,0 +1,195 @@
+#include "batch/BatchProcessManager.h"
+
+#include "core/ErrorReport.h"
+#include "core/Tools.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace qy {
+
+namespace {
+
+void WriteOut(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void ReportFailure(const char* function)
+{
+    ReportSeriousError(QStringLiteral("BatchProcessManager"), QStringLiteral("TBatchProcessManager"),
+                       QString::fromLatin1(function));
+}
+
+bool EnsureOutputFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString path = QDir::fromNativeSeparators(folder);
+    if (!QDir(path).exists())
+        QDir().mkpath(path);
+    return QDir(path).exists();
+}
+
+} // namespace
+
+TBatchProcessManager::TBatchProcessManager(IBatchRunObserver* observer) : m_observer(observer) {}
+
+TBatchProcessManager::~TBatchProcessManager()
+{
+    Cancel();
+    m_run.reset();
+    m_current = nullptr;
+    m_consoleProject.reset();
+}
+
+void TBatchProcessManager::SetCurrentBatchProcess(TCustomContainerTreeObject* configuration)
+{
+    m_current = dynamic_cast<TBatchProcessObject*>(configuration);
+}
+
+bool TBatchProcessManager::IsRunning() const
+{
+    return m_run && !m_run->IsFinished() && !m_run->WasStopped();
+}
+
+void TBatchProcessManager::Cancel()
+{
+    if (!m_run)
+        return;
+    m_run->Stop();
+    m_run->Join();
+}
+
+void TBatchProcessManager::WaitForRun()
+{
+    if (m_run)
+        m_run->Join();
+}
+
+bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
+{
+    m_lastError.clear();
+    if (!configuration)
+        return false;
+    if (IsRunning()) {
+        Cancel();
+        m_lastError = QStringLiteral("Batch-process cancelled and reset.");
+        return false;
+    }
+    try {
+        // The workers of the previous run end before anything of the new one starts.
+        if (m_run) {
+            m_run->Join();
+            m_run.reset();
+        }
+        if (!configuration->BuildSimulationList()) {
+            m_lastError = QStringLiteral("The simulation list of the batch configuration is not valid.");
+            return false;
+        }
+        if (!EnsureOutputFolder(configuration->GetOutputFolder())) {
+            m_lastError = QStringLiteral("The path where you are trying to generate the batch output files could "
+                                         "not be found, nor could it be created.\nPlease check the output "
+                                         "pathname for invalid characters.");
+            return false;
+        }
+        const TProgramManager* program = nullptr;
+        if (GetApplicationObject())
+            program = dynamic_cast<TProgramManager*>(GetApplicationObject());
+        const bool force2011 = program && program->GetForce2011CurveNoFn();
+
+        std::vector<TBatchRunItem> items;
+        for (TSimulationObject* simulation : configuration->GetSelectedSimulations()) {
+            simulation->EnsureClimateDataPeriod();
+            items.push_back({simulation, BatchSimulationInfo(*simulation, force2011)});
+        }
+        TBatchRunSetup setup;
+        configuration->FillRunSetup(setup, force2011);
+        SmartPointer<TBatchSummaryFile> summary;
+        if (configuration->GetIncludeSummaryFile()) {
+            configuration->CreateSummaryFile();
+            summary = configuration->GetSummaryFile();
+        }
+        m_run = std::make_unique<TBatchRun>(setup, std::move(items), summary, m_observer, force2011);
+        if (!m_run->Start()) {
+            m_lastError = m_run->GetCompletionMessage();
+            return false;
+        }
+        return true;
+    } catch (...) {
+        ReportFailure("RunBatchProcess. Crashed simulating ");
+        return false;
+    }
+}
+
+bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, int index)
+{
+    try {
+        m_lastError.clear();
+        if (index < 0) {
+            m_lastError = QStringLiteral("The batch-process index is not valid.");
+            return false;
+        }
+        TProgramManager* program = GetProgramManager();
+        const QString path =
+            GetAbsoluteFilePath(program->GetProgramDirectory(), program->GetProgramDirectoryMacro(), projectPath);
+        if (!QFileInfo::exists(path) || !QFileInfo(path).isFile()) {
+            WriteOut(QStringLiteral("\n\nERROR!! The project does not exist: ") + path +
+                     QStringLiteral("\nMake sure you enter the full path name!"));
+            m_lastError = QStringLiteral("The project does not exist: ") + path;
+            return false;
+        }
+        Cancel();
+        m_run.reset();
+        m_current = nullptr;
+        m_consoleProject = std::make_unique<TQuillabyProject>(program);
+        if (!m_consoleProject->LoadFromFile(nullptr, path, false)) {
+            m_lastError = QStringLiteral("The project could not be read: ") + path;
+            return false;
+        }
+        WriteOut(QStringLiteral("\n\nCurrent Project: ") + path);
+        TDataContainerTreeObject* folder = m_consoleProject->GetBatchConfigurationsFolder();
+        auto* configuration = folder && index < folder->GetChildCount()
+                                  ? dynamic_cast<TBatchProcessObject*>(m_consoleProject->GetBatchConfiguration(index))
+                                  : nullptr;
+        if (!configuration) {
+            WriteOut(QStringLiteral("\nSorry!! That batch-process ID doesn't seem to be correct."));
+            m_lastError = QStringLiteral("There is no batch configuration with the index ") + QString::number(index);
+            return false;
+        }
+        WriteOut(QStringLiteral("\nCurrent Batch Process: ") + configuration->GetName() +
+                 QStringLiteral(" (index: ") + QString::number(index) + QStringLiteral(")") +
+                 QStringLiteral("\nOutput Path: ") + configuration->GetOutputFolder());
+        m_current = configuration;
+        if (!RunBatchProcess(configuration))
+            return false;
+        m_run->Join();
+        const bool completed = m_run->Succeeded();
+        WriteOut(QStringLiteral("\n"));
+        if (!completed) {
+            const QStringList failures = m_run->GetFailures();
+            m_lastError = failures.isEmpty() ? QStringLiteral("The batch run did not complete.")
+                                             : failures.join(QLatin1Char('\n'));
+        }
+        return completed;
+    } catch (...) {
+        ReportFailure("RunConsoleBatchProcess");
+        return false;
+    }
+}
+
+void InstallBatchSubsystem(TProgramManagerOptions& options, IBatchRunObserver* observer)
+{
+    InstallBatchConfigurationCreator();
+    options.batchProcessManager = [observer] {
+        return SmartPointer<IBatchProcessManager>(MakeSmart<TBatchProcessManager>(observer));
+    };
+}
+
+} // namespace qy

@@ -1,0 +1,64 @@
+#pragma once
+// TBatchProcessManager starts, stops and finishes the batch runs of the
+// program, and runs a project's batch configuration from the command line.
+// Each run is its own TBatchRun; the manager keeps the latest one. Starting
+// while a run goes on stops it instead (the Run and Stop buttons share the
+// call); a new run first joins the workers of the previous one.
+
+#include "batch/BatchProcessObject.h"
+#include "batch/BatchRun.h"
+#include "project/ProjectInterfaces.h"
+
+#include <QString>
+#include <memory>
+
+namespace qy {
+
+class TQuillabyProject;
+
+class TBatchProcessManager : public IBatchProcessManager
+{
+public:
+    // `observer` receives the progress of every run (null: none); not owned.
+    explicit TBatchProcessManager(IBatchRunObserver* observer = nullptr);
+    ~TBatchProcessManager() override;
+    TBatchProcessManager(const TBatchProcessManager&) = delete;
+    TBatchProcessManager& operator=(const TBatchProcessManager&) = delete;
+
+    void SetObserver(IBatchRunObserver* observer) { m_observer = observer; }
+    TBatchProcessObject* GetCurrentBatchProcess() const { return m_current; }
+    void SetCurrentBatchProcess(TCustomContainerTreeObject* configuration) override;
+
+    // Stops the running batch when one runs (false), otherwise starts a run
+    // of the configuration: the selected simulations, the output folder
+    // (created when missing), the summary file and the workers. True when a
+    // run was started (a run with nothing to do completes at once).
+    bool RunBatchProcess(TBatchProcessObject* configuration);
+    bool IsRunning() const;
+    // Stops the run in progress and joins its workers: no final file is written.
+    void Cancel();
+    // Waits until the workers of the latest run have ended.
+    void WaitForRun();
+    TBatchRun* GetRun() const { return m_run.get(); }
+    // The reason of the last start that failed.
+    const QString& GetLastError() const { return m_lastError; }
+
+    // The command-line run: loads the project, runs its configuration of
+    // that index and returns when the run has ended. True only for a run
+    // that completed. Messages go to standard output, failures also to
+    // standard error.
+    bool RunConsoleBatchProcess(const QString& projectPath, int index) override;
+
+private:
+    IBatchRunObserver* m_observer = nullptr;
+    TBatchProcessObject* m_current = nullptr;
+    std::unique_ptr<TBatchRun> m_run;
+    QString m_lastError;
+    std::unique_ptr<TQuillabyProject> m_consoleProject;
+};
+
+// Installs the batch configuration creator and the batch manager's factory
+// in the program manager's options.
+void InstallBatchSubsystem(struct TProgramManagerOptions& options, IBatchRunObserver* observer = nullptr);
+
+} // namespace qy

@@ -1,0 +1,311 @@
+// Batch runs on real simulations: the shared climate record, a three-layer
+// soil and an LAI crop, bound in code and run on worker threads.
+
+#include "../templates/TemplateTestSupport.h"
+
+#include "batch/BatchProcessObject.h"
+#include "batch/BatchRun.h"
+#include "core/DayMonthTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/ValueTreeObjects.h"
+#include "core/VectorTreeObject.h"
+#include "registry/ParameterRegistry.h"
+#include "templates/LAIVegDataTemplate.h"
+#include "templates/SoilDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include <QDir>
+#include <array>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+class Recorder : public IBatchRunObserver
+{
+public:
+    void SimulationFinished(int, int, const QString& name, bool ok, const QString& reason) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        names.append(name);
+        if (!ok)
+            failures.append(reason);
+    }
+    void RunFinished(bool ok, const QString& message) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        ++finishedCalls;
+        completed = ok;
+        this->message = message;
+    }
+    std::mutex m;
+    QStringList names, failures;
+    int finishedCalls = 0;
+    bool completed = false;
+    QString message;
+};
+
+class BatchRunTest : public ::testing::Test
+{
+protected:
+    TServicesScope services;
+    TTestProject project;
+    QTemporaryDir out;
+    std::vector<std::unique_ptr<TSimulationObject>> sims;
+    TTimeSeriesDataTemplate* climate = nullptr;
+    TSoilDataTemplate* soil = nullptr;
+    TLAIVegDataTemplate* crop = nullptr;
+
+    void SetUp() override
+    {
+        climate = new TTimeSeriesDataTemplate(&project, project.climate);
+        climate->SetName(QStringLiteral("Champion"));
+        climate->SetDataFilePath(ChampionPath());
+        soil = MakeSoil();
+        crop = MakeCrop();
+    }
+
+    TSoilDataTemplate* MakeSoil()
+    {
+        auto* s = new TSoilDataTemplate(&project, project.soils);
+        s->SetName(QStringLiteral("Clay Loam"));
+        const double depth[] = {150, 600, 1200};
+        for (int i = 0; i < 3; ++i) {
+            s->GetLayerDepthNode()->SetDisplayElement(i, depth[i]);
+            s->GetInSituAirDryMoistNode()->SetDisplayElement(i, 8);
+            s->GetWiltingPointNode()->SetDisplayElement(i, 18);
+            s->GetFieldCapacityNode()->SetDisplayElement(i, 34);
+            s->GetSatWaterContNode()->SetDisplayElement(i, 44);
+            s->GetMaxDailyDrainRateNode()->SetDisplayElement(i, 30);
+            s->GetBulkDensityNode()->SetDisplayElement(i, 1.4);
+        }
+        const std::pair<TOptValueTreeObject<double>*, double> values[] = {
+            {s->GetStage2SoilEvap_ConaNode(), 3.5}, {s->GetStage1SoilEvap_UNode(), 6},
+            {s->GetRunoffCurveNumberNode(), 75},    {s->GetRedInCNAtFullCoverNode(), 15},
+            {s->GetMaxRedInCNDueToTillNode(), 0},   {s->GetRainToRemoveRoughNode(), 100},
+            {s->GetUSLE_KNode(), 0.3},              {s->GetUSLE_PNode(), 1},
+            {s->GetFieldSlopeNode(), 3},            {s->GetSlopeLengthNode(), 60},
+            {s->GetRillRatioNode(), 1},             {s->GetSedDelivRatioNode(), 0.1},
+            {s->GetMaxInfiltIntoCracksNode(), 0}};
+        for (auto [node, v] : values)
+            node->SetValue(v);
+        s->GetSoilCrackNode()->SetSelectedIndex(0);
+        s->GetSoilCrackNode()->SetStored(true);
+        s->CalculateDerivedLayerValues();
+        s->UpdateParameterLists();
+        return s;
+    }
+
+    TLAIVegDataTemplate* MakeCrop()
+    {
+        auto* c = new TLAIVegDataTemplate(&project, project.crops);
+        c->SetName(QStringLiteral("Maize"));
+        const std::pair<TOptValueTreeObject<double>*, double> values[] = {
+            {c->GetPotMaxLaiNode(), 4.5},           {c->GetPropGrowSeaForMaxLaiNode(), 0.6},
+            {c->GetPercentOfMaxLai1Node(), 5},      {c->GetPercentOfGrowSeason1Node(), 15},
+            {c->GetPercentOfMaxLai2Node(), 95},     {c->GetPercentOfGrowSeason2Node(), 50},
+            {c->GetDegreeDaysPlantToHarvestNode(), 1500}, {c->GetSenesenceCoefNode(), 1},
+            {c->GetRadUseEfficNode(), 1.6},         {c->GetHarvestIndexNode(), 0.45},
+            {c->GetBaseTempNode(), 8},              {c->GetOptTempNode(), 30},
+            {c->GetMaxRootDepthNode(), 1100},       {c->GetDailyRootGrowthNode(), 20},
+            {c->GetWatStressForDeathNode(), 0.1},   {c->GetDaysOfStressToDeathNode(), 30},
+            {c->GetMaxResidueLossNode(), 2},        {c->GetBiomassAtFullCoverNode(), 5000},
+            {c->GetPropGGDEndNode(), 80}};
+        for (auto [node, v] : values)
+            node->SetValue(v);
+        c->GetPlantingFormatNode()->SetSelectedIndex(0);
+        c->GetPlantingFormatNode()->SetStored(true);
+        c->GetStartPlantWindowNode()->SetDay(1);
+        c->GetStartPlantWindowNode()->SetMonth(5);
+        c->GetEndPlantWindowNode()->SetDay(15);
+        c->GetEndPlantWindowNode()->SetMonth(6);
+        c->GetForcePlantingNode()->SetSelectedIndex(1);
+        for (TBooleanMenuTreeObject* b : {c->GetRatoonCropNode(), c->GetWaterloggingNode()})
+            b->SetStored(true);
+        c->UpdateParameterLists();
+        return c;
+    }
+
+    TSimulationObject* AddSimulation(int id, int firstYear, int lastYear,
+                                     TTimeSeriesDataTemplate* station = nullptr)
+    {
+        auto sim = std::make_unique<TSimulationObject>(&project, nullptr);
+        sim->SetIndex(id);
+        sim->GetStationPointer()->SetDataTemplate(station ? station : climate);
+        sim->GetSoilPointer()->SetDataTemplate(soil);
+        sim->GetVegetationOption(0)->SetDataTemplate(crop);
+        sim->GetEvaporationSourceNode()->SetSelectedIndex(1); // the record has no pan evaporation
+        for (auto [node, year] : {std::pair{sim->GetStartYearNode(), firstYear},
+                                  std::pair{sim->GetEndYearNode(), lastYear}}) {
+            node->SetText(QString::number(year));
+            sim->OnParameterChange(node);
+        }
+        sims.push_back(std::move(sim));
+        return sims.back().get();
+    }
+
+    TBatchRunSetup Setup(std::array<int, 3> format, const std::vector<int>& codes)
+    {
+        TBatchRunSetup setup;
+        setup.configurationName = QStringLiteral("Trial");
+        setup.outputFolder = out.path();
+        setup.format.SetLayout(format[0]);
+        setup.format.SetFileType(format[1]);
+        setup.format.SetTimeStep(format[2]);
+        setup.format.SetLongFileNames(false);
+        setup.project.name = QStringLiteral("Batch test");
+        for (int code : codes) {
+            TTimeSeriesToolbox* d = FindTimeSeriesToolbox(*project.registry.GetTimeSeriesOutputs(), code);
+            EXPECT_NE(d, nullptr) << code;
+            if (d)
+                setup.outputs.append(BatchOutputInfo(*d));
+        }
+        return setup;
+    }
+
+    std::vector<TBatchRunItem> Items()
+    {
+        std::vector<TBatchRunItem> items;
+        for (auto& s : sims) {
+            s->EnsureClimateDataPeriod();
+            items.push_back({s.get(), BatchSimulationInfo(*s, false)});
+        }
+        return items;
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(BatchRunTest, EverySimulationRunsOnceAndFilesDoNotDependOnTheWorkerCount)
+{
+    for (int i = 0; i < 5; ++i)
+        AddSimulation(i + 1, 1990 + i, 1991 + i);
+    const std::array<int, 3> format{kBatchPerSimulation, kBatchTxt, kBatchMonthly};
+    std::map<QString, QByteArray> files[2];
+    const int workers[2] = {1, 3};
+    for (int pass = 0; pass < 2; ++pass) {
+        Recorder recorder;
+        TBatchRun run(Setup(format, {1050, 1002, 2001, 4002}), Items(), {}, &recorder, false, workers[pass]);
+        ASSERT_TRUE(run.Start());
+        run.Join();
+        EXPECT_EQ(run.GetWorkerCount(), workers[pass]);
+        EXPECT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(recorder.finishedCalls, 1);
+        EXPECT_TRUE(recorder.completed);
+        QStringList names = recorder.names;
+        names.sort();
+        ASSERT_EQ(names.size(), 5);
+        EXPECT_EQ(names.removeDuplicates(), 0);
+        for (const TBatchSimulationInfo& s : run.GetSetup().simulations) {
+            const QString path = run.GetSetup().SimulationFilePath(s);
+            files[pass][path] = Read(path);
+            EXPECT_FALSE(files[pass][path].isEmpty()) << path.toStdString();
+            QFile::remove(path);
+        }
+    }
+    ASSERT_EQ(files[0].size(), 5u);
+    for (const auto& [path, bytes] : files[0]) {
+        // Header lines hold the time of writing; the rows must be equal.
+        const QList<QByteArray> a = bytes.split('\n'), b = files[1][path].split('\n');
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0;
+        for (int i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i];
+        EXPECT_LE(differing, 1) << path.toStdString();
+        // Two years of months plus the header; soil water per layer and LAI per crop are columns.
+        EXPECT_GE(a.size(), 24);
+        EXPECT_TRUE(bytes.contains("[Layer 3]"));
+        EXPECT_TRUE(bytes.contains("[Maize]"));
+    }
+}
+
+TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
+{
+    AddSimulation(1, 1990, 1990);
+    AddSimulation(2, 1991, 1992);
+    const std::array<int, 3> format{kBatchCombined, kBatchCsv, kBatchYearly};
+    auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 2, out.path());
+    ASSERT_TRUE(summary->Open());
+    Recorder recorder;
+    TBatchRun run(Setup(format, {1050, 1002}), Items(), summary, &recorder, false, 2);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetCompletionMessage().toStdString() << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    const QString combined = run.GetSetup().CombinedFilePath();
+    const QByteArray text = Read(combined);
+    ASSERT_FALSE(text.isEmpty()) << combined.toStdString();
+    // Three calendar years, one row each, CR LF ends; no temporary file left.
+    EXPECT_EQ(text.count("\r\n"), 3);
+    EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.tmp")}).isEmpty());
+    EXPECT_EQ(summary->GetRowsWritten(), 2);
+}
+
+TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritten)
+{
+    auto* absent = new TTimeSeriesDataTemplate(&project, project.climate);
+    absent->SetName(QStringLiteral("Gone"));
+    absent->SetDataFilePath(project.Path(QStringLiteral("absent.txt")));
+    AddSimulation(1, 1990, 1990);
+    TSimulationObject* broken = AddSimulation(2, 1990, 1990);
+    AddSimulation(3, 1991, 1991);
+    std::vector<TBatchRunItem> items = Items();
+    broken->GetStationPointer()->SetDataTemplate(absent);
+    const std::array<int, 3> format{kBatchPerSimulation, kBatchTxt, kBatchDaily};
+    Recorder recorder;
+    TBatchRun run(Setup(format, {1050}), items, {}, &recorder, false, 2);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    EXPECT_TRUE(run.IsFinished());
+    EXPECT_FALSE(run.Succeeded());
+    EXPECT_EQ(run.GetFinishedCount(), 3);
+    ASSERT_EQ(run.GetFailures().size(), 1);
+    EXPECT_EQ(recorder.failures.size(), 1);
+    EXPECT_FALSE(recorder.completed);
+    EXPECT_TRUE(recorder.message.contains(QStringLiteral("1 failures")));
+    for (int i : {0, 2})
+        EXPECT_FALSE(Read(run.GetSetup().SimulationFilePath(run.GetSetup().simulations[i])).isEmpty());
+}
+
+TEST_F(BatchRunTest, AnEmptySelectionCompletesAtOnce)
+{
+    Recorder recorder;
+    TBatchRun run(Setup({kBatchPerSimulation, kBatchUsr, kBatchDaily}, {1050}), {}, {}, &recorder, false);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    EXPECT_TRUE(run.IsFinished());
+    EXPECT_EQ(run.GetWorkerCount(), 0);
+    EXPECT_EQ(recorder.finishedCalls, 1);
+    EXPECT_FALSE(recorder.message.isEmpty());
+}
+
+TEST_F(BatchRunTest, StopEndsTheRunWithoutFinalFiles)
+{
+    for (int i = 0; i < 6; ++i)
+        AddSimulation(i + 1, 1960, 2014);
+    const std::array<int, 3> format{kBatchPerOutput, kBatchTxt, kBatchDaily};
+    Recorder recorder;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        TBatchRun run(Setup(format, {1050, 1002}), Items(), {}, &recorder, false, 2);
+        ASSERT_TRUE(run.Start());
+        run.Stop();
+        run.Join();
+        EXPECT_FALSE(run.Succeeded());
+        EXPECT_LT(run.GetFinishedCount(), 6);
+        EXPECT_EQ(recorder.finishedCalls, 0);
+    }
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+}
+
+} // namespace
