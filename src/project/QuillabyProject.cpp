@@ -823,6 +823,37 @@ void TQuillabyProject::CloseProject(IProgressSteps* progress)
 
 // ---- Reading ------------------------------------------------------------------------------
 
+void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& projectFolder)
+{
+    // A file named relative to the project (a project kept with its data,
+    // moved or opened from another folder) is read from beside the project
+    // file; paths with a macro, absolute paths and names of files that are
+    // not there are left as they are.
+    struct TWalker : pugi::xml_tree_walker
+    {
+        QDir folder;
+        bool for_each(pugi::xml_node& node) override
+        {
+            pugi::xml_attribute href = node.attribute("href");
+            if (!href)
+                return true;
+            const QString stored = FromXmlText(href.value());
+            if (stored.isEmpty() || stored.contains(QStringLiteral("$(")) ||
+                stored.startsWith(QLatin1Char('\\')))
+                return true;
+            const QString native = QDir::fromNativeSeparators(stored);
+            if (!QDir::isRelativePath(native))
+                return true;
+            const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
+            if (QFileInfo::exists(resolved))
+                href.set_value(ToXmlText(resolved).c_str());
+            return true;
+        }
+    } walker;
+    walker.folder = QDir(projectFolder);
+    document.traverse(walker);
+}
+
 bool TQuillabyProject::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
 {
     pugi::xml_document document;
@@ -830,6 +861,7 @@ bool TQuillabyProject::LoadFromFile(TProjectLoadStatus* status, const QString& p
         return false;
     try {
         SetFileName(path);
+        ResolveRelativeFilePaths(document, QFileInfo(path).absolutePath());
         pugi::xml_node root = document.document_element();
         if (root.first_child())
             ExtractProjectFromXML(status, document, root, loadFiles);

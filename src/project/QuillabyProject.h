@@ -72,6 +72,10 @@ public:
 // element does (its only child "ModelType" "index", else 0).
 int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& element);
 
+// Makes every "href" that names an existing file relative to the project's
+// folder absolute (see the project reader).
+void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& projectFolder);
+
 class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject
 {
 public:
