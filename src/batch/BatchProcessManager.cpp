@@ -94,9 +94,10 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
             return false;
         }
         if (!EnsureOutputFolder(configuration->GetOutputFolder())) {
-            m_lastError = QStringLiteral("The path where you are trying to generate the batch output files could "
-                                         "not be found, nor could it be created.\nPlease check the output "
-                                         "pathname for invalid characters.");
+            m_lastError =
+                QStringLiteral("The path where you are trying to generate the batch output files could "
+                               "not be found, nor could it be created.\nPlease check the output "
+                               "pathname for invalid characters.");
             return false;
         }
         const TProgramManager* program = nullptr;
@@ -137,8 +138,8 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
             return false;
         }
         TProgramManager* program = GetProgramManager();
-        const QString path =
-            GetAbsoluteFilePath(program->GetProgramDirectory(), program->GetProgramDirectoryMacro(), projectPath);
+        const QString path = GetAbsoluteFilePath(program->GetProgramDirectory(),
+                                                 program->GetProgramDirectoryMacro(), projectPath);
         if (!QFileInfo::exists(path) || !QFileInfo(path).isFile()) {
             WriteOut(QStringLiteral("\n\nERROR!! The project does not exist: ") + path +
                      QStringLiteral("\nMake sure you enter the full path name!"));
@@ -155,12 +156,14 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         }
         WriteOut(QStringLiteral("\n\nCurrent Project: ") + path);
         TDataContainerTreeObject* folder = m_consoleProject->GetBatchConfigurationsFolder();
-        auto* configuration = folder && index < folder->GetChildCount()
-                                  ? dynamic_cast<TBatchProcessObject*>(m_consoleProject->GetBatchConfiguration(index))
-                                  : nullptr;
+        auto* configuration =
+            folder && index < folder->GetChildCount()
+                ? dynamic_cast<TBatchProcessObject*>(m_consoleProject->GetBatchConfiguration(index))
+                : nullptr;
         if (!configuration) {
             WriteOut(QStringLiteral("\nSorry!! That batch-process ID doesn't seem to be correct."));
-            m_lastError = QStringLiteral("There is no batch configuration with the index ") + QString::number(index);
+            m_lastError =
+                QStringLiteral("There is no batch configuration with the index ") + QString::number(index);
             return false;
         }
         WriteOut(QStringLiteral("\nCurrent Batch Process: ") + configuration->GetName() +

@@ -28,7 +28,8 @@ const char* kClass = "TBatchProcessObject";
 
 void ReportFailure(const char* function)
 {
-    ReportSeriousError(QString::fromLatin1(kUnit), QString::fromLatin1(kClass), QString::fromLatin1(function));
+    ReportSeriousError(QString::fromLatin1(kUnit), QString::fromLatin1(kClass),
+                       QString::fromLatin1(function));
 }
 
 QString Attribute(const pugi::xml_node& element, const char* name)
@@ -156,11 +157,13 @@ void TBatchProcessObject::UpdateOutputPathName()
         TQuillabyProject* project = GetProject();
         if (!project)
             return;
-        const QString base = project->GetProgramDirectory() + QStringLiteral("\\Batch");
+        // Joined with the separator of this system.
+        const QString base =
+            QDir::toNativeSeparators(project->GetProgramDirectory() + QStringLiteral("/Batch"));
         const QString projectFolder =
-            base + QLatin1Char('\\') +
+            base + QDir::separator() +
             SafeFileNameComponent(QFileInfo(QDir::fromNativeSeparators(project->GetFileName())).fileName());
-        const QString folder = projectFolder + QLatin1Char('\\') + SafeFileNameComponent(GetName());
+        const QString folder = projectFolder + QDir::separator() + SafeFileNameComponent(GetName());
         for (const QString& level : {base, projectFolder, folder})
             if (!EnsureFolder(level)) {
                 m_outputFolder.clear();

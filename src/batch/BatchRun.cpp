@@ -55,15 +55,29 @@ struct TBindingEntry
     TGetter get;
 };
 
-#define QY_S(code, expr) {code, TBatchOutputGroup::Single, [](const E& e, int) -> double { return expr; }}
-#define QY_V(code, expr)                                                                                    \
-    {code, TBatchOutputGroup::PerCrop, [](const E& e, int i) -> double {                                    \
-         return Veg(e, i, [&](const TCustomVELDRANVegObject& v) -> double { (void)v; return expr; });        \
-     }}
-#define QY_P(code, field)                                                                                   \
-    {code, TBatchOutputGroup::PerPesticide,                                                                 \
-     [](const E& e, int i) -> double { return Pest(e, i, [](const TPesticideObject& p) { return p.field; }); }}
-#define QY_L(code, expr) {code, TBatchOutputGroup::PerLayer, [](const E& e, int i) -> double { return expr; }}
+#define QY_S(code, expr)                                                                                     \
+    {                                                                                                        \
+        code, TBatchOutputGroup::Single, [](const E& e, int) -> double { return expr; }                      \
+    }
+#define QY_V(code, expr)                                                                                     \
+    {                                                                                                        \
+        code, TBatchOutputGroup::PerCrop, [](const E& e, int i) -> double {                                  \
+            return Veg(e, i, [&](const TCustomVELDRANVegObject& v) -> double {                               \
+                (void)v;                                                                                     \
+                return expr;                                                                                 \
+            });                                                                                              \
+        }                                                                                                    \
+    }
+#define QY_P(code, field)                                                                                    \
+    {                                                                                                        \
+        code, TBatchOutputGroup::PerPesticide, [](const E& e, int i) -> double {                             \
+            return Pest(e, i, [](const TPesticideObject& p) { return p.field; });                            \
+        }                                                                                                    \
+    }
+#define QY_L(code, expr)                                                                                     \
+    {                                                                                                        \
+        code, TBatchOutputGroup::PerLayer, [](const E& e, int i) -> double { return expr; }                  \
+    }
 
 // The outputs a batch run can write, in the order of a simulation file's columns.
 const TBindingEntry kBindingList[] = {
@@ -106,7 +120,7 @@ const TBindingEntry kBindingList[] = {
     QY_S(11024, e.RingTankStorageVolume),
     QY_S(11025, e.storage_level),
     QY_S(1017, e.HillSlopeErosion),
-    QY_S(1099, e.HillSlopeErosion * e.SedDelivRatio),
+    QY_S(1099, e.HillSlopeErosion* e.SedDelivRatio),
     QY_S(1018, e.TotalAvailableSoilWater),
     QY_L(2001, e.SoilWater[L(i)]),
     QY_L(2002, e.LayerDrainage[L(i + 1)]),
@@ -251,7 +265,10 @@ public:
     }
     ~TWorker() override { Join(); }
 
-    void Start() { m_thread = std::thread([this] { Loop(); }); }
+    void Start()
+    {
+        m_thread = std::thread([this] { Loop(); });
+    }
     void Join()
     {
         if (m_thread.joinable())
@@ -442,7 +459,8 @@ bool TBatchRun::Start()
             m_pending.push_back(i);
     }
     if (n == 0) {
-        m_completionMessage = QStringLiteral("The batch configuration has no simulation that is ready to run.");
+        m_completionMessage =
+            QStringLiteral("The batch configuration has no simulation that is ready to run.");
         m_finished.store(true);
         if (m_observer)
             m_observer->RunFinished(true, m_completionMessage);
@@ -459,8 +477,9 @@ bool TBatchRun::Start()
                 open = open && m_stores->GetStore(i) && m_stores->GetStore(i)->IsOpen();
         if (!open) {
             m_storesFailed = true;
-            m_failures.append(QStringLiteral("The temporary files of the batch output could not be created in ") +
-                              m_setup.outputFolder);
+            m_failures.append(
+                QStringLiteral("The temporary files of the batch output could not be created in ") +
+                m_setup.outputFolder);
             m_completionMessage = m_failures.last();
             m_finished.store(true);
             if (m_observer)
@@ -512,14 +531,15 @@ bool TBatchRun::MarkFinished(int index, bool ok, const QString& reason)
         m_running.erase(std::remove(m_running.begin(), m_running.end(), index), m_running.end());
         m_done.push_back(index);
         if (!ok)
-            m_failures.append(m_items[static_cast<std::size_t>(index)].info.descriptiveName + QStringLiteral(": ") +
-                              reason);
+            m_failures.append(m_items[static_cast<std::size_t>(index)].info.descriptiveName +
+                              QStringLiteral(": ") + reason);
         finished = static_cast<int>(m_done.size());
         last = finished == static_cast<int>(m_items.size());
     }
     if (m_observer)
         m_observer->SimulationFinished(finished, static_cast<int>(m_items.size()),
-                                       m_items[static_cast<std::size_t>(index)].info.descriptiveName, ok, reason);
+                                       m_items[static_cast<std::size_t>(index)].info.descriptiveName, ok,
+                                       reason);
     return last;
 }
 
@@ -586,8 +606,9 @@ void TConsoleBatchObserver::SimulationFinished(int finished, int total, const QS
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     std::fflush(stdout);
     if (!ok) {
-        const QByteArray error = (QStringLiteral("\nFAILED: ") + name + QStringLiteral(": ") + reason + QLatin1Char('\n'))
-                                     .toLocal8Bit();
+        const QByteArray error =
+            (QStringLiteral("\nFAILED: ") + name + QStringLiteral(": ") + reason + QLatin1Char('\n'))
+                .toLocal8Bit();
         std::fwrite(error.constData(), 1, static_cast<std::size_t>(error.size()), stderr);
         std::fflush(stderr);
     }

@@ -15,10 +15,10 @@
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QDir>
-#include <array>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -85,12 +85,18 @@ protected:
             s->GetBulkDensityNode()->SetDisplayElement(i, 1.4);
         }
         const std::pair<TOptValueTreeObject<double>*, double> values[] = {
-            {s->GetStage2SoilEvap_ConaNode(), 3.5}, {s->GetStage1SoilEvap_UNode(), 6},
-            {s->GetRunoffCurveNumberNode(), 75},    {s->GetRedInCNAtFullCoverNode(), 15},
-            {s->GetMaxRedInCNDueToTillNode(), 0},   {s->GetRainToRemoveRoughNode(), 100},
-            {s->GetUSLE_KNode(), 0.3},              {s->GetUSLE_PNode(), 1},
-            {s->GetFieldSlopeNode(), 3},            {s->GetSlopeLengthNode(), 60},
-            {s->GetRillRatioNode(), 1},             {s->GetSedDelivRatioNode(), 0.1},
+            {s->GetStage2SoilEvap_ConaNode(), 3.5},
+            {s->GetStage1SoilEvap_UNode(), 6},
+            {s->GetRunoffCurveNumberNode(), 75},
+            {s->GetRedInCNAtFullCoverNode(), 15},
+            {s->GetMaxRedInCNDueToTillNode(), 0},
+            {s->GetRainToRemoveRoughNode(), 100},
+            {s->GetUSLE_KNode(), 0.3},
+            {s->GetUSLE_PNode(), 1},
+            {s->GetFieldSlopeNode(), 3},
+            {s->GetSlopeLengthNode(), 60},
+            {s->GetRillRatioNode(), 1},
+            {s->GetSedDelivRatioNode(), 0.1},
             {s->GetMaxInfiltIntoCracksNode(), 0}};
         for (auto [node, v] : values)
             node->SetValue(v);
@@ -106,15 +112,24 @@ protected:
         auto* c = new TLAIVegDataTemplate(&project, project.crops);
         c->SetName(QStringLiteral("Maize"));
         const std::pair<TOptValueTreeObject<double>*, double> values[] = {
-            {c->GetPotMaxLaiNode(), 4.5},           {c->GetPropGrowSeaForMaxLaiNode(), 0.6},
-            {c->GetPercentOfMaxLai1Node(), 5},      {c->GetPercentOfGrowSeason1Node(), 15},
-            {c->GetPercentOfMaxLai2Node(), 95},     {c->GetPercentOfGrowSeason2Node(), 50},
-            {c->GetDegreeDaysPlantToHarvestNode(), 1500}, {c->GetSenesenceCoefNode(), 1},
-            {c->GetRadUseEfficNode(), 1.6},         {c->GetHarvestIndexNode(), 0.45},
-            {c->GetBaseTempNode(), 8},              {c->GetOptTempNode(), 30},
-            {c->GetMaxRootDepthNode(), 1100},       {c->GetDailyRootGrowthNode(), 20},
-            {c->GetWatStressForDeathNode(), 0.1},   {c->GetDaysOfStressToDeathNode(), 30},
-            {c->GetMaxResidueLossNode(), 2},        {c->GetBiomassAtFullCoverNode(), 5000},
+            {c->GetPotMaxLaiNode(), 4.5},
+            {c->GetPropGrowSeaForMaxLaiNode(), 0.6},
+            {c->GetPercentOfMaxLai1Node(), 5},
+            {c->GetPercentOfGrowSeason1Node(), 15},
+            {c->GetPercentOfMaxLai2Node(), 95},
+            {c->GetPercentOfGrowSeason2Node(), 50},
+            {c->GetDegreeDaysPlantToHarvestNode(), 1500},
+            {c->GetSenesenceCoefNode(), 1},
+            {c->GetRadUseEfficNode(), 1.6},
+            {c->GetHarvestIndexNode(), 0.45},
+            {c->GetBaseTempNode(), 8},
+            {c->GetOptTempNode(), 30},
+            {c->GetMaxRootDepthNode(), 1100},
+            {c->GetDailyRootGrowthNode(), 20},
+            {c->GetWatStressForDeathNode(), 0.1},
+            {c->GetDaysOfStressToDeathNode(), 30},
+            {c->GetMaxResidueLossNode(), 2},
+            {c->GetBiomassAtFullCoverNode(), 5000},
             {c->GetPropGGDEndNode(), 80}};
         for (auto [node, v] : values)
             node->SetValue(v);
@@ -140,8 +155,8 @@ protected:
         sim->GetSoilPointer()->SetDataTemplate(soil);
         sim->GetVegetationOption(0)->SetDataTemplate(crop);
         sim->GetEvaporationSourceNode()->SetSelectedIndex(1); // the record has no pan evaporation
-        for (auto [node, year] : {std::pair{sim->GetStartYearNode(), firstYear},
-                                  std::pair{sim->GetEndYearNode(), lastYear}}) {
+        for (auto [node, year] :
+             {std::pair{sim->GetStartYearNode(), firstYear}, std::pair{sim->GetEndYearNode(), lastYear}}) {
             node->SetText(QString::number(year));
             sim->OnParameterChange(node);
         }
@@ -239,7 +254,8 @@ TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
     TBatchRun run(Setup(format, {1050, 1002}), Items(), summary, &recorder, false, 2);
     ASSERT_TRUE(run.Start());
     run.Join();
-    ASSERT_TRUE(run.Succeeded()) << run.GetCompletionMessage().toStdString() << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(run.Succeeded()) << run.GetCompletionMessage().toStdString()
+                                 << run.GetFailures().join(QLatin1Char('\n')).toStdString();
     const QString combined = run.GetSetup().CombinedFilePath();
     const QByteArray text = Read(combined);
     ASSERT_FALSE(text.isEmpty()) << combined.toStdString();
