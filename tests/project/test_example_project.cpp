@@ -205,7 +205,7 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
     text.replace(climateFile, QDir(folder).relativeFilePath(climateFile));
     const QString batch =
         "  <BatchConfigurations>\n"
-        "    <BatchConfiguration name=\"Yearly water balance\" ID=\"0\" path=\"\" timestamp=\"\" "
+        "    <BatchConfiguration name=\"Yearly water balance\" ID=\"0\" path=\"results\" timestamp=\"\" "
         "FormatIndex=\"8\" IncludeSummaryFile=\"1\">\n"
         "      <Simulations>1,2,3,4</Simulations>\n"
         "      <TimeSeriesOutputs>1050,1002,1004,1006,1009,1007</TimeSeriesOutputs>\n"
