@@ -6,6 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
 #include "core/Tools.h"
+#include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProjectLoadStatus.h"
 #include "project/QuillabyProject.h"
@@ -200,7 +201,14 @@ void TProgramManager::SetLastProject(const QString& path)
 
 void TProgramManager::SetDefaultTextEditor(const QString& path)
 {
-    m_textEditor = path;
+    try {
+        m_textEditor = path;
+        // The file manager opens data files in it.
+        if (m_fileManager)
+            m_fileManager->SetTextEditor(path);
+    } catch (...) {
+        ReportFailure(QStringLiteral("SetDefaultTextEditor"));
+    }
 }
 
 // ---- Saving ---------------------------------------------------------------------------------------

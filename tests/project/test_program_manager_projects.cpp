@@ -1,6 +1,7 @@
 #include "ProjectTestSupport.h"
 
 #include "core/IniFile.h"
+#include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -330,6 +331,8 @@ TEST_F(ProgramManagerProjectsTest, SettingsFileRoundTrip)
     ASSERT_NE(pm.GetCurrentProject(), nullptr);
     EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), project);
     EXPECT_EQ(pm.GetDefaultTextEditor(), "/usr/bin/editor");
+    ASSERT_NE(pm.GetFileManager(), nullptr);
+    EXPECT_EQ(pm.GetFileManager()->GetTextEditor(), "/usr/bin/editor");
     EXPECT_TRUE(pm.GetUseWhiteOutputBackground());
     EXPECT_EQ(pm.GetVerificationProjectFile(), Path("verify.qyk"));
 
