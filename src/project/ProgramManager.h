@@ -124,6 +124,12 @@ public:
     void RemoveNormalProject();
     void RemoveVerificationProject();
     void ReloadLastProject();
+    // Removes the entries the user chooses from one folder: 0 climate data,
+    // 1 imported data, 2 soils, 3 crops, 4 tillage, 5 irrigation, 6
+    // pesticides, 7 phosphorus, 8 nitrates, 9 model options, 10 ring tanks,
+    // 11 climate-change scenarios, 12 simulations, 13 sensitivity analyses,
+    // 14 batch configurations; any other index does nothing.
+    void RemoveTemplates(int category);
     void SetLastProject(const QString& path);
     void SetDefaultTextEditor(const QString& path);
     const QString& GetDefaultTextEditor() const { return m_textEditor; }

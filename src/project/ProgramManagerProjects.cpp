@@ -12,6 +12,7 @@
 #include "project/QuillabyProject.h"
 
 #include <QFileInfo>
+#include <iterator>
 
 namespace qy {
 
@@ -180,6 +181,33 @@ void TProgramManager::OpenFile(const QString& path)
         }
     } catch (...) {
         ReportFailure(QStringLiteral("OpenFile"));
+    }
+}
+
+void TProgramManager::RemoveTemplates(int category)
+{
+    try {
+        static const TProjectFolder folders[] = {
+            TProjectFolder::ClimateData,        TProjectFolder::ImportedData,
+            TProjectFolder::SoilTemplates,      TProjectFolder::CropTemplates,
+            TProjectFolder::TillageTemplates,   TProjectFolder::IrrigationTemplates,
+            TProjectFolder::PesticideTemplates, TProjectFolder::PhosphorusTemplates,
+            TProjectFolder::NitratesTemplates,  TProjectFolder::ModelOptions,
+            TProjectFolder::RingTankTemplates,  TProjectFolder::ClimateChangeScenario,
+            TProjectFolder::Simulations,        TProjectFolder::SensitivityAnalyses,
+            TProjectFolder::BatchConfigurations};
+        if (!m_currentProject || category < 0 || category >= static_cast<int>(std::size(folders)))
+            return;
+        TDataContainerTreeObject* folder = m_currentProject->GetFolder(folders[category]);
+        if (!folder)
+            return;
+        const std::vector<TCustomTreeObject*> chosen = ProjectPrompt().ChooseEntriesToRemove(folder);
+        if (chosen.empty())
+            return;
+        // The project unlinks templates from the simulations, then re-runs.
+        m_currentProject->RemoveTemplates(folder, chosen);
+    } catch (...) {
+        ReportFailure(QStringLiteral("RemoveTemplates"));
     }
 }
 

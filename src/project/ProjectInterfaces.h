@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace qy {
 
 class TCustomContainerTreeObject;
+class TCustomTreeObject;
 class TDataContainerTreeObject;
 class TFileManager;
 class TVeldranInputModule;
@@ -56,6 +58,13 @@ public:
     virtual bool ConfirmOverwriteProject(const QString& /*path*/) { return false; }
     // The short notice shown after a project was saved.
     virtual void ShowSaveNotification() {}
+    // The removal dialog ("Select templates to remove from this project...")
+    // over the folder's children; the chosen ones in the dialog's order,
+    // none when cancelled.
+    virtual std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* /*folder*/)
+    {
+        return {};
+    }
 };
 
 // Answers "No" and refuses.

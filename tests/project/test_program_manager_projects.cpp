@@ -34,6 +34,15 @@ struct RecordingPrompt : IProjectPrompt
         return allowOverwrite;
     }
     void ShowSaveNotification() override { ++notices; }
+    std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* folder) override
+    {
+        asked.push_back(folder);
+        std::vector<TCustomTreeObject*> all;
+        for (int i = 0; i < folder->GetChildCount(); ++i)
+            all.push_back(folder->GetChild(i));
+        return all;
+    }
+    std::vector<TDataContainerTreeObject*> asked;
 
     bool yes = false;
     bool allowOverwrite = false;
@@ -386,4 +395,28 @@ TEST_F(ProgramManagerProjectsTest, LastProjectGoneIsBlankedAutoloadOffKeepsIt)
     EXPECT_TRUE(ReadAll(Path("Quillaby.ini")).contains("trial.qyk"));
     pm.ReloadLastProject();
     ASSERT_NE(pm.GetCurrentProject(), nullptr);
+}
+
+TEST_F(ProgramManagerProjectsTest, RemoveTemplatesByCategory)
+{
+    TProgramManager pm(Options());
+    pm.RemoveTemplates(0); // no project: nothing asked
+    EXPECT_TRUE(prompt->asked.empty());
+    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
+    TQuillabyProject* project = pm.GetCurrentProject();
+    for (const char* name : {"a.p51", "b.p51"})
+        project->FindOrAddClimateTemplate(Path(name));
+    project->AddNewSimulationFolder();
+    for (int outside : {-1, 15})
+        pm.RemoveTemplates(outside);
+    EXPECT_TRUE(prompt->asked.empty());
+
+    pm.RemoveTemplates(0);
+    pm.RemoveTemplates(12);
+    pm.RemoveTemplates(14);
+    EXPECT_EQ(prompt->asked, (std::vector<TDataContainerTreeObject*>{
+                                 project->GetClimateDataFolder(), project->GetSimulationsFolder(),
+                                 project->GetBatchConfigurationsFolder()}));
+    EXPECT_EQ(project->GetClimateDataFolder()->GetChildCount(), 0);
+    EXPECT_EQ(project->GetSimulationsFolder()->GetChildCount(), 0);
 }
