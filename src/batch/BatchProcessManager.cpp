@@ -150,7 +150,8 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         m_run.reset();
         m_current = nullptr;
         m_consoleProject = std::make_unique<TQuillabyProject>(program);
-        if (!m_consoleProject->LoadFromFile(nullptr, path, false)) {
+        // The template files are read too: without them no simulation is ready to run.
+        if (!m_consoleProject->LoadFromFile(nullptr, path, true)) {
             m_lastError = QStringLiteral("The project could not be read: ") + path;
             return false;
         }

@@ -1,0 +1,101 @@
+// The whole batch road: a project with two simulations over two years of the
+// shared climate record is saved, then run by the program with no window.
+
+#include "batch/BatchTemplates.h"
+#include "project/ProjectTestSupport.h"
+
+#include "batch/BatchProcessObject.h"
+#include "core/DataContainerTreeObject.h"
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+TEST(BatchProject, RunsTheSavedProjectsConfiguration)
+{
+    QTemporaryDir dir;
+    const QString projectPath = dir.filePath(QStringLiteral("Trial.qyk"));
+    const QString outFolder = dir.filePath(QStringLiteral("out"));
+    {
+        FakeProjectServices services(dir.path());
+        TQuillabyProject project(&services);
+        project.SetFileName(projectPath);
+        auto* climate = dynamic_cast<TTimeSeriesDataTemplate*>(project.AddFileToFolder(
+            QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"), project.GetClimateDataFolder()));
+        ASSERT_NE(climate, nullptr);
+        auto* soil =
+            dynamic_cast<TSoilDataTemplate*>(project.AddTemplateObject(project.GetSoilTemplatesFolder()));
+        ASSERT_NE(soil, nullptr);
+        soil->SetName(QStringLiteral("Clay Loam"));
+        FillSoil(soil);
+        ASSERT_TRUE(soil->SaveXMLTemplate(dir.filePath(QStringLiteral("clay.soil"))));
+        auto* crop = new TLAIVegDataTemplate(&project, project.GetCropTemplatesFolder());
+        ASSERT_NE(crop, nullptr);
+        crop->SetName(QStringLiteral("Maize"));
+        FillCrop(crop);
+        ASSERT_TRUE(crop->SaveXMLTemplate(dir.filePath(QStringLiteral("maize.vege"))));
+        for (int year : {1990, 1992}) {
+            TSimulationObject* sim = project.AddSimulationTo(project.GetSimulationsFolder());
+            ASSERT_NE(sim, nullptr);
+            sim->GetStationPointer()->SetDataTemplate(climate);
+            sim->GetSoilPointer()->SetDataTemplate(soil);
+            sim->GetVegetationOption(0)->SetDataTemplate(crop);
+            sim->GetEvaporationSourceNode()->SetSelectedIndex(1);
+            for (auto [node, y] :
+                 {std::pair{sim->GetStartYearNode(), year}, std::pair{sim->GetEndYearNode(), year + 1}}) {
+                node->SetText(QString::number(y));
+                sim->OnParameterChange(node);
+            }
+        }
+        TBatchProcessObject* batch = AddBatchConfigurationFromPreset(&project, 14);
+        ASSERT_NE(batch, nullptr);
+        batch->SetOutputFolder(outFolder);
+        batch->SetIncludeSummaryFile(true);
+        QStringList ids;
+        for (TSimulationObject* s : project.GetSimulationList())
+            ids.append(QString::number(s->GetIndex()));
+        batch->SetSimulationIds(ids);
+        ASSERT_TRUE(project.SaveToFile());
+    }
+    QProcess process;
+    process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + projectPath});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << "\n" << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Current Project: ") + projectPath)) << out.toStdString();
+    const QStringList files = QDir(outFolder).entryList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    // The yearly runoff file, its definition (less the lines holding the
+    // folder and the moment of writing) and the list of files are as stored.
+    const QString golden = QStringLiteral(QY_TEST_DATA "/batch/cli/");
+    QStringList sorted = files;
+    sorted.sort();
+    EXPECT_EQ(sorted.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+              QString::fromUtf8(ReadAll(golden + QStringLiteral("files.txt"))));
+    const QString stem = outFolder + QStringLiteral("/champion_daily.txt -Runoff (YEARLY).csv");
+    EXPECT_EQ(ReadAll(stem), ReadAll(golden + QStringLiteral("runoff_yearly.csv")));
+    QByteArray definition;
+    for (const QByteArray& line : ReadAll(stem + QStringLiteral(".def")).split('\n'))
+        if (!line.startsWith("QuillabyExportData:") && !line.startsWith("Simulated:") && !line.isEmpty())
+            definition += line + '\n';
+    EXPECT_EQ(definition, ReadAll(golden + QStringLiteral("runoff_yearly.csv.def")));
+    // One summary row per simulation after the header.
+    const QList<QByteArray> summary =
+        ReadAll(outFolder + QStringLiteral("/CatchMODS (yearly) 0_BatchSummary.csv")).trimmed().split('\n');
+    ASSERT_EQ(summary.size(), 3);
+    EXPECT_TRUE(summary[1].startsWith("1,") || summary[1].startsWith("2,"));
+    EXPECT_TRUE(files.filter(QStringLiteral("_BatchSummary.csv")).size() == 1)
+        << files.join(',').toStdString();
+}
+
+} // namespace
