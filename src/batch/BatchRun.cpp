@@ -281,6 +281,7 @@ public:
     {
         if (m_run.m_stop.load(std::memory_order_relaxed))
             return;
+        m_totals.Add(e);
         for (std::size_t i = 0; i < m_bindings.size(); ++i)
             m_values[i] = m_bindings[i].get(e, m_bindings[i].item);
         m_exporter->WriteRow(e.Today);
@@ -291,6 +292,27 @@ private:
     {
         TGetter get;
         int item;
+    };
+
+    // Run totals of the water balance and erosion, for the summary row.
+    struct TTotals
+    {
+        double rain = 0, irrigation = 0, runoff = 0, soilEvaporation = 0, transpiration = 0, drainage = 0,
+               potentialEvaporation = 0, erosion = 0, deliveredErosion = 0;
+        int days = 0;
+        void Add(const TVELDRANSimulation& e)
+        {
+            rain += e.Rainfall;
+            irrigation += e.Irrigation;
+            runoff += e.Runoff;
+            soilEvaporation += e.SoilEvaporation;
+            transpiration += CurrentTranspiration(e);
+            drainage += e.Drainage;
+            potentialEvaporation += e.PotentialSoilEvaporation;
+            erosion += e.HillSlopeErosion;
+            deliveredErosion += e.HillSlopeErosion * e.SedDelivRatio;
+            ++days;
+        }
     };
 
     void Loop()
@@ -325,6 +347,7 @@ private:
                 return false;
             }
             BindOutputs(item.info);
+            m_totals = TTotals{};
             bool ok = true;
             try {
                 m_engine->RunSimulation(0, 1);
@@ -414,8 +437,27 @@ private:
     TBatchSummaryRecord CollectSummaryValues() const
     {
         TBatchSummaryRecord record;
-        const TVELDRANSimulation& e = *m_engine;
-        record.years = static_cast<int>(e.number_of_days_in_simulation / 365.25 + 0.5);
+        const TTotals& t = m_totals;
+        const double years = t.days / 365.25;
+        record.years = static_cast<int>(years + 0.5);
+        if (years <= 0)
+            return record;
+        const double input = t.rain + t.irrigation;
+        auto percent = [input](double v) { return input > 0 ? static_cast<float>(v / input * 100.0) : 0.0f; };
+        auto annual = [years](double v) { return static_cast<float>(v / years); };
+        record.values[1] = annual(t.rain);
+        record.values[2] = annual(t.irrigation);
+        record.values[3] = annual(t.runoff);
+        record.values[4] = annual(t.soilEvaporation);
+        record.values[5] = annual(t.transpiration);
+        record.values[6] = annual(t.drainage);
+        record.values[7] = percent(t.runoff);
+        record.values[8] = percent(t.soilEvaporation);
+        record.values[9] = percent(t.transpiration);
+        record.values[10] = percent(t.drainage);
+        record.values[11] = percent(t.potentialEvaporation);
+        record.values[12] = annual(t.erosion);
+        record.values[13] = annual(t.deliveredErosion);
         return record;
     }
 
@@ -425,6 +467,7 @@ private:
     std::unique_ptr<TBatchFileExporter> m_exporter;
     std::vector<TBound> m_bindings;
     std::vector<double> m_values;
+    TTotals m_totals;
     std::thread m_thread;
 };
 

@@ -263,6 +263,21 @@ TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
     EXPECT_EQ(text.count("\r\n"), 3);
     EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.tmp")}).isEmpty());
     EXPECT_EQ(summary->GetRowsWritten(), 2);
+    // Each row carries its simulation's years and annual water balance.
+    const QList<QByteArray> rows = Read(summary->GetFileName()).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    for (int r = 1; r <= 2; ++r) {
+        // After the quoted file-name field: years, rainfall, irrigation, runoff, ...
+        const QList<QByteArray> fields = rows[r].mid(rows[r].lastIndexOf('"') + 1).split(',');
+        ASSERT_GT(fields.size(), 12);
+        const int years = fields[1].trimmed().toInt();
+        EXPECT_TRUE(years == 1 || years == 2) << rows[r].toStdString();
+        const double rain = fields[2].trimmed().toDouble();
+        EXPECT_GT(rain, 100) << rows[r].toStdString();
+        const double soilEvaporationPercent = fields[9].trimmed().chopped(1).toDouble();
+        EXPECT_NEAR(soilEvaporationPercent, fields[5].trimmed().toDouble() / rain * 100, 0.01)
+            << rows[r].toStdString();
+    }
 }
 
 TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritten)
