@@ -285,7 +285,9 @@ void TBatchProcessObject::FillRunSetup(TBatchRunSetup& setup, bool force2011Curv
     setup.outputFolder = m_outputFolder;
     setup.format = m_format;
     if (TQuillabyProject* project = GetProject()) {
-        setup.project.name = project->GetName();
+        // The project's own name (its "Name" detail), else the node's caption.
+        const QString detail = project->GetNameNode() ? project->GetNameNode()->GetText().trimmed() : QString();
+        setup.project.name = detail.isEmpty() ? project->GetName() : detail;
         setup.project.fileName = project->GetFileName();
         if (project->GetCompanyNameNode())
             setup.project.companyName = project->GetCompanyNameNode()->GetText();

@@ -54,6 +54,9 @@ TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
             if (!line.isEmpty() && QChar::fromLatin1(line.at(0)).isDigit())
                 ++rows;
         EXPECT_EQ(rows, 30) << name.toStdString(); // 1985-2014
+        f.seek(0);
+        EXPECT_TRUE(f.readAll().contains("#Project Name: Champion wheat and maize on a clay and a loam"))
+            << name.toStdString();
     }
 
     const QStringList summaries = results.entryList({QStringLiteral("*_BatchSummary.csv")}, QDir::Files);
