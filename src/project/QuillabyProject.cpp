@@ -14,6 +14,7 @@
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <algorithm>
+#include <span>
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,8 +71,9 @@ const TFolderSpec kFolders[kProjectFolderCount] = {
     {"BatchConfigurations", "Batch Configurations", "Batch Configurations", 5, nullptr, nullptr},
 };
 
-// The order of the folder elements in the file.
-const TProjectFolder kWriteOrder[] = {
+// The template folders in the order of their elements in the file; a project
+// reads them first, one after the other.
+const TProjectFolder kTemplateFolders[] = {
     TProjectFolder::ClimateData,
     TProjectFolder::ImportedData,
     TProjectFolder::Maps,
@@ -84,12 +86,16 @@ const TProjectFolder kWriteOrder[] = {
     TProjectFolder::NitratesTemplates,
     TProjectFolder::SolutesTemplates,
     TProjectFolder::ModelOptions,
-    TProjectFolder::RingTankTemplates,
-    TProjectFolder::ClimateChangeScenario,
-    TProjectFolder::Simulations,
-    TProjectFolder::SensitivityAnalyses,
-    TProjectFolder::BatchConfigurations,
 };
+
+// The folder elements the file holds after the template folders, in their order.
+const TProjectFolder kLaterFolders[] = {
+    TProjectFolder::RingTankTemplates,   TProjectFolder::ClimateChangeScenario, TProjectFolder::Simulations,
+    TProjectFolder::SensitivityAnalyses, TProjectFolder::BatchConfigurations,
+};
+
+// The order of the folder elements in the file.
+const std::span<const TProjectFolder> kWriteOrder[] = {kTemplateFolders, kLaterFolders};
 
 // The last sensitivity set-up while the sensitivity subsystem is not part of
 // the program: the element is kept as read and written back unchanged.
@@ -897,22 +903,8 @@ void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::x
     try {
         step(0);
         ExtractFromXML(document, projectElement);
-        const TProjectFolder templateSteps[] = {
-            TProjectFolder::ClimateData,
-            TProjectFolder::ImportedData,
-            TProjectFolder::Maps,
-            TProjectFolder::SoilTemplates,
-            TProjectFolder::CropTemplates,
-            TProjectFolder::TillageTemplates,
-            TProjectFolder::IrrigationTemplates,
-            TProjectFolder::PesticideTemplates,
-            TProjectFolder::PhosphorusTemplates,
-            TProjectFolder::NitratesTemplates,
-            TProjectFolder::SolutesTemplates,
-            TProjectFolder::ModelOptions,
-        };
         int stepNumber = 1;
-        for (TProjectFolder kind : templateSteps) {
+        for (TProjectFolder kind : kTemplateFolders) {
             if (kind != TProjectFolder::Maps) // maps are read in the step of the imported data
                 step(stepNumber++);
             complete = ReadFolder(status, document, projectElement, kind, loadFiles) && complete;
@@ -1018,10 +1010,11 @@ pugi::xml_node TQuillabyProject::WriteToXML(pugi::xml_document& document, pugi::
 {
     TCustomProjectTreeObject::WriteToXML(document, parent);
     try {
-        for (TProjectFolder kind : kWriteOrder)
-            if (TDataContainerTreeObject* folder = GetFolder(kind))
-                if (!folder->WriteToXML(document, parent))
-                    SetWriteFailed();
+        for (std::span<const TProjectFolder> folders : kWriteOrder)
+            for (TProjectFolder kind : folders)
+                if (TDataContainerTreeObject* folder = GetFolder(kind))
+                    if (!folder->WriteToXML(document, parent))
+                        SetWriteFailed();
         WriteParameterFilterSettings(parent);
         m_lastSetup->WriteToXML(document, parent);
         SaveModifiedTemplates();
