@@ -3,11 +3,13 @@
 // parameter registry, and file helpers.
 
 #include "core/TreeTestHelpers.h"
+#include "project/ProgramManager.h"
 #include "project/ProjectInterfaces.h"
 #include "registry/ParameterRegistry.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,5 +51,27 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A program folder in a temporary directory with its own user settings file,
+// and the options of a headless program manager working in it.
+class ProgramFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<QSettings>(dir.filePath("user.ini"), QSettings::IniFormat);
+    }
+    TProgramManagerOptions Headless()
+    {
+        TProgramManagerOptions o;
+        o.programDirectory = dir.path();
+        o.settings = settings.get();
+        return o;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+};
 
 } // namespace qy::test

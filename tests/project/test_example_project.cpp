@@ -114,23 +114,8 @@ void FillCrop(TLAIVegDataTemplate* crop, const TCropRecipe& r)
     crop->UpdateParameterLists();
 }
 
-class ExampleProjectTest : public ::testing::Test
+class ExampleProjectTest : public ProgramFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<QSettings>(dir.filePath("user.ini"), QSettings::IniFormat);
-    }
-    TProgramManagerOptions Options()
-    {
-        TProgramManagerOptions o;
-        o.programDirectory = dir.path();
-        o.settings = settings.get();
-        return o;
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
 };
 
 } // namespace
@@ -140,7 +125,7 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
     const QString folder = qEnvironmentVariable("QY_EXAMPLE_FOLDER");
     ASSERT_FALSE(folder.isEmpty()) << "set QY_EXAMPLE_FOLDER";
     ASSERT_TRUE(QDir().mkpath(folder));
-    TProgramManager pm(Options());
+    TProgramManager pm(Headless());
     pm.InitialiseNormalProject();
     TQuillabyProject* project = pm.GetCurrentProject();
     project->GetNameNode()->SetText("Champion wheat and maize on a clay and a loam");
@@ -225,7 +210,7 @@ TEST_F(ExampleProjectTest, LoadsWithEverySimulationReadyAndItsFilesFoundFromTheP
     EXPECT_FALSE(text.contains(QDir::cleanPath(QY_SHARED_DATA).toUtf8())) << "no path of this machine";
     EXPECT_TRUE(text.contains("href=\"../../../shared/data/climate/champion_daily.txt\""));
 
-    TProgramManager pm(Options());
+    TProgramManager pm(Headless());
     ASSERT_TRUE(pm.LoadFromFile(path, false));
     TQuillabyProject* project = pm.GetCurrentProject();
     ASSERT_NE(project, nullptr);

@@ -78,24 +78,8 @@ struct FakeMainWindow : IMainWindow
     int images = 0;
 };
 
-class ProgramManagerTest : public ::testing::Test
+class ProgramManagerTest : public ProgramFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<QSettings>(dir.filePath("user.ini"), QSettings::IniFormat);
-    }
-    TProgramManagerOptions Headless()
-    {
-        TProgramManagerOptions o;
-        o.programDirectory = dir.path();
-        o.settings = settings.get();
-        return o;
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
 };
 
 } // namespace

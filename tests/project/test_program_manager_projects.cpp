@@ -90,13 +90,12 @@ struct TestWindow : IMainWindow
 
 const char* const kMinimalProject = "<Project><Name>Trial</Name></Project>";
 
-class ProgramManagerProjectsTest : public ::testing::Test
+class ProgramManagerProjectsTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<QSettings>(dir.filePath("user.ini"), QSettings::IniFormat);
+        ProgramFolderTest::SetUp();
         prompt = std::make_shared<RecordingPrompt>();
         SetProjectPrompt(prompt);
     }
@@ -104,9 +103,7 @@ protected:
     // The recent-files list exists only with a main window.
     TProgramManagerOptions Options(IMainWindow* window)
     {
-        TProgramManagerOptions o;
-        o.programDirectory = dir.path();
-        o.settings = settings.get();
+        TProgramManagerOptions o = Headless();
         o.mainWindow = window;
         o.reportManager = [this] {
             report = new CountingManager;
@@ -131,8 +128,6 @@ protected:
         return Path(name);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
     TestWindow mainWindow;
     std::shared_ptr<RecordingPrompt> prompt;
     CountingManager* report = nullptr;
