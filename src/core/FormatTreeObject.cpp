@@ -6,17 +6,16 @@
 #include "core/Toolbox.h"
 
 #include <QDate>
-#include <limits>
 #include <optional>
 
 namespace qy {
 
 int StrToInt(const QString& text)
 {
-    const std::optional<long long> v = ParseInteger(text);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+    const std::optional<int> v = ParseInt(text);
+    if (!v)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return static_cast<int>(*v);
+    return *v;
 }
 
 double StrToFloat(const QString& text)

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace qy {
@@ -220,6 +221,14 @@ std::optional<long long> ParseInteger(const QString& text)
     if (!ok)
         return std::nullopt;
     return neg ? -v : v;
+}
+
+std::optional<int> ParseInt(const QString& text)
+{
+    const std::optional<long long> v = ParseInteger(text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 // ---- Dates ----------------------------------------------------------------

@@ -49,6 +49,8 @@ QString FormatGeneral(double value);
 std::optional<double> ParseDouble(const QString& text);
 // Reads a decimal integer, or a hexadecimal one with the prefix "0x"/"0X" or "$".
 std::optional<long long> ParseInteger(const QString& text);
+// Reads an integer as ParseInteger does, when it fits in an int.
+std::optional<int> ParseInt(const QString& text);
 
 // ---- Dates ----------------------------------------------------------------
 // Date-times are days since 30/12/1899, the time of day as the fraction.

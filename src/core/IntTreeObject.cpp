@@ -5,21 +5,9 @@
 #include "core/Notifier.h"
 #include "core/Toolbox.h"
 
-#include <limits>
 #include <optional>
 
 namespace qy {
-
-namespace {
-// The text as a 32-bit integer, when it is one.
-std::optional<int> ReadInt(const QString& text)
-{
-    const std::optional<long long> v = ParseInteger(text);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
-}
-} // namespace
 
 TIntTreeObject::TIntTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
     : TCustomContainerTreeObject(parent, descriptor)
@@ -77,7 +65,7 @@ QString TIntTreeObject::GetColumnText(int column) const
 void TIntTreeObject::SetColumnText(int column, const QString& text)
 {
     if (column == 1)
-        SetValue(ReadInt(text).value_or(m_value));
+        SetValue(ParseInt(text).value_or(m_value));
 }
 
 void TIntTreeObject::Assign(TCustomTreeObject* source)
@@ -126,10 +114,10 @@ pugi::xml_node TIntTreeObject::ExtractFromXML(pugi::xml_document&, pugi::xml_nod
     // The leading integer of the text ("12 mm" reads 12).
     QString text = ElementText(element);
     std::optional<int> value;
-    while (!text.isEmpty() && !(value = ReadInt(text)))
+    while (!text.isEmpty() && !(value = ParseInt(text)))
         text.chop(1);
     const QString def = ReadXMLAttribute(element, QStringLiteral("default"));
-    const std::optional<int> defValue = def.isEmpty() ? std::nullopt : ReadInt(def);
+    const std::optional<int> defValue = def.isEmpty() ? std::nullopt : ParseInt(def);
     if (!value || (!def.isEmpty() && !defValue)) {
         ReportError(QStringLiteral("TreeObj_Int"), QStringLiteral("TIntTreeObject"),
                     QStringLiteral("ExtractFromXML"),
@@ -149,7 +137,7 @@ bool TIntTreeObject::AcceptEditedText(const QString& text, int column)
 {
     if (column != 1 || text.isEmpty() || text.startsWith(QLatin1Char('-')))
         return false;
-    const int number = ReadInt(text).value_or(1);
+    const int number = ParseInt(text).value_or(1);
     if (number == m_value)
         return false;
     SetValue(number);

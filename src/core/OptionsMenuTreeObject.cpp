@@ -4,20 +4,7 @@
 #include "core/Formats.h"
 #include "core/Toolbox.h"
 
-#include <limits>
-#include <optional>
-
 namespace qy {
-
-namespace {
-std::optional<int> ReadInt(const QString& text)
-{
-    const std::optional<long long> v = ParseInteger(text);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
-}
-} // namespace
 
 TOptionsMenuTreeObject::TOptionsMenuTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
     : TCustomContainerTreeObject(parent, descriptor)
@@ -200,12 +187,12 @@ pugi::xml_node TOptionsMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
     if (!parent)
         return {};
     const pugi::xml_node element = FindOrAddChild(parent, m_key);
-    SetSelectedIndex(ReadInt(ReadXMLAttribute(element, QStringLiteral("index"))).value_or(-1));
+    SetSelectedIndex(ParseInt(ReadXMLAttribute(element, QStringLiteral("index"))).value_or(-1));
     if (m_bound) {
         if (m_defaultIndex >= 0 && m_selectedIndex == -1)
             SetSelectedIndex(m_defaultIndex);
         SetDefaultIndex(
-            ReadInt(ReadXMLAttribute(element, QStringLiteral("default"))).value_or(m_selectedIndex));
+            ParseInt(ReadXMLAttribute(element, QStringLiteral("default"))).value_or(m_selectedIndex));
     } else {
         const QString text = ReadXMLAttribute(element, QStringLiteral("text"));
         m_storedText = text.isEmpty() ? QStringLiteral("undefined") : text;
@@ -304,7 +291,7 @@ pugi::xml_node TBooleanMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
         SetSelectedIndex(0);
         SetStored(true);
     } else {
-        SetSelectedIndex(ReadInt(state).value_or(m_defaultIndex));
+        SetSelectedIndex(ParseInt(state).value_or(m_defaultIndex));
     }
     const QString def = ReadXMLAttribute(element, QStringLiteral("default"));
     int defaultIndex;
@@ -315,7 +302,7 @@ pugi::xml_node TBooleanMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
     else if (def.toLower() == QLatin1String("false"))
         defaultIndex = 0;
     else
-        defaultIndex = ReadInt(def).value_or(m_selectedIndex);
+        defaultIndex = ParseInt(def).value_or(m_selectedIndex);
     SetDefaultIndex(defaultIndex);
     ReadStamps(element);
     ExtractChildren(document, element);

@@ -171,6 +171,9 @@ TEST(Formats, NumberPatterns)
     EXPECT_EQ(ParseInteger("0x10"), 16);
     EXPECT_EQ(ParseInteger("-12"), -12);
     EXPECT_FALSE(ParseInteger("ten").has_value());
+    EXPECT_EQ(ParseInt("-2147483648"), -2147483648LL);
+    EXPECT_FALSE(ParseInt("2147483648").has_value());
+    EXPECT_EQ(ParseInt("$7FFFFFFF"), 2147483647);
 }
 
 TEST(Formats, DatesAreDaysSince1899)
