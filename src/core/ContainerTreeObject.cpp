@@ -319,15 +319,21 @@ bool TCustomContainerTreeObject::ExecuteOpenAction(int, int, const THitInfo&)
     return false;
 }
 
-pugi::xml_node TCustomContainerTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+pugi::xml_node TCustomContainerTreeObject::AddOwnElement(pugi::xml_document& document, pugi::xml_node parent)
 {
-    const bool stored = GetStored();
-    if (!stored && !(!m_savesOwnElement && GetChildCount() > 0))
+    if (!GetStored() && !(!m_savesOwnElement && GetChildCount() > 0))
         return {};
     if (m_key.isEmpty())
         return {};
-    pugi::xml_node element = AddElement(document, parent, GetElementName());
-    if (stored) {
+    return AddElement(document, parent, GetElementName());
+}
+
+pugi::xml_node TCustomContainerTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    pugi::xml_node element = AddOwnElement(document, parent);
+    if (!element)
+        return {};
+    if (GetStored()) {
         if (GetChildCount() > 0)
             WriteXMLAttribute(element, QStringLiteral("text"), GetColumnText(1));
         else

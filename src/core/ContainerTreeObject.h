@@ -88,6 +88,9 @@ protected:
     void AddContainerNode(ITreeView* tree);
     // Reads "Checked" of an element as the formatted layer does.
     void ReadCheckedAttribute(const pugi::xml_node& element);
+    // Adds the container's own element under `parent`; a null node when it
+    // writes none (nothing stored and no children to carry, or no key).
+    pugi::xml_node AddOwnElement(pugi::xml_document& document, pugi::xml_node parent);
     // Each formatted child writes / reads its element under `element`.
     void WriteChildren(pugi::xml_document& document, pugi::xml_node element);
     void ExtractChildren(pugi::xml_document& document, pugi::xml_node element);

@@ -221,13 +221,10 @@ bool TInputDataTreeObject::ExecuteOpenAction(int, int, const THitInfo&)
 
 pugi::xml_node TInputDataTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
-    const bool stored = GetStored();
-    if (!stored && !(!m_savesOwnElement && GetChildCount() > 0))
+    pugi::xml_node element = AddOwnElement(document, parent);
+    if (!element)
         return {};
-    if (m_key.isEmpty())
-        return {};
-    pugi::xml_node element = AddElement(document, parent, GetElementName());
-    if (stored) {
+    if (GetStored()) {
         WriteXMLAttribute(element, QStringLiteral("Count"), QString::number(GetCount()));
         WriteStamps(element);
         for (const TXYZPointTreeObject* p : m_points) {
