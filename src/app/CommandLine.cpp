@@ -29,6 +29,9 @@ TCommandLine ParseCommandLine(const QString& text)
     return cl;
 }
 
-QString JoinArguments(const QStringList& arguments) { return JoinCommaText(arguments); }
+QString JoinArguments(const QStringList& arguments)
+{
+    return JoinCommaText(arguments);
+}
 
 } // namespace qy

@@ -14,10 +14,10 @@ namespace qy {
 
 struct TCommandLine
 {
-    bool Batch = false;        // the whole text holds "-b"
-    bool SkipNotice = false;   // the whole text holds "-m"
-    int BatchIndex = -1;       // -1 when the batch item carries no integer
-    QString ProjectPath;       // empty when no "-p" item was given
+    bool Batch = false;      // the whole text holds "-b"
+    bool SkipNotice = false; // the whole text holds "-m"
+    int BatchIndex = -1;     // -1 when the batch item carries no integer
+    QString ProjectPath;     // empty when no "-p" item was given
 };
 
 // Reads the command-line text (without the program path). Items are split as

@@ -286,7 +286,8 @@ void TBatchProcessObject::FillRunSetup(TBatchRunSetup& setup, bool force2011Curv
     setup.format = m_format;
     if (TQuillabyProject* project = GetProject()) {
         // The project's own name (its "Name" detail), else the node's caption.
-        const QString detail = project->GetNameNode() ? project->GetNameNode()->GetText().trimmed() : QString();
+        const QString detail =
+            project->GetNameNode() ? project->GetNameNode()->GetText().trimmed() : QString();
         setup.project.name = detail.isEmpty() ? project->GetName() : detail;
         setup.project.fileName = project->GetFileName();
         if (project->GetCompanyNameNode())

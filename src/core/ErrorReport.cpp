@@ -32,7 +32,10 @@ QStringList TErrorReport::ComposeLines() const
             kStars};
 }
 
-QString TErrorReport::ComposeText() const { return ComposeLines().join(QLatin1Char('\n')); }
+QString TErrorReport::ComposeText() const
+{
+    return ComposeLines().join(QLatin1Char('\n'));
+}
 
 TErrorChoice TStdErrReporter::Report(const TErrorReport& report)
 {
@@ -84,7 +87,10 @@ TErrorChoice ReportSeriousError(const QString& unit, const QString& cls, const Q
     return ErrorReporter().Report(r);
 }
 
-void ReportMessage(const QString& text) { ErrorReporter().Message(text); }
+void ReportMessage(const QString& text)
+{
+    ErrorReporter().Message(text);
+}
 
 void ReportSmartPointerDestroyError() noexcept
 {

@@ -37,7 +37,11 @@ private:
 };
 
 // What a reporter does with a report. Kill asks the program to end.
-enum class TErrorChoice { Continue, Kill };
+enum class TErrorChoice
+{
+    Continue,
+    Kill
+};
 
 class IErrorReporter
 {

@@ -237,16 +237,25 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
-TDateTime EncodeDate(int year, int month, int day) { return DateToDateTime(QDate(year, month, day)); }
+TDateTime EncodeDate(int year, int month, int day)
+{
+    return DateToDateTime(QDate(year, month, day));
+}
 
 void DecodeDate(TDateTime dt, int& year, int& month, int& day)
 {
     DateTimeToDate(dt).getDate(&year, &month, &day);
 }
 
-TDateTime DateToDateTime(const QDate& date) { return static_cast<double>(kEpoch.daysTo(date)); }
+TDateTime DateToDateTime(const QDate& date)
+{
+    return static_cast<double>(kEpoch.daysTo(date));
+}
 
 TDateTime QDateTimeToDateTime(const QDateTime& dt)
 {
@@ -254,7 +263,10 @@ TDateTime QDateTimeToDateTime(const QDateTime& dt)
     return DateToDateTime(dt.date()) + t.msecsSinceStartOfDay() / 86400000.0;
 }
 
-QDate DateTimeToDate(TDateTime dt) { return kEpoch.addDays(static_cast<qint64>(std::floor(dt))); }
+QDate DateTimeToDate(TDateTime dt)
+{
+    return kEpoch.addDays(static_cast<qint64>(std::floor(dt)));
+}
 
 QDateTime DateTimeToQDateTime(TDateTime dt)
 {

@@ -15,7 +15,10 @@ namespace qy {
 
 // The missing-value code used everywhere.
 inline constexpr double kMissing = -32768.0;
-inline bool IsMissing(double v) { return v == kMissing; }
+inline bool IsMissing(double v)
+{
+    return v == kMissing;
+}
 
 // ---- Comma text -----------------------------------------------------------
 // Items are separated by commas or blanks; double quotes group an item, and a
@@ -32,9 +35,18 @@ QString JoinCommaText(const QStringList& items);
 // "0.12345679", FormatNumber(20, 8) gives "20". The patterns "0.########",
 // "0.#######" and "0.#" are FormatNumber(v, 8), (v, 7) and (v, 1).
 QString FormatNumber(double value, int maxDecimals);
-inline QString FormatNumber8(double v) { return FormatNumber(v, 8); }
-inline QString FormatNumber7(double v) { return FormatNumber(v, 7); }
-inline QString FormatNumber1(double v) { return FormatNumber(v, 1); }
+inline QString FormatNumber8(double v)
+{
+    return FormatNumber(v, 8);
+}
+inline QString FormatNumber7(double v)
+{
+    return FormatNumber(v, 7);
+}
+inline QString FormatNumber1(double v)
+{
+    return FormatNumber(v, 1);
+}
 
 // Fixed notation with exactly `decimals` decimals after rounding to
 // `precision` significant digits; a value with more integer digits than

@@ -10,7 +10,10 @@
 
 namespace qy {
 
-QString GetUserProfileFolder() { return QDir::homePath(); }
+QString GetUserProfileFolder()
+{
+    return QDir::homePath();
+}
 
 QString GetMyDocumentsFolder()
 {
@@ -49,12 +52,16 @@ QString GetAbsoluteFilePath(const QString& base, const QString& macros, const QS
     if (result == path) {
         const qsizetype at = result.indexOf(kMyDocumentsMacro, 0, Qt::CaseSensitive);
         if (at >= 0)
-            result.replace(at, kMyDocumentsMacro.size(), ChooseDocumentsFolder() + QStringLiteral("/Quillaby/"));
+            result.replace(at, kMyDocumentsMacro.size(),
+                           ChooseDocumentsFolder() + QStringLiteral("/Quillaby/"));
     }
     return result;
 }
 
-QString GetRelativeFilePath(const QString&, const QString&, const QString& path) { return path; }
+QString GetRelativeFilePath(const QString&, const QString&, const QString& path)
+{
+    return path;
+}
 
 QString NativeFilePath(const QString& storedPath)
 {
@@ -64,7 +71,10 @@ QString NativeFilePath(const QString& storedPath)
 }
 
 namespace {
-int MonthSlot(int month) { return ((month - 1) % 12 + 12) % 12; }
+int MonthSlot(int month)
+{
+    return ((month - 1) % 12 + 12) % 12;
+}
 } // namespace
 
 QString GetMonthAbbreviation(int month)
@@ -81,7 +91,10 @@ QString GetMonthInitial(int month)
 }
 
 namespace {
-int Channel(TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+int Channel(TColor c, int shift)
+{
+    return static_cast<int>((c >> shift) & 0xFF);
+}
 TColor Pack(int r, int g, int b)
 {
     return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
@@ -161,9 +174,18 @@ QString FormatNumberAdaptive(double value)
 int DaysInMonth(int year, int month)
 {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
         return 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     case 2:
         return IsLeapYear(year) ? 29 : 28;
@@ -178,17 +200,16 @@ int FindFilesRecursive(const QString& mask, const QString& folder, bool recurse,
     if (!dir.exists())
         return 0;
     int count = 0;
-    const QFileInfoList entries =
-        dir.entryInfoList({mask}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        {mask}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& e : entries) {
         ++count;
         if (list)
             list->append(e.absoluteFilePath());
     }
     if (recurse) {
-        const QFileInfoList subs =
-            dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        const QFileInfoList subs = dir.entryInfoList(
+            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& s : subs)
             count += FindFilesRecursive(mask, s.absoluteFilePath(), true, list);
     }

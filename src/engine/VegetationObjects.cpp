@@ -144,8 +144,7 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
             Transpiration += u[i];
         }
     }
-    CropFactor =
-        e.EvapDemand == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.EvapDemand;
+    CropFactor = e.EvapDemand == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.EvapDemand;
     SumTranspiration += Transpiration;
 }
 

@@ -32,7 +32,8 @@ TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString project = QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
+    const QString project =
+        QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
     ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
 
     QProcess process;
@@ -63,7 +64,8 @@ TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
     ASSERT_EQ(summaries.size(), 1);
     QFile summary(results.filePath(summaries.first()));
     ASSERT_TRUE(summary.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(summary.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(summary.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5); // header and one row per simulation
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = SplitCsvRow(lines[i]);

@@ -1,8 +1,8 @@
 // Batch runs on real simulations: the shared climate record, a three-layer
 // soil and an LAI crop, bound in code and run on worker threads.
 
-#include "BatchTemplates.h"
 #include "../templates/TemplateTestSupport.h"
+#include "BatchTemplates.h"
 
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"

@@ -545,8 +545,8 @@ TEST(EvaporationSource, EToColumnDrivesTheDemandWhenChosen)
     } cases[] = {{1, true, 6}, {0, true, 0}, {1, false, 0}};
     for (const Case& c : cases) {
         SoilFixture f;
-        f.e.SetClimate(mx.data(), mn.data(), rain.data(), pan.data(), rad.data(), c.withEto ? eto.data() : nullptr,
-                       n, -27.0);
+        f.e.SetClimate(mx.data(), mn.data(), rain.data(), pan.data(), rad.data(),
+                       c.withEto ? eto.data() : nullptr, n, -27.0);
         f.e.EvaporationInputOptions = c.option;
         f.e.ClimateIndex = 0;
         f.e.InitialiseClimateData();

@@ -6,13 +6,13 @@
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/ValueTreeObjects.h"
+#include "core/VectorTreeObject.h"
 #include "data/DataDefinition.h"
 #include "data/FileManager.h"
 #include "data/TaloFileModule.h"
 #include "registry/ParameterRegistry.h"
-#include "core/OptionsMenuTreeObject.h"
-#include "core/ValueTreeObjects.h"
-#include "core/VectorTreeObject.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
 #include "templates/TemplateServices.h"
@@ -167,7 +167,8 @@ public:
 };
 
 // A new template of kind T named `name` in `folder` of the test project.
-template <class T> T* NewTemplate(TTestProject& project, TDataContainerTreeObject* folder, const QString& name)
+template <class T>
+T* NewTemplate(TTestProject& project, TDataContainerTreeObject* folder, const QString& name)
 {
     auto* t = new T(&project, folder);
     t->SetName(name);
@@ -183,7 +184,8 @@ struct TTestSoilValues
 };
 
 // A complete three-layer soil in the project's soil folder.
-inline TSoilDataTemplate* NewCompleteSoil(TTestProject& project, const QString& name, const TTestSoilValues& v)
+inline TSoilDataTemplate* NewCompleteSoil(TTestProject& project, const QString& name,
+                                          const TTestSoilValues& v)
 {
     auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, name);
     for (int i = 0; i < 3; ++i) {
