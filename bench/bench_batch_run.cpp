@@ -54,21 +54,8 @@ struct TBenchProject
         }
     }
 
-    TSoilDataTemplate* MakeSoil()
-    {
-        auto* s = new TSoilDataTemplate(&project, project.soils);
-        s->SetName(QStringLiteral("Clay Loam"));
-        FillSoil(s);
-        return s;
-    }
-
-    TLAIVegDataTemplate* MakeCrop()
-    {
-        auto* c = new TLAIVegDataTemplate(&project, project.crops);
-        c->SetName(QStringLiteral("Maize"));
-        FillCrop(c);
-        return c;
-    }
+    TSoilDataTemplate* MakeSoil() { return MakeBatchSoil(project); }
+    TLAIVegDataTemplate* MakeCrop() { return MakeBatchCrop(project); }
 };
 
 void BM_BatchThroughput(benchmark::State& state)

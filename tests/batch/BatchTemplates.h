@@ -82,4 +82,21 @@ inline void FillCrop(TLAIVegDataTemplate* c)
     c->UpdateParameterLists();
 }
 
+// The batch tests' "Clay Loam" soil and "Maize" crop in a test project's folders.
+template <class Project> TSoilDataTemplate* MakeBatchSoil(Project& project)
+{
+    auto* s = new TSoilDataTemplate(&project, project.soils);
+    s->SetName(QStringLiteral("Clay Loam"));
+    FillSoil(s);
+    return s;
+}
+
+template <class Project> TLAIVegDataTemplate* MakeBatchCrop(Project& project)
+{
+    auto* c = new TLAIVegDataTemplate(&project, project.crops);
+    c->SetName(QStringLiteral("Maize"));
+    FillCrop(c);
+    return c;
+}
+
 } // namespace qy::test
