@@ -1,0 +1,47 @@
+#include "ChartSeries.h"
+
+namespace qy {
+
+double TChartSeries::Extreme(const std::vector<double>& values, bool largest, bool* found)
+{
+    bool any = false;
+    double best = 0;
+    for (double v : values) {
+        if (IsMissing(v))
+            continue;
+        if (!any || (largest ? v > best : v < best))
+            best = v;
+        any = true;
+    }
+    if (found)
+        *found = any;
+    return best;
+}
+
+void TChartSeries::AddBox(const QString& label, TColor top, double y1, double y2v, double y3v, double y4v,
+                          double med, double avg, TColor main, TColor bottom)
+{
+    topColours.push_back(top);
+    mainColours.push_back(main);
+    bottomColours.push_back(bottom);
+    y2.push_back(y2v);
+    y3.push_back(y3v);
+    y4.push_back(y4v);
+    median.push_back(med);
+    mean.push_back(avg);
+    x.push_back(static_cast<double>(x.size()));
+    y.push_back(y1);
+    labels.push_back(label);
+}
+
+void TChartSeries::Clear()
+{
+    for (auto* v : {&x, &y, &y2, &y3, &y4, &median, &mean})
+        v->clear();
+    topColours.clear();
+    mainColours.clear();
+    bottomColours.clear();
+    labels.clear();
+}
+
+} // namespace qy

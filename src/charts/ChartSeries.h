@@ -1,0 +1,71 @@
+#pragma once
+// One chart series as the headless chart layer sees it: its kind, title,
+// colour and value lists, and where the grid put it (chart and vertical
+// axis). The drawing layer shows it; groups and charts only refer to it.
+//
+// Missing values (-32768) are data no statistic and no axis range counts.
+
+#include "core/Formats.h"
+#include "core/Tools.h"
+
+#include <QString>
+#include <vector>
+
+namespace qy {
+
+class TChartModel;
+
+enum class TSeriesKind
+{
+    Line,        // line series (monthly statistics lines)
+    FastLine,    // fast line with its own lists
+    PtrFastLine, // fast line over a stored series' lists
+    Bar,
+    Point,
+    Box, // box and whisker: y is the upper outer level (Y1)
+    Contour,
+    Surface
+};
+
+struct TChartSeries
+{
+    TSeriesKind kind = TSeriesKind::Line;
+    QString title;
+    TColor colour = 0;
+    std::vector<double> x;
+    std::vector<double> y;
+    // Box and whisker levels below y (Y2, Y3, Y4), median and mean.
+    std::vector<double> y2, y3, y4, median, mean;
+    // Per-point fill colours of the box bars (top, main, bottom).
+    std::vector<TColor> topColours, mainColours, bottomColours;
+    std::vector<QString> labels;
+    bool centreOnX = false;
+    bool recalculating = false;
+    bool active = true;
+    int penWidth = 1;
+
+    // Where the grid put the series: its chart and the index of its vertical
+    // axis in the chart's axis list (the left axis unless a custom one).
+    TChartModel* chart = nullptr;
+    int verticalAxis = 0;
+    int horizontalAxis = 3;
+
+    int Count() const { return static_cast<int>(x.size()); }
+
+    // Extremes of the non-missing values; a box series scales from the
+    // maximum of its upper level and the minimum of its lower level.
+    // `found` is false (result 0) when no value counts.
+    double MaxX(bool* found = nullptr) const { return Extreme(x, true, found); }
+    double MinX(bool* found = nullptr) const { return Extreme(x, false, found); }
+    double MaxY(bool* found = nullptr) const { return Extreme(y, true, found); }
+    double MinY(bool* found = nullptr) const { return Extreme(kind == TSeriesKind::Box ? y4 : y, false, found); }
+
+    // Appends one box (its X is the point index).
+    void AddBox(const QString& label, TColor top, double y1, double y2v, double y3v, double y4v, double med,
+                double avg, TColor main, TColor bottom);
+    void Clear();
+
+    static double Extreme(const std::vector<double>& values, bool largest, bool* found);
+};
+
+} // namespace qy

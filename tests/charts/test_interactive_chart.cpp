@@ -1,0 +1,223 @@
+#include "ChartTestSupport.h"
+#include "charts/ChartModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+// A 400 x 300 plot: bottom axis 0..100 (4 pixels a unit), left axis 0..50
+// (6 pixels a unit, upward).
+struct ChartFixture
+{
+    TChartModel chart;
+    TChartSeries line = MakeSeries({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100},
+                                   {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, "line");
+    int repaints = 0;
+    int axesChanged = 0;
+    std::vector<std::pair<double, double>> bottomSteps;
+
+    ChartFixture()
+    {
+        chart.width = 400;
+        chart.height = 300;
+        chart.plot = {0, 0, 400, 300};
+        chart.Bottom().SetRange(0, 100);
+        chart.Left().SetRange(0, 50);
+        chart.AddSeries(&line);
+        chart.onRepaint = [this](TChartModel&) { ++repaints; };
+        chart.onAxesChanged = [this](TChartModel& c) {
+            ++axesChanged;
+            bottomSteps.emplace_back(c.Bottom().minimum, c.Bottom().maximum);
+        };
+    }
+
+    void Drag(TMouseButton button, int x0, int y0, int x1, int y1)
+    {
+        chart.MouseDown(button, x0, y0);
+        chart.MouseMove(x1, y1);
+        chart.MouseUp(button, x1, y1);
+    }
+};
+
+} // namespace
+
+TEST(InteractiveChart, ZoomInTakesFourStepsAndEndsExactlyAtTheRectangle)
+{
+    ChartFixture f;
+    f.chart.zoomDirection = zdBoth;
+    // From (25, 40) to (75, 15) in axis values.
+    f.Drag(TMouseButton::Left, 100, 60, 300, 210);
+    EXPECT_EQ(f.axesChanged, 4);
+    ASSERT_EQ(f.bottomSteps.size(), 4u);
+    EXPECT_DOUBLE_EQ(f.bottomSteps[0].first, 6.25);
+    EXPECT_DOUBLE_EQ(f.bottomSteps[0].second, 93.75);
+    EXPECT_EQ(f.chart.Bottom().minimum, 25);
+    EXPECT_EQ(f.chart.Bottom().maximum, 75);
+    EXPECT_EQ(f.chart.Left().minimum, 15);
+    EXPECT_EQ(f.chart.Left().maximum, 40);
+    EXPECT_EQ(f.chart.GetZoomState(), zsNone);
+    EXPECT_FALSE(f.chart.GetBusy());
+
+    ChartFixture horizontal; // zoom direction 0 leaves the vertical axes alone
+    horizontal.Drag(TMouseButton::Left, 100, 60, 300, 210);
+    EXPECT_EQ(horizontal.chart.Bottom().minimum, 25);
+    EXPECT_EQ(horizontal.chart.Left().minimum, 0);
+    EXPECT_EQ(horizontal.chart.Left().maximum, 50);
+}
+
+TEST(InteractiveChart, DragDirectionDecidesTheZoom)
+{
+    struct Case
+    {
+        const char* name;
+        int dx, dy;
+        int state; // while dragging
+    } cases[] = {
+        {"small drag right and down", 16, 16, zsNone},
+        {"one pixel more", 17, 3, zsZoomIn},
+        {"two left and one up", -2, -1, zsZoomOut},
+        {"one left only", -1, -1, zsNone},
+    };
+    for (const Case& c : cases) {
+        ChartFixture f;
+        f.chart.Bottom().SetRange(40, 60);
+        f.chart.MouseDown(TMouseButton::Left, 200, 150);
+        f.chart.MouseMove(200 + c.dx, 150 + c.dy);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.chart.GetZoomState(), c.state);
+        EXPECT_TRUE(f.chart.GetIsZooming());
+        EXPECT_EQ(f.chart.HasZoomRectangle(), c.state == zsZoomIn);
+        f.chart.MouseUp(TMouseButton::Left, 200 + c.dx, 150 + c.dy);
+        if (c.state == zsZoomOut) {
+            EXPECT_EQ(f.chart.Bottom().minimum, 0) << "back to the data range";
+            EXPECT_EQ(f.chart.Bottom().maximum, 100);
+            EXPECT_EQ(f.chart.Left().minimum, 20);
+        } else if (c.state == zsNone) {
+            EXPECT_EQ(f.axesChanged, 0);
+            EXPECT_EQ(f.chart.Bottom().minimum, 40);
+        }
+    }
+    // A click without a drag never zooms.
+    ChartFixture click;
+    click.chart.MouseDown(TMouseButton::Left, 50, 50);
+    click.chart.MouseUp(TMouseButton::Left, 50, 50);
+    EXPECT_EQ(click.axesChanged, 0);
+}
+
+TEST(InteractiveChart, ZoomOutOnEmptySeriesEndsAtTheSentinels)
+{
+    ChartFixture f;
+    f.line.x.clear();
+    f.line.y.clear();
+    double hi = 0, lo = 0;
+    f.chart.GetAxisDataRange(axLeft, hi, lo);
+    EXPECT_EQ(hi, -999999999);
+    EXPECT_EQ(lo, 999999999);
+    f.chart.ZoomOut();
+    EXPECT_EQ(f.axesChanged, 4);
+    EXPECT_EQ(f.chart.Left().minimum, -999999999);
+    EXPECT_EQ(f.chart.Left().maximum, 999999999);
+
+    // A missing value never widens the data range.
+    ChartFixture m;
+    m.line.y[3] = kMissing;
+    m.chart.GetAxisDataRange(axLeft, hi, lo);
+    EXPECT_EQ(lo, 20);
+}
+
+TEST(InteractiveChart, RightDragPansTheDataWithThePointer)
+{
+    ChartFixture f;
+    f.chart.panMode = TPanMode::Both;
+    f.chart.MouseDown(TMouseButton::Right, 200, 150);
+    EXPECT_TRUE(f.chart.GetIsPanning());
+    EXPECT_TRUE(f.chart.GetBusy());
+    f.chart.MouseMove(240, 120); // 10 units right, 5 units up
+    EXPECT_EQ(f.chart.Cursor(), TChartCursor::Move);
+    EXPECT_DOUBLE_EQ(f.chart.Bottom().minimum, -10);
+    EXPECT_DOUBLE_EQ(f.chart.Bottom().maximum, 90);
+    EXPECT_DOUBLE_EQ(f.chart.Left().minimum, -5);
+    EXPECT_EQ(f.axesChanged, 1);
+    f.chart.MouseUp(TMouseButton::Right, 240, 120);
+    EXPECT_FALSE(f.chart.GetBusy());
+}
+
+TEST(InteractiveChart, MouseSuspensionSkipsOneAction)
+{
+    ChartFixture f;
+    f.chart.SetMouseSuspended(true);
+    f.chart.MouseDown(TMouseButton::Left, 10, 10);
+    EXPECT_FALSE(f.chart.GetLeftButtonDown());
+    f.chart.MouseMove(10, 10);
+    EXPECT_FALSE(f.chart.GetMouseSuspended());
+
+    ChartFixture empty;
+    empty.line.x.clear();
+    empty.line.y.clear();
+    empty.chart.MouseMove(10, 10);
+    empty.chart.SetMouseSuspended(false);
+    empty.chart.MouseMove(10, 10); // no points: returns at once
+    EXPECT_EQ(empty.chart.hoveredSeries, nullptr);
+}
+
+TEST(InteractiveChart, NearestPointWithinTheThreshold)
+{
+    ChartFixture f;
+    // Point 5 (50, 20) is at pixel (200, 180).
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        int index; // -1: none
+    } cases[] = {
+        {"on the point", 200, 180, 5},       {"nine pixels off", 200, 189, 5},
+        {"ten pixels off", 200, 190, -1},    {"between points, nearer the right", 232, 180, 6},
+        {"left of every point", -5, 180, 0},  {"right of every point", 405, 181, 10},
+    };
+    for (const Case& c : cases) {
+        f.chart.MouseMove(c.x, c.y);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.chart.hoveredIndex, c.index);
+        EXPECT_EQ(f.chart.hoveredSeries, c.index < 0 ? nullptr : &f.line);
+    }
+    EXPECT_EQ(f.chart.NearestPointThreshold(), 10);
+    f.chart.Bottom().SetRange(0, 2);
+    EXPECT_DOUBLE_EQ(f.chart.NearestPointThreshold(), 220) << "1.1 units of 200 pixels each";
+}
+
+TEST(InteractiveChart, ABarUnderThePointerCountsAsTwoPixelsAway)
+{
+    // Bars at 0, 50 and 100 (70 pixels wide, up to value 40); the pointer at
+    // (210, 150) is on the middle bar.
+    struct Case
+    {
+        const char* name;
+        bool lineFirst;
+        double lineX; // the line's only point at (lineX, 25) = pixel (4 lineX, 150)
+        bool barWins;
+    } cases[] = {
+        {"bar after a nearer point", true, 52.75, true},
+        {"point after the bar, one pixel away", false, 52.75, false},
+        {"point after the bar, five pixels away", false, 53.75, true},
+    };
+    for (const Case& c : cases) {
+        TChartModel chart;
+        chart.plot = {0, 0, 400, 300};
+        chart.Bottom().SetRange(0, 100);
+        chart.Left().SetRange(0, 50);
+        TChartSeries bars = MakeSeries({0, 50, 100}, {40, 40, 40}, "bars", TSeriesKind::Bar);
+        TChartSeries point = MakeSeries({c.lineX}, {25}, "point");
+        if (c.lineFirst)
+            chart.AddSeries(&point);
+        chart.AddSeries(&bars);
+        if (!c.lineFirst)
+            chart.AddSeries(&point);
+        chart.FindNearestPoint(210, 150);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chart.hoveredSeries, c.barWins ? &bars : &point);
+        EXPECT_EQ(chart.hoveredIndex, c.barWins ? 1 : 0);
+    }
+}
