@@ -317,7 +317,9 @@ void TVELDRANSimulation::CalculatSoilEvaporation()
             const double s = CumStage2SoilEvap > 0.0
                                  ? Min(E - Stage1SoilEvap, C * std::sqrt(Max(dsr, 0.0)) - CumStage2SoilEvap)
                                  : (E - Stage1SoilEvap) * 0.6;
-            Stage2SoilEvapLayer1 = Max(0.0, Min(s, W1));
+            // Stage 1 has already taken its share of layer 1: stage 2 gets only
+            // what is left there above air-dry.
+            Stage2SoilEvapLayer1 = Max(0.0, Min(s, W1 - Stage1SoilEvap));
             Stage2SoilEvapLayer2 = Max(0.0, Min(s - Stage2SoilEvapLayer1, W2));
             Stage2SoilEvap = Stage2SoilEvapLayer1 + Stage2SoilEvapLayer2;
             CumStage1SoilEvap = U;
@@ -405,13 +407,20 @@ void TVELDRANSimulation::CalculateLateralFlowStep()
         return;
     }
     const int n = LayerCount;
-    if (m_lateralReady) {
+    if (!m_lateralReady) {
         // The proportion depends only on the soil and the slope: the same every day.
-        LateralFlow = LayerDrainage[n] * LateralFlowProportion;
-        LayerDrainage[n] *= 1.0 - LateralFlowProportion;
-        return;
+        m_lateralReady = true;
+        LateralFlowProportion = LateralFlowProportionOfSoilAndSlope();
     }
-    m_lateralReady = true;
+    // Deep drainage is what still leaves the bottom of the profile, so that
+    // drainage and lateral flow never count the same water twice.
+    LateralFlow = LayerDrainage[n] * LateralFlowProportion;
+    LayerDrainage[n] *= 1.0 - LateralFlowProportion;
+    Drainage = LayerDrainage[n];
+}
+
+double TVELDRANSimulation::LateralFlowProportionOfSoilAndSlope()
+{
     double a = 1.0;
     for (int i = 1; i < LayerCount; ++i) {
         const double ratio = ksat[i] == 0.0 ? 0.0 : ksat[i - 1] / ksat[i];
@@ -422,23 +431,19 @@ void TVELDRANSimulation::CalculateLateralFlowStep()
     if (!(theta > 0.0)) {
         // No slope: the logarithm of the slope does not exist and nothing flows sideways.
         LogDivideByZero("CalculateLateralFlow", "FieldSlope", "LateralFlowProportion");
-        LateralFlowProportion = 0.0;
-    } else {
-        const double d = std::log(a);
-        const double e = std::log(theta * 180.0 / 3.14159);
-        const double l = 1.0 - 0.11431376 * d - 0.35073561 * e + 0.013044911 * d * d + 0.040556192 * e * e +
-                         0.015858813 * d * e;
-        if (l == 0.0) {
-            LateralFlowProportion = 0.0;
-            LogDivideByZero("CalculateLateralFlow", "l", "LateralFlowProportion");
-        } else {
-            LateralFlowProportion = (0.04487067 + 0.019797884 * d - 0.020606403 * e + 0.01010285 * d * d +
-                                     0.01415831 * e * e - 0.011046881 * d * e) /
-                                    l;
-        }
+        return 0.0;
     }
-    LateralFlow = LayerDrainage[n] * LateralFlowProportion;
-    LayerDrainage[n] *= 1.0 - LateralFlowProportion;
+    const double d = std::log(a);
+    const double e = std::log(theta * 180.0 / 3.14159);
+    const double l = 1.0 - 0.11431376 * d - 0.35073561 * e + 0.013044911 * d * d + 0.040556192 * e * e +
+                     0.015858813 * d * e;
+    if (l == 0.0) {
+        LogDivideByZero("CalculateLateralFlow", "l", "LateralFlowProportion");
+        return 0.0;
+    }
+    return (0.04487067 + 0.019797884 * d - 0.020606403 * e + 0.01010285 * d * d + 0.01415831 * e * e -
+            0.011046881 * d * e) /
+           l;
 }
 
 void TVELDRANSimulation::AddIrrigationEvaporationToTotals()

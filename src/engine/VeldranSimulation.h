@@ -285,6 +285,9 @@ private:
     mutable bool m_yearLeap = false;
     void RefreshTodayCivil() const;
     bool m_lateralReady = false;
+    // The share of the bottom drainage that leaves sideways, from the soil's
+    // conductivities and the field slope (0, logged, where it cannot be computed).
+    double LateralFlowProportionOfSoilAndSlope();
 
     std::vector<std::string> ErrorList, MessageList, WarningList;
     std::vector<std::unique_ptr<TCustomVELDRANVegObject>> VegetationList;

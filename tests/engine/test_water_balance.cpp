@@ -2,6 +2,7 @@
 // redistribution, lateral flow and the volume balance over real weather.
 
 #include "EngineTestSupport.h"
+#include "OutputTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,57 @@ TEST(SoilEvaporation, TwoStages)
     EXPECT_EQ(e.CumStage2SoilEvap, 2.0);
 }
 
+TEST(SoilEvaporation, NeverTakesTheLayersBelowAirDry)
+{
+    // A 30 mm top layer over 270 mm: air-dry 3 mm below wilting point in
+    // layer 1 (30 x (20 - 10) % = 6 - 3), 13.5 mm in layer 2 (half of 27).
+    struct Case
+    {
+        const char* name;
+        double potential;
+    };
+    const Case cases[] = {{"far above what the layer holds", 20}, {"about what it holds", 8}, {"small", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoilFixture f;
+        TVELDRANSimulation& e = f.e;
+        const double d[] = {30, 300, 600};
+        e.LayerDepth.Set(d, 3);
+        e.InitialiseSoil();
+        ASSERT_NEAR(e.AirDryLimit_rel_wp[0], 3, 1e-9);
+        ASSERT_NEAR(e.AirDryLimit_rel_wp[1], 13.5, 1e-9);
+        for (int i = 0; i < 3; ++i)
+            e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i]; // wet, nothing drains
+        e.CumStage1SoilEvap = e.CumStage2SoilEvap = e.dsr = 0;
+        e.PanEvaporation = e.EvapDemand = c.potential; // the fallow crop takes the whole pan
+        for (int day = 0; day < 7; ++day) {
+            SCOPED_TRACE(day);
+            e.Infiltration = 0;
+            const double before = e.SoilWater[0] + e.SoilWater[1] + e.SoilWater[2];
+            e.CalculatSoilEvaporation();
+            e.UpdateWaterBalance();
+            EXPECT_GE(e.SoilWater[0], -e.AirDryLimit_rel_wp[0] - 1e-12);
+            EXPECT_GE(e.SoilWater[1], -e.AirDryLimit_rel_wp[1] - 1e-12);
+            EXPECT_EQ(e.Drainage, 0.0);
+            EXPECT_NEAR(before - e.TotalAvailableSoilWater, e.SoilEvaporation, 1e-12);
+            if (c.potential == 20 && day == 0) {
+                // Stage 1 takes 6 mm of the 7.5 above air-dry; stage 2 wants
+                // (20 - 6) x 0.6 = 8.4 mm and finds 1.5 in layer 1, 6.9 in layer 2.
+                EXPECT_NEAR(e.Stage1SoilEvap, 6, 1e-12);
+                EXPECT_NEAR(e.Stage2SoilEvapLayer1, 1.5, 1e-12);
+                EXPECT_NEAR(e.Stage2SoilEvapLayer2, 6.9, 1e-12);
+                EXPECT_NEAR(e.SoilEvaporation, 14.4, 1e-12);
+                EXPECT_NEAR(e.SoilWater[0], -3, 1e-12);
+            }
+            if (c.potential == 2 && day == 0) {
+                // Where the layer holds enough, nothing changes.
+                EXPECT_NEAR(e.Stage1SoilEvap, 2, 1e-12);
+                EXPECT_EQ(e.Stage2SoilEvap, 0.0);
+            }
+        }
+    }
+}
+
 TEST(Redistribution, DrainageAndWaterBackingUpToTheSurface)
 {
     SoilFixture f;
@@ -260,7 +312,8 @@ TEST(LateralFlow, ProportionOfTheBottomDrainage)
     EXPECT_NEAR(e.LateralFlowProportion, 0.141488, 1e-6); // a = 5, slope 2.8624 degrees
     EXPECT_NEAR(e.LateralFlow, 1.41488, 1e-5);
     EXPECT_NEAR(e.LayerDrainage[2], 10 - e.LateralFlow, 1e-12);
-    EXPECT_EQ(e.Drainage, 10.0);
+    // Deep drainage is what is left after the sideways share.
+    EXPECT_EQ(e.Drainage, e.LayerDrainage[2]);
 
     // A flat field: nothing flows sideways, and the reason is logged.
     SoilFixture g(2);
@@ -341,6 +394,93 @@ TEST(VolumeBalance, ClosesEveryYearOverTheChampionRecord)
     EXPECT_GT(e.SumDrainage, 0);
     EXPECT_GT(e.SumLateralFlow, 0);
     EXPECT_NEAR(e.SumRainfall / (days / 365.0), 414, 80); // about the record's mean annual rain
+}
+
+TEST(VolumeBalance, ThirtyYearsWithLateralFlowCloseFromTheWrittenOutputs)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = static_cast<int>(CivilToDate(2012, 1, 1) - CivilToDate(1982, 1, 1)); // 1982 to 2011
+    ASSERT_GE(static_cast<int>(climate.rain.size()), days);
+    TVELDRANSimulation e;
+    e.SetReporter(std::make_shared<TCollectingReporter>());
+    SetExampleSoil(e, 3);            // a 5 % slope
+    const double k[] = {50, 50, 20}; // a slower bottom layer
+    e.MaxDailyDrainRate.Set(k, 3);
+    e.CalculateLateralFlow = true;
+    e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                 climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+    e.EvaporationInputOptions = 1;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+    e.StartDate = climate.start;
+    e.number_of_days_in_simulation = days;
+
+    TOutputEnvironment env;
+    auto out = env.Make();
+    out->SetLayerCount(3);
+    out->SetCropCount(1);
+    out->SetPesticideCount(0);
+    out->SelectAllSeries();
+    out->PrepareSeriesForRun(days);
+    out->BeginUpdate();
+    e.SetOutputObject(out.get());
+    e.InitialiseSimulation();
+    for (int d = 0; d < days; ++d) {
+        e.Today = e.StartDate + d;
+        ASSERT_TRUE(e.SimulateDay()) << d;
+        ++e.DayIndex;
+        ++e.ClimateIndex;
+    }
+    out->EndUpdate();
+    const QString path = env.dir.filePath(QStringLiteral("daily.txt"));
+    ASSERT_TRUE(out->WriteOutputsToFile(path));
+
+    // Only the file from here on.
+    const QStringList lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), days + 3);
+    const QStringList header = SplitCommaText(lines[2]);
+    auto column = [&](const char* name) {
+        const int i = static_cast<int>(header.indexOf(QString::fromLatin1(name)));
+        EXPECT_GT(i, 0) << name;
+        return i;
+    };
+    const int rain = column("Rainfall (mm)"), irrigation = column("Irrigation (mm)"),
+              runoff = column("Runoff (mm)"), evaporation = column("Soil Evaporation (mm)"),
+              transpiration = column("Transpiration (mm)"), drainage = column("Deep-Drainage (mm)"),
+              lateral = column("Lateral flow (mm)"), water = column("Total Available Soil Water (mm)");
+    ASSERT_FALSE(HasFailure());
+    struct Year
+    {
+        double in = 0, out = 0, lateral = 0, startWater = 0, endWater = 0;
+        bool started = false;
+    };
+    std::map<int, Year> years;
+    double previousWater = 0;
+    for (int d = 0; d < days; ++d) {
+        const QStringList f = SplitCommaText(lines[d + 3]);
+        ASSERT_EQ(f.size(), header.size()) << "day " << d;
+        auto v = [&](int i) { return f[i].toDouble(); };
+        // The first day starts from a store the file does not hold.
+        if (d > 0) {
+            Year& y = years[f[0].mid(6, 4).toInt()];
+            if (!y.started) {
+                y.started = true;
+                y.startWater = previousWater;
+            }
+            y.in += v(rain) + v(irrigation);
+            y.out += v(runoff) + v(evaporation) + v(transpiration) + v(drainage) + v(lateral);
+            y.lateral += v(lateral);
+            y.endWater = v(water);
+        }
+        previousWater = v(water);
+    }
+    ASSERT_EQ(years.size(), 30u);
+    double lateralFlow = 0;
+    for (const auto& [year, y] : years) {
+        EXPECT_NEAR(y.in - y.out - (y.endWater - y.startWater), 0.0, 0.01) << "year " << year;
+        lateralFlow += y.lateral;
+    }
+    EXPECT_GT(lateralFlow, 1.0); // water did leave sideways
 }
 
 TEST(VolumeBalance, RandomValidInputsStayFinite)
