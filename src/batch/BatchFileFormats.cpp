@@ -19,6 +19,8 @@ int GeneralForm(char* buf, int size, double value, int digits)
 {
     if (!std::isfinite(value))
         value = kMissing;
+    else if (value == 0.0)
+        value = 0.0; // a negative zero would be written "-0"
     const auto res = std::to_chars(buf, buf + size, value, std::chars_format::general, digits);
     return static_cast<int>(res.ptr - buf);
 }

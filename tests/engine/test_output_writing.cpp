@@ -292,6 +292,13 @@ TEST_F(OutputFile, WritesTheLinesAndNumberForms)
     EXPECT_EQ(lines[3], QStringLiteral("05/03/1990,1.234568,-0.5"));
     EXPECT_EQ(lines[4], QStringLiteral("06/03/1990,0,1000000"));
     EXPECT_EQ(lines[5], QStringLiteral("07/03/1990,-32768,12"));
+
+    // Negative zero and negatives that round to zero are written "0".
+    ThreeDays({-0.0, -2.5e-7, -4e-7}, {-1e-12, -0.0, 0});
+    ASSERT_TRUE(out->WriteOutputsToFile(Path("zeros.txt")));
+    const QStringList zeros = ReadLines(Path("zeros.txt"));
+    ASSERT_EQ(zeros.size(), 6);
+    EXPECT_EQ(zeros.mid(3), QStringList({"05/03/1990,0,0", "06/03/1990,0,0", "07/03/1990,0,0"}));
 }
 
 TEST_F(OutputFile, ReadsBackByPosition)
