@@ -1,4 +1,4 @@
-// Batch throughput: 200 simulations of 30 years on the shared climate
+// Batch throughput: 200 simulations of 30 years on the example climate
 // record, run by one worker and by eight, writing yearly files of every
 // simulation (one file per simulation). Reports simulations per second.
 

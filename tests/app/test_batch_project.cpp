@@ -1,5 +1,5 @@
 // The whole batch road: a project with two simulations over two years of the
-// shared climate record is saved, then run by the program with no window.
+// example climate record is saved, then run by the program with no window.
 
 #include "batch/BatchTemplates.h"
 #include "project/ProjectTestSupport.h"
@@ -30,7 +30,7 @@ TEST(BatchProject, RunsTheSavedProjectsConfiguration)
         TQuillabyProject project(&services);
         project.SetFileName(projectPath);
         auto* climate = dynamic_cast<TTimeSeriesDataTemplate*>(project.AddFileToFolder(
-            QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"), project.GetClimateDataFolder()));
+            QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"), project.GetClimateDataFolder()));
         ASSERT_NE(climate, nullptr);
         auto* soil =
             dynamic_cast<TSoilDataTemplate*>(project.AddTemplateObject(project.GetSoilTemplatesFolder()));

@@ -1,4 +1,4 @@
-// Batch runs on real simulations: the shared climate record, a three-layer
+// Batch runs on real simulations: the example climate record, a three-layer
 // soil and an LAI crop, bound in code and run on worker threads.
 
 #include "../templates/TemplateTestSupport.h"

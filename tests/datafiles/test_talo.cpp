@@ -247,7 +247,7 @@ TEST_F(TaloTest, StructureWithoutValues)
 // The shared real record: 37 years of daily weather, read completely.
 TEST_F(TaloTest, ChampionRecord)
 {
-    const QString path = QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt");
+    const QString path = QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt");
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_TRUE(module.CanOpen(path));
     test::TReporterScope scope;

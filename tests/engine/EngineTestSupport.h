@@ -189,7 +189,7 @@ inline double ParseField(const std::string& s)
 inline TClimateRecord ReadChampion()
 {
     TClimateRecord rec;
-    std::ifstream in(std::string(QY_SHARED_DATA) + "/climate/champion_daily.txt");
+    std::ifstream in(std::string(QY_EXAMPLE_DATA) + "/champion_daily.txt");
     std::string line;
     bool first = true;
     while (std::getline(in, line)) {

@@ -41,7 +41,7 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
     TTALOStandardWithFAO56 module(&manager);
     manager.RegisterModule(&module);
     TCustomDataFileTreeObject climate(&manager, nullptr,
-                                      QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"));
+                                      QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"));
     ASSERT_TRUE(climate.LoadFromFile());
     ASSERT_EQ(climate.GetSeriesCount(), 7);
 

@@ -132,7 +132,7 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
     project->GetCompanyNameNode()->SetText("Quillaby examples");
     project->SetFileName(folder + "/" + kProjectName);
 
-    const QString climateFile = QDir::cleanPath(QString(QY_SHARED_DATA) + "/climate/champion_daily.txt");
+    const QString climateFile = QDir::cleanPath(QString(QY_EXAMPLE_DATA) + "/champion_daily.txt");
     TCustomDataTemplate* climate = project->FindOrAddClimateTemplate(climateFile);
     ASSERT_NE(climate, nullptr);
     climate->SetName("Champion, Nebraska");
@@ -207,8 +207,8 @@ TEST_F(ExampleProjectTest, LoadsWithEverySimulationReadyAndItsFilesFoundFromTheP
     const QString path = QDir::cleanPath(kExampleFolder + "/" + kProjectName);
     ASSERT_TRUE(QFileInfo::exists(path));
     const QByteArray text = ReadAll(path);
-    EXPECT_FALSE(text.contains(QDir::cleanPath(QY_SHARED_DATA).toUtf8())) << "no path of this machine";
-    EXPECT_TRUE(text.contains("href=\"../../../shared/data/climate/champion_daily.txt\""));
+    EXPECT_FALSE(text.contains(QDir::cleanPath(QY_EXAMPLE_DATA).toUtf8())) << "no path of this machine";
+    EXPECT_TRUE(text.contains("href=\"champion_daily.txt\"")) << "the climate record beside the project";
 
     TProgramManager pm(Headless());
     ASSERT_TRUE(pm.LoadFromFile(path, false));

@@ -222,7 +222,7 @@ inline TSoilDataTemplate* NewCompleteSoil(TTestProject& project, const QString& 
 
 inline QString ChampionPath()
 {
-    return QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt");
+    return QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt");
 }
 
 } // namespace qy::test
