@@ -401,11 +401,13 @@ void TVELDRANSimulation::PrepareClimate()
         if (i >= first && i < last && (m_firstMissingClimateIndex < 0 || i < m_firstMissingClimateIndex))
             m_firstMissingClimateIndex = i;
     };
-    auto zeroFill = [&](std::vector<double>& s) {
+    // `used`: the run draws on the series, so a gap in it is worth a warning.
+    auto zeroFill = [&](std::vector<double>& s, bool used) {
         for (std::size_t i = 0; i < s.size(); ++i)
             if (s[i] == kEngineMissing) {
                 s[i] = 0.0;
-                note(static_cast<int>(i));
+                if (used)
+                    note(static_cast<int>(i));
             }
     };
     auto carryFill = [&](std::vector<double>& s) {
@@ -428,9 +430,13 @@ void TVELDRANSimulation::PrepareClimate()
             s[i] = previous;
         }
     };
-    zeroFill(RainfallSeries);
-    zeroFill(PanEvaporationSeries);
-    zeroFill(EToEvapSeries);
+    // The evaporative demand comes from one of the two evaporation columns
+    // (as the day's climate step chooses); a record without pan evaporation
+    // is normal when the reference column serves.
+    const bool usesETo = EvaporationInputOptions != 0 && !EToEvapSeries.empty();
+    zeroFill(RainfallSeries, true);
+    zeroFill(PanEvaporationSeries, !usesETo);
+    zeroFill(EToEvapSeries, usesETo);
     carryFill(MaxTempSeries);
     carryFill(MinTempSeries);
     carryFill(SolarRaditionSeries);

@@ -299,6 +299,47 @@ TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
     EXPECT_EQ(found, 1);
 }
 
+TEST(EngineRuns, MissingEvaporationWarnsOnlyWhenTheRunUsesThatColumn)
+{
+    struct Case
+    {
+        const char* name;
+        bool chooseETo, panMissing, etoMissing, warned;
+    };
+    const Case cases[] = {
+        {"pan chosen, pan missing", false, true, false, true},
+        {"pan chosen, reference missing", false, false, true, false},
+        {"reference chosen, pan missing (a record without pan)", true, true, false, false},
+        {"reference chosen, reference missing", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        e.SetReporter(std::make_shared<TCollectingReporter>());
+        TTestSimulation sim([&c](TVELDRANSimulation& en) {
+            RunSetup(10)(en);
+            std::vector<double> pan(10, 5.0), eto(10, 4.0);
+            if (c.panMissing)
+                pan.assign(10, -32768);
+            if (c.etoMissing)
+                eto[6] = -32768;
+            en.PanEvaporationSeries = pan;
+            en.EToEvapSeries = eto;
+            en.EvaporationInputOptions = c.chooseETo ? 1 : 0;
+        });
+        std::vector<double> demand;
+        sim.output.onDay = [&](const TVELDRANSimulation& en) { demand.push_back(en.EvapDemand); };
+        e.SetSimulationList({&sim});
+        ASSERT_TRUE(e.RunSimulations());
+        ASSERT_EQ(demand.size(), 10u);
+        EXPECT_EQ(demand[0], c.chooseETo ? 4.0 : (c.panMissing ? 0.0 : 5.0));
+        bool warned = false;
+        for (const std::string& line : e.GetWarningList())
+            warned = warned || line.rfind("Missing climate data from", 0) == 0;
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
 TEST(EngineRuns, EverySimulationStartsFromAFreshRecord)
 {
     TVELDRANSimulation e;
