@@ -351,6 +351,10 @@ private:
             bool ok = true;
             try {
                 m_engine->RunSimulation(0, 1);
+                // The engine shows a simulation's warnings once, after its last day.
+                if (!m_reporter->lines.isEmpty() && m_run.m_observer && !m_run.m_stop.load())
+                    m_run.m_observer->SimulationWarnings(item.info.descriptiveName,
+                                                         m_reporter->lines.join(QLatin1Char('\n')));
             } catch (...) {
                 ok = false;
                 QStringList lines;
@@ -655,6 +659,15 @@ void TConsoleBatchObserver::SimulationFinished(int finished, int total, const QS
         std::fwrite(error.constData(), 1, static_cast<std::size_t>(error.size()), stderr);
         std::fflush(stderr);
     }
+}
+
+void TConsoleBatchObserver::SimulationWarnings(const QString& /*name*/, const QString& warnings)
+{
+    // The text begins with a line naming the simulation.
+    std::lock_guard<std::mutex> lock(m_lock);
+    const QByteArray text = (QLatin1Char('\n') + warnings + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+    std::fflush(stderr);
 }
 
 void TConsoleBatchObserver::RunFinished(bool completed, const QString& message)

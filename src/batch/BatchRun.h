@@ -39,17 +39,21 @@ public:
                                     const QString& /*reason*/)
     {
     }
+    // Called on a worker thread when a simulation that ran to its end left
+    // warnings (the text the window's warning box shows), before it is reported finished.
+    virtual void SimulationWarnings(const QString& /*name*/, const QString& /*warnings*/) {}
     // Called once, on the thread that finished the run (a worker, or the
     // starting thread for a run with nothing to do), after the files are written.
     virtual void RunFinished(bool /*completed*/, const QString& /*message*/) {}
 };
 
-// Writes progress to standard output and failures to standard error.
+// Writes progress to standard output, and failures and simulation warnings to standard error.
 class TConsoleBatchObserver : public IBatchRunObserver
 {
 public:
     void SimulationFinished(int finished, int total, const QString& name, bool ok,
                             const QString& reason) override;
+    void SimulationWarnings(const QString& name, const QString& warnings) override;
     void RunFinished(bool completed, const QString& message) override;
 
 private:

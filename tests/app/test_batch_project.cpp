@@ -20,52 +20,61 @@ using namespace qy::test;
 
 namespace {
 
+// Saves a project of two simulations (1990-1991 and 1992-1993) over the
+// climate record at `climatePath`, with a yearly batch configuration writing
+// to `outFolder`.
+void SaveTwoSimulationProject(const QTemporaryDir& dir, const QString& projectPath,
+                              const QString& climatePath, const QString& outFolder)
+{
+    FakeProjectServices services(dir.path());
+    TQuillabyProject project(&services);
+    project.SetFileName(projectPath);
+    auto* climate = dynamic_cast<TTimeSeriesDataTemplate*>(
+        project.AddFileToFolder(climatePath, project.GetClimateDataFolder()));
+    ASSERT_NE(climate, nullptr);
+    auto* soil =
+        dynamic_cast<TSoilDataTemplate*>(project.AddTemplateObject(project.GetSoilTemplatesFolder()));
+    ASSERT_NE(soil, nullptr);
+    soil->SetName(QStringLiteral("Clay Loam"));
+    FillSoil(soil);
+    ASSERT_TRUE(soil->SaveXMLTemplate(dir.filePath(QStringLiteral("clay.soil"))));
+    auto* crop = new TLAIVegDataTemplate(&project, project.GetCropTemplatesFolder());
+    ASSERT_NE(crop, nullptr);
+    crop->SetName(QStringLiteral("Maize"));
+    FillCrop(crop);
+    ASSERT_TRUE(crop->SaveXMLTemplate(dir.filePath(QStringLiteral("maize.vege"))));
+    for (int year : {1990, 1992}) {
+        TSimulationObject* sim = project.AddSimulationTo(project.GetSimulationsFolder());
+        ASSERT_NE(sim, nullptr);
+        sim->GetStationPointer()->SetDataTemplate(climate);
+        sim->GetSoilPointer()->SetDataTemplate(soil);
+        sim->GetVegetationOption(0)->SetDataTemplate(crop);
+        sim->GetEvaporationSourceNode()->SetSelectedIndex(1);
+        for (auto [node, y] :
+             {std::pair{sim->GetStartYearNode(), year}, std::pair{sim->GetEndYearNode(), year + 1}}) {
+            node->SetText(QString::number(y));
+            sim->OnParameterChange(node);
+        }
+    }
+    TBatchProcessObject* batch = AddBatchConfigurationFromPreset(&project, 14);
+    ASSERT_NE(batch, nullptr);
+    batch->SetOutputFolder(outFolder);
+    batch->SetIncludeSummaryFile(true);
+    QStringList ids;
+    for (TSimulationObject* s : project.GetSimulationList())
+        ids.append(QString::number(s->GetIndex()));
+    batch->SetSimulationIds(ids);
+    ASSERT_TRUE(project.SaveToFile());
+}
+
 TEST(BatchProject, RunsTheSavedProjectsConfiguration)
 {
     QTemporaryDir dir;
     const QString projectPath = dir.filePath(QStringLiteral("Trial.qyk"));
     const QString outFolder = dir.filePath(QStringLiteral("out"));
-    {
-        FakeProjectServices services(dir.path());
-        TQuillabyProject project(&services);
-        project.SetFileName(projectPath);
-        auto* climate = dynamic_cast<TTimeSeriesDataTemplate*>(project.AddFileToFolder(
-            QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"), project.GetClimateDataFolder()));
-        ASSERT_NE(climate, nullptr);
-        auto* soil =
-            dynamic_cast<TSoilDataTemplate*>(project.AddTemplateObject(project.GetSoilTemplatesFolder()));
-        ASSERT_NE(soil, nullptr);
-        soil->SetName(QStringLiteral("Clay Loam"));
-        FillSoil(soil);
-        ASSERT_TRUE(soil->SaveXMLTemplate(dir.filePath(QStringLiteral("clay.soil"))));
-        auto* crop = new TLAIVegDataTemplate(&project, project.GetCropTemplatesFolder());
-        ASSERT_NE(crop, nullptr);
-        crop->SetName(QStringLiteral("Maize"));
-        FillCrop(crop);
-        ASSERT_TRUE(crop->SaveXMLTemplate(dir.filePath(QStringLiteral("maize.vege"))));
-        for (int year : {1990, 1992}) {
-            TSimulationObject* sim = project.AddSimulationTo(project.GetSimulationsFolder());
-            ASSERT_NE(sim, nullptr);
-            sim->GetStationPointer()->SetDataTemplate(climate);
-            sim->GetSoilPointer()->SetDataTemplate(soil);
-            sim->GetVegetationOption(0)->SetDataTemplate(crop);
-            sim->GetEvaporationSourceNode()->SetSelectedIndex(1);
-            for (auto [node, y] :
-                 {std::pair{sim->GetStartYearNode(), year}, std::pair{sim->GetEndYearNode(), year + 1}}) {
-                node->SetText(QString::number(y));
-                sim->OnParameterChange(node);
-            }
-        }
-        TBatchProcessObject* batch = AddBatchConfigurationFromPreset(&project, 14);
-        ASSERT_NE(batch, nullptr);
-        batch->SetOutputFolder(outFolder);
-        batch->SetIncludeSummaryFile(true);
-        QStringList ids;
-        for (TSimulationObject* s : project.GetSimulationList())
-            ids.append(QString::number(s->GetIndex()));
-        batch->SetSimulationIds(ids);
-        ASSERT_TRUE(project.SaveToFile());
-    }
+    SaveTwoSimulationProject(dir, projectPath, QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"),
+                             outFolder);
+    ASSERT_FALSE(HasFatalFailure());
     QProcess process;
     process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + projectPath});
     ASSERT_TRUE(process.waitForFinished(120000));
@@ -96,6 +105,47 @@ TEST(BatchProject, RunsTheSavedProjectsConfiguration)
     EXPECT_TRUE(summary[1].startsWith("1,") || summary[1].startsWith("2,"));
     EXPECT_TRUE(files.filter(QStringLiteral("_BatchSummary.csv")).size() == 1)
         << files.join(',').toStdString();
+}
+
+TEST(BatchProject, SimulationWarningsReachStandardErrorOncePerSimulation)
+{
+    QTemporaryDir dir;
+    // The climate record with the rainfall of 10 March 1990 and 1992 missing.
+    QByteArray record = ReadAll(QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"));
+    for (const char* day : {"10-03-1990", "10-03-1992"}) {
+        const qsizetype line = record.indexOf(QByteArray(" ") + day + " ");
+        ASSERT_GE(line, 0) << day;
+        // The fields after the date: T.Max, Smx, T.Min, Smn, then the rain,
+        // replaced in place by a right-aligned "-".
+        qsizetype at = line + 1 + static_cast<qsizetype>(qstrlen(day));
+        for (int field = 0; field < 5; ++field) {
+            while (record[at] == ' ')
+                ++at;
+            if (field < 4)
+                while (record[at] != ' ')
+                    ++at;
+        }
+        const qsizetype end = record.indexOf(' ', at);
+        record.replace(at, end - at, QByteArray(end - at - 1, ' ') + '-');
+    }
+    const QString climatePath = dir.filePath(QStringLiteral("champion_gaps.txt"));
+    WriteAll(climatePath, record);
+    const QString projectPath = dir.filePath(QStringLiteral("Gaps.qyk"));
+    SaveTwoSimulationProject(dir, projectPath, climatePath, dir.filePath(QStringLiteral("out")));
+    ASSERT_FALSE(HasFatalFailure());
+
+    QProcess process;
+    process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + projectPath});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << "\n" << err.toStdString();
+    // Each simulation meets one gap and says so once, on standard error only.
+    EXPECT_EQ(err.count(QStringLiteral("WARNING!!! for ")), 2) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("Missing climate data from 10/03/1990")), 1) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("Missing climate data from 10/03/1992")), 1) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("you should be very wary of these results")), 2) << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("WARNING"))) << out.toStdString();
 }
 
 } // namespace
