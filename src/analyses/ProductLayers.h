@@ -1,0 +1,97 @@
+#pragma once
+// The product time-series view's own layers, worked out without a window:
+// the soil-water limit lines of an output series (which lines, at which
+// values), the management-event markers of a day and their shapes, the
+// planting-condition rows and their legend.
+
+#include "charts/ChartAxis.h"
+#include "charts/TextMeasure.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qy {
+
+// Output codes that carry limit lines.
+enum TLimitOutputCode : int
+{
+    locTotalAvailableSoilWater = 1018,
+    locSoilWater = 2001,
+    locLayerDrainage = 2002,
+    locLeafAreaIndex = 4002
+};
+
+// The layer N (1..10) of a title holding "layer " followed by N and a
+// non-digit (so "layer 10" is layer 10, not 1); 0 when there is none.
+int LayerOfTitle(const QString& title);
+
+// Soil-water values of a run's layers (index 0 = layer 1), in mm on the scale
+// of the layer soil-water output, whose 0 is the wilting point.
+struct TSoilWaterLimits
+{
+    std::vector<double> drainedUpperLimit;
+    std::vector<double> saturation;
+    std::vector<double> airDryLimit;
+    std::vector<double> maxDrainage;
+};
+
+struct TLimitLine
+{
+    QString label;
+    double value = 0;
+    friend bool operator==(const TLimitLine&, const TLimitLine&) = default;
+};
+
+// The lines a series of the given output code gets; `potentialMaxLai` is the
+// crop's potential maximum leaf area index (none, or -32768: no line).
+std::vector<TLimitLine> LimitLinesFor(int outputCode, const QString& title, const TSoilWaterLimits& soil,
+                                      std::optional<double> potentialMaxLai = std::nullopt);
+
+// ---- Management events ----------------------------------------------------
+// Whether flag vector `vector` is set on day `day` of the run.
+using TFlagAt = std::function<bool(int vector, int day)>;
+
+struct TEventMarker
+{
+    int vector = 0;
+    QString label;
+    TColor fill = 0;
+};
+// The markers of one day in drawing order: planting, harvest, tillage (not
+// on a planting day), pesticide, irrigation.
+std::vector<TEventMarker> EventMarkersOfDay(const TFlagAt& flagAt, int day);
+
+struct TMarkShape
+{
+    bool ellipse = false;
+    TPixelRect rect;
+    friend bool operator==(const TMarkShape&, const TMarkShape&) = default;
+};
+// An event marker from the previous day's pixel x1 to the day's pixel x2 at
+// height y: a 7 by 6 ellipse when the day is narrower than 6 pixels, else a
+// rectangle over the day.
+TMarkShape EventMarkerShape(int x1, int x2, int y);
+
+// Planting-condition rows: k = 0..11 stands for flag vector 6 + k, crop
+// k / 4 + 1, condition k % 4 (window, soil water, fallow, rain).
+inline constexpr int kConditionRows = 12;
+int ConditionRowY(int k, int plotTop, int lineHeight);
+TColor ConditionColour(int k);
+TMarkShape ConditionMarkShape(int x1, int x2, int rowY);
+
+struct TLegendLine
+{
+    QString text;
+    TColor colour = 0;
+    int x = 0;
+    int y = 0;
+};
+// The legend left of the plot: the four texts of each marked crop (1..3, in
+// crop order) one under the other from the plot top - 2, right-aligned 4
+// pixels left of the plot.
+std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, const TPixelRect& plot,
+                                         const ITextMeasure& measure, int fontSize = 7);
+
+} // namespace qy

@@ -1,0 +1,256 @@
+#include "TimeSeriesRules.h"
+
+#include "core/Formats.h"
+#include "core/Tools.h"
+#include "data/PeriodMath.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace qy {
+
+namespace {
+
+struct TPeriodRow
+{
+    const char* name;        // in the header lines
+    const char* productName; // the product's header line
+    const char* tableFormat; // the table's date column
+};
+// One row per period type 0..6.
+constexpr TPeriodRow kPeriods[] = {
+    {"Secondly", "Secondly Time-series", "dd/MM/yyyy hh::mm::ss"},
+    {"Minutely", "Minutely Time-series", "dd/MM/yyyy hh::mm::ss"},
+    {"Hourly", "Hourly Time-series", "dd/MM/yyyy hh::mm::ss"},
+    {"Daily", "Daily Time-series", "dd/MM/yyyy"},
+    {"Weekly", "Weekly Time-series", "dd/MM/yyyy"},
+    {"Monthly", "Montly Time-series", "MM/yyyy"},
+    {"Yearly", "Yearly Time-series", "yyyy"},
+};
+
+const TPeriodRow* Period(int type)
+{
+    return type >= 0 && type <= 6 ? &kPeriods[type] : nullptr;
+}
+
+const char* const kUnderlayCaptions[] = {
+    "Underlay: Maximum",       "Underlay: 75th Percentile", "Underlay: 66th Percentile",
+    "Underlay: Median",        "Underlay: Mean",            "Underlay: 33rd Percentile",
+    "Underlay: 25th Percentile", "Underlay: Minimum",       "Underlay: Boxplot"};
+
+int YearOf(double date)
+{
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    return y;
+}
+
+} // namespace
+
+QString TimeSeriesHeaderLine(int periodType)
+{
+    const TPeriodRow* p = Period(periodType);
+    return p ? QStringLiteral("Time Series (%1 Format)").arg(QString::fromUtf8(p->name)) : QString();
+}
+
+QString ProductTimeSeriesHeaderLine(int periodType)
+{
+    const TPeriodRow* p = Period(periodType);
+    return p ? QString::fromUtf8(p->productName) : QString();
+}
+
+TTableRange TableDates(const std::vector<TTableSeries>& series)
+{
+    TTableRange r;
+    for (size_t i = 0; i < series.size(); ++i) {
+        const TTableSeries& s = series[i];
+        const bool usable = s.HasPoints() && !s.busy;
+        if (i == 0) {
+            if (usable) {
+                r.first = s.dates->front();
+                r.last = s.dates->back();
+            }
+            continue;
+        }
+        if (!usable)
+            continue;
+        r.first = std::min(r.first, s.dates->front());
+        r.last = std::max(r.last, s.dates->back());
+    }
+    return r;
+}
+
+int TableRowCount(const TTableRange& range, int periodType)
+{
+    if (!Period(periodType) || !(range.first < range.last))
+        return 0;
+    return static_cast<int>(std::trunc(period::Span(range.first, range.last, periodType) + 0.5)) + 1;
+}
+
+QString TableRowDate(double firstDate, int row, int periodType)
+{
+    const TPeriodRow* p = Period(periodType);
+    if (!p)
+        return {};
+    const double date = period::Advance(firstDate, row, periodType);
+    return QLocale::c().toString(DateTimeToQDateTime(date), QString::fromUtf8(p->tableFormat));
+}
+
+QString TableCellText(const TTableSeries& series, double firstDate, int row, int periodType)
+{
+    if (series.busy || !Period(periodType) || !series.HasPoints() || !series.values)
+        return {};
+    const double span = period::Span(firstDate, series.dates->front(), periodType);
+    const double signedSpan = series.dates->front() < firstDate ? -span : span;
+    const long long offset = std::llround(signedSpan); // half away from zero
+    const long long index = row - offset;
+    if (index < 0 || index >= static_cast<long long>(series.values->size()))
+        return {};
+    const double v = (*series.values)[static_cast<size_t>(index)];
+    if (v == series.missing)
+        return {};
+    return FormatNumber(v, 9);
+}
+
+std::optional<int> TableTopRow(const TTableRange& range, double topDate, int periodType, int rowCount)
+{
+    if (!Period(periodType) || !(range.first <= topDate && topDate < range.last))
+        return std::nullopt;
+    const int index = static_cast<int>(std::trunc(period::Span(range.first, topDate, periodType) + 0.5));
+    if (index < 0 || index >= rowCount)
+        return std::nullopt;
+    return index;
+}
+
+QString DateAxisLabel(double date, double axisMinimum, double axisMaximum)
+{
+    const int months = static_cast<int>(std::trunc((axisMaximum - axisMinimum) / 30.4375));
+    const QDateTime t = DateTimeToQDateTime(date);
+    if (months > 120)
+        return QLocale::c().toString(t, QStringLiteral("yyyy"));
+    if (months >= 13)
+        return QLocale::c().toString(t, QStringLiteral("MM/yyyy"));
+    return FormatDate(date);
+}
+
+QString MessagePrefix(int periodType)
+{
+    switch (periodType) {
+    case ptDay:
+        return QStringLiteral("Daily ");
+    case ptMonth:
+        return QStringLiteral("Monthly ");
+    case ptYear:
+        return QStringLiteral("Yearly ");
+    default:
+        return periodType < 0 ? QString() : QStringLiteral("Sub-daily ");
+    }
+}
+
+QString UnderlayCaption(int underlayType)
+{
+    if (underlayType < 0 || underlayType > 8)
+        return {};
+    return QString::fromUtf8(kUnderlayCaptions[underlayType]);
+}
+
+TColor YearBandColour(int scheme, int year, const TPhaseAt& phaseAt)
+{
+    constexpr TColor kYellow = 0x80FFFF, kWhite = 0xFFFFFF;
+    if (scheme == 0)
+        return kYellow;
+    if (scheme == 1)
+        return LightenColor(kYellow, 0.5);
+    if (scheme < 0 || scheme > 7)
+        return kWhite;
+    const int phase = phaseAt ? phaseAt(EncodeDate(year, 6, 1)) : 0;
+    TColor colour = kWhite;
+    switch (phase) {
+    case 1:
+        colour = LightenColor(0x0000FF, 0.8);
+        break;
+    case 2:
+        colour = LightenColor(0xFF0000, 0.8);
+        break;
+    case 3:
+        colour = LightenColor(0xC0C0C0, 0.8);
+        break;
+    default:
+        break;
+    }
+    if ((scheme == 4 || scheme == 5) && phase != 1)
+        colour = kWhite;
+    if ((scheme == 6 || scheme == 7) && phase != 2)
+        colour = kWhite;
+    const bool light = scheme % 2 == 1;
+    return light ? LightenColor(colour, 0.5) : colour;
+}
+
+std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const TPixelRect& plot,
+                                 const TPhaseAt& phaseAt, TColor backWall)
+{
+    std::vector<TYearBand> bands;
+    const bool calendar = scheme == 0 || scheme == 1;
+    const double lo = horizontal.minimum, hi = horizontal.maximum;
+    if (!(lo < hi))
+        return bands;
+    const int firstYear = YearOf(lo) - (calendar ? 0 : 1);
+    const int lastYear = YearOf(hi);
+    for (int y = firstYear; y <= lastYear; ++y) {
+        const double periodStart = calendar ? EncodeDate(y, 1, 1) : EncodeDate(y, 4, 1);
+        const double periodEnd = calendar ? EncodeDate(y + 1, 1, 1) : EncodeDate(y + 1, 4, 1);
+        TYearBand b;
+        b.year = y;
+        b.start = std::clamp(periodStart, lo, hi);
+        b.end = std::clamp(periodEnd, lo, hi);
+        if (b.end - 1 == b.start || b.end <= b.start)
+            continue;
+        b.left = b.start <= lo ? plot.left : horizontal.ValueToPixel(b.start, plot);
+        b.right = b.end >= hi ? plot.right : horizontal.ValueToPixel(b.end, plot);
+        b.colour = YearBandColour(scheme, y, phaseAt);
+        b.filled = !calendar || y % 2 == 0;
+        b.labelX = horizontal.ValueToPixel(periodStart, plot);
+        b.labelColour = calendar && y % 2 != 0 ? b.colour : backWall;
+        bands.push_back(b);
+    }
+    return bands;
+}
+
+std::optional<TTrendLine> TrendOverRange(const std::vector<double>& x, const std::vector<double>& y, double minimum,
+                                         double maximum, TScatterValues& pairs)
+{
+    pairs.Clear();
+    const size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n; ++i) {
+        const double day = std::trunc(x[i]);
+        if (day >= minimum && day <= maximum && !IsMissing(y[i]))
+            pairs.AddPair(day, y[i]);
+    }
+    const int count = pairs.GetCount();
+    if (count < 2)
+        return std::nullopt;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i < count; ++i) {
+        const double a = pairs.GetX(i), b = pairs.GetY(i);
+        sx += a;
+        sy += b;
+        sxx += a * a;
+        sxy += a * b;
+    }
+    const double d = count * sxx - sx * sx;
+    if (d == 0 || !std::isfinite(d))
+        return std::nullopt;
+    TTrendLine t;
+    t.slope = (count * sxy - sx * sy) / d;
+    t.intercept = (sy - t.slope * sx) / count;
+    if (!std::isfinite(t.slope) || !std::isfinite(t.intercept))
+        return std::nullopt;
+    t.x1 = minimum;
+    t.y1 = t.slope * minimum + t.intercept;
+    t.x2 = maximum;
+    t.y2 = t.slope * maximum + t.intercept;
+    return t;
+}
+
+} // namespace qy

@@ -1,0 +1,102 @@
+#pragma once
+// What the time-series view shows besides the lines, worked out without a
+// window: the header line and the table (its rows, dates and cells by time
+// step), date labels of the horizontal axis, the coloured year bands, the
+// trend line over the visible range, the messages and the underlay caption.
+
+#include "charts/ChartAxis.h"
+#include "core/Formats.h"
+#include "data/ScatterValues.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qy {
+
+// "Time Series (Daily Format)" and so on; empty for an unknown type.
+QString TimeSeriesHeaderLine(int periodType);
+// The product view's header line ("Daily Time-series" and so on).
+QString ProductTimeSeriesHeaderLine(int periodType);
+
+// ---- Table -----------------------------------------------------------------
+// One series as the table sees it.
+struct TTableSeries
+{
+    const std::vector<double>* dates = nullptr;
+    const std::vector<double>* values = nullptr;
+    bool busy = false;
+    double missing = kMissing;
+    bool HasPoints() const { return dates && !dates->empty(); }
+};
+
+struct TTableRange
+{
+    double first = 0;
+    double last = 0;
+};
+// The earliest first date and the latest last date of the series (the first
+// series sets both, 0 when it is empty or busy).
+TTableRange TableDates(const std::vector<TTableSeries>& series);
+// One row per step from the first to the last date: trunc(span + 0.5) + 1
+// rows, none unless first < last and a time step is current (type >= 0).
+int TableRowCount(const TTableRange& range, int periodType);
+// The date of a row, in the time step's format ("dd/mm/yyyy", "mm/yyyy"...).
+QString TableRowDate(double firstDate, int row, int periodType);
+// The cell of a series in a row: the value at the row's offset from the
+// series' first date, formatted "0.#########"; empty before or after its
+// values, for a missing value, a busy series or no time step.
+QString TableCellText(const TTableSeries& series, double firstDate, int row, int periodType);
+// The row to scroll to so that the table stays at `topDate`, if any.
+std::optional<int> TableTopRow(const TTableRange& range, double topDate, int periodType, int rowCount);
+
+// ---- Chart layers ------------------------------------------------------------
+// The label of a date on the horizontal axis: "yyyy" over more than 120
+// months, "mm/yyyy" over 13 to 120, "dd/mm/yyyy" below 13.
+QString DateAxisLabel(double date, double axisMinimum, double axisMaximum);
+
+// The word before a series title in "... is not available".
+QString MessagePrefix(int periodType);
+// The caption of a statistical underlay kind; empty outside the menu.
+QString UnderlayCaption(int underlayType);
+
+// ENSO phase of a date (1 El Nino, 2 La Nina, 3 neutral, 0 unknown); empty
+// when there is no phase table.
+using TPhaseAt = std::function<int(double date)>;
+
+// The colour of year `year` under a colouring scheme 0..7.
+TColor YearBandColour(int scheme, int year, const TPhaseAt& phaseAt);
+
+struct TYearBand
+{
+    int year = 0;
+    double start = 0; // first day of the period (clipped to the axis)
+    double end = 0;   // the day after its last day (clipped)
+    double left = 0;  // pixels
+    double right = 0;
+    bool filled = false;
+    TColor colour = 0xFFFFFF;
+    double labelX = 0;      // pixel of the period's first day
+    TColor labelColour = 0; // the band colour on odd years of the stripe schemes, else the back wall's
+};
+// The bands behind the series: calendar years (schemes 0, 1; even years
+// filled) or ENSO years from 1 April (schemes 2..7; every year filled), over
+// the horizontal axis range. A band is left out when it spans no day.
+std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const TPixelRect& plot,
+                                 const TPhaseAt& phaseAt, TColor backWall = 0xFFFFFF);
+
+struct TTrendLine
+{
+    double slope = 0;
+    double intercept = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// The least-squares line through the points whose whole-day X lies in
+// [minimum, maximum] and whose Y is not missing, from the axis minimum to
+// its maximum. None with fewer than two such points or when all share one
+// date. `pairs` is scratch room.
+std::optional<TTrendLine> TrendOverRange(const std::vector<double>& x, const std::vector<double>& y, double minimum,
+                                         double maximum, TScatterValues& pairs);
+
+} // namespace qy
