@@ -1,6 +1,7 @@
 #include "ParameterSurfaces.h"
 
-#include <QLocale>
+#include "charts/PointMark.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,7 +74,7 @@ QString SurfaceLineTitle(double value, const QString& parameterName)
 {
     // "#,##0.#": thousands separators, at most one decimal.
     const double rounded = std::round(value * 10) / 10;
-    QString text = QLocale::c().toString(rounded, 'f', 1);
+    QString text = FormatWithThousands(rounded, 1);
     if (text.endsWith(QStringLiteral(".0")))
         text.chop(2);
     if (text == QStringLiteral("-0"))

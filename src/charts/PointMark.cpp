@@ -29,13 +29,19 @@ QString TPointMark::DateText(double dateTime)
     return QLocale::c().toString(t, QStringLiteral("dd MMM yyyy - hh::mm"));
 }
 
+QString FormatWithThousands(double value, int decimals)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale omits group separators otherwise
+    const QString text = c.toString(value, 'f', decimals);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
 QString TPointMark::ValueText(double y)
 {
     // Ten significant digits first, then the chosen decimals.
     const double rounded = QString::number(y, 'g', 10).toDouble();
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::DefaultNumberOptions);
-    return c.toString(rounded, 'f', DecimalsFor(y));
+    return FormatWithThousands(rounded, DecimalsFor(y));
 }
 
 void TPointMark::Refresh(const TChartSeries& series, int index, const ITextMeasure& measure)

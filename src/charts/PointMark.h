@@ -13,6 +13,9 @@
 
 namespace qy {
 
+// A number with thousands separators and the given decimals ("1,234.6").
+QString FormatWithThousands(double value, int decimals);
+
 class TPointMark
 {
 public:

@@ -1,0 +1,78 @@
+#include "analyses/ProductLayers.h"
+#include "charts/ChartTestSupport.h"
+#include "core/Formats.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+
+TEST(ProductLayers, LimitLinesByOutputCode)
+{
+    struct Title
+    {
+        const char* title;
+        int layer;
+    } titles[] = {{"Available Soil Water (layer 3) (mm)", 3}, {"Available Soil Water (layer 10) (mm)", 10},
+                  {"Drainage (layer 1) (mm)", 1},             {"Available Soil Water (layer 11) (mm)", 0},
+                  {"Runoff (mm)", 0},                         {"layer 2", 2}};
+    for (const Title& t : titles)
+        EXPECT_EQ(LayerOfTitle(t.title), t.layer) << t.title;
+
+    TSoilWaterLimits soil;
+    for (int i = 1; i <= 10; ++i) {
+        soil.drainedUpperLimit.push_back(10 * i);
+        soil.saturation.push_back(10 * i + 5);
+        soil.airDryLimit.push_back(-i);
+        soil.maxDrainage.push_back(0.5 * i);
+    }
+    EXPECT_EQ(LimitLinesFor(locSoilWater, "Available Soil Water (layer 10) (mm)", soil),
+              (std::vector<TLimitLine>{{"Drained Upper Limit (mm)", 100},
+                                       {"Wilting Point (mm)", 0},
+                                       {"Saturation (mm)", 105},
+                                       {"Air Dry Limit (mm)", -10}}));
+    EXPECT_EQ(LimitLinesFor(locLayerDrainage, "Drainage (layer 2) (mm)", soil),
+              (std::vector<TLimitLine>{{"Maximim daily drainage from layer (mm)", 1}}));
+    EXPECT_EQ(LimitLinesFor(locTotalAvailableSoilWater, "Total", soil),
+              (std::vector<TLimitLine>{{"Total Plant Available Water (mm)", 550}}));
+    EXPECT_EQ(LimitLinesFor(locLeafAreaIndex, "LAI", soil, 4.5),
+              (std::vector<TLimitLine>{{"Potial Max. LAI", 4.5}}));
+    EXPECT_TRUE(LimitLinesFor(locLeafAreaIndex, "LAI", soil, kMissing).empty());
+    EXPECT_TRUE(LimitLinesFor(locSoilWater, "Soil water", soil).empty()) << "no layer in the title";
+    EXPECT_TRUE(LimitLinesFor(locSoilWater, "(layer 4)", TSoilWaterLimits{}).empty()) << "a run without layers";
+    EXPECT_TRUE(LimitLinesFor(1001, "(layer 4)", soil).empty());
+}
+
+TEST(ProductLayers, EventMarkersAndConditionRows)
+{
+    // Day 3: planting and tillage; day 4: harvest, tillage, irrigation.
+    const TFlagAt flags = [](int vector, int day) {
+        return (day == 3 && (vector == 0 || vector == 2)) || (day == 4 && (vector == 1 || vector == 2 || vector == 4));
+    };
+    const auto planting = EventMarkersOfDay(flags, 3);
+    ASSERT_EQ(planting.size(), 1u) << "tillage is not marked on a planting day";
+    EXPECT_EQ(planting[0].label, "Planting");
+    const auto day4 = EventMarkersOfDay(flags, 4);
+    ASSERT_EQ(day4.size(), 3u);
+    EXPECT_EQ(day4[0].label, "Harvest");
+    EXPECT_EQ(day4[1].label, "Tillage");
+    EXPECT_EQ(day4[2].fill, 0xFF00FFu);
+    EXPECT_TRUE(EventMarkersOfDay(flags, 5).empty());
+
+    EXPECT_EQ(EventMarkerShape(100, 104, 50), (TMarkShape{true, {99, 47, 106, 53}})) << "narrow day: 7 x 6 ellipse";
+    EXPECT_EQ(EventMarkerShape(100, 112, 50), (TMarkShape{false, {100, 47, 112, 53}}));
+    EXPECT_EQ(ConditionMarkShape(100, 104, 20), (TMarkShape{false, {100, 18, 104, 22}}));
+    EXPECT_EQ(ConditionMarkShape(100, 103, 20), (TMarkShape{true, {99, 18, 104, 22}}));
+    EXPECT_EQ(ConditionRowY(5, 30, 12), 94);
+    EXPECT_EQ(ConditionColour(7), 0x008080u) << "crop 2's rain";
+
+    // Only crop 2 marked: its legend stands at the first four lines.
+    qy::test::FixedMeasure measure;
+    const auto legend = ConditionLegend({false, true, false}, {80, 40, 400, 300}, measure);
+    ASSERT_EQ(legend.size(), 4u);
+    EXPECT_EQ(legend[0].text, "2.Window");
+    EXPECT_EQ(legend[0].y, 38);
+    EXPECT_EQ(legend[3].text, "2.Rain");
+    EXPECT_EQ(legend[3].y, 68);
+    EXPECT_EQ(legend[3].x, 80 - 36 - 4);
+    EXPECT_EQ(legend[1].colour, 0xF0CAA6u);
+}

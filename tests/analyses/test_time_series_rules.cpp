@@ -1,0 +1,133 @@
+#include "analyses/TimeSeriesRules.h"
+#include "core/Formats.h"
+#include "core/Tools.h"
+#include "data/PeriodMath.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+
+TEST(TimeSeriesTable, RowsDatesAndCells)
+{
+    // Monthly series: A from Jan 2000 for 24 months, B from Nov 2000 (10
+    // months later) for 6 months with one missing value.
+    std::vector<double> aDates, aValues, bDates, bValues;
+    for (int i = 0; i < 24; ++i) {
+        aDates.push_back(period::EndOfUnit(EncodeDate(2000 + i / 12, i % 12 + 1, 1), ptMonth));
+        aValues.push_back(i + 0.5);
+    }
+    for (int i = 0; i < 6; ++i) {
+        bDates.push_back(aDates[static_cast<size_t>(10 + i)]);
+        bValues.push_back(i == 2 ? kMissing : 100 + i);
+    }
+    const TTableSeries a{&aDates, &aValues}, b{&bDates, &bValues};
+    TTableSeries busy{&bDates, &bValues, true};
+    const TTableRange range = TableDates({a, b, busy});
+    EXPECT_EQ(range.first, aDates.front());
+    EXPECT_EQ(range.last, aDates.back());
+    const int rows = TableRowCount(range, ptMonth);
+    EXPECT_EQ(rows, 24);
+    EXPECT_EQ(TableRowCount(range, -1), 0) << "no time step, no rows";
+    EXPECT_EQ(TableRowCount({5, 5}, ptDay), 0);
+
+    EXPECT_EQ(TableRowDate(range.first, 13, ptMonth), "02/2001");
+    EXPECT_EQ(TableRowDate(EncodeDate(2001, 1, 1), 2, ptDay), "03/01/2001");
+    EXPECT_EQ(TableRowDate(EncodeDate(2001, 1, 1), 2, ptYear), "2003");
+    EXPECT_EQ(TableRowDate(EncodeDate(2001, 1, 1) + 0.5, 1, ptHour), "01/01/2001 13::00::00");
+
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(TableCellText(b, range.first, row, ptMonth), "") << "before its first date: row " << row;
+    EXPECT_EQ(TableCellText(b, range.first, 10, ptMonth), "100");
+    EXPECT_EQ(TableCellText(b, range.first, 12, ptMonth), "") << "missing";
+    EXPECT_EQ(TableCellText(b, range.first, 16, ptMonth), "") << "after its last value";
+    EXPECT_EQ(TableCellText(a, range.first, 3, ptMonth), "3.5");
+    EXPECT_EQ(TableCellText(busy, range.first, 10, ptMonth), "");
+
+    EXPECT_EQ(TableTopRow(range, aDates[5], ptMonth, rows), 5);
+    EXPECT_FALSE(TableTopRow(range, aDates.back(), ptMonth, rows)) << "at the last date";
+    EXPECT_FALSE(TableTopRow(range, -999999, ptMonth, rows));
+
+    EXPECT_EQ(TimeSeriesHeaderLine(ptDay), "Time Series (Daily Format)");
+    EXPECT_EQ(ProductTimeSeriesHeaderLine(ptMonth), "Montly Time-series");
+    EXPECT_EQ(TimeSeriesHeaderLine(-1), "");
+}
+
+TEST(TimeSeriesLayers, DateLabelsMessagesAndCaptions)
+{
+    const double d = EncodeDate(2003, 4, 7);
+    struct Case
+    {
+        double months;
+        const char* label;
+    } cases[] = {{12, "07/04/2003"}, {12.99, "07/04/2003"}, {13, "04/2003"}, {120.5, "04/2003"}, {121, "2003"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DateAxisLabel(d, 0, c.months * 30.4375), c.label) << c.months;
+
+    EXPECT_EQ(MessagePrefix(ptDay), "Daily ");
+    EXPECT_EQ(MessagePrefix(ptMonth), "Monthly ");
+    EXPECT_EQ(MessagePrefix(ptYear), "Yearly ");
+    EXPECT_EQ(MessagePrefix(ptHour), "Sub-daily ");
+    EXPECT_EQ(MessagePrefix(-1), "");
+    EXPECT_EQ(UnderlayCaption(8), "Underlay: Boxplot");
+    EXPECT_EQ(UnderlayCaption(9), "");
+}
+
+TEST(TimeSeriesLayers, YearBands)
+{
+    TChartAxis bottom;
+    bottom.horizontal = true;
+    bottom.SetRange(EncodeDate(2001, 1, 1), EncodeDate(2004, 12, 31));
+    const TPixelRect plot{10, 0, 1470, 300}; // one pixel a day
+
+    const std::vector<TYearBand> stripes = YearBands(0, bottom, plot, nullptr);
+    ASSERT_EQ(stripes.size(), 4u);
+    for (const TYearBand& b : stripes) {
+        EXPECT_EQ(b.filled, b.year % 2 == 0) << b.year;
+        EXPECT_EQ(b.colour, 0x80FFFFu);
+        EXPECT_EQ(b.labelColour, b.year % 2 ? 0x80FFFFu : 0xFFFFFFu) << "odd years' labels in the band colour";
+    }
+    EXPECT_EQ(stripes[0].left, plot.left) << "the first band starts at the plot edge";
+    EXPECT_EQ(stripes[3].right, plot.right);
+    EXPECT_DOUBLE_EQ(stripes[1].left, bottom.ValueToPixel(EncodeDate(2002, 1, 1), plot));
+
+    // ENSO years from 1 April, coloured by the phase of June of their first year.
+    const TPhaseAt phase = [](double date) {
+        int y = 0, m = 0, d = 0;
+        DecodeDate(date, y, m, d);
+        return y == 2001 ? 1 : y == 2002 ? 2 : y == 2003 ? 3 : 0;
+    };
+    const std::vector<TYearBand> enso = YearBands(2, bottom, plot, phase);
+    ASSERT_EQ(enso.size(), 5u) << "2000-01 to 2004-05";
+    EXPECT_EQ(enso[0].year, 2000);
+    EXPECT_EQ(enso[0].colour, 0xFFFFFFu) << "unknown phase: white";
+    EXPECT_EQ(enso[1].colour, LightenColor(0x0000FF, 0.8));
+    EXPECT_EQ(enso[1].start, EncodeDate(2001, 4, 1));
+    EXPECT_EQ(enso[2].colour, LightenColor(0xFF0000, 0.8));
+    EXPECT_EQ(enso[3].colour, LightenColor(0xC0C0C0, 0.8));
+    for (const TYearBand& b : enso)
+        EXPECT_TRUE(b.filled);
+    EXPECT_EQ(YearBands(4, bottom, plot, phase)[2].colour, 0xFFFFFFu) << "El Nino scheme: La Nina year white";
+    EXPECT_EQ(YearBands(3, bottom, plot, phase)[1].colour, LightenColor(LightenColor(0x0000FF, 0.8), 0.5));
+    EXPECT_EQ(YearBands(2, bottom, plot, nullptr)[1].colour, 0xFFFFFFu) << "no phase table";
+}
+
+TEST(TimeSeriesLayers, TrendOverTheVisibleRange)
+{
+    TScatterValues scratch;
+    std::vector<double> x, y;
+    for (int i = 0; i < 20; ++i) {
+        x.push_back(100 + i + 0.9); // whole days 100..119
+        y.push_back(i == 5 ? kMissing : 2 * (100 + i) + 3);
+    }
+    const auto t = TrendOverRange(x, y, 104, 112, scratch);
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->slope, 2, 1e-9);
+    EXPECT_NEAR(t->intercept, 3, 1e-6);
+    EXPECT_EQ(t->x1, 104);
+    EXPECT_NEAR(t->y2, 227, 1e-6);
+    EXPECT_EQ(scratch.GetCount(), 8) << "days 104..112 less the missing one";
+
+    EXPECT_FALSE(TrendOverRange(x, y, 100, 100, scratch)) << "one point draws no line";
+    const std::vector<double> sameDay = {7.1, 7.5, 7.9};
+    EXPECT_FALSE(TrendOverRange(sameDay, {1, 2, 3}, 0, 10, scratch)) << "all on one date";
+}
