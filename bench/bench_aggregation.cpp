@@ -1,9 +1,7 @@
 // Aggregation of a century of daily values into monthly and yearly totals:
 // the path every chart, table and analysis of a climate record takes.
 
-#include "data/DataDefinition.h"
-#include "data/PeriodMath.h"
-#include "data/TimeSeriesStorage.h"
+#include "DailyCentury.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -11,28 +9,7 @@
 using namespace qy;
 
 namespace {
-struct Century : ITimeSeriesOwner
-{
-    TDateArrayObject dates{nullptr, QStringLiteral("Date")};
-    TTeeTimeSeriesStorageObject storage{this};
-    TDateArrayObject* GetDates() override { return &dates; }
-
-    explicit Century(TDataDefinition* daily)
-    {
-        const double first = period::DayNumber(1901, 1, 1) + 86399999.0 / 86400000.0;
-        const double last = period::DayNumber(2000, 12, 31) + 86399999.0 / 86400000.0;
-        const int n = static_cast<int>(last - first) + 1;
-        dates.SetDefaultArraySize(n);
-        storage.GetData()->SetDefaultArraySize(n);
-        double* d = dates.GetFirstValueList()->Data();
-        double* v = storage.GetData()->GetFirstValueList()->Data();
-        for (int i = 0; i < n; ++i) {
-            d[i] = first + i;
-            v[i] = (i % 7 == 0) ? 12.5 : (i % 97 == 0 ? -32768 : 0.3 * (i % 5));
-        }
-        storage.SetDefinition(daily);
-    }
-};
+using Century = qy::bench::DailyCentury;
 
 void AggregateCentury(benchmark::State& state, int definitionIndex)
 {

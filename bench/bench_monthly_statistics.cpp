@@ -4,45 +4,18 @@
 // every refresh.
 
 #include "analyses/MonthlyStatistics.h"
-#include "data/DataDefinition.h"
-#include "data/PeriodMath.h"
-#include "data/TimeSeriesStorage.h"
+#include "DailyCentury.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace qy;
 
-namespace {
-struct DailyCentury : ITimeSeriesOwner
-{
-    TDateArrayObject dates{nullptr, QStringLiteral("Date")};
-    TTeeTimeSeriesStorageObject storage{this};
-    TDateArrayObject* GetDates() override { return &dates; }
-
-    explicit DailyCentury(TDataDefinition* daily)
-    {
-        const double first = period::DayNumber(1901, 1, 1) + 86399999.0 / 86400000.0;
-        const double last = period::DayNumber(2000, 12, 31) + 86399999.0 / 86400000.0;
-        const int n = static_cast<int>(last - first) + 1;
-        dates.SetDefaultArraySize(n);
-        storage.GetData()->SetDefaultArraySize(n);
-        double* d = dates.GetFirstValueList()->Data();
-        double* v = storage.GetData()->GetFirstValueList()->Data();
-        for (int i = 0; i < n; ++i) {
-            d[i] = first + i;
-            v[i] = (i % 7 == 0) ? 12.5 : (i % 97 == 0 ? -32768 : 0.3 * (i % 5) + 0.01 * (i % 31));
-        }
-        storage.SetDefinition(daily);
-    }
-};
-} // namespace
-
 static void BM_MonthlyStatisticsOfACentury(benchmark::State& state)
 {
     QTemporaryDir dir;
     TDataDefinitionManager manager(dir.path());
-    DailyCentury series(manager.GetDailyDefinition());
+    bench::DailyCentury series(manager.GetDailyDefinition());
     TDataDefinition* monthly = manager.GetDefinition(2);
     double check = 0;
     for (auto _ : state) {

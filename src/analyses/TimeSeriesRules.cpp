@@ -227,25 +227,15 @@ std::optional<TTrendLine> TrendOverRange(const std::vector<double>& x, const std
         if (day >= minimum && day <= maximum && !IsMissing(y[i]))
             pairs.AddPair(day, y[i]);
     }
-    const int count = pairs.GetCount();
-    if (count < 2)
+    // Fewer than two points, or all on one date, give no line.
+    if (pairs.GetCount() < 2)
         return std::nullopt;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (int i = 0; i < count; ++i) {
-        const double a = pairs.GetX(i), b = pairs.GetY(i);
-        sx += a;
-        sy += b;
-        sxx += a * a;
-        sxy += a * b;
-    }
-    const double d = count * sxx - sx * sx;
-    if (d == 0 || !std::isfinite(d))
+    TScatterFit fit;
+    if (!TScatterRegression::CalculateStatistics(pairs, fit, false))
         return std::nullopt;
     TTrendLine t;
-    t.slope = (count * sxy - sx * sy) / d;
-    t.intercept = (sy - t.slope * sx) / count;
-    if (!std::isfinite(t.slope) || !std::isfinite(t.intercept))
-        return std::nullopt;
+    t.slope = fit.slope;
+    t.intercept = fit.intercept;
     t.x1 = minimum;
     t.y1 = t.slope * minimum + t.intercept;
     t.x2 = maximum;
