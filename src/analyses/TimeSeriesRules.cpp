@@ -123,6 +123,45 @@ std::optional<int> TableTopRow(const TTableRange& range, double topDate, int per
     return index;
 }
 
+TPeriod FitPeriodToData(TPeriod period, double dataMinimum, double dataMaximum)
+{
+    if (period.start == period.end)
+        return {dataMinimum, dataMaximum};
+    if (period.start < dataMinimum)
+        period.start = dataMinimum;
+    if (period.end > dataMaximum)
+        period.end = dataMaximum;
+    return period;
+}
+
+int FinestStoredPeriodType(const std::vector<TStepSeries>& series)
+{
+    if (series.empty())
+        return ptYear;
+    const TStepSeries& first = series.front();
+    int finest = first.busy || first.storedPeriodType < 0 ? ptYear : first.storedPeriodType;
+    for (size_t i = 1; i < series.size(); ++i)
+        if (!series[i].busy && series[i].storedPeriodType >= 0)
+            finest = std::min(finest, series[i].storedPeriodType);
+    return finest;
+}
+
+TOfferedSteps OfferedSteps(const std::vector<TStepDefinition>& definitions, int finest, int current,
+                           bool rawDataButton)
+{
+    TOfferedSteps offered;
+    for (size_t i = 0; i < definitions.size(); ++i)
+        if (definitions[i].periodType >= finest && !definitions[i].hidden)
+            offered.definitions.push_back(static_cast<int>(i));
+    offered.current = current;
+    const bool valid = current >= 0 && current < static_cast<int>(definitions.size());
+    if (!offered.definitions.empty() && (!valid || definitions[static_cast<size_t>(current)].periodType < finest))
+        offered.current = offered.definitions.front();
+    const int buttons = static_cast<int>(offered.definitions.size()) + (rawDataButton ? 1 : 0);
+    offered.panelWidth = buttons * 32 + 75;
+    return offered;
+}
+
 QString DateAxisLabel(double date, double axisMinimum, double axisMaximum)
 {
     const int months = static_cast<int>(std::trunc((axisMaximum - axisMinimum) / 30.4375));

@@ -51,6 +51,47 @@ QString TableCellText(const TTableSeries& series, double firstDate, int row, int
 // The row to scroll to so that the table stays at `topDate`, if any.
 std::optional<int> TableTopRow(const TTableRange& range, double topDate, int periodType, int rowCount);
 
+// ---- Period bar and time steps -----------------------------------------------
+struct TPeriod
+{
+    double start = 0;
+    double end = 0;
+    friend bool operator==(const TPeriod&, const TPeriod&) = default;
+};
+// The period shown after new data: the whole data range when start equals
+// end (the first data); else a start before the data is moved to its first
+// date, then an end after the data to its last.
+TPeriod FitPeriodToData(TPeriod period, double dataMinimum, double dataMaximum);
+
+// A series as the "Format:" buttons see it: the period type of its stored
+// values (-1: none) and whether it is being updated.
+struct TStepSeries
+{
+    int storedPeriodType = -1;
+    bool busy = false;
+};
+// The finest stored step: the first series' (yearly when it is busy or has
+// none), lowered by every further series that is not busy and has one.
+int FinestStoredPeriodType(const std::vector<TStepSeries>& series);
+
+struct TStepDefinition
+{
+    int periodType = 0;
+    bool hidden = false;
+};
+struct TOfferedSteps
+{
+    std::vector<int> definitions; // indices of the definitions offered, in order
+    int current = -1;             // the current definition afterwards
+    int panelWidth = 0;           // 32 pixels a button and 75 more
+};
+// The steps offered: every definition not hidden and not finer than the
+// finest stored step. The current one stays unless there is none or it is
+// finer; then the first offered becomes current. The raw-data button, when
+// shown, counts for the panel's width.
+TOfferedSteps OfferedSteps(const std::vector<TStepDefinition>& definitions, int finest, int current,
+                           bool rawDataButton);
+
 // ---- Chart layers ------------------------------------------------------------
 // The label of a date on the horizontal axis: "yyyy" over more than 120
 // months, "mm/yyyy" over 13 to 120, "dd/mm/yyyy" below 13.

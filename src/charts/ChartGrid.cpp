@@ -22,7 +22,9 @@ enum class TChartGrid::TStep
     ChartTitles,
     AxesTitles,
     ConnectEvents,
-    UpdateOutput
+    UpdateOutput,
+    UpdateMapOutput,
+    RemoveEvents
 };
 
 namespace {
@@ -48,6 +50,8 @@ constexpr TStepMessage kStepMessages[] = {
     {"An error has occurred while adding titles to the chart axes.", "(TWndOutput::AddChartAxesTitles)"},
     {"An error has occurred while connecting chartobjects' events.", "(TWndOutput::ConnectChartObjectEvents()"},
     {"Something went wrong while initialising ", "the chart window settings."},
+    {"Something went wrong while updating the map output.", nullptr},
+    {"An error has occurred while clearing chartobjects' events.", "(TWndOutput::ConnectChartObjectEvents()"},
 };
 
 // Font sizes by number of cells: title, bottom labels, left labels, axis titles.
@@ -81,7 +85,8 @@ void TChartGrid::Report(TStep step)
 {
     const TStepMessage& m = kStepMessages[static_cast<int>(step)];
     if (onError)
-        onError(QString::fromUtf8(m.first) + QLatin1Char('\n') + QString::fromUtf8(m.second));
+        onError(m.second ? QString::fromUtf8(m.first) + QLatin1Char('\n') + QString::fromUtf8(m.second)
+                         : QString::fromUtf8(m.first));
 }
 
 void TChartGrid::SetRedraw(bool frozen)
@@ -239,29 +244,62 @@ void TChartGrid::ResizeCharts()
 
 void TChartGrid::UpdateOutput()
 {
-    if (m_locked || (!m_viewSettings && !OnCreateSeriesGroups))
+    if (m_locked)
+        return;
+    Rebuild(false);
+}
+
+void TChartGrid::UpdateMapOutput()
+{
+    Rebuild(true);
+}
+
+void TChartGrid::Rebuild(bool map)
+{
+    if (!m_viewSettings && !OnCreateSeriesGroups)
         return;
     SetRedraw(true);
     for (auto& c : m_cells)
         c->chart.RemoveAllSeries();
     if (!RunStep(TStep::CreateSeriesGroups, [&] { CreateSeriesGroups(); })) {
         SetRedraw(false);
-        Report(TStep::UpdateOutput);
+        Report(map ? TStep::UpdateMapOutput : TStep::UpdateOutput);
         return;
     }
     RunStep(TStep::RowAndColumnCounts, [&] { GetRowAndColumnCounts(); });
-    LayOutCharts();
-    SetChartFontSizes();
+    LayOutCharts(!map);
+    if (!map)
+        SetChartFontSizes();
     UpdateChartProperties();
     if (OnOutputUpdated)
         OnOutputUpdated(*this);
     SetRedraw(false);
 }
 
-void TChartGrid::LayOutCharts()
+void TChartGrid::RemoveChartEvents()
+{
+    RunStep(TStep::RemoveEvents, [&] {
+        for (const auto& group : m_groups)
+            for (int c = 0; c < group->GetChartCount(); ++c) {
+                TChartModel& chart = *group->GetChart(c);
+                chart.onGetAxisLabel = nullptr;
+                chart.onZoom = chart.onUndoZoom = chart.onScroll = nullptr;
+                chart.onBeforeDrawSeries = chart.onBeforeDrawAxes = nullptr;
+                chart.onDoubleClick = nullptr;
+                chart.onClickSeries = nullptr;
+                chart.onChartMouseMove = nullptr;
+                chart.onAfterDraw = nullptr;
+                chart.onGetAxisRange = nullptr;
+                chart.onAxesChanged = nullptr;
+            }
+    });
+}
+
+void TChartGrid::LayOutCharts(bool reorganise)
 {
     RunStep(TStep::SetupChartObjects, [&] { SetupChartObjects(); });
-    RunStep(TStep::Reorganise, [&] { ReorganiseChartObjects(); });
+    if (reorganise)
+        RunStep(TStep::Reorganise, [&] { ReorganiseChartObjects(); });
     RunStep(TStep::AddRemoveAxes, [&] { AddRemoveChartAxes(); });
     RunStep(TStep::ConnectSeries, [&] { ConnectSeries(); });
     RunStep(TStep::AxesMaximums, [&] { SetAxesMaximums(); });
@@ -732,6 +770,19 @@ TPixelRect TChartGrid::CalculateChartRect(const TChartModel& chart) const
     if (!cell)
         return {};
     return {cell->rect.left - 1, cell->rect.top - 1, cell->rect.right + 1, cell->rect.bottom + 1};
+}
+
+std::vector<TChartGrid::TZoomMarking> TChartGrid::ZoomMarkings(const TChartModel& chart, const ITextMeasure& measure)
+{
+    constexpr int kFontSize = 10;
+    const QString zoomed = QStringLiteral("chart is zoooomed!");
+    const QString reduce = QStringLiteral("double-click to reduce");
+    // Placed by the longer text, as the hint has always been.
+    const int width = measure.TextWidth(QStringLiteral("double-click to restore"), kFontSize);
+    if (!chart.title.isEmpty())
+        return {{zoomed, 0x00FFFF, 10, 6}, {reduce, 0x00FFFF, chart.width - 10 - width, 6}};
+    const TPixelRect& p = chart.plot;
+    return {{zoomed, 0x0000FF, p.left + 3, p.top + 3}, {reduce, 0x0000FF, p.right - 3 - width, p.top + 3}};
 }
 
 void TChartGrid::SetZoomedChartObject(TChartCell* cell)

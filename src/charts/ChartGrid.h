@@ -80,6 +80,11 @@ public:
 
     // The full rebuild.
     void UpdateOutput();
+    // The rebuild of the map view: runs even while locked, keeps the cells'
+    // colours and places and the font sizes.
+    void UpdateMapOutput();
+    // Clears every hook the groups handed to the charts.
+    void RemoveChartEvents();
 
     // ---- Enlarging one chart ---------------------------------------------
     // The double click on a chart: shows it alone on the whole panel, or the
@@ -89,6 +94,15 @@ public:
     TChartCell* GetZoomedChartObject() const { return m_zoomedCell; }
     // Where a chart lies in the panel, one pixel larger on every side.
     TPixelRect CalculateChartRect(const TChartModel& chart) const;
+    struct TZoomMarking
+    {
+        QString text;
+        TColor colour;
+        int x, y;
+    };
+    // The two hints the enlarged chart shows: along its top edge in yellow
+    // under a title, else inside its plot in red.
+    static std::vector<TZoomMarking> ZoomMarkings(const TChartModel& chart, const ITextMeasure& measure);
 
     // ---- Steps of the rebuild (public for the drawing layer and tests) -----
     void GetRowAndColumnCounts();
@@ -137,8 +151,10 @@ private:
     template <class F> bool RunStep(TStep step, F&& f);
     void Report(TStep step);
     void CreateSeriesGroups();
-    // The steps from the cells to the charts' hooks, for the grid as it is.
-    void LayOutCharts();
+    // The steps from the cells to the charts' hooks, for the grid as it is;
+    // the map view keeps its cells where they are.
+    void LayOutCharts(bool reorganise = true);
+    void Rebuild(bool map);
     void SetZoomedChartObject(TChartCell* cell);
     void AddSomeChartObjects(int count);
     void DeleteSomeChartObjects(int count);

@@ -10,9 +10,11 @@
 
 #include "ChartAxis.h"
 #include "ChartSeries.h"
+#include "TextMeasure.h"
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qy {
@@ -169,6 +171,17 @@ public:
     bool HasZoomRectangle() const { return m_zooming && m_zoomState == zsZoomIn; }
     TPixelRect ZoomRectangle() const { return m_zoomRect; }
     TChartCursor Cursor() const { return m_cursor; }
+    // The label beside the press point while zooming: "Zoom In" above it in
+    // black, "Zoom Out" below it in blue, on a yellow rounded box; none
+    // otherwise.
+    struct TZoomLabel
+    {
+        QString text;
+        TColor colour = 0;
+        TPixelRect box;
+        int textX = 0, textY = 0;
+    };
+    std::optional<TZoomLabel> ZoomLabel(const ITextMeasure& measure) const;
     int GetPressX() const { return m_pressX; }
     int GetPressY() const { return m_pressY; }
 

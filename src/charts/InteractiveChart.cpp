@@ -347,3 +347,31 @@ void TChartModel::FindNearestPoint(int X, int Y)
 }
 
 } // namespace qy
+
+namespace qy {
+
+std::optional<TChartModel::TZoomLabel> TChartModel::ZoomLabel(const ITextMeasure& measure) const
+{
+    constexpr int kFontSize = 12;
+    if (!m_zooming || m_zoomState == zsNone)
+        return std::nullopt;
+    TZoomLabel label;
+    if (m_zoomState == zsZoomIn) {
+        label.text = QStringLiteral("Zoom In");
+        const int h = measure.TextHeight(label.text, kFontSize), w = measure.TextWidth(label.text, kFontSize);
+        label.box = {m_pressX, m_pressY - h - 15, m_pressX + w + 20, m_pressY - 5};
+        label.textX = m_pressX + 10;
+        label.textY = m_pressY - h - 10;
+    } else {
+        label.text = QStringLiteral("Zoom Out");
+        label.colour = 0xFF0000;
+        const int h = measure.TextHeight(QStringLiteral("Zoom out"), kFontSize);
+        const int w = measure.TextWidth(label.text, kFontSize);
+        label.box = {m_pressX, m_pressY, m_pressX + w + 20, m_pressY + h + 10};
+        label.textX = m_pressX + 10;
+        label.textY = m_pressY + 5;
+    }
+    return label;
+}
+
+} // namespace qy

@@ -139,6 +139,18 @@ std::vector<TLineStep> FastLineSteps(const std::vector<double>& yValues, const s
     return steps;
 }
 
+std::optional<QString> FastLineMessage(const TChartSeries& series, int firstVisible)
+{
+    if (series.recalculating)
+        return QStringLiteral("Recalculating series...");
+    if (series.kind != TSeriesKind::PtrFastLine)
+        return std::nullopt;
+    const int countX = static_cast<int>(series.x.size()), countY = static_cast<int>(series.y.size());
+    if (firstVisible < countX && firstVisible < countY)
+        return std::nullopt;
+    return QStringLiteral("Series Error!  CountX:%1 CountY:%2").arg(countX).arg(countY);
+}
+
 double BoxSlotWidth(double axisLengthPixels, double axisMinimum, double axisMaximum, bool centreOnX,
                     int seriesInChart)
 {

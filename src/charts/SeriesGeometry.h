@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qy {
@@ -68,6 +69,11 @@ struct TLineStep
 std::vector<TLineStep> FastLineSteps(const std::vector<double>& yValues, const std::vector<int>& px,
                                      const std::vector<int>& py, int first, int last, bool drawAllPoints = false,
                                      bool stairs = false, bool invertedStairs = false);
+
+// What a fast line shows instead of its points, if anything: the
+// recalculating notice, or, for a line over a stored series whose first
+// visible index lies past either list, the count error.
+std::optional<QString> FastLineMessage(const TChartSeries& series, int firstVisible);
 
 // ---- Box and whisker -------------------------------------------------------
 struct TBoxWidths

@@ -131,3 +131,35 @@ TEST(TimeSeriesLayers, TrendOverTheVisibleRange)
     const std::vector<double> sameDay = {7.1, 7.5, 7.9};
     EXPECT_FALSE(TrendOverRange(sameDay, {1, 2, 3}, 0, 10, scratch)) << "all on one date";
 }
+
+TEST(TimeSeriesPeriod, PeriodBarAndOfferedSteps)
+{
+    struct Case
+    {
+        const char* name;
+        TPeriod period;
+        TPeriod expected;
+    } cases[] = {
+        {"first data: the whole range", {0, 0}, {100, 900}},
+        {"inside: kept", {200, 300}, {200, 300}},
+        {"start before the data", {50, 300}, {100, 300}},
+        {"end after the data", {200, 990}, {200, 900}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitPeriodToData(c.period, 100, 900), c.expected) << c.name;
+
+    EXPECT_EQ(FinestStoredPeriodType({{ptMonth}, {ptDay}, {ptHour, true}}), ptDay) << "busy series do not count";
+    EXPECT_EQ(FinestStoredPeriodType({{ptDay, true}, {ptMonth}}), ptMonth) << "a busy first series counts as yearly";
+    EXPECT_EQ(FinestStoredPeriodType({{-1}}), ptYear);
+
+    // Hourly, daily, hidden weekly, monthly, yearly.
+    const std::vector<TStepDefinition> definitions = {
+        {ptHour}, {ptDay}, {ptWeek, true}, {ptMonth}, {ptYear}};
+    const TOfferedSteps daily = OfferedSteps(definitions, ptDay, 0, false);
+    EXPECT_EQ(daily.definitions, (std::vector<int>{1, 3, 4})) << "nothing finer, nothing hidden";
+    EXPECT_EQ(daily.current, 1) << "a current step finer than the data gives way to the first offered";
+    EXPECT_EQ(daily.panelWidth, 3 * 32 + 75);
+    EXPECT_EQ(OfferedSteps(definitions, ptDay, 3, true).current, 3);
+    EXPECT_EQ(OfferedSteps(definitions, ptDay, 3, true).panelWidth, 4 * 32 + 75);
+    EXPECT_EQ(OfferedSteps(definitions, ptDay, -1, false).current, 1);
+}

@@ -308,3 +308,42 @@ TEST(ChartGrid, EnlargingIsRefusedOrAbandoned)
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(f.grid.GetChartObject(1)->chart.series[0], f.pool[1].get());
 }
+
+TEST(ChartGrid, MapRebuildRunsWhileLockedAndEventsCanBeCleared)
+{
+    GridFixture f(vtTiled, false, false, {2});
+    f.grid.UpdateOutput();
+    TChartModel& chart = f.grid.GetChartObject(0)->chart;
+    ASSERT_TRUE(chart.onDoubleClick);
+    f.grid.RemoveChartEvents();
+    EXPECT_FALSE(chart.onDoubleClick);
+
+    f.grid.LockAndReset();
+    f.grid.UpdateMapOutput();
+    EXPECT_EQ(f.grid.GetSeriesGroupCount(), 1) << "the map rebuild does not wait for the lock";
+    EXPECT_EQ(f.grid.GetChartObjectCount(), 2);
+
+    f.views.Current->OnCreateSeriesGroups = [](TChartGrid&) { throw std::runtime_error("broken"); };
+    f.grid.UpdateMapOutput();
+    ASSERT_EQ(f.errors.size(), 2);
+    EXPECT_EQ(f.errors[1], "Something went wrong while updating the map output.");
+}
+
+TEST(ChartGrid, ZoomMarkingsFollowTheTitle)
+{
+    FixedMeasure measure;
+    TChartModel chart;
+    chart.width = 400;
+    chart.plot = {40, 30, 380, 280};
+    const auto inside = TChartGrid::ZoomMarkings(chart, measure);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside[0].colour, 0x0000FFu) << "red inside the plot without a title";
+    EXPECT_EQ(inside[0].x, 43);
+    EXPECT_EQ(inside[1].text, "double-click to reduce");
+    EXPECT_EQ(inside[1].x, 380 - 3 - 23 * 6) << "placed by the width of \"double-click to restore\"";
+    chart.title = QStringList{"Rain"};
+    const auto top = TChartGrid::ZoomMarkings(chart, measure);
+    EXPECT_EQ(top[0].colour, 0x00FFFFu);
+    EXPECT_EQ(top[0].y, 6);
+    EXPECT_EQ(top[1].x, 400 - 10 - 23 * 6);
+}

@@ -221,3 +221,22 @@ TEST(InteractiveChart, ABarUnderThePointerCountsAsTwoPixelsAway)
         EXPECT_EQ(chart.hoveredIndex, c.barWins ? 1 : 0);
     }
 }
+
+TEST(InteractiveChart, ZoomLabelBesideThePressPoint)
+{
+    ChartFixture f;
+    FixedMeasure measure;
+    EXPECT_FALSE(f.chart.ZoomLabel(measure));
+    f.chart.MouseDown(TMouseButton::Left, 100, 100);
+    f.chart.MouseMove(150, 150);
+    auto in = f.chart.ZoomLabel(measure);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->text, "Zoom In");
+    EXPECT_EQ(in->box, (TPixelRect{100, 75, 100 + 42 + 20, 95}));
+    f.chart.MouseMove(90, 100);
+    auto out = f.chart.ZoomLabel(measure);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->text, "Zoom Out");
+    EXPECT_EQ(out->colour, 0xFF0000u);
+    EXPECT_EQ(out->textY, 105);
+}

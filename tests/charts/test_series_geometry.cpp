@@ -27,6 +27,17 @@ TEST(SeriesGeometry, FastLineBreaksAtGapsWithADotAtEachEnd)
     EXPECT_TRUE(FastLineSteps(flat, cx, cy, 4, 9).empty()) << "a first index past the lists draws nothing";
 }
 
+TEST(SeriesGeometry, FastLineMessages)
+{
+    TChartSeries s = MakeSeries({1, 2, 3}, {1, 2}, "", TSeriesKind::PtrFastLine);
+    EXPECT_FALSE(FastLineMessage(s, 1)) << "below both lengths: drawn";
+    EXPECT_EQ(FastLineMessage(s, 2), QString("Series Error!  CountX:3 CountY:2"));
+    s.recalculating = true;
+    EXPECT_EQ(FastLineMessage(s, 0), QString("Recalculating series..."));
+    TChartSeries own = MakeSeries({1, 2, 3}, {1, 2}, "", TSeriesKind::FastLine);
+    EXPECT_FALSE(FastLineMessage(own, 2));
+}
+
 TEST(SeriesGeometry, BarsStandSideBySideAroundX)
 {
     const TPixelRect plot{0, 0, 480, 300};
