@@ -154,7 +154,7 @@ public:
     IAnalysisManager* GetAnalysisManager() const { return m_analysisManager.get(); }
     ISensitivityManager* GetSensitivityAnalysisManager() const { return m_sensitivityManager.get(); }
     IBatchProcessManager* GetBatchProcessManager() const { return m_batchManager.get(); }
-    TDataDefinitionManager* GetDataDefinitionManager() const { return m_definitionManager.get(); }
+    TDataDefinitionManager* GetDataDefinitionManager() const override { return m_definitionManager.get(); }
     TCustomFileModule* GetPredictorFileModule() const { return m_predictorModule.get(); }
     TCustomFileModule* GetSWATFileModule() const { return m_swatModule.get(); }
     TCustomFileModule* GetSimpleFormatFileModule() const { return m_simpleModule.get(); }

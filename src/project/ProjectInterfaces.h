@@ -23,6 +23,7 @@ class TCustomContainerTreeObject;
 class TCustomTreeObject;
 class TDataContainerTreeObject;
 class TFileManager;
+class TDataDefinitionManager;
 class TVeldranInputModule;
 class TCustomFileModule;
 
@@ -91,6 +92,8 @@ public:
     // The parameter registry (may be null).
     virtual TVeldranInputModule* GetInputModule() const = 0;
     virtual TFileManager* GetFileManager() const { return nullptr; }
+    // The time steps of the series (the simulations' output objects need them).
+    virtual TDataDefinitionManager* GetDataDefinitionManager() const { return nullptr; }
     // Whether a sensitivity manager exists (sensitivity analyses are only
     // made then).
     virtual bool HasSensitivityManager() const { return false; }

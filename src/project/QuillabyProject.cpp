@@ -369,6 +369,11 @@ TFileManager* TQuillabyProject::GetFileManager()
     return m_services ? m_services->GetFileManager() : nullptr;
 }
 
+TDataDefinitionManager* TQuillabyProject::GetDataDefinitionManager()
+{
+    return m_services ? m_services->GetDataDefinitionManager() : nullptr;
+}
+
 void TQuillabyProject::NotifyProjectChanged()
 {
     if (m_folderWideEdit)

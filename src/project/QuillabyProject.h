@@ -189,6 +189,7 @@ public:
     void MarkSimulationsUsingTemplateModified(TCustomDataTemplate* dataTemplate) override;
     QString GetProgramDirectory() const override { return TCustomProjectTreeObject::GetProgramDirectory(); }
     TFileManager* GetFileManager() override;
+    TDataDefinitionManager* GetDataDefinitionManager() override;
     // 0 climate data, 1 soil, 2-11 crops, 12-21 tillage, 22 irrigation,
     // 23-32 pesticide, 33 phosphorus, 34 nitrates, 35 solutes, 36 model
     // options, 37-46 imported data.

@@ -1,0 +1,151 @@
+// The XSL transformer: transformation to files, the one parsed style sheet
+// kept until its name changes, parse failures, and untrusted sheets that try
+// to reach the network, write files or expand external entities.
+
+#include "ReportTestSupport.h"
+
+#include "reports/XMLTransformer.h"
+
+#include <QFileInfo>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+QByteArray Sheet(const QByteArray& body, const QByteArray& extraNamespaces = {})
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" " +
+           extraNamespaces +
+           ">\n"
+           "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+           "<xsl:template match=\"/\">" +
+           body + "</xsl:template>\n</xsl:stylesheet>\n";
+}
+
+class TransformerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        t.CreateInputRootNode("Report").append_attribute("Name") = "Clay wheat";
+    }
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        WriteAll(dir.filePath(name), bytes);
+        return dir.filePath(name);
+    }
+
+    QTemporaryDir dir;
+    TXMLTransformer t;
+};
+
+} // namespace
+
+TEST_F(TransformerTest, TransformsToAFileAndKeepsTheParsedSheetUntilTheNameChanges)
+{
+    const QString first = Write("first.xslt", Sheet("<p>one <xsl:value-of select=\"Report/@Name\"/></p>"));
+    t.SetXSLFilename(first);
+    const QString out = dir.filePath("out.html");
+    t.TransformToFile(out);
+    EXPECT_TRUE(ReadAll(out).contains("<p>one Clay wheat</p>")) << ReadAll(out).constData();
+
+    // The same name in other letters does not reload, even though the file changed.
+    Write("first.xslt", Sheet("<p>changed</p>"));
+    t.SetXSLFilename(first.toUpper().replace(dir.path().toUpper(), dir.path()));
+    EXPECT_TRUE(t.Transform().contains("one Clay wheat"));
+
+    const QString second = Write("second.xslt", Sheet("<p>two</p>"));
+    t.SetXSLFilename(second);
+    EXPECT_TRUE(t.Transform().contains("<p>two</p>"));
+    t.SetXSLFilename(first); // a different name again: parsed anew
+    EXPECT_TRUE(t.Transform().contains("<p>changed</p>"));
+
+    // Loading an input file replaces the built document.
+    const QString input = Write("in.xml", "<Report Name=\"Loam maize\"/>");
+    t.SetXMLFilename(input);
+    t.SetXSLFilename(Write("name.xslt", Sheet("<xsl:value-of select=\"Report/@Name\"/>")));
+    EXPECT_EQ(t.GetXMLFilename(), input);
+    EXPECT_TRUE(t.Transform().contains("Loam maize"));
+}
+
+TEST_F(TransformerTest, ASheetThatCannotBeLoadedIsReportedAndNeverStandsInForTheOldOne)
+{
+    const QString good = Write("good.xslt", Sheet("<p>good</p>"));
+    t.SetXSLFilename(good);
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        const char* reason;
+    } cases[] = {
+        {"not XML", "<xsl:stylesheet", "line"},
+        {"not a style sheet", "<html><p/></html>", "xsl"},
+        {"broken expression", Sheet("<xsl:value-of select=\"Report/@\"/>"), "Report/@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = Write(QString("bad-%1.xslt").arg(&c - cases), c.text);
+        try {
+            t.SetXSLFilename(bad);
+            ADD_FAILURE() << "no failure";
+        } catch (const TTransformError& e) {
+            EXPECT_TRUE(e.Message().contains(c.reason, Qt::CaseInsensitive)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(t.GetXSLFilename(), bad);
+        EXPECT_THROW(t.Transform(), TTransformError);
+        const QString out = dir.filePath("kept.html");
+        WriteAll(out, "old");
+        EXPECT_THROW(t.TransformToFile(out), TTransformError);
+        EXPECT_EQ(ReadAll(out), "old");
+        t.SetXSLFilename(good);
+        EXPECT_TRUE(t.Transform().contains("good"));
+    }
+}
+
+TEST_F(TransformerTest, UntrustedSheetsReachNoNetworkWriteNoFilesAndExpandNoExternalEntities)
+{
+    WriteAll(dir.filePath("secret.txt"), "top secret");
+    const QString written = dir.filePath("written/escape.html");
+    struct Case
+    {
+        const char* what;
+        QByteArray sheet;
+        const char* message; // empty: the transformation succeeds without the secret
+    } cases[] = {
+        {"document() of a web address", Sheet("<p><xsl:value-of select=\"document('http://127.0.0.1:9/x.xml')\"/></p>"),
+         "network"},
+        {"exsl:document writes a file",
+         Sheet("<exsl:document href=\"" + written.toUtf8() + "\"><p>x</p></exsl:document><p>done</p>",
+               "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""),
+         "write the file"},
+        {"exsl:document into the sheet's own folder",
+         Sheet("<exsl:document href=\"escape.html\"><p>x</p></exsl:document>",
+               "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""),
+         "write the file"},
+        {"external entity in the sheet",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE xsl:stylesheet [<!ENTITY secret SYSTEM \"secret.txt\">]>\n" +
+             Sheet("<p>&secret;</p>").mid(int(strlen("<?xml version=\"1.0\"?>\n"))),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sheet = Write(QString("untrusted-%1.xslt").arg(&c - cases), c.sheet);
+        const QString out = dir.filePath("out.html");
+        QFile::remove(out);
+        try {
+            t.SetXSLFilename(sheet);
+            t.TransformToFile(out);
+            EXPECT_STREQ(c.message, "") << "the transformation should have failed";
+            EXPECT_FALSE(ReadAll(out).contains("top secret"));
+        } catch (const TTransformError& e) {
+            EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out));
+        }
+        EXPECT_FALSE(QFileInfo::exists(written));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("written")));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("escape.html")));
+    }
+}
