@@ -8,6 +8,7 @@
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "project/ProgramManager.h"
+#include "reports/ReportManager.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -29,6 +30,10 @@ int RunBatch(const qy::TCommandLine& line)
     qy::TProgramManagerOptions options;
     options.programDirectory = QCoreApplication::applicationDirPath();
     qy::InstallBatchSubsystem(options, &observer);
+    const QString folder = options.programDirectory;
+    options.reportManager = [folder] {
+        return qy::SmartPointer<qy::IReportManager>(new qy::TReportManager(folder));
+    };
     qy::SetApplicationObjectFactory([options] { return std::make_unique<qy::TProgramManager>(options); });
 
     qy::TProgramManager* program = qy::GetProgramManager();
