@@ -29,7 +29,7 @@
   </xsl:template>
 
   <xsl:template match="Template">
-    <h3><xsl:value-of select="@Type"/><xsl:if test="@Type">: </xsl:if><xsl:value-of select="@Name"/></h3>
+    <h3 style="color:#1f3f6f"><xsl:value-of select="@Type"/><xsl:if test="@Type">: </xsl:if><xsl:value-of select="@Name"/></h3>
     <p style="color:#666666"><xsl:value-of select="@Filename"/></p>
     <xsl:if test="string(@Comments) != ''"><p><i><xsl:value-of select="@Comments"/></i></p></xsl:if>
     <xsl:if test="string(@href) != ''"><p><img src="{@href}"/></p></xsl:if>

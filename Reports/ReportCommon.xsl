@@ -36,17 +36,23 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- "AnnualWaterBalanceSummary" becomes "Annual Water Balance Summary". -->
+  <!-- "AnnualWaterBalanceSummary" becomes "Annual Water Balance Summary",
+       "SedimentEMCBefore" "Sediment EMC Before". -->
   <xsl:template name="readable">
     <xsl:param name="name"/>
     <xsl:param name="previous" select="''"/>
     <xsl:if test="string-length($name) &gt; 0">
       <xsl:variable name="c" select="substring($name, 1, 1)"/>
+      <xsl:variable name="next" select="substring($name, 2, 1)"/>
       <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
+      <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
       <xsl:choose>
         <xsl:when test="$c = '_'"><xsl:text> </xsl:text></xsl:when>
         <xsl:otherwise>
-          <xsl:if test="$previous != '' and $previous != '_' and contains($upper, $c) and not(contains($upper, $previous))">
+          <!-- A capital starts a word after a small letter or a digit, and
+               after capitals when a small letter follows ("EMCBefore"). -->
+          <xsl:if test="$previous != '' and $previous != '_' and contains($upper, $c) and
+                        (not(contains($upper, $previous)) or ($next != '' and contains($lower, $next)))">
             <xsl:text> </xsl:text>
           </xsl:if>
           <xsl:value-of select="$c"/>

@@ -164,7 +164,9 @@ TEST_F(ExampleReportTest, ShippedStyleSheetsWriteEveryReportKindAsHtml)
         const char* sheet;
         QStringList expected;
     } cases[] = {
-        {"Current Report.xslt", {">Simulation Report: ", name, "Annual Water Balance Summary", "align=\"right\""}},
+        {"Current Report.xslt",
+         {">Simulation Report: ", name, "Annual Water Balance Summary", "Sediment EMC Before Delivery",
+          "align=\"right\""}},
         {"Management Report.xslt", {">Management Report: ", name, "Crop Summaries"}},
         {"Verification Report.xslt", {">Verification Report: ", name, "This run", "<td align=\"right\""}},
         {"Parameters Help.xslt", {">Help: ", "Soil: Loam", "<th align=\"left\">Parameter</th>"}},

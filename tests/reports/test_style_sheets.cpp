@@ -139,9 +139,18 @@ TEST_F(StyleSheetTest, WhatReachesTheReportWindow)
                   "<xsl:output method=\"text\"/><xsl:template match=\"/\">{\\rtf1\\ansi Report}</xsl:template>"
                   "</xsl:stylesheet>");
     const QString gone = MakeSheet("gone.xslt");
+    TRecordingView view;
+    {
+        // Without any listed sheet nothing is rebuilt or shown.
+        TReportManager empty(dir.path(), pm.get());
+        empty.SetView(&view);
+        empty.GetXMLTransformer()->SetXSLFilename(html);
+        empty.UpdateOutput();
+        EXPECT_EQ(view.shows + view.clears, 0);
+        EXPECT_TRUE(empty.GetXMLTransformer()->InputXML().document_element().first_child().empty());
+    }
     WriteList({html, rtf, gone});
     TReportManager manager(dir.path(), pm.get());
-    TRecordingView view;
     manager.SetView(&view);
     manager.Initialise();
 
