@@ -4,6 +4,8 @@
 
 #include "ReportTestSupport.h"
 
+#include "data/DataFileTreeObject.h"
+#include "data/TimeSeriesTreeObject.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 using namespace qy;
@@ -37,11 +39,30 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
 {
     LoadAndRun({0}, true);
     TSimulationObject* sim = project->GetSimulation(0);
+    // The reference: the climate record over the simulated years, two of
+    // its series named as output series (one the same values, one not).
     const QString reference = dir.filePath("V4_Champion run (12-05-2010).txt");
-    ASSERT_TRUE(QFile::copy(QString(QY_SHARED_DATA) + "/climate/champion_daily.txt", reference));
+    {
+        QStringList kept;
+        const QString record = QString::fromUtf8(ReadAll(QString(QY_SHARED_DATA) + "/climate/champion_daily.txt"));
+        for (const QString& line : record.split('\n')) {
+            const int year = line.left(4).toInt();
+            if (!line.startsWith(QLatin1String("19")) && !line.startsWith(QLatin1String("20")))
+                kept << line; // headings
+            else if (year >= 1985 && year <= 2014)
+                kept << line;
+        }
+        WriteAll(reference, kept.join('\n').toUtf8());
+    }
     auto* referenceTemplate = dynamic_cast<TTimeSeriesDataTemplate*>(project->FindOrAddClimateTemplate(reference));
     ASSERT_NE(referenceTemplate, nullptr);
-    ASSERT_NE(referenceTemplate->GetDataFileNode(), nullptr);
+    referenceTemplate->LoadXMLTemplate(reference);
+    TCustomDataFileTreeObject* file = referenceTemplate->GetDataFileNode();
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->FindSeries("Rainfall"), nullptr);
+    file->FindSeries("Rainfall")->SetName("Rainfall (mm)");
+    ASSERT_NE(file->FindSeries("FAO56"), nullptr);
+    file->FindSeries("FAO56")->SetName("Runoff (mm)");
     sim->SetAttachedFileOptionCount(2);
     sim->GetAttachedFileOption(0)->SetDataTemplate(referenceTemplate);
 
@@ -71,6 +92,7 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
     // name compared by its total text.
     const pugi::xml_node outputs = element.child("Outputs");
     int listed = 0;
+    QStringList compared;
     for (pugi::xml_node output : outputs.children("Output")) {
         ++listed;
         SCOPED_TRACE(output.attribute("Name").value());
@@ -82,6 +104,7 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
             EXPECT_STREQ(first.attribute("BackColor").value(), "white");
             EXPECT_STREQ(first.attribute("FontColor").value(), "black");
         } else {
+            compared << QString(output.attribute("Name").value()) + (sum == base ? " same" : " differs");
             const bool same = sum == base;
             EXPECT_STREQ(first.attribute("BackColor").value(), same ? "white" : "red");
             EXPECT_STREQ(first.attribute("FontColor").value(), same ? "black" : "white");
@@ -97,4 +120,5 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
         withValues += series->GetValueCount() > 0;
     EXPECT_EQ(listed, withValues);
     EXPECT_GT(listed, 10);
+    EXPECT_EQ(compared, QStringList({"Rainfall (mm) same", "Runoff (mm) differs"}));
 }
