@@ -168,6 +168,52 @@ void MonthlyAxisRange(const TChartModel& chart, const TChartAxis& axis, bool box
     minimum = lo;
 }
 
+void ApplyMonthlyAxisRules(TChartModel& chart, int viewType, const QString& maxYText)
+{
+    const std::optional<int> maxY = ParseInt(maxYText);
+    for (TChartAxis& axis : chart.axes) {
+        if (axis.horizontal)
+            continue;
+        if (axis.minimum > 0)
+            axis.minimum = 0;
+        if (viewType == vtTiled && maxY && *maxY > 0)
+            axis.maximum = *maxY;
+    }
+}
+
+std::vector<TChartText> MonthlyChartMessages(const TChartModel& chart, int viewType,
+                                             const std::function<bool(const TChartSeries&)>& sourceBusy,
+                                             const ITextMeasure& measure)
+{
+    constexpr int kFontSize = 14;
+    std::vector<TChartText> lines;
+    std::vector<const TChartSeries*> owners;
+    for (const TChartSeries* s : chart.series) {
+        QString text;
+        if (s->Count() == 0)
+            text = s->title + QStringLiteral(" is not available");
+        else if (sourceBusy && sourceBusy(*s))
+            text = QStringLiteral("Updating Source-data...");
+        if (text.isEmpty())
+            continue;
+        lines.push_back({text, (chart.width - measure.TextWidth(text, kFontSize)) / 2, 0, s->colour});
+        owners.push_back(s);
+    }
+    const int h = measure.TextHeight(QStringLiteral("T"), kFontSize);
+    int y = static_cast<int>(std::trunc((0 + chart.height - static_cast<double>(lines.size()) * h) / 2));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (viewType == vtStacked) {
+            const TChartAxis& axis = chart.Axis(owners[i]->verticalAxis);
+            const double top = chart.height * axis.startPosition * 0.01, bottom = chart.height * axis.endPosition * 0.01;
+            lines[i].y = static_cast<int>(std::trunc((top + bottom - h) / 2));
+        } else {
+            y += h;
+            lines[i].y = y;
+        }
+    }
+    return lines;
+}
+
 QString MonthlyHeaderLine(int statistic, int outputKind)
 {
     if (outputKind == mokBoxPlot)

@@ -8,9 +8,11 @@
 #include "charts/ChartModel.h"
 #include "charts/ChartSeries.h"
 #include "charts/SeriesGroup.h"
+#include "charts/TextMeasure.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace qy {
@@ -74,6 +76,19 @@ void FillMonthlySeries(TChartSeries& series, const TMonthlyStatistics& stats, in
 // drawn on keeps the range it is given.
 void MonthlyAxisRange(const TChartModel& chart, const TChartAxis& axis, bool boxPlot, bool commonYAxis,
                       const TWndOutputSeriesGroup* firstGroup, double& maximum, double& minimum);
+
+// The per-chart axis rules: a vertical axis starting above 0 starts at 0;
+// in the tiled view a whole "Y Axis Max" above 0 fixes every vertical
+// axis's maximum (any other text leaves them automatic).
+void ApplyMonthlyAxisRules(TChartModel& chart, int viewType, const QString& maxYText);
+
+// The messages of a chart's series that have no points ("<title> is not
+// available") or whose source is busy ("Updating Source-data..."), each
+// centred in the chart in its series' colour: on its own band in the stacked
+// view, else one under the other around the middle.
+std::vector<TChartText> MonthlyChartMessages(const TChartModel& chart, int viewType,
+                                             const std::function<bool(const TChartSeries&)>& sourceBusy,
+                                             const ITextMeasure& measure);
 
 // Title-box line of a statistic ("Monthly median values"), or of box plots.
 QString MonthlyHeaderLine(int statistic, int outputKind);

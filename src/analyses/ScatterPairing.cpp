@@ -235,6 +235,31 @@ QString ScatterHoverValues(double x, double y)
     return FormatNumber(x, 3) + QStringLiteral(" , ") + FormatNumber(y, 3);
 }
 
+std::vector<int> PairsInView(const TScatterValues& values, const TChartAxis& horizontal, const TChartAxis& vertical)
+{
+    std::vector<int> pairs;
+    for (int i = 0; i < values.GetCount(); ++i) {
+        const double x = values.GetX(i), y = values.GetY(i);
+        if (x >= horizontal.minimum && x <= horizontal.maximum && y >= vertical.minimum && y <= vertical.maximum)
+            pairs.push_back(i);
+    }
+    return pairs;
+}
+
+std::vector<int> PairsUnderMouse(const TScatterValues& values, const TChartAxis& horizontal,
+                                 const TChartAxis& vertical, const TPixelRect& plot, int mouseX, int mouseY)
+{
+    constexpr double kReach = 4;
+    std::vector<int> pairs;
+    for (int i : PairsInView(values, horizontal, vertical)) {
+        const double px = horizontal.ValueToPixel(values.GetX(i), plot);
+        const double py = vertical.ValueToPixel(values.GetY(i), plot);
+        if (std::fabs(px - mouseX) <= kReach && std::fabs(py - mouseY) <= kReach)
+            pairs.push_back(i);
+    }
+    return pairs;
+}
+
 QStringList ScatterHeaderLines(int dataFilter)
 {
     QStringList lines{QStringLiteral("Regression analyses")};

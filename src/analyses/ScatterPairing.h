@@ -95,4 +95,12 @@ QString ScatterHoverValues(double x, double y);
 
 QStringList ScatterHeaderLines(int dataFilter);
 
+// The pairs drawn on a chart: those inside both axes' ranges (bounds
+// included).
+std::vector<int> PairsInView(const TScatterValues& values, const TChartAxis& horizontal, const TChartAxis& vertical);
+// The pairs the hover label names: drawn, and within 4 pixels of the mouse
+// both ways.
+std::vector<int> PairsUnderMouse(const TScatterValues& values, const TChartAxis& horizontal,
+                                 const TChartAxis& vertical, const TPixelRect& plot, int mouseX, int mouseY);
+
 } // namespace qy

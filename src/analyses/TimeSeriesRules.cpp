@@ -256,6 +256,73 @@ std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const
     return bands;
 }
 
+TChartMessages TimeSeriesChartMessages(const TChartModel& chart, int viewType, int periodType,
+                                       const TSeriesStateOf& stateOf, const ITextMeasure& measure, int nameFontSize)
+{
+    constexpr int kFontSize = 14;
+    TChartMessages result;
+    const TPixelRect& plot = chart.plot;
+    const int h = measure.TextHeight(QStringLiteral("T"), kFontSize);
+    int n = 0;
+    for (const TChartSeries* s : chart.series) {
+        const auto state = stateOf ? stateOf(*s) : std::nullopt;
+        if (s->Count() == 0 || (state && state->busy))
+            ++n;
+    }
+    const int y0 = static_cast<int>(std::trunc((plot.top + plot.bottom - static_cast<double>(h) * n) / 2));
+    auto centred = [&](const QString& text, int size) {
+        return plot.left + (plot.Width() - measure.TextWidth(text, size)) / 2;
+    };
+    for (const TChartSeries* s : chart.series) {
+        const auto state = stateOf ? stateOf(*s) : std::nullopt;
+        if (!state)
+            continue;
+        const TChartAxis& axis = chart.Axis(s->verticalAxis);
+        QString message;
+        if (s->Count() == 0)
+            message = MessagePrefix(periodType) + s->title + QStringLiteral(" is not available");
+        else if (state->busy)
+            message = QStringLiteral("Updating time-series...");
+        if (!message.isEmpty()) {
+            int y = y0 + h;
+            if (viewType == vtStacked) {
+                const int top = static_cast<int>(std::trunc(chart.height * axis.startPosition * 0.01));
+                const int bottom = static_cast<int>(std::trunc(chart.height * axis.endPosition * 0.01));
+                y = static_cast<int>(std::trunc((top + bottom - h) / 2.0));
+            }
+            result.texts.push_back({message, centred(message, kFontSize), y, 0});
+            result.ended = true;
+            return result;
+        }
+        if (viewType == vtStacked) {
+            const int th = measure.TextHeight(QStringLiteral("T"), nameFontSize);
+            const double mid = axis.ValueToPixel(axis.maximum, plot) + axis.ValueToPixel(axis.minimum, plot);
+            result.texts.push_back({state->displayName, centred(state->displayName, nameFontSize),
+                                    static_cast<int>(std::trunc((mid - th) / 2)), 0});
+        }
+    }
+    return result;
+}
+
+std::vector<TBaseline> StackBaselines(const TChartModel& chart)
+{
+    std::vector<TBaseline> lines;
+    const TPixelRect& plot = chart.plot;
+    auto inside = [&](double y) { return y > plot.top && y < plot.bottom; };
+    for (const TChartSeries* s : chart.series) {
+        const TChartAxis& axis = chart.Axis(s->verticalAxis);
+        const double bottom = axis.ValueToPixel(axis.minimum, plot);
+        if (inside(bottom))
+            lines.push_back({static_cast<int>(std::lround(bottom)), false});
+        if (axis.minimum < 0) {
+            const double zero = axis.ValueToPixel(0, plot);
+            if (inside(zero))
+                lines.push_back({static_cast<int>(std::lround(zero)), true});
+        }
+    }
+    return lines;
+}
+
 std::optional<TTrendLine> TrendOverRange(const std::vector<double>& x, const std::vector<double>& y, double minimum,
                                          double maximum, TScatterValues& pairs)
 {

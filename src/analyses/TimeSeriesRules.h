@@ -4,7 +4,8 @@
 // step), date labels of the horizontal axis, the coloured year bands, the
 // trend line over the visible range, the messages and the underlay caption.
 
-#include "charts/ChartAxis.h"
+#include "charts/ChartModel.h"
+#include "charts/SeriesGroup.h"
 #include "core/Formats.h"
 #include "data/ScatterValues.h"
 
@@ -126,6 +127,40 @@ struct TYearBand
 // the horizontal axis range. A band is left out when it spans no day.
 std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const TPixelRect& plot,
                                  const TPhaseAt& phaseAt, TColor backWall = 0xFFFFFF);
+
+// What a series of a chart is to the messages: its node's state, or none
+// when the series belongs to no node of the view.
+struct TSeriesState
+{
+    bool busy = false;
+    QString displayName;
+};
+using TSeriesStateOf = std::function<std::optional<TSeriesState>(const TChartSeries&)>;
+
+struct TChartMessages
+{
+    std::vector<TChartText> texts;
+    // A series' message ends the chart's drawing: no caption, no trend.
+    bool ended = false;
+};
+// The messages drawn after a chart: the first series without points
+// ("<prefix><title> is not available") or busy ("Updating time-series...")
+// ends the drawing with its message; in the stacked view every other series
+// has its name written on its band.
+TChartMessages TimeSeriesChartMessages(const TChartModel& chart, int viewType, int periodType,
+                                       const TSeriesStateOf& stateOf, const ITextMeasure& measure,
+                                       int nameFontSize = 12);
+
+// The baselines of the stacked view: a solid line at each band's bottom and
+// a dotted one at 0 where a band goes below 0, each only strictly inside
+// the plot.
+struct TBaseline
+{
+    int y = 0;
+    bool dotted = false;
+    friend bool operator==(const TBaseline&, const TBaseline&) = default;
+};
+std::vector<TBaseline> StackBaselines(const TChartModel& chart);
 
 struct TTrendLine
 {

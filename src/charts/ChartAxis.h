@@ -23,6 +23,16 @@ struct TPixelRect
     friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
 
+// A text an analysis writes on a chart: where its top left lies and its colour.
+struct TChartText
+{
+    QString text;
+    int x = 0;
+    int y = 0;
+    TColor colour = 0;
+    friend bool operator==(const TChartText&, const TChartText&) = default;
+};
+
 struct TChartAxis
 {
     bool horizontal = false;

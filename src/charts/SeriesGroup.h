@@ -27,6 +27,13 @@ enum TViewType : int
 
 using TCreateSeriesGroups = std::function<void(TChartGrid&)>;
 
+// The analyses show their legend strip only in the overlaid view with more
+// than one series.
+inline bool LegendShown(int viewType, int seriesCount)
+{
+    return viewType == vtOverlaid && seriesCount > 1;
+}
+
 class TViewSettings
 {
 public:

@@ -1,4 +1,5 @@
 #include "analyses/MonthlyStatistics.h"
+#include "charts/ChartTestSupport.h"
 #include "core/Formats.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +149,51 @@ TEST(MonthlyStatistics, VerticalRangeLeavesRoomAboveTheLargestValue)
     MonthlyAxisRange(empty, empty.Left(), false, true, &first, hi, lo);
     EXPECT_EQ(hi, 50);
     EXPECT_EQ(lo, -5);
+}
+
+TEST(MonthlyStatistics, AxisRulesAndMessages)
+{
+    struct Case
+    {
+        const char* name;
+        int viewType;
+        const char* maxY;
+        double minimum, maximum;
+    } cases[] = {
+        {"tiled with a maximum", vtTiled, "500", 0, 500},
+        {"overlaid ignores it", vtOverlaid, "500", 0, 42},
+        {"not a number", vtTiled, "lots", 0, 42},
+        {"zero", vtTiled, "0", 0, 42},
+    };
+    for (const Case& c : cases) {
+        TChartModel chart;
+        chart.Left().SetRange(5, 42);
+        chart.Bottom().SetRange(1, 12);
+        ApplyMonthlyAxisRules(chart, c.viewType, c.maxY);
+        EXPECT_EQ(chart.Left().minimum, c.minimum) << c.name;
+        EXPECT_EQ(chart.Left().maximum, c.maximum) << c.name;
+        EXPECT_EQ(chart.Bottom().minimum, 1) << "the horizontal axis is left alone";
+    }
+    EXPECT_TRUE(LegendShown(vtOverlaid, 2));
+    EXPECT_FALSE(LegendShown(vtOverlaid, 1));
+    EXPECT_FALSE(LegendShown(vtStacked, 3));
+
+    qy::test::FixedMeasure measure;
+    TChartModel chart;
+    chart.width = 400;
+    chart.height = 300;
+    TChartSeries empty, busy, fine;
+    empty.title = "Rain";
+    empty.colour = 0xFF;
+    busy.title = "Runoff";
+    busy.x = busy.y = {1, 2};
+    fine.x = fine.y = {1};
+    for (TChartSeries* s : {&empty, &fine, &busy})
+        chart.AddSeries(s);
+    const auto lines = MonthlyChartMessages(chart, vtOverlaid, [&](const TChartSeries& s) { return &s == &busy; },
+                                            measure);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (TChartText{"Rain is not available", (400 - 21 * 6) / 2, 140 + 10, 0xFF}));
+    EXPECT_EQ(lines[1].text, "Updating Source-data...");
+    EXPECT_EQ(lines[1].y, 160);
 }

@@ -191,3 +191,20 @@ TEST(ScatterPairing, StatisticsBoxHoverAndHeader)
     EXPECT_EQ(ScatterHeaderLines(sfNoZeroY),
               (QStringList{"Regression analyses", "Data is filtered: points removed when Y-value is 0"}));
 }
+
+TEST(ScatterPairing, PairsDrawnAndUnderTheMouse)
+{
+    TScatterValues v;
+    v.AddPair(1, 1);
+    v.AddPair(5, 5);
+    v.AddPair(10, 10);
+    v.AddPair(5, 12);
+    TChartAxis x, y;
+    x.horizontal = true;
+    x.SetRange(0, 10);
+    y.SetRange(0, 10);
+    EXPECT_EQ(PairsInView(v, x, y), (std::vector<int>{0, 1, 2})) << "bounds included";
+    const TPixelRect plot{0, 0, 100, 100}; // ten pixels a unit
+    EXPECT_EQ(PairsUnderMouse(v, x, y, plot, 54, 46), (std::vector<int>{1}));
+    EXPECT_TRUE(PairsUnderMouse(v, x, y, plot, 55, 50).empty()) << "five pixels away";
+}

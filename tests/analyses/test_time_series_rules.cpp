@@ -1,4 +1,5 @@
 #include "analyses/TimeSeriesRules.h"
+#include "charts/ChartTestSupport.h"
 #include "core/Formats.h"
 #include "core/Tools.h"
 #include "data/PeriodMath.h"
@@ -162,4 +163,49 @@ TEST(TimeSeriesPeriod, PeriodBarAndOfferedSteps)
     EXPECT_EQ(OfferedSteps(definitions, ptDay, 3, true).current, 3);
     EXPECT_EQ(OfferedSteps(definitions, ptDay, 3, true).panelWidth, 4 * 32 + 75);
     EXPECT_EQ(OfferedSteps(definitions, ptDay, -1, false).current, 1);
+}
+
+TEST(TimeSeriesLayers, MessagesNamesAndBaselines)
+{
+    qy::test::FixedMeasure measure;
+    TChartModel chart;
+    chart.width = 500;
+    chart.height = 400;
+    chart.plot = {50, 0, 450, 400};
+    chart.AddCustomAxis(0);
+    chart.AddCustomAxis(0);
+    TChartAxis& upper = chart.Axis(kStandardAxisCount);
+    TChartAxis& lower = chart.Axis(kStandardAxisCount + 1);
+    upper.startPosition = 2.5, upper.endPosition = 50, upper.SetRange(-10, 30);
+    lower.startPosition = 52.5, lower.endPosition = 100, lower.SetRange(0, 10);
+    TChartSeries rain, flow;
+    rain.title = "Rain";
+    rain.x = rain.y = {1, 2};
+    rain.verticalAxis = kStandardAxisCount;
+    flow.title = "Flow";
+    flow.verticalAxis = kStandardAxisCount + 1;
+    chart.AddSeries(&rain);
+    chart.AddSeries(&flow);
+    const TSeriesStateOf state = [](const TChartSeries& s) { return TSeriesState{false, s.title + " (mm)"}; };
+
+    const TChartMessages stacked = TimeSeriesChartMessages(chart, vtStacked, ptDay, state, measure);
+    ASSERT_EQ(stacked.texts.size(), 2u);
+    EXPECT_EQ(stacked.texts[0].text, "Rain (mm)") << "names on the bands of the stacked view";
+    EXPECT_EQ(stacked.texts[1].text, "Daily Flow is not available");
+    EXPECT_EQ(stacked.texts[1].y, (210 + 400 - 10) / 2) << "centred on its band";
+    EXPECT_TRUE(stacked.ended);
+
+    flow.x = flow.y = {3};
+    const TChartMessages overlaid = TimeSeriesChartMessages(chart, vtOverlaid, ptDay, state, measure);
+    EXPECT_TRUE(overlaid.texts.empty());
+    EXPECT_FALSE(overlaid.ended);
+    const TSeriesStateOf busy = [](const TChartSeries&) { return TSeriesState{true, ""}; };
+    const TChartMessages updating = TimeSeriesChartMessages(chart, vtOverlaid, ptDay, busy, measure);
+    ASSERT_EQ(updating.texts.size(), 1u) << "the first message ends the drawing";
+    EXPECT_EQ(updating.texts[0].text, "Updating time-series...");
+    EXPECT_EQ(updating.texts[0].y, (400 - 20) / 2 + 10);
+
+    // The upper band (pixels 10..200, values -10..30) has its bottom at 200 and
+    // its zero at 152.5; the lower band's bottom is the plot's own edge.
+    EXPECT_EQ(StackBaselines(chart), (std::vector<TBaseline>{{200, false}, {153, true}}));
 }

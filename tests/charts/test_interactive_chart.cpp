@@ -240,3 +240,16 @@ TEST(InteractiveChart, ZoomLabelBesideThePressPoint)
     EXPECT_EQ(out->colour, 0xFF0000u);
     EXPECT_EQ(out->textY, 105);
 }
+
+TEST(InteractiveChart, KeepingTheAspectRatio)
+{
+    ChartFixture f; // 400 x 300: r = 4 / 3
+    f.chart.keepAspectRatio = true;
+    f.chart.zoomDirection = zdBoth;
+    f.chart.MouseDown(TMouseButton::Left, 0, 0);
+    f.chart.MouseMove(100, 150); // taller than the ratio: the width follows
+    EXPECT_EQ(f.chart.ZoomRectangle(), (TPixelRect{0, 0, 200, 150}));
+    f.chart.MouseUp(TMouseButton::Left, 100, 150);
+    EXPECT_DOUBLE_EQ(f.chart.Bottom().maximum, 50) << "zoomed to the adjusted corner";
+    EXPECT_DOUBLE_EQ(f.chart.Left().minimum, 25);
+}

@@ -140,3 +140,30 @@ TEST(PointMark, TextsAndPlacement)
     EXPECT_TRUE(mark.dateText.isEmpty());
     EXPECT_TRUE(mark.valueText.isEmpty());
 }
+
+TEST(PointMark, BarHighlightAndValueBox)
+{
+    FixedMeasure measure;
+    const TPixelRect plot{0, 0, 480, 300};
+    TChartAxis bottom, left;
+    bottom.horizontal = true;
+    bottom.SetRange(0, 12);
+    left.SetRange(0, 30);
+    TChartSeries bars = MakeSeries({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, std::vector<double>(12, 15), "",
+                                   TSeriesKind::Bar, 0x0000FF);
+    TPointMark mark;
+    mark.Refresh(bars, 2, measure);
+    const double width = BarWidth(bars, bottom, plot, 1); // 28
+    const TBarMark near = BarMarkAt(bars, 2, mark, width, 0, 1, bottom, left, plot, 100, measure);
+    EXPECT_EQ(near.colour, 0x00FF00u) << "lime on a red series";
+    EXPECT_EQ(near.bar, (TPixelRect{120 - 14, 150, 120 + 14, 300}));
+    EXPECT_EQ(near.xText, "3");
+    EXPECT_EQ(near.valueBox, (TPixelRect{140, 100, 120 + 12 + 30, 124})) << "beside the bar, to the right";
+    const TBarMark far = BarMarkAt(bars, 11, mark, width, 0, 1, bottom, left, plot, 100, measure);
+    EXPECT_LT(far.valueBox.right, 480 - 14) << "near the right edge the box goes to the left";
+    EXPECT_EQ(far.valueBox.right, 480 - 15);
+
+    TChartSeries other = bars;
+    other.colour = 0x00FF00;
+    EXPECT_EQ(BarMarkAt(other, 2, mark, width, 0, 1, bottom, left, plot, 100, measure).colour, 0x0000FFu);
+}
