@@ -7,6 +7,8 @@
 #include "core/Notifier.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace qy {
 
@@ -93,8 +95,34 @@ void TCustomFileModule::EnsureCapacity(TDateArrayObject* dates, int row)
         ResizeArrays(dates, row + 100);
 }
 
+void TCustomFileModule::CheckSeriesCount(long long count)
+{
+    if (count > kMaxSeriesPerFile)
+        throw std::length_error("The file has " + std::to_string(count) + " columns; at most " +
+                                std::to_string(kMaxSeriesPerFile) + " series can be read from one file.");
+}
+
+void TCustomFileModule::CheckValueCount(long long rows, long long series)
+{
+    if (rows > kMaxValuesPerFile || rows * std::max(1LL, series) > kMaxValuesPerFile)
+        throw std::length_error("The file would need " + std::to_string(rows) + " rows of " +
+                                std::to_string(series) + " series, more than one file may hold.");
+}
+
+void TCustomFileModule::FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* definition)
+{
+    series->GetValues()->GetFirstValueList()->SetDataDefinition(definition);
+    series->InitialiseForFirstViewing();
+    series->GetStorage()->SetDerivedListsModified(false);
+    series->EndUpdate();
+    series->SetDataLoaded(true);
+    if (m_fileManager)
+        series->SetIndex(m_fileManager->NextSeriesId());
+}
+
 void TCustomFileModule::ResizeArrays(TDateArrayObject* dates, int size)
 {
+    CheckValueCount(size, m_seriesCount);
     if (dates)
         dates->SetDefaultArraySize(size);
     for (int i = 0; i < m_seriesCount; ++i)
@@ -140,9 +168,11 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
     switch (m_periodType) {
     case ptHour: {
         const double before = d->Value(i - 1);
-        const int gap = static_cast<int>(std::trunc(period::Span(before, d->Value(i), ptHour) + 0.5));
-        if (gap <= 1)
+        const double span = std::trunc(period::Span(before, d->Value(i), ptHour) + 0.5);
+        if (!(span > 1))
             return;
+        CheckValueCount(static_cast<long long>(std::min(span, 1e15)) + i, m_seriesCount);
+        const int gap = static_cast<int>(span);
         EnsureCapacity(dates, i + gap);
         for (int s = 0; s < m_seriesCount; ++s)
             if (TTimeSeriesTreeObject* series = GetTimeSeries(s))
@@ -167,6 +197,7 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
         const long long d1 = static_cast<long long>(std::trunc(d->Value(i)));
         if (d1 - d0 <= 1)
             return;
+        CheckValueCount(d1 - d0 + rowIndex, m_seriesCount);
         for (long long m = d0 + 1; m <= d1; ++m) {
             EnsureCapacity(dates, rowIndex);
             dates->GetFirstValueList()->SetValue(rowIndex, static_cast<double>(m) + endOfDay);
@@ -182,6 +213,7 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
         const int y1 = period::Decompose(d->Value(i)).year;
         if (y1 - y0 <= 1)
             return;
+        CheckValueCount(static_cast<long long>(y1 - y0) + rowIndex, m_seriesCount);
         for (int y = y0 + 1; y <= y1; ++y) {
             EnsureCapacity(dates, rowIndex);
             dates->GetFirstValueList()->SetValue(rowIndex, period::DayNumber(y, 12, 31) + endOfDay);

@@ -23,6 +23,10 @@ class TCustomFileModule
 {
 public:
     static constexpr int kMissingValue = -32768;
+    // Bounds on what one file may make, whatever its bytes say: the series of
+    // a file, and the values (rows times series) of its columns.
+    static constexpr int kMaxSeriesPerFile = 1000;
+    static constexpr long long kMaxValuesPerFile = 20'000'000;
 
     // Registers the module with the file manager (asked in registration order).
     explicit TCustomFileModule(TFileManager* fileManager);
@@ -78,7 +82,16 @@ public:
     // Grows the date column and every series' values to row + 100 when row
     // is not below the date column's length.
     void EnsureCapacity(TDateArrayObject* dates, int row);
+    // Throws std::length_error when the columns would exceed kMaxValuesPerFile.
     void ResizeArrays(TDateArrayObject* dates, int size);
+    // Throws std::length_error when `count` series are more than a file may have.
+    static void CheckSeriesCount(long long count);
+    // Throws std::length_error when `rows` rows of `series` series exceed the bound.
+    static void CheckValueCount(long long rows, long long series);
+    // The end of a read: the first value list takes the definition, the
+    // current lists are made, the update ends and the series gets its data
+    // flag and a new identifier.
+    void FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* definition);
     // Shortens the date column and the first series by the missing values at
     // the end of the first series.
     void TrimTrailingMissing(TCustomDataFileTreeObject* node);

@@ -4,6 +4,7 @@
 #include "DataFileTreeObject.h"
 #include "FileManager.h"
 #include "PeriodMath.h"
+#include "TextLines.h"
 #include "TimeSeriesTreeObject.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
@@ -40,82 +41,6 @@ const TSeriesColumn kColumns[TTALOStandardWithFAO56::kSeriesCount] = {
 };
 
 constexpr double kEndOfDay = 86399999.0 / 86400000.0;
-
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ' && c != 0;
-}
-
-// Splits a line like a comma text: blanks and commas separate fields, a run of
-// blanks counts once, double quotes group a field.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
-{
-    fields.clear();
-    const size_t n = line.size();
-    size_t i = 0;
-    while (i < n && IsBlank(line[i]))
-        ++i;
-    while (i < n) {
-        if (line[i] == '"') {
-            const size_t start = ++i;
-            while (i < n && line[i] != '"')
-                ++i;
-            fields.push_back(line.substr(start, i - start));
-            if (i < n)
-                ++i;
-        } else {
-            const size_t start = i;
-            while (i<n&& static_cast<unsigned char>(line[i])> ' ' && line[i] != ',')
-                ++i;
-            fields.push_back(line.substr(start, i - start));
-        }
-        while (i < n && IsBlank(line[i]))
-            ++i;
-        if (i < n && line[i] == ',') {
-            if (i + 1 >= n)
-                fields.push_back(std::string_view());
-            do {
-                ++i;
-            } while (i < n && IsBlank(line[i]));
-        }
-    }
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// A number written with "."; missing when the field is not one.
-double ReadNumber(std::string_view field)
-{
-    field = Trim(field);
-    if (!field.empty() && field.front() == '+')
-        field.remove_prefix(1);
-    if (field.empty())
-        return TCustomFileModule::kMissingValue;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(v))
-        return TCustomFileModule::kMissingValue;
-    return v;
-}
-
-int ReadPart(std::string_view field, size_t from, size_t length, int fallback)
-{
-    if (from >= field.size())
-        return fallback;
-    const std::string_view part = field.substr(from, length);
-    int v = 0;
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-    if (ec != std::errc() || end != part.data() + part.size())
-        return fallback;
-    return v;
-}
 
 } // namespace
 
@@ -155,58 +80,25 @@ bool TTALOStandardWithFAO56::CanOpen(const QString& fileName)
     return false;
 }
 
-bool TTALOStandardWithFAO56::ReadLines(const QString& path)
-{
-    m_lines.clear();
-    QFile file(NativeFilePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_content = file.readAll();
-    const char* data = m_content.constData();
-    const qsizetype n = m_content.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || data[i] == '\n') {
-            if (i == n && start == n)
-                break; // no line after a final line break
-            qsizetype end = i;
-            if (end > start && data[end - 1] == '\r')
-                --end;
-            m_lines.emplace_back(start, end - start);
-            start = i + 1;
-        }
-    }
-    return true;
-}
-
 void TTALOStandardWithFAO56::FindDataBlock(int& first, int& last) const
 {
-    const int count = static_cast<int>(m_lines.size());
+    const int count = m_text.Count();
     first = 42;
     for (int i = 0; i < count; ++i) {
-        const std::string_view line(m_content.constData() + m_lines[i].first, m_lines[i].second);
-        if (line.find("(yyyymmdd)") != std::string_view::npos) {
+        if (m_text.Line(i).find("(yyyymmdd)") != std::string_view::npos) {
             first = i + 1;
             break;
         }
     }
-    last = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        const std::string_view line =
-            Trim({m_content.constData() + m_lines[i].first, static_cast<size_t>(m_lines[i].second)});
-        if (!line.empty() && line.front() >= '0' && line.front() <= '9') {
-            last = i;
-            break;
-        }
-    }
+    last = text::LastDigitLine(m_text, 0);
 }
 
 QString TTALOStandardWithFAO56::CollectComments(int first) const
 {
     QStringList comments;
-    const int end = std::min(first - 1, static_cast<int>(m_lines.size()));
+    const int end = std::min(first - 1, m_text.Count());
     for (int i = 0; i < end; ++i) {
-        const QString line = QString::fromUtf8(m_content.constData() + m_lines[i].first, m_lines[i].second);
+        const QString line = m_text.LineText(i);
         if (line.trimmed().startsWith(QLatin1String("//")))
             comments.append(line);
     }
@@ -247,7 +139,7 @@ bool TTALOStandardWithFAO56::LoadStructure(TCustomDataFileTreeObject* node)
         if (!QFileInfo(NativeFilePath(path)).isFile())
             return true;
         m_node = node;
-        if (!ReadLines(path))
+        if (!m_text.Read(path))
             throw std::runtime_error("unreadable");
         int first, last;
         FindDataBlock(first, last);
@@ -269,20 +161,19 @@ TTimeSeriesTreeObject* TTALOStandardWithFAO56::GetTimeSeries(int index)
 
 bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
 {
-    const std::string_view line(m_content.constData() + m_lines[lineIndex].first,
-                                static_cast<size_t>(m_lines[lineIndex].second));
+    const std::string_view line = m_text.Line(lineIndex);
     // An empty line is skipped like a line of blanks: the record goes on.
     if (line.empty())
         return true;
     static thread_local std::vector<std::string_view> fields;
-    SplitFields(line, fields);
+    text::SplitFields(line, fields);
     if (fields.empty())
         return true;
 
     const std::string_view dateField = fields[0];
-    const int year = ReadPart(dateField, 0, 4, 1900);
-    const int month = ReadPart(dateField, 4, 2, 1);
-    const int day = ReadPart(dateField, 6, 2, 1);
+    const int year = text::ReadPart(dateField, 0, 4, 1900);
+    const int month = text::ReadPart(dateField, 4, 2, 1);
+    const int day = text::ReadPart(dateField, 6, 2, 1);
     if (!period::IsValidDate(year, month, day))
         return true;
     const double date = period::DayNumber(year, month, day) + kEndOfDay;
@@ -311,20 +202,9 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
                              QStringLiteral("\nData import is cancelled"));
             return false;
         }
-        values->SetDefaultValue(m_rowIndex, ReadNumber(fields[field]));
+        values->SetDefaultValue(m_rowIndex, text::ReadNumber(fields[field]));
     }
     return true;
-}
-
-void TTALOStandardWithFAO56::FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* daily)
-{
-    series->GetValues()->GetFirstValueList()->SetDataDefinition(daily);
-    series->InitialiseForFirstViewing();
-    series->GetStorage()->SetDerivedListsModified(false);
-    series->EndUpdate();
-    series->SetDataLoaded(true);
-    if (m_fileManager)
-        series->SetIndex(m_fileManager->NextSeriesId());
 }
 
 bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
@@ -345,7 +225,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         }
         TDateArrayObject* dates = node->GetDateArray();
         m_node = node;
-        if (!ReadLines(node->GetFullPath()))
+        if (!m_text.Read(node->GetFullPath()))
             throw std::runtime_error("unreadable");
         int first, last;
         FindDataBlock(first, last);
@@ -369,7 +249,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
 
         const int expected = std::max(0, last - first + 1);
         ResizeArrays(dates, expected);
-        const int lineCount = static_cast<int>(m_lines.size());
+        const int lineCount = m_text.Count();
         bool complete = true;
         for (int i = first; i <= last && i < lineCount; ++i) {
             complete = ReadLine(i);
@@ -389,8 +269,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
             FinishSeries(GetTimeSeries(s), daily);
         m_tokens.clear();
         m_values.clear();
-        m_content.clear();
-        m_lines.clear();
+        m_text.Clear();
         node->AssignToSeries(m_definition ? m_definition : daily);
 
         // The rows before a failed line stay readable, but a record cut short

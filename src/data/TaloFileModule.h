@@ -8,9 +8,9 @@
 
 #include "ArrayObject.h"
 #include "FileModule.h"
+#include "TextLines.h"
 #include "core/SmartPointer.h"
 
-#include <QByteArray>
 #include <QStringList>
 #include <vector>
 
@@ -35,20 +35,16 @@ public:
     TTimeSeriesTreeObject* GetTimeSeries(int index) override;
 
 private:
-    // The lines of the file; false when it cannot be read.
-    bool ReadLines(const QString& path);
     void FindDataBlock(int& first, int& last) const;
     QString CollectComments(int first) const;
     void BuildStructure(TCustomDataFileTreeObject* node, int first);
     // Reads one data line; false when the line fails (reading stops there).
     bool ReadLine(int lineIndex);
-    void FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* daily);
 
     QStringList m_tokens;
     TCustomDataFileTreeObject* m_node = nullptr;
     int m_rowIndex = -1;
-    QByteArray m_content;
-    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each line
+    TTextLines m_text;
     // The value columns of the series being filled, in series order.
     std::vector<TDataArrayObject*> m_values;
 };

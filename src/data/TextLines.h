@@ -1,0 +1,57 @@
+#pragma once
+// The text files of the column readers as lines, and the field rules they
+// share: a line split like a comma text (blanks and commas separate, a run of
+// blanks counts once, double quotes group), trimmed fields, numbers written
+// with ".", integer date parts taken from character positions.
+//
+// Plain C++ over the bytes of the file: the readers walk tens of thousands of
+// lines and build no string per field.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace qy {
+
+class TTextLines
+{
+public:
+    // Reads the whole file; false when it cannot be opened.
+    bool Read(const QString& path);
+    void Clear();
+    int Count() const { return static_cast<int>(m_lines.size()); }
+    // The line without its line break; empty outside the file.
+    std::string_view Line(int index) const;
+    QString LineText(int index) const;
+
+private:
+    QByteArray m_content;
+    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each line
+};
+
+namespace text {
+
+bool IsBlank(char c);
+std::string_view Trim(std::string_view s);
+// Splits a line like a comma text; `delimiter` takes the place of the comma
+// ("|" for the bar-separated files). "a,,b" gives three fields.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields, char delimiter = ',');
+// A number written with "." after trimming; missing (-32768) when the field
+// is not one.
+double ReadNumber(std::string_view field);
+// The trimmed field as a whole number; none when it is not one.
+std::optional<long long> ReadInteger(std::string_view field);
+// The integer in characters [from, from + length) of the field; `fallback`
+// when the part is missing or not a number.
+int ReadPart(std::string_view field, size_t from, size_t length, int fallback);
+// Whether the trimmed text begins with a digit.
+bool BeginsWithDigit(std::string_view line);
+// The last line, from the end upward, whose trimmed text begins with a digit;
+// `none` when there is no such line.
+int LastDigitLine(const TTextLines& lines, int none);
+QString ToQString(std::string_view s);
+
+} // namespace text
+} // namespace qy
