@@ -1,10 +1,12 @@
-// Reading a century of daily climate (36,525 lines in the TALO text form)
-// into the seven series of a data-file node.
+// Reading a century of daily climate (36,525 lines) into the series of a
+// data-file node: in the TALO text form (seven series) and as a column-text
+// station file (six series).
 
 #include "data/DataDefinition.h"
 #include "data/DataFileTreeObject.h"
 #include "data/FileManager.h"
 #include "data/PeriodMath.h"
+#include "data/SimpleFormatFileModule.h"
 #include "data/TaloFileModule.h"
 
 #include <QFile>
@@ -41,7 +43,46 @@ QString WriteCentury(const QTemporaryDir& dir)
     }
     return path;
 }
+// The same century as a station file: date, day of the year and six values.
+QString WriteCenturyColumns(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("century.p51"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("Bench station: a century of daily values\n"
+            "date       jday  maxt  mint  rain  evap  radn   vp\n");
+    const double first = period::DayNumber(1901, 1, 1);
+    const double last = period::DayNumber(2000, 12, 31);
+    char line[200];
+    for (double d = first; d <= last; d += 1) {
+        const TDateParts p = period::Decompose(d);
+        const int i = static_cast<int>(d - first);
+        const int n = std::snprintf(line, sizeof line, "%04d%02d%02d %5d %5.1f %5.1f %5.1f %5.1f %5.1f %4.1f\n",
+                                    p.year, p.month, p.day, i % 366 + 1, 20 + i % 15 * 0.7, 5 + i % 11 * 0.5,
+                                    i % 9 == 0 ? 12.4 : 0.0, 4.2, 18.5, 12.1);
+        f.write(line, n);
+    }
+    return path;
+}
 } // namespace
+
+static void BM_LoadCenturyOfDailyColumnText(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = WriteCenturyColumns(dir);
+    TDataDefinitionManager definitions(dir.path());
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    TFileManager manager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings);
+    TSimpleFormatFileModule module(&manager);
+    TCustomDataFileTreeObject node(&manager, &module, path);
+    for (auto _ : state) {
+        node.Reload();
+        benchmark::DoNotOptimize(node.GetDateArray()->GetDefaultArraySize());
+    }
+    state.SetItemsProcessed(state.iterations() * node.GetDateArray()->GetDefaultArraySize());
+}
+BENCHMARK(BM_LoadCenturyOfDailyColumnText)->Unit(benchmark::kMillisecond);
 
 static void BM_LoadCenturyOfDailyClimate(benchmark::State& state)
 {

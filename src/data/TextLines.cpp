@@ -56,7 +56,9 @@ namespace text {
 
 bool IsBlank(char c)
 {
-    return static_cast<unsigned char>(c) <= ' ' && c != 0;
+    // Every control character separates, NUL included: a byte that neither
+    // separates nor belongs to a field would stop the splitting in its tracks.
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
 std::string_view Trim(std::string_view s)
