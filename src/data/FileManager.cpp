@@ -28,21 +28,21 @@ TFileManager::TFileManager(TDataDefinitionManager* definitions, const QString& r
       m_definitions(definitions), m_programFolder(programFolder), m_pathMacro(pathMacro),
       m_registryKey(registryKey), m_settings(settings)
 {
-    if (m_settings) {
-        ReadProxySettings(*m_settings);
-    } else if (auto own = OwnSettings(m_registryKey)) {
-        ReadProxySettings(*own);
-    }
+    WithSettings([this](QSettings& settings) { ReadProxySettings(settings); });
+}
+
+void TFileManager::WithSettings(const std::function<void(QSettings&)>& use) const
+{
+    if (m_settings)
+        use(*m_settings);
+    else if (auto own = OwnSettings(m_registryKey))
+        use(*own);
 }
 
 TFileManager::~TFileManager()
 {
     try {
-        if (m_settings) {
-            WriteProxySettings(*m_settings);
-        } else if (auto own = OwnSettings(m_registryKey)) {
-            WriteProxySettings(*own);
-        }
+        WithSettings([this](QSettings& settings) { WriteProxySettings(settings); });
     } catch (...) {
     }
 }

@@ -51,6 +51,10 @@ public:
     const QString& GetProgramFolder() const { return m_programFolder; }
     const QString& GetPathMacro() const { return m_pathMacro; }
     const QString& GetRegistryKey() const { return m_registryKey; }
+    // Runs `use` on the manager's per-user settings: the ones given at
+    // construction, else the application's own under the registry key;
+    // nothing when there are neither.
+    void WithSettings(const std::function<void(QSettings&)>& use) const;
     void SetTextEditor(const QString& path) { m_textEditor = path; }
     const QString& GetTextEditor() const { return m_textEditor; }
     void SetUpdateCallback(std::function<void()> callback) { m_update = std::move(callback); }
