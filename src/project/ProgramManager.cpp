@@ -7,6 +7,10 @@
 #include "core/Tools.h"
 #include "data/DataDefinition.h"
 #include "data/FileManager.h"
+#include "data/ENSOStorage.h"
+#include "data/PredictorFileModule.h"
+#include "data/SWATFileModule.h"
+#include "data/SimpleFormatFileModule.h"
 #include "data/TaloFileModule.h"
 #include "engine/VeldranSimulation.h"
 #include "project/QuillabyProject.h"
@@ -26,6 +30,30 @@ const QString kPredictorFailure = QStringLiteral(
     "There was an error creating the Predictor Model File Module.\nPlease report this to "
     "Dorrack.\nHowever, you should still try and reload Quillaby... hopefully it \nwill work the "
     "next time!");
+// The system's own ENSO store behind the analyses' interface.
+class TENSODataModule : public IENSOStorage
+{
+public:
+    TENSODataModule(TFileManager* fileManager, TCustomFileModule* predictor, const QString& fileName)
+        : m_store(fileManager, predictor, fileName)
+    {
+        m_store.Load();
+    }
+    int GetState(int year, int month) const override { return m_store.GetState(year, month); }
+
+private:
+    TENSOStorage m_store;
+};
+
+// A factory given in the options, else the system's own reader.
+template <class Module>
+TFileModuleFactory OrOwn(const TFileModuleFactory& given,
+                         SmartPointer<Module> (*own)(TFileManager*))
+{
+    if (given)
+        return given;
+    return [own](TFileManager* manager) { return SmartPointer<TCustomFileModule>(own(manager)); };
+}
 } // namespace
 
 TProgramManager* GetProgramManager()
@@ -101,6 +129,8 @@ TProgramManager::~TProgramManager()
     m_exportManager.Release();
     m_verificationEngine.Release();
     m_mainEngine.Release();
+    // The ENSO store's data-file node belongs to the file manager's files.
+    m_ensoStorage.Release();
     m_fileManager.Release();
     m_definitionManager.Release();
     m_predictorModule.Release();
@@ -212,8 +242,9 @@ void TProgramManager::CreateFileModules()
         }
     };
     try {
-        make(m_options.swatFileModule, m_swatModule, QStringLiteral("_CreateSWATFileModule"));
-        make(m_options.simpleFormatFileModule, m_simpleModule,
+        make(OrOwn(m_options.swatFileModule, &CreateSWATFileModule), m_swatModule,
+             QStringLiteral("_CreateSWATFileModule"));
+        make(OrOwn(m_options.simpleFormatFileModule, &CreateSimpleFormatFileModule), m_simpleModule,
              QStringLiteral("_CreateSimpleFormatFileModule"));
         try {
             if (m_fileManager)
@@ -223,8 +254,9 @@ void TProgramManager::CreateFileModules()
             ReportError(QStringLiteral("_CreateTALOStandardWithFAO56"));
         }
         try {
-            if (m_options.predictorFileModule && m_fileManager)
-                m_predictorModule = m_options.predictorFileModule(m_fileManager.get());
+            if (m_fileManager)
+                m_predictorModule =
+                    OrOwn(m_options.predictorFileModule, &CreatePredictorFileModule)(m_fileManager.get());
         } catch (...) {
             m_predictorModule.Release();
             ShowErrorMessage(kPredictorFailure);
@@ -298,12 +330,14 @@ void TProgramManager::CreateReportManager()
 void TProgramManager::CreateENSODataModule()
 {
     try {
-        if (m_options.ensoStorage) {
-            m_ensoStorage = m_options.ensoStorage(m_programDirectory +
-                                                  QStringLiteral("/Data - Climate/ENSO/SOIValues.txt"));
-            if (m_ensoStorage && m_analysisManager)
-                m_analysisManager->SetENSOStorage(m_ensoStorage.get());
-        }
+        const QString file = m_programDirectory + QStringLiteral("/Data - Climate/ENSO/SOIValues.txt");
+        if (m_options.ensoStorage)
+            m_ensoStorage = m_options.ensoStorage(file);
+        else if (m_fileManager && m_predictorModule)
+            m_ensoStorage = SmartPointer<IENSOStorage>(
+                new TENSODataModule(m_fileManager.get(), m_predictorModule.get(), file));
+        if (m_ensoStorage && m_analysisManager)
+            m_analysisManager->SetENSOStorage(m_ensoStorage.get());
     } catch (...) {
         m_ensoStorage.Release();
         ReportError(QStringLiteral("_CreateENSODataModule"));

@@ -53,14 +53,16 @@ struct TProgramManagerOptions
     // calling thread (headless).
     std::shared_ptr<IEngineHost> engineHost;
 
-    // Data-file modules of other formats (the climate-service module is built in).
+    // Data-file modules; each left empty is the system's own reader (the
+    // climate-service module is always the system's own).
     TFileModuleFactory swatFileModule, simpleFormatFileModule, predictorFileModule, dairyModFileModule;
     TServiceFactory<IBatchProcessManager> batchProcessManager;
     TServiceFactory<IExportManager> exportManager;
     TServiceFactory<ISensitivityManager> sensitivityManager;
     TServiceFactory<IAnalysisManager> analysisManager;
     TServiceFactory<IReportManager> reportManager;
-    // Given the ENSO file ("Data - Climate/ENSO/SOIValues.txt" in the program directory).
+    // Given the ENSO file ("Data - Climate/ENSO/SOIValues.txt" in the program
+    // directory); empty: the system's own store, read by the predictor module.
     std::function<SmartPointer<IENSOStorage>(const QString&)> ensoStorage;
     // Only used when there is a main window.
     TServiceFactory<IFileHistory> fileHistory;

@@ -164,6 +164,9 @@ class IENSOStorage
 {
 public:
     virtual ~IENSOStorage() = default;
+    // The ENSO phase of a month (1 to 12): 0 none known, 1 El Nino, 2 La
+    // Nina, 3 neutral.
+    virtual int GetState(int /*year*/, int /*month*/) const { return 0; }
 };
 
 class IFileHistory

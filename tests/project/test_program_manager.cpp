@@ -103,12 +103,22 @@ TEST_F(ProgramManagerTest, HeadlessConstructionCreatesTheCoreServices)
     EXPECT_EQ(pm.GetInputModule()->GetEngine(), pm.GetSimulationEngine());
     ASSERT_NE(pm.GetModelCodeRepository(), nullptr);
     ASSERT_NE(pm.GetClimateFileModule(), nullptr);
-    EXPECT_EQ(pm.GetFileManager()->GetModuleList().size(), 1u);
+    // The system's own readers, asked in this order whether they open a file.
+    const std::vector<TCustomFileModule*> modules{pm.GetSWATFileModule(), pm.GetSimpleFormatFileModule(),
+                                                  pm.GetClimateFileModule(), pm.GetPredictorFileModule(),
+                                                  pm.GetDairyModFileModule()};
+    std::vector<TCustomFileModule*> registered = pm.GetFileManager()->GetModuleList();
+    EXPECT_EQ(registered, std::vector<TCustomFileModule*>(modules.begin(), modules.begin() + registered.size()));
+    EXPECT_GE(registered.size(), 4u);
+    for (TCustomFileModule* module : registered)
+        EXPECT_NE(module, nullptr);
+    // Without an SOI file every month of the ENSO store has no phase.
+    ASSERT_NE(pm.GetENSOStorage(), nullptr);
+    EXPECT_EQ(pm.GetENSOStorage()->GetState(1990, 5), 0);
     // Services of subsystems that were not handed over stay empty; there is no
     // recent-files list without a main window.
     EXPECT_EQ(pm.GetBatchProcessManager(), nullptr);
     EXPECT_EQ(pm.GetSensitivityAnalysisManager(), nullptr);
-    EXPECT_EQ(pm.GetPredictorFileModule(), nullptr);
     EXPECT_EQ(pm.GetFileHistory(), nullptr);
     EXPECT_EQ(pm.GetCurrentProject(), nullptr);
     EXPECT_EQ(pm.GetCurrentAnalysisManager(), nullptr);
