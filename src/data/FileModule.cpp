@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 namespace qy {
@@ -158,10 +159,17 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
     TAdvChartValueList* d = dates->GetFirstValueList();
     if (!d || i >= d->Count())
         return;
-    auto setMissingRow = [this](int row) {
+    // The value columns, looked up once per gap rather than once per row.
+    auto columns = [this] {
+        std::vector<TDataArrayObject*> list;
         for (int s = 0; s < m_seriesCount; ++s)
             if (TTimeSeriesTreeObject* series = GetTimeSeries(s))
-                series->GetValues()->SetDefaultValue(row, kMissingValue);
+                list.push_back(series->GetValues());
+        return list;
+    };
+    auto setMissingRow = [](const std::vector<TDataArrayObject*>& list, int row) {
+        for (TDataArrayObject* values : list)
+            values->SetDefaultValue(row, kMissingValue);
     };
     const double endOfDay = 86399999.0 / 86400000.0;
 
@@ -185,9 +193,10 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
                 TDataArrayObject* values = series->GetValues();
                 values->SetDefaultValue(i + gap - 1, values->GetFirstValueList()->Value(i));
             }
+        const std::vector<TDataArrayObject*> list = columns();
         for (int k = 1; k <= gap - 1; ++k) {
             d->SetValue(i + k - 1, period::Advance(before, k, ptHour));
-            setMissingRow(i + k - 1);
+            setMissingRow(list, i + k - 1);
         }
         rowIndex = i + gap - 1;
         break;
@@ -198,11 +207,13 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
         if (d1 - d0 <= 1)
             return;
         CheckValueCount(d1 - d0 + rowIndex, m_seriesCount);
+        EnsureCapacity(dates, rowIndex + static_cast<int>(d1 - d0 - 1));
+        const std::vector<TDataArrayObject*> list = columns();
+        d = dates->GetFirstValueList();
         for (long long m = d0 + 1; m <= d1; ++m) {
-            EnsureCapacity(dates, rowIndex);
-            dates->GetFirstValueList()->SetValue(rowIndex, static_cast<double>(m) + endOfDay);
+            d->SetValue(rowIndex, static_cast<double>(m) + endOfDay);
             if (m < d1) {
-                setMissingRow(rowIndex);
+                setMissingRow(list, rowIndex);
                 ++rowIndex;
             }
         }
@@ -214,11 +225,13 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
         if (y1 - y0 <= 1)
             return;
         CheckValueCount(static_cast<long long>(y1 - y0) + rowIndex, m_seriesCount);
+        EnsureCapacity(dates, rowIndex + (y1 - y0 - 1));
+        const std::vector<TDataArrayObject*> list = columns();
+        d = dates->GetFirstValueList();
         for (int y = y0 + 1; y <= y1; ++y) {
-            EnsureCapacity(dates, rowIndex);
-            dates->GetFirstValueList()->SetValue(rowIndex, period::DayNumber(y, 12, 31) + endOfDay);
+            d->SetValue(rowIndex, period::DayNumber(y, 12, 31) + endOfDay);
             if (y < y1) {
-                setMissingRow(rowIndex);
+                setMissingRow(list, rowIndex);
                 ++rowIndex;
             }
         }

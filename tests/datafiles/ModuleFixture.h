@@ -84,7 +84,9 @@ inline std::vector<std::pair<const char*, QByteArray>> BrokenContents()
         {"no line breaks", QByteArray(5000, 'x')},
         {"many fields", "Date " + QByteArray(20000, ' ').replace(" ", "1 ") + "\n19820101 " +
                             QByteArray(20000, ' ').replace(" ", "1 ") + "\n"},
-        {"date jump", "date a b\n19000101 1 2 3\n99991231 1 2 3\n"},
+        // Millions of missing days for ten series: more than a file may hold.
+        {"date jump", "date a b c d e f g h i j\n19000101 1 2 3 4 5 6 7 8 9 10 11\n"
+                      "99991231 1 2 3 4 5 6 7 8 9 10 11\n"},
         {"quotes", "\"\"\"\n\"a,\"b\n\",,,,,\"\n"},
         {"huge numbers", "date a b\n1e309 1e309 1e309\n99999999999999999999 1 1\n"},
     };

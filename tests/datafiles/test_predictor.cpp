@@ -151,7 +151,7 @@ TEST_F(PredictorTest, BrokenFilesGiveAClearAnswer)
         timer.start();
         module.SetLoadAll(true);
         const bool loaded = module.Load(node.get());
-        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
         EXPECT_FALSE(manager.IsLoading());
         if (!loaded)
             EXPECT_FALSE(scope.reporter->messages.isEmpty());

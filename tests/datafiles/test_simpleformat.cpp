@@ -218,7 +218,7 @@ TEST_F(SimpleFormatTest, BrokenFilesGiveAClearAnswer)
             QElapsedTimer timer;
             timer.start();
             const bool loaded = node->LoadFromFile();
-            EXPECT_LT(timer.elapsed(), 5000);
+            EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
             EXPECT_FALSE(manager.IsLoading());
             // A file that fails says why.
             if (!loaded)

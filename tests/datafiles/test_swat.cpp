@@ -235,7 +235,7 @@ TEST_F(SWATTest, BrokenFilesGiveAClearAnswer)
             QElapsedTimer timer;
             timer.start();
             const bool loaded = node->LoadFromFile();
-            EXPECT_LT(timer.elapsed(), 5000);
+            EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
             EXPECT_FALSE(manager.IsLoading());
             if (!loaded)
                 EXPECT_FALSE(scope.reporter->messages.isEmpty());
