@@ -64,8 +64,15 @@ TCustomDataFileTreeObject::~TCustomDataFileTreeObject()
     const std::vector<TCustomTreeObject*> children = GetChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* series = dynamic_cast<TTimeSeriesTreeObject*>(*it);
-        if (!series)
+        if (!series) {
+            // A caption that groups series of this file (one sub-system of a
+            // catchment output) belongs to the file with its series.
+            if (auto* group = dynamic_cast<TCustomContainerTreeObject*>(*it)) {
+                group->DeleteChildren();
+                delete group;
+            }
             continue;
+        }
         if (series->DataFileCount() != 1 || series->GetDataFile(0) != this)
             series->RemoveDataFile(this); // it lives on under its other file
         else

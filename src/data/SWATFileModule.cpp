@@ -183,6 +183,16 @@ int TSWATFileModule::CountSystems(int first, int last) const
     return std::max(1, std::min(largest, last - first + 1));
 }
 
+void TSWATFileModule::DeleteChildrenOf(TCustomContainerTreeObject* container)
+{
+    // The captions of an earlier read of all sub-systems take their series along.
+    for (TCustomTreeObject* child : container->GetChildList())
+        if (!dynamic_cast<TTimeSeriesTreeObject*>(child))
+            if (auto* group = dynamic_cast<TCustomContainerTreeObject*>(child))
+                group->DeleteChildren();
+    container->DeleteChildren();
+}
+
 void TSWATFileModule::BuildSeries(TCustomContainerTreeObject* container, int count, int header)
 {
     CheckSeriesCount(count);
@@ -191,14 +201,16 @@ void TSWATFileModule::BuildSeries(TCustomContainerTreeObject* container, int cou
     for (TCustomTreeObject* child : container->GetChildList())
         allSeries = allSeries && dynamic_cast<TTimeSeriesTreeObject*>(child);
     if (!allSeries || container->GetChildCount() < count) {
-        container->DeleteChildren();
+        DeleteChildrenOf(container);
         for (int i = 0; i < count; ++i) {
             auto* series = new TTimeSeriesTreeObject(container, QString());
             if (container == m_node) {
                 m_node->AddSeries(series);
             } else {
                 container->AddChild(series);
-                series->AddDataFile(m_node); // the file's dates are the series' dates
+                // The series belongs to the file, whose dates are its dates.
+                series->RemoveDataFile(container);
+                series->AddDataFile(m_node);
             }
             series->SetSeriesColour(NextSeriesColour());
         }
@@ -426,7 +438,7 @@ bool TSWATFileModule::Load(TCustomDataFileTreeObject* node)
         } else {
             m_progressStep = 2;
             CheckValueCount(rowsPerSystem * m_systemCount, count);
-            node->DeleteChildren();
+            DeleteChildrenOf(node);
             for (int s = 1; s <= m_systemCount; ++s) {
                 auto* caption =
                     new TCaptionTreeObject(node, QLatin1String(c.captionPrefix) + QString::number(s));

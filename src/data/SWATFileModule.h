@@ -76,6 +76,7 @@ private:
     int SystemNumberOf(int lineIndex) const;
     int CountSystems(int first, int last) const;
     void BuildSeries(TCustomContainerTreeObject* container, int count, int header);
+    void DeleteChildrenOf(TCustomContainerTreeObject* container);
     // Reads the lines of sub-system s into the series of the current container.
     void ReadSystem(int s, int first, int last, int doneBefore, int totalLines);
     void FinishSystem(double startDate, double endDate);

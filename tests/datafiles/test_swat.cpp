@@ -106,6 +106,13 @@ TEST_F(SWATTest, AllSubSystemsHangUnderCaptions)
         EXPECT_EQ(flowIn->GetDates(), node->GetDateArray());
     }
     EXPECT_EQ(Dates(*node).front(), period::DayNumber(2001, 1, 1));
+
+    // Reading one sub-system afterwards replaces the captions by its series.
+    choice.subSystem = 2;
+    node->Reload();
+    ASSERT_EQ(node->GetSeriesCount(), 2);
+    ASSERT_NE(node->GetTimeSeries(0), nullptr);
+    EXPECT_EQ(Column(*node, 0), (std::vector<double>{21, 22, 23}));
 }
 
 TEST_F(SWATTest, SubBasinsAndWaterOutput)
