@@ -34,7 +34,7 @@ public:
     // (created when missing), the summary file and the workers. True when a
     // run was started (a run with nothing to do completes at once).
     bool RunBatchProcess(TBatchProcessObject* configuration);
-    bool IsRunning() const;
+    bool IsRunning() const override;
     // Stops the run in progress and joins its workers: no final file is written.
     void Cancel();
     // Waits until the workers of the latest run have ended.

@@ -13,11 +13,13 @@
 #include "data/SimpleFormatFileModule.h"
 #include "data/TaloFileModule.h"
 #include "engine/VeldranSimulation.h"
+#include "engine/VerificationStatus.h"
 #include "project/QuillabyProject.h"
 #include "registry/ModelCodeRepository.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -54,6 +56,19 @@ TFileModuleFactory OrOwn(const TFileModuleFactory& given,
         return given;
     return [own](TFileManager* manager) { return SmartPointer<TCustomFileModule>(own(manager)); };
 }
+
+// The host of the engines when the application gives none: synchronised
+// work runs in the calling thread, and the verification project is current
+// when the program manager says so.
+class TProgramEngineHost : public TDirectEngineHost
+{
+public:
+    explicit TProgramEngineHost(const TProgramManager* manager) : m_manager(manager) {}
+    bool IsVerificationProjectCurrent() const override { return m_manager->IsVerificationProjectCurrent(); }
+
+private:
+    const TProgramManager* m_manager;
+};
 } // namespace
 
 TProgramManager* GetProgramManager()
@@ -66,9 +81,12 @@ TProgramManager* GetProgramManager()
     return dynamic_cast<TProgramManager*>(object);
 }
 
-TProgramManager::TProgramManager(TProgramManagerOptions options) : m_options(std::move(options))
+TProgramManager::TProgramManager(TProgramManagerOptions options)
+    : m_options(std::move(options)), m_verificationReport(std::make_unique<TVerificationReportObject>())
 {
     try {
+        if (!m_options.engineHost)
+            m_options.engineHost = std::make_shared<TProgramEngineHost>(this);
         m_mainWindow = m_options.mainWindow;
         m_programDirectory =
             m_options.programDirectory.isEmpty() ? QDir::currentPath() : m_options.programDirectory;
@@ -200,6 +218,11 @@ void TProgramManager::CreateVELDRANModel()
         m_mainEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
         // Before each simulation of a run and when the run ends, in the main thread.
         m_mainEngine->FinishedCallback = [this] { RefreshCurrentOutputManager(); };
+        // A completed run of the verification project is verified.
+        m_mainEngine->CompletionCallback = [this] {
+            if (IsVerificationProjectCurrent())
+                VerifySimulationProject();
+        };
         m_mainEngine->Start();
         m_verificationEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
         m_verificationEngine->NoGUI = true;
@@ -499,6 +522,50 @@ TProgramManager::FindCodeSnippets(const std::vector<const TCustomToolbox*>& para
 bool TProgramManager::IsBusy() const
 {
     return m_loading || (m_fileManager && m_fileManager->IsLoading());
+}
+
+QString TProgramManager::GetProgramFilePath() const
+{
+    const QString name = m_options.programFileName.isEmpty()
+                             ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                             : m_options.programFileName;
+    if (name.isEmpty())
+        return {};
+    return QDir(m_programDirectory).filePath(name);
+}
+
+bool TProgramManager::QuiesceEngines()
+{
+    try {
+        const bool batchRunning = m_batchManager && m_batchManager->IsRunning();
+        const bool sensitivityRunning = m_sensitivityManager && m_sensitivityManager->IsRunning();
+        if (batchRunning || sensitivityRunning) {
+            ProjectPrompt().ShowInformation(
+                QStringLiteral("A %1 is running on this project. Please wait until it has finished, or stop "
+                               "it, and try again.")
+                    .arg(batchRunning ? QStringLiteral("batch process") : QStringLiteral("sensitivity analysis")));
+            return false;
+        }
+        // The engines stop their runs and let go of the simulations they
+        // hold; the next UpdateOutput hands the main engine a new list.
+        for (TVELDRANSimulation* engine : {m_mainEngine.get(), m_verificationEngine.get()})
+            if (engine)
+                engine->ReleaseSimulation();
+        return true;
+    } catch (...) {
+        ReportError(QStringLiteral("QuiesceEngines"));
+        return false;
+    }
+}
+
+void TProgramManager::StartSensitivityAnalysis(TCustomContainerTreeObject* analysis)
+{
+    try {
+        if (m_sensitivityManager && analysis)
+            m_sensitivityManager->StartAnalysis(analysis);
+    } catch (...) {
+        ReportError(QStringLiteral("StartSensitivityAnalysis"));
+    }
 }
 
 bool TProgramManager::RunConsoleBatch(const QString& projectPath, int index)

@@ -36,6 +36,7 @@ class TCustomToolbox;
 class TQuillabyProject;
 class TProjectLoadStatus;
 class IEngineHost;
+class TVerificationReportObject;
 
 template <class T> using TServiceFactory = std::function<SmartPointer<T>()>;
 using TFileModuleFactory = std::function<SmartPointer<TCustomFileModule>(TFileManager*)>;
@@ -46,6 +47,9 @@ struct TProgramManagerOptions
     IMainWindow* mainWindow = nullptr;
     // The program directory; empty: the current directory at construction.
     QString programDirectory;
+    // The program file's name in the program directory; empty: the running
+    // program's file name.
+    QString programFileName;
     // Where the file manager keeps its per-user settings; null: the
     // application's settings under the registry key.
     QSettings* settings = nullptr;
@@ -94,6 +98,8 @@ public:
     void UpdateOutput() override;
     void UpdateInputParameterForm() override;
     void SetCalculationProgress(int percent) override;
+    QString GetProgramFilePath() const override;
+    bool QuiesceEngines() override;
 
     // ---- Re-running on change --------------------------------------------------------
     // Rebuilds the current project's active lists and re-runs them on the
@@ -201,6 +207,27 @@ public:
     // manager and runs the configuration; false when there is no batch manager.
     bool RunConsoleBatch(const QString& projectPath, int index);
 
+    // ---- Self-verification (ProgramManagerVerification.cpp) -------------------------------
+    // Opens the verification project file, or starts a new verification project.
+    void SetupVerificationProject();
+    // The user names the verification project file; it is opened when it
+    // exists, otherwise a new verification project takes that name.
+    void SelectVerificationProject();
+    // Makes the verification project current (opening or, after asking,
+    // starting one), marks every simulation modified, selects every output
+    // of the ready ones and re-runs them; the completed run is verified.
+    void RunVerification();
+    // The normal project becomes current again; the verification project stays loaded.
+    void LeaveVerificationMode();
+    // After a completed run of the verification project: the report is
+    // refilled from that run, a failed verdict is shown, and the project's
+    // verification state becomes 2.
+    void VerifySimulationProject();
+    const TVerificationReportObject& GetVerificationReport() const { return *m_verificationReport; }
+
+    // ---- Edits ------------------------------------------------------------------------------
+    void StartSensitivityAnalysis(TCustomContainerTreeObject* analysis) override;
+
     // Has the file manager close every open data file.
     void CloseAllDataFiles();
     // The engine source snippets that mention the parameters.
@@ -275,6 +302,7 @@ private:
     TQuillabyProject* m_currentProject = nullptr;
     QString m_textEditor;
     TProjectLoadStatus* m_loadStatus = nullptr;
+    std::unique_ptr<TVerificationReportObject> m_verificationReport;
 };
 
 // The one program manager of the process, made on first use under the

@@ -53,6 +53,17 @@ TSetupRecordCreator& SensitivitySetupRecordCreator()
     return creator;
 }
 
+TSensitivitySetupDialogCreator& SensitivitySetupDialogCreator()
+{
+    static TSensitivitySetupDialogCreator creator;
+    return creator;
+}
+
+void SetSensitivitySetupDialogCreator(TSensitivitySetupDialogCreator creator)
+{
+    SensitivitySetupDialogCreator() = std::move(creator);
+}
+
 void SetBatchConfigurationCreator(TBatchConfigurationCreator creator)
 {
     BatchConfigurationCreator() = std::move(creator);

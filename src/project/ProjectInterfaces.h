@@ -13,7 +13,9 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -26,6 +28,16 @@ class TFileManager;
 class TDataDefinitionManager;
 class TVeldranInputModule;
 class TCustomFileModule;
+class TCustomDataTemplate;
+class TCustomFormatTreeObject;
+class TCustomToolbox;
+class TSimulationObject;
+class TVerificationReportObject;
+
+// Where the contents of a project package go: "Project" and one folder per
+// data category ("Climate", "Soil", ...), and "SingleBase" for the choice of
+// one base folder. Folders with or without a trailing separator.
+using TImportLocations = std::map<QString, QString>;
 
 // ---- Questions to the user -------------------------------------------------------
 
@@ -55,6 +67,9 @@ public:
     // The save dialog of a project ("Save Quillaby project as..."), starting
     // in the folder; empty when the user cancelled.
     virtual QString ChooseProjectSaveName(const QString& /*startFolder*/) { return {}; }
+    // An open dialog for a project file with its title, starting in the
+    // folder; empty when the user cancelled.
+    virtual QString ChooseProjectFile(const QString& /*title*/, const QString& /*startFolder*/) { return {}; }
     // Asked before Save As writes over an existing file; true allows it.
     virtual bool ConfirmOverwriteProject(const QString& /*path*/) { return false; }
     // The short notice shown after a project was saved.
@@ -66,6 +81,25 @@ public:
     {
         return {};
     }
+    // The small edit dialog (start year, end year, pan-evaporation
+    // multiplier) with its caption and first text; the accepted text, none
+    // when cancelled.
+    virtual std::optional<QString> EditText(const QString& /*caption*/, const QString& /*text*/)
+    {
+        return std::nullopt;
+    }
+    // A folder chosen by the user (a typed name may be created after
+    // asking), starting at the folder; empty when cancelled.
+    virtual QString ChooseFolder(const QString& /*startFolder*/) { return {}; }
+    // The import location dialog for the package, filled with the defaults;
+    // true when the user pressed Import Project (the locations then hold
+    // the choice).
+    virtual bool ChooseImportLocations(const QString& /*packagePath*/, TImportLocations& /*locations*/)
+    {
+        return false;
+    }
+    // The window of a failed self-verification.
+    virtual void ShowVerificationReport(const TVerificationReportObject& /*report*/) {}
 };
 
 // Answers "No" and refuses.
@@ -94,6 +128,8 @@ public:
     virtual TFileManager* GetFileManager() const { return nullptr; }
     // The time steps of the series (the simulations' output objects need them).
     virtual TDataDefinitionManager* GetDataDefinitionManager() const { return nullptr; }
+    // The program file in the program directory (empty: none).
+    virtual QString GetProgramFilePath() const { return {}; }
     // Whether a sensitivity manager exists (sensitivity analyses are only
     // made then).
     virtual bool HasSensitivityManager() const { return false; }
@@ -102,6 +138,13 @@ public:
     // Rebuilds the input views.
     virtual void UpdateInputParameterForm() {}
     virtual void SetCalculationProgress(int /*percent*/) {}
+    // Called before a deletion, relink or reload of something an engine
+    // reads: stops the main engine's run and waits until it rests. False
+    // (the user is told) while a batch or sensitivity run uses the project;
+    // the edit is then refused.
+    virtual bool QuiesceEngines() { return true; }
+    // Hands a new sensitivity analysis to the sensitivity manager.
+    virtual void StartSensitivityAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
 };
 
 // ---- Services of later subsystems held by the program manager ----------------------
@@ -138,6 +181,11 @@ public:
 
 class ISensitivityManager : public IOutputManager
 {
+public:
+    // Whether an analysis is running on the sensitivity thread.
+    virtual bool IsRunning() const { return false; }
+    // Hands the analysis to the sensitivity thread (a running one stops first).
+    virtual void StartAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
 };
 
 class IBatchProcessManager : public IOutputManager
@@ -148,6 +196,8 @@ public:
     // The command-line run of a project's batch configuration; returns when
     // the run has ended, true when it completed.
     virtual bool RunConsoleBatchProcess(const QString& /*projectPath*/, int /*index*/) { return false; }
+    // Whether a batch run's workers are at work.
+    virtual bool IsRunning() const { return false; }
 };
 
 class IExportManager
@@ -217,6 +267,55 @@ public:
     // Reads it from under the project element.
     virtual void ReadFromXML(pugi::xml_document& document, pugi::xml_node projectElement) = 0;
 };
+
+// One candidate parameter of a sensitivity analysis: a real value of a
+// template (element 0) or one element of a real vector.
+struct TSenAnalParameter
+{
+    int ElementIndex = 0;
+    TCustomDataTemplate* Template = nullptr;
+    TCustomFormatTreeObject* Parameter = nullptr;
+};
+
+// The set-up dialog of a new sensitivity analysis as the project drives it.
+// The project installs the four callbacks before showing it; the dialog owns
+// the candidate parameters it is given.
+class ISensitivitySetupDialog
+{
+public:
+    virtual ~ISensitivitySetupDialog() = default;
+    // Makes the analysis object (in the project's sensitivity folder).
+    std::function<TCustomContainerTreeObject*()> CreateAnalysis;
+    // Fills the candidate parameters of the chosen simulation (objective-function index, simulation).
+    std::function<void(int, TCustomTreeObject*, std::vector<std::unique_ptr<TSenAnalParameter>>&)>
+        ListParameters;
+    // Fills the simulations that are ready to simulate.
+    std::function<void(int, std::vector<TSimulationObject*>&)> ListSimulations;
+    // Fills the output descriptors a sensitivity analysis may use.
+    std::function<void(int, std::vector<const TCustomToolbox*>&)> ListOutputs;
+
+    virtual void SetSetupRecord(ISensitivitySetupRecord* record) = 0;
+    virtual void AddObjectiveFunction(const QString& name, int value) = 0;
+    virtual void SetIniFileName(const QString& path) = 0;
+    // Shows the dialog modally; true when the analysis was accepted.
+    virtual bool Execute() = 0;
+    // The analysis the dialog made (null when none).
+    virtual TCustomContainerTreeObject* GetSensitivityAnalysisObject() const = 0;
+    virtual QString GetObjectiveFunctionText() const = 0;
+};
+
+// A sensitivity analysis node as the project names its objective function.
+class ISensitivityAnalysisEntry
+{
+public:
+    virtual ~ISensitivityAnalysisEntry() = default;
+    virtual void SetObjectiveFunctionName(const QString& name) = 0;
+};
+
+using TSensitivitySetupDialogCreator = std::function<std::unique_ptr<ISensitivitySetupDialog>()>;
+// Installed by the sensitivity subsystem's windows.
+void SetSensitivitySetupDialogCreator(TSensitivitySetupDialogCreator creator);
+TSensitivitySetupDialogCreator& SensitivitySetupDialogCreator();
 
 // Makes a new entry in the folder (already its child), or null.
 using TProjectEntryCreator = std::function<TCustomContainerTreeObject*(TDataContainerTreeObject*)>;

@@ -711,13 +711,19 @@ void TQuillabyProject::RemoveTemplates(TDataContainerTreeObject* folder,
 {
     if (!folder)
         return;
-    for (TCustomTreeObject* entry : chosen) {
-        if (folder->IndexOfChild(entry) < 0)
-            continue;
-        if (folder != GetSimulationsFolder())
-            if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
-                UnlinkTemplateFromSimulations(dataTemplate);
-        folder->RemoveData(entry);
+    // An engine may be reading what is removed.
+    if (!QuiesceEngines())
+        return;
+    {
+        TIdentifierKeeper keeper(*this);
+        for (TCustomTreeObject* entry : chosen) {
+            if (folder->IndexOfChild(entry) < 0)
+                continue;
+            if (folder != GetSimulationsFolder())
+                if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
+                    UnlinkTemplateFromSimulations(dataTemplate);
+            folder->RemoveData(entry);
+        }
     }
     if (m_services) {
         m_services->UpdateInputParameterForm();
@@ -739,22 +745,18 @@ TQuillabyProject::MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject
     TCustomContainerTreeObject* folder = AddNewSimulationFolder();
     if (!folder)
         return nullptr;
-    // Leaving a parent renumbers the children that stay, and joining the new
-    // folder numbers the item by its place; a simulation's identifier is that
-    // number, so every identifier is noted first and put back afterwards.
-    RebuildSimulationList();
-    std::vector<std::pair<TSimulationObject*, int>> identifiers;
-    for (TSimulationObject* s : m_allSimulations)
-        identifiers.emplace_back(s, s->TCustomTreeObject::GetIndex());
-    for (TCustomTreeObject* item : selection) {
-        if (!item || item == folder)
-            continue;
-        if (TCustomContainerTreeObject* parent = item->GetParent())
-            parent->RemoveChild(item);
-        folder->AddChild(item);
+    {
+        // Leaving a parent renumbers the children that stay, and joining the
+        // new folder numbers the item by its place.
+        TIdentifierKeeper keeper(*this);
+        for (TCustomTreeObject* item : selection) {
+            if (!item || item == folder)
+                continue;
+            if (TCustomContainerTreeObject* parent = item->GetParent())
+                parent->RemoveChild(item);
+            folder->AddChild(item);
+        }
     }
-    for (const auto& [simulation, id] : identifiers)
-        simulation->SetIndex(id);
     if (m_services) {
         m_services->UpdateInputParameterForm();
         m_services->UpdateOutput();

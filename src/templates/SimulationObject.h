@@ -25,6 +25,7 @@ class TCustomDataTemplate;
 class TOptionsMenuTreeObject;
 class TTimeSeriesDataTemplate;
 class TSoilDataTemplate;
+class TVerificationSimulationStatus;
 template <class T> class TOptValueTreeObject;
 
 // Slots of the fixed pointers.
@@ -185,6 +186,22 @@ public:
     TVeldranOutputObject* GetVeldranOutputObject() const { return m_output.get(); }
     // Layer, crop and pesticide counts and the series of the run, then the report tree.
     void InitialiseOutputObjectForSimulation() override;
+
+    // ---- Self-verification (SimulationVerification.cpp) ------------------------------------------
+    // Before a verification run: every output series selected, the output object made when missing.
+    void SelectAllOutputSeries();
+    // After a run of the verification project (main thread): all series to
+    // "<program>/Verification/outputs/V5-49-03_(dd-mm-yyyy)_<stem>.usr", dated
+    // by the program file, and that file added to the imported data once.
+    // Nothing without the program file.
+    void WriteVerificationOutput() override;
+    // Compares the outputs with the simulation's reference file, writing the
+    // reference when there is none (a status without series then). None
+    // without an output object or on a failure (reported).
+    std::unique_ptr<TVerificationSimulationStatus> Validate();
+    // The folder of the verification outputs, and the reference file of this simulation.
+    QString GetVerificationOutputsFolder() const;
+    QString GetVerificationReferenceFile() const;
 
     // ---- The output object's view of the simulation -------------------------------------------------
     QString GetSimulationName() const override { return GetColumnText(0); }

@@ -57,6 +57,15 @@ public:
     }
     // The simulation's position in the list of all simulations (-1 when absent).
     virtual int GetSimulationListNumber(const TSimulationObject* /*simulation*/) const { return -1; }
+
+    // ---- Self-verification ----------------------------------------------------------------
+    // The project file as stored (may hold the program-folder macro).
+    virtual QString GetProjectFileName() const { return {}; }
+    // The program file in the program directory; its date names the versioned
+    // verification outputs (empty: none).
+    virtual QString GetProgramFilePath() const { return {}; }
+    // The imported-data template of a file, added when missing (null on failure).
+    virtual TCustomDataTemplate* FindOrAddImportedDataTemplate(const QString& /*path*/) { return nullptr; }
 };
 
 class ITemplatePrompt

@@ -1,0 +1,121 @@
+// Self-verification: the verification project beside the normal one, its
+// runs, and the verdict of a completed run.
+
+#include "ProgramManager.h"
+
+#include "core/ErrorReport.h"
+#include "core/Tools.h"
+#include "engine/VerificationStatus.h"
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+
+#include <QFileInfo>
+
+namespace qy {
+
+namespace {
+void ReportFailure(const QString& function)
+{
+    ReportSeriousError(QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"), function);
+}
+} // namespace
+
+// A new, empty verification project named after the verification project
+// file (the project dialog that names a new project belongs to the windows).
+static void StartNewVerificationProject(TProgramManager& manager)
+{
+    manager.InitialiseVerificationProject();
+    if (TQuillabyProject* project = manager.GetVerificationProject())
+        project->SetFileName(manager.GetVerificationProjectFile());
+}
+
+void TProgramManager::SetupVerificationProject()
+{
+    try {
+        if (!m_verificationProjectFile.isEmpty() && QFileInfo(Expand(m_verificationProjectFile)).isFile())
+            OpenFile(m_verificationProjectFile);
+        else
+            StartNewVerificationProject(*this);
+    } catch (...) {
+        ReportFailure(QStringLiteral("SetupVerificationProject"));
+    }
+}
+
+void TProgramManager::SelectVerificationProject()
+{
+    try {
+        const QString name = ProjectPrompt().ChooseProjectFile(
+            QStringLiteral("Please select selected a verification project..."), m_programDirectory + QLatin1Char('/'));
+        if (name.isEmpty())
+            return;
+        m_verificationProjectFile = name;
+        if (QFileInfo(Expand(name)).isFile())
+            OpenFile(name);
+        else
+            StartNewVerificationProject(*this);
+    } catch (...) {
+        ReportFailure(QStringLiteral("SetupVerificationProject"));
+    }
+}
+
+void TProgramManager::RunVerification()
+{
+    try {
+        if (!m_verificationProject) {
+            if (!m_verificationProjectFile.isEmpty() && QFileInfo(Expand(m_verificationProjectFile)).isFile()) {
+                OpenFile(m_verificationProjectFile);
+            } else {
+                if (!ProjectPrompt().AskYesNo(
+                        QStringLiteral("Currently, no verification project exists (or the existing one could not "
+                                       "be found).\nWould you like to set up a new verification project now?")))
+                    return;
+                StartNewVerificationProject(*this);
+            }
+            if (!m_verificationProject)
+                return;
+        }
+        m_currentProject = m_verificationProject;
+        m_verificationProject->RebuildSimulationList();
+        for (TSimulationObject* simulation : m_verificationProject->GetSimulationList()) {
+            simulation->SetModified(true);
+            if (simulation->GetReadyToSimulate())
+                simulation->SelectAllOutputSeries();
+        }
+        UpdateInputParameterForm();
+        // The verdict comes from the run that starts here.
+        m_verificationReport->Clear();
+        UpdateOutput();
+    } catch (...) {
+        ReportFailure(QStringLiteral("RunVerification"));
+    }
+}
+
+void TProgramManager::LeaveVerificationMode()
+{
+    try {
+        if (!IsVerificationProjectCurrent())
+            return;
+        m_currentProject = m_normalProject;
+        UpdateInputParameterForm();
+        UpdateOutput();
+    } catch (...) {
+        ReportFailure(QStringLiteral("LeaveVerificationMode"));
+    }
+}
+
+void TProgramManager::VerifySimulationProject()
+{
+    try {
+        if (!m_verificationProject)
+            return;
+        m_verificationReport->Clear();
+        m_verificationProject->ValidateAllSimulations(*m_verificationReport);
+        if (!m_verificationReport->IsVerified())
+            ProjectPrompt().ShowVerificationReport(*m_verificationReport);
+        m_verificationProject->SetVerificationState(2);
+    } catch (...) {
+        ReportFailure(QStringLiteral("VerifySimulationProject"));
+    }
+}
+
+} // namespace qy
