@@ -235,6 +235,10 @@ void TCustomContainerTreeObject::FireChange()
             ShowWarning(QStringLiteral("childobject not defined."));
             continue;
         }
+        // A handler may have removed later children (a simulation drops an
+        // unlinked option when its neighbour changes): those are skipped.
+        if (IndexOfChild(c) < 0)
+            continue;
         if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(c))
             f->FireChange();
     }

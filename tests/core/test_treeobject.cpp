@@ -670,3 +670,18 @@ TEST(TreeObjectXml, WriteReadWriteRoundTripIsByteIdentical)
     EXPECT_EQ(Serialize(out2), bytes1);
     EXPECT_NE(bytes1.find("<Slope LastModified=\"05/03/2013\">12.5</Slope>"), std::string::npos) << bytes1;
 }
+
+TEST(ContainerChange, AHandlerThatDeletesLaterChildrenDoesNotLeaveThemVisited)
+{
+    TCustomContainerTreeObject root(nullptr, QStringLiteral("Root"), QStringLiteral("R"));
+    auto* first = new TCustomContainerTreeObject(&root, QStringLiteral("A"), QStringLiteral("A"));
+    auto* second = new TCustomContainerTreeObject(&root, QStringLiteral("B"), QStringLiteral("B"));
+    int secondVisits = 0;
+    second->SetOnChange([&](TCustomFormatTreeObject*) { ++secondVisits; });
+    // The first child's handler takes its sibling away, as a simulation
+    // drops an unlinked option.
+    first->SetOnChange([&](TCustomFormatTreeObject*) { delete second; });
+    root.FireChange();
+    EXPECT_EQ(secondVisits, 0);
+    EXPECT_EQ(root.GetChildCount(), 1);
+}

@@ -28,9 +28,16 @@ public:
     TVeldranInputModule* GetInputModule() const override { return m_registry.get(); }
     bool HasSensitivityManager() const override { return sensitivityManager; }
     void UpdateOutput() override { ++updates; }
+    bool QuiesceEngines() override
+    {
+        ++quiesced;
+        return !refuseEdits;
+    }
 
     bool sensitivityManager = false;
+    bool refuseEdits = false;
     int updates = 0;
+    int quiesced = 0;
 
 private:
     QString m_directory;
