@@ -955,19 +955,33 @@ float Rounded4(double v)
 }
 } // namespace
 
-bool TVeldranOutputObject::CompareWithReference(TVerificationSimulationStatus& status,
-                                                const TVeldranOutputObject& reference, QString* error) const
+std::vector<TVELDRANTimeSeriesTreeObject*> TVeldranOutputObject::ChosenSeries(TSeriesChoice choice) const
 {
-    if (reference.GetSeriesCount() < GetSeriesCount()) {
+    if (choice == TSeriesChoice::All)
+        return m_seriesList;
+    std::vector<TVELDRANTimeSeriesTreeObject*> active;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+        if (s->GetActiveOutput())
+            active.push_back(s);
+    return active;
+}
+
+bool TVeldranOutputObject::CompareWithReference(TVerificationSimulationStatus& status,
+                                                const TVeldranOutputObject& reference, QString* error,
+                                                TSeriesChoice choice) const
+{
+    const std::vector<TVELDRANTimeSeriesTreeObject*> mine = ChosenSeries(choice);
+    const std::vector<TVELDRANTimeSeriesTreeObject*> theirs = reference.ChosenSeries(choice);
+    if (theirs.size() < mine.size()) {
         if (error)
             *error = QStringLiteral("The reference holds %1 series, fewer than the %2 of the simulation.")
-                         .arg(reference.GetSeriesCount())
-                         .arg(GetSeriesCount());
+                         .arg(theirs.size())
+                         .arg(mine.size());
         return false;
     }
-    for (int i = 0; i < GetSeriesCount(); ++i) {
-        TVELDRANTimeSeriesTreeObject* own = m_seriesList[static_cast<std::size_t>(i)];
-        TVELDRANTimeSeriesTreeObject* ref = reference.m_seriesList[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        TVELDRANTimeSeriesTreeObject* own = mine[i];
+        TVELDRANTimeSeriesTreeObject* ref = theirs[i];
         TVerificationTimeSeriesStatus record;
         record.Name = own->GetName();
         record.Total = Rounded4(TotalOf(own));
@@ -1047,8 +1061,9 @@ bool TVeldranOutputObject::WriteOutputsToFile(const QString& path, QString* erro
     return true;
 }
 
-bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* error)
+bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* error, TSeriesChoice choice)
 {
+    const std::vector<TVELDRANTimeSeriesTreeObject*> targets = ChosenSeries(choice);
     auto fail = [error](const QString& message) {
         if (error)
             *error = message;
@@ -1092,7 +1107,7 @@ bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* err
             break;
         }
         dates->SetValue(j, EncodeDate(y, m, d) + kEndOfDay);
-        if (items.size() - 1 > GetSeriesCount()) {
+        if (items.size() - 1 > static_cast<qsizetype>(targets.size())) {
             problem = QStringLiteral("Line %1 of \"%2\" holds more values than the simulation has series.")
                           .arg(j + 4)
                           .arg(path);
@@ -1110,8 +1125,7 @@ bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* err
                 }
                 value = *parsed;
             }
-            m_seriesList[static_cast<std::size_t>(l - 1)]->GetValues()->GetFirstValueList()->SetValue(j,
-                                                                                                      value);
+            targets[static_cast<std::size_t>(l - 1)]->GetValues()->GetFirstValueList()->SetValue(j, value);
         }
     }
     for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {

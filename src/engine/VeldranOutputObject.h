@@ -439,9 +439,17 @@ public:
     QString GetCropName(int i) const;
     QString GetPesticideName(int i) const;
     void CopyActiveFlags();
+    // Which series a comparison or a reading takes: every series, or the
+    // active ones in order (the columns of the output text file).
+    enum class TSeriesChoice
+    {
+        All,
+        Active
+    };
+    std::vector<TVELDRANTimeSeriesTreeObject*> ChosenSeries(TSeriesChoice choice) const;
     // False (and a message) when the reference holds fewer series than this object.
     bool CompareWithReference(TVerificationSimulationStatus& status, const TVeldranOutputObject& reference,
-                              QString* error = nullptr) const;
+                              QString* error = nullptr, TSeriesChoice choice = TSeriesChoice::All) const;
     pugi::xml_node WriteToXML(pugi::xml_node parentElement) const;
 
     // Called when a series changes its accumulation or cumulative view.
@@ -455,7 +463,9 @@ public:
     // Both return false with the reason in `error` when the file cannot be
     // written or read; nothing is reported here.
     bool WriteOutputsToFile(const QString& path, QString* error = nullptr);
-    bool ReadOutputsFromFile(const QString& path, QString* error = nullptr);
+    // The file's columns go to the chosen series in order.
+    bool ReadOutputsFromFile(const QString& path, QString* error = nullptr,
+                             TSeriesChoice choice = TSeriesChoice::All);
 
     // ---- Tables of the last run -----------------------------------------------------------------
     TManagementHistory ManagementHistory;

@@ -784,7 +784,7 @@ IEngineOutput* TSimulationObject::CreateOutputObject()
     return GetOutputObject();
 }
 
-void TSimulationObject::InitialiseOutputObjectForSimulation()
+void TSimulationObject::SizeOutputObject()
 {
     if (!m_output)
         return;
@@ -792,6 +792,13 @@ void TSimulationObject::InitialiseOutputObjectForSimulation()
         m_output->SetLayerCount(soil->GetHorizonCountNode()->GetValue());
     m_output->SetCropCount(GetActiveVegetationCount());
     m_output->SetPesticideCount(GetActivePesticideCount());
+}
+
+void TSimulationObject::InitialiseOutputObjectForSimulation()
+{
+    if (!m_output)
+        return;
+    SizeOutputObject();
     m_output->PrepareSeriesForRun(GetDaysInSimulation());
     m_output->CreateReportTree();
 }

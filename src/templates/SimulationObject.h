@@ -186,6 +186,8 @@ public:
     TVeldranOutputObject* GetVeldranOutputObject() const { return m_output.get(); }
     // Layer, crop and pesticide counts and the series of the run, then the report tree.
     void InitialiseOutputObjectForSimulation() override;
+    // The output object's layer, crop and pesticide groups for the linked templates.
+    void SizeOutputObject();
 
     // ---- Self-verification (SimulationVerification.cpp) ------------------------------------------
     // Before a verification run: every output series selected, the output object made when missing.

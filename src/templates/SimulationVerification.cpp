@@ -58,7 +58,9 @@ QString TSimulationObject::GetVerificationReferenceFile() const
 void TSimulationObject::SelectAllOutputSeries()
 {
     try {
+        // Sized first: series that the run's groups add would not be selected.
         CreateOutputObject();
+        SizeOutputObject();
         if (m_output)
             m_output->SelectAllSeries();
     } catch (const std::exception&) {
@@ -120,22 +122,28 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
             }
             return status;
         }
-        // The reference is read by position into an object shaped like this one.
+        // The reference file holds the series that were active when it was
+        // written; it is read, in order, into the same series of an object
+        // shaped like this one.
+        using TChoice = TVeldranOutputObject::TSeriesChoice;
         TVeldranOutputObject stored(this, m_project->GetParameterDescriptors(),
                                     m_project->GetDataDefinitionManager());
         stored.SetLayerCount(m_output->GetLayerCount());
         stored.SetCropCount(m_output->GetCropCount());
         stored.SetPesticideCount(m_output->GetPesticideCount());
+        for (int i = 0; i < stored.GetSeriesCount() && i < m_output->GetSeriesCount(); ++i)
+            stored.GetSeries(i)->SetActiveOutput(m_output->GetSeries(i)->GetActiveOutput());
+        const int own = static_cast<int>(m_output->ChosenSeries(TChoice::Active).size());
         const int columns = HeaderColumnCount(reference);
-        if (columns >= 0 && columns < m_output->GetSeriesCount())
+        if (columns >= 0 && columns < own)
             status->SetFailure(
                 QStringLiteral("The reference \"%1\" holds %2 series, fewer than the %3 of the simulation.")
                     .arg(reference)
                     .arg(columns)
-                    .arg(m_output->GetSeriesCount()));
-        else if (!stored.ReadOutputsFromFile(reference, &error))
+                    .arg(own));
+        else if (!stored.ReadOutputsFromFile(reference, &error, TChoice::Active))
             status->SetFailure(error);
-        else if (!m_output->CompareWithReference(*status, stored, &error))
+        else if (!m_output->CompareWithReference(*status, stored, &error, TChoice::Active))
             status->SetFailure(error);
         return status;
     } catch (const std::exception&) {

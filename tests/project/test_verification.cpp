@@ -1,0 +1,145 @@
+// Self-verification of the example project: the first run writes each
+// simulation's reference and passes, an unchanged run passes again, a
+// changed parameter fails with the comparison's text, and a stale reference
+// fails cleanly.
+
+#include "ProjectTestSupport.h"
+
+#include "engine/VeldranSimulation.h"
+#include "engine/VerificationStatus.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+#include "templates/SoilDataTemplate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+struct VerificationPrompt : IProjectPrompt
+{
+    TSaveAnswer AskSaveModifiedTemplate(const QString&) override { return TSaveAnswer::No; }
+    bool ConfirmOverwritePartlyLoaded(const QString&) override { return false; }
+    bool AskYesNo(const QString& text) override
+    {
+        questions << text;
+        return false;
+    }
+    void ShowVerificationReport(const TVerificationReportObject& report) override
+    {
+        shownReports << report.GetReportText(QStringLiteral("Champion")).join('\n');
+    }
+    QStringList questions, shownReports;
+};
+
+class VerificationTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        SetProjectPrompt(prompt);
+        WriteAll(dir.filePath("quillaby"), "program");
+    }
+    void TearDown() override { SetProjectPrompt(nullptr); }
+    TProgramManagerOptions Options()
+    {
+        TProgramManagerOptions o = Headless();
+        o.programFileName = QStringLiteral("quillaby");
+        return o;
+    }
+    static void RunAndWait(TProgramManager& pm)
+    {
+        pm.RunVerification();
+        ASSERT_TRUE(pm.GetSimulationEngine()->WaitUntilIdle(120000));
+    }
+
+    const QString example = QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
+    std::shared_ptr<VerificationPrompt> prompt = std::make_shared<VerificationPrompt>();
+};
+
+} // namespace
+
+TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnAStaleReference)
+{
+    TProgramManager pm(Options());
+    pm.SetVerificationProjectFile(example);
+    ASSERT_TRUE(pm.LoadFromFile(example, false));
+    TQuillabyProject* project = pm.GetVerificationProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(pm.GetNormalProject(), nullptr);
+    ASSERT_EQ(project->GetSimulationCount(), 4);
+    for (TSimulationObject* s : project->GetSimulationList())
+        s->GetEndYearNode()->SetText("1986"); // two years keep the runs short
+
+    RunAndWait(pm);
+    EXPECT_TRUE(prompt->questions.isEmpty());
+    EXPECT_EQ(project->GetVerificationState(), 2);
+    const TVerificationReportObject& report = pm.GetVerificationReport();
+    ASSERT_EQ(report.GetSimulationCount(), 4);
+    EXPECT_TRUE(report.IsVerified());
+    const QDir outputs(dir.filePath("Verification/outputs"));
+    for (TSimulationObject* s : project->GetSimulationList()) {
+        SCOPED_TRACE(s->GetDescriptiveName().toStdString());
+        EXPECT_EQ(QFileInfo(s->GetVerificationReferenceFile()).absolutePath(), outputs.filePath("Champion"));
+        EXPECT_TRUE(QFileInfo::exists(s->GetVerificationReferenceFile()));
+    }
+    EXPECT_TRUE(report.GetSimulationStatus(0)->GetTimeSeriesStatus().empty()) << "the first run is the reference";
+    const QStringList versioned = outputs.entryList({"V5-49-03_(*)_*.usr"}, QDir::Files);
+    EXPECT_EQ(versioned.size(), 4);
+    EXPECT_EQ(project->GetImportedDataCount(), 4);
+
+    // The same inputs again: every series is compared and passes; the
+    // versioned files are replaced, their data entries not added again.
+    RunAndWait(pm);
+    ASSERT_EQ(report.GetSimulationCount(), 4);
+    EXPECT_TRUE(report.IsVerified());
+    EXPECT_GT(report.GetSimulationStatus(0)->GetTimeSeriesStatus().size(), 10u);
+    EXPECT_EQ(project->GetImportedDataCount(), 4);
+    EXPECT_TRUE(prompt->shownReports.isEmpty()) << prompt->shownReports.join("\n---\n").toStdString();
+
+    // A changed soil parameter changes the runoff of the clay simulations.
+    auto* clay = dynamic_cast<TSoilDataTemplate*>(project->GetSoilTemplatesFolder()->GetChild(0));
+    ASSERT_NE(clay, nullptr);
+    clay->GetRunoffCurveNumberNode()->SetValue(clay->GetRunoffCurveNumberNode()->GetValue() + 10);
+    RunAndWait(pm);
+    EXPECT_FALSE(report.IsVerified());
+    ASSERT_EQ(prompt->shownReports.size(), 1);
+    EXPECT_TRUE(prompt->shownReports[0].contains("FAILED CHECKSUM: change = ")) << prompt->shownReports[0].toStdString();
+    EXPECT_TRUE(prompt->shownReports[0].contains("Passed Verification")) << "the loam simulations are unchanged";
+
+    // A reference written by an older program with fewer series fails with
+    // a reason, not a crash.
+    clay->GetRunoffCurveNumberNode()->SetValue(clay->GetRunoffCurveNumberNode()->GetValue() - 10);
+    TSimulationObject* first = project->GetSimulation(0);
+    const QString reference = first->GetVerificationReferenceFile();
+    QStringList lines = QString::fromLatin1(ReadAll(reference)).split('\n');
+    for (int i = 2; i < lines.size(); ++i)
+        lines[i] = lines[i].section(',', 0, 1);
+    WriteAll(reference, lines.join('\n').toLatin1());
+    RunAndWait(pm);
+    EXPECT_FALSE(report.IsVerified());
+    EXPECT_FALSE(report.GetSimulationStatus(0)->Passed());
+    EXPECT_TRUE(report.GetSimulationStatus(0)->GetFailure().contains("fewer than"));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(report.GetSimulationStatus(i)->Passed()) << i;
+
+    pm.LeaveVerificationMode();
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(pm.GetVerificationProject(), project) << "the verification project stays loaded";
+}
+
+TEST_F(VerificationTest, RunningWithoutAVerificationProjectAsksAndNoLeavesEverythingAsItWas)
+{
+    TProgramManager pm(Options());
+    pm.RunVerification();
+    ASSERT_EQ(prompt->questions.size(), 1);
+    EXPECT_TRUE(prompt->questions[0].startsWith("Currently, no verification project exists"));
+    EXPECT_EQ(pm.GetVerificationProject(), nullptr);
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+}
