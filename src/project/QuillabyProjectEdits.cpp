@@ -421,7 +421,8 @@ void TQuillabyProject::AddNewSensitivityAnalysis()
 void TQuillabyProject::ValidateAllSimulations(TVerificationReportObject& report)
 {
     for (TSimulationObject* simulation : std::vector<TSimulationObject*>(m_allSimulations))
-        report.AddSimulationStatus(simulation->Validate());
+        if (std::unique_ptr<TVerificationSimulationStatus> status = simulation->Validate())
+            report.AddSimulationStatus(*status);
 }
 
 QString TQuillabyProject::GetProgramFilePath() const

@@ -104,7 +104,7 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
         if (!m_output)
             return nullptr;
         auto status = std::make_unique<TVerificationSimulationStatus>();
-        status->SetName(GetDescriptiveName());
+        status->Name = GetDescriptiveName();
         const QString reference = GetVerificationReferenceFile();
         if (!QDir().mkpath(QFileInfo(reference).absolutePath())) {
             ReportError(QStringLiteral("SimulationObject"), QStringLiteral("TSimulationObject"),
@@ -135,16 +135,20 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
             stored.GetSeries(i)->SetActiveOutput(m_output->GetSeries(i)->GetActiveOutput());
         const int own = static_cast<int>(m_output->ChosenSeries(TChoice::Active).size());
         const int columns = HeaderColumnCount(reference);
-        if (columns >= 0 && columns < own)
-            status->SetFailure(
-                QStringLiteral("The reference \"%1\" holds %2 series, fewer than the %3 of the simulation.")
-                    .arg(reference)
-                    .arg(columns)
-                    .arg(own));
-        else if (!stored.ReadOutputsFromFile(reference, &error, TChoice::Active))
-            status->SetFailure(error);
-        else if (!m_output->CompareWithReference(*status, stored, &error, TChoice::Active))
-            status->SetFailure(error);
+        if (columns >= 0 && columns < own) {
+            // A reference written with fewer series: one failed count says so.
+            TVerificationTimeSeriesStatus stale;
+            stale.Name = QStringLiteral("Series in the reference");
+            stale.Count = own;
+            stale.ReferenceCount = columns;
+            status->AddTimeSeriesStatus(stale);
+        } else if (!stored.ReadOutputsFromFile(reference, &error, TChoice::Active) ||
+                   !m_output->CompareWithReference(*status, stored, &error, TChoice::Active)) {
+            // A reference that cannot be compared: its reason, untested.
+            TVerificationTimeSeriesStatus unreadable;
+            unreadable.Name = error;
+            status->AddTimeSeriesStatus(unreadable);
+        }
         return status;
     } catch (const std::exception&) {
         ReportSeriousError(QStringLiteral("Validate"));

@@ -125,7 +125,10 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     RunAndWait(pm);
     EXPECT_FALSE(report.IsVerified());
     EXPECT_FALSE(report.GetSimulationStatus(0)->Passed());
-    EXPECT_TRUE(report.GetSimulationStatus(0)->GetFailure().contains("fewer than"));
+    const TVerificationTimeSeriesStatus* stale = report.GetSimulationStatus(0)->GetTimeSeriesStatus(0);
+    ASSERT_NE(stale, nullptr);
+    EXPECT_EQ(stale->GetReportLine(), QStringLiteral("Series in the reference: ").leftJustified(40) +
+                                          QStringLiteral("FAILED DATA COUNT: (%1,1)").arg(stale->Count));
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(report.GetSimulationStatus(i)->Passed()) << i;
 
