@@ -684,4 +684,5 @@ TEST(ContainerChange, AHandlerThatDeletesLaterChildrenDoesNotLeaveThemVisited)
     root.FireChange();
     EXPECT_EQ(secondVisits, 0);
     EXPECT_EQ(root.GetChildCount(), 1);
+    delete first;
 }
