@@ -34,6 +34,9 @@ inline double Min(double a, double b)
 int IndexOfDate(double date, const std::vector<double>& dates);
 // First equal date at or after `start`, else the first equal date before it; -1 when none.
 int IndexOfDateFrom(double date, const std::vector<double>& dates, int start);
+// The rainfall of the n days ending `offset` days before day `index` of the
+// series (days before the start of the series are skipped).
+double SumRecentRainfall(const std::vector<double>& rain, int index, int n, int offset);
 // Linear interpolation in an x-y table (see the implementation for the rules at the ends).
 double InterpolateTable(const TScatterValues* table, double x);
 

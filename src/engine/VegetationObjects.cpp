@@ -340,14 +340,7 @@ bool TVELDRAN_LAI_VegObject::SatisfiesFallowConditions()
 
 double TVELDRAN_LAI_VegObject::SumRecentRainfall(int n, int offset) const
 {
-    const std::vector<double>& rain = Engine->RainfallSeries;
-    double total = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const int idx = Engine->ClimateIndex - offset - j;
-        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size())
-            total += rain[static_cast<std::size_t>(idx)];
-    }
-    return total;
+    return qy::SumRecentRainfall(Engine->RainfallSeries, Engine->ClimateIndex, n, offset);
 }
 
 bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions()

@@ -12,6 +12,7 @@
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
 #include "EngineTools.h"
+#include "TillageObject.h"
 #include "VegetationObjects.h"
 
 #include <array>
@@ -45,17 +46,6 @@ public:
            PestWaterPhaseConc = 0.0, PestRunoffConc = 0.0, PestLossRunoffWater = 0.0,
            PestLossRunoffSediment = 0.0, PestLossRunoff = 0.0, PestLossLeaching = 0.0,
            TotalPestLossAsPercentOfInput = 0.0;
-};
-
-// One tillage option of the simulation (the tillage model fills it in).
-class TTillageObject
-{
-public:
-    explicit TTillageObject(TVELDRANSimulation* engine) : Engine(engine) {}
-    virtual ~TTillageObject() = default;
-    virtual void AdjustDatesForYear(int /*year*/) {}
-    virtual void CheckTrigger() {}
-    TVELDRANSimulation* Engine;
 };
 
 // Thrown by a daily step that cannot go on; the day fails.
@@ -176,9 +166,9 @@ public:
     virtual void GrowVegetation();
     virtual void UpdateWaterBalance();
     virtual void ModelRingTank() {}
-    virtual void ApplyTillage() {}
+    virtual void ApplyTillage();
     virtual void CalculateResidue();
-    virtual void CalculateErosion() {}
+    virtual void CalculateErosion();
     virtual void CalculatePesticide() {}
     virtual void CalculatePhosphorus() {}
     virtual void CalculateNitrate() {}
@@ -210,6 +200,12 @@ public:
     bool CanPlant(TCustomVELDRANVegObject* v);
     bool IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const;
     void CalculateTotalResidue();
+    // A tillage: multiplies every crop's residue and sets the day's roughness.
+    void ApplyTillageEffect(double residueMultiplier, double roughnessRatio);
+    // The total cover (%) that the erosion step takes: canopy and residue, or
+    // what the irrigation's cover-effects option leaves of them on a day with
+    // irrigation runoff.
+    double ErosionCoverPercent() const;
     void FillRotationOrderedCrops();
     // Year, month and day of Today (cached: the day loop asks often).
     void TodayCivil(int& year, int& month, int& day) const

@@ -91,6 +91,16 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
     e.SetVegetationCount(1, TVegetationModel::LAI);
     SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
     e.SetPesticideCount(1);
+    // Tillage at each sowing and in an automatic window.
+    e.UseTillage = true;
+    e.SetTillageCount(2);
+    e.GetTillage(0)->TillageFormat = 2;
+    e.GetTillage(0)->PrimaryCropResMultiplier = 0.5;
+    e.GetTillage(1)->TillageFormat = 0;
+    e.GetTillage(1)->StartTillWindow = {1, 9};
+    e.GetTillage(1)->EndTillWindow = {31, 3};
+    e.GetTillage(1)->NoDaysToTotalRain = 3;
+    e.GetTillage(1)->MinDaysBetweenTills = 30;
     e.StartDate = climate.start;
     e.number_of_days_in_simulation = days;
     auto out = env.Make();

@@ -1,0 +1,84 @@
+#include "TillageObject.h"
+
+#include "EngineTools.h"
+#include "VeldranSimulation.h"
+
+namespace qy {
+
+namespace {
+
+// The date of a day and month in a year; missing when the year has no such day.
+double DateOrMissing(int year, const TDayMonth& dm)
+{
+    return IsValidCivilDate(year, dm.month, dm.day) ? CivilToDate(year, dm.month, dm.day) : kEngineMissing;
+}
+
+} // namespace
+
+void TTillageObject::AdjustDatesForYear(int year)
+{
+    if (TillageFormat == FixedDates) {
+        const TDayMonth* dates[4] = {&PrimaryTillDate, &SecondaryTillDate1, &SecondaryTillDate2,
+                                     &SecondaryTillDate3};
+        for (std::size_t i = 0; i < 4; ++i)
+            TillDatesThisYear[i] = TillDateActive[i] ? DateOrMissing(year, *dates[i]) : kEngineMissing;
+    } else if (TillageFormat == Automatic) {
+        WindowStartDate = DateOrMissing(year, StartTillWindow);
+        WindowEndDate = DateOrMissing(year, EndTillWindow);
+    }
+}
+
+bool TTillageObject::IsInWindow(double today) const
+{
+    if (WindowStartDate == kEngineMissing || WindowEndDate == kEngineMissing)
+        return false;
+    if (WindowStartDate <= WindowEndDate)
+        return WindowStartDate <= today && today <= WindowEndDate;
+    // Across the new year: from the start to 31 December and from 1 January to the end.
+    return today >= WindowStartDate || today <= WindowEndDate;
+}
+
+bool TTillageObject::TillsToday() const
+{
+    const TVELDRANSimulation& e = *Engine;
+    const TCustomVELDRANVegObject* crop = e.CurrentCrop;
+    if (!crop || crop->Kind() != TVegetationModel::LAI)
+        return false;
+    int cropNumber = 0; // 1 for the first vegetation option
+    for (int i = 0; i < e.VegetationCount(); ++i)
+        if (e.GetVegetation(i) == crop)
+            cropNumber = i + 1;
+    const int f = TillageFormat;
+    if (crop->IsFallow()) {
+        if (crop->HarvestedToday)
+            return f == AtHarvestAll || (f >= AtHarvestCrop1 && f <= AtHarvestCrop1 + 2 &&
+                                         cropNumber == f - AtHarvestCrop1 + 1);
+        switch (f) {
+        case FixedDates:
+            for (double d : TillDatesThisYear)
+                if (d != kEngineMissing && d == e.Today)
+                    return true;
+            return false;
+        case Automatic:
+            return IsInWindow(e.Today) && (e.DaysSinceTillage == -1 || e.DaysSinceTillage >= MinDaysBetweenTills) &&
+                   SumRecentRainfall(e.RainfallSeries, e.ClimateIndex, NoDaysToTotalRain, 0) >= RainForPrimaryTill;
+        case Sequence:
+            return IndexOfDate(e.Today, PrimaryTillageDates) >= 0;
+        default:
+            return false;
+        }
+    }
+    const auto* lai = static_cast<const TVELDRAN_LAI_VegObject*>(crop);
+    if (crop->IsGrowing() && lai->FirstGrowthDay)
+        return f == AtPlantingAll ||
+               (f >= AtPlantingCrop1 && f <= AtPlantingCrop1 + 2 && cropNumber == f - AtPlantingCrop1 + 1);
+    return false;
+}
+
+void TTillageObject::CheckTrigger()
+{
+    if (TillsToday())
+        Engine->ApplyTillageEffect(PrimaryCropResMultiplier, PrimaryRoughnessRatio);
+}
+
+} // namespace qy

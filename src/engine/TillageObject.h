@@ -1,0 +1,73 @@
+#pragma once
+// TTillageObject: one tillage option of a simulation.
+//
+// The tillage template fills the inputs before a run; each simulated day the
+// engine renews the dates of the current year (AdjustDatesForYear) and, in its
+// tillage step, asks every tillage object whether it tills today
+// (CheckTrigger). Tillage acts only while the LAI crop model is in use. Plain
+// C++: this runs inside the day loop and never allocates.
+
+#include "EngineFields.h"
+
+#include <array>
+#include <vector>
+
+namespace qy {
+
+class TVELDRANSimulation;
+
+// The inputs of one tillage option, as the tillage template writes them.
+struct TTillageInputs
+{
+    // 0 "Automatic", 1 "Fixed Dates (annual)", 2-5 "At Planting (All Crops)" and
+    // crops 1-3, 6-9 "At Harvest (All Crops)" and crops 1-3, 10 "Sequence".
+    int TillageFormat = 0;
+    int PrimaryTillType = 0; // kept for reports; no daily step reads it
+    double PrimaryCropResMultiplier = 1.0, PrimaryRoughnessRatio = 0.0;
+    TDayMonth StartTillWindow, EndTillWindow;
+    TDayMonth PrimaryTillDate, SecondaryTillDate1, SecondaryTillDate2, SecondaryTillDate3;
+    std::array<bool, 4> TillDateActive{true, false, false, false};
+    double RainForPrimaryTill = 0.0;
+    int NoDaysToTotalRain = 0, MinDaysBetweenTills = 0;
+    std::vector<double> PrimaryTillageDates; // full dates, for "Sequence"
+};
+
+class TTillageObject : public TTillageInputs
+{
+public:
+    enum TFormat {
+        Automatic = 0,
+        FixedDates = 1,
+        AtPlantingAll = 2,
+        AtPlantingCrop1 = 3,
+        AtHarvestAll = 6,
+        AtHarvestCrop1 = 7,
+        Sequence = 10
+    };
+
+    explicit TTillageObject(TVELDRANSimulation* engine) : Engine(engine) {}
+    virtual ~TTillageObject() = default;
+    TTillageObject(const TTillageObject&) = delete;
+    TTillageObject& operator=(const TTillageObject&) = delete;
+
+    // Renews the fixed dates and the window for the year. A day and month that
+    // forms no date in the year (29 February outside a leap year) gives no
+    // date: that date, or the whole window, does not till that year.
+    virtual void AdjustDatesForYear(int year);
+    // Tills today (through the engine's ApplyTillageEffect) when the format's
+    // condition holds.
+    virtual void CheckTrigger();
+    // Whether the format's condition holds today.
+    bool TillsToday() const;
+
+    TVELDRANSimulation* Engine;
+
+    // ---- Dates of the current year (kEngineMissing where there is none) ----
+    std::array<double, 4> TillDatesThisYear{kEngineMissing, kEngineMissing, kEngineMissing, kEngineMissing};
+    double WindowStartDate = kEngineMissing, WindowEndDate = kEngineMissing;
+
+private:
+    bool IsInWindow(double today) const;
+};
+
+} // namespace qy
