@@ -225,6 +225,13 @@ public:
     void VerifySimulationProject();
     const TVerificationReportObject& GetVerificationReport() const { return *m_verificationReport; }
 
+    // ---- Project packages (ProgramManagerPackages.cpp) --------------------------------------
+    // Packs the open project (".quillabypkg" appended when the name lacks it).
+    void ExportProjectPackage(const QString& packagePath);
+    // Asks where to unpack (the location dialog, or one folder), unpacks into
+    // a fresh project and offers to open it.
+    void ImportProjectPackage(const QString& packagePath, bool showLocationDialog);
+
     // ---- Edits ------------------------------------------------------------------------------
     void StartSensitivityAnalysis(TCustomContainerTreeObject* analysis) override;
 

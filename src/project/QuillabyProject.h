@@ -317,6 +317,16 @@ public:
     void ListSensitivityParameters(TCustomTreeObject* simulation,
                                    std::vector<std::unique_ptr<TSenAnalParameter>>& list) const;
 
+    // ---- Packages (ProjectPackage.cpp) ---------------------------------------------------------
+    // Writes the package (replacing the file only when it is complete on
+    // disk): the project file as saved, then each category's data files.
+    // Tells the user where it went, or that a category is missing.
+    bool ExportPackageData(const QString& packagePath);
+    // On a fresh project: unpacks the package into the locations, reads its
+    // project file, re-points the templates at the unpacked files and saves
+    // the project there. False when nothing usable was unpacked.
+    bool ImportPackageData(const QString& packagePath, const TImportLocations& locations);
+
     // ---- Self-verification ---------------------------------------------------------------------
     // Each simulation's Validate, in list order, into the report; a
     // simulation without outputs adds nothing.

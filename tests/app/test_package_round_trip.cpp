@@ -1,0 +1,89 @@
+// The example project packed, unpacked into an empty folder and run: its
+// batch writes the same yearly files as the original project's batch.
+
+#include "project/ProgramManager.h"
+#include "project/ProjectPackage.h"
+#include "project/QuillabyProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qy;
+
+namespace {
+
+// Runs the program's batch of the project in the folder; its results folder.
+QString RunBatch(const QString& workFolder, const QString& project)
+{
+    QProcess process;
+    process.setWorkingDirectory(workFolder);
+    process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + project});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardOutput().toStdString();
+    return QDir(workFolder).filePath(QStringLiteral("results"));
+}
+
+QStringList Lines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(PackageRoundTrip, TheUnpackedExampleRunsToTheSameYearlyFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString example =
+        QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
+    QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    TProgramManagerOptions options;
+    options.programDirectory = dir.path();
+    options.settings = &settings;
+    TProgramManager pm(options);
+    ASSERT_TRUE(pm.LoadFromFile(example, false));
+    pm.ExportProjectPackage(dir.filePath(QStringLiteral("champion")));
+    const QString package = dir.filePath(QStringLiteral("champion.quillabypkg"));
+    ASSERT_TRUE(QFile::exists(package));
+
+    const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
+    {
+        TQuillabyProject fresh(&pm);
+        ASSERT_TRUE(fresh.ImportPackageData(package, FolderImportLocations(unpacked)));
+    }
+    const QString copy = QDir(unpacked).filePath(QStringLiteral("Champion.qyk"));
+    ASSERT_TRUE(QFile::exists(copy));
+    ASSERT_TRUE(QFile::exists(QDir(unpacked).filePath(QStringLiteral("Soil/Clay.soil"))));
+    ASSERT_TRUE(QFile::exists(QDir(unpacked).filePath(QStringLiteral("Climate/champion_daily.txt"))));
+    EXPECT_FALSE(QString::fromUtf8(QFile(copy).exists() ? Lines(copy).join('\n').toUtf8() : QByteArray())
+                     .contains(QStringLiteral("examples/champion")))
+        << "the unpacked project names only unpacked files";
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")) && QDir(dir.path()).mkpath(QStringLiteral("b")));
+    const QDir original(RunBatch(dir.filePath(QStringLiteral("a")), example));
+    const QDir roundTrip(RunBatch(dir.filePath(QStringLiteral("b")), copy));
+    const QStringList yearly = original.entryList({QStringLiteral("*(YEARLY).txt")}, QDir::Files);
+    ASSERT_EQ(yearly.size(), 4);
+    EXPECT_EQ(roundTrip.entryList({QStringLiteral("*(YEARLY).txt")}, QDir::Files), yearly);
+    for (const QString& name : yearly) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList a = Lines(original.filePath(name));
+        const QStringList b = Lines(roundTrip.filePath(name));
+        ASSERT_EQ(a.size(), b.size());
+        QStringList differing;
+        for (int i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                differing << a[i] + QStringLiteral(" | ") + b[i];
+        // Only the header's project file and time may differ.
+        for (const QString& line : differing)
+            EXPECT_TRUE(line.startsWith(QLatin1Char('#'))) << line.toStdString();
+        EXPECT_LE(differing.size(), 2) << differing.join('\n').toStdString();
+    }
+}

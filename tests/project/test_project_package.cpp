@@ -1,0 +1,247 @@
+// Project packages: what an export holds, safe unpacking of crafted
+// archives, re-pointing templates at unpacked files, and the import locations.
+
+#include "ProjectTestSupport.h"
+
+#include "project/ProjectPackage.h"
+#include "project/QuillabyProject.h"
+#include "templates/SoilDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <gtest/gtest.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+struct PackagePrompt : IProjectPrompt
+{
+    TSaveAnswer AskSaveModifiedTemplate(const QString&) override { return TSaveAnswer::No; }
+    bool ConfirmOverwritePartlyLoaded(const QString&) override { return false; }
+    bool AskYesNo(const QString& text) override
+    {
+        questions << text;
+        return yes;
+    }
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowInformation(const QString& text) override { informations << text; }
+    bool yes = false;
+    QStringList questions, errors, informations;
+};
+
+std::vector<std::pair<QString, QByteArray>> Entries(const QString& path)
+{
+    std::vector<std::pair<QString, QByteArray>> entries;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return entries;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile in(&zip);
+        in.open(QIODevice::ReadOnly);
+        entries.emplace_back(zip.getCurrentFileName(), in.readAll());
+    }
+    return entries;
+}
+
+void MakePackage(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto& [name, data] : entries) {
+        QuaZipFile out(&zip);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        out.write(data);
+        out.close();
+    }
+    zip.close();
+}
+
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class PackageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        services = std::make_unique<FakeProjectServices>(dir.path());
+        SetProjectPrompt(prompt);
+    }
+    void TearDown() override { SetProjectPrompt(nullptr); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    std::unique_ptr<TQuillabyProject> NewProject()
+    {
+        return std::make_unique<TQuillabyProject>(services.get());
+    }
+    // A saved project whose soil folder holds templates of the files.
+    QByteArray SavedProject(const QString& projectFile, const QStringList& soilFiles)
+    {
+        auto project = NewProject();
+        for (const QString& file : soilFiles) {
+            auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+            soil->SetName(QFileInfo(file).baseName());
+            soil->SetFileName(file);
+        }
+        project->SetFileName(projectFile);
+        EXPECT_TRUE(project->SaveToFile());
+        return ReadAll(projectFile);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FakeProjectServices> services;
+    std::shared_ptr<PackagePrompt> prompt = std::make_shared<PackagePrompt>();
+};
+
+} // namespace
+
+TEST_F(PackageTest, ExportHoldsTheSavedProjectAndTheExistingFilesOfEachCategory)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("src/one") && QDir(dir.path()).mkpath("src/two"));
+    WriteAll(Path("src/a.soil"), "<a/>");
+    WriteAll(Path("src/b.soil"), "<b/>");
+    WriteAll(Path("src/one/station.txt"), "first");
+    WriteAll(Path("src/two/station.txt"), "second");
+    auto project = NewProject();
+    for (const char* file : {"src/a.soil", "src/b.soil", "src/missing.soil"}) {
+        auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+        soil->SetFileName(Path(file));
+    }
+    for (const char* file : {"src/one/station.txt", "src/two/station.txt"}) {
+        auto* climate = new TTimeSeriesDataTemplate(project.get(), project->GetClimateDataFolder());
+        climate->SetFileName(Path(file));
+    }
+    project->SetFileName(Path("src/Field.qyk"));
+    ASSERT_TRUE(project->SaveToFile());
+    const QByteArray saved = ReadAll(Path("src/Field.qyk"));
+
+    ASSERT_TRUE(project->ExportPackageData(Path("out.quillabypkg")));
+    const auto entries = Entries(Path("out.quillabypkg"));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], std::make_pair(QStringLiteral("Project/Field.qyk"), saved));
+    EXPECT_EQ(entries[1], std::make_pair(QStringLiteral("Climate/station.txt"), QByteArray("second")))
+        << "files of one name share an entry, the later one wins";
+    EXPECT_EQ(entries[2].first, "Soil/a.soil");
+    EXPECT_EQ(entries[3].first, "Soil/b.soil");
+    QuaZip zip(Path("out.quillabypkg"));
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    ASSERT_TRUE(zip.goToFirstFile());
+    QuaZipFileInfo64 info;
+    ASSERT_TRUE(zip.getCurrentFileInfo(&info));
+    EXPECT_EQ(info.comment, Path("src/Field.qyk"));
+    ASSERT_EQ(prompt->informations.size(), 1);
+    EXPECT_EQ(prompt->informations[0],
+              "The current project has been exported to:\n" + Path("out.quillabypkg"));
+
+    // A package that cannot be written is reported, not announced.
+    MessageCapture capture;
+    EXPECT_FALSE(project->ExportPackageData(Path("no/such/folder/x.quillabypkg")));
+    EXPECT_EQ(prompt->informations.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(Path("no/such/folder/x.quillabypkg")));
+}
+
+TEST_F(PackageTest, CraftedEntriesAreSkippedReportedAndNothingIsWrittenOutsideTheTarget)
+{
+    const QByteArray project = SavedProject(Path("made.qyk"), {"C:\\old\\ok.soil"});
+    ASSERT_TRUE(QDir(dir.path()).mkpath("box/target"));
+    MakePackage(Path("crafted.quillabypkg"), {{"Project/made.qyk", project},
+                                              {"../evil.txt", "x"},
+                                              {"/tmp/abs.txt", "x"},
+                                              {"Project/../../y", "x"},
+                                              {"Soil\\back.soil", "x"},
+                                              {"Soil/../../z.soil", "x"},
+                                              {"Soil/C:evil.soil", "x"},
+                                              {"Soil/", ""},
+                                              {"Soil/ok.soil", "<ok/>"},
+                                              {"Other/note.txt", "not a category"}});
+    const QString target = Path("box/target");
+    auto fresh = NewProject();
+    MessageCapture capture;
+    ASSERT_TRUE(fresh->ImportPackageData(Path("crafted.quillabypkg"), FolderImportLocations(target)));
+    EXPECT_EQ(FilesUnder(Path("box")), QStringList({"target/Soil/ok.soil", "target/made.qyk"}));
+    EXPECT_FALSE(QFileInfo::exists(Path("evil.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Path("y")));
+    EXPECT_FALSE(QFileInfo::exists("/tmp/abs.txt"));
+    ASSERT_EQ(prompt->errors.size(), 1);
+    for (const char* name : {"../evil.txt", "/tmp/abs.txt", "Project/../../y", "Soil\\back.soil",
+                             "Soil/../../z.soil", "Soil/C:evil.soil"})
+        EXPECT_TRUE(prompt->errors[0].contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(prompt->errors[0].contains("Soil/ok.soil"));
+
+    // The soil template now names the unpacked file, and the project was saved there.
+    auto* soil = dynamic_cast<TSoilDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(0));
+    ASSERT_NE(soil, nullptr);
+    EXPECT_EQ(soil->GetFileName(), QDir(target).filePath("Soil/ok.soil"));
+    EXPECT_TRUE(ReadAll(QDir(target).filePath("made.qyk")).contains("Soil/ok.soil"));
+
+    // A second import meets the project file: refused without a yes.
+    const QByteArray before = ReadAll(QDir(target).filePath("made.qyk"));
+    auto again = NewProject();
+    EXPECT_FALSE(again->ImportPackageData(Path("crafted.quillabypkg"), FolderImportLocations(target)));
+    EXPECT_TRUE(prompt->questions.last().contains("made.qyk already exists"));
+    EXPECT_EQ(ReadAll(QDir(target).filePath("made.qyk")), before);
+
+    // An entry name is checked on its own too.
+    const struct
+    {
+        const char* name;
+        bool safe;
+    } names[] = {{"Soil/a.soil", true}, {"Project/p.qyk", true}, {"Soil/.", false}, {"Soil/..", false},
+                 {"a.soil", false},     {"Soil/x/a.soil", false}, {"Soil//a", false}, {"D:/a", false}};
+    for (const auto& n : names)
+        EXPECT_EQ(IsSafePackageEntryName(QString::fromLatin1(n.name)), n.safe) << n.name;
+    EXPECT_FALSE(IsSafePackageEntryName(QStringLiteral("Soil/a") + QChar(0) + QStringLiteral("b")));
+}
+
+TEST_F(PackageTest, UnpackedFilesRePointTheTemplateOfTheSameFileNameOnly)
+{
+    const QByteArray project = SavedProject(Path("p.qyk"), {"/old/aa.soil", "/old/A.SOIL"});
+    MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", project}, {"Soil/a.soil", "<a/>"}});
+    auto fresh = NewProject();
+    ASSERT_TRUE(fresh->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))));
+    auto* aa = dynamic_cast<TSoilDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(0));
+    auto* a = dynamic_cast<TSoilDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(1));
+    ASSERT_TRUE(aa && a);
+    EXPECT_EQ(aa->GetFileName(), "/old/aa.soil");
+    EXPECT_EQ(a->GetFileName(), Path("in/Soil/a.soil"));
+
+    // Without a project entry nothing is unpacked.
+    MakePackage(Path("empty.quillabypkg"), {{"Soil/a.soil", "<a/>"}});
+    EXPECT_FALSE(NewProject()->ImportPackageData(Path("empty.quillabypkg"), FolderImportLocations(Path("e"))));
+    EXPECT_FALSE(NewProject()->ImportPackageData(Path("missing.quillabypkg"), FolderImportLocations(Path("e"))));
+}
+
+TEST_F(PackageTest, ImportLocationsFromTheOpenProjectAndTheSingleBase)
+{
+    auto project = NewProject();
+    project->SetFileName("/proj/A.qyk");
+    project->GetSoilTemplatesFolder()->SetLastSourcePath("/soils");
+    TImportLocations locations = DefaultImportLocations(project.get(), "/pkgs/Field.quillabypkg", dir.path());
+    EXPECT_EQ(locations["SingleBase"], "/proj/Field/");
+    EXPECT_EQ(locations["Project"], "/proj/");
+    EXPECT_EQ(locations["Soil"], "/soils");
+    EXPECT_EQ(locations["Climate"], "");
+    ApplySingleLocation(locations);
+    EXPECT_EQ(locations["Project"], "/proj/Field/");
+    EXPECT_EQ(locations["Soil"], "/proj/Field/Soil");
+    EXPECT_EQ(locations["ModelOptions"], "/proj/Field/ModelOptions");
+    EXPECT_EQ(locations.size(), 13u);
+
+    const TImportLocations none = DefaultImportLocations(nullptr, "x.quillabypkg.bak", "/program");
+    EXPECT_EQ(none.at("SingleBase"), "/program/x.bak/");
+    const TImportLocations plain = FolderImportLocations("/pkg");
+    EXPECT_EQ(plain.at("Project"), "/pkg/");
+    EXPECT_EQ(plain.at("Climate"), "/pkg/Climate");
+}
