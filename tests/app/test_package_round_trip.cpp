@@ -23,7 +23,8 @@ QString RunBatch(const QString& workFolder, const QString& project)
     process.setWorkingDirectory(workFolder);
     process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + project});
     EXPECT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardOutput().toStdString()
+                                     << process.readAllStandardError().toStdString();
     return QDir(workFolder).filePath(QStringLiteral("results"));
 }
 
