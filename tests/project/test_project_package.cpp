@@ -245,3 +245,42 @@ TEST_F(PackageTest, ImportLocationsFromTheOpenProjectAndTheSingleBase)
     EXPECT_EQ(plain.at("Project"), "/pkg/");
     EXPECT_EQ(plain.at("Climate"), "/pkg/Climate");
 }
+
+namespace {
+struct ImportPrompt : PackagePrompt
+{
+    QString ChooseFolder(const QString&) override { return folder; }
+    QString folder;
+};
+} // namespace
+
+TEST_F(PackageTest, ProgramManagerImportsIntoTheChosenFolderAndOpensTheProjectWhenAsked)
+{
+    const QByteArray project = SavedProject(Path("p.qyk"), {"/old/a.soil"});
+    MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", project}, {"Soil/a.soil", "<a/>"}});
+    auto importPrompt = std::make_shared<ImportPrompt>();
+    SetProjectPrompt(importPrompt);
+    TProgramManagerOptions options;
+    options.programDirectory = dir.path();
+    QSettings settings(Path("user.ini"), QSettings::IniFormat);
+    options.settings = &settings;
+    TProgramManager pm(options);
+
+    pm.ImportProjectPackage(Path("p.quillabypkg"), false); // the folder choice cancelled
+    EXPECT_TRUE(importPrompt->questions.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path("in")));
+
+    importPrompt->folder = Path("in");
+    importPrompt->yes = true;
+    pm.ImportProjectPackage(Path("p.quillabypkg"), false);
+    ASSERT_NE(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(QFileInfo(pm.GetCurrentProject()->GetFileName()).absoluteFilePath(), Path("in/p.qyk"));
+    EXPECT_TRUE(importPrompt->errors.isEmpty());
+
+    // A broken package is reported and opens nothing new.
+    WriteAll(Path("broken.quillabypkg"), "not a zip");
+    importPrompt->folder = Path("other");
+    pm.ImportProjectPackage(Path("broken.quillabypkg"), false);
+    EXPECT_EQ(importPrompt->errors, QStringList({"Ooops.... sorry... couldn't unpack that project package."}));
+    EXPECT_EQ(QFileInfo(pm.GetCurrentProject()->GetFileName()).absoluteFilePath(), Path("in/p.qyk"));
+}
