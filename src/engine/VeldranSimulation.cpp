@@ -1,5 +1,7 @@
 #include "VeldranSimulation.h"
 
+#include "CurveVegetation.h"
+
 #include "core/ErrorReport.h"
 
 #include <chrono>
@@ -636,9 +638,6 @@ void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
 {
     if (model == TVegetationModel::None)
         return;
-    // Only the LAI model is built so far; the others leave the list alone.
-    if (model != TVegetationModel::LAI)
-        return;
     m_vegetationModel = model;
     if (count > kMaxLayers)
         count = kMaxLayers;
@@ -646,8 +645,14 @@ void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
         CurrentCrop = nullptr;
         VegetationList.clear();
     }
-    while (VegetationCount() < count)
-        VegetationList.push_back(std::make_unique<TVELDRAN_LAI_VegObject>(this));
+    while (VegetationCount() < count) {
+        if (model == TVegetationModel::Cover)
+            VegetationList.push_back(std::make_unique<TVELDRAN_Cover_VegObject>(this));
+        else if (model == TVegetationModel::CropFactor)
+            VegetationList.push_back(std::make_unique<TCropFactor_VegObject>(this));
+        else
+            VegetationList.push_back(std::make_unique<TVELDRAN_LAI_VegObject>(this));
+    }
     while (VegetationCount() > (count < 0 ? 0 : count)) {
         if (CurrentCrop == VegetationList.back().get())
             CurrentCrop = nullptr;

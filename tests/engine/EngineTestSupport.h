@@ -83,12 +83,12 @@ public:
     bool GetReadyToSimulate() const override { return canRun; }
     int GetIndex() const override { return m_index; }
     QString GetName() const override { return QStringLiteral("Sim %1").arg(m_index); }
-    TVegetationModel GetVegetationModel() const override { return TVegetationModel::LAI; }
+    TVegetationModel GetVegetationModel() const override { return model; }
     IEngineOutput* GetOutputObject() override { return withOutput ? &output : nullptr; }
     bool ConnectParametersToModel(TVELDRANSimulation& engine) override
     {
         ++connectCount;
-        engine.SetVegetationCount(cropCount, TVegetationModel::LAI);
+        engine.SetVegetationCount(cropCount, model);
         m_setup(engine);
         return engine.number_of_days_in_simulation > 0;
     }
@@ -96,6 +96,7 @@ public:
     bool canRun = true;
     bool withOutput = true;
     int cropCount = 1;
+    TVegetationModel model = TVegetationModel::LAI;
     std::atomic<int> connectCount{0};
     TRecordingOutput output;
 

@@ -2,6 +2,7 @@
 // is counted while the flag is up.
 
 #include "EngineTestSupport.h"
+#include "engine/CurveVegetation.h"
 #include "OutputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,48 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
     const std::vector<double> rain = RawValues(out->GetRainfall());
     ASSERT_EQ(rain.size(), static_cast<size_t>(days));
     EXPECT_EQ(rain[100], climate.rain[100]);
+}
+
+// The curve models read their own copies of the tables and series.
+TEST(DayLoop, CurveVegetationAllocatesNothing)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = 2 * 365;
+    for (TVegetationModel model : {TVegetationModel::Cover, TVegetationModel::CropFactor}) {
+        TVELDRANSimulation e;
+        SetExampleSoil(e, 4);
+        e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                     climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+        e.SetVegetationCount(1, model);
+        auto* veg = static_cast<TCurveVegObject*>(e.GetVegetation(0));
+        veg->RootDepthCurve.AddPair(1, 100);
+        veg->RootDepthCurve.AddPair(200, 800);
+        if (model == TVegetationModel::Cover) {
+            auto* c = static_cast<TVELDRAN_Cover_VegObject*>(veg);
+            c->GreenCoverCurve.AddPair(100, 0);
+            c->GreenCoverCurve.AddPair(200, 90);
+            c->ResidueCoverCurve.AddPair(1, 30);
+            c->ResidueCoverCurve.AddPair(365, 30);
+            c->PanPlantDay = 100;
+            c->DaysFromPlaningToHarvest = 100;
+            c->WaterUseEffic = 10;
+        } else {
+            auto* c = static_cast<TCropFactor_VegObject*>(veg);
+            c->CropFactorCurve.AddPair(1, 0.4);
+            c->CropFactorCurve.AddPair(200, 1.1);
+        }
+        e.StartDate = climate.start;
+        e.number_of_days_in_simulation = days;
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            g_counting = d >= 1;
+            ASSERT_TRUE(e.SimulateDay());
+            g_counting = false;
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        EXPECT_EQ(g_allocations.load(), 0);
+        EXPECT_GT(e.SumTranspiration, 0);
+    }
 }
