@@ -8,6 +8,7 @@
 #include "project/SimulationFolderTreeObject.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
@@ -284,8 +285,10 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
         const int model = VegetationModelNumber(expanded, element);
         if (model == 0)
             return new TLAIVegDataTemplate(this, folder);
-        if (model == 1 || model == 2) // cover and crop-factor kinds: kept as read
-            return new TElementKeeperTreeObject(folder);
+        if (model == 1)
+            return new TCoverVegDataTemplate(this, folder);
+        if (model == 2)
+            return new TCropFactorVegDataTemplate(this, folder);
         return nullptr;
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
@@ -642,10 +645,15 @@ TCustomContainerTreeObject* TQuillabyProject::AddNewTemplate(TDataContainerTreeO
         return nullptr;
     TCustomContainerTreeObject* entry = nullptr;
     if (folder == GetCropTemplatesFolder()) {
-        // Only the leaf-area-index kind exists so far.
         if (cropModel == 1) {
             entry = new TLAIVegDataTemplate(this, folder);
             entry->SetName(QStringLiteral("New LAI Veg Template"));
+        } else if (cropModel == 2) {
+            entry = new TCoverVegDataTemplate(this, folder);
+            entry->SetName(QStringLiteral("New Cover Veg Template"));
+        } else if (cropModel == 3) {
+            entry = new TCropFactorVegDataTemplate(this, folder);
+            entry->SetName(QStringLiteral("New Crop Factor Veg Template"));
         }
     } else if (folder->OnCreateObject) {
         entry = folder->OnCreateObject(folder);

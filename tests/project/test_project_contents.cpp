@@ -3,6 +3,7 @@
 #include "project/QuillabyProject.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/VegetationDataTemplate.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -164,6 +165,23 @@ TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
     EXPECT_EQ(added->GetName(), "New Soil");
     EXPECT_EQ(project->AddNewTemplate(project->GetCropTemplatesFolder(), 0), nullptr);
     EXPECT_EQ(project->GetCropTemplatesFolder()->GetChildCount(), 0);
+    // The three vegetation kinds by the crop-model answer.
+    const struct
+    {
+        int model;
+        const char* name;
+        const char* badge;
+    } kinds[] = {{1, "New LAI Veg Template", "LAI"},
+                 {2, "New Cover Veg Template", "Cover"},
+                 {3, "New Crop Factor Veg Template", "CropFactor"}};
+    for (const auto& k : kinds) {
+        auto* veg = dynamic_cast<TVegetationDataTemplate*>(
+            project->AddNewTemplate(project->GetCropTemplatesFolder(), k.model));
+        ASSERT_NE(veg, nullptr) << k.model;
+        EXPECT_EQ(veg->GetName(), k.name);
+        EXPECT_EQ(veg->GetBadgeText(), k.badge);
+        delete veg;
+    }
     EXPECT_EQ(project->GetClimateDataCount(), 0);
     EXPECT_EQ(project->GetClimateDataTemplate(0), nullptr);
 }

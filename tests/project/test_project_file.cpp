@@ -1,4 +1,5 @@
 #include "ProjectTestSupport.h"
+#include "templates/VegetationDataTemplate.h"
 
 #include "project/ElementKeeperTreeObject.h"
 #include "project/QuillabyProject.h"
@@ -285,8 +286,17 @@ TEST_F(ProjectFileTest, VegetationEntryClassFromTheElementOrTheTemplateFile)
     }
     EXPECT_EQ(VegetationModelNumber(Path("missing.vege"), pugi::xml_node()), 0);
 
-    // Model 5 makes no entry.
+    // Models 1 and 2 make the cover and crop-factor templates; model 5 makes no entry.
     auto project = NewProject();
+    for (int i : {0, 1}) {
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_string(elements[i].xml));
+        auto* veg = dynamic_cast<TVegetationDataTemplate*>(
+            project->AddTemplateObject(project->GetCropTemplatesFolder(), QString(), d.first_child()));
+        ASSERT_NE(veg, nullptr);
+        EXPECT_EQ(veg->GetBadgeText(), i == 0 ? QStringLiteral("Cover") : QStringLiteral("CropFactor"));
+        delete veg;
+    }
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(elements[3].xml));
     EXPECT_EQ(project->AddTemplateObject(project->GetCropTemplatesFolder(), QString(), doc.first_child()),

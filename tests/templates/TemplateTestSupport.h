@@ -104,10 +104,12 @@ public:
         crops->SetDefaultExtension(QStringLiteral(".vege"));
         options =
             CreateDataContainerTreeObject(&root, QStringLiteral("Options"), QStringLiteral("ModelOptions"));
+        imported =
+            CreateDataContainerTreeObject(&root, QStringLiteral("Imported"), QStringLiteral("ImportedData"));
     }
     ~TTestProject() override
     {
-        for (TDataContainerTreeObject* folder : {climate, soils, crops, options})
+        for (TDataContainerTreeObject* folder : {climate, soils, crops, options, imported})
             folder->DeleteChildren();
         root.DeleteChildren();
     }
@@ -134,6 +136,8 @@ public:
             return crops;
         if (slot == kSlotModelOptions)
             return options;
+        if (slot >= kSlotFirstAttachedFile)
+            return imported;
         return nullptr;
     }
     void AddSimulation(TSimulationObject* s) override { simulations.push_back(s); }
@@ -161,6 +165,7 @@ public:
     TDataContainerTreeObject* soils = nullptr;
     TDataContainerTreeObject* crops = nullptr;
     TDataContainerTreeObject* options = nullptr;
+    TDataContainerTreeObject* imported = nullptr;
     int notifications = 0;
     std::vector<TCustomDataTemplate*> marked;
     std::vector<TSimulationObject*> simulations;

@@ -1,0 +1,167 @@
+#pragma once
+// The vegetation templates of the engine's curve models: the cover template
+// (green cover, residue cover and root depth) and the crop-factor template
+// (crop factor and root depth). Both take their curves from a day table or
+// from series of a data file imported into the project; they keep their own
+// copies of the linked series, so they run and save without the data file,
+// and they write and read their template files themselves.
+
+#include "core/SmartPointer.h"
+#include "templates/VegetationDataTemplate.h"
+
+#include <memory>
+#include <vector>
+
+namespace qy {
+
+class TOptionsMenuTreeObject;
+class TInputDataTreeObject;
+class TFileTreeObject;
+class TTimeSeriesTreeObject;
+class TCustomDataFileTreeObject;
+struct TBoundSeries;
+template <class T> class TOptValueTreeObject;
+
+// What the two templates do alike: the table, the data-file and series links,
+// the own series, the change handler, copying and the template file.
+class TCurveVegDataTemplate : public TVegetationDataTemplate
+{
+public:
+    using TReal = TOptValueTreeObject<double>;
+
+    ~TCurveVegDataTemplate() override;
+
+    // Column 0: the name, or "Unknown Cover Model Template" without one.
+    QString GetColumnText(int column) const override;
+    void ConnectToTree(ITreeView* tree) override;
+    void Assign(TCustomTreeObject* source) override;
+    pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
+    void OnParameterChange() override { OnParameterChange(this); }
+    // The change handler: `item` is the node edited (the template itself
+    // after the curve editor).
+    void OnParameterChange(TCustomTreeObject* item);
+    bool LoadXMLTemplate(const QString& path) override;
+    bool SaveXMLTemplate(const QString& path) override;
+
+    TOptionsMenuTreeObject* GetInputOptionNode() const { return m_inputOptions.get(); }
+    TInputDataTreeObject* GetTable() const { return m_table.get(); }
+    TOptionsMenuTreeObject* GetSourceDataNode() const { return m_sourceData.get(); }
+    int GetLinkCount() const { return static_cast<int>(m_links.size()); }
+    TOptionsMenuTreeObject* GetLink(int i) const { return m_links[static_cast<std::size_t>(i)].get(); }
+    // The template's own copy of the series of link i.
+    TTimeSeriesTreeObject* GetOwnSeries(int i) const { return m_ownSeries[static_cast<std::size_t>(i)].get(); }
+    TFileTreeObject* GetChartFileNode() const { return m_coverChart.get(); }
+    const QStringList& GetDataFileList() const { return m_dataFileList; }
+    const QStringList& GetSeriesNameList() const { return m_seriesNameList; }
+    TCustomDataFileTreeObject* GetLinkedDataFile() const { return m_linkedDataFile; }
+
+    // The data-file list from the project's imported data.
+    void RefreshDataFileList();
+    // Links the data file named by the data-file choice.
+    void ResolveDataFile();
+    // The series-name list from the linked data file.
+    void RefreshSeriesList();
+    // Copies the linked data file's series named by `link` into its own series.
+    void CopyLinkedSeries(TOptionsMenuTreeObject* link);
+
+    // Copies a series into an engine-owned array (whole-day first date, values).
+    static void BindSeries(TTimeSeriesTreeObject* series, TBoundSeries& bound);
+
+protected:
+    TCurveVegDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+
+    // The shared nodes and lists, created in the constructor's order.
+    void CreateFileNode();
+    void CreateSeries(const QStringList& names);
+    SmartPointer<TOptionsMenuTreeObject> MakeChoice(TCustomToolbox* descriptor, const QStringList* options);
+    // Finishes construction: option lists, handlers, image, lists.
+    void FinishConstruction(int kindImage);
+
+    // The link part of the lists check in "From data-file" mode.
+    void CheckLinks();
+    void CheckSeriesLink(int i);
+
+    virtual int ModelIndex() const = 0;
+    virtual QString ClassName() const = 0;
+    virtual QString UnitName() const = 0;
+    // The parameter nodes in the file's order (after the hidden file node).
+    virtual std::vector<TCustomFormatTreeObject*> FileOrder() const = 0;
+    // Zero factors read from a file become 1.
+    virtual void ReplaceZeroFactors() = 0;
+    bool FromDataFile() const;
+    int LinkIndex(const TCustomTreeObject* item) const;
+
+    SmartPointer<TFileTreeObject> m_coverChart;
+    SmartPointer<TOptionsMenuTreeObject> m_inputOptions;
+    SmartPointer<TInputDataTreeObject> m_table;
+    SmartPointer<TOptionsMenuTreeObject> m_sourceData;
+    std::vector<SmartPointer<TOptionsMenuTreeObject>> m_links;
+    std::vector<std::unique_ptr<TTimeSeriesTreeObject>> m_ownSeries;
+    QStringList m_dataFileList;
+    QStringList m_seriesNameList;
+    TCustomDataFileTreeObject* m_linkedDataFile = nullptr;
+};
+
+class TCoverVegDataTemplate : public TCurveVegDataTemplate
+{
+public:
+    TCoverVegDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TCoverVegDataTemplate() override;
+
+    QString GetBadgeText() const override { return QStringLiteral("Cover"); }
+    void UpdateParameterLists() override;
+    void UpdateParameterVisibility() override;
+    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+
+    TOptionsMenuTreeObject* GetCoverInputOption() const { return m_inputOptions.get(); }
+    TInputDataTreeObject* GetCoverTable() const { return m_table.get(); }
+    TOptValueTreeObject<int>* GetPanPlantDayNode() const { return m_PanPlantDay.get(); }
+    TReal* GetSWPropForNoStressNode() const { return m_SWPropForNoStress.get(); }
+    TReal* GetDaysPlantingToHarvestNode() const { return m_DaysPlantingToHarvest.get(); }
+    TReal* GetGreenFactorNode() const { return m_GreenFactor.get(); }
+    TReal* GetResidueFactorNode() const { return m_ResidueFactor.get(); }
+    TReal* GetRootFactorNode() const { return m_RootFactor.get(); }
+    TReal* GetMaxAllowTotalCoverNode() const { return m_MaxAllowTotalCover.get(); }
+    TReal* GetMaxRootDepthNode() const { return m_MaxRootDepth.get(); }
+    TReal* GetWaterUseEfficNode() const { return m_WaterUseEffic.get(); }
+    TReal* GetPanHarvestIndexNode() const { return m_PanHarvestIndex.get(); }
+
+protected:
+    int ModelIndex() const override { return 1; }
+    QString ClassName() const override { return QStringLiteral("TCoverVegDataTemplate"); }
+    QString UnitName() const override { return QStringLiteral("CoverVegDataTemplate"); }
+    std::vector<TCustomFormatTreeObject*> FileOrder() const override;
+    void ReplaceZeroFactors() override;
+
+private:
+    SmartPointer<TOptValueTreeObject<int>> m_PanPlantDay;
+    SmartPointer<TReal> m_SWPropForNoStress, m_DaysPlantingToHarvest, m_GreenFactor, m_ResidueFactor,
+        m_RootFactor, m_MaxAllowTotalCover, m_MaxRootDepth, m_WaterUseEffic, m_PanHarvestIndex;
+};
+
+class TCropFactorVegDataTemplate : public TCurveVegDataTemplate
+{
+public:
+    TCropFactorVegDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TCropFactorVegDataTemplate() override;
+
+    QString GetBadgeText() const override { return QStringLiteral("CropFactor"); }
+    void UpdateParameterLists() override;
+    void UpdateParameterVisibility() override;
+    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+
+    TReal* GetConversionFactorNode() const { return m_ConversionFactor.get(); }
+    TReal* GetRootFactorNode() const { return m_RootFactor.get(); }
+
+protected:
+    int ModelIndex() const override { return 2; }
+    QString ClassName() const override { return QStringLiteral("TCropFactorVegDataTemplate"); }
+    QString UnitName() const override { return QStringLiteral("TCropFactorVegDataTemplate"); }
+    std::vector<TCustomFormatTreeObject*> FileOrder() const override;
+    void ReplaceZeroFactors() override;
+
+private:
+    SmartPointer<TReal> m_ConversionFactor, m_RootFactor;
+};
+
+} // namespace qy
