@@ -1,8 +1,10 @@
 // The engine's day loop: 100 years of the daily water balance with one LAI
 // crop rotation over a five-layer soil, without outputs and with every daily
-// output selected and written.
+// output selected and written; the same century with a cover or crop-factor
+// curve as the vegetation.
 
 #include "data/DataDefinition.h"
+#include "engine/CurveVegetation.h"
 #include "engine/VeldranOutputObject.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
@@ -117,6 +119,51 @@ void BM_WaterBalanceHundredYears(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaterBalanceHundredYears)->Unit(benchmark::kMillisecond);
+
+// The same century with the vegetation of a cover curve (argument 0) or a
+// crop-factor curve (argument 1) instead of the LAI rotation.
+void BM_CurveVegetationHundredYears(benchmark::State& state)
+{
+    const int days = 36525;
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    const bool cover = state.range(0) == 0;
+    e.SetVegetationCount(1, cover ? TVegetationModel::Cover : TVegetationModel::CropFactor);
+    auto* veg = static_cast<TCurveVegObject*>(e.GetVegetation(0));
+    veg->RootDepthCurve.AddPair(1, 100);
+    veg->RootDepthCurve.AddPair(200, 1200);
+    veg->RootDepthCurve.AddPair(300, 100);
+    if (cover) {
+        auto* c = static_cast<TVELDRAN_Cover_VegObject*>(veg);
+        for (auto [x, y] : {std::pair{1.0, 0.0}, {120.0, 5.0}, {200.0, 90.0}, {280.0, 10.0}})
+            c->GreenCoverCurve.AddPair(x, y);
+        c->ResidueCoverCurve.AddPair(1, 40);
+        c->ResidueCoverCurve.AddPair(365, 40);
+        c->PanPlantDay = 120;
+        c->DaysFromPlaningToHarvest = 150;
+        c->WaterUseEffic = 15;
+        c->PanHarvestIndex = 0.4;
+        c->SWPropForNoStress = 0.3;
+    } else {
+        auto* c = static_cast<TCropFactor_VegObject*>(veg);
+        for (auto [x, y] : {std::pair{1.0, 0.3}, {150.0, 1.1}, {250.0, 1.1}, {300.0, 0.3}})
+            c->CropFactorCurve.AddPair(x, y);
+    }
+    for (auto _ : state) {
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            e.SimulateDay();
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        benchmark::DoNotOptimize(e.TotalAvailableSoilWater);
+    }
+    state.counters["ns_per_day"] =
+        benchmark::Counter(static_cast<double>(days) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CurveVegetationHundredYears)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 class TBenchSimulation : public IOutputSimulation
 {

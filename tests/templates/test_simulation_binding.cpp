@@ -2,11 +2,13 @@
 
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
+#include "core/InputDataTreeObject.h"
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
 #include "engine/VeldranSimulation.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/OverrideParameter.h"
 #include "templates/SoilDataTemplate.h"
@@ -473,6 +475,65 @@ TEST_F(SimulationTest, ThirtyYearsOnTheSharedClimateRecord)
     EXPECT_NEAR(sim.output.outflow / sim.output.rain, 1.0, 0.05);
     EXPECT_NEAR(sim.output.rain / 30, 414, 40);
     engine.ReleaseSimulation();
+}
+
+// The two curve models through the simulation node: the first vegetation
+// option's class picks the engine's model, and thirty years close the balance.
+TEST_F(SimulationTest, CurveVegetationTemplatesRunThirtyYears)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    auto* soil = CompleteSoil();
+    auto* cover = New<TCoverVegDataTemplate>(project.crops, QStringLiteral("Pasture"));
+    cover->GetPanPlantDayNode()->SetValue(120);
+    cover->GetDaysPlantingToHarvestNode()->SetValue(150);
+    cover->GetWaterUseEfficNode()->SetValue(15);
+    cover->GetPanHarvestIndexNode()->SetValue(0.4);
+    const double coverRows[][4] = {{1, 0, 40, 0}, {120, 5, 20, 50}, {200, 90, 30, 600}, {300, 0, 60, 0}};
+    auto* factor = New<TCropFactorVegDataTemplate>(project.crops, QStringLiteral("Lucerne"));
+    const double factorRows[][4] = {{1, 0.3, 150, 0}, {150, 1.1, 600, 0}, {300, 0.3, 150, 0}};
+    for (auto [t, rows, n] : {std::tuple<TCurveVegDataTemplate*, const double(*)[4], int>{cover, coverRows, 4},
+                              {factor, factorRows, 3}}) {
+        t->GetTable()->SetCount(n);
+        for (int i = 0; i < n; ++i) {
+            t->GetTable()->SetX(i, rows[i][0]);
+            t->GetTable()->SetY(i, rows[i][1]);
+            t->GetTable()->SetZ(i, rows[i][2]);
+            t->GetTable()->SetW(i, rows[i][3]);
+        }
+        t->UpdateParameterLists();
+    }
+    for (TCurveVegDataTemplate* veg : {static_cast<TCurveVegDataTemplate*>(cover),
+                                       static_cast<TCurveVegDataTemplate*>(factor)}) {
+        TRunnableSimulation sim(&project, nullptr);
+        sim.GetStationPointer()->SetDataTemplate(climate);
+        sim.GetSoilPointer()->SetDataTemplate(soil);
+        sim.GetVegetationOption(0)->SetDataTemplate(veg);
+        sim.GetEvaporationSourceNode()->SetSelectedIndex(1);
+        for (auto [node, year] :
+             {std::pair{sim.GetStartYearNode(), "1985"}, std::pair{sim.GetEndYearNode(), "2014"}}) {
+            node->SetText(QString::fromLatin1(year));
+            sim.OnParameterChange(node);
+        }
+        ASSERT_TRUE(sim.CanRun()) << veg->GetName().toStdString();
+        TVELDRANSimulation engine;
+        engine.Start();
+        engine.UpdateModelRuns({&sim}, false, false);
+        ASSERT_TRUE(engine.WaitUntilIdle(60000));
+        EXPECT_TRUE(engine.GetErrorList().empty());
+        EXPECT_EQ(sim.output.days, 10957);
+        EXPECT_LT(sim.output.maxError, 1e-6);
+        ASSERT_EQ(engine.VegetationCount(), 1);
+        EXPECT_GT(engine.GetVegetation(0)->SumTranspiration, 0);
+        if (veg == cover) {
+            EXPECT_EQ(engine.GetVegetation(0)->Kind(), TVegetationModel::Cover);
+            EXPECT_EQ(engine.GetVegetation(0)->HarvestCount, 30);
+        } else {
+            EXPECT_EQ(engine.GetVegetation(0)->Kind(), TVegetationModel::CropFactor);
+            EXPECT_EQ(engine.SumSoilEvap, 0.0);
+        }
+        engine.ReleaseSimulation();
+    }
 }
 
 TEST_F(SimulationTest, BindingFailsWithoutClimateData)
