@@ -10,6 +10,7 @@
 #include "templates/DataTemplate.h"
 #include "templates/CurveVegDataTemplates.h"
 #include "templates/LAIVegDataTemplate.h"
+#include "templates/TillageDataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
 #include "templates/TimeSeriesDataTemplate.h"
@@ -263,6 +264,8 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
             return new TTimeSeriesDataTemplate(this, folder);
         if (folder == GetSoilTemplatesFolder())
             return new TSoilDataTemplate(this, folder);
+        if (folder == GetTillageTemplatesFolder())
+            return new TTillageDataTemplate(this, folder);
         if (folder == GetSimulationsFolder())
             return AddSimulationTo(folder);
         // The kinds whose templates are not part of the program yet.

@@ -255,6 +255,7 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
         for (TCustomTreeObject* child : GetChildList())
             if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child))
                 f->WriteToXML(document, element);
+        WriteOwnAttributes(element);
         const QString target = ExpandPath(path);
         const bool written = SaveDocument(document, target);
         if (written && QFileInfo::exists(target)) {
@@ -309,6 +310,7 @@ bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
         for (TCustomTreeObject* child : GetChildList())
             if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child))
                 f->ExtractFromXML(document, element);
+        ReadOwnAttributes(element);
         SetModified(false);
         UpdateParameterLists();
         return true;

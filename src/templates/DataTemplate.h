@@ -168,6 +168,11 @@ protected:
     // The status lines before the double-click line.
     virtual QStringList GetStatusLines() const;
     QString JoinStatusText(QStringList lines, bool withDoubleClickLine, const QString& doubleClickText) const;
+    // A kind's own data beyond its parameter nodes, kept as attributes of the
+    // template's element in its file: written after the nodes, read after them
+    // (only when the element has parameter nodes).
+    virtual void WriteOwnAttributes(pugi::xml_node /*element*/) const {}
+    virtual void ReadOwnAttributes(const pugi::xml_node& /*element*/) {}
     // Writes the document atomically; false (reported) on failure.
     bool SaveDocument(const pugi::xml_document& document, const QString& path) const;
 

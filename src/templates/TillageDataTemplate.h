@@ -1,0 +1,95 @@
+#pragma once
+// TTillageDataTemplate: one tillage operation of a field: when it happens (an
+// automatic window driven by rainfall, fixed annual dates, a sequence of
+// dates, or at planting or harvest), the implement used and how strongly it
+// buries crop residue and roughens the surface.
+//
+// Besides its parameter nodes the template keeps a residue multiplier and a
+// roughness ratio for each of the nine tillage types: choosing a type loads
+// that type's pair into the two value nodes, and editing a value node writes
+// it back into the current type's pair, so each type remembers the last
+// values used with it. The two tables are stored as the attributes
+// "Multipliers" and "RoughnessRatio" of the template's element, written with
+// "." decimals; a reader takes "." first and then ",", so files written with
+// a comma decimal separator still read.
+
+#include "core/SmartPointer.h"
+#include "templates/DataTemplate.h"
+
+#include <array>
+
+namespace qy {
+
+class TTillageDataTemplate : public TCustomDataTemplate
+{
+public:
+    static constexpr int kTypeCount = 9;
+    using TTable = std::array<double, kTypeCount>;
+    // The tables of a new template, by tillage type ("none- ZeroTill", "Burn",
+    // "Disc", "Scarify", "Sweep", "Chisel", "Plant", "Blade", "RodWeeder").
+    static constexpr TTable kInitialMultipliers{1.0, 0.05, 0.4, 0.6, 0.825, 0.65, 0.5, 0.8, 0.9};
+    static constexpr TTable kInitialRoughnessRatios{0.0, 0.0, 1.0, 0.7, 0.3, 0.6, 0.0, 0.3, 0.2};
+
+    TTillageDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TTillageDataTemplate() override;
+
+    void UpdateParameterLists() override;
+    bool LoadXMLTemplate(const QString& path) override;
+    void UpdateParameterVisibility() override;
+    // Copies the inputs into the engine's tillage object of the option; an
+    // option without a tillage object copies nothing and succeeds.
+    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+
+    // The table entries of the selected tillage type; 1 when no type is selected.
+    double GetTypeMultiplier() const;
+    double GetTypeRoughnessRatio() const;
+    const TTable& GetMultipliers() const { return m_multipliers; }
+    const TTable& GetRoughnessRatios() const { return m_roughnessRatios; }
+
+    TOptionsMenuTreeObject* GetTillageFormatNode() const { return m_TillageFormat.get(); }
+    TOptionsMenuTreeObject* GetPrimaryTillTypeNode() const { return m_PrimaryTillType.get(); }
+    TOptValueTreeObject<double>* GetPrimaryCropResMultiplierNode() const { return m_PrimaryCropResMultiplier.get(); }
+    TOptValueTreeObject<double>* GetPrimaryRoughnessRatioNode() const { return m_PrimaryRoughnessRatio.get(); }
+    TDayMonthTreeObject* GetStartTillWindowNode() const { return m_StartTillWindow.get(); }
+    TDayMonthTreeObject* GetEndTillWindowNode() const { return m_EndTillWindow.get(); }
+    TDayMonthTreeObject* GetPrimaryTillDateNode() const { return m_PrimaryTillDate.get(); }
+    TDayMonthTreeObject* GetSecondaryTillDate1Node() const { return m_SecondaryTillDate1.get(); }
+    TDayMonthTreeObject* GetSecondaryTillDate2Node() const { return m_SecondaryTillDate2.get(); }
+    TDayMonthTreeObject* GetSecondaryTillDate3Node() const { return m_SecondaryTillDate3.get(); }
+    TDateArrayTreeObject* GetPrimaryTillageDatesNode() const { return m_PrimaryTillageDates.get(); }
+    TOptValueTreeObject<double>* GetRainForPrimaryTillNode() const { return m_RainForPrimaryTill.get(); }
+    TIntTreeObject* GetNoDaysToTotalRainNode() const { return m_NoDaysToTotalRain.get(); }
+    TIntTreeObject* GetMinDaysBetweenTillsNode() const { return m_MinDaysBetweenTills.get(); }
+
+protected:
+    void WriteOwnAttributes(pugi::xml_node element) const override;
+    void ReadOwnAttributes(const pugi::xml_node& element) override;
+
+private:
+    void TillageTypeChanged(TCustomFormatTreeObject* sender);
+    void TillageTableValueChanged(TCustomFormatTreeObject* sender);
+    // The selected tillage type, -1 when it is outside the tables.
+    int SelectedType() const;
+    // The four fixed dates, in order.
+    std::array<TDayMonthTreeObject*, 4> TillDates() const;
+
+    SmartPointer<TOptionsMenuTreeObject> m_TillageFormat;
+    SmartPointer<TOptionsMenuTreeObject> m_PrimaryTillType;
+    SmartPointer<TOptValueTreeObject<double>> m_PrimaryCropResMultiplier;
+    SmartPointer<TOptValueTreeObject<double>> m_PrimaryRoughnessRatio;
+    SmartPointer<TDayMonthTreeObject> m_StartTillWindow;
+    SmartPointer<TDayMonthTreeObject> m_EndTillWindow;
+    SmartPointer<TDayMonthTreeObject> m_PrimaryTillDate;
+    SmartPointer<TDayMonthTreeObject> m_SecondaryTillDate1;
+    SmartPointer<TDayMonthTreeObject> m_SecondaryTillDate2;
+    SmartPointer<TDayMonthTreeObject> m_SecondaryTillDate3;
+    SmartPointer<TDateArrayTreeObject> m_PrimaryTillageDates;
+    SmartPointer<TOptValueTreeObject<double>> m_RainForPrimaryTill;
+    SmartPointer<TIntTreeObject> m_NoDaysToTotalRain;
+    SmartPointer<TIntTreeObject> m_MinDaysBetweenTills;
+
+    TTable m_multipliers = kInitialMultipliers;
+    TTable m_roughnessRatios = kInitialRoughnessRatios;
+};
+
+} // namespace qy
