@@ -36,6 +36,7 @@ public:
     QString GetColumnText(int column) const override;
     // Only the node's own row; its two containers never get rows.
     void ConnectToTree(ITreeView* tree) override;
+    bool EditsAsText() const override { return true; }
     void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool CanEditColumn(int column) const override { return column <= 0; }

@@ -76,6 +76,7 @@ public:
     int GetLastEditableColumn() const override;
     bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const override;
     bool AcceptEditedText(const QString& text, int column) override;
+    bool EditsAsText() const override { return true; }
     void SetPaintFont(TPaintFont& font, int column) const override;
     void AddExportLines(QStringList& lines) const override;
     void CopyFrom(TCustomFormatTreeObject* source) override;

@@ -144,6 +144,9 @@ public:
     virtual void ExpandParents();
     virtual void AdoptValueAsDefault();
     virtual QString GetChangedParameterText() const;
+    // True when the node's in-place editor takes any text; false (the
+    // default) makes it a numeric editor that filters its keys.
+    virtual bool EditsAsText() const { return false; }
 
     // ---- Accessors --------------------------------------------------------------------
     const QString& GetKey() const { return m_key; }

@@ -25,6 +25,7 @@ public:
     QString GetColumnText(int column) const override;
     int GetImageIndex(int column) const override;
     bool AcceptEditedText(const QString& text, int column) override;
+    bool EditsAsText() const override { return true; }
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     // Each "Folder" child element becomes a folder inside this one, every
     // other child element a simulation.

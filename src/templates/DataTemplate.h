@@ -54,6 +54,7 @@ public:
     QString GetColumnText(int column) const override;
     // Adds the node at the top level of the tree (the navigator's panel), then the children.
     void ConnectToTree(ITreeView* tree) override;
+    bool EditsAsText() const override { return true; }
     void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool AcceptsFilter(const QString& filter) const override;
