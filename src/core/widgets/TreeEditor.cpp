@@ -1,0 +1,120 @@
+#include "TreeEditor.h"
+
+#include "core/TreeViewRules.h"
+#include "core/widgets/TreeView.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace qy {
+
+TTreeCustomEditor::TTreeCustomEditor(TTreeView* view, const QModelIndex& index, bool numeric, QWidget* parent)
+    : QLineEdit(parent), m_index(index), m_view(view), m_numeric(numeric)
+{
+    setFrame(false);
+}
+
+void TTreeCustomEditor::EndEdit()
+{
+    if (m_stopped)
+        return;
+    StopAndApply();
+    if (m_view)
+        m_view->CloseEditorWidget(this, false);
+}
+
+void TTreeCustomEditor::CancelEdit()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    if (m_view)
+        m_view->CloseEditorWidget(this, true);
+}
+
+void TTreeCustomEditor::StopAndApply()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    ApplyText();
+}
+
+bool TTreeCustomEditor::HandleEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // A message box raised while the text is handed back, a popup or
+        // another window taking the focus do not end the edit.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_applying && !m_stopped && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason)
+            EndEdit();
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keys the editor acts on must reach it, not the window's shortcuts.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (EditorKeyAction(key->key(), key->modifiers(), m_numeric, m_applyOnEnter, m_advanceOnEnter) !=
+            TEditorKeyAction::ToEditBox) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (m_stopped)
+        return true;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const TEditorKeyAction action =
+        EditorKeyAction(key->key(), key->modifiers(), m_numeric, m_applyOnEnter, m_advanceOnEnter);
+    if (action == TEditorKeyAction::ToEditBox)
+        return false;
+    Act(action);
+    return true;
+}
+
+void TTreeCustomEditor::Act(TEditorKeyAction action)
+{
+    switch (action) {
+    case TEditorKeyAction::ToEditBox:
+        break;
+    case TEditorKeyAction::Cancel:
+        CancelEdit();
+        break;
+    case TEditorKeyAction::Apply:
+        ApplyText();
+        break;
+    case TEditorKeyAction::ApplyAndClose:
+        // Handed back exactly once: the cancel that follows takes nothing.
+        ApplyText();
+        CancelEdit();
+        break;
+    case TEditorKeyAction::NextCell:
+    case TEditorKeyAction::PreviousCell:
+    case TEditorKeyAction::NextNode:
+    case TEditorKeyAction::PreviousNode:
+        if (m_view)
+            m_view->MoveEditing(this, action);
+        break;
+    }
+}
+
+void TTreeValueEditor::ApplyText()
+{
+    if (!m_index.isValid())
+        return;
+    auto* model = const_cast<QAbstractItemModel*>(m_index.model());
+    m_applying = true;
+    const QString typed = text();
+    model->setData(m_index, typed, Qt::EditRole);
+    m_applying = false;
+    if (m_applyOnEnter && m_index.isValid()) {
+        const QString shown = m_index.data(Qt::DisplayRole).toString();
+        if (shown != typed)
+            setText(shown);
+        selectAll();
+    }
+}
+
+} // namespace qy

@@ -1,0 +1,66 @@
+#pragma once
+// TTreeView: a QTreeView over a TTreeModel, with the behaviour every tree of
+// tree objects shares:
+// - a cell that becomes current starts its in-place editor when the node can
+//   edit that column, so the editing walks from cell to cell as the editor
+//   moves the focus (Tab, Shift-Tab, arrows), skipping nodes that cannot
+//   edit their value;
+// - a click in a cell whose node offers a popup menu there opens the node's
+//   menu at the cell;
+// - a double-click runs the node's open action;
+// - expanding or collapsing a container's row tells the container, and the
+//   view follows the containers' own expand requests;
+// - the hint and the mouse cursor over a cell come from its node.
+
+#include "core/TreeViewPort.h"
+
+#include <QTreeView>
+
+namespace qy {
+
+class TTreeModel;
+class TTreeCustomEditor;
+class TStyledPopupMenu;
+enum class TEditorKeyAction;
+
+class TTreeView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit TTreeView(QWidget* parent = nullptr);
+    ~TTreeView() override;
+
+    void SetTreeModel(TTreeModel* model);
+    TTreeModel* GetTreeModel() const { return m_model; }
+
+    bool IsEditing() const;
+    // The open in-place editor, or null.
+    TTreeCustomEditor* OpenEditor() const;
+    // Ends the open edit, handing its text back.
+    void EndEditing();
+    // Moves the editing as a key of the editor asks (see TreeViewRules.h).
+    void MoveEditing(TTreeCustomEditor* editor, TEditorKeyAction move);
+    // Closes an editor, dropping its text when `revert`.
+    void CloseEditorWidget(TTreeCustomEditor* editor, bool revert);
+
+    // Where a point of the viewport lies.
+    THitInfo HitTest(const QPoint& point) const;
+    // Opens the menu of the node under a viewport point when the node offers
+    // one there; the menu is returned (already shown) or null.
+    TStyledPopupMenu* ShowNodeMenu(const QPoint& point);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // The next (previous) visible row whose node can edit column 1; invalid
+    // at the end of the tree or at a row without a tree object.
+    QModelIndex EditableRow(const QModelIndex& from, bool forward) const;
+    void RestoreExpanded(const QModelIndex& parent);
+
+    TTreeModel* m_model = nullptr;
+};
+
+} // namespace qy
