@@ -24,7 +24,9 @@ T_DateSequenceEditorForm::T_DateSequenceEditorForm(QWidget* parent) : QDialog(pa
     titlePalette.setColor(QPalette::WindowText, QColor(0, 128, 255));
     title->setPalette(titlePalette);
     layout->addWidget(title);
-    layout->addWidget(new QLabel(QStringLiteral("(Note: use format dd/mm/yyyy ,value*)  *if req"), this));
+    auto* note = new QLabel(QStringLiteral("(Note: use format dd/mm/yyyy ,value*)  *if req"), this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("DateStrings"));

@@ -79,7 +79,6 @@ TErrorMsgDialog::TErrorMsgDialog(QWidget* parent) : QDialog(parent)
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setReadOnly(true);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(m_memo, 1, 0, 1, 2);
 
