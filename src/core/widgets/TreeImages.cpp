@@ -37,17 +37,33 @@ QPixmap Draw(int index, int size)
             p.drawLine(QPointF(5, y), QPointF(11, y));
         break;
     }
-    case 2: { // a calendar leaf
-        p.setPen(QPen(QColor(60, 80, 120), 1));
+    case 1: { // a file
+        QPainterPath page;
+        page.moveTo(3.5, 1.5);
+        page.lineTo(9.5, 1.5);
+        page.lineTo(12.5, 4.5);
+        page.lineTo(12.5, 14.5);
+        page.lineTo(3.5, 14.5);
+        page.closeSubpath();
+        p.setPen(QPen(QColor(70, 90, 120), 1));
         p.setBrush(Qt::white);
-        p.drawRect(QRectF(2.5, 3.5, 11, 10.5));
-        p.setBrush(QColor(70, 120, 200));
-        p.drawRect(QRectF(2.5, 3.5, 11, 3));
+        p.drawPath(page);
+        p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
+        p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+        break;
+    }
+    case 2: { // a drop-down: the value is chosen from a menu
+        p.setPen(QPen(QColor(90, 100, 120), 1));
+        p.setBrush(QColor(235, 240, 248));
+        p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 2, 2);
+        QPainterPath arrow;
+        arrow.moveTo(5, 6.5);
+        arrow.lineTo(11, 6.5);
+        arrow.lineTo(8, 10);
+        arrow.closeSubpath();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(60, 80, 120));
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 3; ++c)
-                p.drawRect(QRectF(4.5 + 2.7 * c, 8.3 + 2.5 * r, 1.6, 1.4));
+        p.setBrush(QColor(50, 60, 80));
+        p.drawPath(arrow);
         break;
     }
     case kImageDiffersFromDefault: { // a pencil mark: changed from its default
