@@ -225,4 +225,22 @@ bool FileExistsBySearch(const QString& path)
     return FindFilesRecursive(name, folder, false, nullptr) != 0;
 }
 
+QString FileDialogFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString caption = parts[i].trimmed();
+        if (caption.isEmpty())
+            continue;
+        QString patterns = i + 1 < parts.size() ? parts[i + 1] : QString();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        patterns = patterns.simplified();
+        if (!caption.contains(QLatin1Char('(')) && !patterns.isEmpty())
+            caption += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        entries << caption;
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
 } // namespace qy

@@ -65,4 +65,10 @@ int FindFilesRecursive(const QString& mask, const QString& folder, bool recurse,
 // wildcards.
 bool FileExistsBySearch(const QString& path);
 
+// A file filter of pairs "caption|patterns|caption|patterns..." in the form of
+// a file dialog: captions joined by ";;", each with its patterns in
+// parentheses ("Soil templates (*.soil);;All Files (*.*)"); a caption that
+// names no patterns gets them added.
+QString FileDialogFilter(const QString& filter);
+
 } // namespace qy

@@ -122,6 +122,26 @@ TEST(Tools, FindFilesRecursive)
     EXPECT_FALSE(FileExistsBySearch(root.filePath("c/*.csv")));
 }
 
+TEST(Tools, FileDialogFilter)
+{
+    struct Case
+    {
+        const char* filter;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"Soil templates (*.soil)|*.soil|All Files (*.*)|*.*", "Soil templates (*.soil);;All Files (*.*)"},
+        {"Vegetation (ASCII) templates (*.lai, *pan)|*.lai; *.pan", "Vegetation (ASCII) templates (*.lai, *pan)"},
+        {"Projects|*.qyk", "Projects (*.qyk)"},
+        {"Climate files|*.txt; *.met|", "Climate files (*.txt *.met)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(FileDialogFilter(QString::fromLatin1(c.filter)), QString::fromLatin1(c.dialog));
+    }
+}
+
 TEST(Formats, CommaTextSplitAndJoin)
 {
     struct Case

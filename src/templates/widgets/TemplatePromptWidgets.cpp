@@ -1,0 +1,59 @@
+#include "TemplatePromptWidgets.h"
+
+#include "core/Tools.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+namespace qy {
+
+namespace {
+bool OnMainThread()
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
+} // namespace
+
+bool TWidgetTemplatePrompt::AskYesNo(const QString& text)
+{
+    if (!OnMainThread())
+        return THeadlessTemplatePrompt().AskYesNo(text);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString TWidgetTemplatePrompt::AskSaveFileName(const QString& title, const QString& filter, const QString& folder,
+                                               const QString& proposedName)
+{
+    if (!OnMainThread())
+        return {};
+    QFileDialog dialog(QApplication::activeWindow(), title, folder, FileDialogFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks about overwriting itself, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(QDir(folder).filePath(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void TWidgetTemplatePrompt::ShowSaveNotice(const QString& text)
+{
+    if (!OnMainThread())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    QTimer::singleShot(2000, box, &QWidget::close);
+}
+
+} // namespace qy
