@@ -1,5 +1,7 @@
 #include "ErrorMsgDialog.h"
 
+#include "core/widgets/WidgetTools.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -10,17 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <cstdio>
 
 namespace qy {
 
 namespace {
-
-bool OnMainThread()
-{
-    return qApp && QThread::currentThread() == qApp->thread();
-}
 
 QMessageBox::Icon IconOf(TMessageKind kind)
 {

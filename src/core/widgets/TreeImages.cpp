@@ -13,6 +13,19 @@ namespace qy {
 
 namespace {
 
+// A page with its top right corner folded, between x 3 and 13.
+QPainterPath Page(double left)
+{
+    QPainterPath page;
+    page.moveTo(left, 1.5);
+    page.lineTo(left + 6.5, 1.5);
+    page.lineTo(13, 4.5);
+    page.lineTo(13, 14.5);
+    page.lineTo(left, 14.5);
+    page.closeSubpath();
+    return page;
+}
+
 QPixmap Draw(int index, int size)
 {
     QPixmap pixmap(size, size);
@@ -22,34 +35,20 @@ QPixmap Draw(int index, int size)
     p.scale(size / 16.0, size / 16.0);
     switch (index) {
     case 0: { // a note with a folded corner
-        QPainterPath page;
-        page.moveTo(3, 1.5);
-        page.lineTo(10, 1.5);
-        page.lineTo(13, 4.5);
-        page.lineTo(13, 14.5);
-        page.lineTo(3, 14.5);
-        page.closeSubpath();
         p.setPen(QPen(QColor(150, 120, 20), 1));
         p.setBrush(QColor(255, 236, 140));
-        p.drawPath(page);
+        p.drawPath(Page(3));
         p.setPen(QPen(QColor(150, 120, 20), 0.8));
         for (double y : {6.5, 9.0, 11.5})
             p.drawLine(QPointF(5, y), QPointF(11, y));
         break;
     }
     case 1: { // a file
-        QPainterPath page;
-        page.moveTo(3.5, 1.5);
-        page.lineTo(9.5, 1.5);
-        page.lineTo(12.5, 4.5);
-        page.lineTo(12.5, 14.5);
-        page.lineTo(3.5, 14.5);
-        page.closeSubpath();
         p.setPen(QPen(QColor(70, 90, 120), 1));
         p.setBrush(Qt::white);
-        p.drawPath(page);
-        p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
-        p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+        p.drawPath(Page(3.5));
+        p.drawLine(QPointF(10, 1.5), QPointF(10, 4.5));
+        p.drawLine(QPointF(10, 4.5), QPointF(13, 4.5));
         break;
     }
     case 2: { // a drop-down: the value is chosen from a menu

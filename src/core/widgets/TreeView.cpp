@@ -25,20 +25,18 @@ TTreeView::TTreeView(QWidget* parent) : QTreeView(parent)
     setMouseTracking(true);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(true);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        if (!m_model)
-            return;
-        m_model->NoteExpanded(index, true);
-        if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(m_model->ObjectAt(index)))
-            container->SetExpanded(true);
-    });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        if (!m_model)
-            return;
-        m_model->NoteExpanded(index, false);
-        if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(m_model->ObjectAt(index)))
-            container->SetExpanded(false);
-    });
+    // The user expands or collapses a row: the node and its container hear.
+    auto follow = [this](bool expanded) {
+        return [this, expanded](const QModelIndex& index) {
+            if (!m_model)
+                return;
+            m_model->NoteExpanded(index, expanded);
+            if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(m_model->ObjectAt(index)))
+                container->SetExpanded(expanded);
+        };
+    };
+    connect(this, &QTreeView::expanded, this, follow(true));
+    connect(this, &QTreeView::collapsed, this, follow(false));
 }
 
 TTreeView::~TTreeView()

@@ -10,8 +10,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QThread>
 
 namespace qy {
+
+bool OnMainThread()
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
 
 QColor ToQColor(TColor colour)
 {

@@ -17,6 +17,10 @@ class QWidget;
 
 namespace qy {
 
+// True on the thread that runs the windows (false before the application
+// object exists): only there may a window be shown or waited on.
+bool OnMainThread();
+
 // A colour value (0x00BBGGRR) as a QColor; the system's window-text colour
 // code gives the palette's text colour.
 QColor ToQColor(TColor colour);

@@ -1,22 +1,15 @@
 #include "TemplatePromptWidgets.h"
 
 #include "core/Tools.h"
+#include "core/widgets/WidgetTools.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 
 namespace qy {
-
-namespace {
-bool OnMainThread()
-{
-    return qApp && QThread::currentThread() == qApp->thread();
-}
-} // namespace
 
 bool TWidgetTemplatePrompt::AskYesNo(const QString& text)
 {

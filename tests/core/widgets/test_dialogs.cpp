@@ -8,6 +8,8 @@
 #include "core/Notifier.h"
 #include "core/widgets/DateSequenceEditorForm.h"
 #include "core/widgets/ErrorMsgDialog.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
 #include "core/widgets/WidgetServices.h"
 
 #include <QMessageBox>
@@ -170,4 +172,31 @@ TEST(DateSequenceEditor, EditsTheSequenceAsLines)
     });
     EXPECT_TRUE(node.ExecuteOpenAction(0, 0, {}));
     EXPECT_TRUE(node.Dates.empty());
+}
+
+TEST(DateSequenceEditor, OpensOnADoubleClickInTheTree)
+{
+    TWindowServices services;
+    TTreeModel model({QStringLiteral("Parameter"), QStringLiteral("Value")});
+    TTreeView view;
+    view.SetTreeModel(&model);
+    TDateArrayTreeObject node(nullptr, nullptr);
+    node.SetName(QStringLiteral("Irrigation dates"));
+    node.SetText(QStringLiteral("01/02/2003,03/04/2005"));
+    node.ConnectToTree(&model);
+    view.resize(400, 120);
+    ASSERT_TRUE(ShowActive(view));
+    const QModelIndex cell = model.IndexOf(node.GetNode(), 1);
+    EXPECT_EQ(cell.data().toString(), "2 dates <dble-click to edit>");
+
+    QStringList lines;
+    WhenModalShown<T_DateSequenceEditorForm>([&](T_DateSequenceEditorForm& form) {
+        lines = form.DateStrings()->toPlainText().split(QLatin1Char('\n'));
+        form.DateStrings()->appendPlainText(QStringLiteral("05/06/2007"));
+        form.UpdateButton()->click();
+    });
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+    EXPECT_EQ(lines, (QStringList{"01/02/2003", "03/04/2005"}));
+    EXPECT_EQ(cell.data().toString(), "3 dates <dble-click to edit>");
+    EXPECT_FALSE(view.OpenEditor()) << "the sequence is not typed in place";
 }

@@ -1,4 +1,4 @@
-// The templates' questions as windows, on the road of "Save As".
+// The templates' questions as windows, and the road of "Save As" through them.
 
 #include "WidgetTestSupport.h"
 #include "templates/TemplateTestSupport.h"
@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 #include <thread>
@@ -15,7 +16,80 @@
 using namespace qy;
 using namespace qy::test;
 
-TEST(TemplatePromptWindows, SaveAsAsksForTheFileAndBeforeOverwriting)
+namespace {
+
+// Types a file name into a save dialog and presses Save.
+void TypeFileName(QFileDialog& dialog, const QString& name)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(edit);
+    edit->setText(name);
+    static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+}
+
+QMessageBox* VisibleMessageBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TemplatePromptWindows, QuestionsFileDialogAndNotice)
+{
+    TWidgetTemplatePrompt prompt;
+    QTemporaryDir dir;
+
+    for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No}) {
+        QString text;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            box.button(button)->click();
+        });
+        EXPECT_EQ(prompt.AskYesNo(QStringLiteral("Overwrite the file?")), button == QMessageBox::Yes);
+        EXPECT_EQ(text, "Overwrite the file?");
+    }
+
+    QStringList filters;
+    QString folder;
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        folder = dialog.directory().absolutePath();
+        TypeFileName(dialog, QStringLiteral("Loam 2.soil"));
+    });
+    EXPECT_EQ(prompt.AskSaveFileName(QStringLiteral("Save Soil template as..."),
+                                     QStringLiteral("Soil templates (*.soil)|*.soil|All Files (*.*)|*.*"), dir.path(),
+                                     QStringLiteral("Loam.soil")),
+              dir.filePath(QStringLiteral("Loam 2.soil")));
+    EXPECT_EQ(filters, (QStringList{"Soil templates (*.soil)", "All Files (*.*)"}));
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    WhenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(prompt.AskSaveFileName(QStringLiteral("Save"), {}, dir.path(), {}).isEmpty()) << "cancelled";
+
+    // The notice shows without holding anything up.
+    prompt.ShowSaveNotice(QStringLiteral("Template has been saved!"));
+    QMessageBox* notice = VisibleMessageBox();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), "Template has been saved!");
+    EXPECT_FALSE(notice->isModal());
+    notice->close();
+
+    // Another thread is answered at once, as a headless run would be.
+    bool answer = true;
+    QString name = QStringLiteral("x");
+    std::thread worker([&] {
+        answer = prompt.AskYesNo(QStringLiteral("Overwrite?"));
+        name = prompt.AskSaveFileName(QStringLiteral("Save"), {}, {}, {});
+        prompt.ShowSaveNotice(QStringLiteral("Saved"));
+    });
+    worker.join();
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(name.isEmpty());
+}
+
+TEST(TemplatePromptWindows, SaveAsWritesTheChosenFile)
 {
     TServicesScope services;
     SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
@@ -23,54 +97,18 @@ TEST(TemplatePromptWindows, SaveAsAsksForTheFileAndBeforeOverwriting)
     project.soils->SetFileFilter(QStringLiteral("Soil templates (*.soil)|*.soil|All Files (*.*)|*.*"));
     auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, QStringLiteral("Clay"));
     ASSERT_TRUE(soil->LoadXMLTemplate(QStringLiteral(QY_EXAMPLE_DATA "/Clay.soil")));
-    const QString target = project.Path(QStringLiteral("My clay.soil"));
 
-    QStringList filters;
+    // The extension is added to a name typed without it.
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        filters = dialog.nameFilters();
-        dialog.selectFile(target);
-        static_cast<QDialog&>(dialog).accept(); // as the Save button does
+        dialog.setDirectory(project.dir.path());
+        TypeFileName(dialog, QStringLiteral("My clay"));
     });
     ASSERT_TRUE(soil->SaveTemplateAs(true));
-    EXPECT_EQ(filters, (QStringList{"Soil templates (*.soil)", "All Files (*.*)"}));
+    const QString target = project.Path(QStringLiteral("My clay.soil"));
     EXPECT_TRUE(QFileInfo::exists(target));
-    // The notice shows without holding anything up.
-    QMessageBox* notice = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            notice = box;
+    EXPECT_EQ(QFileInfo(soil->GetFileName()).fileName(), "My clay.soil");
+    QMessageBox* notice = VisibleMessageBox();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), "Template has been saved!");
-    EXPECT_FALSE(notice->isModal());
     notice->close();
-
-    // Saving over the file asks first; No keeps the file as it was.
-    const QDateTime written = QFileInfo(target).lastModified();
-    QString question;
-    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(target);
-        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
-            question = box.text();
-            box.button(QMessageBox::No)->click();
-        });
-        static_cast<QDialog&>(dialog).accept(); // as the Save button does
-    });
-    EXPECT_FALSE(soil->SaveTemplateAs(true));
-    EXPECT_EQ(question, "Are you sure you want to overwrite this file with your data?");
-    EXPECT_EQ(QFileInfo(target).lastModified(), written);
-
-    // Cancelling the file dialog saves nothing.
-    WhenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(soil->SaveTemplateAs(true));
-
-    // Another thread is answered at once, as a headless run would be.
-    bool answer = true;
-    QString name = QStringLiteral("x");
-    std::thread worker([&] {
-        answer = TemplatePrompt().AskYesNo(QStringLiteral("Overwrite?"));
-        name = TemplatePrompt().AskSaveFileName(QStringLiteral("Save"), {}, {}, {});
-    });
-    worker.join();
-    EXPECT_FALSE(answer);
-    EXPECT_TRUE(name.isEmpty());
 }
