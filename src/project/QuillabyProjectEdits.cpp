@@ -12,6 +12,7 @@
 #include "engine/VerificationStatus.h"
 #include "project/SimulationFolderTreeObject.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/DataTemplate.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/LAIVegDataTemplate.h"
@@ -320,6 +321,10 @@ TCustomDataTemplate* TQuillabyProject::DuplicateTemplate(TCustomDataTemplate* so
         // A vegetation template is copied into a template of its own class.
         if (dynamic_cast<TLAIVegDataTemplate*>(source))
             copy = new TLAIVegDataTemplate(this, folder);
+        else if (dynamic_cast<TCoverVegDataTemplate*>(source))
+            copy = new TCoverVegDataTemplate(this, folder);
+        else if (dynamic_cast<TCropFactorVegDataTemplate*>(source))
+            copy = new TCropFactorVegDataTemplate(this, folder);
     } else if (folder->OnCreateObject) {
         copy = dynamic_cast<TCustomDataTemplate*>(folder->OnCreateObject(folder));
     }

@@ -7,8 +7,10 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
+#include "data/TimeSeriesTreeObject.h"
 #include "project/QuillabyProject.h"
 #include "project/SimulationFolderTreeObject.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
@@ -313,6 +315,16 @@ TEST_F(SelectionEditsTest, DuplicatingATemplateGivesACopyOfItsOwnClassWithoutAFi
     ASSERT_NE(dynamic_cast<TLAIVegDataTemplate*>(cropCopy), nullptr);
     EXPECT_EQ(cropCopy->GetName(), "Copy of Wheat");
     EXPECT_EQ(project->GetCropTemplatesFolder()->GetChildCount(), 2);
+
+    // The curve templates too, with their own series.
+    auto* cover = new TCoverVegDataTemplate(project.get(), project->GetCropTemplatesFolder());
+    cover->SetName("Pasture");
+    cover->GetOwnSeries(0)->FromText("01/01/2000,1.5 02/01/2000,2");
+    auto* coverCopy = dynamic_cast<TCoverVegDataTemplate*>(project->DuplicateTemplate(cover));
+    ASSERT_NE(coverCopy, nullptr);
+    EXPECT_EQ(coverCopy->GetOwnSeries(0)->ToText(), "01/01/2000,1.5 02/01/2000,2");
+    auto* factor = new TCropFactorVegDataTemplate(project.get(), project->GetCropTemplatesFolder());
+    EXPECT_NE(dynamic_cast<TCropFactorVegDataTemplate*>(project->DuplicateTemplate(factor)), nullptr);
 }
 
 TEST_F(SelectionEditsTest, SensitivityCandidatesAreTheLinkedTemplatesRealParametersAndVectorElements)
