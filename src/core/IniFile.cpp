@@ -1,9 +1,9 @@
 #include "core/IniFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/Formats.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace qy {
@@ -46,18 +46,26 @@ void TIniFile::FromText(const QString& text)
     Preamble.clear();
     SectionList.clear();
     CrLf = text.contains(QLatin1String("\r\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the final line end
-    for (QString raw : lines) {
-        if (raw.endsWith(QLatin1Char('\r')))
+    const qsizetype n = text.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype stop = text.indexOf(QLatin1Char('\n'), start);
+        if (stop < 0)
+            stop = n;
+        QString raw = text.mid(start, stop - start);
+        // The line end as it was, so that a file saves back byte for byte
+        // wherever the program changed nothing.
+        QString end = stop < n ? QStringLiteral("\n") : QString();
+        if (raw.endsWith(QLatin1Char('\r'))) {
             raw.chop(1);
+            end.prepend(QLatin1Char('\r'));
+        }
+        start = stop + 1;
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            SectionList.push_back(Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), raw, {}});
+            SectionList.push_back(Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), raw, {}, end});
             continue;
         }
-        Line line{raw, QString(), QString()};
+        Line line{raw, QString(), QString(), end};
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';')) && !trimmed.startsWith(QLatin1Char('#'))) {
             line.Key = raw.left(eq).trimmed();
@@ -72,14 +80,20 @@ void TIniFile::FromText(const QString& text)
 
 QString TIniFile::ToText() const
 {
-    const QString end = CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString newEnd = CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
+    // A line read without an ending LF (the last one of its file) gets one
+    // when anything follows it; a new line gets the file's usual end.
+    auto add = [&](const QString& line, const QString& end) {
+        text += line;
+        text += end.endsWith(QLatin1Char('\n')) ? end : end + newEnd;
+    };
     for (const Line& line : Preamble)
-        text += line.Text + end;
+        add(line.Text, line.End);
     for (const Section& section : SectionList) {
-        text += section.Header + end;
+        add(section.Header, section.HeaderEnd);
         for (const Line& line : section.Lines)
-            text += line.Text + end;
+            add(line.Text, line.End);
     }
     return text;
 }
@@ -88,19 +102,9 @@ bool TIniFile::Save(const QString& path)
 {
     const QString target = path.isEmpty() ? Path : path;
     Error.clear();
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = ToText().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        Error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        Error = file.errorString();
+    const TFileSaveResult saved = SaveFileAtomically(target, ToText().toUtf8());
+    if (!saved) {
+        Error = saved.error;
         return false;
     }
     Path = target;
@@ -210,7 +214,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 {
     Section* s = FindSection(section);
     if (!s) {
-        SectionList.push_back(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
+        SectionList.push_back(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {}, QString()});
         s = &SectionList.back();
     }
     for (Line& line : s->Lines) {
@@ -226,7 +230,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     auto pos = s->Lines.end();
     while (pos != s->Lines.begin() && std::prev(pos)->Key.isEmpty())
         --pos;
-    s->Lines.insert(pos, Line{key + QLatin1Char('=') + value, key, value});
+    s->Lines.insert(pos, Line{key + QLatin1Char('=') + value, key, value, QString()});
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, long long value)

@@ -6,7 +6,9 @@
 // Section and key names are matched without regard to case. A value is the
 // text after the first "=" of its line, with surrounding blanks removed.
 // Lines before the first section are kept as they are. Files are read and
-// written as UTF-8; a file that used CR LF line ends keeps them.
+// written as UTF-8. Each line read keeps its own line end (a stray CR or a
+// missing final line end included); new lines take CR LF when the file
+// used them, else LF.
 
 #include <QString>
 #include <QStringList>
@@ -70,12 +72,14 @@ private:
         QString Text;  // the line as read or written
         QString Key;   // empty for comments and blank lines
         QString Value; // the value of a key line
+        QString End;   // the line end as read; empty for a new line
     };
     struct Section
     {
         QString Name;
         QString Header; // the "[name]" line as read
         std::vector<Line> Lines;
+        QString HeaderEnd; // the header's line end as read; empty for a new section
     };
 
     const Section* FindSection(const QString& name) const;

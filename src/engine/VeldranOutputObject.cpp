@@ -1,6 +1,7 @@
 #include "VeldranOutputObject.h"
 
 #include "VeldranSimulation.h"
+#include "core/AtomicFile.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/Toolbox.h"
@@ -10,7 +11,6 @@
 #include "registry/ParameterRegistry.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
@@ -1051,11 +1051,10 @@ bool TVeldranOutputObject::WriteOutputsToFile(const QString& path, QString* erro
         text += JoinCommaText(row).toLatin1() + eol;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    const TFileSaveResult saved = SaveFileAtomically(path, text);
+    if (!saved) {
         if (error)
-            *error = QStringLiteral("The output file \"%1\" could not be written: %2")
-                         .arg(path, file.errorString());
+            *error = QStringLiteral("The output file \"%1\" could not be written: %2").arg(path, saved.error);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "CustomProjectTreeObject.h"
 
+#include "core/AtomicFile.h"
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
@@ -8,8 +9,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <sstream>
 
 namespace qy {
 
@@ -20,31 +19,6 @@ const QString kClass = QStringLiteral("TCustomProjectTreeObject");
 const char* const kAttributeNames[5] = {"CreatedBy", "CreationDate", "ContactDetails", "ModifiedBy",
                                         "ModifiedDate"};
 } // namespace
-
-bool SaveXmlDocumentAtomically(const pugi::xml_document& document, const QString& path, QString* error)
-{
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    const std::string text = out.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 TCustomProjectTreeObject::TCustomProjectTreeObject(IProjectServices* services)
     : TCustomContainerTreeObject(nullptr, QStringLiteral("Project"), QStringLiteral("Project")),
@@ -207,12 +181,17 @@ bool TCustomProjectTreeObject::SaveToFile()
         pugi::xml_node root = AddElement(document, pugi::xml_node(), QStringLiteral("Project"));
         m_writeFailed = false;
         WriteToXML(document, root);
-        QString error;
-        if (m_writeFailed || !SaveXmlDocumentAtomically(document, target, &error)) {
-            Report(
-                QStringLiteral("SaveToFile"),
+        const TFileSaveResult saved =
+            m_writeFailed ? TFileSaveResult{} : SaveXmlAtomically(document, target);
+        if (!saved) {
+            // The old file is kept; the reason (a full disk, a read-only
+            // folder) is what the user can act on.
+            QString message =
                 QStringLiteral("An error has been found while saving the current project.\nThis occurred in "
-                               "the project module, when writing the XML to file."));
+                               "the project module, when writing the XML to file.");
+            if (!saved.error.isEmpty())
+                message += QStringLiteral("\n\"%1\": %2").arg(target, saved.error);
+            Report(QStringLiteral("SaveToFile"), message);
             return false;
         }
         SetModified(false);

@@ -121,8 +121,4 @@ private:
     bool m_writeFailed = false;
 };
 
-// Serialises the document (two-blank indentation, UTF-8) and saves it
-// atomically; false with the reason when it could not be saved.
-bool SaveXmlDocumentAtomically(const pugi::xml_document& document, const QString& path, QString* error);
-
 } // namespace qy

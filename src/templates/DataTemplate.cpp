@@ -1,5 +1,6 @@
 #include "templates/DataTemplate.h"
 
+#include "core/AtomicFile.h"
 #include "core/DataContainerTreeObject.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
@@ -13,8 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <sstream>
 #include <typeinfo>
 
 namespace qy {
@@ -227,17 +226,12 @@ void TCustomDataTemplate::OnParameterChange()
 
 bool TCustomDataTemplate::SaveDocument(const pugi::xml_document& document, const QString& path) const
 {
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    const std::string text = out.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const TFileSaveResult saved = SaveXmlAtomically(document, path);
+    if (!saved)
+        ReportError(kUnit, kClass, QStringLiteral("SaveDocument"),
+                    QStringLiteral("There was an error saving the template file ") + path + QStringLiteral(": ") +
+                        saved.error);
+    return static_cast<bool>(saved);
 }
 
 bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
@@ -257,8 +251,8 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
                 f->WriteToXML(document, element);
         WriteOwnAttributes(element);
         const QString target = ExpandPath(path);
-        const bool written = SaveDocument(document, target);
-        if (written && QFileInfo::exists(target)) {
+        const TFileSaveResult saved = SaveXmlAtomically(document, target);
+        if (saved && QFileInfo::exists(target)) {
             m_filePresent = true;
             m_notYetSaved = false;
             SetModified(false);
@@ -268,7 +262,8 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
         m_notYetSaved = true;
         SetModified(true);
         ReportError(kUnit, kClass, QStringLiteral("SaveXMLTemplate"),
-                    QStringLiteral("There was an error saving the template file ") + target);
+                    QStringLiteral("There was an error saving the template file ") + target +
+                        (saved.error.isEmpty() ? QString() : QStringLiteral(": ") + saved.error));
         return false;
     } catch (const std::exception& e) {
         m_filePresent = oldPresent;

@@ -127,3 +127,42 @@ TEST(IniFile, UnreadableFileIsAFailure)
     EXPECT_FALSE(ini.Load(dir.path()));
     EXPECT_FALSE(ini.LastError().isEmpty());
 }
+
+// A line's own end is kept: a stray CR, a mix of ends and a last line without
+// one read back as they were after a save.
+TEST(IniFile, StrayCarriageReturnsReadBackTheSameAfterASave)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"one CR LF line in an LF file", "[S]\nk=1\r\nj=2\n"},
+        {"one LF line in a CR LF file", "[S]\r\nk=1\nj=2\r\n"},
+        {"a CR alone on a line", "[S]\nk=1\n\r\nj=2\n"},
+        {"a CR inside a value", "[S]\nk=a\rb\nj=2\n"},
+        {"a doubled CR before the LF", "[S]\nk=1\r\r\nj=2\n"},
+        {"a last line ending in CR only", "[S]\nk=1\nj=2\r"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("stray.ini");
+        WriteAll(path, c.text);
+        TIniFile before(path);
+        ASSERT_TRUE(before.Save());
+        TIniFile after(path);
+        EXPECT_EQ(after.ToText(), before.ToText());
+        for (const QString& key : {QStringLiteral("k"), QStringLiteral("j")})
+            EXPECT_EQ(after.Value("S", key), before.Value("S", key)) << key.toStdString();
+        if (c.text.endsWith('\n')) {
+            EXPECT_EQ(ReadAll(path), c.text); // untouched lines are saved byte for byte
+        }
+    }
+    // A key added after a last line without its end starts on a line of its own.
+    TIniFile ini;
+    ini.FromText("[S]\r\nk=1");
+    ini.WriteString("S", "j", "2");
+    EXPECT_EQ(ini.ToText(), "[S]\r\nk=1\r\nj=2\r\n");
+}

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "ProjectTestSupport.h"
 #include "templates/VegetationDataTemplate.h"
 
@@ -354,6 +355,29 @@ TEST_F(ProjectFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+TEST_F(ProjectFileTest, SaveOnAFullDiskFailsKeepsTheOldFileAndSaysWhy)
+{
+    MessageCapture capture;
+    const QString target = Path("full.qyk");
+    WriteAll(target, "old contents");
+    auto project = NewProject();
+    project->SetFileName(target);
+    project->GetNameNode()->SetText(QStringLiteral("Changed"));
+    bool saved = true;
+    {
+        TFullDisk full;
+        saved = project->SaveToFile();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(project->GetModified());
+    EXPECT_EQ(ReadAll(target), "old contents");
+    EXPECT_EQ(QDir(dir.path()).entryList({"full*"}, QDir::Files), QStringList{"full.qyk"});
+    ASSERT_FALSE(capture.Reports().empty());
+    // The message ends with the file and the system's reason.
+    EXPECT_TRUE(capture.Reports().back().GetMessage().contains(QStringLiteral("\"") + target + "\": "))
+        << capture.Reports().back().GetMessage().toStdString();
+}
+
 TEST_F(ProjectFileTest, PartlyLoadedProjectIsNotSavedOverItsSourceHeadless)
 {
     MessageCapture capture;
@@ -422,7 +446,9 @@ TEST_F(ProjectFileTest, SaveToAnUnwritablePlaceFailsAndKeepsTheModifiedFlag)
     EXPECT_TRUE(project->GetModified());
     EXPECT_EQ(ReadAll(Path("plainfile")), "x");
     ASSERT_EQ(capture.Reports().size(), 1u);
+    // The message, then the file and the system's reason on a line of their own.
     EXPECT_EQ(capture.Reports()[0].GetMessage(),
               "An error has been found while saving the current project.\nThis "
-              "occurred in the project module, when writing the XML to file.");
+              "occurred in the project module, when writing the XML to file.\n\"" +
+                  Path("plainfile/p.qyk") + "\": Not a directory");
 }

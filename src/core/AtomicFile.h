@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file saves that never leave a half-written file behind. The bytes go
+// to a temporary file beside the target, which replaces the target only when
+// every byte has reached it; otherwise the temporary file is removed, the old
+// file stays as it was and the caller gets the reason.
+//
+// QSaveFile alone is not enough: its commit() flushes the last buffered bytes
+// and, when that flush fails (a full disk), still renames the short temporary
+// file over the good one. Every save of a file the program owns goes through
+// here.
+
+#include <QByteArray>
+#include <QString>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace qy {
+
+struct TFileSaveResult
+{
+    bool ok = false;
+    QString error; // why the save failed; empty on success
+
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces `path` with `bytes`, all or nothing.
+TFileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes);
+// The same with an XML document, indented by two blanks, as UTF-8.
+TFileSaveResult SaveXmlAtomically(const pugi::xml_document& document, const QString& path);
+
+} // namespace qy
