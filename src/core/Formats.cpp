@@ -36,7 +36,9 @@ QStringList SplitCommaText(const QString& text)
             }
         } else {
             const qsizetype start = i;
-            while (i < n && text[i].unicode() > ' ' && text[i] != QLatin1Char(','))
+            // Anything but a blank or a comma belongs to the item (a NUL
+            // too), so every pass moves on.
+            while (i < n && !isBlank(i) && text[i] != QLatin1Char(','))
                 ++i;
             item = text.mid(start, i - start);
         }

@@ -4,6 +4,7 @@
 #include "FileManager.h"
 #include "PeriodMath.h"
 #include "TimeSeriesTreeObject.h"
+#include "core/Formats.h"
 #include "core/Notifier.h"
 
 #include <cmath>
@@ -149,6 +150,19 @@ void TCustomFileModule::TrimTrailingMissing(TCustomDataFileTreeObject* node)
     if (TDateArrayObject* dates = node->GetDateArray())
         dates->SetDefaultArraySize(std::max(0, dates->GetDefaultArraySize() - trailing));
     values->SetValueCount(n - trailing, false);
+}
+
+QString TCustomFileModule::DateStepProblem(double previous, double date)
+{
+    if (date <= previous)
+        return QStringLiteral("The date %1 does not come after the date %2 of the line before.")
+            .arg(FormatDate(date), FormatDate(previous));
+    if (date - previous > kMaxGapYears * 365.25)
+        return QStringLiteral("The date %1 is more than %2 years after the date %3 of the line before.")
+            .arg(FormatDate(date))
+            .arg(kMaxGapYears)
+            .arg(FormatDate(previous));
+    return QString();
 }
 
 void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)

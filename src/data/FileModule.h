@@ -51,6 +51,12 @@ public:
     // `rowIndex` (hours, days and years; other period types keep their gaps)
     // and moves `rowIndex` to the row of the current date.
     virtual void FillGaps(TDateArrayObject* dates, int& rowIndex);
+    // The longest gap between two rows that FillGaps will fill: beyond it a
+    // date is a slip of the pen (a year 9999), not a pause in the record.
+    static constexpr int kMaxGapYears = 200;
+    // Why a row dated `date` cannot follow one dated `previous`: dates must
+    // increase, by at most kMaxGapYears. Empty when it can.
+    static QString DateStepProblem(double previous, double date);
 
     // Reports progress at multiples of the step, and always at 0 and 100;
     // a repeated percent other than 0 and 100 is dropped.

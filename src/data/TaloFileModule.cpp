@@ -180,7 +180,19 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     if (date < period::DayNumber(1900, 1, 1))
         return true;
 
+    auto refuse = [&](const QString& reason) {
+        ShowErrorMessage(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
+                         QLatin1Char('\n') + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) +
+                         QLatin1Char('\n') + reason + QStringLiteral("\nData import is cancelled"));
+        return false;
+    };
+
     TDateArrayObject* dates = m_node->GetDateArray();
+    if (m_rowIndex >= 0) {
+        const QString problem = DateStepProblem(dates->GetFirstValueList()->Value(m_rowIndex), date);
+        if (!problem.isEmpty())
+            return refuse(problem);
+    }
     ++m_rowIndex;
     EnsureCapacity(dates, m_rowIndex);
     dates->GetFirstValueList()->SetValue(m_rowIndex, date);
@@ -192,15 +204,10 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
         if (field >= fields.size()) {
             for (int rest = s; rest < kSeriesCount; ++rest)
                 m_values[static_cast<size_t>(rest)]->SetDefaultValue(m_rowIndex, kMissingValue);
-            ShowErrorMessage(QStringLiteral("There was an error reading the line ") +
-                             QString::number(lineIndex + 1) + QLatin1Char('\n') +
-                             QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) +
-                             QStringLiteral("\nThe line has %1 fields: the %2 value is field %3.")
-                                 .arg(fields.size())
-                                 .arg(QString::fromLatin1(kColumns[s].name))
-                                 .arg(field + 1) +
-                             QStringLiteral("\nData import is cancelled"));
-            return false;
+            return refuse(QStringLiteral("The line has %1 fields: the %2 value is field %3.")
+                              .arg(fields.size())
+                              .arg(QString::fromLatin1(kColumns[s].name))
+                              .arg(field + 1));
         }
         values->SetDefaultValue(m_rowIndex, text::ReadNumber(fields[field]));
     }

@@ -161,6 +161,10 @@ TEST(Formats, CommaTextSplitAndJoin)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitCommaText(c.text), c.items) << c.text;
+    // A NUL belongs to its item (it once made the splitter add empty items forever).
+    const QString nul(QChar(0));
+    EXPECT_EQ(SplitCommaText("a" + nul + "b,c"), (QStringList{"a" + nul + "b", "c"}));
+    EXPECT_EQ(SplitCommaText(nul + " " + nul), (QStringList{nul, nul}));
 
     const QStringList round = {"plain", "with blank", "with,comma", "q\"uote", ""};
     EXPECT_EQ(JoinCommaText(round), "plain,\"with blank\",\"with,comma\",\"q\"\"uote\",");

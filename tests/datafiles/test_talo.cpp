@@ -176,6 +176,53 @@ TEST_F(TaloTest, ShortLineEndsReading)
     EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, M}));
 }
 
+// Broken data lines end the import with a message naming the line; none of
+// them may hang the reader or fill a gap row by row for centuries.
+TEST_F(TaloTest, BrokenDataLinesAreRefusedQuickly)
+{
+    const QString nul(QChar(0));
+    QString nulValue = TaloLine(2001, 1, 2, 21);
+    nulValue.replace(QStringLiteral("  1.5 "), "  1" + nul + "5 ");
+    QString nulDate = TaloLine(2001, 1, 2, 21);
+    nulDate[5] = QChar(0);
+    struct Case
+    {
+        const char* name;
+        QString second;   // the line after a good first day, 01/01/2001
+        bool loads;       // whether the whole file is accepted
+        QString message;  // the text after the line itself
+        int rows;         // the rows kept
+    };
+    const Case cases[] = {
+        {"a NUL inside a value", nulValue, true, QString(), 2},
+        {"a NUL in the date", nulDate, true, QString(), 2},
+        {"a date in the year 9999", TaloLine(9999, 12, 31, 21), false,
+         "The date 31/12/9999 is more than 200 years after the date 01/01/2001 of the line before.", 1},
+        {"a date going backwards", TaloLine(2000, 12, 31, 21), false,
+         "The date 31/12/2000 does not come after the date 01/01/2001 of the line before.", 1},
+        {"the same date twice", TaloLine(2001, 1, 1, 21), false,
+         "The date 01/01/2001 does not come after the date 01/01/2001 of the line before.", 1},
+        {"a gap of two hundred years", TaloLine(2200, 12, 31, 21), true, QString(), 73048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QStringLiteral("broken.txt"), {TaloLine(2001, 1, 1, 20), c.second});
+        test::TReporterScope scope;
+        auto node = std::make_unique<TCustomDataFileTreeObject>(&manager, nullptr, path);
+        EXPECT_EQ(node->LoadFromFile(), c.loads);
+        EXPECT_FALSE(manager.IsLoading());
+        if (c.loads) {
+            EXPECT_TRUE(scope.reporter->messages.isEmpty());
+        } else {
+            ASSERT_EQ(scope.reporter->messages.size(), 1);
+            EXPECT_EQ(scope.reporter->messages.first(), "There was an error reading the line 6\n" + c.second +
+                                                            "\n" + c.message + "\nData import is cancelled");
+        }
+        EXPECT_EQ(static_cast<int>(Column(*node, 0).size()), c.rows);
+        EXPECT_EQ(Column(*node, 0).front(), 20);
+    }
+}
+
 TEST_F(TaloTest, LoadStatesIdsAndColours)
 {
     const QString path =
