@@ -1,5 +1,7 @@
 #include "batch/BatchColumnStore.h"
 
+#include "batch/BatchResultFile.h"
+
 #include "batch/BatchFileExporter.h"
 
 #include <QtEndian>
@@ -33,7 +35,7 @@ TBatchBinaryFileStreamObject::TBatchBinaryFileStreamObject(const TBatchOutputInf
                                                            const QString& caption,
                                                            const QVector<TBatchSimulationInfo>& simulations,
                                                            int rows, const QString& fileName)
-    : m_fileName(fileName), m_tempFileName(fileName + QStringLiteral(".tmp")), m_caption(caption),
+    : m_fileName(fileName), m_tempFileName(TBatchResultFile::MatrixPath(fileName)), m_caption(caption),
       m_kind(kOneOutput), m_rows(std::max(rows, 0))
 {
     for (const TBatchSimulationInfo& sim : simulations)
@@ -45,7 +47,7 @@ TBatchBinaryFileStreamObject::TBatchBinaryFileStreamObject(const QVector<TBatchO
                                                            const QString& caption,
                                                            const QVector<TBatchSimulationInfo>& simulations,
                                                            int rows, const QString& fileName)
-    : m_fileName(fileName), m_tempFileName(fileName + QStringLiteral(".tmp")), m_caption(caption),
+    : m_fileName(fileName), m_tempFileName(TBatchResultFile::MatrixPath(fileName)), m_caption(caption),
       m_kind(kCombined), m_rows(std::max(rows, 0))
 {
     for (const TBatchSimulationInfo& sim : simulations)
@@ -163,18 +165,16 @@ bool TBatchBinaryFileStreamObject::ReadRow(int row, double* values)
 
 bool TBatchBinaryFileStreamObject::WriteTextFile(const QStringList& headerLines, const QStringList& labels)
 {
-    bool ok = false;
-    QFile text(m_fileName);
-    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ok = true;
+    TBatchResultFile text;
+    bool ok = text.Open(m_fileName);
+    if (ok) {
         std::string out;
         for (const QString& line : headerLines) {
             out += line.toUtf8().toStdString();
             out += kBatchLineEnd;
         }
         auto flush = [&] {
-            ok = ok &&
-                 text.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size());
+            ok = ok && text.Write(out.data(), static_cast<qint64>(out.size()));
             out.clear();
         };
         if (m_stream.isOpen()) {
@@ -183,6 +183,9 @@ bool TBatchBinaryFileStreamObject::WriteTextFile(const QStringList& headerLines,
             for (int r = 0; r < m_rows && ok; ++r) {
                 if (!ReadRow(r, values.data())) {
                     ok = false;
+                    m_error = QStringLiteral("The batch output file \"%1\" could not be written: its "
+                                             "temporary values could not be read back from \"%2\"")
+                                  .arg(m_fileName, m_tempFileName);
                     break;
                 }
                 if (labelled)
@@ -197,11 +200,15 @@ bool TBatchBinaryFileStreamObject::WriteTextFile(const QStringList& headerLines,
                     flush();
             }
         }
-        if (!out.empty())
+        if (ok && !out.empty())
             flush();
-        text.close();
-        ok = ok && text.error() == QFileDevice::NoError;
+        if (ok)
+            ok = text.Finish();
+        else
+            text.Abandon();
     }
+    if (!ok && m_error.isEmpty())
+        m_error = text.GetError();
     CloseTemporaryFile();
     if (QFile::exists(m_tempFileName))
         QFile::remove(m_tempFileName);
@@ -263,19 +270,24 @@ bool TFileStreamManager::StoreValue(const TBatchSimulationParameterProxy& column
 
 bool TFileStreamManager::WriteOutputFiles(const QDateTime& moment)
 {
-    bool ok = true;
+    m_errors.clear();
     const QStringList labels = m_setup.DateColumn();
+    auto writeText = [&](TBatchBinaryFileStreamObject& store, int outputIndex) {
+        if (!store.WriteTextFile(m_setup.ColumnFileHeader(outputIndex, moment), labels))
+            m_errors.append(store.GetError());
+    };
     for (int i = 0; i < m_stores.size(); ++i) {
         TBatchBinaryFileStreamObject& store = *m_stores[i];
-        ok = store.WriteTextFile(m_setup.ColumnFileHeader(i, moment), labels) && ok;
-        if (m_setup.format.GetFileType() == kBatchCsv)
-            ok = WriteBatchLines(store.GetFileName() + QStringLiteral(".def"),
-                                 m_setup.DefinitionFileText(i, store.GetFileName(), m_rows, moment)) &&
-                 ok;
+        writeText(store, i);
+        QString error;
+        if (m_setup.format.GetFileType() == kBatchCsv &&
+            !WriteBatchLines(BatchDefinitionFilePath(store.GetFileName()),
+                             m_setup.DefinitionFileText(i, store.GetFileName(), m_rows, moment), &error))
+            m_errors.append(error);
     }
     if (m_combined)
-        ok = m_combined->WriteTextFile(m_setup.ColumnFileHeader(-1, moment), labels) && ok;
-    return ok;
+        writeText(*m_combined, -1);
+    return m_errors.isEmpty();
 }
 
 } // namespace qy

@@ -65,13 +65,16 @@ public:
 
     // Writes the text file: the header lines, then each row ("label, v, v"
     // or "v, v" without labels; values with 8 significant digits in 10
-    // characters) with CR LF line ends. Then, always, closes and deletes the
-    // temporary file. False when the text file could not be written whole.
+    // characters) with CR LF line ends, under a temporary name that replaces
+    // the file only when it is whole. Then, always, closes and deletes the
+    // temporary matrix. False (the reason in GetError()) when the text file
+    // could not be written whole; the previous file is then left alone.
     // Not locked: called once after every writer has finished.
     bool WriteTextFile(const QStringList& headerLines, const QStringList& labels);
 
     const QString& GetFileName() const { return m_fileName; }
     const QString& GetTempFileName() const { return m_tempFileName; }
+    const QString& GetError() const { return m_error; }
     const QString& GetCaption() const { return m_caption; }
     int GetKind() const { return m_kind; }
     int GetRowCount() const { return m_rows; }
@@ -89,6 +92,7 @@ private:
 
     QString m_fileName;
     QString m_tempFileName;
+    QString m_error; // why the text file could not be written
     QString m_caption;
     int m_kind = kOneOutput;
     int m_rows = 0;
@@ -119,8 +123,10 @@ public:
 
     // Writes every store as its text file (with ".def" companions for
     // ".csv") and deletes the temporary files; once, after the run. False
-    // when some file could not be written.
+    // when some file could not be written: GetErrors() names each with its
+    // reason, and each such file keeps its previous contents.
     bool WriteOutputFiles(const QDateTime& moment = QDateTime::currentDateTime());
+    const QStringList& GetErrors() const { return m_errors; }
 
     const TBatchRunSetup& GetSetup() const { return m_setup; }
     int GetRowCount() const { return m_rows; }
@@ -134,6 +140,7 @@ private:
     std::map<int, int> m_outputIndexByCode;
     QVector<std::shared_ptr<TBatchBinaryFileStreamObject>> m_stores; // by output index
     std::shared_ptr<TBatchBinaryFileStreamObject> m_combined;
+    QStringList m_errors;
 };
 
 } // namespace qy

@@ -84,8 +84,7 @@ bool TBatchFileExporter::OpenSimulationFile(const QString& descriptiveName, cons
     if (m_layout != kBatchPerSimulation)
         return false;
     CloseSimulationFile();
-    m_file.setFileName(BatchSimulationFilePath(outputFolder, fileStem, m_timeStep, m_fileType));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.Open(BatchSimulationFilePath(outputFolder, fileStem, m_timeStep, m_fileType)))
         return false;
     QStringList names;
     for (const auto& column : m_columns)
@@ -97,17 +96,12 @@ bool TBatchFileExporter::OpenSimulationFile(const QString& descriptiveName, cons
         header += line.toUtf8();
         header += kBatchLineEnd;
     }
-    if (m_file.write(header) != header.size()) {
-        m_file.close();
-        return false;
-    }
-    return true;
+    return m_file.Write(header);
 }
 
-void TBatchFileExporter::CloseSimulationFile()
+bool TBatchFileExporter::CloseSimulationFile()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    return !m_file.IsOpen() || m_file.Finish();
 }
 
 void TBatchFileExporter::WriteRow(TDateTime date)
@@ -162,13 +156,13 @@ void TBatchFileExporter::AppendDate(TDateTime date)
 void TBatchFileExporter::FlushLine()
 {
     m_line += kBatchLineEnd;
-    m_file.write(m_line.data(), static_cast<qint64>(m_line.size()));
+    m_file.Write(m_line.data(), static_cast<qint64>(m_line.size()));
     m_line.clear();
 }
 
 void TBatchFileExporter::DailyFileRow(TDateTime date)
 {
-    if (!m_file.isOpen())
+    if (!m_file.IsOpen())
         return;
     m_line.clear();
     AppendDate(date);
@@ -193,7 +187,7 @@ void TBatchFileExporter::PeriodFileRow(TDateTime date)
         m_line += ", ";
         AppendBatchValue(m_line, column->result);
     }
-    if (m_file.isOpen())
+    if (m_file.IsOpen())
         FlushLine();
     else
         m_line.clear();

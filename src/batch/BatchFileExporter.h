@@ -9,12 +9,12 @@
 
 #include "batch/BatchColumnStore.h"
 #include "batch/BatchFileFormats.h"
+#include "batch/BatchResultFile.h"
 #include "batch/BatchSummaryFile.h"
 #include "core/SmartPointer.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -75,20 +75,26 @@ public:
     void SetupWriters();
     // The simulation whose days follow (its identifier for the column stores).
     void SetCurrentSimulation(int simulationId) { m_simulationId = simulationId; }
-    // One file per simulation only: opens the simulation's file (replacing
-    // one of that name) and writes its header. False when no file was opened;
+    // One file per simulation only: opens the simulation's file under its
+    // temporary name and writes its header. False when no file was opened;
     // the days are then not written.
     bool OpenSimulationFile(const QString& descriptiveName, const QString& outputFolder,
                             const QString& modelOptionsSummary, const QString& fileStem);
-    void CloseSimulationFile();
+    // Finishes the simulation's file: it replaces the final file only when
+    // every row was written. False (the reason in GetSimulationFileError())
+    // when a file was open and could not be written whole.
+    bool CloseSimulationFile();
+    // Gives up the simulation's file: the final file is left alone.
+    void AbandonSimulationFile() { m_file.Abandon(); }
     // The row writer: called once after every simulated day.
     void WriteRow(TDateTime date);
 
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     const TBatchSimulationParameterProxy& GetColumn(int i) const { return *m_columns[i]; }
     const SmartPointer<TBatchSummaryFile>& GetSummaryFile() const { return m_summary; }
-    QString GetSimulationFileName() const { return m_file.fileName(); }
-    bool IsSimulationFileOpen() const { return m_file.isOpen(); }
+    QString GetSimulationFileName() const { return m_file.GetFileName(); }
+    bool IsSimulationFileOpen() const { return m_file.IsOpen(); }
+    const QString& GetSimulationFileError() const { return m_file.GetError(); }
 
     // The moment written as "Simulated:" (the current time unless set).
     void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -110,7 +116,7 @@ private:
     int m_simulationId = 0;
     std::vector<std::unique_ptr<TBatchSimulationParameterProxy>> m_columns;
     std::vector<const TBatchOutputInfo*> m_selected;
-    QFile m_file;
+    TBatchResultFile m_file;
     std::string m_line; // one row, reused
     void (TBatchFileExporter::*m_rowWriter)(TDateTime) = nullptr;
     std::function<QDateTime()> m_clock;

@@ -1,5 +1,6 @@
 #include "batch/BatchFileFormats.h"
 
+#include "batch/BatchResultFile.h"
 #include "core/Tools.h"
 
 #include <QFile>
@@ -344,6 +345,28 @@ QString TBatchRunSetup::SummaryFilePath() const
     return BatchFilePath(outputFolder, configurationName + QStringLiteral("_BatchSummary.csv"));
 }
 
+QStringList TBatchRunSetup::ResultFilePaths() const
+{
+    QStringList paths{SummaryFilePath()};
+    switch (format.GetLayout()) {
+    case kBatchPerSimulation:
+        for (const TBatchSimulationInfo& simulation : simulations)
+            paths << SimulationFilePath(simulation);
+        break;
+    case kBatchPerOutput:
+        for (int i = 0; i < outputs.size(); ++i) {
+            paths << OutputFilePath(i);
+            if (format.GetFileType() == kBatchCsv)
+                paths << BatchDefinitionFilePath(OutputFilePath(i));
+        }
+        break;
+    case kBatchCombined:
+        paths << CombinedFilePath();
+        break;
+    }
+    return paths;
+}
+
 QString BatchSimulationFilePath(const QString& folder, const QString& stem, int timeStep, int fileType)
 {
     return BatchFilePath(folder, stem + BatchSuffix(timeStep, fileType));
@@ -532,19 +555,19 @@ QVector<TBatchOutputInfo> ResolveBatchOutputs(const QStringList& codes,
     return found;
 }
 
-bool WriteBatchLines(const QString& path, const QStringList& lines)
+bool WriteBatchLines(const QString& path, const QStringList& lines, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += kBatchLineEnd;
     }
-    const bool ok = file.write(bytes) == bytes.size();
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    return TBatchResultFile::WriteAll(path, bytes, error);
+}
+
+QString BatchDefinitionFilePath(const QString& csvPath)
+{
+    return csvPath + QStringLiteral(".def");
 }
 
 } // namespace qy

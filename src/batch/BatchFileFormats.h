@@ -113,6 +113,9 @@ struct TBatchRunSetup
     QString OutputFilePath(int outputIndex) const;
     QString CombinedFilePath() const;
     QString SummaryFilePath() const;
+    // Every file a run of this setup may write in its layout, the summary
+    // and ".def" companions included.
+    QStringList ResultFilePaths() const;
 
     // The column names of the file of one output (output >= 0) or of the
     // combined file (output < 0), simulation by simulation.
@@ -133,8 +136,11 @@ struct TBatchRunSetup
 QVector<TBatchOutputInfo> ResolveBatchOutputs(const QStringList& codes,
                                               const QVector<TBatchOutputInfo>& available);
 
-// Writes lines, each ending with CR LF, to a new file (replacing an existing
-// one); false when the file cannot be written.
-bool WriteBatchLines(const QString& path, const QStringList& lines);
+// Writes lines, each ending with CR LF, to a new file that replaces an
+// existing one only when it is whole; false, with the file and the reason in
+// `error`, when it cannot be written.
+bool WriteBatchLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The ".def" companion of a ".csv" column file.
+QString BatchDefinitionFilePath(const QString& csvPath);
 
 } // namespace qy

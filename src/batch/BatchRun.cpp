@@ -363,13 +363,19 @@ private:
                 reason = lines.isEmpty() ? QStringLiteral("a day of the simulation failed")
                                          : lines.join(QLatin1Char(' '));
             }
-            m_exporter->CloseSimulationFile();
-            if (!m_run.m_stop.load() && m_exporter->GetSummaryFile())
-                m_exporter->GetSummaryFile()->WriteRow(item.info, CollectSummaryValues());
+            if (m_run.m_stop.load()) {
+                m_exporter->AbandonSimulationFile(); // a stopped run writes no final file
+            } else {
+                if (!m_exporter->CloseSimulationFile())
+                    m_run.AddWriteFailure(m_exporter->GetSimulationFileError());
+                const SmartPointer<TBatchSummaryFile>& summary = m_exporter->GetSummaryFile();
+                if (summary && !summary->WriteRow(item.info, CollectSummaryValues()))
+                    m_run.AddWriteFailure(summary->GetError());
+            }
             m_bindings.clear();
             return ok;
         } catch (...) {
-            m_exporter->CloseSimulationFile();
+            m_exporter->AbandonSimulationFile();
             m_bindings.clear();
             if (reason.isEmpty())
                 reason = QStringLiteral("an error occurred while running the simulation");
@@ -506,13 +512,24 @@ bool TBatchRun::Start()
             m_pending.push_back(i);
     }
     if (n == 0) {
+        // Nothing ran: the run ends at once, and not as a success.
         m_completionMessage =
             QStringLiteral("The batch configuration has no simulation that is ready to run.");
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_failures.append(m_completionMessage);
+        }
         m_finished.store(true);
         if (m_observer)
-            m_observer->RunFinished(true, m_completionMessage);
+            m_observer->RunFinished(false, m_completionMessage);
         return true;
     }
+    // What an unfinished earlier run of this configuration left goes first
+    // (the summary's own temporary file was opened afresh for this run).
+    QStringList stale = m_setup.ResultFilePaths();
+    if (m_summary)
+        stale.removeAll(m_summary->GetFileName());
+    TBatchResultFile::RemoveStaleTemporaries(stale);
     const int layout = m_setup.format.GetLayout();
     if (layout == kBatchPerOutput || layout == kBatchCombined) {
         m_stores = std::make_unique<TFileStreamManager>(m_setup);
@@ -523,6 +540,11 @@ bool TBatchRun::Start()
             for (int i = 0; i < m_setup.outputs.size(); ++i)
                 open = open && m_stores->GetStore(i) && m_stores->GetStore(i)->IsOpen();
         if (!open) {
+            // A run that cannot start leaves nothing behind.
+            m_stores.reset();
+            TBatchResultFile::RemoveStaleTemporaries(stale);
+            if (m_summary)
+                m_summary->Abandon();
             m_storesFailed = true;
             m_failures.append(
                 QStringLiteral("The temporary files of the batch output could not be created in ") +
@@ -594,17 +616,18 @@ void TBatchRun::Complete()
 {
     // Only the worker that finished the last simulation gets here; the
     // others only find the queue empty.
-    bool written = true;
     if (m_stores) {
-        written = m_stores->WriteOutputFiles();
+        if (!m_stores->WriteOutputFiles())
+            for (const QString& error : m_stores->GetErrors())
+                AddWriteFailure(error);
         m_stores.reset();
     }
+    // A summary short of rows (a simulation that could not run) is finished here.
+    if (m_summary && !m_summary->Finish())
+        AddWriteFailure(m_summary->GetError());
     QString message;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
-        if (!written)
-            m_failures.append(QStringLiteral("Some batch output files could not be written in ") +
-                              m_setup.outputFolder);
         message = m_failures.isEmpty()
                       ? QStringLiteral("Batch process completed: ") + QString::number(m_done.size()) +
                             QStringLiteral(" simulations.")
@@ -615,6 +638,13 @@ void TBatchRun::Complete()
     m_finished.store(true);
     if (m_observer)
         m_observer->RunFinished(Succeeded(), message);
+}
+
+void TBatchRun::AddWriteFailure(const QString& error)
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (!m_failures.contains(error))
+        m_failures.append(error);
 }
 
 bool TBatchRun::Succeeded() const

@@ -109,6 +109,8 @@ private:
     int PopNext();
     // True when this report finished the run.
     bool MarkFinished(int index, bool ok, const QString& reason);
+    // A result file that could not be written fails the run; each message once.
+    void AddWriteFailure(const QString& error);
     void Complete();
 
     TBatchRunSetup m_setup;

@@ -50,9 +50,8 @@ TBatchSummaryFile::TBatchSummaryFile(const QString& configurationName, int expec
 
 TBatchSummaryFile::~TBatchSummaryFile()
 {
-    TBatchSummaryFileLock lock;
-    if (m_file.isOpen())
-        m_file.close();
+    // A summary that was never finished is no result: the old one stays.
+    Abandon();
 }
 
 int TBatchSummaryFile::GetRowsWritten() const
@@ -64,7 +63,13 @@ int TBatchSummaryFile::GetRowsWritten() const
 bool TBatchSummaryFile::IsOpen() const
 {
     TBatchSummaryFileLock lock;
-    return m_file.isOpen();
+    return m_file.IsOpen();
+}
+
+QString TBatchSummaryFile::GetError() const
+{
+    TBatchSummaryFileLock lock;
+    return m_file.GetError();
 }
 
 QString TBatchSummaryFile::HeaderLine()
@@ -169,15 +174,12 @@ QString TBatchSummaryFile::RowText(int id, const TBatchSimulationInfo& simulatio
 bool TBatchSummaryFile::Open()
 {
     TBatchSummaryFileLock lock;
-    if (m_file.isOpen())
-        m_file.close();
     m_rowsWritten = 0;
-    m_file.setFileName(m_fileName);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    m_finished = false;
+    if (!m_file.Open(m_fileName))
         return false;
-    const QByteArray header = HeaderLine().toUtf8() + kBatchLineEnd;
-    if (m_file.write(header) != header.size() || !m_file.flush()) {
-        m_file.close();
+    if (!m_file.Write(HeaderLine().toUtf8() + kBatchLineEnd)) {
+        m_file.Abandon();
         return false;
     }
     return true;
@@ -186,14 +188,30 @@ bool TBatchSummaryFile::Open()
 bool TBatchSummaryFile::WriteRow(const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record)
 {
     TBatchSummaryFileLock lock;
-    if (!m_file.isOpen())
+    if (!m_file.IsOpen())
         return false;
-    const QByteArray row = RowText(m_rowsWritten + 1, simulation, record).toUtf8() + kBatchLineEnd;
-    const bool ok = m_file.write(row) == row.size() && m_file.flush();
+    bool ok = m_file.Write(RowText(m_rowsWritten + 1, simulation, record).toUtf8() + kBatchLineEnd);
     ++m_rowsWritten;
-    if (m_rowsWritten >= m_expectedRows)
-        m_file.close();
+    if (m_rowsWritten >= m_expectedRows) {
+        m_finished = true;
+        ok = m_file.Finish() && ok;
+    }
     return ok;
+}
+
+bool TBatchSummaryFile::Finish()
+{
+    TBatchSummaryFileLock lock;
+    if (m_finished || !m_file.IsOpen())
+        return m_file.GetError().isEmpty();
+    m_finished = true;
+    return m_file.Finish();
+}
+
+void TBatchSummaryFile::Abandon()
+{
+    TBatchSummaryFileLock lock;
+    m_file.Abandon();
 }
 
 } // namespace qy

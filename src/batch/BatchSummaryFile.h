@@ -2,12 +2,14 @@
 // The batch summary file "<configuration>_BatchSummary.csv": one row of
 // long-term results for each simulation of a run, in the order in which the
 // simulations finish. Workers write rows concurrently; one process-wide lock
-// keeps each row whole and the row counter right.
+// keeps each row whole and the row counter right. The rows go to a temporary
+// file that replaces the summary only when it is finished and whole: a run
+// that fails or is killed leaves the previous summary as it was.
 
+#include "batch/BatchResultFile.h"
 #include "batch/BatchTypes.h"
 #include "core/CritSection.h"
 
-#include <QFile>
 #include <QString>
 #include <array>
 
@@ -51,12 +53,20 @@ public:
     TBatchSummaryFile(const TBatchSummaryFile&) = delete;
     TBatchSummaryFile& operator=(const TBatchSummaryFile&) = delete;
 
-    // Creates the file (replacing one of that name) and writes the header.
-    // False when it cannot be created: rows are then not written.
+    // Creates the temporary file and writes the header. False when it cannot
+    // be created: rows are then not written.
     bool Open();
-    // Writes one simulation's row under the lock and flushes it; the file is
-    // closed after the expected number of rows. False when nothing was written.
+    // Writes one simulation's row under the lock; the file is finished after
+    // the expected number of rows. False when the row could not be written
+    // (the reason in GetError()).
     bool WriteRow(const TBatchSimulationInfo& simulation, const TBatchSummaryRecord& record);
+    // Finishes the file with the rows written so far (nothing when it is
+    // finished already). False when it could not be written whole.
+    bool Finish();
+    // Gives the file up: the previous summary stays.
+    void Abandon();
+    // Why the file could not be written; empty when it could.
+    QString GetError() const;
 
     const QString& GetFileName() const { return m_fileName; }
     int GetRowsWritten() const;
@@ -71,7 +81,8 @@ private:
     QString m_fileName;
     int m_expectedRows = 0;
     int m_rowsWritten = 0;
-    QFile m_file;
+    TBatchResultFile m_file;
+    bool m_finished = false;
 };
 
 // A field that is a file name, as CSV needs it after its comma: ", " and the

@@ -6,14 +6,27 @@
 
 namespace qy {
 
+bool WriteWhole(QFileDevice& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 TFileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a full disk shows at the write, before commit() could
+    // rename a short file over the good one (its own final flush does not
+    // stop the rename).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
-    // write() only fills Qt's buffer: the flush is where a full disk shows,
-    // and it must fail the save before commit() renames anything.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!WriteWhole(file, bytes.constData(), bytes.size()) || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return {false, reason};

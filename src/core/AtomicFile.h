@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace pugi {
 class xml_document;
 }
@@ -25,6 +27,12 @@ struct TFileSaveResult
 
     explicit operator bool() const { return ok; }
 };
+
+// Writes every byte to a file opened Unbuffered, going on after a short
+// write: the write that then fails carries the system's reason (a short
+// write alone leaves Qt's error text at "Unknown error"). False when the
+// bytes could not all be written; errorString() then says why.
+bool WriteWhole(QFileDevice& file, const char* data, qint64 size);
 
 // Replaces `path` with `bytes`, all or nothing.
 TFileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes);

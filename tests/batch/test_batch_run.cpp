@@ -3,6 +3,7 @@
 
 #include "../templates/TemplateTestSupport.h"
 #include "BatchTemplates.h"
+#include "FullDisk.h"
 
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
@@ -238,6 +239,9 @@ TEST_F(BatchRunTest, AnEmptySelectionCompletesAtOnce)
     EXPECT_EQ(run.GetWorkerCount(), 0);
     EXPECT_EQ(recorder.finishedCalls, 1);
     EXPECT_FALSE(recorder.message.isEmpty());
+    // A run in which nothing ran is no success.
+    EXPECT_FALSE(recorder.completed);
+    EXPECT_FALSE(run.Succeeded());
 }
 
 TEST_F(BatchRunTest, StopEndsTheRunWithoutFinalFiles)
@@ -259,6 +263,88 @@ TEST_F(BatchRunTest, StopEndsTheRunWithoutFinalFiles)
     }
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+}
+
+// A full disk fails the run with each file and its reason, and every result
+// file of the previous run stays as it was: nothing is left half-written.
+TEST_F(BatchRunTest, AFullDiskFailsTheRunAndKeepsThePreviousResults)
+{
+    AddSimulation(1, 1990, 1990);
+    AddSimulation(2, 1991, 1991);
+    struct Case
+    {
+        const char* name;
+        std::array<int, 3> format;
+    };
+    const Case cases[] = {
+        {"a file per simulation", {kBatchPerSimulation, kBatchTxt, kBatchDaily}},
+        {"a file per output, with definitions", {kBatchPerOutput, kBatchCsv, kBatchYearly}},
+        {"one combined file", {kBatchCombined, kBatchUsr, kBatchMonthly}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto runOnce = [&](bool diskFull) {
+            auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 2, out.path());
+            EXPECT_TRUE(summary->Open());
+            auto run = std::make_unique<TBatchRun>(Setup(c.format, {1050, 1002}), Items(), summary, nullptr,
+                                                   false, 2);
+            {
+                std::unique_ptr<TFullDisk> full(diskFull ? new TFullDisk(200) : nullptr);
+                if (run->Start())
+                    run->Join();
+            }
+            return run;
+        };
+        auto first = runOnce(false);
+        ASSERT_TRUE(first->Succeeded()) << first->GetFailures().join('\n').toStdString();
+        std::map<QString, QByteArray> before;
+        for (const QString& path : first->GetSetup().ResultFilePaths())
+            if (QFile::exists(path))
+                before[path] = Read(path);
+        ASSERT_GE(before.size(), 2u); // the summary and at least one result file
+
+        auto second = runOnce(true);
+        EXPECT_FALSE(second->Succeeded());
+        const QString failures = second->GetFailures().join('\n');
+        EXPECT_TRUE(failures.contains(QStringLiteral("could not be written: File too large")) ||
+                    failures.contains(QStringLiteral("could not be created")))
+            << failures.toStdString();
+        EXPECT_TRUE(failures.contains(out.path())) << failures.toStdString();
+        for (const auto& [path, bytes] : before)
+            EXPECT_EQ(Read(path), bytes) << path.toStdString();
+        EXPECT_EQ(QDir(out.path()).entryList({"*.part", "*.tmp"}, QDir::Files), QStringList());
+    }
+}
+
+// A killed run leaves temporary files under this configuration's result
+// names; the next run removes them and leaves other files alone.
+TEST_F(BatchRunTest, ANewRunClearsTheTemporariesOfAKilledRun)
+{
+    AddSimulation(1, 1990, 1990);
+    const std::array<int, 3> format{kBatchPerOutput, kBatchCsv, kBatchYearly};
+    const TBatchRunSetup setup = Setup(format, {1050, 1002});
+    TBatchRunSetup withSimulations = setup;
+    for (const TBatchRunItem& item : Items())
+        withSimulations.simulations.append(item.info);
+    const QStringList stale = {TBatchResultFile::PartialPath(withSimulations.SummaryFilePath()),
+                               TBatchResultFile::MatrixPath(withSimulations.OutputFilePath(0)),
+                               TBatchResultFile::PartialPath(withSimulations.OutputFilePath(1)),
+                               TBatchResultFile::PartialPath(
+                                   BatchDefinitionFilePath(withSimulations.OutputFilePath(1)))};
+    const QString unrelated = out.filePath(QStringLiteral("Other_BatchSummary.csv.part"));
+    for (const QString& path : stale + QStringList{unrelated}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write("left by a killed run");
+    }
+    TBatchRun run(setup, Items(), {}, nullptr, false, 1);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetFailures().join('\n').toStdString();
+    for (const QString& path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(unrelated));
+    EXPECT_TRUE(QFile::exists(run.GetSetup().OutputFilePath(1)));
 }
 
 } // namespace

@@ -43,6 +43,13 @@ int CsvFieldCount(const QByteArray& line)
     return fields;
 }
 
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 QList<QByteArray> DataLines(const QString& path)
 {
     QList<QByteArray> lines = ReadAll(path).split('\n');
@@ -273,15 +280,16 @@ TEST(BatchFileExporter, NoColumnsGivesDatesOnlyAndFailedOpenWritesNothing)
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/t (DAILY).usr")));
 }
 
-TEST(BatchSummaryFile, RowsInCompletionOrderFlushedAndQuoted)
+TEST(BatchSummaryFile, RowsInCompletionOrderPublishedWholeAndQuoted)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QVector<TBatchSimulationInfo> sims = FixtureSimulations();
     sims[0].vegetationFileNames = {QStringLiteral("say \"hi\".crp")};
+    const QString path = dir.path() + QStringLiteral("/Run_BatchSummary.csv");
+    WriteAll(path, "the previous run's summary\r\n");
     auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Run"), 3, dir.path());
     ASSERT_TRUE(summary->Open());
-    const QString path = dir.path() + QStringLiteral("/Run_BatchSummary.csv");
     EXPECT_EQ(summary->GetFileName(), path);
     EXPECT_EQ(TBatchSummaryFile::HeaderLine().split(QLatin1Char(',')).size(), 82);
 
@@ -289,22 +297,21 @@ TEST(BatchSummaryFile, RowsInCompletionOrderFlushedAndQuoted)
     r.years = 10;
     r.values[21] = 12.5f;
     ASSERT_TRUE(summary->WriteRow(sims[1], r));
-    // Flushed: the row is in the file while it is still open.
-    QList<QByteArray> lines = DataLines(path);
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_TRUE(summary->WriteRow(sims[0], r));
+    EXPECT_TRUE(summary->IsOpen());
+    // Until the last row the previous summary stays whole.
+    EXPECT_EQ(DataLines(path), QList<QByteArray>{"the previous run's summary\r"});
+    ASSERT_TRUE(summary->WriteRow(sims[1], r));
+    EXPECT_FALSE(summary->IsOpen()); // the third expected row finishes it
+    EXPECT_FALSE(summary->WriteRow(sims[1], r));
+    EXPECT_FALSE(QFile::exists(TBatchResultFile::PartialPath(path)));
+    const QList<QByteArray> lines = DataLines(path);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[1].startsWith("1,\"3__bell_flat,_sand,_wheat\", 10, 0, 0")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(", 12.5%, 0%, 0%, wheat.crp, 0,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(", None, 0, 0, 0, 0, 0, 0, 0%, 0, 0, None,"));
     EXPECT_TRUE(lines[1].contains(", atrazine.pst, 0, 0, 0, 0%, 0, None,"));
     EXPECT_EQ(CsvFieldCount(lines[1]), 82);
-
-    ASSERT_TRUE(summary->WriteRow(sims[0], r));
-    EXPECT_TRUE(summary->IsOpen());
-    ASSERT_TRUE(summary->WriteRow(sims[1], r));
-    EXPECT_FALSE(summary->IsOpen()); // the third expected row closes it
-    EXPECT_FALSE(summary->WriteRow(sims[1], r));
-    lines = DataLines(path);
-    ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[2].startsWith("2,\"1__ash_creek"));
     EXPECT_TRUE(lines[2].contains("%,\"say \"\"hi\"\".crp\", 0,")) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith("3,"));

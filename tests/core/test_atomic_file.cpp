@@ -40,7 +40,7 @@ TEST(AtomicFile, FullDiskKeepsTheOldFileAndGivesTheReason)
             saved = SaveFileAtomically(path, QByteArray(c.size, 'x'));
         }
         EXPECT_FALSE(saved);
-        EXPECT_FALSE(saved.error.isEmpty());
+        EXPECT_EQ(saved.error, "File too large"); // the system's own reason
         EXPECT_EQ(ReadAll(path), "the good old contents\n");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.txt"});
     }
