@@ -195,7 +195,8 @@ TEST_F(TaloTest, BrokenDataLinesAreRefusedQuickly)
     };
     const Case cases[] = {
         {"a NUL inside a value", nulValue, true, QString(), 2},
-        {"a NUL in the date", nulDate, true, QString(), 2},
+        // The NUL separates like a blank: "20010" is no date, and the line is skipped.
+        {"a NUL in the date", nulDate, true, QString(), 1},
         {"a date in the year 9999", TaloLine(9999, 12, 31, 21), false,
          "The date 31/12/9999 is more than 200 years after the date 01/01/2001 of the line before.", 1},
         {"a date going backwards", TaloLine(2000, 12, 31, 21), false,
