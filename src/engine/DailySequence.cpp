@@ -21,7 +21,7 @@ void TVELDRANSimulation::InitialiseSimulation()
     DaysSinceTillage = -1;
     for (auto& p : PesticideList)
         p->Initialise();
-    // Irrigation initialises here.
+    InitialiseIrrigation();
     InitialiseMonthlyStatistics();
     InitialiseSummaries();
     // The names are set on tree nodes: in the main thread. The output object
@@ -330,6 +330,11 @@ void TVELDRANSimulation::InitialiseSummaries()
         CropEvapoTransSum = CropOverflowSum = CropDrainageSum = CropLateralFlowSum = CropSoilErosionSum = 0.0;
     FallowRainfallSum = FallowRunoffSum = FallowSoilEvapSum = FallowDrainageSum = FallowSoilErosionSum =
         FallowSoilWaterGainSum = 0.0;
+    RingTankIrrigationLossesSum = RingTankEvaporationLossesSum = RingTankSeepageLossesSum =
+        RingTankOvertoppingLossesSum = RingTankRunoffCaptureInflowSum = RingTankRainfallInflowSum =
+            RingTankEffectiveAdditionalInflowSum = RingTankTotalAdditionalInflowSum = RingTankStorageLevelSum =
+                0.0;
+    RingTankOverflowDays = RingTankOverflowYears = LastRingTankOverflowYear = 0;
     FallowCoverDays = 0;
     PlantingsInRun = 0;
     ResidueCoverAtPlantingSum = 0.0;

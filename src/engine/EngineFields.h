@@ -184,6 +184,13 @@ struct TEngineFields
            CropLateralFlowSum = 0.0, CropSoilErosionSum = 0.0;
     double FallowRainfallSum = 0.0, FallowRunoffSum = 0.0, FallowSoilEvapSum = 0.0, FallowDrainageSum = 0.0,
            FallowSoilErosionSum = 0.0, FallowSoilWaterGainSum = 0.0;
+    // Ring-tank run totals (ML, storage level in % days), kept when a ring tank is modelled.
+    double RingTankIrrigationLossesSum = 0.0, RingTankEvaporationLossesSum = 0.0, RingTankSeepageLossesSum = 0.0,
+           RingTankOvertoppingLossesSum = 0.0, RingTankRunoffCaptureInflowSum = 0.0,
+           RingTankRainfallInflowSum = 0.0, RingTankEffectiveAdditionalInflowSum = 0.0,
+           RingTankTotalAdditionalInflowSum = 0.0, RingTankStorageLevelSum = 0.0;
+    int RingTankOverflowDays = 0, RingTankOverflowYears = 0;
+    int LastRingTankOverflowYear = 0; // the calendar year of the last overtopping day (0: none yet)
     // ---- Daily outputs of the phosphorus, nitrate, solute and ring-tank models ----
     double PhosParticulateConc = 0.0, PhosDissolveConc = 0.0, PhosBioavailablePartConc = 0.0,
            PhosBioavailableConc = 0.0, PhosTotalConc = 0.0, PhosParticulateExport = 0.0,

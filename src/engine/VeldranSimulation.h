@@ -159,13 +159,13 @@ public:
     virtual void AdjustKeyDatesForYear();
     virtual void SetStartOfDayParameters();
     virtual void ApplyResetsIfAny();
-    virtual void ApplyIrrigation() {}
+    virtual void ApplyIrrigation();
     virtual void ModelSoilCracking();
     virtual void CalculateRunoff();
     virtual void CalculatSoilEvaporation();
     virtual void GrowVegetation();
     virtual void UpdateWaterBalance();
-    virtual void ModelRingTank() {}
+    virtual void ModelRingTank();
     virtual void ApplyTillage();
     virtual void CalculateResidue();
     virtual void CalculateErosion();
@@ -178,7 +178,7 @@ public:
     virtual void UpdateCropWaterBalance();
     virtual void UpdateFallowWaterBalance();
     virtual void UpdateTotalWaterBalance();
-    virtual void UpdateRingtankWaterBalance() {}
+    virtual void UpdateRingtankWaterBalance();
     virtual void UpdateMonthlyStatistics();
     virtual void CalculateVolumeBalanceError();
     // (step 27 is UpdateOutputParameters)
@@ -193,6 +193,18 @@ public:
     void InitialiseVegetation();
     void InitialiseMonthlyStatistics();
     void InitialiseSummaries();
+    void InitialiseIrrigation();
+
+    // ---- Irrigation and ring tank (Irrigation.cpp) --------------------------------
+    // Soil water over the drained upper limit of the layers whose top lies
+    // above the current crop's roots; 0 when those layers hold no capacity.
+    double GetRootZoneWaterRatio() const;
+    // Take the day's irrigation runoff and evaporation losses from the
+    // amount `amount` (mm) and return what is left.
+    double ApplyIrrigationRunoff(double amount);
+    double ApplyIrrigationEvaporation(double amount);
+    // The day's additional inflow into the ring tank (m3).
+    double GetAdditionalInfow();
 
     // ---- Shared submodel operations ------------------------------------------------
     bool IsPonding() const;

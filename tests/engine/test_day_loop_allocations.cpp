@@ -102,6 +102,20 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
     e.GetTillage(1)->EndTillWindow = {31, 3};
     e.GetTillage(1)->NoDaysToTotalRain = 3;
     e.GetTillage(1)->MinDaysBetweenTills = 30;
+    // Irrigated from a ring tank with dated inflows.
+    e.UseIrrigation = e.UseRingTank = true;
+    e.SWDToIrrigate = 20;
+    e.RingTankArea = 0.2;
+    e.RingTankDepth = 3;
+    e.CatchmentArea = 10;
+    e.IrrigatedArea = 2;
+    e.RunoffCaptureRate = 2;
+    e.RingTankSeepage = 1;
+    e.RingTankEvapCoeficient = 0.8;
+    e.IrrigationDeliveryEfficiency = 85;
+    e.AdditionalInflowFormat = 1;
+    e.AdditionalInflowDateSequences.dates = {climate.start + 40, climate.start + 400};
+    e.AdditionalInflowDateSequences.amounts = {3, 3};
     e.StartDate = climate.start;
     e.number_of_days_in_simulation = days;
     auto out = env.Make();
@@ -122,6 +136,8 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
     }
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_GE(out->ManagementHistory.EventCount(), 5); // planting, growth, harvest ...
+    EXPECT_GT(e.SumIrrigation, 0);
+    EXPECT_GT(e.RingTankIrrigationLossesSum, 0);
     const std::vector<double> rain = RawValues(out->GetRainfall());
     ASSERT_EQ(rain.size(), static_cast<size_t>(days));
     EXPECT_EQ(rain[100], climate.rain[100]);
