@@ -446,12 +446,19 @@ public:
     }
 
 protected:
+    // Files hold "." decimals; a number written with a "," decimal (a file
+    // saved where that is the separator) still reads.
     static T FromFileText(const QString& text)
     {
-        if constexpr (std::is_same_v<T, int>)
+        if constexpr (std::is_same_v<T, int>) {
             return StrToInt(text);
-        else
+        } else {
+            if (const std::optional<double> v = ParseDouble(text))
+                return *v;
+            if (text.count(QLatin1Char(',')) == 1 && !text.contains(QLatin1Char('.')))
+                return StrToFloat(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
             return StrToFloat(text);
+        }
     }
 
     T* m_valuePointer = nullptr;

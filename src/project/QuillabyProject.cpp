@@ -9,6 +9,7 @@
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
 #include "templates/CurveVegDataTemplates.h"
+#include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/TillageDataTemplate.h"
 #include "templates/SimulationObject.h"
@@ -266,6 +267,8 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
             return new TSoilDataTemplate(this, folder);
         if (folder == GetTillageTemplatesFolder())
             return new TTillageDataTemplate(this, folder);
+        if (folder == GetIrrigationTemplatesFolder())
+            return new TIrrigationDataTemplate(this, folder);
         if (folder == GetSimulationsFolder())
             return AddSimulationTo(folder);
         // The kinds whose templates are not part of the program yet.
