@@ -165,6 +165,52 @@ void BM_CurveVegetationHundredYears(benchmark::State& state)
 }
 BENCHMARK(BM_CurveVegetationHundredYears)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same run irrigated from a ring tank: a deficit trigger while the crops
+// grow, runoff and evaporation losses, a tank filled by captured runoff, rain
+// and a constant inflow.
+void BM_WaterBalanceHundredYearsIrrigated(benchmark::State& state)
+{
+    const int days = 36525;
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    e.UseIrrigation = true;
+    e.IrrigationFormat = 0;
+    e.SWDToIrrigate = 40;
+    e.IrrigationBufferPeriod = 5;
+    e.IrrigationRunoffOptions = 1;
+    e.IrrigationRunoffProportion1 = 15;
+    e.IrrigationRunoffProportion2 = 5;
+    e.IrrigationEvaporationOptions = 1;
+    e.IrrigationEvaporationProportion = 8;
+    e.UseRingTank = true;
+    e.RingTankArea = 0.2;
+    e.RingTankDepth = 3;
+    e.CatchmentArea = 20;
+    e.IrrigatedArea = 4;
+    e.AdditionalInflow = 0.01;
+    e.RunoffCaptureRate = 5;
+    e.RingTankSeepage = 2;
+    e.RingTankEvapCoeficient = 0.8;
+    e.IrrigationDeliveryEfficiency = 85;
+    for (int i = 0; i < 2; ++i) // irrigated until 80 % of the season's degree days
+        static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i))->PropGGDEnd = 80;
+    for (auto _ : state) {
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            e.SimulateDay();
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        benchmark::DoNotOptimize(e.RingTankStorage);
+    }
+    state.counters["ns_per_day"] =
+        benchmark::Counter(static_cast<double>(days) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["irrigation_mm_per_year"] = e.SumIrrigation / 100.0;
+}
+BENCHMARK(BM_WaterBalanceHundredYearsIrrigated)->Unit(benchmark::kMillisecond);
+
 class TBenchSimulation : public IOutputSimulation
 {
 public:

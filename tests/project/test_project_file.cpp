@@ -2,8 +2,10 @@
 #include "ProjectTestSupport.h"
 #include "templates/VegetationDataTemplate.h"
 
+#include "core/OptionsMenuTreeObject.h"
 #include "project/ElementKeeperTreeObject.h"
 #include "project/QuillabyProject.h"
+#include "templates/IrrigationDataTemplate.h"
 #include "templates/SimulationObject.h"
 
 #include <QDir>
@@ -401,6 +403,44 @@ TEST_F(ProjectFileTest, PartlyLoadedProjectIsNotSavedOverItsSourceHeadless)
     project->SetFileName(Path("copy.qyk"));
     EXPECT_TRUE(project->SaveToFile());
     EXPECT_TRUE(QFileInfo::exists(Path("copy.qyk")));
+}
+
+// A project with an irrigation template linked to a simulation saves and
+// opens again with the template, its values and the link.
+TEST_F(ProjectFileTest, IrrigationTemplatesSaveOpenAndStayLinked)
+{
+    MessageCapture capture;
+    auto first = NewProject();
+    auto* made =
+        dynamic_cast<TIrrigationDataTemplate*>(first->AddNewTemplate(first->GetIrrigationTemplatesFolder()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "New Irrigation");
+    made->SetName("Pivot");
+    made->GetSWDToIrrigateNode()->SetValue(35);
+    made->GetUseRingTankNode()->SetSelectedIndex(1);
+    made->GetRingTankDepthNode()->SetValue(2.5);
+    ASSERT_TRUE(made->SaveXMLTemplate(Path("pivot.irri")));
+    TSimulationObject* sim = first->AddSimulationTo(first->GetSimulationsFolder());
+    ASSERT_NE(sim, nullptr);
+    sim->GetIrrigationPointer()->SetDataTemplate(made);
+    first->SetFileName(Path("irrigated.qyk"));
+    ASSERT_TRUE(first->SaveToFile());
+
+    auto second = NewProject();
+    ASSERT_TRUE(second->LoadFromFile(Path("irrigated.qyk")));
+    ASSERT_EQ(second->GetIrrigationTemplatesFolder()->GetChildCount(), 1);
+    auto* read = dynamic_cast<TIrrigationDataTemplate*>(second->GetIrrigationTemplatesFolder()->GetChild(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetName(), "Pivot");
+    EXPECT_EQ(read->GetSWDToIrrigateNode()->GetValue(), 35);
+    EXPECT_EQ(read->GetRingTankDepthNode()->GetValue(), 2.5);
+    EXPECT_TRUE(read->GetUseRingTankNode()->GetState());
+    ASSERT_EQ(second->GetSimulationCount(), 1);
+    EXPECT_EQ(second->GetSimulation(0)->GetIrrigationPointer()->GetDataTemplate(), read);
+    second->SetFileName(Path("again.qyk"));
+    ASSERT_TRUE(second->SaveToFile());
+    EXPECT_EQ(ReadAll(Path("again.qyk")), ReadAll(Path("irrigated.qyk")));
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(ProjectFileTest, FactoriesOfTheFolders)

@@ -9,6 +9,7 @@
 #include "core/VectorTreeObject.h"
 #include "engine/VeldranSimulation.h"
 #include "templates/CurveVegDataTemplates.h"
+#include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/OverrideParameter.h"
 #include "templates/SoilDataTemplate.h"
@@ -534,6 +535,66 @@ TEST_F(SimulationTest, CurveVegetationTemplatesRunThirtyYears)
         }
         engine.ReleaseSimulation();
     }
+}
+
+// An irrigation template linked to the simulation irrigates from its ring
+// tank; the daily balance still closes.
+TEST_F(SimulationTest, IrrigationTemplateIrrigatesFromItsRingTank)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    TDataContainerTreeObject* folder = CreateDataContainerTreeObject(
+        &project.root, QStringLiteral("Irrigation Templates"), QStringLiteral("IrrigationTemplates"));
+    auto* irrigation = New<TIrrigationDataTemplate>(folder, QStringLiteral("Pivot"));
+    irrigation->GetIrrigationFormatNode()->SetSelectedIndex(0);
+    irrigation->GetSWDToIrrigateNode()->SetValue(30);
+    irrigation->GetTargetAmountOptionsNode()->SetSelectedIndex(0);
+    irrigation->GetIrrigationBufferPeriodNode()->SetValue(5);
+    irrigation->GetUseRingTankNode()->SetSelectedIndex(1);
+    const std::pair<TOptValueTreeObject<double>*, double> tank[] = {
+        {irrigation->GetRingTankDepthNode(), 3},
+        {irrigation->GetRingTankAreaNode(), 0.2},
+        {irrigation->GetCatchmentAreaNode(), 20},
+        {irrigation->GetIrrigatedAreaNode(), 4},
+        {irrigation->GetAdditionalInflowNode(), 0.01},
+        {irrigation->GetRunoffCaptureRateNode(), 5},
+        {irrigation->GetRingTankSeepageNode(), 2},
+        {irrigation->GetRingTankEvapCoeficientNode(), 0.8},
+        {irrigation->GetIrrigationDeliveryEfficiencyNode(), 85}};
+    for (auto [node, v] : tank)
+        node->SetValue(v);
+    for (TOptionsMenuTreeObject* no : std::initializer_list<TOptionsMenuTreeObject*>{
+             irrigation->GetPondingNode(), irrigation->GetAdditionalInflowFormatNode(),
+             irrigation->GetResetRingTankNode()})
+        no->SetSelectedIndex(0);
+    irrigation->UpdateParameterLists();
+    ASSERT_TRUE(irrigation->IsComplete()) << irrigation->GetNoDataList().join('\n').toStdString();
+    TRunnableSimulation sim(&project, nullptr);
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
+    sim.GetIrrigationPointer()->SetDataTemplate(irrigation);
+    sim.GetEvaporationSourceNode()->SetSelectedIndex(1);
+    for (auto [node, year] :
+         {std::pair{sim.GetStartYearNode(), "1990"}, std::pair{sim.GetEndYearNode(), "1999"}}) {
+        node->SetText(QString::fromLatin1(year));
+        sim.OnParameterChange(node);
+    }
+    ASSERT_TRUE(sim.CanRun());
+
+    TVELDRANSimulation engine;
+    engine.Start();
+    engine.UpdateModelRuns({&sim}, false, false);
+    ASSERT_TRUE(engine.WaitUntilIdle(60000));
+    EXPECT_TRUE(engine.GetErrorList().empty());
+    EXPECT_TRUE(engine.UseIrrigation);
+    EXPECT_TRUE(engine.UseRingTank);
+    EXPECT_GT(engine.SumIrrigation, 100);
+    EXPECT_GT(engine.RingTankIrrigationLossesSum, 0);
+    EXPECT_EQ(sim.output.bad, 0);
+    EXPECT_LT(sim.output.maxError, 1e-6);
+    engine.ReleaseSimulation();
+    folder->DeleteChildren();
 }
 
 TEST_F(SimulationTest, BindingFailsWithoutClimateData)
