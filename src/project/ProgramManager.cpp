@@ -7,6 +7,7 @@
 #include "core/Tools.h"
 #include "data/DataDefinition.h"
 #include "data/FileManager.h"
+#include "data/DairyModFileModule.h"
 #include "data/ENSOStorage.h"
 #include "data/PredictorFileModule.h"
 #include "data/SWATFileModule.h"
@@ -284,7 +285,8 @@ void TProgramManager::CreateFileModules()
             m_predictorModule.Release();
             ShowErrorMessage(kPredictorFailure);
         }
-        make(m_options.dairyModFileModule, m_dairyModModule, QStringLiteral("_CreateDairyModFileModule"));
+        make(OrOwn(m_options.dairyModFileModule, &CreateDairyModFileModule), m_dairyModModule,
+             QStringLiteral("_CreateDairyModFileModule"));
         if (m_mainWindow && m_fileManager)
             m_fileManager->SetProgressCallback(m_mainWindow->GetFileProgressHandler());
     } catch (...) {

@@ -107,10 +107,8 @@ TEST_F(ProgramManagerTest, HeadlessConstructionCreatesTheCoreServices)
     const std::vector<TCustomFileModule*> modules{pm.GetSWATFileModule(), pm.GetSimpleFormatFileModule(),
                                                   pm.GetClimateFileModule(), pm.GetPredictorFileModule(),
                                                   pm.GetDairyModFileModule()};
-    std::vector<TCustomFileModule*> registered = pm.GetFileManager()->GetModuleList();
-    EXPECT_EQ(registered, std::vector<TCustomFileModule*>(modules.begin(), modules.begin() + registered.size()));
-    EXPECT_GE(registered.size(), 4u);
-    for (TCustomFileModule* module : registered)
+    EXPECT_EQ(pm.GetFileManager()->GetModuleList(), modules);
+    for (TCustomFileModule* module : modules)
         EXPECT_NE(module, nullptr);
     // Without an SOI file every month of the ENSO store has no phase.
     ASSERT_NE(pm.GetENSOStorage(), nullptr);

@@ -1,0 +1,287 @@
+#include "Workbook.h"
+
+#include "core/Tools.h"
+
+#include <QFileInfo>
+#include <freexl.h>
+#include <pugixml.hpp>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+namespace qy {
+
+namespace {
+
+// The largest part of a package that is unpacked: a small file cannot claim
+// gigabytes of memory by a high packing ratio.
+constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
+
+QString NumberText(double v)
+{
+    if (v == static_cast<double>(static_cast<long long>(v)) && std::abs(v) < 1e15)
+        return QString::number(static_cast<long long>(v));
+    return QString::number(v, 'g', 15);
+}
+
+// ---- ".xls" ----------------------------------------------------------------------------
+
+class TXlsReader : public IWorkbookReader
+{
+public:
+    std::optional<TWorkbook> Read(const QString& path, QString& error) override
+    {
+        const void* handle = nullptr;
+        const QByteArray name = QFile::encodeName(NativeFilePath(path));
+        if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
+            if (handle)
+                freexl_close(handle);
+            error = QStringLiteral("The file is not a workbook that can be read.");
+            return std::nullopt;
+        }
+        struct TCloser
+        {
+            const void* h;
+            ~TCloser() { freexl_close(h); }
+        } closer{handle};
+
+        unsigned int count = 0;
+        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+            error = QStringLiteral("The workbook's sheets cannot be read.");
+            return std::nullopt;
+        }
+        TWorkbook book;
+        long long cells = 0;
+        for (unsigned short i = 0; i < count && i < 4096; ++i) {
+            TWorksheet sheet;
+            const char* sheetName = nullptr;
+            if (freexl_get_worksheet_name(handle, i, &sheetName) == FREEXL_OK && sheetName)
+                sheet.name = QString::fromUtf8(sheetName);
+            unsigned int rows = 0;
+            unsigned short columns = 0;
+            if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
+                freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+                error = QStringLiteral("The sheet ") + sheet.name + QStringLiteral(" cannot be read.");
+                return std::nullopt;
+            }
+            rows = std::min<unsigned int>(rows, kMaxRows);
+            if (static_cast<long long>(rows) * columns > kMaxCells) {
+                error = QStringLiteral("The sheet ") + sheet.name + QStringLiteral(" is too large to be read.");
+                return std::nullopt;
+            }
+            for (unsigned int r = 0; r < rows; ++r)
+                for (unsigned short c = 0; c < columns; ++c) {
+                    FreeXL_CellValue cell;
+                    if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+                        continue;
+                    QString text;
+                    switch (cell.type) {
+                    case FREEXL_CELL_INT:
+                        text = QString::number(cell.value.int_value);
+                        break;
+                    case FREEXL_CELL_DOUBLE:
+                        text = NumberText(cell.value.double_value);
+                        break;
+                    case FREEXL_CELL_TEXT:
+                    case FREEXL_CELL_SST_TEXT:
+                    case FREEXL_CELL_DATE:
+                    case FREEXL_CELL_DATETIME:
+                    case FREEXL_CELL_TIME:
+                        if (cell.value.text_value)
+                            text = QString::fromUtf8(cell.value.text_value);
+                        break;
+                    default:
+                        break;
+                    }
+                    if (!text.isEmpty() && ++cells <= kMaxCells)
+                        sheet.SetCell(c, static_cast<int>(r), text);
+                }
+            book.sheets.push_back(std::move(sheet));
+        }
+        return book;
+    }
+};
+
+// ---- ".xlsx" ---------------------------------------------------------------------------
+
+class TXlsxReader : public IWorkbookReader
+{
+public:
+    std::optional<TWorkbook> Read(const QString& path, QString& error) override
+    {
+        QuaZip zip(NativeFilePath(path));
+        if (!zip.open(QuaZip::mdUnzip)) {
+            error = QStringLiteral("The file is not a workbook package.");
+            return std::nullopt;
+        }
+        pugi::xml_document workbook, relations, shared;
+        if (!Part(zip, QStringLiteral("xl/workbook.xml"), workbook, error) ||
+            !Part(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), relations, error))
+            return std::nullopt;
+        QString ignored;
+        std::vector<QString> strings;
+        if (Part(zip, QStringLiteral("xl/sharedStrings.xml"), shared, ignored))
+            for (pugi::xml_node si : shared.child("sst").children("si"))
+                strings.push_back(TextOf(si));
+
+        TWorkbook book;
+        long long cells = 0;
+        for (pugi::xml_node s : workbook.child("workbook").child("sheets").children("sheet")) {
+            TWorksheet sheet;
+            sheet.name = QString::fromUtf8(s.attribute("name").value());
+            const char* id = s.attribute("r:id").value();
+            pugi::xml_node target =
+                relations.child("Relationships").find_child_by_attribute("Relationship", "Id", id);
+            QString part = QString::fromUtf8(target.attribute("Target").value());
+            if (part.startsWith(QLatin1Char('/')))
+                part = part.mid(1);
+            else
+                part = QStringLiteral("xl/") + part;
+            pugi::xml_document xml;
+            if (part.isEmpty() || !Part(zip, part, xml, error))
+                return std::nullopt;
+            int nextRow = 0;
+            for (pugi::xml_node row : xml.child("worksheet").child("sheetData").children("row")) {
+                const int r = row.attribute("r") ? row.attribute("r").as_int() - 1 : nextRow;
+                nextRow = r + 1;
+                if (r < 0 || r >= kMaxRows)
+                    continue;
+                int nextColumn = 0;
+                for (pugi::xml_node c : row.children("c")) {
+                    const int column = c.attribute("r") ? ColumnOf(c.attribute("r").value()) : nextColumn;
+                    nextColumn = column + 1;
+                    if (column < 0 || column >= kMaxColumns)
+                        continue;
+                    const QString text = CellText(c, strings);
+                    if (text.isEmpty())
+                        continue;
+                    if (++cells > kMaxCells) {
+                        error = QStringLiteral("The workbook holds too many cells to be read.");
+                        return std::nullopt;
+                    }
+                    sheet.SetCell(column, r, text);
+                }
+            }
+            book.sheets.push_back(std::move(sheet));
+        }
+        return book;
+    }
+
+private:
+    // Reads one part of the package into an XML document.
+    static bool Part(QuaZip& zip, const QString& name, pugi::xml_document& xml, QString& error)
+    {
+        if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) {
+            error = QStringLiteral("The workbook has no part ") + name + QLatin1Char('.');
+            return false;
+        }
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("The part ") + name + QStringLiteral(" cannot be unpacked.");
+            return false;
+        }
+        QByteArray bytes;
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = file.read(buffer, sizeof buffer);
+            if (n < 0) {
+                error = QStringLiteral("The part ") + name + QStringLiteral(" cannot be unpacked.");
+                return false;
+            }
+            if (n == 0)
+                break;
+            if (bytes.size() + n > kMaxPartBytes) {
+                error = QStringLiteral("The part ") + name + QStringLiteral(" is too large to be read.");
+                return false;
+            }
+            bytes.append(buffer, n);
+        }
+        if (!xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) {
+            error = QStringLiteral("The part ") + name + QStringLiteral(" is not well-formed XML.");
+            return false;
+        }
+        return true;
+    }
+
+    // Column of a reference such as "AB12" (from 0); -1 when it has no letters.
+    static int ColumnOf(const char* reference)
+    {
+        int column = 0, letters = 0;
+        for (const char* p = reference; *p; ++p) {
+            const char c = static_cast<char>(*p & ~0x20);
+            if (c < 'A' || c > 'Z')
+                break;
+            if (++letters > 3)
+                return -1;
+            column = column * 26 + (c - 'A' + 1);
+        }
+        return letters == 0 ? -1 : column - 1;
+    }
+
+    // The text of a rich or plain string item: its <t> elements in order.
+    static QString TextOf(pugi::xml_node item)
+    {
+        QString text;
+        for (pugi::xml_node t : item.children())
+            if (std::string_view(t.name()) == "t")
+                text += QString::fromUtf8(t.text().get());
+            else if (std::string_view(t.name()) == "r")
+                text += QString::fromUtf8(t.child("t").text().get());
+        return text;
+    }
+
+    static QString CellText(pugi::xml_node c, const std::vector<QString>& strings)
+    {
+        const std::string_view type = c.attribute("t").value();
+        if (type == "s") {
+            const long long index = c.child("v").text().as_llong(-1);
+            return index >= 0 && index < static_cast<long long>(strings.size()) ? strings[static_cast<size_t>(index)]
+                                                                                 : QString();
+        }
+        if (type == "inlineStr")
+            return TextOf(c.child("is"));
+        if (type == "b")
+            return c.child("v").text().as_bool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        const QString value = QString::fromUtf8(c.child("v").text().get());
+        if (type == "str" || type == "e" || value.isEmpty())
+            return value;
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? NumberText(number) : value;
+    }
+};
+
+} // namespace
+
+QString TWorksheet::Cell(int column, int row) const
+{
+    const auto r = rows.find(row);
+    if (r == rows.end())
+        return {};
+    const auto c = r->second.find(column);
+    return c == r->second.end() ? QString() : c->second;
+}
+
+void TWorksheet::SetCell(int column, int row, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (lastRow < firstRow) {
+        firstRow = lastRow = row;
+        firstColumn = lastColumn = column;
+    } else {
+        firstRow = std::min(firstRow, row);
+        lastRow = std::max(lastRow, row);
+        firstColumn = std::min(firstColumn, column);
+        lastColumn = std::max(lastColumn, column);
+    }
+    rows[row][column] = text;
+}
+
+std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path)
+{
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("xls"))
+        return std::make_unique<TXlsReader>();
+    return std::make_unique<TXlsxReader>();
+}
+
+} // namespace qy
