@@ -31,10 +31,18 @@ QString TSoilImportRecord::GetLayerText(const QString& column, int layer) const
 {
     if (layer < 0 || layer >= layers.size())
         return {};
-    qsizetype at = header.indexOf(column);
+    // Column names are compared without regard to letter case or blanks
+    // around them, as the soil database writes them.
+    auto find = [this](const QString& name) -> qsizetype {
+        for (qsizetype i = 0; i < header.size(); ++i)
+            if (header[i].trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    qsizetype at = find(column);
     if (at < 0) {
         const QString bare = column.section(QStringLiteral(" ("), 0, 0);
-        at = header.indexOf(bare);
+        at = find(bare);
     }
     const QStringList& row = layers.at(layer);
     return at >= 0 && at < row.size() ? row.at(at) : QString();

@@ -27,8 +27,9 @@ struct TSoilImportRecord
     QList<QStringList> layers;
 
     int LayerCount() const { return static_cast<int>(layers.size()); }
-    // The cell of the column in the layer; a column "X (unit)" is also found
-    // as "X". Empty when the column or the layer is missing.
+    // The cell of the column in the layer (names compared without regard to
+    // case); a column "X (unit)" is also found as "X". Empty when the column
+    // or the layer is missing.
     QString GetLayerText(const QString& column, int layer) const;
     // The cell read as a number; 0 when missing or not a number.
     double GetLayerValue(const QString& column, int layer) const;
