@@ -6,6 +6,9 @@
 #include "TimeSeriesTreeObject.h"
 #include "core/Formats.h"
 #include "core/Notifier.h"
+#include "core/Tools.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 #include <stdexcept>
@@ -69,6 +72,38 @@ TTimeSeriesTreeObject* TCustomFileModule::GetTimeSeries(int)
 }
 
 void TCustomFileModule::SelectValueColumn() {}
+
+TTimeSeriesTreeObject* TCustomFileModule::ExtractWholeFile(TCustomDataFileTreeObject* node,
+                                                           const QString& seriesName, int index)
+{
+    if (!node)
+        return nullptr;
+    m_loadAll = false;
+    if (node->GetChildCount() == 0)
+        LoadStructure(node);
+    m_selectedSeriesName = seriesName;
+    m_selectedIndex = index;
+    m_currentSeries = dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(0));
+    Load(node);
+    return dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(0));
+}
+
+bool TCustomFileModule::ReloadWholeFile(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series)
+{
+    m_loadAll = false;
+    LoadStructure(node);
+    m_currentSeries = series;
+    return Load(node);
+}
+
+std::optional<bool> TCustomFileModule::StructureAnswerWithoutReading(TCustomDataFileTreeObject* node)
+{
+    if (!node)
+        return false;
+    if (node->GetStructureLoaded() || !QFileInfo(NativeFilePath(node->GetFullPath())).isFile())
+        return true;
+    return std::nullopt;
+}
 
 void TCustomFileModule::SetProgress(int percent)
 {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace qy {
 
@@ -103,6 +104,17 @@ public:
     void TrimTrailingMissing(TCustomDataFileTreeObject* node);
 
 protected:
+    // For readers that read the whole file whatever series is asked for: the
+    // selection is remembered, the structure read when the node has none,
+    // the file read, and the node's first series returned.
+    TTimeSeriesTreeObject* ExtractWholeFile(TCustomDataFileTreeObject* node, const QString& seriesName, int index);
+    // Reads the structure when needed and the whole file again.
+    bool ReloadWholeFile(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series);
+    // The answer of a structure read that has nothing to do: false without a
+    // node, true when the structure is known or the file is missing (not a
+    // failure of a structure read); none when the structure must be read.
+    static std::optional<bool> StructureAnswerWithoutReading(TCustomDataFileTreeObject* node);
+
     int m_progressStep = 5;
     TDataDefinition* m_definition = nullptr;
     TDataDefinition* m_storageDefinition = nullptr;

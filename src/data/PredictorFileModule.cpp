@@ -123,14 +123,10 @@ void TPredictorFileModule::SetSeriesCountAndColumn(int first)
 
 bool TPredictorFileModule::LoadStructure(TCustomDataFileTreeObject* node)
 {
-    if (!node)
-        return false;
-    if (node->GetStructureLoaded())
-        return true;
+    if (const std::optional<bool> answer = StructureAnswerWithoutReading(node))
+        return *answer;
     try {
         const QString path = node->GetFullPath();
-        if (!QFileInfo(NativeFilePath(path)).isFile())
-            return true;
         m_node = node;
         m_selectedIndex = 0;
         if (!m_text.Read(path))

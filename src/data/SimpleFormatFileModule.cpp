@@ -524,14 +524,10 @@ bool TSimpleFormatFileModule::ReadLine(int lineIndex, int firstValueField)
 
 bool TSimpleFormatFileModule::LoadStructure(TCustomDataFileTreeObject* node)
 {
-    if (!node)
-        return false;
-    if (node->GetStructureLoaded())
-        return true;
+    if (const std::optional<bool> answer = StructureAnswerWithoutReading(node))
+        return *answer;
     try {
         const QString path = node->GetFullPath();
-        if (!QFileInfo(NativeFilePath(path)).isFile())
-            return true;
         m_node = node;
         if (!m_text.Read(path))
             throw std::runtime_error("unreadable");
@@ -636,24 +632,12 @@ bool TSimpleFormatFileModule::Load(TCustomDataFileTreeObject* node)
 TTimeSeriesTreeObject* TSimpleFormatFileModule::ExtractSelectedData(TCustomDataFileTreeObject* node,
                                                                     const QString& seriesName, int index)
 {
-    if (!node)
-        return nullptr;
-    m_loadAll = false;
-    if (node->GetChildCount() == 0)
-        LoadStructure(node);
-    m_selectedSeriesName = seriesName;
-    m_selectedIndex = index;
-    m_currentSeries = dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(0));
-    Load(node);
-    return dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(0));
+    return ExtractWholeFile(node, seriesName, index);
 }
 
 bool TSimpleFormatFileModule::Reload(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series)
 {
-    m_loadAll = false;
-    LoadStructure(node);
-    m_currentSeries = series;
-    return Load(node);
+    return ReloadWholeFile(node, series);
 }
 
 } // namespace qy

@@ -130,14 +130,10 @@ void TTALOStandardWithFAO56::BuildStructure(TCustomDataFileTreeObject* node, int
 
 bool TTALOStandardWithFAO56::LoadStructure(TCustomDataFileTreeObject* node)
 {
-    if (!node)
-        return false;
-    if (node->GetStructureLoaded())
-        return true;
+    if (const std::optional<bool> answer = StructureAnswerWithoutReading(node))
+        return *answer;
     try {
         const QString path = node->GetFullPath();
-        if (!QFileInfo(NativeFilePath(path)).isFile())
-            return true;
         m_node = node;
         if (!m_text.Read(path))
             throw std::runtime_error("unreadable");
@@ -299,24 +295,12 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
 TTimeSeriesTreeObject* TTALOStandardWithFAO56::ExtractSelectedData(TCustomDataFileTreeObject* node,
                                                                    const QString& seriesName, int index)
 {
-    if (!node)
-        return nullptr;
-    m_loadAll = false;
-    if (node->GetChildCount() == 0)
-        LoadStructure(node);
-    m_selectedSeriesName = seriesName;
-    m_selectedIndex = index;
-    m_currentSeries = dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(0));
-    Load(node);
-    return dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(0));
+    return ExtractWholeFile(node, seriesName, index);
 }
 
 bool TTALOStandardWithFAO56::Reload(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series)
 {
-    m_loadAll = false;
-    LoadStructure(node);
-    m_currentSeries = series;
-    return Load(node);
+    return ReloadWholeFile(node, series);
 }
 
 } // namespace qy

@@ -10,11 +10,13 @@
 #include "data/TimeSeriesTreeObject.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace qy::test {
@@ -54,6 +56,29 @@ protected:
     std::unique_ptr<TCustomDataFileTreeObject> Node(const QString& path)
     {
         return std::make_unique<TCustomDataFileTreeObject>(&manager, &module, path);
+    }
+
+    // Reads every content under every extension: each read ends in bounded
+    // time, leaves the loading flag clear and, when it fails, says why.
+    void ExpectClearAnswers(std::initializer_list<const char*> extensions,
+                            const std::vector<std::pair<const char*, QByteArray>>& cases,
+                            const std::function<bool(TCustomDataFileTreeObject&)>& load)
+    {
+        for (const char* extension : extensions) {
+            for (const auto& [name, bytes] : cases) {
+                SCOPED_TRACE(std::string(name) + extension);
+                TReporterScope scope;
+                auto node = Node(WriteBytes(QStringLiteral("broken") + QString::fromLatin1(extension), bytes));
+                QElapsedTimer timer;
+                timer.start();
+                const bool loaded = load(*node);
+                EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
+                EXPECT_FALSE(manager.IsLoading());
+                if (!loaded)
+                    EXPECT_FALSE(scope.reporter->messages.isEmpty());
+                EXPECT_LE(node->GetSeriesCount(), TCustomFileModule::kMaxSeriesPerFile);
+            }
+        }
     }
 
     static std::vector<double> Column(TCustomDataFileTreeObject& node, int series)

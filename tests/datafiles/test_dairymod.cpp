@@ -3,7 +3,6 @@
 #include "data/PeriodMath.h"
 #include "data/Workbook.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -117,20 +116,8 @@ TEST_F(DairyModTest, BrokenWorkbooksGiveAClearAnswer)
     for (qsizetype i = 100; i < flipped.size(); i += 97)
         flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
     cases.emplace_back("flipped bytes", flipped);
-    for (const char* extension : {".xls", ".xlsx"}) {
-        for (const auto& [name, bytes] : cases) {
-            SCOPED_TRACE(std::string(name) + extension);
-            test::TReporterScope scope;
-            auto node = Node(WriteBytes(QStringLiteral("broken") + QString::fromLatin1(extension), bytes));
-            QElapsedTimer timer;
-            timer.start();
-            const bool loaded = node->LoadFromFile();
-            EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
-            EXPECT_FALSE(manager.IsLoading());
-            if (!loaded)
-                EXPECT_FALSE(scope.reporter->messages.isEmpty());
-        }
-    }
+    ExpectClearAnswers({".xls", ".xlsx"}, cases,
+                       [](TCustomDataFileTreeObject& node) { return node.LoadFromFile(); });
 }
 
 TEST(Workbook, PackageCellsAndBounds)

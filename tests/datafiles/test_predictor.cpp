@@ -3,7 +3,6 @@
 #include "data/PeriodMath.h"
 #include "data/PredictorFileModule.h"
 
-#include <QElapsedTimer>
 
 using namespace qy;
 using test::EndOfDay;
@@ -143,19 +142,10 @@ TEST_F(PredictorTest, FailuresSayWhyAndAnswerFalse)
 
 TEST_F(PredictorTest, BrokenFilesGiveAClearAnswer)
 {
-    for (const auto& [name, bytes] : test::BrokenContents()) {
-        SCOPED_TRACE(name);
-        test::TReporterScope scope;
-        auto node = Node(WriteBytes(QStringLiteral("broken_predictor.txt"), bytes));
-        QElapsedTimer timer;
-        timer.start();
+    ExpectClearAnswers({"_predictor.txt"}, test::BrokenContents(), [this](TCustomDataFileTreeObject& node) {
         module.SetLoadAll(true);
-        const bool loaded = module.Load(node.get());
-        EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
-        EXPECT_FALSE(manager.IsLoading());
-        if (!loaded)
-            EXPECT_FALSE(scope.reporter->messages.isEmpty());
-    }
+        return module.Load(&node);
+    });
 }
 
 // ---- ENSO phases ----------------------------------------------------------------------

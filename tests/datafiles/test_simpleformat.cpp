@@ -2,7 +2,6 @@
 #include "data/PeriodMath.h"
 #include "data/SimpleFormatFileModule.h"
 
-#include <QElapsedTimer>
 
 using namespace qy;
 using test::EndOfDay;
@@ -210,20 +209,6 @@ TEST_F(SimpleFormatTest, MissingFileAndStructureOnly)
 
 TEST_F(SimpleFormatTest, BrokenFilesGiveAClearAnswer)
 {
-    for (const char* extension : {".sim", ".p51", ".asc", ".wtd", ".mth", ".tal"}) {
-        for (const auto& [name, bytes] : test::BrokenContents()) {
-            SCOPED_TRACE(std::string(name) + extension);
-            test::TReporterScope scope;
-            auto node = Node(WriteBytes(QStringLiteral("broken") + QString::fromLatin1(extension), bytes));
-            QElapsedTimer timer;
-            timer.start();
-            const bool loaded = node->LoadFromFile();
-            EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
-            EXPECT_FALSE(manager.IsLoading());
-            // A file that fails says why.
-            if (!loaded)
-                EXPECT_FALSE(scope.reporter->messages.isEmpty());
-            EXPECT_LE(node->GetSeriesCount(), TCustomFileModule::kMaxSeriesPerFile);
-        }
-    }
+    ExpectClearAnswers({".sim", ".p51", ".asc", ".wtd", ".mth", ".tal"}, test::BrokenContents(),
+                       [](TCustomDataFileTreeObject& node) { return node.LoadFromFile(); });
 }

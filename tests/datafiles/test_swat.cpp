@@ -2,7 +2,6 @@
 #include "data/PeriodMath.h"
 #include "data/SWATFileModule.h"
 
-#include <QElapsedTimer>
 
 using namespace qy;
 using test::EndOfDay;
@@ -234,18 +233,6 @@ TEST_F(SWATTest, ChoiceDialogRulesAndTheRememberedChoice)
 
 TEST_F(SWATTest, BrokenFilesGiveAClearAnswer)
 {
-    for (const char* extension : {".sbs", ".rch", ".bsb", ".swt"}) {
-        for (const auto& [name, bytes] : test::BrokenContents()) {
-            SCOPED_TRACE(std::string(name) + extension);
-            test::TReporterScope scope;
-            auto node = Node(WriteBytes(QStringLiteral("broken") + QString::fromLatin1(extension), bytes));
-            QElapsedTimer timer;
-            timer.start();
-            const bool loaded = node->LoadFromFile();
-            EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
-            EXPECT_FALSE(manager.IsLoading());
-            if (!loaded)
-                EXPECT_FALSE(scope.reporter->messages.isEmpty());
-        }
-    }
+    ExpectClearAnswers({".sbs", ".rch", ".bsb", ".swt"}, test::BrokenContents(),
+                       [](TCustomDataFileTreeObject& node) { return node.LoadFromFile(); });
 }
