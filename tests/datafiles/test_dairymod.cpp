@@ -60,6 +60,19 @@ TEST_F(DairyModTest, FarmSheetWithDerivedResidue)
     EXPECT_EQ(node->GetSeriesCount(), 4);
 }
 
+TEST_F(DairyModTest, BinaryWorkbook)
+{
+    test::TReporterScope scope;
+    auto node = Node(test::Fixture(QStringLiteral("dairymod.xls")));
+    ASSERT_TRUE(node->LoadFromFile());
+    EXPECT_TRUE(scope.reporter->messages.isEmpty()) << scope.reporter->messages.join('|').toStdString();
+    EXPECT_EQ(Names(*node), (QStringList{"Farm Growth", "Farm Dead shoot (t/ha)", "Farm Litter (t/ha)",
+                                         "Residue Biomass (generated t/ha)"}));
+    EXPECT_EQ(Dates(*node), (std::vector<double>{EndOfDay(1990, 1, 1), EndOfDay(1990, 1, 2)}));
+    EXPECT_EQ(Column(*node, 0), (std::vector<double>{10, 12}));
+    EXPECT_EQ(Column(*node, 3), (std::vector<double>{1.75, 2.25}));
+}
+
 TEST_F(DairyModTest, SheetsOfDifferentLengthsAreNamedInAWarning)
 {
     test::TReporterScope scope;
@@ -105,8 +118,8 @@ TEST_F(DairyModTest, FailuresSayWhy)
 
 TEST_F(DairyModTest, BrokenWorkbooksGiveAClearAnswer)
 {
-    // No tool here writes the binary ".xls" form, so that reader meets broken
-    // files only; the ".xlsx" reader meets broken and hostile packages too.
+    // Both readers meet broken files; the ".xlsx" reader meets broken and
+    // hostile packages too.
     auto cases = test::BrokenContents();
     QFile good(test::Fixture(QStringLiteral("dairymod.xlsx")));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the small .xlsx workbooks of the data-reader tests (python3's own
-zipfile; no other package). Run from this folder: python3 make_workbooks.py"""
+"""Writes the small workbooks of the data-reader tests with python3 alone:
+.xlsx packages through zipfile, and one binary .xls (a compound file holding
+a BIFF8 workbook stream). Run from this folder: python3 make_workbooks.py"""
+import struct
 import zipfile
 from xml.sax.saxutils import escape
 
@@ -100,3 +102,65 @@ workbook("soils.xlsx", [
 
 # A workbook without a "name" header row.
 workbook("soils_noheader.xlsx", [("Soils", [["Soil", "Depth"], ["Clay", 100]])])
+
+
+# ---- Binary ".xls": BIFF8 records in a compound file ------------------------------
+
+def rec(t, data): return struct.pack('<HH', t, len(data)) + data
+def bof(dt): return rec(0x0809, struct.pack('<HHHHII', 0x0600, dt, 0x0DBB, 0x07CC, 0, 0x06))
+def label(r, c, s):
+    b = s.encode('latin-1')
+    return rec(0x0204, struct.pack('<HHHHB', r, c, 15, len(b), 0) + b)
+def number(r, c, v): return rec(0x0203, struct.pack('<HHHd', r, c, 15, v))
+
+def sheet_stream(rows):
+    nrows = len(rows); ncols = max(len(r) for r in rows)
+    out = bof(0x0010) + rec(0x0200, struct.pack('<IIHHH', 0, nrows, 0, ncols, 0))
+    for r, row in enumerate(rows):
+        for c, v in enumerate(row):
+            if v is None or v == '': continue
+            out += number(r, c, float(v)) if isinstance(v, (int, float)) else label(r, c, v)
+    return out + rec(0x000A, b'')
+
+def workbook(sheets):
+    globs_head = bof(0x0005) + rec(0x0042, struct.pack('<H', 0x04B0))
+    xfs = b''.join(rec(0x00E0, struct.pack('<HHHBBBBIIH', 0, 0, 0xFFF5 if i < 15 else 0x0001, 0x20, 0, 0, 0, 0, 0, 0x20C0)) for i in range(16))
+    def bsheet(off, name):
+        b = name.encode('latin-1')
+        return rec(0x0085, struct.pack('<IHBB', off, 0, len(b), 0) + b)
+    streams = [sheet_stream(rows) for _, rows in sheets]
+    bs_len = sum(len(bsheet(0, n)) for n, _ in sheets)
+    off = len(globs_head) + len(xfs) + bs_len + 4
+    globs = globs_head + xfs
+    for (n, _), s in zip(sheets, streams):
+        globs += bsheet(off, n); off += len(s)
+    globs += rec(0x000A, b'')
+    data = globs + b''.join(streams)
+    return data
+
+def ole(stream):
+    size = len(stream)
+    if size < 4096: stream += b'\0' * (4096 - size); size_rec = 4096
+    else: size_rec = size
+    nsec = (len(stream) + 511) // 512
+    stream += b'\0' * (nsec * 512 - len(stream))
+    fat_sec = 1 + nsec
+    END, FREE, FATS, NOS = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
+    fat = [END] + [i + 2 for i in range(nsec - 1)] + [END] + [FATS]
+    fat += [FREE] * (128 - len(fat))
+    hdr = bytes.fromhex('D0CF11E0A1B11AE1') + b'\0' * 16 + struct.pack('<HHHHH', 0x3E, 3, 0xFFFE, 9, 6) + b'\0' * 6
+    hdr += struct.pack('<IIIIIIIII', 0, 1, 0, 0, 4096, END, 0, END, 0)
+    hdr += struct.pack('<I', fat_sec) + struct.pack('<I', FREE) * 108
+    def entry(name, typ, child, start, size):
+        n = name.encode('utf-16-le') + b'\0\0'
+        return n + b'\0' * (64 - len(n)) + struct.pack('<HBBIII', len(n), typ, 1, NOS, NOS, child) + b'\0' * 16 + b'\0' * 4 + b'\0' * 16 + struct.pack('<IQ', start, size)
+    empty = b'\0' * 64 + struct.pack('<HBBIII', 0, 0, 0, NOS, NOS, NOS) + b'\0' * 36 + struct.pack('<IQ', 0, 0)
+    dirsec = entry('Root Entry', 5, 1, END, 0) + entry('Workbook', 2, NOS, 1, size) + empty + empty
+    return hdr + dirsec + stream + b''.join(struct.pack('<I', x) for x in fat)
+
+
+open("dairymod.xls", "wb").write(ole(workbook([("Farm", [
+    HEADER + ["Growth", "Dead shoot (t/ha)", "Litter (t/ha)"],
+    ["", 1990, 1, 1, 10, 1.5, 0.25],
+    ["", 1990, 1, 2, 12, 1.75, 0.5],
+])])))
