@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "app/TempFolder.h"
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -69,7 +70,7 @@ void SaveTwoSimulationProject(const QTemporaryDir& dir, const QString& projectPa
 
 TEST(BatchProject, RunsTheSavedProjectsConfiguration)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
     const QString projectPath = dir.filePath(QStringLiteral("Trial.qyk"));
     const QString outFolder = dir.filePath(QStringLiteral("out"));
     SaveTwoSimulationProject(dir, projectPath, QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"),
@@ -109,7 +110,7 @@ TEST(BatchProject, RunsTheSavedProjectsConfiguration)
 
 TEST(BatchProject, SimulationWarningsReachStandardErrorOncePerSimulation)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
     // The climate record with the rainfall of 10 March 1990 and 1992 missing.
     QByteArray record = ReadAll(QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"));
     for (const char* day : {"10-03-1990", "10-03-1992"}) {

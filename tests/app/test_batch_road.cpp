@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "app/TempFolder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,7 +41,7 @@ TEST(BatchRoad, WithoutTheBatchSwitchOnlyUsageIsShown)
 
 TEST(BatchRoad, FailuresEndWithCodeTwoAndAReason)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
     const QString missing = dir.filePath(QStringLiteral("absent.qyk"));
     const QString empty = dir.filePath(QStringLiteral("empty.qyk"));
     {

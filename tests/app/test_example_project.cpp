@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "app/TempFolder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,7 @@ QStringList SplitCsvRow(const QString& row)
 
 TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
     ASSERT_TRUE(dir.isValid());
     const QString project =
         QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "app/TempFolder.h"
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -40,7 +41,7 @@ QStringList Lines(const QString& path)
 
 TEST(PackageRoundTrip, TheUnpackedExampleRunsToTheSameYearlyFiles)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
     ASSERT_TRUE(dir.isValid());
     const QString example =
         QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
