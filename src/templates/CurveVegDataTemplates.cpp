@@ -293,51 +293,24 @@ pugi::xml_node TCurveVegDataTemplate::WriteToXML(pugi::xml_document& document, p
     return element;
 }
 
-bool TCurveVegDataTemplate::SaveXMLTemplate(const QString& path)
+void TCurveVegDataTemplate::WriteTemplateBody(pugi::xml_document& document, pugi::xml_node element) const
 {
-    const QString oldFile = GetFileName();
-    try {
-        pugi::xml_document document;
-        pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-        declaration.append_attribute("version") = "1.0";
-        declaration.append_attribute("encoding") = "UTF-8";
-        SetFileName(GetRelativeFilePath(QString(), QString(), path));
-        pugi::xml_node root = AddElement(document, pugi::xml_node(), m_rootName);
-        pugi::xml_node element = WriteToXML(document, root);
-        if (!m_seriesNameList.isEmpty())
-            SetElementText(AddElement(document, element, QStringLiteral("TimeSeriesList")),
-                           JoinCommaText(m_seriesNameList));
-        m_coverChart->WriteToXML(document, element);
-        for (TCustomFormatTreeObject* node : FileOrder()) {
-            node->WriteToXML(document, element);
-            const int li = LinkIndex(node);
-            if (li < 0)
-                continue;
-            TTimeSeriesTreeObject* own = GetOwnSeries(li);
-            if (own->GetValueCount() == 0)
-                continue;
-            pugi::xml_node linkElement = element.last_child();
-            pugi::xml_node series = AddElement(document, linkElement, QStringLiteral("TimeSeries"));
-            WriteXMLAttribute(series, QStringLiteral("Name"), own->GetName());
-            SetElementText(series, own->ToText());
-        }
-        const QString target = ExpandPath(path);
-        if (SaveDocument(document, target) && QFileInfo::exists(target)) {
-            m_filePresent = true;
-            m_notYetSaved = false;
-            SetModified(false);
-            return true;
-        }
-        m_filePresent = false;
-        m_notYetSaved = true;
-        SetModified(true);
-    } catch (const std::exception&) {
-        SetFileName(oldFile);
+    if (!m_seriesNameList.isEmpty())
+        SetElementText(AddElement(document, element, QStringLiteral("TimeSeriesList")), JoinCommaText(m_seriesNameList));
+    m_coverChart->WriteToXML(document, element);
+    for (TCustomFormatTreeObject* node : FileOrder()) {
+        node->WriteToXML(document, element);
+        const int li = LinkIndex(node);
+        if (li < 0)
+            continue;
+        TTimeSeriesTreeObject* own = GetOwnSeries(li);
+        if (own->GetValueCount() == 0)
+            continue;
+        pugi::xml_node linkElement = element.last_child();
+        pugi::xml_node series = AddElement(document, linkElement, QStringLiteral("TimeSeries"));
+        WriteXMLAttribute(series, QStringLiteral("Name"), own->GetName());
+        SetElementText(series, own->ToText());
     }
-    ReportError(ClassName(), ClassName(), QStringLiteral("SaveXMLTemplate"),
-                QStringLiteral("There was an error saving the XML template in the ") + ClassName() +
-                    QStringLiteral("."));
-    return false;
 }
 
 bool TCurveVegDataTemplate::LoadXMLTemplate(const QString& path)

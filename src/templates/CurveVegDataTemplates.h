@@ -41,7 +41,7 @@ public:
     // after the curve editor).
     void OnParameterChange(TCustomTreeObject* item);
     bool LoadXMLTemplate(const QString& path) override;
-    bool SaveXMLTemplate(const QString& path) override;
+    void WriteTemplateBody(pugi::xml_document& document, pugi::xml_node element) const override;
 
     TOptionsMenuTreeObject* GetInputOptionNode() const { return m_inputOptions.get(); }
     TInputDataTreeObject* GetTable() const { return m_table.get(); }

@@ -224,14 +224,12 @@ void TCustomDataTemplate::OnParameterChange()
     }
 }
 
-bool TCustomDataTemplate::SaveDocument(const pugi::xml_document& document, const QString& path) const
+void TCustomDataTemplate::WriteTemplateBody(pugi::xml_document& document, pugi::xml_node element) const
 {
-    const TFileSaveResult saved = SaveXmlAtomically(document, path);
-    if (!saved)
-        ReportError(kUnit, kClass, QStringLiteral("SaveDocument"),
-                    QStringLiteral("There was an error saving the template file ") + path + QStringLiteral(": ") +
-                        saved.error);
-    return static_cast<bool>(saved);
+    for (TCustomTreeObject* child : GetChildList())
+        if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child))
+            f->WriteToXML(document, element);
+    WriteOwnAttributes(element);
 }
 
 bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
@@ -246,10 +244,7 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
         SetFileName(GetRelativeFilePath(QString(), QString(), path));
         pugi::xml_node root = AddElement(document, pugi::xml_node(), m_rootName);
         pugi::xml_node element = WriteToXML(document, root);
-        for (TCustomTreeObject* child : GetChildList())
-            if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child))
-                f->WriteToXML(document, element);
-        WriteOwnAttributes(element);
+        WriteTemplateBody(document, element);
         const QString target = ExpandPath(path);
         const TFileSaveResult saved = SaveXmlAtomically(document, target);
         if (saved && QFileInfo::exists(target)) {

@@ -174,8 +174,10 @@ protected:
     // (only when the element has parameter nodes).
     virtual void WriteOwnAttributes(pugi::xml_node /*element*/) const {}
     virtual void ReadOwnAttributes(const pugi::xml_node& /*element*/) {}
-    // Writes the document atomically; false (reported) on failure.
-    bool SaveDocument(const pugi::xml_document& document, const QString& path) const;
+    // What a save writes inside the template's element: the parameter nodes in
+    // their order, then the kind's own attributes. Kinds that keep more (linked
+    // series, their own copies) write it here; the save around it is shared.
+    virtual void WriteTemplateBody(pugi::xml_document& document, pugi::xml_node element) const;
 
     int m_kindImageIndex = -1;
     QString m_rootName;
