@@ -100,8 +100,9 @@ TEST(TreeViewRules, TextEditingNodesAndCellMoves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.move.sameNode, c.sameNode);
-        if (c.sameNode)
+        if (c.sameNode) {
             EXPECT_EQ(c.move.column, c.column);
+        }
     }
     // Reaching another node: column 1 going forward, its last editable column going back.
     EXPECT_EQ(ColumnAfterCellMove(true, 4), 1);

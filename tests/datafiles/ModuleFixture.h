@@ -74,8 +74,9 @@ protected:
                 const bool loaded = load(*node);
                 EXPECT_LT(timer.elapsed(), 20000); // bounded work, even on a busy machine
                 EXPECT_FALSE(manager.IsLoading());
-                if (!loaded)
+                if (!loaded) {
                     EXPECT_FALSE(scope.reporter->messages.isEmpty());
+                }
                 EXPECT_LE(node->GetSeriesCount(), TCustomFileModule::kMaxSeriesPerFile);
             }
         }

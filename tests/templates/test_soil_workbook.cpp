@@ -113,7 +113,8 @@ TEST(SoilWorkbook, WorkbooksThatGiveNoRecords)
         EXPECT_FALSE(importer.Run());
         EXPECT_TRUE(importer.GetRecords().empty());
         EXPECT_EQ(!scope.messages->texts.isEmpty(), c.warned);
-        if (c.warned)
+        if (c.warned) {
             EXPECT_TRUE(scope.messages->texts[0].startsWith(QStringLiteral("error reading excel file ") + c.path));
+        }
     }
 }
