@@ -74,7 +74,7 @@ void BM_BatchThroughput(benchmark::State& state)
             setup.outputs.append(BatchOutputInfo(*d));
     std::vector<TBatchRunItem> items;
     for (auto& s : bench.sims)
-        items.push_back({s.get(), BatchSimulationInfo(*s, false)});
+        items.push_back(BindBatchRunItem(*s, BatchSimulationInfo(*s, false)));
     for (auto _ : state) {
         TBatchRun run(setup, items, {}, nullptr, false, static_cast<int>(state.range(0)));
         run.Start();

@@ -108,7 +108,7 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
         std::vector<TBatchRunItem> items;
         for (TSimulationObject* simulation : configuration->GetSelectedSimulations()) {
             simulation->EnsureClimateDataPeriod();
-            items.push_back({simulation, BatchSimulationInfo(*simulation, force2011)});
+            items.push_back(BindBatchRunItem(*simulation, BatchSimulationInfo(*simulation, force2011)));
         }
         TBatchRunSetup setup;
         configuration->FillRunSetup(setup, force2011);

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/SimulationInputs.h"
 #include "engine/VegetationObjects.h"
 #include "engine/VeldranSimulation.h"
 
@@ -198,28 +199,32 @@ const TBindingEntry kBindingList[] = {
 #undef QY_P
 #undef QY_L
 
-// The worker's view of a simulation: forwards to the node, but keeps the
-// node's own output object and template marks out of the batch run.
+// The worker's view of a simulation: the record bound before the run, with
+// the run's own output object. Nothing here reads the node.
 class TBatchSource : public ISimulationSource
 {
 public:
-    TBatchSource(ISimulationSource* node, IEngineOutput* output) : m_node(node), m_output(output) {}
-    bool CanRun() const override { return m_node->CanRun(); }
-    bool GetReadyToSimulate() const override { return m_node->GetReadyToSimulate(); }
-    int GetIndex() const override { return m_node->GetIndex(); }
-    QString GetName() const override { return m_node->GetName(); }
-    QString GetDescriptiveName() const override { return m_node->GetDescriptiveName(); }
-    TVegetationModel GetVegetationModel() const override { return m_node->GetVegetationModel(); }
+    TBatchSource(const TBatchRunItem& item, IEngineOutput* output) : m_item(item), m_output(output) {}
+    bool CanRun() const override { return m_item.ready; }
+    bool GetReadyToSimulate() const override { return m_item.ready; }
+    int GetIndex() const override { return m_item.info.id; }
+    QString GetName() const override { return m_item.name; }
+    QString GetDescriptiveName() const override { return m_item.info.descriptiveName; }
+    TVegetationModel GetVegetationModel() const override
+    {
+        return m_item.inputs ? m_item.inputs->VegetationModel : TVegetationModel::None;
+    }
     IEngineOutput* CreateOutputObject() override { return m_output; }
     IEngineOutput* GetOutputObject() override { return m_output; }
-    bool ConnectParametersToModel(TVELDRANSimulation& engine) override
+    bool ConnectParametersToModel(TSimulationInputs& inputs) override
     {
-        std::lock_guard<std::mutex> lock(BatchConnectionLock());
-        return m_node->ConnectParametersToModel(engine);
+        if (m_item.inputs)
+            inputs = *m_item.inputs;
+        return m_item.bound && m_item.inputs;
     }
 
 private:
-    ISimulationSource* m_node;
+    const TBatchRunItem& m_item;
     IEngineOutput* m_output;
 };
 
@@ -238,10 +243,22 @@ public:
 
 } // namespace
 
-std::mutex& BatchConnectionLock()
+TBatchRunItem BindBatchRunItem(ISimulationSource& node, TBatchSimulationInfo info)
 {
-    static std::mutex lock;
-    return lock;
+    TBatchRunItem item;
+    item.name = node.GetName();
+    item.info = std::move(info);
+    item.ready = node.GetReadyToSimulate();
+    if (item.ready) {
+        auto inputs = std::make_shared<TSimulationInputs>();
+        try {
+            item.bound = node.ConnectParametersToModel(*inputs);
+        } catch (...) {
+            item.bound = false;
+        }
+        item.inputs = std::move(inputs);
+    }
+    return item;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,8 +351,8 @@ private:
     {
         m_reporter->lines.clear();
         try {
-            TBatchSource source(item.source, this);
-            if (!item.source || !item.source->GetReadyToSimulate()) {
+            TBatchSource source(item, this);
+            if (!item.ready) {
                 reason = QStringLiteral("the simulation is not ready to simulate");
                 return false;
             }

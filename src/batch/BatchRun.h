@@ -1,8 +1,9 @@
 #pragma once
 // One batch run: a snapshot of a configuration's description, its queue of
-// simulations, its column stores and summary file, its worker threads and a
-// stop flag. Workers read only the snapshot; each worker owns its engine
-// and copies a simulation's inputs into it when it connects the simulation.
+// simulations with their input records (bound in the main thread before the
+// run), its column stores and summary file, its worker threads and a stop
+// flag. Workers read only the snapshot and the records, never a tree node;
+// each worker owns its engine and copies a simulation's record into it.
 // Progress and completion go to an observer (the console writes them out; a
 // window receives them as queued calls).
 //
@@ -29,6 +30,7 @@ namespace qy {
 
 class ISimulationSource;
 class TVELDRANSimulation;
+struct TSimulationInputs;
 
 class IBatchRunObserver
 {
@@ -60,12 +62,19 @@ private:
     std::mutex m_lock;
 };
 
-// One simulation of a run: what the engine binds and what the writers see.
+// One simulation of a run: its bound inputs and what the writers see.
 struct TBatchRunItem
 {
-    ISimulationSource* source = nullptr;
+    QString name;       // the node's name, for messages
+    bool ready = false; // the node was ready to simulate
+    bool bound = false; // and its templates could be bound
+    // The record binding filled (its warnings also when binding failed).
+    std::shared_ptr<const TSimulationInputs> inputs;
     TBatchSimulationInfo info;
 };
+
+// Binds a simulation node's inputs for a batch run: main thread only.
+TBatchRunItem BindBatchRunItem(ISimulationSource& node, TBatchSimulationInfo info);
 
 class TBatchRun
 {
@@ -131,9 +140,5 @@ private:
     QString m_completionMessage;
     bool m_storesFailed = false;
 };
-
-// Serialises the reading of simulation inputs into the engines: the
-// templates and data files a simulation links are shared between runs.
-std::mutex& BatchConnectionLock();
 
 } // namespace qy

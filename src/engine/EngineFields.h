@@ -49,34 +49,22 @@ struct TDatedAmounts
     std::vector<double> amounts;
 };
 
-struct TEngineFields
+// The inputs of one simulation, as the day loop reads them: what binding a
+// simulation's templates writes (see TSimulationInputs) and what the engine
+// copies at the start of each simulation. To give a submodel a new input,
+// add its field here, in the section of its template; the template's
+// ConnectToModel fills it and the day loop reads it under the same name.
+struct TEngineInputs
 {
     // ---- Simulation node and run dates ------------------------------------
     double StartDate = 0.0;
     double EndDate = 0.0;
     int number_of_days_in_simulation = 0;
-    double Today = 0.0;
-    int DayIndex = 0;
-    int ClimateIndex = 0;
-    int ClimateStartIndex = 0; // the simulation node's start index in the climate series
-    int CurrentDay = 0, CurrentMonth = 0, CurrentYear = 0;
+    int ClimateStartIndex = 0;       // the simulation node's start index in the climate series
     int EvaporationInputOptions = 0; // 0 "Use EPan", 1 "Use ETo if available (FAO56)"
     float PanEvapMultiplier = 1.0f;
     bool UseIrrigation = false, UsePesticides = false, UseTillage = false;
     bool UsePhosphorus = false, UseNitrate = false, UseSolutes = false;
-
-    // ---- Climate: engine-owned copies of the climate file's columns --------
-    std::vector<double> MaxTempSeries, MinTempSeries, RainfallSeries, PanEvaporationSeries,
-        SolarRaditionSeries, EToEvapSeries; // EToEvapSeries empty when the file has no ETo column
-    double Latitude = 0.0;
-
-    // The day's climate values.
-    double Rainfall = 0.0, PreviousRainfall = 0.0, MaxTemp = 0.0, MinTemp = 0.0, MeanTemp = 0.0,
-           PanEvaporation = 0.0, SolarRadition = 0.0, EToEvap = 0.0;
-    // The day's evaporative demand of the vegetation models: the FAO-56 column
-    // when the simulation asks for it and the climate file has it, else the
-    // pan evaporation.
-    double EvapDemand = 0.0;
 
     // ---- Soil inputs --------------------------------------------------------
     int LayerCount = 0;
@@ -135,6 +123,30 @@ struct TEngineFields
     std::array<double, kMaxLayers> InitialSoilSoluteConc{}; // InitialSoilSoluteConc1 .. 10
     double InitialSoilSoluteConcDefault = 0.0, SoluteRainfallConcentration = 0.0,
            SoluteIrrigaitonConcentration = 0.0, SoluteMixingCoefficient = 0.0;
+};
+
+// The engine record: the inputs of the simulation, the engine options and
+// every piece of daily state.
+struct TEngineFields : TEngineInputs
+{
+    // ---- Run position -------------------------------------------------------
+    double Today = 0.0;
+    int DayIndex = 0;
+    int ClimateIndex = 0;
+    int CurrentDay = 0, CurrentMonth = 0, CurrentYear = 0;
+
+    // ---- Climate: engine-owned copies of the climate file's columns --------
+    std::vector<double> MaxTempSeries, MinTempSeries, RainfallSeries, PanEvaporationSeries,
+        SolarRaditionSeries, EToEvapSeries; // EToEvapSeries empty when the file has no ETo column
+    double Latitude = 0.0;
+
+    // The day's climate values.
+    double Rainfall = 0.0, PreviousRainfall = 0.0, MaxTemp = 0.0, MinTemp = 0.0, MeanTemp = 0.0,
+           PanEvaporation = 0.0, SolarRadition = 0.0, EToEvap = 0.0;
+    // The day's evaporative demand of the vegetation models: the FAO-56 column
+    // when the simulation asks for it and the climate file has it, else the
+    // pan evaporation.
+    double EvapDemand = 0.0;
 
     // ---- Engine options -----------------------------------------------------
     bool TreatMissingAsZeros = false, Force2011CurveNoFn = false;

@@ -12,6 +12,7 @@
 namespace qy {
 
 class TVELDRANSimulation;
+struct TSimulationInputs;
 
 // The vegetation model a simulation uses, from its first vegetation option.
 enum class TVegetationModel
@@ -48,10 +49,10 @@ public:
 };
 
 // The simulation node as the engine sees it. Everything here is called in the
-// main thread (through the engine host's synchronised call), except CanRun,
-// GetReadyToSimulate and GetOutputObject, which the worker calls while
-// loading a simulation. CreateOutputObject runs in the main thread, so that
-// the output object's tree nodes belong to it.
+// main thread (through the engine host's synchronised call): the worker never
+// reads the node itself, only the input record that binding fills.
+// CreateOutputObject runs in the main thread, so that the output object's
+// tree nodes belong to it.
 class ISimulationSource
 {
 public:
@@ -68,10 +69,10 @@ public:
     // Makes the output object when there is none; may answer none.
     virtual IEngineOutput* CreateOutputObject() { return GetOutputObject(); }
     virtual IEngineOutput* GetOutputObject() { return nullptr; }
-    // Writes every input of the linked templates into the engine (object
-    // counts, climate copies, dates, day count, module switches); false when
+    // Writes every input of the linked templates into the record (object
+    // counts, climate columns, dates, day count, module switches); false when
     // the simulation cannot be connected.
-    virtual bool ConnectParametersToModel(TVELDRANSimulation& engine) = 0;
+    virtual bool ConnectParametersToModel(TSimulationInputs& inputs) = 0;
     virtual void InitialiseOutputObjectForSimulation() {}
     virtual void ResetTemplateUsageFlags() {}
     // Marks the template link of a slot as used or not (after a run).

@@ -15,7 +15,52 @@ namespace qy {
 
 class TVELDRANSimulation;
 
-class TCustomVELDRANVegObject
+// The inputs every vegetation model reads. To give a vegetation model a new
+// input, add it here (every model) or to the model's own inputs below; the
+// template fills it in the simulation's input record.
+struct TVegetationInputs
+{
+    std::string CropName;
+    double MaxRootDepth = 0.0, SWPropForNoStress = 0.0;
+};
+
+// The inputs of the LAI crop-growth model.
+struct TLAICropInputs
+{
+    int PlantingFormat = 0; // 0 "Automatic", 1 "Fixed Date (annual)", 2 "Sequence"
+    TDayMonth PlantDate;
+    std::vector<double> PlantingDates;
+    TDayMonth StartPlantWindow, EndPlantWindow;
+    bool ForcePlanting = false, MultiPlantInWindow = false;
+    bool FallowSwitch = false;
+    double MinFallowLength = 0.0;
+    bool RainfallSwitch = false;
+    double PlantingRain = 0.0;
+    int DaysToTotalRain = 0, SowingDelay = 0;
+    bool SoilWaterSwitch = false;
+    double AvailSWAtPlanting = 0.0, SoilDepthToSumPlantingSW = 0.0, MinSoilWaterRatio = 0.0,
+           MaxSoilWaterRatio = 1.0;
+    int RotationOptions = 0; // 0 "Uncontrolled", 1 "Opportunity", 2 "In Crop Order"
+    double MaxContinuousRotations = 0.0, MinContinuousRotations = 0.0, MinYearsBetweenSowing = 0.0;
+    double PotMaxLai = 0.0, PropSeasonForMaxLAI = 0.0, LAICurveX1 = 0.0, LAICurveY1 = 0.0, LAICurveX2 = 0.0,
+           LAICurveY2 = 0.0, DegreeDaysToMaturity = 0.0, BaseTemp = 0.0, OptTemp = 0.0, SenesenceCoef = 0.0,
+           RadUseEffic = 0.0, HarvestIndex = 0.0, DailyRootGrowth = 0.0, WatStressForDeath = 0.0;
+    int DaysOfStressToDeath = 0;
+    double MaxResidueLoss = 0.0, BiomassAtFullCover = 0.0, PropGGDEnd = 0.0;
+    bool Waterlogging = false;
+    double WaterLoggingFactor1 = 1.0, WaterLoggingFactor2 = 1.0;
+    bool RatoonCrop = false;
+    int RatoonCount = 0;
+    double RatoonScaleFactor = 0.0;
+};
+
+// The inputs of one vegetation option, whatever its model: each model
+// copies the part it reads.
+struct TCropInputs : TVegetationInputs, TLAICropInputs
+{
+};
+
+class TCustomVELDRANVegObject : public TVegetationInputs
 {
 public:
     explicit TCustomVELDRANVegObject(TVELDRANSimulation* engine) : Engine(engine) {}
@@ -55,15 +100,13 @@ public:
     // Updates the percentage copies of the covers.
     void UpdateCoverPercentages();
 
-    // ---- Inputs and state -------------------------------------------------
-    double MaxRootDepth = 0.0;
+    // ---- State --------------------------------------------------------------
     int CropState = 0; // 0 not planted, 2 growing
-    std::string CropName;
     double LeafAreaIndex = 0.0, Biomass = 0.0, GrowthRegulator = 0.0, PotTranspiration = 0.0,
            CropFactor = 0.0, Transpiration = 0.0, crop_stage = 0.0, GreenCover = 0.0, CropCover = 0.0,
-           TotalCoverFraction = 0.0, SWPropForNoStress = 0.0, CropResidue = 0.0, residue_cover = 0.0,
-           RootDepth = 0.0, DaysSincePlanting = 0.0, Yield = 0.0, SoilWaterAtPlanting = 0.0,
-           SoilWaterAtCropEnd = 0.0, TotalYield = 0.0;
+           TotalCoverFraction = 0.0, CropResidue = 0.0, residue_cover = 0.0, RootDepth = 0.0,
+           DaysSincePlanting = 0.0, Yield = 0.0, SoilWaterAtPlanting = 0.0, SoilWaterAtCropEnd = 0.0,
+           TotalYield = 0.0;
     int ContinuousPlantings = 0, MissedPlantings = 0, PlantingCount = 0, HarvestCount = 0, DeathCount = 0;
     double PlantingDate = kEngineMissing, HarvestDate = kEngineMissing, RotationStartDate = kEngineMissing;
     double TemperatureIndex = 0.0, WaterStressIndex = 0.0;
@@ -85,7 +128,7 @@ protected:
 };
 
 // The LAI crop-growth model.
-class TVELDRAN_LAI_VegObject : public TCustomVELDRANVegObject
+class TVELDRAN_LAI_VegObject : public TCustomVELDRANVegObject, public TLAICropInputs
 {
 public:
     using TCustomVELDRANVegObject::TCustomVELDRANVegObject;
@@ -130,33 +173,6 @@ public:
     void EndCrop();
     void CalculateResidue_BR();
     void CalculateResidueByDays();
-
-    // ---- Inputs -------------------------------------------------------------
-    int PlantingFormat = 0; // 0 "Automatic", 1 "Fixed Date (annual)", 2 "Sequence"
-    TDayMonth PlantDate;
-    std::vector<double> PlantingDates;
-    TDayMonth StartPlantWindow, EndPlantWindow;
-    bool ForcePlanting = false, MultiPlantInWindow = false;
-    bool FallowSwitch = false;
-    double MinFallowLength = 0.0;
-    bool RainfallSwitch = false;
-    double PlantingRain = 0.0;
-    int DaysToTotalRain = 0, SowingDelay = 0;
-    bool SoilWaterSwitch = false;
-    double AvailSWAtPlanting = 0.0, SoilDepthToSumPlantingSW = 0.0, MinSoilWaterRatio = 0.0,
-           MaxSoilWaterRatio = 1.0;
-    int RotationOptions = 0; // 0 "Uncontrolled", 1 "Opportunity", 2 "In Crop Order"
-    double MaxContinuousRotations = 0.0, MinContinuousRotations = 0.0, MinYearsBetweenSowing = 0.0;
-    double PotMaxLai = 0.0, PropSeasonForMaxLAI = 0.0, LAICurveX1 = 0.0, LAICurveY1 = 0.0, LAICurveX2 = 0.0,
-           LAICurveY2 = 0.0, DegreeDaysToMaturity = 0.0, BaseTemp = 0.0, OptTemp = 0.0, SenesenceCoef = 0.0,
-           RadUseEffic = 0.0, HarvestIndex = 0.0, DailyRootGrowth = 0.0, WatStressForDeath = 0.0;
-    int DaysOfStressToDeath = 0;
-    double MaxResidueLoss = 0.0, BiomassAtFullCover = 0.0, PropGGDEnd = 0.0;
-    bool Waterlogging = false;
-    double WaterLoggingFactor1 = 1.0, WaterLoggingFactor2 = 1.0;
-    bool RatoonCrop = false;
-    int RatoonCount = 0;
-    double RatoonScaleFactor = 0.0;
 
     // ---- State --------------------------------------------------------------
     double LAICurveY1active = 0.0, LAICurveY2active = 0.0, AccumulatedDegreeDays = 0.0, heat_unit_index = 0.0,

@@ -224,10 +224,14 @@ bool TVELDRANSimulation::RunSimulations()
                 m_host->SetCalculationRunning(true);
             });
         LastOverallProgressSent = -1;
+        // The list's nodes are asked in the main thread, like every node.
         std::vector<ISimulationSource*> runnable;
-        for (ISimulationSource* node : GetSimulationList())
-            if (node && node->CanRun())
-                runnable.push_back(node);
+        const std::vector<ISimulationSource*> list = GetSimulationList();
+        Sync([&list, &runnable] {
+            for (ISimulationSource* node : list)
+                if (node && node->CanRun())
+                    runnable.push_back(node);
+        });
         const int n = static_cast<int>(runnable.size());
         if (n == 0) {
             if (!IsStopRequested() && FinishedCallback)
@@ -239,7 +243,10 @@ bool TVELDRANSimulation::RunSimulations()
                 if (LoadSimulation(runnable[static_cast<std::size_t>(i)])) {
                     if (!IsStopRequested() && FinishedCallback)
                         Sync(FinishedCallback);
-                    if (Simulation && Simulation->CanRun() && !IsStopRequested())
+                    // The callback may have changed the node: ask again.
+                    bool canRun = false;
+                    Sync([this, &canRun] { canRun = Simulation && Simulation->CanRun(); });
+                    if (canRun && !IsStopRequested())
                         RunSimulation(i, n);
                 }
                 if (!IsStopRequested()) {
@@ -274,7 +281,11 @@ bool TVELDRANSimulation::RunSimulations()
 
 bool TVELDRANSimulation::LoadSimulation(ISimulationSource* node)
 {
-    if (!node || !node->GetReadyToSimulate())
+    if (!node)
+        return false;
+    bool ready = false;
+    Sync([node, &ready] { ready = node->GetReadyToSimulate(); });
+    if (!ready)
         return false;
     Simulation = node;
     // The output object and its tree nodes belong to the main thread.
@@ -284,7 +295,7 @@ bool TVELDRANSimulation::LoadSimulation(ISimulationSource* node)
     if (!IsStopRequested())
         Sync([this] { BeginOutputUpdate(); });
     ResetRunFlags();
-    Sync([this] { ConnectParametersToEngine(); });
+    ConnectParametersToEngine();
     return m_connected;
 }
 
@@ -309,30 +320,77 @@ void TVELDRANSimulation::BeginOutputUpdate()
 void TVELDRANSimulation::ConnectParametersToEngine()
 {
     m_connected = false;
-    try {
-        if (!Simulation)
-            throw TEngineError("no simulation");
-        m_vegetationModel = Simulation->GetVegetationModel();
-        m_descriptiveName = FromQString(Simulation->GetDescriptiveName());
-        m_simulationIndexNumber = Simulation->GetIndex();
-        if (Simulation->ConnectParametersToModel(*this)) {
-            const std::string problem = ValidateConnection();
-            if (!problem.empty()) {
-                ShowMessage("The simulation " + FromQString(Simulation->GetName()) +
-                            " cannot be run: " + problem);
-                return;
-            }
-            PrepareClimate();
-            Simulation->InitialiseOutputObjectForSimulation();
-            m_connected = true;
+    if (!Simulation) {
+        ShowMessage("There was an error connecting parameters to the simulation engine.");
+        throw TEngineError("no simulation");
+    }
+    // Binding reads the templates: main thread. A failure is carried back
+    // here, so that the message and the end of the pass happen on the worker.
+    bool bound = false, failed = false;
+    m_inputs = TSimulationInputs{};
+    Sync([this, &bound, &failed] {
+        try {
+            m_descriptiveName = FromQString(Simulation->GetDescriptiveName());
+            m_name = FromQString(Simulation->GetName());
+            m_simulationIndexNumber = Simulation->GetIndex();
+            bound = Simulation->ConnectParametersToModel(m_inputs);
+        } catch (...) {
+            failed = true;
         }
-    } catch (...) {
-        if (Simulation)
-            ShowMessage("There was an error connecting " + FromQString(Simulation->GetName()) +
-                        " to the simulation engine.");
-        else
-            ShowMessage("There was an error connecting parameters to the simulation engine.");
-        throw;
+    });
+    if (failed) {
+        ShowMessage("There was an error connecting " + m_name + " to the simulation engine.");
+        throw TEngineError("connection failed");
+    }
+    if (!bound) {
+        // Say why, when binding knows.
+        std::string reasons;
+        for (const std::string& line : m_inputs.Warnings)
+            reasons += (reasons.empty() ? "" : " ") + line;
+        if (!reasons.empty())
+            ShowMessage("The simulation " + m_name + " cannot be run: " + reasons);
+        return;
+    }
+    ApplyInputs(m_inputs);
+    const std::string problem = ValidateConnection();
+    if (!problem.empty()) {
+        ShowMessage("The simulation " + m_name + " cannot be run: " + problem);
+        return;
+    }
+    PrepareClimate();
+    Sync([this] { Simulation->InitialiseOutputObjectForSimulation(); });
+    m_connected = true;
+}
+
+void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
+{
+    static_cast<TEngineInputs&>(*this) = in;
+    // The engine's own copies: it fills their missing values.
+    if (in.Climate) {
+        const TClimateColumns& c = *in.Climate;
+        MaxTempSeries = c.MaxTemp;
+        MinTempSeries = c.MinTemp;
+        RainfallSeries = c.Rainfall;
+        PanEvaporationSeries = c.PanEvaporation;
+        SolarRaditionSeries = c.SolarRadiation;
+        EToEvapSeries = c.ETo;
+        Latitude = c.Latitude;
+    } else {
+        for (auto* s : {&MaxTempSeries, &MinTempSeries, &RainfallSeries, &PanEvaporationSeries,
+                        &SolarRaditionSeries, &EToEvapSeries})
+            s->clear();
+        Latitude = 0.0;
+    }
+    m_vegetationModel = in.VegetationModel;
+    SetTillageCount(in.TillageCount);
+    SetVegetationCount(in.VegetationCount(), in.VegetationModel);
+    SetPesticideCount(in.PesticideCount);
+    for (int i = 0; i < VegetationCount() && i < in.VegetationCount(); ++i) {
+        const TCropInputs& crop = in.Crops[static_cast<std::size_t>(i)];
+        TCustomVELDRANVegObject* v = VegetationList[static_cast<std::size_t>(i)].get();
+        static_cast<TVegetationInputs&>(*v) = crop;
+        if (auto* lai = dynamic_cast<TVELDRAN_LAI_VegObject*>(v))
+            static_cast<TLAICropInputs&>(*lai) = crop;
     }
 }
 
@@ -454,6 +512,9 @@ bool TVELDRANSimulation::RunSimulation(int index, int count)
         LastSimulationProgressSent = -1;
         WarningList.clear();
         m_loggedCount = 0;
+        // What binding found is part of the run's warnings.
+        for (const std::string& line : m_inputs.Warnings)
+            AddWarning(line);
         if (!IsStopRequested())
             InitialiseSimulation();
         if (!NoGUI && !IsStopRequested())
@@ -627,11 +688,6 @@ TPesticideObject* TVELDRANSimulation::GetPesticide(int i) const
 TTillageObject* TVELDRANSimulation::GetTillage(int i) const
 {
     return i >= 0 && i < TillageCount() ? TillageList[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
-void TVELDRANSimulation::SetVegetationCount(int count)
-{
-    SetVegetationCount(count, Simulation ? Simulation->GetVegetationModel() : m_vegetationModel);
 }
 
 void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)

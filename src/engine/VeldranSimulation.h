@@ -2,16 +2,17 @@
 // TVELDRANSimulation: the simulation engine.
 //
 // One worker thread runs a list of simulations one after another, day by
-// day. Each simulation is connected in the main thread (through the host's
-// synchronised call), which copies every input the day loop reads into the
-// engine's own fields; the day loop then runs on the worker on plain C++
-// state only. The worker waits on a condition variable with a request
-// counter, so a request that arrives while a pass finishes is never lost; a
-// stop request is an atomic flag tested before every daily step.
+// day. Each simulation is bound in the main thread (through the host's
+// synchronised call), which fills a plain input record; the worker copies
+// the record into the engine's own fields once, and the day loop then runs
+// on plain C++ state only. The worker never reads a tree node. The worker waits on a condition variable with
+// a request counter, so a request that arrives while a pass finishes is never lost; a stop request is an
+// atomic flag tested before every daily step.
 
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
 #include "EngineTools.h"
+#include "SimulationInputs.h"
 #include "TillageObject.h"
 #include "VegetationObjects.h"
 
@@ -106,7 +107,14 @@ public:
     bool LoadSimulation(ISimulationSource* node);
     bool RunSimulation(int index, int count);
     void ResetRunFlags();
+    // Binds the simulation's inputs in the main thread and copies them into
+    // the engine; m_connected tells whether the simulation can run.
     void ConnectParametersToEngine();
+    // Copies a bound record into the engine: inputs, climate columns and the
+    // vegetation, pesticide and tillage objects with their inputs.
+    void ApplyInputs(const TSimulationInputs& inputs);
+    // The record of the simulation being run.
+    const TSimulationInputs& GetInputs() const { return m_inputs; }
     void BeginOutputUpdate();
     void MarkUsedTemplates();
     void ReportSimulationWarnings();
@@ -142,7 +150,7 @@ public:
     TPesticideObject* GetPesticide(int i) const;
     TTillageObject* GetTillage(int i) const;
     // Rebuilds the list for the bound simulation's vegetation model.
-    void SetVegetationCount(int count);
+    void SetVegetationCount(int count) { SetVegetationCount(count, m_vegetationModel); }
     // Rebuilds the list for the given model (None changes nothing).
     void SetVegetationCount(int count, TVegetationModel model);
     void SetPesticideCount(int count);
@@ -283,7 +291,8 @@ private:
     IEngineOutput* m_output = nullptr;
     bool m_connected = false;
     TVegetationModel m_vegetationModel = TVegetationModel::None;
-    std::string m_descriptiveName;
+    std::string m_descriptiveName, m_name;
+    TSimulationInputs m_inputs;
     int m_simulationIndexNumber = 0;
     int m_firstMissingClimateIndex = -1;
     mutable double m_civilDate = -1.0e300;

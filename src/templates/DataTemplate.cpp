@@ -366,7 +366,7 @@ QString TCustomDataTemplate::GetStatusText(bool withDoubleClickLine) const
                           QStringLiteral("DOUBLE-CLICK to view this data template"));
 }
 
-bool TCustomDataTemplate::ConnectToModel(TVELDRANSimulation&, int, const TOverrideList*)
+bool TCustomDataTemplate::ConnectToModel(TSimulationInputs&, int, const TOverrideList*)
 {
     return true;
 }

@@ -21,7 +21,7 @@
 namespace qy {
 
 class ITemplateProject;
-class TVELDRANSimulation;
+struct TSimulationInputs;
 class TVeldranInputModule;
 class TDataContainerTreeObject;
 class TOverrideParameter;
@@ -80,8 +80,9 @@ public:
     virtual void UpdateParameterVisibility() {}
     virtual bool IsComplete() const;
     virtual QString GetStatusText(bool withDoubleClickLine) const;
-    // Copies the template's values into the engine; the base copies nothing.
-    virtual bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides);
+    // Copies the template's values into the simulation's input record (in the
+    // main thread); the base copies nothing.
+    virtual bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides);
 
     // ---- Project, folder, file --------------------------------------------------------------
     ITemplateProject* GetProject() const { return m_project; }

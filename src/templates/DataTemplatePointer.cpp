@@ -200,11 +200,11 @@ void TDataTemplatePointerTreeObject::ForgetTemplateInOverrides(const TCustomData
             o->ForgetTemplate(dataTemplate);
 }
 
-bool TDataTemplatePointerTreeObject::ConnectToModel(TVELDRANSimulation& engine, int index)
+bool TDataTemplatePointerTreeObject::ConnectToModel(TSimulationInputs& inputs, int index)
 {
     if (!m_template)
         return false;
-    return m_template->ConnectToModel(engine, index, &GetChildList());
+    return m_template->ConnectToModel(inputs, index, &GetChildList());
 }
 
 QString TDataTemplatePointerTreeObject::GetColumnText(int column) const

@@ -18,7 +18,7 @@ class TCustomDataTemplate;
 class TDataContainerTreeObject;
 class TOverrideParameter;
 class TSimulationObject;
-class TVELDRANSimulation;
+struct TSimulationInputs;
 
 // Modes of a pointer.
 inline constexpr int kPointerRequired = 0;
@@ -72,7 +72,7 @@ public:
 
     // False without a template; otherwise the template's binding with the
     // pointer's children as overrides. Exceptions pass to the caller.
-    bool ConnectToModel(TVELDRANSimulation& engine, int index);
+    bool ConnectToModel(TSimulationInputs& inputs, int index);
 
     QString GetColumnText(int column) const override;
     void Assign(TCustomTreeObject* source) override;

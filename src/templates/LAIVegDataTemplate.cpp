@@ -4,7 +4,7 @@
 #include "core/DayMonthTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 
 namespace qy {
@@ -239,17 +239,13 @@ void TLAIVegDataTemplate::UpdateParameterVisibility()
     show(m_WaterLoggingFactor2.get(), m_Waterlogging->GetSelectedIndex() != 0);
 }
 
-bool TLAIVegDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* o)
+bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        auto* crop = dynamic_cast<TVELDRAN_LAI_VegObject*>(engine.GetVegetation(index));
-        if (!crop) {
-            if (engine.GetVegetation(index))
-                engine.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                                  " is not an LAI crop: the template " + m_name.toStdString() +
-                                  " was not used.");
+        // Only the LAI model's options have crop inputs.
+        TCropInputs* crop = inputs.GetVegetation(index);
+        if (!crop)
             return true;
-        }
         crop->CropName = m_name.toStdString();
         crop->PotMaxLai = GetDoubleValue(m_PotMaxLai.get(), o);
         crop->PropSeasonForMaxLAI = GetDoubleValue(m_PropGrowSeaForMaxLai.get(), o);

@@ -30,7 +30,7 @@ public:
     void UpdateParameterLists() override;
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
-    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
 #define QY_LAI_NODE(Kind, Name)                                                                              \
 public:                                                                                                      \

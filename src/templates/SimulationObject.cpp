@@ -5,6 +5,7 @@
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
+#include "engine/SimulationInputs.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
@@ -821,26 +822,26 @@ std::optional<QString> TSimulationObject::GetPesticideTemplateName(int i) const
 
 // ---- Binding -------------------------------------------------------------------------------------------
 
-bool TSimulationObject::ConnectParametersToModel(TVELDRANSimulation& engine)
+bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
 {
     m_connected = false;
     try {
-        engine.SetTillageCount(GetActiveTillageCount());
-        engine.SetVegetationCount(GetActiveVegetationCount(), GetVegetationModel());
-        engine.SetPesticideCount(GetActivePesticideCount());
-        if (!m_station->ConnectToModel(engine, -1))
+        inputs.TillageCount = GetActiveTillageCount();
+        inputs.SetVegetationCount(GetActiveVegetationCount(), GetVegetationModel());
+        inputs.PesticideCount = GetActivePesticideCount();
+        if (!m_station->ConnectToModel(inputs, -1))
             return false;
         const TTimeSeriesDataTemplate* climate = GetStationTemplate();
         if (!climate || !climate->IsClimateLoaded())
             return false;
-        if (!m_soil->ConnectToModel(engine, -1))
+        if (!m_soil->ConnectToModel(inputs, -1))
             return false;
         for (int i = 0; i < GetVegetationOptionCount(); ++i)
             if (m_vegetation[static_cast<std::size_t>(i)]->HasDataTemplate() &&
-                !m_vegetation[static_cast<std::size_t>(i)]->ConnectToModel(engine, i))
+                !m_vegetation[static_cast<std::size_t>(i)]->ConnectToModel(inputs, i))
                 return false;
-        auto optional = [&engine](TDataTemplatePointerTreeObject* p, int index) {
-            return !p->HasDataTemplate() || p->ConnectToModel(engine, index);
+        auto optional = [&inputs](TDataTemplatePointerTreeObject* p, int index) {
+            return !p->HasDataTemplate() || p->ConnectToModel(inputs, index);
         };
         if (!optional(m_irrigation, -1))
             return false;
@@ -855,20 +856,20 @@ bool TSimulationObject::ConnectParametersToModel(TVELDRANSimulation& engine)
                 return false;
         const TDateTime start = GetSimulationStartDate();
         const TDateTime end = GetSimulationEndDate();
-        engine.StartDate = std::floor(start);
-        engine.EndDate = std::floor(end);
-        engine.number_of_days_in_simulation = GetDaysInSimulation();
-        engine.ClimateStartIndex = m_climateStartIndex;
-        engine.EvaporationInputOptions = m_evaporationSource->GetSelectedIndex();
-        engine.PanEvapMultiplier = static_cast<float>(m_panEvapMultiplier->GetValue());
-        if (engine.number_of_days_in_simulation <= 0)
+        inputs.StartDate = std::floor(start);
+        inputs.EndDate = std::floor(end);
+        inputs.number_of_days_in_simulation = GetDaysInSimulation();
+        inputs.ClimateStartIndex = m_climateStartIndex;
+        inputs.EvaporationInputOptions = m_evaporationSource->GetSelectedIndex();
+        inputs.PanEvapMultiplier = static_cast<float>(m_panEvapMultiplier->GetValue());
+        if (inputs.number_of_days_in_simulation <= 0)
             return false;
-        engine.UseIrrigation = HasIrrigationTemplate();
-        engine.UsePesticides = HasPesticideTemplate();
-        engine.UsePhosphorus = HasPhosphorusTemplate();
-        engine.UseNitrate = HasNitrateTemplate();
-        engine.UseSolutes = HasSolutesTemplate();
-        engine.UseTillage = HasTillageTemplate();
+        inputs.UseIrrigation = HasIrrigationTemplate();
+        inputs.UsePesticides = HasPesticideTemplate();
+        inputs.UsePhosphorus = HasPhosphorusTemplate();
+        inputs.UseNitrate = HasNitrateTemplate();
+        inputs.UseSolutes = HasSolutesTemplate();
+        inputs.UseTillage = HasTillageTemplate();
         m_connected = true;
         return true;
     } catch (const std::exception&) {

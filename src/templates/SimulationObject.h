@@ -5,7 +5,8 @@
 // template pointers (slots 0-46), holds the start and end years and the
 // evaporation settings of the run, decides whether it is ready to run, names
 // itself, reads and writes its element of the project file and, before each
-// run, copies every linked value into the engine (ConnectParametersToModel).
+// run, copies every linked value into the input record the engine copies
+// (ConnectParametersToModel).
 
 #include "core/CaptionTreeObjects.h"
 #include "core/ContainerTreeObject.h"
@@ -170,7 +171,7 @@ public:
     int GetClimateStartIndex() const { return m_climateStartIndex; }
 
     // ---- Binding (the engine's view of the simulation) ---------------------------------------------
-    bool ConnectParametersToModel(TVELDRANSimulation& engine) override;
+    bool ConnectParametersToModel(TSimulationInputs& inputs) override;
     bool CanRun() const override;
     bool GetReadyToSimulate() const override;
     int GetIndex() const override { return TCustomTreeObject::GetIndex(); }

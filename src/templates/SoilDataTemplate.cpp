@@ -7,7 +7,7 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/TemplateServices.h"
 
@@ -372,42 +372,42 @@ bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
     return result && countOk;
 }
 
-bool TSoilDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, const TOverrideList* o)
+bool TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     try {
         const int n = GetIntegerValue(m_HorizonCount.get(), o);
         if (n < kMinSoilLayers || n > kMaxSoilLayers) {
-            engine.AddWarning(LayerCountMessage(n).toStdString());
+            inputs.AddWarning(LayerCountMessage(n).toStdString());
             return false;
         }
-        engine.LayerCount = n;
+        inputs.LayerCount = n;
         auto layers = [&](TLayerInput& field, const TLayers* node) {
             std::vector<double> values = GetLayerValues(node, o);
             if (static_cast<int>(values.size()) < n)
                 throw std::runtime_error("a soil layer has no value");
             field.Set(values.data(), n);
         };
-        layers(engine.LayerDepth, m_LayerDepth.get());
-        layers(engine.InSituAirDryMoist, m_InSituAirDryMoist.get());
-        layers(engine.WiltingPoint, m_WiltingPoint.get());
-        layers(engine.FieldCapacity, m_FieldCapacity.get());
-        layers(engine.SatWaterCont, m_SatWaterCont.get());
-        layers(engine.BulkDensity, m_BulkDensity.get());
-        layers(engine.MaxDailyDrainRate, m_MaxDailyDrainRate.get());
-        engine.Stage2SoilEvap_Cona = GetDoubleValue(m_Stage2SoilEvap_Cona.get(), o);
-        engine.Stage1SoilEvap_U = GetDoubleValue(m_Stage1SoilEvap_U.get(), o);
-        engine.RunoffCurveNumber = GetDoubleValue(m_RunoffCurveNumber.get(), o);
-        engine.RedInCNAtFullCover = GetDoubleValue(m_RedInCNAtFullCover.get(), o);
-        engine.MaxRedInCNDueToTill = GetDoubleValue(m_MaxRedInCNDueToTill.get(), o);
-        engine.RainToRemoveRough = GetDoubleValue(m_RainToRemoveRough.get(), o);
-        engine.USLE_K = GetDoubleValue(m_USLE_K.get(), o);
-        engine.USLE_P = GetDoubleValue(m_USLE_P.get(), o);
-        engine.FieldSlope = GetDoubleValue(m_FieldSlope.get(), o);
-        engine.SlopeLength = GetDoubleValue(m_SlopeLength.get(), o);
-        engine.RillRatio = GetDoubleValue(m_RillRatio.get(), o);
-        engine.SoilCrack = GetBooleanValue(m_SoilCrack.get(), o);
-        engine.MaxInfiltIntoCracks = GetDoubleValue(m_MaxInfiltIntoCracks.get(), o);
-        engine.SedDelivRatio = GetDoubleValue(m_SedDelivRatio.get(), o);
+        layers(inputs.LayerDepth, m_LayerDepth.get());
+        layers(inputs.InSituAirDryMoist, m_InSituAirDryMoist.get());
+        layers(inputs.WiltingPoint, m_WiltingPoint.get());
+        layers(inputs.FieldCapacity, m_FieldCapacity.get());
+        layers(inputs.SatWaterCont, m_SatWaterCont.get());
+        layers(inputs.BulkDensity, m_BulkDensity.get());
+        layers(inputs.MaxDailyDrainRate, m_MaxDailyDrainRate.get());
+        inputs.Stage2SoilEvap_Cona = GetDoubleValue(m_Stage2SoilEvap_Cona.get(), o);
+        inputs.Stage1SoilEvap_U = GetDoubleValue(m_Stage1SoilEvap_U.get(), o);
+        inputs.RunoffCurveNumber = GetDoubleValue(m_RunoffCurveNumber.get(), o);
+        inputs.RedInCNAtFullCover = GetDoubleValue(m_RedInCNAtFullCover.get(), o);
+        inputs.MaxRedInCNDueToTill = GetDoubleValue(m_MaxRedInCNDueToTill.get(), o);
+        inputs.RainToRemoveRough = GetDoubleValue(m_RainToRemoveRough.get(), o);
+        inputs.USLE_K = GetDoubleValue(m_USLE_K.get(), o);
+        inputs.USLE_P = GetDoubleValue(m_USLE_P.get(), o);
+        inputs.FieldSlope = GetDoubleValue(m_FieldSlope.get(), o);
+        inputs.SlopeLength = GetDoubleValue(m_SlopeLength.get(), o);
+        inputs.RillRatio = GetDoubleValue(m_RillRatio.get(), o);
+        inputs.SoilCrack = GetBooleanValue(m_SoilCrack.get(), o);
+        inputs.MaxInfiltIntoCracks = GetDoubleValue(m_MaxInfiltIntoCracks.get(), o);
+        inputs.SedDelivRatio = GetDoubleValue(m_SedDelivRatio.get(), o);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -3,7 +3,7 @@
 #include "core/Notifier.h"
 #include "data/DataFileTreeObject.h"
 #include "data/TimeSeriesTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "templates/TemplateServices.h"
 
 #include <QFile>
@@ -202,9 +202,11 @@ void TTimeSeriesDataTemplate::ReleaseData()
         return;
     m_dataFile->Unload();
     m_loaded = false;
+    m_climate.reset();
+    m_climateSource = nullptr;
 }
 
-bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, const TOverrideList*)
+bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList*)
 {
     QString message;
     bool bound = false;
@@ -229,8 +231,16 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, co
                 }
                 if (n == std::numeric_limits<int>::max())
                     n = 0;
-                engine.SetClimate(columns[0], columns[1], columns[2], columns[3], columns[4],
-                                  seriesCount > 6 ? columns[6] : nullptr, n, m_latitude);
+                // Every simulation on this climate shares one copy of its columns.
+                if (!m_climate || m_climateSource != columns[0] || m_climateCount != n ||
+                    m_climate->Latitude != m_latitude) {
+                    inputs.SetClimate(columns[0], columns[1], columns[2], columns[3], columns[4],
+                                      seriesCount > 6 ? columns[6] : nullptr, n, m_latitude);
+                    m_climate = inputs.Climate;
+                    m_climateSource = columns[0];
+                    m_climateCount = n;
+                }
+                inputs.Climate = m_climate;
                 const bool accumulates[] = {false, false, true, true, false, false, false};
                 const QString description = m_dataFile->GetDescription();
                 for (int i = 0; i < std::min(seriesCount, 7); ++i) {

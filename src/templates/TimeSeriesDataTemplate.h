@@ -11,12 +11,14 @@
 #include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
+#include <memory>
 #include <mutex>
 
 namespace qy {
 
 class TCustomDataFileTreeObject;
 class TTimeSeriesTreeObject;
+struct TClimateColumns;
 
 // Holds the process-wide location lock while it lives.
 class TLocationObjectLock
@@ -61,7 +63,7 @@ public:
     // Unloads the data so that the next binding reads the file again.
     void ReleaseData();
 
-    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // Reads the entry; the file's presence is taken from the disk.
     pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load) override;
@@ -81,6 +83,11 @@ private:
     bool m_loaded = false;
     double m_latitude = 0.0;
     double m_longitude = 0.0;
+    // The columns the records of this climate share, and the data they were
+    // copied from: copied again only when the data file's values change.
+    std::shared_ptr<const TClimateColumns> m_climate;
+    const double* m_climateSource = nullptr;
+    int m_climateCount = 0;
 };
 
 } // namespace qy

@@ -7,6 +7,7 @@
 
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
+#include "core/IntTreeObject.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
@@ -111,7 +112,7 @@ protected:
         std::vector<TBatchRunItem> items;
         for (auto& s : sims) {
             s->EnsureClimateDataPeriod();
-            items.push_back({s.get(), BatchSimulationInfo(*s, false)});
+            items.push_back(BindBatchRunItem(*s, BatchSimulationInfo(*s, false)));
         }
         return items;
     }
@@ -166,6 +167,35 @@ TEST_F(BatchRunTest, EverySimulationRunsOnceAndFilesDoNotDependOnTheWorkerCount)
     }
 }
 
+TEST_F(BatchRunTest, WorkersRunOnTheBoundRecordsNotOnTheTemplates)
+{
+    // Eight workers and forty simulations on one climate template. Once the
+    // run is made, the climate's data is unloaded and the soil is changed:
+    // the workers run on the records bound before, so every file still has
+    // the same rows as the first.
+    for (int i = 0; i < 40; ++i)
+        AddSimulation(i + 1, 1990, 1990);
+    const std::array<int, 3> format{kBatchPerSimulation, kBatchTxt, kBatchMonthly};
+    Recorder recorder;
+    TBatchRun run(Setup(format, {1050, 1002, 1004, 2001, 4002}), Items(), {}, &recorder, false, 8);
+    climate->ReleaseData();
+    soil->GetHorizonCountNode()->SetValue(1);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run.GetWorkerCount(), 8);
+    QByteArray first;
+    for (const TBatchSimulationInfo& s : run.GetSetup().simulations) {
+        QList<QByteArray> lines = Read(run.GetSetup().SimulationFilePath(s)).split('\n');
+        ASSERT_GE(lines.size(), 13);
+        // The rows, without the header lines that name the simulation and the time.
+        const QByteArray rows = lines.mid(lines.size() - 13).join('\n');
+        if (first.isEmpty())
+            first = rows;
+        EXPECT_EQ(rows, first) << s.descriptiveName.toStdString();
+    }
+}
+
 TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
 {
     AddSimulation(1, 1990, 1990);
@@ -211,8 +241,9 @@ TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritt
     AddSimulation(1, 1990, 1990);
     TSimulationObject* broken = AddSimulation(2, 1990, 1990);
     AddSimulation(3, 1991, 1991);
-    std::vector<TBatchRunItem> items = Items();
+    // Inputs are bound when the run is made: the broken link must come first.
     broken->GetStationPointer()->SetDataTemplate(absent);
+    std::vector<TBatchRunItem> items = Items();
     const std::array<int, 3> format{kBatchPerSimulation, kBatchTxt, kBatchDaily};
     Recorder recorder;
     TBatchRun run(Setup(format, {1050}), items, {}, &recorder, false, 2);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qy::test {
@@ -75,22 +76,23 @@ public:
 class TTestSimulation : public ISimulationSource
 {
 public:
-    explicit TTestSimulation(std::function<void(TVELDRANSimulation&)> setup, int index = 1)
+    explicit TTestSimulation(std::function<void(TSimulationInputs&)> setup, int index = 1)
         : m_setup(std::move(setup)), m_index(index)
     {
     }
-    bool CanRun() const override { return canRun; }
-    bool GetReadyToSimulate() const override { return canRun; }
-    int GetIndex() const override { return m_index; }
-    QString GetName() const override { return QStringLiteral("Sim %1").arg(m_index); }
-    TVegetationModel GetVegetationModel() const override { return model; }
-    IEngineOutput* GetOutputObject() override { return withOutput ? &output : nullptr; }
-    bool ConnectParametersToModel(TVELDRANSimulation& engine) override
+    bool CanRun() const override { return Note(), canRun; }
+    bool GetReadyToSimulate() const override { return Note(), canRun; }
+    int GetIndex() const override { return Note(), m_index; }
+    QString GetName() const override { return Note(), QStringLiteral("Sim %1").arg(m_index); }
+    TVegetationModel GetVegetationModel() const override { return Note(), model; }
+    IEngineOutput* GetOutputObject() override { return Note(), withOutput ? &output : nullptr; }
+    bool ConnectParametersToModel(TSimulationInputs& inputs) override
     {
+        Note();
         ++connectCount;
-        engine.SetVegetationCount(cropCount, model);
-        m_setup(engine);
-        return engine.number_of_days_in_simulation > 0;
+        inputs.SetVegetationCount(cropCount, model);
+        m_setup(inputs);
+        return inputs.number_of_days_in_simulation > 0;
     }
 
     bool canRun = true;
@@ -98,16 +100,25 @@ public:
     int cropCount = 1;
     TVegetationModel model = TVegetationModel::LAI;
     std::atomic<int> connectCount{0};
+    // When set, every call from another thread is counted: the node's calls
+    // belong to the main thread.
+    std::thread::id mainThread;
+    mutable std::atomic<int> callsOffMain{0};
     TRecordingOutput output;
 
 private:
-    std::function<void(TVELDRANSimulation&)> m_setup;
+    void Note() const
+    {
+        if (mainThread != std::thread::id() && std::this_thread::get_id() != mainThread)
+            ++callsOffMain;
+    }
+    std::function<void(TSimulationInputs&)> m_setup;
     int m_index;
 };
 
 // The example soil: layers to 100, 300 and 600 mm; wilting point 20 %, field
 // capacity 35 %, saturation 45 %, air-dry 10 %.
-inline void SetExampleSoil(TVELDRANSimulation& e, int layers = 3)
+inline void SetExampleSoil(TEngineInputs& e, int layers = 3)
 {
     const double depths[] = {100, 300, 600, 900, 1200, 1500, 1800, 2100, 2400, 2700};
     std::vector<double> d(depths, depths + layers), wp(layers, 20.0), fc(layers, 35.0), sat(layers, 45.0),
@@ -132,16 +143,27 @@ inline void SetExampleSoil(TVELDRANSimulation& e, int layers = 3)
     e.Use_VELDRAN_CN = 1;
 }
 
-// Constant climate of n days from the start date.
-inline void SetConstantClimate(TVELDRANSimulation& e, int n, double rain, double pan, double tmax = 28.0,
-                               double tmin = 14.0, double radiation = 20.0)
+// Constant climate of n days from the start date (into an engine or a record).
+template <class T>
+inline void SetConstantClimate(T& e, int n, double rain, double pan, double tmax = 28.0, double tmin = 14.0,
+                               double radiation = 20.0)
 {
     std::vector<double> mx(n, tmax), mn(n, tmin), r(n, rain), p(n, pan), rad(n, radiation);
     e.SetClimate(mx.data(), mn.data(), r.data(), p.data(), rad.data(), nullptr, n, -27.0);
 }
 
-// A summer crop sown in a spring window with a rainfall condition.
-inline void SetExampleCrop(TVELDRAN_LAI_VegObject& c)
+// The record's climate columns, made its own to be changed.
+inline TClimateColumns& EditClimate(TSimulationInputs& in)
+{
+    auto climate =
+        in.Climate ? std::make_shared<TClimateColumns>(*in.Climate) : std::make_shared<TClimateColumns>();
+    in.Climate = climate;
+    return *climate;
+}
+
+// A summer crop sown in a spring window with a rainfall condition (into a
+// crop object or a record's crop inputs).
+template <class C> inline void SetExampleCrop(C& c)
 {
     c.CropName = "Maize";
     c.PlantingFormat = 0;

@@ -62,10 +62,10 @@ TEST(DailySequence, SoilWaterResetOnTwentyNinthFebruaryActsInLeapYearsOnly)
 {
     TResetProbe e;
     const int days = static_cast<int>(CivilToDate(2004, 12, 31) - 36526) + 1;
-    TTestSimulation sim([&](TVELDRANSimulation& en) {
+    TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en);
         SetConstantClimate(en, days, 1, 6);
-        SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(en.GetVegetation(0)));
+        SetExampleCrop(*en.GetVegetation(0));
         en.ResetSoilWater = true;
         en.ResetDateForSoilWater = {29, 2};
         en.PercentPAWCAtDate = 80;
@@ -114,10 +114,10 @@ TEST(DailySequence, RotationOrderAndResidueReset)
 TEST(DailySequence, PlantingOnTheDatesOfASequence)
 {
     TVELDRANSimulation e;
-    TTestSimulation sim([&](TVELDRANSimulation& en) {
+    TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en);
         SetConstantClimate(en, 400, 2, 5);
-        auto& c = *static_cast<TVELDRAN_LAI_VegObject*>(en.GetVegetation(0));
+        auto& c = *en.GetVegetation(0);
         SetExampleCrop(c);
         c.PlantingFormat = 2;
         c.PlantingDates = {36526 + 10, 36526 + 30 /* still growing then */, 36526 + 200};

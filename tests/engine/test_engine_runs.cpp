@@ -76,12 +76,12 @@ public:
     int stopInTillageOnDay = -1, failErosionOnDay = -1, failStep20OnDay = -1;
 };
 
-std::function<void(TVELDRANSimulation&)> RunSetup(int days, double start = 36526 /* 1/1/2000 */)
+std::function<void(TSimulationInputs&)> RunSetup(int days, double start = 36526 /* 1/1/2000 */)
 {
-    return [days, start](TVELDRANSimulation& e) {
+    return [days, start](TSimulationInputs& e) {
         SetExampleSoil(e);
         SetConstantClimate(e, days, 2.0, 5.0);
-        SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+        SetExampleCrop(*e.GetVegetation(0));
         e.StartDate = start;
         e.EndDate = start + days - 1;
         e.number_of_days_in_simulation = days;
@@ -202,7 +202,7 @@ TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
     TVELDRANSimulation e;
     auto reporter = std::make_shared<TCollectingReporter>();
     e.SetReporter(reporter);
-    TTestSimulation sim([](TVELDRANSimulation& en) {
+    TTestSimulation sim([](TSimulationInputs& en) {
         RunSetup(10)(en);
         en.Stage2SoilEvap_Cona = 0; // logs every day
     });
@@ -236,26 +236,26 @@ TEST(EngineRuns, ConnectionRefusesInputsTheDayLoopCannotUse)
     const struct
     {
         const char* what;
-        std::function<void(TVELDRANSimulation&)> spoil;
+        std::function<void(TSimulationInputs&)> spoil;
         const char* message;
     } cases[] = {
-        {"one layer", [](TVELDRANSimulation& e) { e.LayerCount = 1; }, "between 2 and 10"},
-        {"eleven layers", [](TVELDRANSimulation& e) { e.LayerCount = 11; }, "between 2 and 10"},
+        {"one layer", [](TSimulationInputs& e) { e.LayerCount = 1; }, "between 2 and 10"},
+        {"eleven layers", [](TSimulationInputs& e) { e.LayerCount = 11; }, "between 2 and 10"},
         {"short input",
-         [](TVELDRANSimulation& e) {
+         [](TSimulationInputs& e) {
              const double v[] = {30, 30};
              e.FieldCapacity.Set(v, 2);
          },
          "FieldCapacity has 2 values for 3 layers"},
-        {"short climate", [](TVELDRANSimulation& e) { e.ClimateStartIndex = 5; }, "does not fit the climate"},
-        {"negative start", [](TVELDRANSimulation& e) { e.ClimateStartIndex = -1; },
+        {"short climate", [](TSimulationInputs& e) { e.ClimateStartIndex = 5; }, "does not fit the climate"},
+        {"negative start", [](TSimulationInputs& e) { e.ClimateStartIndex = -1; },
          "does not fit the climate"},
     };
     for (const auto& c : cases) {
         TProbeEngine e;
         auto reporter = std::make_shared<TCollectingReporter>();
         e.SetReporter(reporter);
-        TTestSimulation bad([&c](TVELDRANSimulation& en) {
+        TTestSimulation bad([&c](TSimulationInputs& en) {
             RunSetup(30)(en);
             c.spoil(en);
         });
@@ -276,12 +276,13 @@ TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
     auto reporter = std::make_shared<TCollectingReporter>();
     e.SetReporter(reporter);
     std::vector<double> rain, tmax;
-    TTestSimulation sim([](TVELDRANSimulation& en) {
+    TTestSimulation sim([](TSimulationInputs& en) {
         RunSetup(10)(en);
-        en.RainfallSeries[3] = -32768;
-        en.MaxTempSeries[3] = -32768;
-        en.MaxTempSeries[2] = 31;
-        en.PanEvaporationSeries[6] = -32768;
+        TClimateColumns& climate = EditClimate(en);
+        climate.Rainfall[3] = -32768;
+        climate.MaxTemp[3] = -32768;
+        climate.MaxTemp[2] = 31;
+        climate.PanEvaporation[6] = -32768;
     });
     sim.output.onDay = [&](const TVELDRANSimulation& en) {
         rain.push_back(en.Rainfall);
@@ -344,7 +345,7 @@ TEST(EngineRuns, EverySimulationStartsFromAFreshRecord)
 {
     TVELDRANSimulation e;
     e.SetReporter(std::make_shared<TCollectingReporter>());
-    TTestSimulation a([](TVELDRANSimulation& en) {
+    TTestSimulation a([](TSimulationInputs& en) {
         RunSetup(20)(en);
         en.CalculateLateralFlow = true;
         en.InitialPAWC = 1.0;
@@ -352,7 +353,7 @@ TEST(EngineRuns, EverySimulationStartsFromAFreshRecord)
     });
     bool lateral = true, crack = true;
     double initialPAWC = 0;
-    TTestSimulation b([&](TVELDRANSimulation& en) {
+    TTestSimulation b([&](TSimulationInputs& en) {
         lateral = en.CalculateLateralFlow;
         crack = en.SoilCrack;
         initialPAWC = en.InitialPAWC;

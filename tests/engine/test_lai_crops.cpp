@@ -15,6 +15,10 @@ TVELDRAN_LAI_VegObject& Lai(TVELDRANSimulation& e, int i)
 {
     return *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i));
 }
+TCropInputs& Lai(TSimulationInputs& e, int i)
+{
+    return *e.GetVegetation(i);
+}
 
 // Plantings of a run, as (crop index, day index).
 std::vector<std::pair<int, int>> Plantings(const TRecordingOutput& out)
@@ -26,10 +30,10 @@ std::vector<std::pair<int, int>> Plantings(const TRecordingOutput& out)
     return result;
 }
 
-std::function<void(TVELDRANSimulation&)> CropRun(int days, double rain, double pan,
-                                                 std::function<void(TVELDRANSimulation&)> adjust)
+std::function<void(TSimulationInputs&)> CropRun(int days, double rain, double pan,
+                                                std::function<void(TSimulationInputs&)> adjust)
 {
-    return [=](TVELDRANSimulation& e) {
+    return [=](TSimulationInputs& e) {
         SetExampleSoil(e);
         SetConstantClimate(e, days, rain, pan);
         for (int i = 0; i < e.VegetationCount(); ++i)
@@ -176,10 +180,10 @@ TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
     e.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 366;
     const double firstMay = CivilToDate(2000, 5, 1) - 36526;
-    TTestSimulation sim(CropRun(days, 0, 5, [&](TVELDRANSimulation& en) {
-        en.RainfallSeries[static_cast<size_t>(firstMay)] = 20;
+    TTestSimulation sim(CropRun(days, 0, 5, [&](TSimulationInputs& en) {
+        EditClimate(en).Rainfall[static_cast<size_t>(firstMay)] = 20;
         for (int d = 0; d < firstMay; ++d)
-            en.PanEvaporationSeries[static_cast<size_t>(d)] = 0; // the soil keeps its water until May
+            EditClimate(en).PanEvaporation[static_cast<size_t>(d)] = 0; // the soil keeps its water until May
         auto& c = Lai(en, 0);
         c.ForcePlanting = false;
         c.PlantingRain = 15;
@@ -222,8 +226,8 @@ TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
 
     // 20.9 mm is taken as 20 and fails a planting rain of 20.
     TVELDRANSimulation e2;
-    TTestSimulation sim2(CropRun(days, 0, 5, [&](TVELDRANSimulation& en) {
-        en.RainfallSeries[static_cast<size_t>(firstMay)] = 20.9;
+    TTestSimulation sim2(CropRun(days, 0, 5, [&](TSimulationInputs& en) {
+        EditClimate(en).Rainfall[static_cast<size_t>(firstMay)] = 20.9;
         Lai(en, 0).ForcePlanting = false;
         Lai(en, 0).PlantingRain = 20;
     }));
@@ -236,7 +240,7 @@ TEST(LaiCrop, ForcedSowingOnTheLastDayOfTheWindow)
 {
     for (bool force : {true, false}) {
         TVELDRANSimulation e;
-        TTestSimulation sim(CropRun(366, 0, 5, [&](TVELDRANSimulation& en) {
+        TTestSimulation sim(CropRun(366, 0, 5, [&](TSimulationInputs& en) {
             auto& c = Lai(en, 0);
             c.ForcePlanting = force;
             c.RainfallSwitch = false;
@@ -262,7 +266,7 @@ TEST(LaiCrop, WaterStressKillsTheCrop)
 {
     for (bool ignore : {false, true}) {
         TVELDRANSimulation e;
-        TTestSimulation sim(CropRun(200, 0, 8, [&](TVELDRANSimulation& en) {
+        TTestSimulation sim(CropRun(200, 0, 8, [&](TSimulationInputs& en) {
             en.InitialPAWC = 0;
             en.IgnoreCropDeath = ignore;
             auto& c = Lai(en, 0);
@@ -293,7 +297,7 @@ TEST(LaiCrop, RotationRules)
     // must rest 36 months after its last harvest.
     TVELDRANSimulation e;
     const int days = static_cast<int>(CivilToDate(2006, 12, 31) - 36526) + 1;
-    TTestSimulation sim(CropRun(days, 3, 5, [&](TVELDRANSimulation& en) {
+    TTestSimulation sim(CropRun(days, 3, 5, [&](TSimulationInputs& en) {
         for (int i = 0; i < 2; ++i) {
             auto& c = Lai(en, i);
             c.PlantingFormat = 1;

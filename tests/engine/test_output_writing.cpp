@@ -412,7 +412,7 @@ public:
         return output.get();
     }
     IEngineOutput* GetOutputObject() override { return output.get(); }
-    bool ConnectParametersToModel(TVELDRANSimulation& e) override
+    bool ConnectParametersToModel(TSimulationInputs& e) override
     {
         SetExampleSoil(e, 2);
         SetConstantClimate(e, 40, 12.0, 5.0);

@@ -38,23 +38,24 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
     {
         // The simulations outlive the engine that runs them.
         TTestSimulation sim(
-            [&](TVELDRANSimulation& en) {
+            [&](TSimulationInputs& en) {
                 connectedOnMain = std::this_thread::get_id() == mainThread;
                 SetExampleSoil(en);
                 SetConstantClimate(en, 400, 2, 5);
-                SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(en.GetVegetation(0)));
+                SetExampleCrop(*en.GetVegetation(0));
                 en.StartDate = 36526;
                 en.number_of_days_in_simulation = 400;
             },
             4);
         TTestSimulation longRun(
-            [&](TVELDRANSimulation& en) {
+            [&](TSimulationInputs& en) {
                 SetExampleSoil(en);
                 SetConstantClimate(en, 100000, 2, 5);
                 en.StartDate = 36526;
                 en.number_of_days_in_simulation = 100000;
             },
             5);
+        sim.mainThread = mainThread;
         TVELDRANSimulation e(host);
         e.SetReporter(std::make_shared<TCollectingReporter>());
         e.Start();
@@ -65,6 +66,7 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
         ASSERT_TRUE(e.WaitUntilIdle(10000));
         app.processEvents();
         EXPECT_TRUE(connectedOnMain.load());
+        EXPECT_EQ(sim.callsOffMain.load(), 0); // the worker reads only the input record
         EXPECT_EQ(sim.output.daysWritten.size(), 400u);
 
         // Destroying the engine while it runs and waits for the main thread

@@ -340,14 +340,14 @@ TEST(VolumeBalance, ClosesEveryYearOverTheChampionRecord)
     TVELDRANSimulation e;
     e.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 12 * 365 + 3; // 1982 to 1993
-    TTestSimulation sim([&](TVELDRANSimulation& en) {
+    TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en, 3);
         en.CalculateLateralFlow = true;
         // The record has no pan evaporation: the FAO-56 column serves for both.
         const int n = static_cast<int>(climate.rain.size());
         en.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
                       climate.radiation.data(), climate.eto.data(), n, climate.latitude);
-        auto& crop = *static_cast<TVELDRAN_LAI_VegObject*>(en.GetVegetation(0));
+        auto& crop = *en.GetVegetation(0);
         SetExampleCrop(crop);
         crop.StartPlantWindow = {1, 5};
         crop.EndPlantWindow = {15, 6};
@@ -492,7 +492,8 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
         e.SetReporter(std::make_shared<TCollectingReporter>());
         const int days = 3653;
         int badDays = 0;
-        TTestSimulation sim([&](TVELDRANSimulation& en) {
+        e.SetEngineOptions(false, uni(0, 1) < 0.5);
+        TTestSimulation sim([&](TSimulationInputs& en) {
             const int layers = 2 + static_cast<int>(uni(0, 9));
             std::vector<double> d, wp, fc, sat, ad, ks, bd;
             double depth = 0;
@@ -526,7 +527,6 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
             en.MaxInfiltIntoCracks = uni(0, 50);
             en.InitialPAWC = uni(0, 1.5);
             en.CalculateLateralFlow = uni(0, 1) < 0.5;
-            en.Force2011CurveNoFn = uni(0, 1) < 0.5;
             en.Use_VELDRAN_CN = uni(0, 1) < 0.5 ? 0 : 1;
             en.Use_VELDRAN_GCovEqn = uni(0, 1) < 0.5;
             en.Use_VELDRAN_DLAI = uni(0, 1) < 0.5;
@@ -543,7 +543,7 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
             }
             en.SetClimate(mx.data(), mn.data(), r.data(), p.data(), rad.data(), nullptr, days, uni(-89, 89));
             for (int c = 0; c < en.VegetationCount(); ++c) {
-                auto& crop = *static_cast<TVELDRAN_LAI_VegObject*>(en.GetVegetation(c));
+                auto& crop = *en.GetVegetation(c);
                 SetExampleCrop(crop);
                 crop.PlantingFormat = static_cast<int>(uni(0, 3));
                 crop.PlantDate = {1 + static_cast<int>(uni(0, 28)), 1 + static_cast<int>(uni(0, 12))};

@@ -2,7 +2,7 @@
 
 #include "data/DataFileTreeObject.h"
 #include "data/TimeSeriesTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QFileInfo>
@@ -108,17 +108,30 @@ TEST_F(ClimateTemplateTest, BindsSeriesIntoEngine)
 {
     TTimeSeriesDataTemplate* t = NewClimate();
     t->SetDataFilePath(WriteTalo(QStringLiteral("site.txt"), QStringLiteral("-27.50, 151.95"), 10));
-    TVELDRANSimulation engine;
-    ASSERT_TRUE(t->ConnectToModel(engine, -1, nullptr));
-    ASSERT_EQ(engine.MaxTempSeries.size(), 10u);
-    EXPECT_EQ(engine.MaxTempSeries[0], 25.0);
-    EXPECT_EQ(engine.MinTempSeries[0], 12.0);
-    EXPECT_EQ(engine.RainfallSeries[0], 10.0);
-    EXPECT_EQ(engine.PanEvaporationSeries[1], 5.0);
-    EXPECT_EQ(engine.SolarRaditionSeries[2], 20.0);
-    ASSERT_EQ(engine.EToEvapSeries.size(), 10u);
-    EXPECT_EQ(engine.EToEvapSeries[0], 4.5);
-    EXPECT_EQ(engine.Latitude, -27.5);
+    TSimulationInputs inputs;
+    ASSERT_TRUE(t->ConnectToModel(inputs, -1, nullptr));
+    ASSERT_TRUE(inputs.Climate);
+    const TClimateColumns& c = *inputs.Climate;
+    ASSERT_EQ(c.MaxTemp.size(), 10u);
+    EXPECT_EQ(c.MaxTemp[0], 25.0);
+    EXPECT_EQ(c.MinTemp[0], 12.0);
+    EXPECT_EQ(c.Rainfall[0], 10.0);
+    EXPECT_EQ(c.PanEvaporation[1], 5.0);
+    EXPECT_EQ(c.SolarRadiation[2], 20.0);
+    ASSERT_EQ(c.ETo.size(), 10u);
+    EXPECT_EQ(c.ETo[0], 4.5);
+    EXPECT_EQ(c.Latitude, -27.5);
+    // A second binding shares the columns instead of copying them again;
+    // after the data is released, the next binding reads it afresh.
+    TSimulationInputs again;
+    ASSERT_TRUE(t->ConnectToModel(again, -1, nullptr));
+    EXPECT_EQ(again.Climate, inputs.Climate);
+    t->ReleaseData();
+    TSimulationInputs reloaded;
+    ASSERT_TRUE(t->ConnectToModel(reloaded, -1, nullptr));
+    ASSERT_TRUE(reloaded.Climate);
+    EXPECT_NE(reloaded.Climate, inputs.Climate);
+    EXPECT_EQ(reloaded.Climate->Rainfall, c.Rainfall);
     TCustomDataFileTreeObject* node = t->GetDataFileNode();
     EXPECT_FALSE(node->GetTimeSeries(0)->GetCanAccumulate());
     EXPECT_TRUE(node->GetTimeSeries(2)->GetCanAccumulate());
@@ -134,8 +147,8 @@ TEST_F(ClimateTemplateTest, MissingFileIsNotBound)
     t->SetDataFilePath(project.Path(QStringLiteral("absent.txt")));
     EXPECT_FALSE(t->GetFilePresent());
     EXPECT_EQ(t->GetFileState(), TTemplateFileState::New);
-    TVELDRANSimulation engine;
-    EXPECT_FALSE(t->ConnectToModel(engine, -1, nullptr));
+    TSimulationInputs inputs;
+    EXPECT_FALSE(t->ConnectToModel(inputs, -1, nullptr));
     EXPECT_TRUE(t->GetDataError());
     EXPECT_FALSE(t->IsComplete());
     ASSERT_FALSE(services.recorder->messages.isEmpty());
@@ -151,7 +164,7 @@ TEST_F(ClimateTemplateTest, ConcurrentBindingsShareOneLoad)
 {
     TTimeSeriesDataTemplate* t = NewClimate();
     t->SetDataFilePath(WriteTalo(QStringLiteral("shared.txt"), QStringLiteral("-27.50, 151.95"), 40));
-    TVELDRANSimulation a, b;
+    TSimulationInputs a, b;
     bool ra = false, rb = false;
     std::thread ta([&] { ra = t->ConnectToModel(a, -1, nullptr); });
     std::thread tb([&] { rb = t->ConnectToModel(b, -1, nullptr); });
@@ -159,8 +172,9 @@ TEST_F(ClimateTemplateTest, ConcurrentBindingsShareOneLoad)
     tb.join();
     EXPECT_TRUE(ra);
     EXPECT_TRUE(rb);
-    EXPECT_EQ(a.RainfallSeries, b.RainfallSeries);
-    EXPECT_EQ(a.RainfallSeries.size(), 40u);
+    ASSERT_TRUE(a.Climate && b.Climate);
+    EXPECT_EQ(a.Climate->Rainfall, b.Climate->Rainfall);
+    EXPECT_EQ(a.Climate->Rainfall.size(), 40u);
 }
 
 TEST_F(ClimateTemplateTest, CheckedSeriesListStopsAtFifty)

@@ -367,10 +367,10 @@ TEST_F(SimulationTest, LaiTemplateBinding)
     crop->GetPlantDateNode()->SetDay(20); // hidden under "Automatic", still copied
     crop->GetPlantDateNode()->SetMonth(11);
     EXPECT_FALSE(crop->GetPlantDateNode()->GetVisible());
-    TVELDRANSimulation engine;
-    engine.SetVegetationCount(1, TVegetationModel::LAI);
-    ASSERT_TRUE(crop->ConnectToModel(engine, 0, nullptr));
-    auto* v = dynamic_cast<TVELDRAN_LAI_VegObject*>(engine.GetVegetation(0));
+    TSimulationInputs inputs;
+    inputs.SetVegetationCount(1, TVegetationModel::LAI);
+    ASSERT_TRUE(crop->ConnectToModel(inputs, 0, nullptr));
+    const TCropInputs* v = inputs.GetVegetation(0);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->CropName, "Maize");
     EXPECT_DOUBLE_EQ(v->LAICurveY1, 0.5);
@@ -393,13 +393,11 @@ TEST_F(SimulationTest, LaiTemplateBinding)
     EXPECT_FALSE(crop->GetRotationOptionsNode()->GetVisible());
     EXPECT_FALSE(crop->GetStartPlantWindowNode()->GetVisible());
 
-    // A non-LAI engine object is skipped with a warning.
-    TVELDRANSimulation cover;
+    // A model without crop inputs has nothing to bind.
+    TSimulationInputs cover;
     cover.SetVegetationCount(1, TVegetationModel::Cover);
-    if (cover.GetVegetation(0)) {
-        EXPECT_TRUE(crop->ConnectToModel(cover, 0, nullptr));
-        EXPECT_FALSE(cover.GetWarningList().empty());
-    }
+    EXPECT_TRUE(crop->ConnectToModel(cover, 0, nullptr));
+    EXPECT_TRUE(cover.Crops.empty());
 }
 
 // Records every day's water terms and checks each day's balance.
@@ -605,9 +603,9 @@ TEST_F(SimulationTest, BindingFailsWithoutClimateData)
     sim.GetStationPointer()->SetDataTemplate(climate);
     sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
     sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
-    TVELDRANSimulation engine;
-    EXPECT_FALSE(sim.ConnectParametersToModel(engine));
-    EXPECT_EQ(engine.LayerCount, 0); // the soil was not connected
+    TSimulationInputs inputs;
+    EXPECT_FALSE(sim.ConnectParametersToModel(inputs));
+    EXPECT_EQ(inputs.LayerCount, 0); // the soil was not connected
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "SimulationInputs.h"
+
+namespace qy {
+
+void TSimulationInputs::SetClimate(const double* maxTemp, const double* minTemp, const double* rain,
+                                   const double* pan, const double* radiation, const double* eto, int n,
+                                   double latitude)
+{
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    auto columns = std::make_shared<TClimateColumns>();
+    columns->MaxTemp.assign(maxTemp, maxTemp + count);
+    columns->MinTemp.assign(minTemp, minTemp + count);
+    columns->Rainfall.assign(rain, rain + count);
+    columns->PanEvaporation.assign(pan, pan + count);
+    columns->SolarRadiation.assign(radiation, radiation + count);
+    if (eto)
+        columns->ETo.assign(eto, eto + count);
+    columns->Latitude = latitude;
+    Climate = std::move(columns);
+}
+
+void TSimulationInputs::SetVegetationCount(int count, TVegetationModel model)
+{
+    VegetationModel = model;
+    if (model != TVegetationModel::LAI)
+        count = 0;
+    Crops.resize(static_cast<std::size_t>(count < 0 ? 0 : (count > kMaxLayers ? kMaxLayers : count)));
+}
+
+TCropInputs* TSimulationInputs::GetVegetation(int i)
+{
+    return i >= 0 && i < VegetationCount() ? &Crops[static_cast<std::size_t>(i)] : nullptr;
+}
+
+} // namespace qy

@@ -1,0 +1,58 @@
+#pragma once
+// TSimulationInputs: everything one simulation's run reads from its templates,
+// as a plain record.
+//
+// Binding (ISimulationSource::ConnectParametersToModel) fills a record in the
+// main thread, where the templates and their data files live. A worker then
+// copies the record into its own engine (TVELDRANSimulation::ApplyInputs) once
+// per simulation, so that no engine thread ever reads a tree node. A record
+// may be copied and kept: the climate columns are shared read-only between
+// the records of one climate template.
+//
+// To add an input: a field of the engine goes into TEngineInputs
+// (EngineFields.h), a field of a vegetation model into its inputs struct
+// (VegetationObjects.h); a new kind of object gets its count or list here.
+
+#include "EngineFields.h"
+#include "EngineInterfaces.h"
+#include "VegetationObjects.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qy {
+
+// The columns of a climate file, as the engine copies them. ETo is empty when
+// the file has no ETo column.
+struct TClimateColumns
+{
+    std::vector<double> MaxTemp, MinTemp, Rainfall, PanEvaporation, SolarRadiation, ETo;
+    double Latitude = 0.0;
+};
+
+struct TSimulationInputs : TEngineInputs
+{
+    // Shared between the records bound from one climate template; never
+    // changed once bound (the engine fills missing values in its own copy).
+    std::shared_ptr<const TClimateColumns> Climate;
+    TVegetationModel VegetationModel = TVegetationModel::None;
+    // One entry per vegetation option of a built model (only the LAI model
+    // so far); the engine makes one vegetation object per entry.
+    std::vector<TCropInputs> Crops;
+    int PesticideCount = 0, TillageCount = 0;
+    // Warnings of the binding, shown with the run's own warnings.
+    std::vector<std::string> Warnings;
+
+    // Shares a new copy of the columns (all of length n; eto may be null).
+    void SetClimate(const double* maxTemp, const double* minTemp, const double* rain, const double* pan,
+                    const double* radiation, const double* eto, int n, double latitude);
+    // Sizes the crop list for the model: models not built yet get none.
+    void SetVegetationCount(int count, TVegetationModel model);
+    int VegetationCount() const { return static_cast<int>(Crops.size()); }
+    // The inputs of vegetation option i; none out of range.
+    TCropInputs* GetVegetation(int i);
+    void AddWarning(const std::string& line) { Warnings.push_back(line); }
+};
+
+} // namespace qy
