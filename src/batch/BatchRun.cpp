@@ -2,202 +2,19 @@
 
 #include "core/ErrorReport.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/OutputTable.h"
 #include "engine/SimulationInputs.h"
 #include "engine/VegetationObjects.h"
 #include "engine/VeldranSimulation.h"
 
 #include <QTextStream>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace qy {
 
 namespace {
-
-using E = TVELDRANSimulation;
-using TGetter = double (*)(const E&, int item);
-
-const TCustomVELDRANVegObject* Crop(const E& e, int i)
-{
-    return e.GetVegetation(i);
-}
-bool InCrop(const E& e, int i)
-{
-    const TCustomVELDRANVegObject* c = Crop(e, i);
-    return c && c == e.CurrentCrop && c->IsGrowing();
-}
-double Scaled(double v, double factor)
-{
-    return v == kMissing ? kMissing : v * factor;
-}
-double CurrentTranspiration(const E& e)
-{
-    return e.CurrentCrop ? e.CurrentCrop->Transpiration : 0.0;
-}
-template <class F> double Veg(const E& e, int i, F f)
-{
-    const TCustomVELDRANVegObject* c = Crop(e, i);
-    return c ? f(*c) : 0.0;
-}
-template <class F> double Pest(const E& e, int i, F f)
-{
-    const TPesticideObject* p = e.GetPesticide(i);
-    return p ? f(*p) : 0.0;
-}
-std::size_t L(int i)
-{
-    return static_cast<std::size_t>(i);
-}
-
-struct TBindingEntry
-{
-    int code;
-    TBatchOutputGroup group;
-    TGetter get;
-};
-
-#define QY_S(code, expr)                                                                                     \
-    {                                                                                                        \
-        code, TBatchOutputGroup::Single, [](const E& e, int) -> double { return expr; }                      \
-    }
-#define QY_V(code, expr)                                                                                     \
-    {                                                                                                        \
-        code, TBatchOutputGroup::PerCrop, [](const E& e, int i) -> double {                                  \
-            return Veg(e, i, [&](const TCustomVELDRANVegObject& v) -> double {                               \
-                (void)v;                                                                                     \
-                return expr;                                                                                 \
-            });                                                                                              \
-        }                                                                                                    \
-    }
-#define QY_P(code, field)                                                                                    \
-    {                                                                                                        \
-        code, TBatchOutputGroup::PerPesticide, [](const E& e, int i) -> double {                             \
-            return Pest(e, i, [](const TPesticideObject& p) { return p.field; });                            \
-        }                                                                                                    \
-    }
-#define QY_L(code, expr)                                                                                     \
-    {                                                                                                        \
-        code, TBatchOutputGroup::PerLayer, [](const E& e, int i) -> double { return expr; }                  \
-    }
-
-// The outputs a batch run can write, in the order of a simulation file's columns.
-const TBindingEntry kBindingList[] = {
-    QY_S(1050, e.Rainfall),
-    QY_S(1052, e.MaxTemp),
-    QY_S(1051, e.MinTemp),
-    QY_S(1053, e.PanEvaporation),
-    QY_S(105234, e.EToEvap),
-    QY_S(1054, e.SolarRadition),
-    QY_S(1001, e.Irrigation),
-    QY_S(1026, e.IrrigationRunoff),
-    QY_S(1957, e.Runoff - e.IrrigationRunoff),
-    QY_S(1027, e.IrrigationInfiltration),
-    QY_S(1002, e.Runoff),
-    QY_S(1004, e.SoilEvaporation),
-    QY_S(10044444, e.IrrigationEvaporativeLosses),
-    QY_S(1040, e.PotentialSoilEvaporation),
-    QY_S(1006, CurrentTranspiration(e)),
-    QY_S(1007, CurrentTranspiration(e) + e.SoilEvaporation),
-    QY_S(1009, e.Drainage),
-    {1003, TBatchOutputGroup::PerCrop, [](const E& e, int i) { return InCrop(e, i) ? e.Runoff : 0.0; }},
-    {1010, TBatchOutputGroup::PerCrop, [](const E& e, int i) { return InCrop(e, i) ? e.Drainage : 0.0; }},
-    {1005, TBatchOutputGroup::PerCrop,
-     [](const E& e, int i) { return InCrop(e, i) ? e.SoilEvaporation : 0.0; }},
-    {1008, TBatchOutputGroup::PerCrop,
-     [](const E& e, int i) { return InCrop(e, i) ? CurrentTranspiration(e) + e.SoilEvaporation : 0.0; }},
-    QY_S(1011, e.Overflow),
-    QY_S(1012, e.LateralFlow),
-    QY_S(11013, e.RingTankEvaporationLosses),
-    QY_S(11014, e.RingTankSeepageLosses),
-    QY_S(11015, e.RingTankOvertoppingLosses),
-    QY_S(11016, e.RingTankIrrigationLosses),
-    QY_S(11017, e.RingTankTotalLosses),
-    QY_S(11018, e.RingTankRunoffCaptureInflow),
-    QY_S(11019, e.RingTankRainfalInflow),
-    QY_S(11021, e.RingTankTotalAdditionalInflow),
-    QY_S(11020, e.RingTankEffectiveAdditionalInflow),
-    QY_S(11022, e.RingTotalInflow),
-    QY_S(11023, e.RingTankIneffectiveAdditionalInflow),
-    QY_S(11024, e.RingTankStorageVolume),
-    QY_S(11025, e.storage_level),
-    QY_S(1017, e.HillSlopeErosion),
-    QY_S(1099, e.HillSlopeErosion* e.SedDelivRatio),
-    QY_S(1018, e.TotalAvailableSoilWater),
-    QY_L(2001, e.SoilWater[L(i)]),
-    QY_L(2002, e.LayerDrainage[L(i + 1)]),
-    QY_S(2003, e.SoilWaterDeficit),
-    QY_S(2031, e.SaturationIndex),
-    QY_S(2004, e.TotalCropResidue),
-    QY_S(2005, Scaled(e.ResidueCover, 100.0)),
-    QY_S(2008, e.TotalCover),
-    QY_S(2006, e.ResidueReductionFromTillage),
-    QY_V(4001, v.DaysSincePlanting),
-    QY_V(4002, v.LeafAreaIndex),
-    QY_V(4003, Scaled(v.CropCover, 100.0)),
-    QY_V(4004, Scaled(v.TotalCoverFraction, 100.0)),
-    QY_V(4007, Scaled(v.Biomass, 10.0)),
-    QY_V(4008, v.RootDepth),
-    QY_V(4009, Scaled(v.Yield, 0.001)),
-    QY_V(4010, v.PotTranspiration),
-    QY_V(4012, v.CropFactor),
-    QY_V(4011, v.GrowthRegulator),
-    QY_V(4005, v.CropResidue),
-    QY_V(4006, Scaled(v.residue_cover, 100.0)),
-    QY_V(7001, v.crop_stage),
-    QY_V(7004, v.WaterStressIndex),
-    QY_V(7005, v.TemperatureIndex),
-    QY_P(5001, AppliedPestOnVeg),
-    QY_P(5002, AppliedPestOnStubble),
-    QY_P(5003, AppliedPestOnSoil),
-    QY_P(5004, PestOnVeg),
-    QY_P(5005, PestOnStubble),
-    QY_P(5006, PestInSoil),
-    QY_P(5007, PestSoilConc),
-    QY_P(5009, PestWaterPhaseConc),
-    QY_P(5008, PestSedimentPhaseConc),
-    {5011, TBatchOutputGroup::PerPesticide, [](const E& e, int) { return e.SedimentDelivered; }},
-    QY_P(5010, PestRunoffConc),
-    QY_P(5014, PestLossRunoff),
-    QY_P(5012, PestLossRunoffWater),
-    QY_P(5013, PestLossRunoffSediment),
-    QY_P(5015, PestLossLeaching),
-    QY_P(5016, TotalPestLossAsPercentOfInput),
-    QY_S(6507, e.N03NStoreTopLayer),
-    QY_S(6501, e.N03_N_Dissolved_Runoff_mg_per_L),
-    QY_S(6502, e.N03_N_Load_Runoff_kg_per_ha),
-    QY_S(6508, e.N03NStoreBotLayer),
-    QY_S(6503, e.N03_N_Dissolved_Leaching_mg_per_L),
-    QY_S(6504, e.N03_N_Load_Leaching_kg_per_ha),
-    QY_S(6509, e.TotalNStoreTopLayer),
-    QY_S(6505, e.Particulate_N_Runoff_kg_per_ha),
-    QY_S(6506, e.PNHLC),
-    QY_S(6003, e.PhosBioavailablePartConc),
-    QY_S(6004, e.PhosBioavailableConc),
-    QY_S(6001, e.PhosParticulateConc),
-    QY_S(6002, e.PhosDissolveConc),
-    QY_S(6005, e.PhosTotalConc),
-    QY_S(6006, e.PhosParticulateExport),
-    QY_S(6008, e.PhosBioavailableParticulateExport),
-    QY_S(6009, e.PhosPhos_Export_Bio_kg_per_ha),
-    QY_S(6007, e.PhosDissolvedExport),
-    QY_S(6010, e.PhosTotalExport),
-    QY_S(6011, e.CKQ),
-    QY_S(6012, e.PPHLC),
-    QY_L(6703, e.Solute_Load_Layer_kg_per_ha[L(i)]),
-    QY_L(6704, e.solute_conc_layer_mg_per_L[L(i)]),
-    QY_L(6705, e.solute_conc_layer_mg_per_kg[L(i)]),
-    QY_S(6701, e.Solute_Load_Soil_kg_per_ha),
-    QY_S(6706, e.Solute_Leaching_Conc_mg_per_L),
-    QY_S(6707, e.Solute_Leaching_Load_kg_per_ha),
-    QY_S(7002, e.cn2),
-    QY_S(7003, e.runoff_retention_number),
-    QY_S(7006, e.VolumeBalanceError),
-};
-
-#undef QY_S
-#undef QY_V
-#undef QY_P
-#undef QY_L
 
 // The worker's view of a simulation: the record bound before the run, with
 // the run's own output object. Nothing here reads the node.
@@ -299,35 +116,57 @@ public:
         if (m_run.m_stop.load(std::memory_order_relaxed))
             return;
         m_totals.Add(e);
+        const bool zeros = e.TreatMissingAsZeros;
         for (std::size_t i = 0; i < m_bindings.size(); ++i)
-            m_values[i] = m_bindings[i].get(e, m_bindings[i].item);
+            m_values[i] = OutputValue(*m_bindings[i].row, e, m_bindings[i].item, zeros);
         m_exporter->WriteRow(e.Today);
     }
 
 private:
     struct TBound
     {
-        TGetter get;
+        const TOutputRow* row;
         int item;
     };
 
-    // Run totals of the water balance and erosion, for the summary row.
+    // Run totals of the water balance and erosion, for the summary row: the
+    // engine values of the outputs of these codes.
     struct TTotals
     {
-        double rain = 0, irrigation = 0, runoff = 0, soilEvaporation = 0, transpiration = 0, drainage = 0,
-               potentialEvaporation = 0, erosion = 0, deliveredErosion = 0;
+        enum
+        {
+            kRain,
+            kIrrigation,
+            kRunoff,
+            kSoilEvaporation,
+            kTranspiration,
+            kDrainage,
+            kPotentialEvaporation,
+            kErosion,
+            kDeliveredErosion,
+            kCount
+        };
+        static constexpr int kCodes[kCount] = {OutputCode::Rainfall,
+                                               OutputCode::Irrigation,
+                                               OutputCode::Runoff,
+                                               OutputCode::SoilEvaporation,
+                                               OutputCode::Transpiration,
+                                               OutputCode::Drainage,
+                                               OutputCode::PotentialSoilEvaporation,
+                                               OutputCode::HillSlopeErosion,
+                                               OutputCode::OffSiteSedDel};
+        std::array<double, kCount> sum{};
         int days = 0;
         void Add(const TVELDRANSimulation& e)
         {
-            rain += e.Rainfall;
-            irrigation += e.Irrigation;
-            runoff += e.Runoff;
-            soilEvaporation += e.SoilEvaporation;
-            transpiration += CurrentTranspiration(e);
-            drainage += e.Drainage;
-            potentialEvaporation += e.PotentialSoilEvaporation;
-            erosion += e.HillSlopeErosion;
-            deliveredErosion += e.HillSlopeErosion * e.SedDelivRatio;
+            static const std::array<const TOutputRow*, kCount> rows = [] {
+                std::array<const TOutputRow*, kCount> r{};
+                for (int i = 0; i < kCount; ++i)
+                    r[static_cast<std::size_t>(i)] = FindOutputRow(kCodes[i]);
+                return r;
+            }();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                sum[i] += rows[i]->get(e, 0);
             ++days;
         }
     };
@@ -409,14 +248,14 @@ private:
         m_exporter->SetCurrentSimulation(info.id);
         // Room for every column first: the exporter keeps pointers into the values.
         std::size_t columns = 0;
-        for (const TBindingEntry& entry : kBindingList)
-            columns += static_cast<std::size_t>(std::max(1, info.BlockWidth(entry.group)));
+        for (const TOutputRow& row : OutputRows())
+            columns += static_cast<std::size_t>(std::max(1, info.BlockWidth(BatchOutputGroup(row.group))));
         m_values.assign(columns, 0.0);
         m_bindings.reserve(columns);
-        for (const TBindingEntry& entry : kBindingList) {
+        for (const TOutputRow& row : OutputRows()) {
             const TBatchOutputInfo* descriptor = nullptr;
             for (const TBatchOutputInfo& output : s.outputs)
-                if (output.code == entry.code) {
+                if (output.code == row.code) {
                     descriptor = &output;
                     break;
                 }
@@ -424,13 +263,13 @@ private:
                 continue;
             auto bind = [&](int item, const QString& suffix, bool indexed) {
                 const std::size_t slot = m_bindings.size();
-                m_bindings.push_back({entry.get, item});
+                m_bindings.push_back({&row, item});
                 if (indexed)
                     m_exporter->AddIndexedOutput(descriptor, item, &m_values[slot], suffix);
                 else
                     m_exporter->AddOutput(descriptor, &m_values[slot]);
             };
-            switch (entry.group) {
+            switch (BatchOutputGroup(row.group)) {
             case TBatchOutputGroup::Single:
                 bind(0, QString(), false);
                 break;
@@ -465,26 +304,27 @@ private:
     {
         TBatchSummaryRecord record;
         const TTotals& t = m_totals;
+        const auto& v = t.sum;
         const double years = t.days / 365.25;
         record.years = static_cast<int>(years + 0.5);
         if (years <= 0)
             return record;
-        const double input = t.rain + t.irrigation;
+        const double input = v[TTotals::kRain] + v[TTotals::kIrrigation];
         auto percent = [input](double v) { return input > 0 ? static_cast<float>(v / input * 100.0) : 0.0f; };
         auto annual = [years](double v) { return static_cast<float>(v / years); };
-        record.values[1] = annual(t.rain);
-        record.values[2] = annual(t.irrigation);
-        record.values[3] = annual(t.runoff);
-        record.values[4] = annual(t.soilEvaporation);
-        record.values[5] = annual(t.transpiration);
-        record.values[6] = annual(t.drainage);
-        record.values[7] = percent(t.runoff);
-        record.values[8] = percent(t.soilEvaporation);
-        record.values[9] = percent(t.transpiration);
-        record.values[10] = percent(t.drainage);
-        record.values[11] = percent(t.potentialEvaporation);
-        record.values[12] = annual(t.erosion);
-        record.values[13] = annual(t.deliveredErosion);
+        record.values[1] = annual(v[TTotals::kRain]);
+        record.values[2] = annual(v[TTotals::kIrrigation]);
+        record.values[3] = annual(v[TTotals::kRunoff]);
+        record.values[4] = annual(v[TTotals::kSoilEvaporation]);
+        record.values[5] = annual(v[TTotals::kTranspiration]);
+        record.values[6] = annual(v[TTotals::kDrainage]);
+        record.values[7] = percent(v[TTotals::kRunoff]);
+        record.values[8] = percent(v[TTotals::kSoilEvaporation]);
+        record.values[9] = percent(v[TTotals::kTranspiration]);
+        record.values[10] = percent(v[TTotals::kDrainage]);
+        record.values[11] = percent(v[TTotals::kPotentialEvaporation]);
+        record.values[12] = annual(v[TTotals::kErosion]);
+        record.values[13] = annual(v[TTotals::kDeliveredErosion]);
         return record;
     }
 

@@ -1,19 +1,30 @@
 #include "batch/BatchTypes.h"
 
+#include "engine/OutputTable.h"
+
 namespace qy {
+
+TBatchOutputGroup BatchOutputGroup(TOutputGroup group)
+{
+    switch (group) {
+    case TOutputGroup::PerLayer:
+    case TOutputGroup::PerSoluteLayer:
+        return TBatchOutputGroup::PerLayer;
+    case TOutputGroup::PerCrop:
+        return TBatchOutputGroup::PerCrop;
+    case TOutputGroup::PerPesticide:
+        return TBatchOutputGroup::PerPesticide;
+    case TOutputGroup::Single:
+        break;
+    }
+    return TBatchOutputGroup::Single;
+}
 
 TBatchOutputGroup BatchOutputGroup(int code)
 {
-    switch (code) {
-    case 2001:
-    case 2002:
-    case 6703:
-    case 6704:
-    case 6705:
-        return TBatchOutputGroup::PerLayer;
-    default:
-        break;
-    }
+    if (const TOutputRow* row = FindOutputRow(code))
+        return BatchOutputGroup(row->group);
+    // A code the engine does not write follows the catalogue's ranges.
     if (code >= 4000 && code <= 4999)
         return TBatchOutputGroup::PerCrop;
     if (code >= 5000 && code <= 5999)

@@ -6,6 +6,7 @@
 // writers never touch tree nodes.
 
 #include "core/Formats.h"
+#include "engine/OutputTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,8 @@ enum TBatchTimeStep : int
     kBatchYearly = 2
 };
 
-// How many values an output has per simulation, by its output code.
+// How many values an output has per simulation, by its output code (the
+// engine's output table says).
 enum class TBatchOutputGroup
 {
     Single,
@@ -42,6 +44,8 @@ enum class TBatchOutputGroup
     PerPesticide
 };
 TBatchOutputGroup BatchOutputGroup(int outputCode);
+// The batch group of the engine's output group: solute layers are layers.
+TBatchOutputGroup BatchOutputGroup(TOutputGroup group);
 
 // A daily output descriptor as the batch writers see it.
 struct TBatchOutputInfo

@@ -663,7 +663,46 @@ void TVeldranOutputObject::ResolveDestinations()
     bind(m_vegSlots, m_vegHeaders);
     bind(m_pesticideSlots, m_pesticideHeaders);
     bind(m_soluteSlots, m_soluteHeaders);
+    // Each destination takes the value of its series' output code, for the
+    // item of its header.
+    m_writes.clear();
+    auto write = [this](TSlot& slot, int item) {
+        const TTimeSeriesToolbox* descriptor = slot.series ? slot.series->GetToolbox() : nullptr;
+        if (const TOutputRow* row = descriptor ? FindOutputRow(descriptor->OutputCode) : nullptr)
+            m_writes.push_back({row, item, &slot});
+    };
+    for (TSlot& slot : m_fixedSlots)
+        write(slot, 0);
+    auto writeAll = [&write](auto& dst) {
+        for (std::size_t h = 0; h < dst.size(); ++h)
+            for (TSlot& slot : dst[h])
+                write(slot, static_cast<int>(h));
+    };
+    writeAll(m_layerSlots);
+    writeAll(m_vegSlots);
+    writeAll(m_pesticideSlots);
+    writeAll(m_soluteSlots);
+    m_sourceEngine = nullptr;
     m_resolved = true;
+}
+
+void TVeldranOutputObject::LocateSources(const TVELDRANSimulation& e)
+{
+    m_sourceCounts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(), e.LayerCount};
+    m_plain.clear();
+    m_active.clear();
+    for (const TWrite& w : m_writes) {
+        const TOutputRow& row = *w.row;
+        if (w.item >= m_sourceCounts[static_cast<std::size_t>(row.group)])
+            continue;
+        const double* source = row.locate ? row.locate(e, w.item) : nullptr;
+        if (source && row.scale == 1.0 && !row.zeroIsMissing)
+            m_plain.push_back({source, w.slot->data, w.slot, w.slot->size, w.slot->nonZero});
+        else
+            m_active.push_back(
+                {source, row.get, &row, w.slot->data, w.slot, w.slot->size, w.item, w.slot->nonZero});
+    }
+    m_sourceEngine = &e;
 }
 
 void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
@@ -675,178 +714,46 @@ void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
         ResolveDestinations(); // a run that skipped the naming step
     if (day < m_dateSize)
         m_dateData[day] = std::floor(e.Today) + kEndOfDay;
-    auto& f = m_fixedSlots;
-    const TCustomVELDRANVegObject* crop = e.CurrentCrop;
-    const double cropTranspiration = crop ? crop->Transpiration : 0.0;
-    const bool zeros = e.TreatMissingAsZeros;
-    auto putZ = [day, zeros](TSlot& slot, double v) {
-        if (zeros)
-            Put(slot, day, v);
-        else
-            PutZeroMissing(slot, day, v);
-    };
-
-    Put(f[kRainfall], day, e.Rainfall);
-    Put(f[kMaxTemp], day, e.MaxTemp);
-    Put(f[kMinTemp], day, e.MinTemp);
-    Put(f[kPanEvaporation], day, e.PanEvaporation);
-    Put(f[kSolarRadition], day, e.SolarRadition);
-    Put(f[kEToEvap], day, e.EToEvap);
-    Put(f[kIrrigation], day, e.Irrigation);
-    Put(f[kIrrigationRunoff], day, e.IrrigationRunoff);
-    Put(f[kRunoffFromIrrigation], day, e.Runoff - e.IrrigationRunoff);
-    Put(f[kIrrigationInfiltration], day, e.IrrigationInfiltration);
-    Put(f[kRunoff], day, e.Runoff);
-    Put(f[kIrrigationEvaporativeLosses], day, e.IrrigationEvaporativeLosses);
-    Put(f[kSoilEvaporation], day, e.SoilEvaporation);
-    Put(f[kPotentialSoilEvaporation], day, e.PotentialSoilEvaporation);
-    Put(f[kTranspiration], day, cropTranspiration);
-    Put(f[kEvapoTranspiration], day, cropTranspiration + e.SoilEvaporation);
-    Put(f[kDrainage], day, e.Drainage);
-
-    const bool growing = crop && crop->IsGrowing();
-    Put(f[kInCropRunoff], day, growing ? e.Runoff : 0.0);
-    Put(f[kInCropDrainage], day, growing ? e.Drainage : 0.0);
-    Put(f[kInCropSoilEvaporation], day, growing ? e.SoilEvaporation : 0.0);
-    Put(f[kInCropEvapoTranspiration], day, growing ? cropTranspiration + e.SoilEvaporation : 0.0);
-
-    Put(f[kOverflow], day, e.Overflow);
-    Put(f[kLateralFlow], day, e.LateralFlow);
-    Put(f[kHillSlopeErosion], day, e.HillSlopeErosion);
-    Put(f[kOffSiteSedDel], day, e.HillSlopeErosion * e.SedDelivRatio);
-    Put(f[kTotalAvailableSoilWater], day, e.TotalAvailableSoilWater);
-
     if (e.LayerCount > static_cast<int>(m_layerSlots.size()))
         throw TEngineError("UpdateOutputParameters (Could not results soil layer header)");
-    for (int s = 0; s < e.LayerCount; ++s) {
-        auto& dst = m_layerSlots[static_cast<std::size_t>(s)];
-        Put(dst[TSoilTimeSeriesHeader::kSoilWater], day, e.SoilWater[static_cast<std::size_t>(s)]);
-        Put(dst[TSoilTimeSeriesHeader::kLayerDrainage], day,
-            e.LayerDrainage[static_cast<std::size_t>(s + 1)]);
-    }
-
-    Put(f[kSoilWaterDeficit], day, e.SoilWaterDeficit);
-    Put(f[kSaturationIndex], day, e.SaturationIndex);
-    Put(f[kTotalCropResidue], day, e.TotalCropResidue);
-    Put(f[kTotalResidueCover], day, e.ResidueCover == kMissingValue ? kMissingValue : e.ResidueCover * 100.0);
-    Put(f[kTotalCover], day, e.TotalCover);
-    Put(f[kResidueReductionFromTillage], day, e.ResidueReductionFromTillage);
-
-    const int vegCount = e.VegetationCount();
-    if (vegCount > static_cast<int>(m_vegSlots.size()))
+    if (e.VegetationCount() > static_cast<int>(m_vegSlots.size()))
         throw TEngineError("UpdateOutputParameters (Could not resolve Veg or Veg-header)");
-    auto scaled = [](double v, double factor) { return v == kMissingValue ? kMissingValue : v * factor; };
-    for (int i = 0; i < vegCount; ++i) {
-        const TCustomVELDRANVegObject* v = e.GetVegetation(i);
-        if (!v)
-            throw TEngineError("UpdateOutputParameters (Could not resolve Veg or Veg-header)");
-        auto& dst = m_vegSlots[static_cast<std::size_t>(i)];
-        using H = TVegTimeSeriesHeader;
-        Put(dst[H::kDaysSincePlanting], day, v->DaysSincePlanting);
-        Put(dst[H::kLeafAreaIndex], day, v->LeafAreaIndex);
-        Put(dst[H::kCropCover], day, scaled(v->CropCover, 100.0));
-        Put(dst[H::kTotalCover], day, scaled(v->TotalCoverFraction, 100.0));
-        Put(dst[H::kDryMatter], day, scaled(v->Biomass, 10.0));
-        Put(dst[H::kRootDepth], day, v->RootDepth);
-        Put(dst[H::kYield], day, scaled(v->Yield, 0.001));
-        Put(dst[H::kPotTranspiration], day, v->PotTranspiration);
-        Put(dst[H::kCropFactor], day, v->CropFactor);
-        Put(dst[H::kGrowthRegulator], day, v->GrowthRegulator);
-        Put(dst[H::kCropResidue], day, v->CropResidue);
-        Put(dst[H::kResidueCover], day, scaled(v->residue_cover, 100.0));
-    }
-
-    const int pestCount = e.PesticideCount();
-    for (int k = 0; k < pestCount; ++k) {
-        const TPesticideObject* p = e.GetPesticide(k);
-        if (!p)
-            throw TEngineError("UpdateOutputParameters (Pesticide object count mismatch)");
-        if (k >= static_cast<int>(m_pesticideSlots.size()))
-            throw TEngineError("UpdateOutputParameters (Can't results pesticide header)");
-        auto& dst = m_pesticideSlots[static_cast<std::size_t>(k)];
-        using H = TPesticideTimeSeriesHeader;
-        Put(dst[H::kAppliedPestOnVeg], day, p->AppliedPestOnVeg);
-        Put(dst[H::kAppliedPestOnStubble], day, p->AppliedPestOnStubble);
-        Put(dst[H::kAppliedPestOnSoil], day, p->AppliedPestOnSoil);
-        Put(dst[H::kPestOnVeg], day, p->PestOnVeg);
-        Put(dst[H::kPestOnStubble], day, p->PestOnStubble);
-        Put(dst[H::kPestInSoil], day, p->PestInSoil);
-        Put(dst[H::kPestSoilConc], day, p->PestSoilConc);
-        putZ(dst[H::kPestWaterPhaseConc], p->PestWaterPhaseConc);
-        putZ(dst[H::kPestSedimentPhaseConc], p->PestSedimentPhaseConc);
-        putZ(dst[H::kSedimentDelivered], e.SedimentDelivered);
-        putZ(dst[H::kPestRunoffConc], p->PestRunoffConc);
-        Put(dst[H::kPestLossRunoff], day, p->PestLossRunoff);
-        Put(dst[H::kPestLossRunoffWater], day, p->PestLossRunoffWater);
-        Put(dst[H::kPestLossRunoffSediment], day, p->PestLossRunoffSediment);
-        Put(dst[H::kPestLossLeaching], day, p->PestLossLeaching);
-        Put(dst[H::kTotalPestLossAsPercentOfInput], day, p->TotalPestLossAsPercentOfInput);
-    }
-
-    putZ(f[kPhosBioavailablePartConc], e.PhosBioavailablePartConc);
-    putZ(f[kPhosBioavailableConc], e.PhosBioavailableConc);
-    putZ(f[kPhosParticulateConc], e.PhosParticulateConc);
-    putZ(f[kPhosDissolveConc], e.PhosDissolveConc);
-    putZ(f[kPhosTotalConc], e.PhosTotalConc);
-    Put(f[kPhosParticulateExport], day, e.PhosParticulateExport);
-    Put(f[kPhosBioavailableParticulateExport], day, e.PhosBioavailableParticulateExport);
-    Put(f[kPhosPhos_Export_Bio_kg_per_ha], day, e.PhosPhos_Export_Bio_kg_per_ha);
-    Put(f[kPhosDissolvedExport], day, e.PhosDissolvedExport);
-    Put(f[kPhosTotalExport], day, e.PhosTotalExport);
-    Put(f[kCKQ], day, e.CKQ);
-    Put(f[kPPHLC], day, e.PPHLC);
-
-    Put(f[kN03NStoreTopLayer], day, e.N03NStoreTopLayer);
-    Put(f[kN03_N_Dissolved_Runoff_mg_per_L], day, e.N03_N_Dissolved_Runoff_mg_per_L);
-    Put(f[kN03_N_Load_Runoff_kg_per_ha], day, e.N03_N_Load_Runoff_kg_per_ha);
-    Put(f[kN03NStoreBotLayer], day, e.N03NStoreBotLayer);
-    Put(f[kN03_N_Dissolved_Leaching_mg_per_L], day, e.N03_N_Dissolved_Leaching_mg_per_L);
-    Put(f[kN03_N_Load_Leaching_kg_per_ha], day, e.N03_N_Load_Leaching_kg_per_ha);
-    Put(f[kTotalNStoreTopLayer], day, e.TotalNStoreTopLayer);
-    Put(f[kParticulate_N_Runoff_kg_per_ha], day, e.Particulate_N_Runoff_kg_per_ha);
-    Put(f[kPNHLC], day, e.PNHLC);
-
+    if (e.PesticideCount() > static_cast<int>(m_pesticideSlots.size()))
+        throw TEngineError("UpdateOutputParameters (Can't results pesticide header)");
     if (e.LayerCount > static_cast<int>(m_soluteSlots.size()))
         throw TEngineError("UpdateOutputParameters (Layer count mismatch in Solute outputs)");
-    for (int s = 0; s < e.LayerCount; ++s) {
-        auto& dst = m_soluteSlots[static_cast<std::size_t>(s)];
-        const std::size_t i = static_cast<std::size_t>(s);
-        using H = TSoluteTimeSeriesHeader;
-        Put(dst[H::kSolute_Load_Layer_kg_per_ha], day, e.Solute_Load_Layer_kg_per_ha[i]);
-        Put(dst[H::kSolute_Load_Layer_mg_per_L], day, e.solute_conc_layer_mg_per_L[i]);
-        Put(dst[H::kSolute_Load_Layer_mg_per_kg], day, e.solute_conc_layer_mg_per_kg[i]);
+    // Items of each group, in the order of TOutputGroup. A new run (or a
+    // new engine, or new counts) finds the addresses of the fields again.
+    const std::array<int, 5> counts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(),
+                                       e.LayerCount};
+    if (day == 0 || m_sourceEngine != &e || counts != m_sourceCounts) [[unlikely]]
+        LocateSources(e);
+    const bool zeros = e.TreatMissingAsZeros;
+    const int prefetch = day + kPrefetchDays;
+    for (TPlainWrite& w : m_plain) {
+        const double v = *w.source;
+        // "Has data" follows the engine's value.
+        if (!w.nonZero && v != 0) [[unlikely]] {
+            w.nonZero = true;
+            MarkNonZero(*w.slot);
+        }
+        if (day < w.size) {
+            w.data[day] = v;
+            // The columns are written in step: fetch the next lines ahead.
+            if (prefetch < w.size)
+                __builtin_prefetch(w.data + prefetch, 1, 0);
+        }
     }
-
-    Put(f[kSolute_Load_Soil_kg_per_ha], day, e.Solute_Load_Soil_kg_per_ha);
-    Put(f[kSolute_Conc_Soil_mg_per_kg], day, e.Solute_Conc_Soil_mg_per_kg);
-    Put(f[kSolute_Conc_Soil_mg_per_L], day, e.Solute_Conc_Soil_mg_per_L);
-    Put(f[kSolute_Leaching_Conc_mg_per_L], day, e.Solute_Leaching_Conc_mg_per_L);
-    Put(f[kSolute_Leaching_Load_kg_per_ha], day, e.Solute_Leaching_Load_kg_per_ha);
-    Put(f[kSolute_Rainfall_Conc_mg_per_kg], day, e.Solute_Rainfall_Conc_mg_per_kg);
-    Put(f[kSolute_Irrigation_conc_mg_per_kg], day, e.Solute_Irrigation_conc_mg_per_kg);
-    Put(f[kSolute_Rainfall_Load_kg_per_ha], day, e.Solute_Rainfall_Load_kg_per_ha);
-    Put(f[kSolute_Irrigaiton_Load_kg_per_ha], day, e.Solute_Irrigaiton_Load_kg_per_ha);
-
-    Put(f[kRingTankEvaporationLosses], day, e.RingTankEvaporationLosses);
-    Put(f[kRingTankSeepageLosses], day, e.RingTankSeepageLosses);
-    Put(f[kRingTankOvertoppingLosses], day, e.RingTankOvertoppingLosses);
-    Put(f[kRingTankIrrigationLosses], day, e.RingTankIrrigationLosses);
-    Put(f[kRingTankTotalLosses], day, e.RingTankTotalLosses);
-    Put(f[kRingTankRunoffCaptureInflow], day, e.RingTankRunoffCaptureInflow);
-    Put(f[kRingTankRainfalInflow], day, e.RingTankRainfalInflow);
-    Put(f[kRingTankEffectiveAdditionalInflow], day, e.RingTankEffectiveAdditionalInflow);
-    Put(f[kRingTankTotalAdditionalInflow], day, e.RingTankTotalAdditionalInflow);
-    Put(f[kRingTotalInflow], day, e.RingTotalInflow);
-    Put(f[kRingTankIneffectiveAdditionalInflow], day, e.RingTankIneffectiveAdditionalInflow);
-    Put(f[kRingTankStorageVolume], day, e.RingTankStorageVolume);
-    Put(f[kRingTankStorageLevel], day, e.storage_level);
-
-    Put(f[kCropState], day, crop ? crop->crop_stage : 0.0);
-    Put(f[kWaterStressIndex], day, crop ? crop->WaterStressIndex : 0.0);
-    Put(f[kTemperatureIndex], day, crop ? crop->TemperatureIndex : 0.0);
-    Put(f[kRunoffCurveNumber], day, e.cn2);
-    Put(f[kRunoffRetentionNumber], day, e.runoff_retention_number);
-    Put(f[kVolumeBalanceError], day, e.VolumeBalanceError);
+    for (TActiveWrite& w : m_active) {
+        const double v = w.source ? *w.source : w.get(e, w.item);
+        // "Has data" follows the engine's value, before a zero becomes missing.
+        if (!w.nonZero && v != 0) [[unlikely]] {
+            w.nonZero = true;
+            MarkNonZero(*w.slot);
+        }
+        if (day < w.size)
+            w.data[day] = StoredOutputValue(*w.row, v, zeros);
+    }
 }
 
 void TVeldranOutputObject::RecordEvent(int kind, int index, int dayIndex, int day, int month, int year)

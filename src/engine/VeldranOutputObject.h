@@ -15,6 +15,7 @@
 #include "EngineInterfaces.h"
 #include "ManagementHistory.h"
 #include "OutputSeries.h"
+#include "OutputTable.h"
 #include "VerificationStatus.h"
 #include "core/CaptionTreeObjects.h"
 #include "core/FileTreeObject.h"
@@ -501,25 +502,6 @@ private:
     TOptValueTreeObject<double>* AddValue(TCustomContainerTreeObject* group, TOutputParameterToolbox* d);
     void BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* series);
     static constexpr int kPrefetchDays = 32;
-    [[gnu::always_inline]] static inline void Put(TSlot& slot, int day, double value)
-    {
-        if (!slot.nonZero && value != 0) [[unlikely]]
-            MarkNonZero(slot);
-        if (day < slot.size) {
-            slot.data[day] = value;
-            // The columns are written in step: fetch the next lines ahead.
-            if (day + kPrefetchDays < slot.size)
-                __builtin_prefetch(slot.data + day + kPrefetchDays, 1, 0);
-        }
-    }
-    // A value of exactly 0 is stored as missing.
-    [[gnu::always_inline]] static inline void PutZeroMissing(TSlot& slot, int day, double value)
-    {
-        if (!slot.nonZero && value != 0) [[unlikely]]
-            MarkNonZero(slot);
-        if (day < slot.size)
-            slot.data[day] = value == 0 ? -32768.0 : value;
-    }
     static void MarkNonZero(TSlot& slot)
     {
         slot.nonZero = true;
@@ -560,6 +542,44 @@ private:
     std::vector<std::array<TSlot, TVegTimeSeriesHeader::kCount>> m_vegSlots;
     std::vector<std::array<TSlot, TPesticideTimeSeriesHeader::kCount>> m_pesticideSlots;
     std::vector<std::array<TSlot, TSoluteTimeSeriesHeader::kCount>> m_soluteSlots;
+    // One write per destination: the table row of its series' code and the
+    // item of its header (pointers into the slot arrays above).
+    struct TWrite
+    {
+        const TOutputRow* row;
+        int item;
+        TSlot* slot;
+    };
+    // The writes of the items the engine has, ready for the day loop, in two
+    // lists kept small and in one array each: plain fields stored as they are
+    // (their address in the engine of the run), and the rest (a getter, a
+    // scale, a zero stored as missing).
+    struct TPlainWrite
+    {
+        const double* source;
+        double* data; // the slot's values (null when the series is not selected)
+        TSlot* slot;
+        int size;
+        bool nonZero; // the slot's flag, copied
+    };
+    struct TActiveWrite
+    {
+        const double* source; // null: ask the getter
+        TOutputGetter get;
+        const TOutputRow* row;
+        double* data;
+        TSlot* slot;
+        int size;
+        int item;
+        bool nonZero;
+    };
+    void LocateSources(const TVELDRANSimulation& engine);
+    std::vector<TWrite> m_writes;
+    std::vector<TPlainWrite> m_plain;
+    std::vector<TActiveWrite> m_active;
+    // The engine and counts the sources were located for.
+    const TVELDRANSimulation* m_sourceEngine = nullptr;
+    std::array<int, 5> m_sourceCounts{};
     double* m_dateData = nullptr;
     int m_dateSize = 0;
     bool m_resolved = false; // the table matches the arrays of the last preparation

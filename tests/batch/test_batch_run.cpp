@@ -8,6 +8,8 @@
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
 #include "core/IntTreeObject.h"
+#include "engine/OutputTable.h"
+#include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
@@ -194,6 +196,102 @@ TEST_F(BatchRunTest, WorkersRunOnTheBoundRecordsNotOnTheTemplates)
             first = rows;
         EXPECT_EQ(rows, first) << s.descriptiveName.toStdString();
     }
+}
+
+TEST_F(BatchRunTest, DailyFileHoldsTheOutputObjectsSeriesForEveryCode)
+{
+    TSimulationObject* sim = AddSimulation(1, 1990, 1990);
+    std::vector<int> codes;
+    for (TCustomToolbox* t : *project.registry.GetTimeSeriesOutputs())
+        if (auto* d = dynamic_cast<TTimeSeriesToolbox*>(t))
+            codes.push_back(d->OutputCode);
+    Recorder recorder;
+    TBatchRun run(Setup({kBatchPerSimulation, kBatchTxt, kBatchDaily}, codes), Items(), {}, &recorder, false,
+                  1);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    const TBatchSimulationInfo& info = run.GetSetup().simulations[0];
+    const QList<QByteArray> lines = Read(run.GetSetup().SimulationFilePath(info)).split('\n');
+
+    // The same simulation through the engine into its output object, every
+    // series selected (the first run makes the object and its headers).
+    TVELDRANSimulation engine;
+    engine.SetSimulationList({sim});
+    ASSERT_TRUE(engine.RunSimulations());
+    TVeldranOutputObject* out = sim->GetVeldranOutputObject();
+    ASSERT_NE(out, nullptr);
+    out->SelectAllSeries();
+    ASSERT_TRUE(engine.RunSimulations());
+
+    // The file's columns: the table's rows in order, one per item.
+    auto find = [out](const TOutputRow& row, int item) -> TVELDRANTimeSeriesTreeObject* {
+        auto matches = [&row](TVELDRANTimeSeriesTreeObject* s) {
+            return s && s->GetToolbox()->OutputCode == row.code;
+        };
+        if (row.group == TOutputGroup::Single) {
+            for (int k = 0; k < TVeldranOutputObject::kFixedSeriesCount; ++k)
+                if (auto* s = out->GetFixedSeries(static_cast<TVeldranOutputObject::TFixedSeries>(k));
+                    matches(s))
+                    return s;
+            return nullptr;
+        }
+        TCustomTimeSeriesHeader* h = nullptr;
+        switch (row.group) {
+        case TOutputGroup::PerLayer:
+            h = out->GetSoilLayerHeader(item);
+            break;
+        case TOutputGroup::PerCrop:
+            h = out->GetVegHeader(item);
+            break;
+        case TOutputGroup::PerPesticide:
+            h = out->GetPesticideHeader(item);
+            break;
+        default:
+            h = out->GetSoluteLayerHeader(item);
+        }
+        for (int k = 0; h && k < h->SeriesCount(); ++k)
+            if (matches(h->GetSeriesAt(k)))
+                return h->GetSeriesAt(k);
+        return nullptr;
+    };
+    std::vector<std::pair<int, std::vector<double>>> columns;
+    for (const TOutputRow& row : OutputRows()) {
+        const int items =
+            row.group == TOutputGroup::Single ? 1 : info.BlockWidth(BatchOutputGroup(row.group));
+        for (int i = 0; i < items; ++i) {
+            TVELDRANTimeSeriesTreeObject* s = find(row, i);
+            ASSERT_NE(s, nullptr) << row.code << " item " << i;
+            std::vector<double> values;
+            TAdvChartValueList* raw = s->GetValues()->GetFirstValueList();
+            for (int d = 0; raw && d < raw->Count(); ++d)
+                values.push_back(raw->Value(d));
+            columns.push_back({row.code, values});
+        }
+    }
+    int first = 0;
+    while (first < lines.size() && !lines[first].startsWith("Date"))
+        ++first;
+    ASSERT_LT(first, lines.size());
+    EXPECT_EQ(lines[first].split(',').size(), static_cast<int>(columns.size()) + 1);
+    int days = 0;
+    for (int l = first + 1; l < lines.size(); ++l) {
+        const QList<QByteArray> fields = lines[l].trimmed().split(',');
+        if (fields.size() < 2)
+            continue;
+        ASSERT_EQ(fields.size(), static_cast<int>(columns.size()) + 1) << l;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::vector<double>& series = columns[c].second;
+            ASSERT_LT(days, static_cast<int>(series.size())) << columns[c].first;
+            // The file has six significant digits.
+            const double expected = series[static_cast<std::size_t>(days)];
+            EXPECT_NEAR(fields[static_cast<int>(c) + 1].trimmed().toDouble(), expected,
+                        1e-5 * std::max(1.0, std::abs(expected)))
+                << "code " << columns[c].first << " day " << days;
+        }
+        ++days;
+    }
+    EXPECT_EQ(days, 365);
 }
 
 TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
