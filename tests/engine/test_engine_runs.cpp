@@ -317,15 +317,16 @@ TEST(EngineRuns, MissingEvaporationWarnsOnlyWhenTheRunUsesThatColumn)
         SCOPED_TRACE(c.name);
         TVELDRANSimulation e;
         e.SetReporter(std::make_shared<TCollectingReporter>());
-        TTestSimulation sim([&c](TVELDRANSimulation& en) {
+        TTestSimulation sim([&c](TSimulationInputs& en) {
             RunSetup(10)(en);
             std::vector<double> pan(10, 5.0), eto(10, 4.0);
             if (c.panMissing)
                 pan.assign(10, -32768);
             if (c.etoMissing)
                 eto[6] = -32768;
-            en.PanEvaporationSeries = pan;
-            en.EToEvapSeries = eto;
+            TClimateColumns& climate = EditClimate(en);
+            climate.PanEvaporation = pan;
+            climate.ETo = eto;
             en.EvaporationInputOptions = c.chooseETo ? 1 : 0;
         });
         std::vector<double> demand;
