@@ -37,8 +37,39 @@ struct TBoundSeries
     }
 };
 
+// The inputs both curve models read.
+struct TCurveVegInputs
+{
+    TScatterValues RootDepthCurve;
+    TBoundSeries RootBiomassSeries;
+    double RootBioMassToDepthFactor = 1.0;
+};
+
+// The inputs of the cover model.
+struct TCoverVegInputs
+{
+    int PanPlantDay = 0;
+    int DaysFromPlaningToHarvest = 0;
+    double WaterUseEffic = 0.0, PanHarvestIndex = 0.0;
+    int CoverInputOptions = 0; // 0 "User-defined", 1 "From data-file"
+    TScatterValues GreenCoverCurve, ResidueCoverCurve;
+    TBoundSeries GreenBiomassSeries, ResidueBiomassSeries;
+    double GreenBioMassToCoverFactor = 1.0, ResidueBioMassToCoverFactor = 1.0;
+    int MaxRootDepthInput = 0;
+    double MaxAllowTotalCover = 1.0;
+};
+
+// The inputs of the crop-factor model.
+struct TCropFactorVegInputs
+{
+    int CropFactorInputOptions = 0; // 0 "User-defined", 1 "From data-file"
+    TScatterValues CropFactorCurve;
+    TBoundSeries CropFactorSeries;
+    double CropFactorConversionFactor = 1.0;
+};
+
 // Shared day counting of the curve models.
-class TCurveVegObject : public TCustomVELDRANVegObject
+class TCurveVegObject : public TCustomVELDRANVegObject, public TCurveVegInputs
 {
 public:
     using TCustomVELDRANVegObject::TCustomVELDRANVegObject;
@@ -54,12 +85,9 @@ public:
     int SeriesIndex(double firstDate) const;
 
     int CurveDay = 0;
-    TScatterValues RootDepthCurve;
-    TBoundSeries RootBiomassSeries;
-    double RootBioMassToDepthFactor = 1.0;
 };
 
-class TVELDRAN_Cover_VegObject : public TCurveVegObject
+class TVELDRAN_Cover_VegObject : public TCurveVegObject, public TCoverVegInputs
 {
 public:
     using TCurveVegObject::TCurveVegObject;
@@ -89,19 +117,9 @@ public:
         return GreenBiomassSeries.IsLinked() && ResidueBiomassSeries.IsLinked() && RootBiomassSeries.IsLinked();
     }
 
-    // ---- Inputs -------------------------------------------------------------
-    int PanPlantDay = 0;
-    int DaysFromPlaningToHarvest = 0;
-    double WaterUseEffic = 0.0, PanHarvestIndex = 0.0;
-    int CoverInputOptions = 0; // 0 "User-defined", 1 "From data-file"
-    TScatterValues GreenCoverCurve, ResidueCoverCurve;
-    TBoundSeries GreenBiomassSeries, ResidueBiomassSeries;
-    double GreenBioMassToCoverFactor = 1.0, ResidueBioMassToCoverFactor = 1.0;
-    int MaxRootDepthInput = 0;
-    double MaxAllowTotalCover = 1.0;
 };
 
-class TCropFactor_VegObject : public TCurveVegObject
+class TCropFactor_VegObject : public TCurveVegObject, public TCropFactorVegInputs
 {
 public:
     using TCurveVegObject::TCurveVegObject;
@@ -128,11 +146,6 @@ public:
     static void GetRootWeights(int n, double* weights);
     bool SeriesLinked() const { return CropFactorSeries.IsLinked() && RootBiomassSeries.IsLinked(); }
 
-    // ---- Inputs -------------------------------------------------------------
-    int CropFactorInputOptions = 0; // 0 "User-defined", 1 "From data-file"
-    TScatterValues CropFactorCurve;
-    TBoundSeries CropFactorSeries;
-    double CropFactorConversionFactor = 1.0;
 };
 
 } // namespace qy

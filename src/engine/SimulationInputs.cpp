@@ -22,7 +22,7 @@ void TSimulationInputs::SetClimate(const double* maxTemp, const double* minTemp,
 void TSimulationInputs::SetVegetationCount(int count, TVegetationModel model)
 {
     VegetationModel = model;
-    if (model != TVegetationModel::LAI)
+    if (model == TVegetationModel::None)
         count = 0;
     Crops.resize(static_cast<std::size_t>(count < 0 ? 0 : (count > kMaxLayers ? kMaxLayers : count)));
 }
@@ -30,6 +30,16 @@ void TSimulationInputs::SetVegetationCount(int count, TVegetationModel model)
 TCropInputs* TSimulationInputs::GetVegetation(int i)
 {
     return i >= 0 && i < VegetationCount() ? &Crops[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void TSimulationInputs::SetTillageCount(int count)
+{
+    Tillages.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+}
+
+TTillageInputs* TSimulationInputs::GetTillage(int i)
+{
+    return i >= 0 && i < TillageCount() ? &Tillages[static_cast<std::size_t>(i)] : nullptr;
 }
 
 } // namespace qy

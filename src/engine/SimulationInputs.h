@@ -11,10 +11,12 @@
 //
 // To add an input: a field of the engine goes into TEngineInputs
 // (EngineFields.h), a field of a vegetation model into its inputs struct
-// (VegetationObjects.h); a new kind of object gets its count or list here.
+// (VegetationObjects.h, CurveVegetation.h); a new kind of object gets its count or list here.
 
+#include "CurveVegetation.h"
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "TillageObject.h"
 #include "VegetationObjects.h"
 
 #include <memory>
@@ -22,6 +24,12 @@
 #include <vector>
 
 namespace qy {
+
+// The inputs of one vegetation option, whatever its model: the engine's
+// object for the option copies the part its model reads.
+struct TCropInputs : TVegetationInputs, TLAICropInputs, TCurveVegInputs, TCoverVegInputs, TCropFactorVegInputs
+{
+};
 
 // The columns of a climate file, as the engine copies them. ETo is empty when
 // the file has no ETo column.
@@ -37,10 +45,12 @@ struct TSimulationInputs : TEngineInputs
     // changed once bound (the engine fills missing values in its own copy).
     std::shared_ptr<const TClimateColumns> Climate;
     TVegetationModel VegetationModel = TVegetationModel::None;
-    // One entry per vegetation option of a built model (only the LAI model
-    // so far); the engine makes one vegetation object per entry.
+    // One entry per vegetation option of a built model; the engine makes one
+    // vegetation object per entry.
     std::vector<TCropInputs> Crops;
-    int PesticideCount = 0, TillageCount = 0;
+    // One entry per tillage option.
+    std::vector<TTillageInputs> Tillages;
+    int PesticideCount = 0;
     // Warnings of the binding, shown with the run's own warnings.
     std::vector<std::string> Warnings;
 
@@ -52,6 +62,10 @@ struct TSimulationInputs : TEngineInputs
     int VegetationCount() const { return static_cast<int>(Crops.size()); }
     // The inputs of vegetation option i; none out of range.
     TCropInputs* GetVegetation(int i);
+    void SetTillageCount(int count);
+    int TillageCount() const { return static_cast<int>(Tillages.size()); }
+    // The inputs of tillage option i; none out of range.
+    TTillageInputs* GetTillage(int i);
     void AddWarning(const std::string& line) { Warnings.push_back(line); }
 };
 

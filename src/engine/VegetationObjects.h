@@ -54,12 +54,6 @@ struct TLAICropInputs
     double RatoonScaleFactor = 0.0;
 };
 
-// The inputs of one vegetation option, whatever its model: each model
-// copies the part it reads.
-struct TCropInputs : TVegetationInputs, TLAICropInputs
-{
-};
-
 class TCustomVELDRANVegObject : public TVegetationInputs
 {
 public:

@@ -382,7 +382,10 @@ void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
         Latitude = 0.0;
     }
     m_vegetationModel = in.VegetationModel;
-    SetTillageCount(in.TillageCount);
+    SetTillageCount(in.TillageCount());
+    for (int i = 0; i < TillageCount(); ++i)
+        static_cast<TTillageInputs&>(*TillageList[static_cast<std::size_t>(i)]) =
+            in.Tillages[static_cast<std::size_t>(i)];
     SetVegetationCount(in.VegetationCount(), in.VegetationModel);
     SetPesticideCount(in.PesticideCount);
     for (int i = 0; i < VegetationCount() && i < in.VegetationCount(); ++i) {
@@ -391,6 +394,12 @@ void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
         static_cast<TVegetationInputs&>(*v) = crop;
         if (auto* lai = dynamic_cast<TVELDRAN_LAI_VegObject*>(v))
             static_cast<TLAICropInputs&>(*lai) = crop;
+        if (auto* curve = dynamic_cast<TCurveVegObject*>(v))
+            static_cast<TCurveVegInputs&>(*curve) = crop;
+        if (auto* cover = dynamic_cast<TVELDRAN_Cover_VegObject*>(v))
+            static_cast<TCoverVegInputs&>(*cover) = crop;
+        if (auto* factor = dynamic_cast<TCropFactor_VegObject*>(v))
+            static_cast<TCropFactorVegInputs&>(*factor) = crop;
     }
 }
 

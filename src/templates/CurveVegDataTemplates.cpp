@@ -12,8 +12,7 @@
 #include "data/DataDefinition.h"
 #include "data/DataFileTreeObject.h"
 #include "data/TimeSeriesTreeObject.h"
-#include "engine/CurveVegetation.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
 #include "templates/TemplateServices.h"
@@ -474,15 +473,15 @@ void TCoverVegDataTemplate::UpdateParameterLists()
     CheckParameter(m_PanHarvestIndex.get());
 }
 
-bool TCoverVegDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* o)
+bool TCoverVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        auto* veg = dynamic_cast<TVELDRAN_Cover_VegObject*>(engine.GetVegetation(index));
-        if (!veg) {
-            if (engine.GetVegetation(index))
-                engine.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                                  " is not a cover model: the template " + m_name.toStdString() +
-                                  " was not used.");
+        TCropInputs* veg = inputs.GetVegetation(index);
+        if (!veg)
+            return true;
+        if (inputs.VegetationModel != TVegetationModel::Cover) {
+            inputs.AddWarning("The vegetation option " + std::to_string(index + 1) +
+                              " is not a cover model: the template " + m_name.toStdString() + " was not used.");
             return true;
         }
         veg->CropName = m_name.toStdString();
@@ -587,15 +586,16 @@ void TCropFactorVegDataTemplate::UpdateParameterLists()
     CheckParameter(m_RootFactor.get());
 }
 
-bool TCropFactorVegDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* o)
+bool TCropFactorVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        auto* veg = dynamic_cast<TCropFactor_VegObject*>(engine.GetVegetation(index));
-        if (!veg) {
-            if (engine.GetVegetation(index))
-                engine.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                                  " is not a crop-factor model: the template " + m_name.toStdString() +
-                                  " was not used.");
+        TCropInputs* veg = inputs.GetVegetation(index);
+        if (!veg)
+            return true;
+        if (inputs.VegetationModel != TVegetationModel::CropFactor) {
+            inputs.AddWarning("The vegetation option " + std::to_string(index + 1) +
+                              " is not a crop-factor model: the template " + m_name.toStdString() +
+                              " was not used.");
             return true;
         }
         veg->CropName = m_name.toStdString();

@@ -111,7 +111,7 @@ public:
     QString GetBadgeText() const override { return QStringLiteral("Cover"); }
     void UpdateParameterLists() override;
     void UpdateParameterVisibility() override;
-    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     TOptionsMenuTreeObject* GetCoverInputOption() const { return m_inputOptions.get(); }
     TInputDataTreeObject* GetCoverTable() const { return m_table.get(); }
@@ -148,7 +148,7 @@ public:
     QString GetBadgeText() const override { return QStringLiteral("CropFactor"); }
     void UpdateParameterLists() override;
     void UpdateParameterVisibility() override;
-    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     TReal* GetConversionFactorNode() const { return m_ConversionFactor.get(); }
     TReal* GetRootFactorNode() const { return m_RootFactor.get(); }

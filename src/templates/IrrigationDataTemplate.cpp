@@ -4,7 +4,7 @@
 #include "core/DayMonthTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 
 namespace qy {
@@ -207,10 +207,10 @@ void TIrrigationDataTemplate::UpdateParameterLists()
     }
 }
 
-bool TIrrigationDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int, const TOverrideList* o)
+bool TIrrigationDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     try {
-        TEngineFields& e = engine;
+        TEngineInputs& e = inputs;
         e.IrrigationFormat = GetOptionIndex(m_IrrigationFormat.get(), o);
         e.StartIrrigationWindow = {GetDayValue(m_StartIrrigationWindow.get(), o),
                                    GetMonthValue(m_StartIrrigationWindow.get(), o)};

@@ -30,7 +30,7 @@ public:
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one irrigation template.
-    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
 #define QY_IRRIGATION_NODE(Kind, Name)                                                                       \
 public:                                                                                                      \

@@ -242,10 +242,14 @@ void TLAIVegDataTemplate::UpdateParameterVisibility()
 bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        // Only the LAI model's options have crop inputs.
         TCropInputs* crop = inputs.GetVegetation(index);
         if (!crop)
             return true;
+        if (inputs.VegetationModel != TVegetationModel::LAI) {
+            inputs.AddWarning("The vegetation option " + std::to_string(index + 1) +
+                              " is not an LAI crop: the template " + m_name.toStdString() + " was not used.");
+            return true;
+        }
         crop->CropName = m_name.toStdString();
         crop->PotMaxLai = GetDoubleValue(m_PotMaxLai.get(), o);
         crop->PropSeasonForMaxLAI = GetDoubleValue(m_PropGrowSeaForMaxLai.get(), o);

@@ -826,7 +826,7 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
 {
     m_connected = false;
     try {
-        inputs.TillageCount = GetActiveTillageCount();
+        inputs.SetTillageCount(GetActiveTillageCount());
         inputs.SetVegetationCount(GetActiveVegetationCount(), GetVegetationModel());
         inputs.PesticideCount = GetActivePesticideCount();
         if (!m_station->ConnectToModel(inputs, -1))

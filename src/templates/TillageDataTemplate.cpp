@@ -6,7 +6,7 @@
 #include "core/Notifier.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 
 #include <stdexcept>
@@ -219,10 +219,10 @@ bool TTillageDataTemplate::LoadXMLTemplate(const QString& path)
     return result;
 }
 
-bool TTillageDataTemplate::ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* o)
+bool TTillageDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        TTillageObject* till = engine.GetTillage(index);
+        TTillageInputs* till = inputs.GetTillage(index);
         if (!till)
             return true;
         till->TillageFormat = GetOptionIndex(m_TillageFormat.get(), o);

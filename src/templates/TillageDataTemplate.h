@@ -38,7 +38,7 @@ public:
     void UpdateParameterVisibility() override;
     // Copies the inputs into the engine's tillage object of the option; an
     // option without a tillage object copies nothing and succeeds.
-    bool ConnectToModel(TVELDRANSimulation& engine, int index, const TOverrideList* overrides) override;
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // The table entries of the selected tillage type; 1 when no type is selected.
     double GetTypeMultiplier() const;

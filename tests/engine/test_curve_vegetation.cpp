@@ -181,10 +181,10 @@ TEST(CoverVegetation, SownOnTheCurveDayAndHarvestedAfterTheSeason)
     TVELDRANSimulation e;
     e.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 2 * 365;
-    TTestSimulation sim([&](TVELDRANSimulation& en) {
+    TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en);
         SetConstantClimate(en, days, 2, 5);
-        auto& c = Cover(en);
+        auto& c = *en.GetVegetation(0);
         SetCurve(c.GreenCoverCurve, {{1, 0}, {150, 90}, {250, 0}});
         SetCurve(c.ResidueCoverCurve, {{1, 30}, {365, 30}});
         SetCurve(c.RootDepthCurve, {{1, 100}, {200, 500}});
@@ -341,13 +341,13 @@ TEST(CurveVegetation, ThirtyYearsCloseTheVolumeBalanceEveryYear)
     for (TVegetationModel model : {TVegetationModel::Cover, TVegetationModel::CropFactor}) {
         TVELDRANSimulation e;
         e.SetReporter(std::make_shared<TCollectingReporter>());
-        TTestSimulation sim([&](TVELDRANSimulation& en) {
+        TTestSimulation sim([&](TSimulationInputs& en) {
             SetExampleSoil(en, 3);
             const int n = static_cast<int>(climate.rain.size());
             en.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
                           climate.radiation.data(), climate.eto.data(), n, climate.latitude);
             if (model == TVegetationModel::Cover) {
-                auto& c = Cover(en);
+                auto& c = *en.GetVegetation(0);
                 SetCurve(c.GreenCoverCurve, {{1, 0}, {120, 0}, {200, 90}, {270, 10}, {300, 0}});
                 SetCurve(c.ResidueCoverCurve, {{1, 40}, {130, 20}, {270, 60}, {365, 40}});
                 SetCurve(c.RootDepthCurve, {{1, 0}, {120, 50}, {220, 550}, {300, 0}});
@@ -357,7 +357,7 @@ TEST(CurveVegetation, ThirtyYearsCloseTheVolumeBalanceEveryYear)
                 c.PanHarvestIndex = 0.45;
                 c.SWPropForNoStress = 0.3;
             } else {
-                auto& c = CropFactor(en);
+                auto& c = *en.GetVegetation(0);
                 SetCurve(c.CropFactorCurve, {{1, 0.3}, {150, 1.1}, {250, 1.1}, {300, 0.3}});
                 SetCurve(c.RootDepthCurve, {{1, 150}, {200, 550}, {365, 150}});
             }

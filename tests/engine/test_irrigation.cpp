@@ -417,13 +417,13 @@ TEST(IrrigationBalance, ThirtyYearsFromARingTankClose)
     TVELDRANSimulation e;
     e.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 30 * 365 + 7; // 1982 to 2011
-    TTestSimulation sim([&](TVELDRANSimulation& en) {
+    TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en, 3);
         en.CalculateLateralFlow = true;
         const int n = static_cast<int>(climate.rain.size());
         en.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
                       climate.radiation.data(), climate.eto.data(), n, climate.latitude);
-        auto& crop = *static_cast<TVELDRAN_LAI_VegObject*>(en.GetVegetation(0));
+        auto& crop = *en.GetVegetation(0);
         SetExampleCrop(crop);
         crop.StartPlantWindow = {1, 5};
         crop.EndPlantWindow = {15, 6};

@@ -159,10 +159,10 @@ TEST_F(CurveTemplateTest, DayTablesBindIntoTheirEngineModelOnly)
     cover->GetMaxRootDepthNode()->SetValue(900);
     cover->GetRootFactorNode()->SetValue(0.5);
     SetRows(cover->GetTable(), {{1, 0, 30, 100}, {0, 99, 99, 99}, {100, 80, 20, 600}});
-    TVELDRANSimulation engine;
-    engine.SetVegetationCount(1, TVegetationModel::Cover);
-    ASSERT_TRUE(cover->ConnectToModel(engine, 0, nullptr));
-    auto* veg = static_cast<TVELDRAN_Cover_VegObject*>(engine.GetVegetation(0));
+    TSimulationInputs inputs;
+    inputs.SetVegetationCount(1, TVegetationModel::Cover);
+    ASSERT_TRUE(cover->ConnectToModel(inputs, 0, nullptr));
+    auto* veg = inputs.GetVegetation(0);
     EXPECT_EQ(veg->CropName, "Pasture");
     EXPECT_EQ(veg->DaysFromPlaningToHarvest, 120);
     EXPECT_EQ(veg->PanPlantDay, 100);
@@ -173,30 +173,30 @@ TEST_F(CurveTemplateTest, DayTablesBindIntoTheirEngineModelOnly)
     EXPECT_EQ(veg->RootDepthCurve.YValues(), (std::vector<double>{100, 600}));
     EXPECT_EQ(veg->RootBioMassToDepthFactor, 0.5);
     // Bound twice: the curves are refilled, not appended to.
-    ASSERT_TRUE(cover->ConnectToModel(engine, 0, nullptr));
+    ASSERT_TRUE(cover->ConnectToModel(inputs, 0, nullptr));
     EXPECT_EQ(veg->GreenCoverCurve.GetCount(), 2);
 
     TCropFactorVegDataTemplate* factor = NewCropFactor();
     SetRows(factor->GetTable(), {{0, 9, 9, 0}, {1, 0.3, 200, 0}, {180, 1.1, 900, 0}});
-    TVELDRANSimulation cfEngine;
-    cfEngine.SetVegetationCount(1, TVegetationModel::CropFactor);
-    ASSERT_TRUE(factor->ConnectToModel(cfEngine, 0, nullptr));
-    auto* cf = static_cast<TCropFactor_VegObject*>(cfEngine.GetVegetation(0));
+    TSimulationInputs cfInputs;
+    cfInputs.SetVegetationCount(1, TVegetationModel::CropFactor);
+    ASSERT_TRUE(factor->ConnectToModel(cfInputs, 0, nullptr));
+    auto* cf = cfInputs.GetVegetation(0);
     EXPECT_EQ(cf->CropFactorCurve.YValues(), (std::vector<double>{0.3, 1.1}));
     EXPECT_EQ(cf->RootDepthCurve.YValues(), (std::vector<double>{200, 900}));
 
-    // A template bound to an engine object of another model copies nothing
+    // A template bound to an option of another model copies nothing
     // and succeeds with a warning.
-    ASSERT_TRUE(factor->ConnectToModel(engine, 0, nullptr));
+    ASSERT_TRUE(factor->ConnectToModel(inputs, 0, nullptr));
     EXPECT_EQ(veg->GreenCoverCurve.GetCount(), 2);
     bool warned = false;
-    for (const std::string& line : engine.GetWarningList())
+    for (const std::string& line : inputs.Warnings)
         warned = warned || line.find("not a crop-factor model") != std::string::npos;
     EXPECT_TRUE(warned);
-    TVELDRANSimulation laiEngine;
-    laiEngine.SetVegetationCount(1, TVegetationModel::LAI);
-    EXPECT_TRUE(cover->ConnectToModel(laiEngine, 0, nullptr));
-    EXPECT_TRUE(cover->ConnectToModel(laiEngine, 5, nullptr)); // no such option
+    TSimulationInputs laiInputs;
+    laiInputs.SetVegetationCount(1, TVegetationModel::LAI);
+    EXPECT_TRUE(cover->ConnectToModel(laiInputs, 0, nullptr));
+    EXPECT_TRUE(cover->ConnectToModel(laiInputs, 5, nullptr)); // no such option
 }
 
 TEST_F(CurveTemplateTest, LinkedSeriesAreCopiedSavedAndBound)
@@ -241,12 +241,12 @@ TEST_F(CurveTemplateTest, LinkedSeriesAreCopiedSavedAndBound)
     copy->Assign(read);
     EXPECT_EQ(copy->GetOwnSeries(2)->GetValueCount(), 13514);
 
-    // Binding copies the series into the engine: later changes to the
+    // Binding copies the series into the input record: later changes to the
     // template's series do not reach it.
-    TVELDRANSimulation engine;
-    engine.SetVegetationCount(1, TVegetationModel::Cover);
-    ASSERT_TRUE(read->ConnectToModel(engine, 0, nullptr));
-    auto* veg = static_cast<TVELDRAN_Cover_VegObject*>(engine.GetVegetation(0));
+    TSimulationInputs inputs;
+    inputs.SetVegetationCount(1, TVegetationModel::Cover);
+    ASSERT_TRUE(read->ConnectToModel(inputs, 0, nullptr));
+    auto* veg = inputs.GetVegetation(0);
     EXPECT_EQ(veg->CoverInputOptions, 1);
     EXPECT_EQ(veg->MaxRootDepthInput, 1000);
     EXPECT_TRUE(veg->GreenCoverCurve.XValues().empty());

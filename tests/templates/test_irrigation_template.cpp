@@ -1,10 +1,10 @@
 // The irrigation template: its nodes and defaults, which nodes the options
-// show and examine, its file, and what it copies into the engine.
+// show and examine, its file, and what it copies into the input record.
 
 #include "TemplateTestSupport.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/OverrideParameter.h"
 
@@ -349,13 +349,13 @@ TEST_F(IrrigationTemplateTest, FileRoundTripKeepsEveryValueAndTheComments)
     EXPECT_DOUBLE_EQ(comma->GetSWDToIrrigateNode()->GetValue(), 12.5);
 }
 
-TEST_F(IrrigationTemplateTest, CopiesItsValuesIntoTheEngine)
+TEST_F(IrrigationTemplateTest, CopiesItsValuesIntoTheInputRecord)
 {
     TIrrigationDataTemplate* t = Filled();
     t->GetIrrigationFormatNode()->SetSelectedIndex(3); // hides the window: still copied
     t->UpdateParameterVisibility();
     EXPECT_FALSE(t->GetStartIrrigationWindowNode()->GetVisible());
-    TVELDRANSimulation e;
+    TSimulationInputs e;
     ASSERT_TRUE(t->ConnectToModel(e, -1, nullptr));
     EXPECT_EQ(e.IrrigationFormat, 3);
     EXPECT_EQ(e.StartIrrigationWindow.day, 15);
@@ -400,7 +400,7 @@ TEST_F(IrrigationTemplateTest, CopiesItsValuesIntoTheEngine)
     TIrrigationDataTemplate* plain = Filled();
     plain->GetIrrigationRunoffOptionsNode()->SetSelectedIndex(0);
     plain->GetIrrigationEvaporationOptionsNode()->SetSelectedIndex(0);
-    TVELDRANSimulation f;
+    TSimulationInputs f;
     ASSERT_TRUE(plain->ConnectToModel(f, -1, nullptr));
     EXPECT_EQ(f.IrrigationRunoffProportion1, 0.0);
     EXPECT_EQ(f.IrrigationRunoffProportion2, 0.0);
@@ -424,7 +424,7 @@ TEST_F(IrrigationTemplateTest, CopiesItsValuesIntoTheEngine)
     override(plain->GetRingTankResetDateNode(), {"1", "7"});
     override(plain->GetIrrigationRunoffOptionsNode(), {"1"});
     const TOverrideList overrides = pointer->GetChildList();
-    TVELDRANSimulation g;
+    TSimulationInputs g;
     ASSERT_TRUE(plain->ConnectToModel(g, -1, &overrides));
     EXPECT_EQ(g.RingTankResetDate.day, 1);
     EXPECT_EQ(g.RingTankResetDate.month, 7);
@@ -434,7 +434,7 @@ TEST_F(IrrigationTemplateTest, CopiesItsValuesIntoTheEngine)
     // An override that is not a number ends the copy with false.
     override(plain->GetRingTankDepthNode(), {"deep"});
     const TOverrideList bad = pointer->GetChildList();
-    TVELDRANSimulation h;
+    TSimulationInputs h;
     EXPECT_FALSE(plain->ConnectToModel(h, -1, &bad));
     EXPECT_EQ(h.IrrigationFormat, 1); // copied before the failure
 }

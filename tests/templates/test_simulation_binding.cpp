@@ -393,11 +393,13 @@ TEST_F(SimulationTest, LaiTemplateBinding)
     EXPECT_FALSE(crop->GetRotationOptionsNode()->GetVisible());
     EXPECT_FALSE(crop->GetStartPlantWindowNode()->GetVisible());
 
-    // A model without crop inputs has nothing to bind.
+    // An option of another model is skipped with a warning.
     TSimulationInputs cover;
     cover.SetVegetationCount(1, TVegetationModel::Cover);
     EXPECT_TRUE(crop->ConnectToModel(cover, 0, nullptr));
-    EXPECT_TRUE(cover.Crops.empty());
+    EXPECT_TRUE(cover.Crops[0].CropName.empty());
+    ASSERT_EQ(cover.Warnings.size(), 1u);
+    EXPECT_NE(cover.Warnings[0].find("not an LAI crop"), std::string::npos);
 }
 
 // Records every day's water terms and checks each day's balance.

@@ -5,7 +5,7 @@
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
 #include "core/IntTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationInputs.h"
 #include "templates/TillageDataTemplate.h"
 
 #include <QRegularExpression>
@@ -187,10 +187,10 @@ TEST_F(TillageFixture, CopiesEveryInputIntoTheEnginesTillageObject)
     t->GetMinDaysBetweenTillsNode()->SetValue(14);
     t->GetPrimaryTillageDatesNode()->Dates = {36526, 36900};
 
-    TVELDRANSimulation e;
+    TSimulationInputs e;
     e.SetTillageCount(2);
     ASSERT_TRUE(t->ConnectToModel(e, 1, nullptr));
-    const TTillageObject& till = *e.GetTillage(1);
+    const TTillageInputs& till = *e.GetTillage(1);
     EXPECT_EQ(till.TillageFormat, 4);
     EXPECT_EQ(till.PrimaryTillType, kChisel);
     EXPECT_DOUBLE_EQ(till.PrimaryCropResMultiplier, 0.65);
@@ -202,6 +202,6 @@ TEST_F(TillageFixture, CopiesEveryInputIntoTheEnginesTillageObject)
     EXPECT_EQ(till.NoDaysToTotalRain, 3);
     EXPECT_EQ(till.MinDaysBetweenTills, 14);
     EXPECT_EQ(till.PrimaryTillageDates, (std::vector<double>{36526, 36900}));
-    // An option without a tillage object copies nothing and succeeds.
+    // An option the simulation does not have copies nothing and succeeds.
     EXPECT_TRUE(t->ConnectToModel(e, 5, nullptr));
 }
