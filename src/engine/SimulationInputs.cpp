@@ -32,6 +32,19 @@ TCropInputs* TSimulationInputs::GetVegetation(int i)
     return i >= 0 && i < VegetationCount() ? &Crops[static_cast<std::size_t>(i)] : nullptr;
 }
 
+TCropInputs* TSimulationInputs::GetVegetation(int i, TVegetationModel model, const std::string& templateName)
+{
+    TCropInputs* crop = GetVegetation(i);
+    if (!crop || model == VegetationModel)
+        return crop;
+    const char* kind = model == TVegetationModel::LAI     ? "an LAI crop"
+                       : model == TVegetationModel::Cover ? "a cover model"
+                                                          : "a crop-factor model";
+    AddWarning("The vegetation option " + std::to_string(i + 1) + " is not " + kind + ": the template " +
+               templateName + " was not used.");
+    return nullptr;
+}
+
 void TSimulationInputs::SetTillageCount(int count)
 {
     Tillages.resize(static_cast<std::size_t>(count < 0 ? 0 : count));

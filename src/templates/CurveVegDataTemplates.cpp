@@ -476,14 +476,9 @@ void TCoverVegDataTemplate::UpdateParameterLists()
 bool TCoverVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        TCropInputs* veg = inputs.GetVegetation(index);
+        TCropInputs* veg = inputs.GetVegetation(index, TVegetationModel::Cover, m_name.toStdString());
         if (!veg)
             return true;
-        if (inputs.VegetationModel != TVegetationModel::Cover) {
-            inputs.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                              " is not a cover model: the template " + m_name.toStdString() + " was not used.");
-            return true;
-        }
         veg->CropName = m_name.toStdString();
         veg->PanPlantDay = GetOptIntValue(m_PanPlantDay.get(), o);
         veg->SWPropForNoStress = GetDoubleValue(m_SWPropForNoStress.get(), o);
@@ -589,15 +584,9 @@ void TCropFactorVegDataTemplate::UpdateParameterLists()
 bool TCropFactorVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        TCropInputs* veg = inputs.GetVegetation(index);
+        TCropInputs* veg = inputs.GetVegetation(index, TVegetationModel::CropFactor, m_name.toStdString());
         if (!veg)
             return true;
-        if (inputs.VegetationModel != TVegetationModel::CropFactor) {
-            inputs.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                              " is not a crop-factor model: the template " + m_name.toStdString() +
-                              " was not used.");
-            return true;
-        }
         veg->CropName = m_name.toStdString();
         veg->CropFactorCurve.Clear();
         veg->RootDepthCurve.Clear();

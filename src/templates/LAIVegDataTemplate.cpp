@@ -242,14 +242,9 @@ void TLAIVegDataTemplate::UpdateParameterVisibility()
 bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     try {
-        TCropInputs* crop = inputs.GetVegetation(index);
+        TCropInputs* crop = inputs.GetVegetation(index, TVegetationModel::LAI, m_name.toStdString());
         if (!crop)
             return true;
-        if (inputs.VegetationModel != TVegetationModel::LAI) {
-            inputs.AddWarning("The vegetation option " + std::to_string(index + 1) +
-                              " is not an LAI crop: the template " + m_name.toStdString() + " was not used.");
-            return true;
-        }
         crop->CropName = m_name.toStdString();
         crop->PotMaxLai = GetDoubleValue(m_PotMaxLai.get(), o);
         crop->PropSeasonForMaxLAI = GetDoubleValue(m_PropGrowSeaForMaxLai.get(), o);
