@@ -409,4 +409,9 @@ pugi::xml_node TCustomContainerTreeObject::ReadProjectEntry(pugi::xml_document& 
     return ExtractFromXML(document, element);
 }
 
+TOptimiseAction TCustomContainerTreeObject::GetOptimiseAction() const
+{
+    return m_expandWithFilter ? TOptimiseAction::Collapse : TOptimiseAction::Leave;
+}
+
 } // namespace qy

@@ -73,6 +73,8 @@ public:
     void MakeValueDefault() override;
     void ClearStored() override;
     TCustomFormatTreeObject* FindByKey(const QString& key) override;
+    // A container that expands with a filter collapses when a view is optimised.
+    TOptimiseAction GetOptimiseAction() const override;
 
     // ---- Operations of this layer -----------------------------------------------------
     virtual void SetExpanded(bool expanded);

@@ -134,6 +134,16 @@ void TCustomTreeObject::GetSummaryText(QStringList& lines) const
 
 void TCustomTreeObject::Assign(TCustomTreeObject*) {}
 
+std::optional<int> TCustomTreeObject::GetSelectionFilterNumber() const
+{
+    return std::nullopt;
+}
+
+TOptimiseAction TCustomTreeObject::GetOptimiseAction() const
+{
+    return TOptimiseAction::Leave;
+}
+
 void TCustomTreeObject::SetCheckType(int type)
 {
     m_checkType = type;

@@ -11,10 +11,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qy {
 
 class TCustomContainerTreeObject;
+
+// What optimising a view (the filter bar's optimise button) does with a node.
+enum class TOptimiseAction
+{
+    Leave,         // nothing
+    ExpandParents, // expand every ancestor, so the node shows
+    Expand,        // expand the node itself
+    Collapse       // collapse the node itself
+};
 
 class TCustomTreeObject
 {
@@ -42,6 +52,12 @@ public:
     // following columns up to the first empty one, each after one blank).
     virtual void GetSummaryText(QStringList& lines) const;
     virtual void Assign(TCustomTreeObject* source);
+    // The number the object adds to a filter made from the checked objects
+    // (the "^" list its own CanConnectFilteredToTree accepts); none for an
+    // object that is not checked or takes no part in such filters.
+    virtual std::optional<int> GetSelectionFilterNumber() const;
+    // What optimising a view does with the object's node: nothing here.
+    virtual TOptimiseAction GetOptimiseAction() const;
 
     // ---- Accessors ------------------------------------------------------------
     const QString& GetName() const { return m_name; }

@@ -12,6 +12,7 @@
 // link to a freed node.
 
 #include <cstdint>
+#include <vector>
 
 namespace qy {
 
@@ -37,6 +38,7 @@ struct TPoint
 {
     int x = 0;
     int y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 struct TRect
@@ -45,6 +47,7 @@ struct TRect
     int top = 0;
     int right = 0;
     int bottom = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
 };
 
 // Where a mouse position lies over a view.
@@ -95,6 +98,11 @@ public:
     virtual void SetDisabled(PTreeNode node, bool disabled) = 0;
     virtual void SetExpanded(PTreeNode node, bool expanded) = 0;
     virtual bool GetExpanded(PTreeNode node) const = 0;
+
+    // Frees every node (each reported through TreeNodeFreed before it goes).
+    virtual void Clear() = 0;
+    // Every node, hidden ones included, in tree order (a parent before its children).
+    virtual std::vector<PTreeNode> GetNodes() const = 0;
 
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;

@@ -209,6 +209,20 @@ bool TTimeSeriesTreeObject::CanConnectFilteredToTree(const QString& filter) cons
     }
 }
 
+std::optional<int> TTimeSeriesTreeObject::GetSelectionFilterNumber() const
+{
+    if (GetCheckState() != kCheckStateChecked)
+        return std::nullopt;
+    return m_toolbox ? m_toolbox->OutputCode : GetIndex();
+}
+
+TOptimiseAction TTimeSeriesTreeObject::GetOptimiseAction() const
+{
+    if (GetCheckType() == kCheckTypeCheckBox && GetCheckState() == kCheckStateChecked)
+        return TOptimiseAction::ExpandParents;
+    return TOptimiseAction::Leave;
+}
+
 void TTimeSeriesTreeObject::ConnectFilteredToTree(ITreeView* tree, const QString& filter,
                                                   TFilterCounts& counts)
 {

@@ -61,6 +61,10 @@ public:
     void GetActiveCount(TFilterCounts& counts) override;
     bool CanConnectFilteredToTree(const QString& filter) const override;
     void GetObjectCount(TFilterCounts& counts) override;
+    // Checked: its output code, or its own number for a data-file column.
+    std::optional<int> GetSelectionFilterNumber() const override;
+    // A ticked check box shows the series: its ancestors expand.
+    TOptimiseAction GetOptimiseAction() const override;
 
     // ---- Operations of the series node ---------------------------------------------
     // Colour and style of the caption: the series colour in bold when active,

@@ -107,6 +107,11 @@ bool TCustomDataTemplate::AcceptsFilter(const QString& filter) const
     return CanConnectFilteredToTree(filter);
 }
 
+TOptimiseAction TCustomDataTemplate::GetOptimiseAction() const
+{
+    return m_activeList.isEmpty() ? TOptimiseAction::Collapse : TOptimiseAction::Expand;
+}
+
 void TCustomDataTemplate::GetActiveCount(TFilterCounts& counts)
 {
     if (!m_activeList.isEmpty())

@@ -59,6 +59,8 @@ public:
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool AcceptsFilter(const QString& filter) const override;
     void GetActiveCount(TFilterCounts& counts) override;
+    // Expanded while active simulations use the template, else collapsed.
+    TOptimiseAction GetOptimiseAction() const override;
     void GetObjectCount(TFilterCounts& counts) override;
     void Assign(TCustomTreeObject* source) override;
     bool CanEditColumn(int column) const override { return column == -1; }

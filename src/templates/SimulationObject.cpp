@@ -1078,7 +1078,8 @@ bool TSimulationObject::CanConnectFilteredToTree(const QString& filter) const
         if (f.isEmpty())
             return true;
         if (f.startsWith(QLatin1Char('^'))) {
-            for (const QString& item : f.mid(1).split(QLatin1Char(','))) {
+            // A comma text: the filter bar's list has one number a line.
+            for (const QString& item : SplitCommaText(f.mid(1))) {
                 const auto v = ParseInteger(item.trimmed());
                 if (!v)
                     return true;
@@ -1104,6 +1105,18 @@ bool TSimulationObject::CanConnectFilteredToTree(const QString& filter) const
     } catch (const std::exception&) {
         return true;
     }
+}
+
+std::optional<int> TSimulationObject::GetSelectionFilterNumber() const
+{
+    if (!IsActive())
+        return std::nullopt;
+    return TCustomTreeObject::GetIndex();
+}
+
+TOptimiseAction TSimulationObject::GetOptimiseAction() const
+{
+    return IsActive() ? TOptimiseAction::ExpandParents : TOptimiseAction::Leave;
 }
 
 void TSimulationObject::GetActiveCount(TFilterCounts& counts)

@@ -241,6 +241,9 @@ public:
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool AcceptsFilter(const QString& filter) const override { return CanConnectFilteredToTree(filter); }
     void GetActiveCount(TFilterCounts& counts) override;
+    // Checked: its own number; a checked simulation shows when a view is optimised.
+    std::optional<int> GetSelectionFilterNumber() const override;
+    TOptimiseAction GetOptimiseAction() const override;
     void GetObjectCount(TFilterCounts& counts) override;
     void Assign(TCustomTreeObject* source) override;
     bool CanEditColumn(int) const override { return false; }

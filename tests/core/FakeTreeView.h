@@ -79,6 +79,12 @@ public:
     PTreeNode GetFocusedNode() const override { return nullptr; }
     int GetFocusedColumn() const override { return 0; }
     void InvalidateNode(PTreeNode) override { ++repaints; }
+    std::vector<PTreeNode> GetNodes() const override
+    {
+        std::vector<PTreeNode> nodes;
+        Collect(m_root.get(), nodes);
+        return nodes;
+    }
     TRect GetDisplayRect(PTreeNode, int column) const override
     {
         return {100 * column, 40, 100 * column + 90, 58};
@@ -86,7 +92,7 @@ public:
     TPoint ClientToScreen(TPoint p) const override { return {p.x + 1000, p.y + 2000}; }
 
     // Frees every node (as a cleared view does).
-    void Clear()
+    void Clear() override
     {
         auto children = m_root->children;
         m_root->children.clear();
@@ -120,6 +126,13 @@ private:
         TreeNodeFreed(this, node);
         ++freed;
         delete node;
+    }
+    static void Collect(TTreeNode* n, std::vector<PTreeNode>& nodes)
+    {
+        for (TTreeNode* c : n->children) {
+            nodes.push_back(c);
+            Collect(c, nodes);
+        }
     }
     static int Count(const TTreeNode* n)
     {

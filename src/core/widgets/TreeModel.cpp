@@ -110,6 +110,22 @@ int TTreeModel::NodeCount() const
     return count;
 }
 
+std::vector<PTreeNode> TTreeModel::GetNodes() const
+{
+    std::vector<PTreeNode> nodes;
+    std::vector<const TNode*> stack{m_root.get()};
+    while (!stack.empty()) {
+        const TNode* n = stack.back();
+        stack.pop_back();
+        if (n != m_root.get())
+            nodes.push_back(Handle(const_cast<TNode*>(n)));
+        // Children pushed last first, so they come out in order.
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nodes;
+}
+
 bool TTreeModel::Contains(const TNode* node) const
 {
     for (const TNode* n = node; n; n = n->parent)

@@ -46,7 +46,7 @@ public:
     TTreeModel& operator=(const TTreeModel&) = delete;
 
     // Frees every node (the objects shown lose their links).
-    void Clear();
+    void Clear() override;
     // The view that shows the model, asked for focus, editing and geometry.
     void SetView(TTreeView* view);
     TTreeView* GetView() const;
@@ -90,6 +90,7 @@ public:
     void SetDisabled(PTreeNode node, bool disabled) override;
     void SetExpanded(PTreeNode node, bool expanded) override;
     bool GetExpanded(PTreeNode node) const override;
+    std::vector<PTreeNode> GetNodes() const override;
     void BeginUpdate() override;
     void EndUpdate() override;
     bool IsEditing() const override;
