@@ -82,14 +82,18 @@ QStringList TFileHistory::GetMenuCaptions() const
 {
     QStringList captions;
     for (qsizetype i = 0; i < m_list.size(); ++i)
-        captions.append(QStringLiteral("&%1 ").arg(i + 1) + QString(m_list[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        captions.append(QStringLiteral("&%1 ").arg(i + 1)
+                        + QString(m_list[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
     return captions;
 }
 
 void TFileHistory::MenuItemClick(int index)
 {
-    if (index >= 0 && index < m_list.size() && m_onClick)
-        m_onClick(m_list[index]);
+    if (index < 0 || index >= m_list.size() || !m_onClick)
+        return;
+    // A copy: opening the file adds it to this list.
+    const QString fileName = m_list[index];
+    m_onClick(fileName);
 }
 
 } // namespace qy

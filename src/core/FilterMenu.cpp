@@ -1,23 +1,10 @@
 #include "FilterMenu.h"
 
-#include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/TreeFilter.h"
 #include "core/TreeFilterLayout.h"
 
 namespace qy {
-
-namespace {
-template <class F> void Guarded(const char* method, F operation)
-{
-    try {
-        operation();
-    } catch (...) {
-        ReportSeriousError(QStringLiteral("TreeFilterTool"), QStringLiteral("TTreeFilterTool"),
-                           QString::fromLatin1(method));
-    }
-}
-} // namespace
 
 QString RecentFilterCaption(const QString& filter)
 {
@@ -56,7 +43,7 @@ TFilterMenu::~TFilterMenu()
 
 void TFilterMenu::ConnectMenuParametersToTree(ITreeView* menuTree)
 {
-    Guarded("ConnectMenuParametersToTree", [&] {
+    RunFilterOperation("ConnectMenuParametersToTree", [&] {
         if (!menuTree)
             return;
         menuTree->BeginUpdate();
@@ -100,7 +87,7 @@ int TFilterMenu::ImageIndex(const TCustomTreeObject* item, bool hot) const
 TFilterMenuChoice TFilterMenu::Choose(TCustomTreeObject* item)
 {
     TFilterMenuChoice choice = TFilterMenuChoice::None;
-    Guarded("FilterMenuTreeMouseDown", [&] {
+    RunFilterOperation("FilterMenuTreeMouseDown", [&] {
         if (!item)
             return;
         if (item == m_fromSelection.get()) {

@@ -11,18 +11,6 @@ namespace qy {
 
 namespace {
 
-// Runs an operation of the bar; a failure is reported under the operation's
-// name and ends it.
-template <class F> void Guarded(const char* method, F operation)
-{
-    try {
-        operation();
-    } catch (...) {
-        ReportSeriousError(QStringLiteral("TreeFilterTool"), QStringLiteral("TTreeFilterTool"),
-                           QString::fromLatin1(method));
-    }
-}
-
 // Brackets a change of many nodes in one update of the view.
 class TTreeUpdate
 {
@@ -47,6 +35,12 @@ private:
 const QString kLineEnd = QStringLiteral("\r\n");
 
 } // namespace
+
+void ReportFilterFailure(const char* method)
+{
+    ReportSeriousError(QStringLiteral("TreeFilterTool"), QStringLiteral("TTreeFilterTool"),
+                       QString::fromLatin1(method));
+}
 
 void SetNodeExpanded(ITreeView* tree, PTreeNode node, bool expanded)
 {
@@ -113,7 +107,7 @@ void TTreeFilter::FireFilterChange()
 
 void TTreeFilter::SetFilterActive(bool active)
 {
-    Guarded("SetFilterActive", [&] {
+    RunFilterOperation("SetFilterActive", [&] {
         m_switch = active;
         ConnectTreeObjects();
         FireFilterChange();
@@ -122,7 +116,7 @@ void TTreeFilter::SetFilterActive(bool active)
 
 void TTreeFilter::ConnectTreeObjects()
 {
-    Guarded("ConnectTreeObjects", [&] {
+    RunFilterOperation("ConnectTreeObjects", [&] {
         if (!m_tree)
             return;
         TTreeUpdate update(m_tree);
@@ -144,7 +138,7 @@ void TTreeFilter::ConnectTreeObjects()
 
 void TTreeFilter::UpdateCheckedCount()
 {
-    Guarded("UpdateCheckedCount", [&] {
+    RunFilterOperation("UpdateCheckedCount", [&] {
         m_counts.Active = 0;
         if (!m_tree)
             return;
@@ -156,7 +150,7 @@ void TTreeFilter::UpdateCheckedCount()
 
 void TTreeFilter::EnvokeEditor()
 {
-    Guarded("EnvokeEditor", [&] {
+    RunFilterOperation("EnvokeEditor", [&] {
         m_switch = true;
         m_filterType = TFilterType::Keyword;
         ConnectTreeObjects();
@@ -165,7 +159,7 @@ void TTreeFilter::EnvokeEditor()
 
 void TTreeFilter::SetEditedText(const QString& text)
 {
-    Guarded("FilterEditChange", [&] {
+    RunFilterOperation("FilterEditChange", [&] {
         m_filterText = text;
         ConnectTreeObjects();
         FireFilterChange();
@@ -174,7 +168,7 @@ void TTreeFilter::SetEditedText(const QString& text)
 
 void TTreeFilter::CollapseFilterBox()
 {
-    Guarded("WMLButtonDblClick", [&] {
+    RunFilterOperation("WMLButtonDblClick", [&] {
         m_collapsed = true;
         ConnectTreeObjects();
     });
@@ -183,7 +177,7 @@ void TTreeFilter::CollapseFilterBox()
 TFilterPress TTreeFilter::Press(TFilterBarObject object)
 {
     TFilterPress press;
-    Guarded("WMLButtonDown", [&] {
+    RunFilterOperation("WMLButtonDown", [&] {
         const bool panelPart = object == TFilterBarObject::Caption || object == TFilterBarObject::EmptyBar;
         if (!GetCanShowFilterTool()) {
             if (panelPart && m_panel) {
@@ -243,7 +237,7 @@ TFilterPress TTreeFilter::Press(TFilterBarObject object)
 
 void TTreeFilter::SaveInRecentList()
 {
-    Guarded("SaveInRecentList", [&] {
+    RunFilterOperation("SaveInRecentList", [&] {
         const QString active = GetActiveFilterText();
         if (active.isEmpty())
             return;
@@ -256,7 +250,7 @@ void TTreeFilter::SaveInRecentList()
 
 void TTreeFilter::ApplyRecentFilter(const QString& text)
 {
-    Guarded("FilterMenuTreeMouseDown", [&] {
+    RunFilterOperation("FilterMenuTreeMouseDown", [&] {
         if (text.isEmpty())
             return;
         if (text.startsWith(QLatin1Char('^'))) {
@@ -276,7 +270,7 @@ void TTreeFilter::ApplyRecentFilter(const QString& text)
 
 void TTreeFilter::CreateMagicFilter()
 {
-    Guarded("CreateMagicFilter", [&] {
+    RunFilterOperation("CreateMagicFilter", [&] {
         {
             TTreeUpdate update(m_tree);
             m_filterType = TFilterType::Magic;
@@ -298,7 +292,7 @@ void TTreeFilter::CreateMagicFilter()
 
 void TTreeFilter::ExpandTreeNodes()
 {
-    Guarded("ExpandTreeNodes", [&] {
+    RunFilterOperation("ExpandTreeNodes", [&] {
         if (!m_tree)
             return;
         TTreeUpdate update(m_tree);
@@ -312,7 +306,7 @@ void TTreeFilter::ExpandTreeNodes()
 
 void TTreeFilter::OptimiseView()
 {
-    Guarded("OptimiseView", [&] {
+    RunFilterOperation("OptimiseView", [&] {
         if (!m_tree)
             return;
         TTreeUpdate update(m_tree);
@@ -341,7 +335,7 @@ void TTreeFilter::OptimiseView()
 
 void TTreeFilter::ExpandParents(TCustomTreeObject* object)
 {
-    Guarded("ExpandParents", [&] {
+    RunFilterOperation("ExpandParents", [&] {
         for (TCustomContainerTreeObject* parent = object ? object->GetParent() : nullptr; parent;
              parent = parent->GetParent())
             parent->SetExpanded(true);
@@ -350,7 +344,7 @@ void TTreeFilter::ExpandParents(TCustomTreeObject* object)
 
 void TTreeFilter::ZoomTreeNode(PTreeNode node)
 {
-    Guarded("ZoomTreeNode", [&] {
+    RunFilterOperation("ZoomTreeNode", [&] {
         if (!m_tree)
             return;
         TTreeUpdate update(m_tree);

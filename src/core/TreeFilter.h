@@ -202,6 +202,19 @@ private:
     std::unique_ptr<TFilterMenu> m_menu;
 };
 
+// Runs an operation of the bar; a failure is reported (unit
+// "TreeFilterTool", class "TTreeFilterTool", the operation's name as
+// function, "There was a serious error in the function ...") and ends it.
+void ReportFilterFailure(const char* method);
+template <class F> void RunFilterOperation(const char* method, F operation)
+{
+    try {
+        operation();
+    } catch (...) {
+        ReportFilterFailure(method);
+    }
+}
+
 // Expands (or collapses) a node: through its container, so the container
 // remembers it, or directly in the view for any other object.
 void SetNodeExpanded(ITreeView* tree, PTreeNode node, bool expanded);

@@ -2,6 +2,7 @@
 
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
+#include "core/FileHistory.h"
 #include "core/FileTreeObject.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
@@ -369,6 +370,25 @@ void TProgramManager::CreateENSODataModule()
     }
 }
 
+namespace {
+// The program's recent-files list: the eight projects used last, kept under
+// the program's settings key.
+class TProgramFileHistory : public IFileHistory
+{
+public:
+    TProgramFileHistory(const QString& registryKey, TFileHistory::TClickHandler open, QSettings* settings)
+        : m_history(8, registryKey, std::move(open), settings)
+    {
+    }
+    void Add(const QString& path) override { m_history.Add(path); }
+    void Save() override { m_history.Save(); }
+    TFileHistory* GetRecentFiles() override { return &m_history; }
+
+private:
+    TFileHistory m_history;
+};
+} // namespace
+
 void TProgramManager::CreateFileHistory()
 {
     try {
@@ -377,6 +397,9 @@ void TProgramManager::CreateFileHistory()
         m_openFileCallback = [](const QString&) {};
         if (m_options.fileHistory)
             m_fileHistory = m_options.fileHistory();
+        else
+            m_fileHistory = SmartPointer<IFileHistory>(new TProgramFileHistory(
+                m_registryKey, [this](const QString& path) { OpenFile(path); }, m_options.settings));
     } catch (...) {
         m_fileHistory.Release();
         ReportError(QStringLiteral("TProgramManager"));

@@ -50,8 +50,8 @@ struct TProgramManagerOptions
     // The program file's name in the program directory; empty: the running
     // program's file name.
     QString programFileName;
-    // Where the file manager keeps its per-user settings; null: the
-    // application's settings under the registry key.
+    // Where the file manager and the recent-files list keep their per-user
+    // settings; null: the application's settings under the registry key.
     QSettings* settings = nullptr;
     // The host of the engine threads; null: synchronised calls run in the
     // calling thread (headless).
@@ -68,7 +68,8 @@ struct TProgramManagerOptions
     // Given the ENSO file ("Data - Climate/ENSO/SOIValues.txt" in the program
     // directory); empty: the system's own store, read by the predictor module.
     std::function<SmartPointer<IENSOStorage>(const QString&)> ensoStorage;
-    // Only used when there is a main window.
+    // Only used when there is a main window; empty: the program's own list
+    // of the eight projects used last, opening a chosen one.
     TServiceFactory<IFileHistory> fileHistory;
 };
 

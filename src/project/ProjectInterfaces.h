@@ -22,6 +22,7 @@
 namespace qy {
 
 class TCustomContainerTreeObject;
+class TFileHistory;
 class TCustomTreeObject;
 class TDataContainerTreeObject;
 class TFileManager;
@@ -227,6 +228,8 @@ public:
     virtual void Add(const QString& /*path*/) {}
     // Writes the list to the per-user settings.
     virtual void Save() {}
+    // The list the main window shows in its File menu; null when there is none.
+    virtual TFileHistory* GetRecentFiles() { return nullptr; }
 };
 
 // The main window as the program manager sees it at construction; null in

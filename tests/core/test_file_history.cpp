@@ -124,3 +124,25 @@ TEST_F(FileHistoryTest, AFailedSaveIsReportedAndKeepsTheList)
     EXPECT_EQ(capture.Messages().front().first, TMessageKind::Error);
     EXPECT_EQ(history.GetList(), QStringList{QStringLiteral("/p/one.qyp")});
 }
+
+TEST_F(FileHistoryTest, ChoosingAnItemOpensItsFileWhichBecomesCurrent)
+{
+    settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    std::unique_ptr<TFileHistory> history;
+    // As the program opens a chosen file: it is added to the very list it came from.
+    history = std::make_unique<TFileHistory>(
+        8, QString(),
+        [&](const QString& name) {
+            history->Add(name);
+            clicked << name;
+        },
+        settings.get());
+    for (const QString& name : Names(3))
+        history->Add(name);
+    history->Save(); // p3, p2, p1
+    history->MenuItemClick(2);
+    EXPECT_EQ(clicked, QStringList{Names(3)[0]});
+    EXPECT_EQ(history->GetCurrentFileName(), Names(3)[0]);
+    history->Save();
+    EXPECT_EQ(history->GetList(), (QStringList{Names(3)[0], Names(3)[2], Names(3)[1]}));
+}

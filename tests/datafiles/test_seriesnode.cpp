@@ -99,6 +99,7 @@ TEST_F(SeriesNodeTest, FilterText)
         {"rain | evap", true, true, true},
         {"RAIN", true, false, true},
         {"^99", false, false, false},
+        {"^1050\r\n1070\r\n", true, false, true},
     };
     for (const Case& k : cases) {
         const QString f = QString::fromLatin1(k.filter);
@@ -106,6 +107,22 @@ TEST_F(SeriesNodeTest, FilterText)
         EXPECT_EQ(b.CanConnectFilteredToTree(f), k.b) << k.filter;
         EXPECT_EQ(c.CanConnectFilteredToTree(f), k.c) << k.filter;
     }
+}
+
+TEST_F(SeriesNodeTest, SelectionFilterNumberAndOptimising)
+{
+    TTimeSeriesToolbox rain(1050, QStringLiteral("Rainfall"), QStringLiteral("(mm)"), QStringLiteral("Rain"));
+    TTimeSeriesTreeObject output(nullptr, &rain), column(nullptr, nullptr);
+    column.SetIndex(4);
+    EXPECT_EQ(output.GetSelectionFilterNumber(), std::nullopt) << "not ticked";
+    output.SetCheckState(kCheckStateChecked);
+    column.SetCheckState(kCheckStateChecked);
+    EXPECT_EQ(output.GetSelectionFilterNumber(), std::optional<int>(1050)) << "an output: its code";
+    EXPECT_EQ(column.GetSelectionFilterNumber(), std::optional<int>(4)) << "a file column: its number";
+    output.SetCheckType(kCheckTypeNone);
+    EXPECT_EQ(output.GetOptimiseAction(), TOptimiseAction::Leave) << "no check box shown";
+    output.SetCheckType(kCheckTypeCheckBox);
+    EXPECT_EQ(output.GetOptimiseAction(), TOptimiseAction::ExpandParents);
 }
 
 TEST_F(SeriesNodeTest, TickingActivatesOutput)

@@ -1,6 +1,8 @@
 #include "ProjectTestSupport.h"
 
 #include "core/ApplicationObject.h"
+#include "core/FileHistory.h"
+#include "core/Formats.h"
 #include "data/DataDefinition.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
@@ -183,6 +185,25 @@ TEST_F(ProgramManagerTest, WithAMainWindowTheRecentFilesAndPicturesAreWired)
     TProgramManager pm(o);
     EXPECT_NE(pm.GetFileHistory(), nullptr);
     EXPECT_EQ(pm.GetDataDefinitionManager()->GetImageList(), &window.images);
+}
+
+TEST_F(ProgramManagerTest, TheOwnRecentFilesListReadsTheUserSettings)
+{
+    FakeMainWindow window;
+    QSettings settings(dir.filePath("user.ini"), QSettings::IniFormat);
+    QStringList stored;
+    for (int i = 1; i <= 9; ++i)
+        stored << dir.filePath(QStringLiteral("site %1.qyp").arg(i));
+    settings.setValue("FileHistory/Data", JoinCommaText(stored));
+    TProgramManagerOptions o = Headless();
+    o.mainWindow = &window;
+    o.settings = &settings;
+    TProgramManager pm(o);
+    ASSERT_NE(pm.GetFileHistory(), nullptr);
+    TFileHistory* recent = pm.GetFileHistory()->GetRecentFiles();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->GetLimit(), 8);
+    EXPECT_EQ(recent->GetList(), stored.mid(0, 8));
 }
 
 TEST_F(ProgramManagerTest, EngineSourcesLoadedFromTheCodeFolderMissingOnesSkipped)

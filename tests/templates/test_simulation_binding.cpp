@@ -627,9 +627,17 @@ TEST_F(SimulationTest, FilterAssignAndOldPointerForm)
     };
     const Case cases[] = {{"", true},           {"^3,7", true},          {"^1,2", false},
                           {"wheat clay", true}, {"wheat barley", false}, {"wheat barley|", true},
-                          {"^x", true}};
+                          {"^x", true},           {"^3\r\n7\r\n", true}, {"^1\r\n2\r\n", false}};
     for (const Case& c : cases)
         EXPECT_EQ(sim.CanConnectFilteredToTree(QString::fromLatin1(c.filter)), c.shown) << c.filter;
+    // A filter from the selection takes a ticked simulation's number, and
+    // optimising a view shows a ticked simulation.
+    EXPECT_EQ(sim.GetSelectionFilterNumber(), std::nullopt);
+    EXPECT_EQ(sim.GetOptimiseAction(), TOptimiseAction::Leave);
+    sim.SetCheckState(kCheckStateChecked);
+    EXPECT_EQ(sim.GetSelectionFilterNumber(), std::optional<int>(3));
+    EXPECT_EQ(sim.GetOptimiseAction(), TOptimiseAction::ExpandParents);
+    sim.SetCheckState(kCheckStateUnchecked);
 
     // A copy takes links, overrides, years and evaporation settings.
     TOverrideParameter* o = sim.GetSoilPointer()->AddOverrideParameter();
