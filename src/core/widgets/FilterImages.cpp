@@ -147,13 +147,22 @@ void DrawShape(QPainter& p, const TImageSpec& s)
     }
 }
 
-template <class Draw> QPixmap Paint(int width, int height, Draw draw)
+// The image of one list, drawn at its first use and kept for the life of the
+// process: pixmaps must not outlive the application object, so the caches
+// are never destroyed.
+template <class Draw> QPixmap Cached(QHash<int, QPixmap>& cache, int index, int width, int height, Draw draw)
 {
+    auto it = cache.find(index);
+    if (it != cache.end())
+        return *it;
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
+    {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+    }
+    cache.insert(index, pixmap);
     return pixmap;
 }
 
@@ -161,24 +170,14 @@ template <class Draw> QPixmap Paint(int width, int height, Draw draw)
 
 QPixmap FilterImage(int index)
 {
-    // Kept for the life of the process: pixmaps must not outlive the
-    // application object, so the cache is never destroyed.
     static auto* cache = new QHash<int, QPixmap>;
-    auto it = cache->find(index);
-    if (it != cache->end())
-        return *it;
-    const QPixmap pixmap = Paint(16, 16, [index](QPainter& p) { DrawShape(p, SpecOf(index)); });
-    cache->insert(index, pixmap);
-    return pixmap;
+    return Cached(*cache, index, 16, 16, [index](QPainter& p) { DrawShape(p, SpecOf(index)); });
 }
 
 QPixmap FilterDropImage(int index)
 {
     static auto* cache = new QHash<int, QPixmap>;
-    auto it = cache->find(index);
-    if (it != cache->end())
-        return *it;
-    const QPixmap pixmap = Paint(20, 16, [index](QPainter& p) {
+    return Cached(*cache, index, 20, 16, [index](QPainter& p) {
         const bool faint = index == 2;
         const QColor colour = index == 1 ? QColor(40, 110, 220) : faint ? QColor(190, 190, 190) : QColor(90, 90, 90);
         p.setPen(QPen(colour.darker(130), 1));
@@ -193,8 +192,6 @@ QPixmap FilterDropImage(int index)
         p.setBrush(colour);
         p.drawPath(arrow);
     });
-    cache->insert(index, pixmap);
-    return pixmap;
 }
 
 } // namespace qy
