@@ -1,4 +1,5 @@
 #include "batch/BatchRun.h"
+#include "batch/RunTotals.h"
 
 #include "core/ErrorReport.h"
 #include "engine/EngineInterfaces.h"
@@ -43,19 +44,6 @@ public:
 private:
     const TBatchRunItem& m_item;
     IEngineOutput* m_output;
-};
-
-// Collects what an engine reports about its simulation.
-class TCollectingReporter : public IErrorReporter
-{
-public:
-    TErrorChoice Report(const TErrorReport& report) override
-    {
-        lines.append(report.GetMessage());
-        return TErrorChoice::Continue;
-    }
-    void Message(const QString& text) override { lines.append(text); }
-    QStringList lines;
 };
 
 } // namespace
@@ -129,48 +117,6 @@ private:
         int item;
     };
 
-    // Run totals of the water balance and erosion, for the summary row: the
-    // engine values of the outputs of these codes.
-    struct TTotals
-    {
-        enum
-        {
-            kRain,
-            kIrrigation,
-            kRunoff,
-            kSoilEvaporation,
-            kTranspiration,
-            kDrainage,
-            kPotentialEvaporation,
-            kErosion,
-            kDeliveredErosion,
-            kCount
-        };
-        static constexpr int kCodes[kCount] = {OutputCode::Rainfall,
-                                               OutputCode::Irrigation,
-                                               OutputCode::Runoff,
-                                               OutputCode::SoilEvaporation,
-                                               OutputCode::Transpiration,
-                                               OutputCode::Drainage,
-                                               OutputCode::PotentialSoilEvaporation,
-                                               OutputCode::HillSlopeErosion,
-                                               OutputCode::OffSiteSedDel};
-        std::array<double, kCount> sum{};
-        int days = 0;
-        void Add(const TVELDRANSimulation& e)
-        {
-            static const std::array<const TOutputRow*, kCount> rows = [] {
-                std::array<const TOutputRow*, kCount> r{};
-                for (int i = 0; i < kCount; ++i)
-                    r[static_cast<std::size_t>(i)] = FindOutputRow(kCodes[i]);
-                return r;
-            }();
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                sum[i] += rows[i]->get(e, 0);
-            ++days;
-        }
-    };
-
     void Loop()
     {
         for (;;) {
@@ -203,7 +149,7 @@ private:
                 return false;
             }
             BindOutputs(item.info);
-            m_totals = TTotals{};
+            m_totals = TRunTotals{};
             bool ok = true;
             try {
                 m_engine->RunSimulation(0, 1);
@@ -303,28 +249,26 @@ private:
     TBatchSummaryRecord CollectSummaryValues() const
     {
         TBatchSummaryRecord record;
-        const TTotals& t = m_totals;
-        const auto& v = t.sum;
-        const double years = t.days / 365.25;
+        const TRunTotals& t = m_totals;
+        const double years = t.Years();
         record.years = static_cast<int>(years + 0.5);
         if (years <= 0)
             return record;
-        const double input = v[TTotals::kRain] + v[TTotals::kIrrigation];
-        auto percent = [input](double v) { return input > 0 ? static_cast<float>(v / input * 100.0) : 0.0f; };
-        auto annual = [years](double v) { return static_cast<float>(v / years); };
-        record.values[1] = annual(v[TTotals::kRain]);
-        record.values[2] = annual(v[TTotals::kIrrigation]);
-        record.values[3] = annual(v[TTotals::kRunoff]);
-        record.values[4] = annual(v[TTotals::kSoilEvaporation]);
-        record.values[5] = annual(v[TTotals::kTranspiration]);
-        record.values[6] = annual(v[TTotals::kDrainage]);
-        record.values[7] = percent(v[TTotals::kRunoff]);
-        record.values[8] = percent(v[TTotals::kSoilEvaporation]);
-        record.values[9] = percent(v[TTotals::kTranspiration]);
-        record.values[10] = percent(v[TTotals::kDrainage]);
-        record.values[11] = percent(v[TTotals::kPotentialEvaporation]);
-        record.values[12] = annual(v[TTotals::kErosion]);
-        record.values[13] = annual(v[TTotals::kDeliveredErosion]);
+        auto percent = [&t](int total) { return static_cast<float>(t.PercentOfInput(total)); };
+        auto annual = [&t](int total) { return static_cast<float>(t.Annual(total)); };
+        record.values[1] = annual(TRunTotals::kRain);
+        record.values[2] = annual(TRunTotals::kIrrigation);
+        record.values[3] = annual(TRunTotals::kRunoff);
+        record.values[4] = annual(TRunTotals::kSoilEvaporation);
+        record.values[5] = annual(TRunTotals::kTranspiration);
+        record.values[6] = annual(TRunTotals::kDrainage);
+        record.values[7] = percent(TRunTotals::kRunoff);
+        record.values[8] = percent(TRunTotals::kSoilEvaporation);
+        record.values[9] = percent(TRunTotals::kTranspiration);
+        record.values[10] = percent(TRunTotals::kDrainage);
+        record.values[11] = percent(TRunTotals::kPotentialEvaporation);
+        record.values[12] = annual(TRunTotals::kErosion);
+        record.values[13] = annual(TRunTotals::kDeliveredErosion);
         return record;
     }
 
@@ -334,7 +278,7 @@ private:
     std::unique_ptr<TBatchFileExporter> m_exporter;
     std::vector<TBound> m_bindings;
     std::vector<double> m_values;
-    TTotals m_totals;
+    TRunTotals m_totals;
     std::thread m_thread;
 };
 

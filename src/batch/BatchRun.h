@@ -14,6 +14,7 @@
 #include "batch/BatchFileExporter.h"
 #include "batch/BatchFileFormats.h"
 #include "batch/BatchSummaryFile.h"
+#include "core/ErrorReport.h"
 #include "core/SmartPointer.h"
 
 #include <QString>
@@ -47,6 +48,20 @@ public:
     // Called once, on the thread that finished the run (a worker, or the
     // starting thread for a run with nothing to do), after the files are written.
     virtual void RunFinished(bool /*completed*/, const QString& /*message*/) {}
+};
+
+// Collects what an engine reports about its simulation (a worker's engine
+// reports here instead of to a window).
+class TCollectingReporter : public IErrorReporter
+{
+public:
+    TErrorChoice Report(const TErrorReport& report) override
+    {
+        lines.append(report.GetMessage());
+        return TErrorChoice::Continue;
+    }
+    void Message(const QString& text) override { lines.append(text); }
+    QStringList lines;
 };
 
 // Writes progress to standard output, and failures and simulation warnings to standard error.

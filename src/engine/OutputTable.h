@@ -49,11 +49,11 @@ struct TOutputRow
     TOutputLocator locate = nullptr;
 };
 
-// The codes the batch totals add up.
+// The codes the run totals add up.
 namespace OutputCode {
 inline constexpr int Rainfall = 1050, Irrigation = 1001, Runoff = 1002, SoilEvaporation = 1004,
                      Transpiration = 1006, Drainage = 1009, PotentialSoilEvaporation = 1040,
-                     HillSlopeErosion = 1017, OffSiteSedDel = 1099;
+                     HillSlopeErosion = 1017, OffSiteSedDel = 1099, Overflow = 1011, LateralFlow = 1012;
 }
 
 // Every row, in the order of a batch simulation file's columns.

@@ -9,6 +9,8 @@ std::shared_ptr<ITemplatePrompt>& PromptSlot()
     return prompt;
 }
 
+thread_local const std::vector<TSensitivityTrialValue>* tTrials = nullptr;
+
 TSensitivityTrialReader& TrialSlot()
 {
     static TSensitivityTrialReader reader;
@@ -40,6 +42,29 @@ bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& valu
     if (!parameter || !TrialSlot())
         return false;
     return TrialSlot()(parameter, value, layer);
+}
+
+TSensitivityTrialScope::TSensitivityTrialScope(const std::vector<TSensitivityTrialValue>& values)
+{
+    tTrials = &values;
+}
+
+TSensitivityTrialScope::~TSensitivityTrialScope()
+{
+    tTrials = nullptr;
+}
+
+bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, TSensitivityAnalysisParameter* parameter,
+                          double& value, int& layer)
+{
+    if (tTrials && node)
+        for (const TSensitivityTrialValue& trial : *tTrials)
+            if (trial.node == node) {
+                value = trial.value;
+                layer = trial.layer;
+                return true;
+            }
+    return ReadSensitivityTrial(parameter, value, layer);
 }
 
 } // namespace qy

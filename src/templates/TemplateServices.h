@@ -21,6 +21,7 @@ class TFileManager;
 class TDataDefinitionManager;
 class TSimulationObject;
 class TSensitivityAnalysisParameter;
+class TCustomFormatTreeObject;
 
 class ITemplateProject
 {
@@ -106,5 +107,30 @@ using TSensitivityTrialReader =
 void SetSensitivityTrialReader(TSensitivityTrialReader reader);
 // True (with value and layer) when the parameter has a trial value.
 bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& value, int& layer);
+
+// The trial values of one sensitivity run, keyed by the parameter node each
+// replaces (layer: the element of a per-layer node, negative for none).
+struct TSensitivityTrialValue
+{
+    const TCustomFormatTreeObject* node = nullptr;
+    double value = 0.0;
+    int layer = -1;
+};
+// Installs trial values on the calling thread for the scope's life: a worker
+// binding a simulation into its own engine gives each node it varies the
+// trial value there, so the value reaches that engine only and no shared
+// node is ever written. Scopes do not nest.
+class TSensitivityTrialScope
+{
+public:
+    explicit TSensitivityTrialScope(const std::vector<TSensitivityTrialValue>& values);
+    ~TSensitivityTrialScope();
+    TSensitivityTrialScope(const TSensitivityTrialScope&) = delete;
+    TSensitivityTrialScope& operator=(const TSensitivityTrialScope&) = delete;
+};
+// The calling thread's trial value of the node first, then the node's own
+// link through the installed reader.
+bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, TSensitivityAnalysisParameter* parameter,
+                          double& value, int& layer);
 
 } // namespace qy

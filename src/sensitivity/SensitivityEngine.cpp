@@ -1,0 +1,402 @@
+#include "sensitivity/SensitivityEngine.h"
+
+#include "batch/BatchRun.h"
+#include "engine/SimulationInputs.h"
+#include "core/ErrorReport.h"
+#include "sensitivity/SensitivityAnalysisObject.h"
+#include "templates/TemplateServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace qy {
+
+namespace {
+const QString kUnit = QStringLiteral("SensitivityAnalysisEngine");
+const QString kClass = QStringLiteral("TSensitivityAnalysisEngine");
+// A trial's bound inputs as the engine loads a simulation: nothing here reads a node.
+class TTrialSource : public ISimulationSource
+{
+public:
+    explicit TTrialSource(const TSimulationInputs& inputs) : m_inputs(inputs) {}
+    bool CanRun() const override { return true; }
+    bool GetReadyToSimulate() const override { return true; }
+    int GetIndex() const override { return 0; }
+    QString GetName() const override { return QStringLiteral("Sensitivity trial"); }
+    TVegetationModel GetVegetationModel() const override { return m_inputs.VegetationModel; }
+    bool ConnectParametersToModel(TSimulationInputs& inputs) override
+    {
+        inputs = m_inputs;
+        return true;
+    }
+
+private:
+    const TSimulationInputs& m_inputs;
+};
+
+} // namespace
+
+std::shared_ptr<const TSimulationInputs> BindTrialInputs(ISimulationSource& simulation,
+                                                         const std::vector<TSensitivityTrialValue>& values)
+{
+    if (!simulation.GetReadyToSimulate())
+        return nullptr;
+    auto inputs = std::make_shared<TSimulationInputs>();
+    // The trial values reach this record only; the nodes keep their own.
+    TSensitivityTrialScope scope(values);
+    try {
+        if (!simulation.ConnectParametersToModel(*inputs))
+            return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    return inputs;
+}
+
+// ---- The model engine -------------------------------------------------------------------------------
+
+TVELDRANSensitivityAnalysisEngine::TVELDRANSensitivityAnalysisEngine()
+{
+    NoGUI = true;
+}
+
+void TVELDRANSensitivityAnalysisEngine::UpdateOutputParameters()
+{
+    m_totals.Add(*this);
+    TVELDRANSimulation::UpdateOutputParameters();
+}
+
+bool TVELDRANSensitivityAnalysisEngine::RunTrial(const TSensitivityTrial& trial, QString* error)
+{
+    auto reporter = std::make_shared<TCollectingReporter>();
+    SetReporter(reporter);
+    m_totals = TRunTotals{};
+    if (!trial.inputs) {
+        if (error)
+            *error = QStringLiteral("the simulation could not be connected");
+        return false;
+    }
+    TTrialSource source(*trial.inputs);
+    if (!LoadSimulation(&source)) {
+        if (error)
+            *error = reporter->lines.isEmpty() ? QStringLiteral("the simulation could not be connected")
+                                               : reporter->lines.join(QLatin1Char(' '));
+        return false;
+    }
+    try {
+        RunSimulation(0, 1);
+    } catch (...) {
+        if (error) {
+            QStringList lines;
+            for (const std::string& line : GetErrorList())
+                lines.append(QString::fromStdString(line));
+            *error = lines.isEmpty() ? QStringLiteral("a day of the simulation failed") : lines.join(QLatin1Char(' '));
+        }
+        return false;
+    }
+    return true;
+}
+
+// ---- The sensitivity thread -------------------------------------------------------------------------
+
+TSensitivityAnalysisEngine::TSensitivityAnalysisEngine(std::shared_ptr<IEngineHost> host, int workers)
+    : m_host(host ? std::move(host) : std::make_shared<TDirectEngineHost>()), m_workers(workers)
+{
+    m_thread = std::thread([this] { Execute(); });
+}
+
+TSensitivityAnalysisEngine::~TSensitivityAnalysisEngine()
+{
+    m_abort.store(true);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_terminate = true;
+    }
+    m_wake.notify_all();
+    // A pass may wait for a main-thread step: keep serving them until it has ended.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_busy) {
+        m_idle.wait_for(lock, std::chrono::milliseconds(5));
+        lock.unlock();
+        m_host->ProcessPendingCalls();
+        lock.lock();
+    }
+    lock.unlock();
+    m_thread.join();
+}
+
+void TSensitivityAnalysisEngine::SetAnalysisObject(TSensitivityAnalysisObject* analysis)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_analysis = analysis;
+}
+
+TSensitivityAnalysisObject* TSensitivityAnalysisEngine::GetAnalysisObject() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_analysis;
+}
+
+void TSensitivityAnalysisEngine::Abort()
+{
+    m_abort.store(true);
+}
+
+void TSensitivityAnalysisEngine::ResumeIfSuspended()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_requests;
+    }
+    m_wake.notify_all();
+}
+
+void TSensitivityAnalysisEngine::Start(TSensitivityAnalysisObject* analysis)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_analysis = analysis;
+        m_abort.store(true);
+        ++m_requests;
+    }
+    m_wake.notify_all();
+}
+
+bool TSensitivityAnalysisEngine::WaitUntilIdle(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_busy || m_taken < m_requests) {
+        if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        m_idle.wait_for(lock, std::chrono::milliseconds(5));
+        lock.unlock();
+        m_host->ProcessPendingCalls();
+        lock.lock();
+    }
+    return true;
+}
+
+void TSensitivityAnalysisEngine::SetWorkerCount(int workers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_workers = workers;
+}
+
+int TSensitivityAnalysisEngine::GetWorkerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return m_workers > 0 ? m_workers : hardware;
+}
+
+QString TSensitivityAnalysisEngine::GetLastFailure() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastFailure;
+}
+
+void TSensitivityAnalysisEngine::OnMainThread(const std::function<void()>& work)
+{
+    m_host->Synchronise(work);
+}
+
+void TSensitivityAnalysisEngine::Execute()
+{
+    for (;;) {
+        TSensitivityAnalysisObject* analysis = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_terminate || m_taken < m_requests; });
+            if (m_terminate)
+                break;
+            m_taken = m_requests;
+            m_busy = true;
+            m_abort.store(false);
+            analysis = m_analysis;
+        }
+        try {
+            RunAnalysis(analysis);
+        } catch (const std::exception& e) {
+            // The pass is over; the thread keeps serving later analyses.
+            const QString message = QStringLiteral("An error has occurred in the execution thread of the "
+                                                   "simulation.\n") + QString::fromLocal8Bit(e.what());
+            m_running.store(false);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_lastFailure = message;
+            }
+            OnMainThread([&message] { ReportError(kUnit, kClass, QStringLiteral("Execute"), message); });
+            if (m_observer)
+                m_observer->PassEnded();
+        }
+        bool idle = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            idle = m_taken == m_requests;
+        }
+        // A pass aborted with no analysis waiting after it ends here.
+        if (idle && m_running.exchange(false) && m_observer)
+            m_observer->PassEnded();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy = false;
+        }
+        m_idle.notify_all();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_busy = false;
+    m_idle.notify_all();
+}
+
+void TSensitivityAnalysisEngine::SetProgress(int percent)
+{
+    if (percent == m_lastPercent)
+        return;
+    m_lastPercent = percent;
+    if (m_observer)
+        m_observer->Progress(percent);
+}
+
+void TSensitivityAnalysisEngine::RunAnalysis(TSensitivityAnalysisObject* analysis)
+{
+    if (!analysis)
+        return;
+    const auto aborted = [this] { return m_abort.load(); };
+    m_running.store(true);
+    m_lastPercent = -1;
+    if (m_observer)
+        m_observer->PassStarted();
+    bool prepared = false;
+    OnMainThread([&] { prepared = analysis->PrepareRun(); });
+    if (aborted())
+        return;
+    if (prepared) {
+        TSensitivityTrial trial = analysis->MakeTrial(-1, -1, -1);
+        OnMainThread([&] { analysis->BindTrial(trial); });
+        TVELDRANSensitivityAnalysisEngine engine;
+        TTrialResponses responses;
+        const bool base = analysis->RunTrial(trial, engine, responses) && analysis->RecordTrial(trial, responses);
+        if (aborted())
+            return;
+        if (base && !RunCombinations(*analysis))
+            return;
+    }
+    SetProgress(100);
+    OnMainThread([&] {
+        analysis->SaveToFile();
+        analysis->FinishRun();
+    });
+    m_running.store(false);
+    if (m_observer)
+        m_observer->PassEnded();
+}
+
+bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& analysis)
+{
+    const std::vector<std::array<int, 3>> steps = analysis.RunSteps();
+    const int total = static_cast<int>(steps.size());
+    if (total == 0)
+        return true;
+    std::vector<TSensitivityTrial> trials;
+    trials.reserve(steps.size());
+    for (const std::array<int, 3>& s : steps)
+        trials.push_back(analysis.MakeTrial(s[0], s[1], s[2]));
+
+    struct TOutcome
+    {
+        bool done = false;
+        bool ok = false;
+        TTrialResponses responses;
+    };
+    std::vector<TOutcome> outcomes(trials.size());
+    std::mutex lock;
+    std::condition_variable changed;
+    int bound = 0; // guarded by lock: trials [0, bound) are bound
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto halted = [&] { return stop.load() || m_abort.load(); };
+    const int workerCount = std::min(GetWorkerCount(), total);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(workerCount));
+    for (int w = 0; w < workerCount; ++w)
+        workers.emplace_back([&] {
+            TVELDRANSensitivityAnalysisEngine engine;
+            for (;;) {
+                const int i = next.fetch_add(1);
+                if (i >= total)
+                    break;
+                {
+                    std::unique_lock<std::mutex> g(lock);
+                    while (bound <= i && !halted())
+                        changed.wait_for(g, std::chrono::milliseconds(20));
+                }
+                if (halted())
+                    break;
+                TTrialResponses responses;
+                bool ok = false;
+                try {
+                    ok = analysis.RunTrial(trials[static_cast<std::size_t>(i)], engine, responses);
+                } catch (...) {
+                    ok = false;
+                }
+                {
+                    std::lock_guard<std::mutex> g(lock);
+                    TOutcome& o = outcomes[static_cast<std::size_t>(i)];
+                    o.done = true;
+                    o.ok = ok;
+                    o.responses = std::move(responses);
+                }
+                changed.notify_all();
+            }
+        });
+    const auto joinAll = [&] {
+        stop.store(true);
+        changed.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+    };
+    // Results are recorded in the order of the combinations: the extremes and
+    // the file do not depend on which worker finished first.
+    int recorded = 0;
+    const auto recordFinished = [&](bool wait) {
+        while (recorded < total) {
+            TOutcome outcome;
+            {
+                std::unique_lock<std::mutex> g(lock);
+                TOutcome& o = outcomes[static_cast<std::size_t>(recorded)];
+                while (wait && !o.done && !m_abort.load())
+                    changed.wait_for(g, std::chrono::milliseconds(20));
+                if (!o.done)
+                    return;
+                outcome = std::move(o);
+            }
+            if (outcome.ok)
+                analysis.RecordTrial(trials[static_cast<std::size_t>(recorded)], outcome.responses);
+            ++recorded;
+            SetProgress(static_cast<int>(static_cast<double>(recorded) / total * 100.0));
+        }
+    };
+    try {
+        // Each trial is bound in the main thread (its nodes live there) while
+        // the workers run the trials bound before it.
+        for (int i = 0; i < total && !m_abort.load(); ++i) {
+            OnMainThread([&] { analysis.BindTrial(trials[static_cast<std::size_t>(i)]); });
+            {
+                std::lock_guard<std::mutex> g(lock);
+                bound = i + 1;
+            }
+            changed.notify_all();
+            recordFinished(false);
+        }
+        recordFinished(true);
+    } catch (...) {
+        joinAll();
+        throw;
+    }
+    joinAll();
+    return recorded == total && !m_abort.load();
+}
+
+} // namespace qy

@@ -1,0 +1,145 @@
+#pragma once
+// TSensitivityAnalysisManager: the output manager of the sensitivity page.
+// It owns the sensitivity thread, starts analyses, supplies the callbacks
+// through which every analysis object runs and records its trials, and
+// builds the sensitivity report ("SensitivityAnalysisReport"), which the
+// style sheets listed in "Quillaby.ini" (section "SensitivityReports") turn
+// into the sensitivity window's text.
+//
+// A response is one number per output and run: the output's summary value
+// over the whole simulation period (a yearly average, or a share of the
+// water input), taken from the run's totals. Outputs the runs do not total
+// record nothing, and their cells keep 0.
+//
+// Threads: main thread, except the run callback (worker threads, several at
+// once) and the record callback (the sensitivity thread); prepare and finish
+// run in the main thread through the engine host.
+
+#include "project/ProjectInterfaces.h"
+#include "reports/ReportView.h"
+#include "reports/XMLTransformer.h"
+#include "sensitivity/SensitivityAnalysisObject.h"
+#include "sensitivity/SensitivityEngine.h"
+
+#include <QList>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qy {
+
+class TProgramManager;
+class TVeldranInputModule;
+class TQuillabyProject;
+class TSensitivityAnalysisDataArray;
+class TCustomToolbox;
+
+class TSensitivityAnalysisManager : public ISensitivityManager
+{
+public:
+    // `folder` is the program directory (the settings file is there); `host`
+    // runs the main-thread steps of the passes (null: headless); `workers`
+    // 0: one per processor.
+    explicit TSensitivityAnalysisManager(const QString& folder, std::shared_ptr<IEngineHost> host = nullptr,
+                                         int workers = 0);
+    // Writes the style-sheet list, then brings a running pass to rest.
+    ~TSensitivityAnalysisManager() override;
+    TSensitivityAnalysisManager(const TSensitivityAnalysisManager&) = delete;
+    TSensitivityAnalysisManager& operator=(const TSensitivityAnalysisManager&) = delete;
+
+    // The manager the analyses of newly made or read projects connect to (the latest made).
+    static TSensitivityAnalysisManager* Active();
+
+    // The program manager whose open project is reported (null: the process's).
+    void SetProgramManager(TProgramManager* programManager) { m_programManager = programManager; }
+    // Reports this project instead of the program manager's.
+    void SetProject(TQuillabyProject* project);
+    // The registry whose descriptors the callbacks use (null: the program manager's or the project's).
+    void SetInputModule(TVeldranInputModule* registry) { m_registry = registry; }
+    void SetView(IReportView* view) { m_view = view; }
+    void SetProgressObserver(ISensitivityProgress* observer) { m_engine->SetObserver(observer); }
+
+    int GetProjectPage() const override { return 3; }
+    void RefreshView() override { UpdateOutput(); }
+    bool IsRunning() const override;
+    // Hands the analysis to the sensitivity thread; a running pass stops first.
+    void StartAnalysis(TCustomContainerTreeObject* analysis) override;
+    TSensitivityAnalysisEngine* GetEngine() const { return m_engine.get(); }
+
+    // ---- Callbacks ------------------------------------------------------------------------------
+    // Binds the five callbacks of the analysis to this manager.
+    void ConnectAnalysis(TSensitivityAnalysisObject* analysis);
+    // The simulation must exist and be ready; notes the outputs each array records.
+    bool PrepareSimulation(TSensitivityAnalysisObject* analysis, TSimulationObject* simulation);
+    // Runs the trial in the worker's engine and takes each array's response.
+    bool RunSimulation(TSensitivityAnalysisObject* analysis, const TSensitivityTrial& trial,
+                       TVELDRANSensitivityAnalysisEngine& engine, TTrialResponses& responses);
+    bool FinishSimulation(TSensitivityAnalysisObject* analysis, TSimulationObject* simulation);
+    void CollectModelParameters(TSensitivityAnalysisObject* analysis);
+    void RecordResponse(TSensitivityAnalysisObject* analysis, TSimulationObject* simulation,
+                        TSensitivityAnalysisDataArray* array, int step1, int step2, int step3,
+                        std::optional<double> response);
+
+    // ---- Descriptor lists -----------------------------------------------------------------------
+    static void AddSensitivityDescriptors(const QList<TCustomToolbox*>* source, std::vector<TCustomToolbox*>& target);
+    std::vector<TCustomToolbox*> CollectInputParameters() const;
+    // The summary outputs; a descriptor's position is its output index.
+    std::vector<TCustomToolbox*> CollectOutputParameters() const;
+    // The response of a summary output key from a run's totals; none for an
+    // output the runs do not total.
+    static std::optional<double> SummaryResponse(const TRunTotals& totals, const QString& key);
+
+    // ---- Shown analyses and report --------------------------------------------------------------
+    void CollectShownAnalyses();
+    int GetShownAnalysisCount() const { return static_cast<int>(m_shown.size()); }
+    TSensitivityAnalysisObject* GetShownAnalysis(int i) const;
+    // Nothing while no style sheet is listed; otherwise the report is rebuilt and shown.
+    void UpdateOutput();
+    void GenerateCurrentReport();
+    void UpdateReportForm();
+    void AddAnalyses(pugi::xml_node root);
+    pugi::xml_node WriteNode(pugi::xml_node parent, TCustomTreeObject* node);
+    void WriteChildren(pugi::xml_node parent, TCustomContainerTreeObject* container);
+    TXMLTransformer* GetXMLTransformer() { return &m_transformer; }
+
+    // ---- Style-sheet list -----------------------------------------------------------------------
+    const QStringList& GetStyleSheets() const { return m_styleSheets; }
+    void ReadIniFile();
+    void WriteToIniFile();
+    void Initialise();
+    void ChangeReport(int index);
+    void CloseReport(int index);
+    void AddNewReportTemplate(const QString& path);
+
+private:
+    TQuillabyProject* CurrentProject() const;
+    TProgramManager* ProgramManager() const;
+    QString Expand(const QString& path) const;
+    const TVeldranInputModule* Registry() const;
+    void Report(const QString& function, const QString& message) const;
+
+    QString m_folder;
+    TProgramManager* m_programManager = nullptr;
+    TQuillabyProject* m_project = nullptr;
+    bool m_projectGiven = false;
+    TVeldranInputModule* m_registry = nullptr;
+    IReportView* m_view = nullptr;
+    TXMLTransformer m_transformer;
+    QStringList m_styleSheets;
+    std::vector<TSensitivityAnalysisObject*> m_shown;
+    // The output key each array of an analysis records, noted by the prepare step.
+    std::mutex m_keysLock;
+    std::map<const TSensitivityAnalysisObject*, std::vector<QString>> m_responseKeys; // guarded by m_keysLock
+    std::unique_ptr<TSensitivityAnalysisEngine> m_engine;
+};
+
+// Installs the sensitivity analysis and set-up record creators and the
+// sensitivity manager's factory in the program manager's options.
+void InstallSensitivitySubsystem(struct TProgramManagerOptions& options,
+                                 std::shared_ptr<IEngineHost> host = nullptr);
+// Installs only the two creators (analyses connect to the active manager).
+void InstallSensitivityCreators();
+
+} // namespace qy

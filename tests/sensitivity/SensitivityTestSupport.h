@@ -1,0 +1,83 @@
+#pragma once
+// Shared pieces of the sensitivity tests: a prompt that records what it is
+// asked, and a project in a temporary program folder whose sensitivity
+// folder makes analyses connected to a headless sensitivity manager.
+
+#include "project/ProjectTestSupport.h"
+
+#include "project/QuillabyProject.h"
+#include "sensitivity/SensitivityAnalysisObject.h"
+#include "sensitivity/SensitivityDataArray.h"
+#include "sensitivity/SensitivityManager.h"
+#include "sensitivity/SensitivityParameter.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qy::test {
+
+class TRecordingPrompt : public THeadlessProjectPrompt
+{
+public:
+    void ShowError(const QString& text) override { errors.append(text); }
+    bool AskYesNo(const QString& text) override
+    {
+        questions.append(text);
+        return answerYes;
+    }
+    QStringList errors, questions;
+    bool answerYes = false;
+};
+
+class SensitivityProjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        prompt = std::make_shared<TRecordingPrompt>();
+        SetProjectPrompt(prompt);
+        InstallSensitivityCreators();
+        services = std::make_unique<FakeProjectServices>(dir.path());
+        services->sensitivityManager = true;
+        manager = std::make_unique<TSensitivityAnalysisManager>(dir.path(), nullptr, 2);
+        project = std::make_unique<TQuillabyProject>(services.get());
+        manager->SetProject(project.get());
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        project.reset();
+        SetSensitivityAnalysisCreator(nullptr);
+        SetSensitivitySetupRecordCreator(nullptr);
+        SetProjectPrompt(nullptr);
+    }
+
+    // A new analysis in the project's folder, as the set-up makes one.
+    TSensitivityAnalysisObject* NewAnalysis(TQuillabyProject& p)
+    {
+        auto* a = dynamic_cast<TSensitivityAnalysisObject*>(p.AddTemplateObject(p.GetSensitivityAnalysesFolder()));
+        EXPECT_NE(a, nullptr);
+        return a;
+    }
+    // A parameter without a bound node, over the values text.
+    static TSensitivityAnalysisParameter* AddFreeParameter(TSensitivityAnalysisObject* a, const QString& name,
+                                                         double model, const QString& values)
+    {
+        auto* p = new TSensitivityAnalysisParameter(a->GetParametersFolder());
+        p->SetName(name);
+        p->SetModelValue(model);
+        p->SetValuesText(values);
+        p->ResetParameter();
+        return p;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<TRecordingPrompt> prompt;
+    std::unique_ptr<FakeProjectServices> services;
+    std::unique_ptr<TSensitivityAnalysisManager> manager;
+    std::unique_ptr<TQuillabyProject> project;
+};
+
+} // namespace qy::test
