@@ -554,6 +554,11 @@ void TSensitivityAnalysisObject::ConnectToTree(ITreeView* tree)
     RestoreExpanded();
 }
 
+void TSensitivityAnalysisObject::ConnectFilteredToTree(ITreeView* tree, const QString&, TFilterCounts&)
+{
+    ConnectToTree(tree);
+}
+
 bool TSensitivityAnalysisObject::CanShowPopupMenu(TPoint, const THitInfo&) const
 {
     return true;

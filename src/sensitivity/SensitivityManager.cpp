@@ -524,6 +524,30 @@ void TSensitivityAnalysisManager::UpdateReportForm()
     }
 }
 
+// ---- Saved parameter analyses ----------------------------------------------------------------------------
+
+std::optional<TSensitivityAnalysisManager::TParameterAnalysisDefinition>
+TSensitivityAnalysisManager::OpenParameterAnalysis(const QString& path)
+{
+    QString file = path;
+    file.replace(QStringLiteral("%20"), QStringLiteral(" "));
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(NativeFilePath(file).toStdString().c_str());
+    if (!parsed) {
+        Report(QStringLiteral("OpenParameterAnalysis"),
+               QStringLiteral("There was an error opening the parameter analysis \"%1\": %2")
+                   .arg(file, QString::fromUtf8(parsed.description())));
+        return std::nullopt;
+    }
+    TParameterAnalysisDefinition definition;
+    if (const pugi::xml_node d = document.document_element().child("Definition"))
+        for (int i = 0; i < 3; ++i)
+            definition.gridSizes[static_cast<std::size_t>(i)] =
+                ParseInt(ElementText(d.child(("GridSize" + std::to_string(i + 1)).c_str()))).value_or(0);
+    UpdateOutput();
+    return definition;
+}
+
 // ---- Style-sheet list ------------------------------------------------------------------------------------
 
 void TSensitivityAnalysisManager::ReadIniFile()

@@ -23,7 +23,9 @@
 
 #include <QList>
 #include <QStringList>
+#include <array>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -103,6 +105,18 @@ public:
     pugi::xml_node WriteNode(pugi::xml_node parent, TCustomTreeObject* node);
     void WriteChildren(pugi::xml_node parent, TCustomContainerTreeObject* container);
     TXMLTransformer* GetXMLTransformer() { return &m_transformer; }
+
+    // ---- Saved parameter analyses -------------------------------------------------------------
+    // The grid sizes of a saved parameter analysis (".pad"): "Definition" with
+    // "GridSize1".."GridSize3" under the document element (0 when missing or
+    // not a number). Nothing uses them further yet.
+    struct TParameterAnalysisDefinition
+    {
+        std::array<int, 3> gridSizes{0, 0, 0};
+    };
+    // Reads the file ("%20" in the path stands for a blank), then updates the
+    // output; none (reported) when the file cannot be read.
+    std::optional<TParameterAnalysisDefinition> OpenParameterAnalysis(const QString& path);
 
     // ---- Style-sheet list -----------------------------------------------------------------------
     const QStringList& GetStyleSheets() const { return m_styleSheets; }

@@ -262,3 +262,19 @@ TEST_F(SensitivityReportTest, StyleSheetsTurnTheReportIntoHtml)
     EXPECT_EQ(prompt->errors[0], QStringLiteral("The report template  that you are trying to use could not be "
                                                 "found.\nTry and add a new template to enable reporting."));
 }
+
+TEST_F(SensitivityReportTest, SavedParameterAnalysesGiveTheirGridSizes)
+{
+    MessageCapture capture;
+    const QString path = dir.filePath(QStringLiteral("saved analysis.pad"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<ParameterAnalysis><Definition><GridSize1>5</GridSize1><GridSize3>x</GridSize3></Definition>"
+               "</ParameterAnalysis>");
+    file.close();
+    const auto definition = manager->OpenParameterAnalysis(QString(path).replace(' ', QStringLiteral("%20")));
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->gridSizes, (std::array<int, 3>{5, 0, 0}));
+    EXPECT_FALSE(manager->OpenParameterAnalysis(dir.filePath(QStringLiteral("none.pad"))));
+    EXPECT_EQ(capture.Reports().size(), 1u);
+}
