@@ -269,6 +269,18 @@ private:
         record.values[11] = percent(TRunTotals::kPotentialEvaporation);
         record.values[12] = annual(TRunTotals::kErosion);
         record.values[13] = annual(TRunTotals::kDeliveredErosion);
+        // The first three pesticides' yearly values (UpdateSummaries ran at the
+        // end of the run); the event mean concentration is the run's losses
+        // over its runoff.
+        for (int i = 0; i < 3; ++i)
+            if (const TPesticideObject* p = m_engine->GetPesticide(i)) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                record.values[51 + k] = static_cast<float>(p->AvgPestLoadTot);
+                record.values[54 + k] = static_cast<float>(p->AvgPestLoadWat);
+                record.values[57 + k] = static_cast<float>(p->ProductApplic);
+                record.values[60 + k] = static_cast<float>(p->LossAppRatio);
+                record.values[63 + k] = static_cast<float>(p->AvgCombinedPestConcInRunoff);
+            }
         return record;
     }
 

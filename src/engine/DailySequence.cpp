@@ -338,6 +338,16 @@ void TVELDRANSimulation::InitialiseSummaries()
     FallowCoverDays = 0;
     PlantingsInRun = 0;
     ResidueCoverAtPlantingSum = 0.0;
+    for (auto& p : PesticideList)
+        p->ClearPesticideSummary();
+}
+
+void TVELDRANSimulation::UpdateSummaries()
+{
+    for (auto& p : PesticideList)
+        p->UpdatePesticideSummary();
+    if (IEngineOutput* out = GetOutputObject())
+        out->WriteSummaries(*this);
 }
 
 void TVELDRANSimulation::UpdateCropWaterBalance()

@@ -55,4 +55,14 @@ TTillageInputs* TSimulationInputs::GetTillage(int i)
     return i >= 0 && i < TillageCount() ? &Tillages[static_cast<std::size_t>(i)] : nullptr;
 }
 
+void TSimulationInputs::SetPesticideCount(int count)
+{
+    Pesticides.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+}
+
+TPesticideInputs* TSimulationInputs::GetPesticide(int i)
+{
+    return i >= 0 && i < PesticideCount() ? &Pesticides[static_cast<std::size_t>(i)] : nullptr;
+}
+
 } // namespace qy

@@ -16,6 +16,7 @@
 #include "CurveVegetation.h"
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "PesticideObject.h"
 #include "TillageObject.h"
 #include "VegetationObjects.h"
 
@@ -50,7 +51,8 @@ struct TSimulationInputs : TEngineInputs
     std::vector<TCropInputs> Crops;
     // One entry per tillage option.
     std::vector<TTillageInputs> Tillages;
-    int PesticideCount = 0;
+    // One entry per pesticide option.
+    std::vector<TPesticideInputs> Pesticides;
     // Warnings of the binding, shown with the run's own warnings.
     std::vector<std::string> Warnings;
 
@@ -69,6 +71,10 @@ struct TSimulationInputs : TEngineInputs
     int TillageCount() const { return static_cast<int>(Tillages.size()); }
     // The inputs of tillage option i; none out of range.
     TTillageInputs* GetTillage(int i);
+    void SetPesticideCount(int count);
+    int PesticideCount() const { return static_cast<int>(Pesticides.size()); }
+    // The inputs of pesticide option i; none out of range.
+    TPesticideInputs* GetPesticide(int i);
     void AddWarning(const std::string& line) { Warnings.push_back(line); }
 };
 

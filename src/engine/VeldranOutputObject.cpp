@@ -378,6 +378,35 @@ TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTree
     return m_reportValues.back().get();
 }
 
+void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
+{
+    if (!m_reportTreeBuilt || !GetPesticideSummaries())
+        return;
+    try {
+        SetPesticideSummaryCount(e.PesticideCount());
+        for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i) {
+            const TPesticideObject& p = *e.GetPesticide(i);
+            TPesticideSummaryParameters& s = *m_pesticideSummaries[static_cast<std::size_t>(i)];
+            s.PestApplic->SetValue(static_cast<int>(p.PestApplic));
+            s.ProductApplic->SetValue(p.ProductApplic);
+            s.AvgBoundPestConcInRunoff->SetValue(p.AvgBoundPestConcInRunoff);
+            s.AvgUnboundPestConcInRunoff->SetValue(p.AvgUnboundPestConcInRunoff);
+            s.AvgCombinedPestConcInRunoff->SetValue(p.AvgCombinedPestConcInRunoff);
+            s.AvgPestLoadWat->SetValue(p.AvgPestLoadWat);
+            s.AvgPestLoadSed->SetValue(p.AvgPestLoadSed);
+            s.AvgPestLoadTot->SetValue(p.AvgPestLoadTot);
+            s.LossAppRatio->SetValue(p.LossAppRatio);
+            s.DaysCrit1->SetValue(p.DaysCrit1);
+            s.DaysCrit2->SetValue(p.DaysCrit2);
+            s.DaysCrit3->SetValue(p.DaysCrit3);
+            s.DaysCrit4->SetValue(p.DaysCrit4);
+            s.PestEMC->SetValue(kEngineMissing); // no event mean concentration is worked out
+        }
+    } catch (...) {
+        // A summary that cannot be shown leaves the run's results as they are.
+    }
+}
+
 void TVeldranOutputObject::CreateReportTree()
 {
     if (m_reportTreeBuilt)

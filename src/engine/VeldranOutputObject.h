@@ -421,6 +421,9 @@ public:
     }
     void NameOutputSeries(const TVELDRANSimulation& engine) override;
     void WriteDay(const TVELDRANSimulation& engine) override;
+    // Sizes the per-pesticide summary holders to the engine's pesticides and
+    // fills them; nothing before the report tree exists.
+    void WriteSummaries(const TVELDRANSimulation& engine) override;
     void RecordEvent(int kind, int index, int dayIndex, int day, int month, int year) override;
     bool SeriesHasNonZero(const char* key, int index) const override;
 

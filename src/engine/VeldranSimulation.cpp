@@ -387,7 +387,10 @@ void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
         static_cast<TTillageInputs&>(*TillageList[static_cast<std::size_t>(i)]) =
             in.Tillages[static_cast<std::size_t>(i)];
     SetVegetationCount(in.VegetationCount(), in.VegetationModel);
-    SetPesticideCount(in.PesticideCount);
+    SetPesticideCount(in.PesticideCount());
+    for (int i = 0; i < PesticideCount(); ++i)
+        static_cast<TPesticideInputs&>(*PesticideList[static_cast<std::size_t>(i)]) =
+            in.Pesticides[static_cast<std::size_t>(i)];
     for (int i = 0; i < VegetationCount() && i < in.VegetationCount(); ++i) {
         const TCropInputs& crop = in.Crops[static_cast<std::size_t>(i)];
         TCustomVELDRANVegObject* v = VegetationList[static_cast<std::size_t>(i)].get();

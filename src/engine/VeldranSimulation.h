@@ -12,6 +12,7 @@
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
 #include "EngineTools.h"
+#include "PesticideObject.h"
 #include "SimulationInputs.h"
 #include "TillageObject.h"
 #include "VegetationObjects.h"
@@ -31,23 +32,6 @@ namespace qy {
 
 class IErrorReporter;
 class TVELDRANSimulation;
-
-// One pesticide option of the simulation (the pesticide model fills it in).
-class TPesticideObject
-{
-public:
-    explicit TPesticideObject(TVELDRANSimulation* engine) : Engine(engine) {}
-    virtual ~TPesticideObject() = default;
-    virtual void Initialise() {}
-    TVELDRANSimulation* Engine;
-
-    // The day's state that the daily outputs show (g/ha, mg/kg, ug/L, %).
-    double AppliedPestOnVeg = 0.0, AppliedPestOnStubble = 0.0, AppliedPestOnSoil = 0.0, PestOnVeg = 0.0,
-           PestOnStubble = 0.0, PestInSoil = 0.0, PestSoilConc = 0.0, PestSedimentPhaseConc = 0.0,
-           PestWaterPhaseConc = 0.0, PestRunoffConc = 0.0, PestLossRunoffWater = 0.0,
-           PestLossRunoffSediment = 0.0, PestLossRunoff = 0.0, PestLossLeaching = 0.0,
-           TotalPestLossAsPercentOfInput = 0.0;
-};
 
 // Thrown by a daily step that cannot go on; the day fails.
 class TEngineError : public std::exception
@@ -118,7 +102,9 @@ public:
     void BeginOutputUpdate();
     void MarkUsedTemplates();
     void ReportSimulationWarnings();
-    virtual void UpdateSummaries() {}
+    // The end-of-run summaries: each pesticide's yearly values, handed to
+    // the output object.
+    virtual void UpdateSummaries();
     virtual void InitialiseSimulation();
     virtual bool SimulateDay();
     virtual void UpdateOutputParameters();
@@ -177,7 +163,7 @@ public:
     virtual void ApplyTillage();
     virtual void CalculateResidue();
     virtual void CalculateErosion();
-    virtual void CalculatePesticide() {}
+    virtual void CalculatePesticide();
     virtual void CalculatePhosphorus() {}
     virtual void CalculateNitrate() {}
     virtual void CalculateSolutes() {}

@@ -828,7 +828,7 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
     try {
         inputs.SetTillageCount(GetActiveTillageCount());
         inputs.SetVegetationCount(GetActiveVegetationCount(), GetVegetationModel());
-        inputs.PesticideCount = GetActivePesticideCount();
+        inputs.SetPesticideCount(GetActivePesticideCount());
         if (!m_station->ConnectToModel(inputs, -1))
             return false;
         const TTimeSeriesDataTemplate* climate = GetStationTemplate();

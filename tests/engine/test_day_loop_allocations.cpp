@@ -91,7 +91,19 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
                  climate.radiation.data(), climate.eto.data(), days, climate.latitude);
     e.SetVegetationCount(1, TVegetationModel::LAI);
     SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+    // A pesticide sprayed above the canopy after each sowing.
+    e.UsePesticides = true;
     e.SetPesticideCount(1);
+    e.GetPesticide(0)->PestApplicationTiming = TPesticideInputs::DASCrop1;
+    e.GetPesticide(0)->TriggerDaysFirst = 10;
+    e.GetPesticide(0)->TriggerDaysSubsequent = 20;
+    e.GetPesticide(0)->ConcActiveIngred = 500;
+    e.GetPesticide(0)->ProductRate = e.GetPesticide(0)->SubsequentProductRate = 1;
+    e.GetPesticide(0)->PestEfficiency = e.GetPesticide(0)->BandSpraying = 100;
+    e.GetPesticide(0)->HalfLife = e.GetPesticide(0)->HalfLifeVeg = e.GetPesticide(0)->HalfLifeStubble = 20;
+    e.GetPesticide(0)->MixLayerThickness = 20;
+    e.GetPesticide(0)->SorptionCoefficient = 1;
+    e.GetPesticide(0)->ExtractCoefficient = 0.5;
     // Tillage at each sowing and in an automatic window.
     e.UseTillage = true;
     e.SetTillageCount(2);
@@ -138,6 +150,7 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
     EXPECT_GE(out->ManagementHistory.EventCount(), 5); // planting, growth, harvest ...
     EXPECT_GT(e.SumIrrigation, 0);
     EXPECT_GT(e.RingTankIrrigationLossesSum, 0);
+    EXPECT_GE(e.GetPesticide(0)->ApplicationCount, 2);
     const std::vector<double> rain = RawValues(out->GetRainfall());
     ASSERT_EQ(rain.size(), static_cast<size_t>(days));
     EXPECT_EQ(rain[100], climate.rain[100]);

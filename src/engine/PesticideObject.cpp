@@ -1,0 +1,343 @@
+#include "PesticideObject.h"
+
+#include "EngineTools.h"
+#include "VegetationObjects.h"
+#include "VeldranSimulation.h"
+
+#include <cmath>
+
+namespace qy {
+
+namespace {
+
+constexpr double kKelvin = 273.15;
+constexpr double kGasConstant = 8.314472; // J/(mol K)
+constexpr double kLn2 = 0.693;
+constexpr double kParticleDensity = 2.65; // t/m3
+
+} // namespace
+
+void TPesticideObject::Initialise()
+{
+    AppliedToday = 0.0;
+    ApplicationCount = 0;
+    ProductToday = 0.0;
+    AppliedPestOnVeg = AppliedPestOnStubble = AppliedPestOnSoil = 0.0;
+    PestOnVeg = PestOnStubble = PestInSoil = 0.0;
+    PestSoilConc = PestConcInSoilAfterLeach_mg_per_kg = 0.0;
+    PestWaterPhaseConc = PestSedimentPhaseConc = PestRunoffConc = 0.0;
+    PestLossRunoffWater = PestLossRunoffSediment = PestLossRunoff = PestLossLeaching = 0.0;
+    TotalPestLossAsPercentOfInput = 0.0;
+    LastApplication = 0.0;
+    DaysAboveCrit.fill(0);
+    DaysAfterApplication = 0;
+    TriggerCount = 0;
+}
+
+void TPesticideObject::ClearPesticideSummary()
+{
+    PestApplic = ProductApplic = 0.0;
+    AvgPestLoadWat = AvgPestLoadSed = AvgPestLoadTot = 0.0;
+    DaysCrit1 = DaysCrit2 = DaysCrit3 = DaysCrit4 = 0.0;
+    TotalLossRunoffWater = TotalLossRunoffSediment = TotalLossRunoff = 0.0;
+    AvgUnboundPestConcInRunoff = AvgBoundPestConcInRunoff = AvgCombinedPestConcInRunoff = 0.0;
+    LossAppRatio = 0.0;
+    TotalDegraded = TotalRemovedByRain = 0.0;
+}
+
+void TPesticideObject::Simulate()
+{
+    AppliedToday = 0.0;
+    if (ApplicationCount > 0)
+        DaysAfterApplication += 1;
+    CheckApplication();
+    CalculateDegradingPestOnVeg();
+    CalculateDegradingPestOnStubble();
+    CalculateDegradingPestInSoil();
+    CalculatePesticideRunoffConcentrations();
+    CalculatePesticideLosses();
+    CountCriticalExceedances();
+    AccumulatePesticideTotals();
+}
+
+// ---- Application -----------------------------------------------------------------------------------
+
+void TPesticideObject::CheckApplication()
+{
+    const TVELDRANSimulation& e = *Engine;
+    ProductToday = 0.0;
+    AppliedPestOnVeg = AppliedPestOnStubble = AppliedPestOnSoil = 0.0;
+    const int timing = PestApplicationTiming;
+    if (timing == FixedDate) {
+        // A day that the year does not have (29 February) never comes.
+        if (e.CurrentDay == ApplicationDate.day && e.CurrentMonth == ApplicationDate.month)
+            ProductToday = ProductRate;
+    } else if (timing == DatesAndRates) {
+        const int i = IndexOfDate(e.Today, PesticideDatesAndRates.dates);
+        if (i >= 0 && i < static_cast<int>(PesticideDatesAndRates.amounts.size()))
+            ProductToday = PesticideDatesAndRates.amounts[static_cast<std::size_t>(i)];
+    } else if (timing >= GDDCrop1 && timing <= DaysSinceFallow) {
+        // Crop triggers follow the LAI crops only.
+        const TCustomVELDRANVegObject* crop = e.CurrentCrop;
+        if (!crop || crop->Kind() != TVegetationModel::LAI)
+            return;
+        const auto& lai = static_cast<const TVELDRAN_LAI_VegObject&>(*crop);
+        if (crop->CropState != 0) {
+            if (lai.heat_unit_index == 0.0) // the sowing day: a new crop counts afresh
+                TriggerCount = 0;
+            if (timing < DASCrop1 && crop == e.GetVegetation(timing - GDDCrop1))
+                CheckDegreeDayTrigger(lai);
+            else if (timing >= DASCrop1 && timing < DaysSinceFallow && crop == e.GetVegetation(timing - DASCrop1))
+                CheckDaysSincePlantingTrigger(lai);
+        } else if (timing == DaysSinceFallow) {
+            CheckFallowDaysTrigger();
+        }
+    }
+    if (ProductToday > 0.0)
+        ApplyPesticide();
+}
+
+void TPesticideObject::ApplyTrigger(double reached, double first, double subsequent)
+{
+    if (TriggerCount == 0 && first <= reached)
+        ProductToday = ProductRate;
+    else if (TriggerCount > 0 && reached >= subsequent * TriggerCount + first)
+        ProductToday = SubsequentProductRate;
+    else
+        return;
+    TriggerCount += 1;
+}
+
+void TPesticideObject::CheckDegreeDayTrigger(const TVELDRAN_LAI_VegObject& crop)
+{
+    ApplyTrigger(crop.AccumulatedDegreeDays, TriggerGGDFirst, TriggerGGDSubsequent);
+}
+
+void TPesticideObject::CheckDaysSincePlantingTrigger(const TVELDRAN_LAI_VegObject& crop)
+{
+    ApplyTrigger(crop.DaysSincePlanting, TriggerDaysFirst, TriggerDaysSubsequent);
+}
+
+void TPesticideObject::CheckFallowDaysTrigger()
+{
+    const int fallowDays = Engine->FallowDays;
+    if (fallowDays == 0) // the day the crop ended, or the first day of the run
+        TriggerCount = 0;
+    ApplyTrigger(fallowDays, TriggerDaysFirst, TriggerDaysSubsequent);
+}
+
+void TPesticideObject::ApplyPesticide()
+{
+    TVELDRANSimulation& e = *Engine;
+    int index = 0;
+    for (int i = 0; i < e.PesticideCount(); ++i)
+        if (e.GetPesticide(i) == this)
+            index = i;
+    e.AddManagementEvent(3, index);
+    DaysAfterApplication = 0;
+    // g/L of product x l/ha, on the share of the area sprayed: g/ha.
+    AppliedToday = ConcActiveIngred * ProductToday * PestEfficiency * 0.01 * BandSpraying * 0.01;
+    LastApplication = AppliedToday;
+    AppliedPestOnVeg = PestApplicationPosition == AboveCanopy ? AppliedToday * e.CropCover : 0.0;
+    AppliedPestOnStubble = PestApplicationPosition == AboveCanopy || PestApplicationPosition == BelowCanopy
+                               ? AppliedToday * (1.0 - e.CropCover) * e.ResidueCover
+                               : 0.0;
+    AppliedPestOnSoil = AppliedToday - AppliedPestOnVeg - AppliedPestOnStubble;
+    ApplicationCount += 1;
+}
+
+// ---- Degradation -----------------------------------------------------------------------------------
+
+double TPesticideObject::AdjustedHalfLife(double halfLife, double refTemp, const char* function,
+                                          const char* temperatures, const char* halfLifeName) const
+{
+    const TVELDRANSimulation& e = *Engine;
+    const double tref = refTemp + kKelvin;
+    const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
+    if (tair != 0.0 && tref != 0.0)
+        return halfLife * std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
+    Engine->LogDivideByZero(function, temperatures, halfLifeName);
+    return 0.0;
+}
+
+void TPesticideObject::DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
+                                         const char* function, const char* temperatures,
+                                         const char* halfLifeName, const char* rateName)
+{
+    const TVELDRANSimulation& e = *Engine;
+    const double h = AdjustedHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
+    double survival = 0.0;
+    if (h != 0.0)
+        survival = std::exp(-kLn2 / h);
+    else
+        Engine->LogDivideByZero(function, halfLifeName, rateName);
+    if (e.PreviousRainfall >= kWashoffRain) {
+        // Yesterday's rain left nothing on the canopy or the stubble, and
+        // nothing sprayed onto them today stays.
+        TotalRemovedByRain += store + applied;
+        store = 0.0;
+        return;
+    }
+    TotalDegraded += store * (1.0 - survival);
+    store = store * survival + applied;
+    if (e.Rainfall >= kWashoffRain) {
+        // The fraction washed off leaves the store; the soil receives that
+        // fraction of what remains (CalculateDegradingPestInSoil).
+        const double washed = store * CoverWashoffFraction;
+        store -= washed;
+        TotalRemovedByRain += washed - store * CoverWashoffFraction;
+    }
+}
+
+void TPesticideObject::CalculateDegradingPestOnVeg()
+{
+    DegradeCoverStore(PestOnVeg, AppliedPestOnVeg, HalfLifeVeg, RefTempHalfLifeVeg, "CalculateDegradingPestOnVeg",
+                      "AirTemperature_kelvin!=0 or Ref_AirTemperatureVeg_kelvin", "HalfLifeVeg_adjusted",
+                      "vegdegrate");
+}
+
+void TPesticideObject::CalculateDegradingPestOnStubble()
+{
+    DegradeCoverStore(PestOnStubble, AppliedPestOnStubble, HalfLifeStubble, RefTempHalfLifeStubble,
+                      "CalculateDegradingPestOnStubble",
+                      "AirTemperature_kelvin or Ref_AirTemperatureStubble_kelvin", "HalfLifeStubble_adjusted",
+                      "stubdegrate");
+}
+
+void TPesticideObject::CalculateDegradingPestInSoil()
+{
+    TVELDRANSimulation& e = *Engine;
+    static constexpr const char* kFunction = "CalculateDegradingPestInSoil";
+    const double h = AdjustedHalfLife(HalfLife, RefTempHalfLifeSoil, kFunction,
+                                      "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin",
+                                      "HalfLifeSoil_adjusted");
+    double survival = 0.0;
+    if (h > 0.0)
+        survival = std::exp(-kLn2 / h);
+    else
+        e.LogDivideByZero(kFunction, "HalfLifeSoil_adjusted", "soildegrate");
+    TotalDegraded += PestInSoil * (1.0 - survival);
+    // Yesterday's losses leave the store today.
+    PestInSoil = PestInSoil * survival + AppliedPestOnSoil - PestLossLeaching - PestLossRunoff;
+    if (e.Rainfall >= kWashoffRain)
+        PestInSoil += (PestOnStubble + PestOnVeg) * CoverWashoffFraction;
+
+    const double bulkDensity = e.BulkDensity[0];
+    const double mixingSoil = bulkDensity * MixLayerThickness * 10.0; // t/ha
+    if (mixingSoil != 0.0) {
+        PestSoilConc = PestInSoil / mixingSoil;
+    } else {
+        PestSoilConc = 0.0;
+        e.LogDivideByZero(kFunction, "Sim->BulkDensity[0]*MixLayerThickness*10", "PestConcInSoil_mg_per_kg");
+    }
+    const double porosity = 1.0 - bulkDensity / kParticleDensity;
+    const double k = (bulkDensity * SorptionCoefficient + porosity) * MixLayerThickness;
+    double freeStorage = 0.0; // mm of the mixing layer
+    if (e.depth[1] != 0.0)
+        freeStorage = (e.DrainUpperLimit_rel_wp[0] - e.SoilWater[0]) * MixLayerThickness / e.depth[1];
+    else
+        e.LogDivideByZero(kFunction, "Sim->depth[1]", "availwaterstorageinmixing");
+    if (k != 0.0) {
+        const double w = Max(0.0, e.Rainfall - e.Runoff - freeStorage);
+        PestConcInSoilAfterLeach_mg_per_kg = std::exp(-w / k) * PestSoilConc;
+    } else {
+        PestConcInSoilAfterLeach_mg_per_kg = 0.0;
+        e.LogDivideByZero(kFunction, "(BulkDensity[0]*SorptionCoefficient+porosity)*MixLayerThickness",
+                          "PestConcInSoilAfterLeach_mg_per_kg");
+    }
+}
+
+// ---- Runoff and losses -------------------------------------------------------------------------------
+
+void TPesticideObject::CalculatePesticideRunoffConcentrations()
+{
+    TVELDRANSimulation& e = *Engine;
+    const double a = SorptionCoefficient * ExtractCoefficient;
+    if (e.Runoff > 0.0 && PestSoilConc > 0.0 && 1.0 + a != 0.0) {
+        const double c = PestConcInSoilAfterLeach_mg_per_kg;
+        PestWaterPhaseConc = c * ExtractCoefficient / (1.0 + a) * 1000.0; // ug/L
+        PestSedimentPhaseConc = c * a / (1.0 + a);                        // mg/kg
+        // mg/kg x g/L of sediment is ug/L.
+        PestRunoffConc = PestSedimentPhaseConc * e.SedimentDelivered + PestWaterPhaseConc;
+        return;
+    }
+    PestWaterPhaseConc = PestSedimentPhaseConc = PestRunoffConc = 0.0;
+    if (1.0 + a == 0.0)
+        e.LogDivideByZero("CalculatePesticideRunoffConcentrations", "1+sorpBYext", "3 x pest-concs");
+}
+
+void TPesticideObject::CalculatePesticideLosses()
+{
+    const TVELDRANSimulation& e = *Engine;
+    if (e.Runoff > 0.0) {
+        PestLossRunoffWater = e.Runoff * PestWaterPhaseConc * 0.01; // mm x ug/L to g/ha
+        PestLossRunoffSediment = PestSedimentPhaseConc * e.HillSlopeErosion * e.SedDelivRatio;
+        PestLossRunoff = PestLossRunoffWater + PestLossRunoffSediment;
+    } else {
+        PestLossRunoffWater = PestLossRunoffSediment = PestLossRunoff = 0.0;
+    }
+    PestLossLeaching =
+        Max(0.0, e.BulkDensity[0] * (PestSoilConc - PestConcInSoilAfterLeach_mg_per_kg) * MixLayerThickness * 0.1);
+    TotalPestLossAsPercentOfInput =
+        LastApplication != 0.0 ? (PestLossRunoff + PestLossLeaching) / LastApplication * 100.0 : 0.0;
+}
+
+void TPesticideObject::CountCriticalExceedances()
+{
+    for (std::size_t j = 0; j < kCritFactors.size(); ++j)
+        if (CritPestConc * kCritFactors[j] < PestRunoffConc)
+            DaysAboveCrit[j] += 1;
+}
+
+void TPesticideObject::AccumulatePesticideTotals()
+{
+    ProductApplic += AppliedToday;
+    TotalLossRunoffWater += PestLossRunoffWater;
+    TotalLossRunoffSediment += PestLossRunoffSediment;
+    TotalLossRunoff += PestLossRunoff;
+}
+
+// ---- The engine's pesticide step ------------------------------------------------------------------
+
+void TVELDRANSimulation::CalculatePesticide()
+{
+    if (!UsePesticides)
+        return;
+    for (auto& p : PesticideList)
+        p->Simulate();
+}
+
+// ---- Summary ---------------------------------------------------------------------------------------
+
+void TPesticideObject::UpdatePesticideSummary()
+{
+    TVELDRANSimulation& e = *Engine;
+    const double years = e.number_of_days_in_simulation / 365.0;
+    PestApplic = ApplicationCount;
+    if (years != 0.0) {
+        ProductApplic /= years;
+        AvgPestLoadWat = TotalLossRunoffWater / years;
+        AvgPestLoadSed = TotalLossRunoffSediment / years;
+        AvgPestLoadTot = TotalLossRunoff / years;
+        DaysCrit1 = DaysAboveCrit[0] / years;
+        DaysCrit2 = DaysAboveCrit[1] / years;
+        DaysCrit3 = DaysAboveCrit[2] / years;
+        DaysCrit4 = DaysAboveCrit[3] / years;
+    } else {
+        e.LogDivideByZero("UpdatePesticideSummary", "number_of_days_in_simulation", "multiple variables");
+        ProductApplic = AvgPestLoadWat = AvgPestLoadSed = AvgPestLoadTot = 0.0;
+        DaysCrit1 = DaysCrit2 = DaysCrit3 = DaysCrit4 = 0.0;
+    }
+    if (e.TotalRunoff > 0.0) {
+        // g/ha over mm, times 100: ug/L.
+        AvgUnboundPestConcInRunoff = TotalLossRunoffWater / e.TotalRunoff * 100.0;
+        AvgBoundPestConcInRunoff = TotalLossRunoffSediment / e.TotalRunoff * 100.0;
+        AvgCombinedPestConcInRunoff = TotalLossRunoff / e.TotalRunoff * 100.0;
+    } else {
+        AvgUnboundPestConcInRunoff = AvgBoundPestConcInRunoff = AvgCombinedPestConcInRunoff = 0.0;
+    }
+    if (ProductApplic != 0.0)
+        LossAppRatio = AvgPestLoadTot / ProductApplic * 100.0;
+}
+
+} // namespace qy

@@ -1,0 +1,147 @@
+#pragma once
+// TPesticideObject: one pesticide option of a simulation.
+//
+// The pesticide template fills the inputs before a run. Each simulated day the
+// engine's pesticide step calls Simulate, which decides whether the product is
+// sprayed today, splits the active ingredient between the canopy, the stubble
+// and the soil, degrades each store with a half-life corrected for the day's
+// air temperature, washes canopy and stubble into the soil on rainy days,
+// leaches the soil store with the infiltrating water and works out the
+// concentrations in the runoff and the day's losses. At the end of a run
+// UpdatePesticideSummary turns the run totals into yearly averages.
+//
+// Amounts are grams of active ingredient per hectare (g/ha) unless stated.
+// Plain C++: this runs inside the day loop and never allocates.
+
+#include "EngineFields.h"
+
+#include <array>
+#include <string>
+
+namespace qy {
+
+class TVELDRANSimulation;
+class TVELDRAN_LAI_VegObject;
+
+// The inputs of one pesticide option, as the pesticide template writes them.
+struct TPesticideInputs
+{
+    enum TTiming {
+        FixedDate = 0,
+        DatesAndRates = 1,
+        GDDCrop1 = 2, // 2-4: degree days of crops 1-3
+        DASCrop1 = 5, // 5-7: days after sowing of crops 1-3
+        DaysSinceFallow = 8
+    };
+    enum TPosition { AboveCanopy = 0, BelowCanopy = 1, DirectToSoil = 2 };
+
+    std::string PesticideName;
+    int PestApplicationTiming = FixedDate;
+    int PestApplicationPosition = AboveCanopy;
+    int TriggerGGDFirst = 0, TriggerGGDSubsequent = 0; // degree days
+    int TriggerDaysFirst = 0, TriggerDaysSubsequent = 0;
+    TDayMonth ApplicationDate;
+    double CritPestConc = 0.0;     // ug/L
+    double ConcActiveIngred = 0.0; // g/L
+    double ProductRate = 0.0, SubsequentProductRate = 0.0; // l/ha
+    double PestEfficiency = 0.0;                           // %
+    double HalfLife = 0.0, HalfLifeVeg = 0.0, HalfLifeStubble = 0.0; // days
+    double RefTempHalfLifeVeg = 0.0, RefTempHalfLifeStubble = 0.0, RefTempHalfLifeSoil = 0.0; // deg C
+    double DegradationActivationEnergy = 0.0; // J/mol
+    int MixLayerThickness = 0;                // mm
+    double SorptionCoefficient = 0.0, ExtractCoefficient = 0.0;
+    double BandSpraying = 0.0;         // % of the area sprayed
+    double CoverWashoffFraction = 0.0; // fraction
+    // The listed application dates and the product rate (l/ha) of each.
+    TDatedAmounts PesticideDatesAndRates;
+};
+
+class TPesticideObject : public TPesticideInputs
+{
+public:
+    // The days of rain (mm) from which canopy and stubble wash off.
+    static constexpr double kWashoffRain = 5.0;
+    // Factors of the critical concentration whose exceedances are counted.
+    static constexpr std::array<double, 4> kCritFactors{1.0, 0.5, 2.0, 10.0};
+
+    explicit TPesticideObject(TVELDRANSimulation* engine) : Engine(engine) {}
+    virtual ~TPesticideObject() = default;
+    TPesticideObject(const TPesticideObject&) = delete;
+    TPesticideObject& operator=(const TPesticideObject&) = delete;
+
+    // Empties the stores and the day's values; at the start of every run.
+    virtual void Initialise();
+    // Zeroes the run totals and the summary values; at the start of every run.
+    void ClearPesticideSummary();
+    // The day's pesticide step.
+    virtual void Simulate();
+    // The run totals as yearly averages and shares; once, at the end of a run.
+    void UpdatePesticideSummary();
+
+    // The steps of a day, in the order Simulate calls them.
+    void CheckApplication();
+    void CheckDegreeDayTrigger(const TVELDRAN_LAI_VegObject& crop);
+    void CheckDaysSincePlantingTrigger(const TVELDRAN_LAI_VegObject& crop);
+    void CheckFallowDaysTrigger();
+    void ApplyPesticide();
+    void CalculateDegradingPestOnVeg();
+    void CalculateDegradingPestOnStubble();
+    void CalculateDegradingPestInSoil();
+    void CalculatePesticideRunoffConcentrations();
+    void CalculatePesticideLosses();
+    void CountCriticalExceedances();
+    void AccumulatePesticideTotals();
+
+    // The half-life (days) at the reference temperature (deg C) corrected by
+    // Arrhenius for the day's mean air temperature; 0, logged under the
+    // texts given, when a temperature is absolute zero.
+    double AdjustedHalfLife(double halfLife, double refTemp, const char* function,
+                            const char* temperatures, const char* halfLifeName) const;
+
+    TVELDRANSimulation* Engine;
+
+    // ---- The day --------------------------------------------------------------
+    int DaysAfterApplication = 0;
+    double ProductToday = 0.0; // l/ha
+    double AppliedToday = 0.0;
+    double AppliedPestOnVeg = 0.0, AppliedPestOnStubble = 0.0, AppliedPestOnSoil = 0.0;
+    // The three stores; they carry over from day to day and across crops.
+    double PestOnVeg = 0.0, PestOnStubble = 0.0, PestInSoil = 0.0;
+    double PestSoilConc = 0.0;                       // mg/kg, before leaching
+    double PestConcInSoilAfterLeach_mg_per_kg = 0.0; // mg/kg
+    double PestWaterPhaseConc = 0.0;                 // ug/L
+    double PestSedimentPhaseConc = 0.0;              // mg/kg
+    double PestRunoffConc = 0.0;                     // ug/L
+    double PestLossRunoffWater = 0.0, PestLossRunoffSediment = 0.0, PestLossRunoff = 0.0;
+    double PestLossLeaching = 0.0;
+    double TotalPestLossAsPercentOfInput = 0.0; // % of the last application
+    double LastApplication = 0.0;
+
+    // ---- The run ---------------------------------------------------------------
+    int ApplicationCount = 0;
+    // Applications triggered in the current crop or fallow (timings 2 to 8).
+    int TriggerCount = 0;
+    std::array<int, 4> DaysAboveCrit{};
+    double TotalLossRunoffWater = 0.0, TotalLossRunoffSediment = 0.0, TotalLossRunoff = 0.0;
+    // What degradation took from the three stores, and what the rain rules
+    // took from canopy and stubble without it reaching the soil: with the
+    // losses and the stores they account for every gram applied.
+    double TotalDegraded = 0.0, TotalRemovedByRain = 0.0;
+
+    // ---- Summary (ProductApplic sums AppliedToday during the run) ---------------
+    double PestApplic = 0.0, ProductApplic = 0.0, AvgPestLoadWat = 0.0, AvgPestLoadSed = 0.0,
+           AvgPestLoadTot = 0.0, LossAppRatio = 0.0, DaysCrit1 = 0.0, DaysCrit2 = 0.0, DaysCrit3 = 0.0,
+           DaysCrit4 = 0.0;
+    double AvgUnboundPestConcInRunoff = 0.0, AvgBoundPestConcInRunoff = 0.0, AvgCombinedPestConcInRunoff = 0.0;
+
+private:
+    // One canopy or stubble store through the day's degradation and rain.
+    void DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
+                           const char* function, const char* temperatures, const char* halfLifeName,
+                           const char* rateName);
+    // The product of a first-and-subsequent trigger on `reached` of the crop
+    // or fallow against its first and subsequent thresholds.
+    void ApplyTrigger(double reached, double first, double subsequent);
+};
+
+} // namespace qy

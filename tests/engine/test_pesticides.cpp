@@ -1,0 +1,540 @@
+// The pesticide model: application and its split, triggers, degradation with
+// the Arrhenius correction, the rain rules, leaching, runoff losses, the run
+// summary and the mass balance of long runs on the real climate record.
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+// An engine with one pesticide and the example soil's first layer settled.
+struct TPesticideBench
+{
+    TVELDRANSimulation e;
+    TPesticideObject* p = nullptr;
+
+    explicit TPesticideBench(int pesticides = 1)
+    {
+        e.UsePesticides = true;
+        e.SetPesticideCount(pesticides);
+        p = e.GetPesticide(0);
+        e.BulkDensity.Set(std::vector<double>{1.4, 1.4});
+        e.depth[1] = 100;
+        e.MaxTemp = 25;
+        e.MinTemp = 15; // a mean of 20 deg C
+        p->ConcActiveIngred = 500;
+        p->ProductRate = 2;
+        p->SubsequentProductRate = 1;
+        p->PestEfficiency = 90;
+        p->BandSpraying = 50;
+        p->HalfLife = p->HalfLifeVeg = p->HalfLifeStubble = 10;
+        p->RefTempHalfLifeSoil = p->RefTempHalfLifeVeg = p->RefTempHalfLifeStubble = 20;
+        p->DegradationActivationEnergy = 50000;
+        p->MixLayerThickness = 10;
+        p->SorptionCoefficient = 2;
+        p->ExtractCoefficient = 0.5;
+        p->CoverWashoffFraction = 0.4;
+        p->Initialise();
+        p->ClearPesticideSummary();
+    }
+};
+
+TVELDRAN_LAI_VegObject& Lai(TVELDRANSimulation& e, int i)
+{
+    return *static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i));
+}
+
+} // namespace
+
+TEST(Pesticide, ApplicationSplitsBetweenCanopyStubbleAndSoil)
+{
+    // 500 g/L x 2 L/ha x 90 % x 50 % = 450 g/ha; canopy cover 0.4, residue cover 0.5.
+    const struct
+    {
+        const char* name;
+        int position;
+        double veg, stubble, soil;
+    } cases[] = {
+        {"Above Canopy", TPesticideInputs::AboveCanopy, 180, 135, 135}, // 450 x 0.4; 450 x 0.6 x 0.5
+        {"Below canopy/Above mulch", TPesticideInputs::BelowCanopy, 0, 135, 315},
+        {"Direct to soil", TPesticideInputs::DirectToSoil, 0, 0, 450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPesticideBench b;
+        TRecordingOutput out;
+        b.e.SetOutputObject(&out);
+        b.e.CropCover = 0.4;
+        b.e.ResidueCover = 0.5;
+        b.p->PestApplicationPosition = c.position;
+        b.p->ApplicationDate = {15, 3};
+        b.e.CurrentDay = 15;
+        b.e.CurrentMonth = 3;
+        b.p->Simulate();
+        EXPECT_NEAR(b.p->AppliedToday, 450, 1e-9);
+        EXPECT_NEAR(b.p->LastApplication, 450, 1e-9);
+        EXPECT_NEAR(b.p->AppliedPestOnVeg, c.veg, 1e-9);
+        EXPECT_NEAR(b.p->AppliedPestOnStubble, c.stubble, 1e-9);
+        EXPECT_NEAR(b.p->AppliedPestOnSoil, c.soil, 1e-9);
+        // Applied today, nothing degraded yet.
+        EXPECT_NEAR(b.p->PestOnVeg, c.veg, 1e-9);
+        EXPECT_NEAR(b.p->PestOnStubble, c.stubble, 1e-9);
+        EXPECT_NEAR(b.p->PestInSoil, c.soil, 1e-9);
+        EXPECT_EQ(b.p->ApplicationCount, 1);
+        EXPECT_EQ(b.p->DaysAfterApplication, 0);
+        ASSERT_EQ(out.events.size(), 1u);
+        EXPECT_EQ(out.events[0].kind, 3); // "Pesticide"
+        // The next day counts one day after the application and applies nothing.
+        b.e.CurrentDay = 16;
+        b.p->Simulate();
+        EXPECT_EQ(b.p->DaysAfterApplication, 1);
+        EXPECT_EQ(b.p->AppliedToday, 0.0);
+        EXPECT_EQ(out.events.size(), 1u);
+    }
+}
+
+TEST(Pesticide, HalfLifeAtAndAwayFromTheReferenceTemperature)
+{
+    // exp(-0.693 / 10) at the reference temperature; away from it the
+    // half-life is 10 x exp((1/T - 1/Tref) x 50000 / 8.314472), T in kelvin.
+    const struct
+    {
+        const char* name;
+        double tmax, tmin, survival;
+    } cases[] = {
+        {"mean equal to the reference", 25, 15, 0.933047},
+        {"hot day, 30 deg C: half-life 5.083 days", 35, 25, 0.872548},
+        {"cold day, 10 deg C: half-life 20.64 days", 15, 5, 0.966977},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPesticideBench b;
+        b.e.MaxTemp = c.tmax;
+        b.e.MinTemp = c.tmin;
+        b.p->PestOnVeg = b.p->PestOnStubble = b.p->PestInSoil = 100;
+        b.p->CalculateDegradingPestOnVeg();
+        b.p->CalculateDegradingPestOnStubble();
+        b.p->CalculateDegradingPestInSoil();
+        EXPECT_NEAR(b.p->PestOnVeg, 100 * c.survival, 1e-4);
+        EXPECT_NEAR(b.p->PestOnStubble, 100 * c.survival, 1e-4);
+        EXPECT_NEAR(b.p->PestInSoil, 100 * c.survival, 1e-4);
+        EXPECT_NEAR(b.p->TotalDegraded, 3 * 100 * (1 - c.survival), 1e-3);
+    }
+    // Hot days degrade faster than cold ones whatever the store.
+    TPesticideBench b;
+    EXPECT_LT(b.p->AdjustedHalfLife(10, 20, "", "", ""), 10.0 + 1e-12);
+    b.e.MaxTemp = b.e.MinTemp = 30;
+    EXPECT_LT(b.p->AdjustedHalfLife(10, 20, "", "", ""), 10.0);
+    b.e.MaxTemp = b.e.MinTemp = 10;
+    EXPECT_GT(b.p->AdjustedHalfLife(10, 20, "", "", ""), 10.0);
+}
+
+TEST(Pesticide, ZeroHalfLivesDestroyTheStoresAndAreLoggedOnce)
+{
+    TPesticideBench b;
+    b.p->HalfLife = b.p->HalfLifeVeg = b.p->HalfLifeStubble = 0;
+    for (int day = 0; day < 3; ++day) {
+        b.p->PestOnVeg = b.p->PestOnStubble = b.p->PestInSoil = 50;
+        b.p->CalculateDegradingPestOnVeg();
+        b.p->CalculateDegradingPestOnStubble();
+        b.p->CalculateDegradingPestInSoil();
+        EXPECT_EQ(b.p->PestOnVeg, 0.0);
+        EXPECT_EQ(b.p->PestOnStubble, 0.0);
+        EXPECT_EQ(b.p->PestInSoil, 0.0);
+    }
+    const auto& w = b.e.GetWarningList();
+    auto mentions = [&w](const char* text) {
+        int n = 0;
+        for (const std::string& line : w)
+            n += line.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(mentions("vegdegrate"), 1);
+    EXPECT_EQ(mentions("stubdegrate"), 1);
+    EXPECT_EQ(mentions("soildegrate"), 1);
+}
+
+TEST(Pesticide, RainWashesCanopyAndStubbleIntoTheSoil)
+{
+    // Rain of 5 mm or more: the stores keep 60 % (wash-off fraction 0.4) and
+    // the soil receives 40 % of what they keep; the next day they are empty,
+    // and a spray onto them that day is not kept either.
+    const double d = std::exp(-0.693 / 10);
+    const struct
+    {
+        const char* name;
+        double rain, veg, stubble, soil;
+    } cases[] = {
+        {"4.9 mm: no wash-off", 4.9, 100 * d, 50 * d, 20 * d},
+        {"5 mm", 5, 100 * d * 0.6, 50 * d * 0.6, 20 * d + 150 * d * 0.6 * 0.4},
+        {"30 mm", 30, 100 * d * 0.6, 50 * d * 0.6, 20 * d + 150 * d * 0.6 * 0.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPesticideBench b;
+        b.p->MixLayerThickness = 0; // no leaching: the soil store shows the wash-in alone
+        b.p->PestOnVeg = 100;
+        b.p->PestOnStubble = 50;
+        b.p->PestInSoil = 20;
+        b.e.Rainfall = c.rain;
+        b.p->CalculateDegradingPestOnVeg();
+        b.p->CalculateDegradingPestOnStubble();
+        b.p->CalculateDegradingPestInSoil();
+        EXPECT_NEAR(b.p->PestOnVeg, c.veg, 1e-9);
+        EXPECT_NEAR(b.p->PestOnStubble, c.stubble, 1e-9);
+        EXPECT_NEAR(b.p->PestInSoil, c.soil, 1e-9);
+
+        // The day after, with a spray above the canopy.
+        b.e.PreviousRainfall = c.rain;
+        b.e.Rainfall = 0;
+        b.p->AppliedPestOnVeg = 10;
+        b.p->AppliedPestOnStubble = 5;
+        b.p->CalculateDegradingPestOnVeg();
+        b.p->CalculateDegradingPestOnStubble();
+        if (c.rain >= 5) {
+            EXPECT_EQ(b.p->PestOnVeg, 0.0);
+            EXPECT_EQ(b.p->PestOnStubble, 0.0);
+        } else {
+            EXPECT_NEAR(b.p->PestOnVeg, c.veg * d + 10, 1e-9);
+            EXPECT_NEAR(b.p->PestOnStubble, c.stubble * d + 5, 1e-9);
+        }
+    }
+}
+
+TEST(Pesticide, TimingsDecideTheDayAndTheRate)
+{
+    // Each row: the timing and what a day of the crop or fallow shows.
+    struct Day
+    {
+        int cropIndex;     // the current crop, -1 for a cover-model crop
+        int cropState;     // 0 fallow, 2 growing
+        double degreeDays; // of the current crop
+        double das;        // days since planting
+        int fallowDays;
+        double heatUnitIndex;
+        double expectedRate; // l/ha, 0 for none
+    };
+    const struct
+    {
+        const char* name;
+        int timing;
+        std::vector<Day> days;
+    } cases[] = {
+        {"GDD Crop 2: 100, then every 200",
+         TPesticideInputs::GDDCrop1 + 1,
+         {{1, 2, 0, 0, 0, 0, 0},
+          {1, 2, 99, 5, 0, 0.1, 0},
+          {1, 2, 100, 6, 0, 0.1, 2},
+          {1, 2, 250, 7, 0, 0.2, 0},
+          {1, 2, 300, 8, 0, 0.2, 1},
+          {1, 2, 450, 9, 0, 0.3, 0},
+          {1, 2, 500, 10, 0, 0.3, 1},
+          {1, 2, 520, 11, 0, 0.3, 0}}},
+        {"GDD Crop 2 while crop 1 grows", TPesticideInputs::GDDCrop1 + 1, {{0, 2, 500, 10, 0, 0.3, 0}}},
+        {"GDD Crop 1 restarts with a new sowing",
+         TPesticideInputs::GDDCrop1,
+         {{0, 2, 150, 5, 0, 0.1, 2}, {0, 2, 10, 0, 0, 0, 0}, {0, 2, 150, 5, 0, 0.1, 2}}},
+        {"DAS Crop 3: 20, then every 10",
+         TPesticideInputs::DASCrop1 + 2,
+         {{2, 2, 0, 19, 0, 0.1, 0}, {2, 2, 0, 20, 0, 0.1, 2}, {2, 2, 0, 29, 0, 0.2, 0}, {2, 2, 0, 30, 0, 0.2, 1}}},
+        {"Days since fallow: 20, then every 10",
+         TPesticideInputs::DaysSinceFallow,
+         {{0, 0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 20, 0, 2},
+          {0, 0, 0, 0, 30, 0, 1},
+          {0, 2, 0, 5, 31, 0.1, 0}, // a crop grows: no fallow trigger
+          {0, 0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 20, 0, 2}}},
+        {"Crop timings never apply with the cover model",
+         TPesticideInputs::DASCrop1,
+         {{-1, 2, 0, 30, 0, 0.2, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPesticideBench b;
+        b.e.SetVegetationCount(3, TVegetationModel::LAI);
+        TVELDRANSimulation coverEngine;
+        coverEngine.SetVegetationCount(1, TVegetationModel::Cover);
+        b.p->PestApplicationTiming = c.timing;
+        b.p->TriggerGGDFirst = 100;
+        b.p->TriggerGGDSubsequent = 200;
+        b.p->TriggerDaysFirst = 20;
+        b.p->TriggerDaysSubsequent = 10;
+        int n = 0;
+        for (const Day& day : c.days) {
+            SCOPED_TRACE(testing::Message() << "day " << n++);
+            TCustomVELDRANVegObject* crop =
+                day.cropIndex < 0 ? coverEngine.GetVegetation(0) : b.e.GetVegetation(day.cropIndex);
+            crop->CropState = day.cropState;
+            crop->DaysSincePlanting = day.das;
+            if (day.cropIndex >= 0) {
+                Lai(b.e, day.cropIndex).AccumulatedDegreeDays = day.degreeDays;
+                Lai(b.e, day.cropIndex).heat_unit_index = day.heatUnitIndex;
+            }
+            b.e.CurrentCrop = crop;
+            b.e.FallowDays = day.fallowDays;
+            b.p->CheckApplication();
+            EXPECT_EQ(b.p->ProductToday, day.expectedRate);
+        }
+    }
+}
+
+TEST(Pesticide, DatedRatesAndFixedDatesOverYears)
+{
+    // A run of 2000 to 2003 with the LAI crop model and the example soil.
+    const double start = CivilToDate(2000, 1, 1);
+    const struct
+    {
+        const char* name;
+        int timing;
+        TDayMonth date;
+        std::vector<double> dates, rates;
+        int applications;
+        double applied; // g/ha in the run
+    } cases[] = {
+        {"Fixed Date 29 February: leap years only", TPesticideInputs::FixedDate, {29, 2}, {}, {}, 1, 450},
+        {"Fixed Date 1 November: every year", TPesticideInputs::FixedDate, {1, 11}, {}, {}, 4, 4 * 450},
+        {"Fixed Date 31 April: never", TPesticideInputs::FixedDate, {31, 4}, {}, {}, 0, 0},
+        // 500 x rate x 0.45; the third date has no rate.
+        {"Dates and rates",
+         TPesticideInputs::DatesAndRates,
+         {1, 1},
+         {start + 10, start + 400, start + 800},
+         {1, 3},
+         2,
+         225 + 675},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        SetExampleSoil(e);
+        const int days = static_cast<int>(CivilToDate(2004, 1, 1) - start);
+        SetConstantClimate(e, days, 0, 5);
+        e.SetVegetationCount(1, TVegetationModel::LAI);
+        SetExampleCrop(Lai(e, 0));
+        e.UsePesticides = true;
+        e.SetPesticideCount(1);
+        TPesticideObject& p = *e.GetPesticide(0);
+        p.PestApplicationTiming = c.timing;
+        p.ApplicationDate = c.date;
+        p.PesticideDatesAndRates = {c.dates, c.rates};
+        p.ConcActiveIngred = 500;
+        p.ProductRate = 2;
+        p.PestEfficiency = 90;
+        p.BandSpraying = 50;
+        p.HalfLife = 10;
+        p.MixLayerThickness = 10;
+        e.StartDate = start;
+        e.number_of_days_in_simulation = days;
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            ASSERT_TRUE(e.SimulateDay());
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        EXPECT_EQ(p.ApplicationCount, c.applications);
+        EXPECT_NEAR(p.ProductApplic, c.applied, 1e-9);
+    }
+}
+
+TEST(Pesticide, RunoffConcentrationsLossesAndLeaching)
+{
+    // 140 g/ha in a 10 mm mixing layer of bulk density 1.4 (140 t/ha): 1 mg/kg.
+    // k = (1.4 x 2 + 1 - 1.4 / 2.65) x 10 = 32.717; 30 mm of rain, 10 of runoff
+    // and no free storage leave 20 mm to leach: exp(-20 / 32.717) = 0.54266 mg/kg.
+    const double after = std::exp(-20.0 / ((1.4 * 2 + 1 - 1.4 / 2.65) * 10));
+    TPesticideBench b;
+    b.p->HalfLife = 1e12; // no degradation
+    b.p->PestInSoil = 140;
+    b.p->CritPestConc = 100;
+    b.e.Rainfall = 30;
+    b.e.Runoff = 10;
+    b.e.HillSlopeErosion = 2;
+    b.e.SedDelivRatio = 0.25;
+    b.e.SedimentDelivered = 5; // g/L
+    b.p->LastApplication = 200;
+    b.p->CalculateDegradingPestInSoil();
+    b.p->CalculatePesticideRunoffConcentrations();
+    b.p->CalculatePesticideLosses();
+    b.p->CountCriticalExceedances();
+    EXPECT_NEAR(b.p->PestSoilConc, 1.0, 1e-9);
+    EXPECT_NEAR(b.p->PestConcInSoilAfterLeach_mg_per_kg, after, 1e-9);
+    // Sorption x extraction = 1: half in the water (x 0.5 x 1000 ug/L), half on sediment.
+    EXPECT_NEAR(b.p->PestWaterPhaseConc, after * 0.5 / 2 * 1000, 1e-9);
+    EXPECT_NEAR(b.p->PestSedimentPhaseConc, after / 2, 1e-9);
+    EXPECT_NEAR(b.p->PestRunoffConc, after / 2 * 5 + after * 250, 1e-9);
+    EXPECT_NEAR(b.p->PestLossRunoffWater, 10 * after * 250 * 0.01, 1e-9);
+    EXPECT_NEAR(b.p->PestLossRunoffSediment, after / 2 * 2 * 0.25, 1e-9);
+    EXPECT_NEAR(b.p->PestLossRunoff, b.p->PestLossRunoffWater + b.p->PestLossRunoffSediment, 1e-12);
+    EXPECT_NEAR(b.p->PestLossLeaching, 1.4 * (1 - after) * 10 * 0.1, 1e-9);
+    EXPECT_NEAR(b.p->TotalPestLossAsPercentOfInput, (b.p->PestLossRunoff + b.p->PestLossLeaching) / 2, 1e-9);
+    // 136.9 ug/L: above 1 x, 0.5 x and not 2 x or 10 x the critical 100.
+    EXPECT_EQ(b.p->DaysAboveCrit, (std::array<int, 4>{1, 1, 0, 0}));
+    // The losses leave the store the next day.
+    const double before = b.p->PestInSoil;
+    b.e.Rainfall = b.e.Runoff = 0;
+    b.p->CalculateDegradingPestInSoil();
+    EXPECT_NEAR(b.p->PestInSoil, before - b.p->PestLossRunoff - b.p->PestLossLeaching, 1e-9);
+
+    // Without runoff nothing is lost in runoff and no day counts, even with a
+    // critical concentration of 0.
+    TPesticideBench dry;
+    dry.p->PestInSoil = 140;
+    dry.p->CritPestConc = 0;
+    dry.e.Rainfall = 30;
+    dry.e.SedimentDelivered = 5;
+    dry.p->CalculateDegradingPestInSoil();
+    dry.p->CalculatePesticideRunoffConcentrations();
+    dry.p->CalculatePesticideLosses();
+    dry.p->CountCriticalExceedances();
+    EXPECT_EQ(dry.p->PestWaterPhaseConc, 0.0);
+    EXPECT_EQ(dry.p->PestSedimentPhaseConc, 0.0);
+    EXPECT_EQ(dry.p->PestRunoffConc, 0.0);
+    EXPECT_EQ(dry.p->PestLossRunoff, 0.0);
+    EXPECT_GT(dry.p->PestLossLeaching, 0.0);
+    EXPECT_EQ(dry.p->DaysAboveCrit, (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST(Pesticide, SummaryGivesYearlyValues)
+{
+    TPesticideBench b;
+    b.e.number_of_days_in_simulation = 730; // two years of 365 days
+    b.e.TotalRunoff = 200;                  // mm
+    b.p->ApplicationCount = 4;
+    b.p->ProductApplic = 900;
+    b.p->TotalLossRunoffWater = 30;
+    b.p->TotalLossRunoffSediment = 10;
+    b.p->TotalLossRunoff = 40;
+    b.p->DaysAboveCrit = {10, 20, 4, 0};
+    b.p->UpdatePesticideSummary();
+    EXPECT_EQ(b.p->PestApplic, 4);
+    EXPECT_DOUBLE_EQ(b.p->ProductApplic, 450);
+    EXPECT_DOUBLE_EQ(b.p->AvgPestLoadWat, 15);
+    EXPECT_DOUBLE_EQ(b.p->AvgPestLoadSed, 5);
+    EXPECT_DOUBLE_EQ(b.p->AvgPestLoadTot, 20);
+    EXPECT_DOUBLE_EQ(b.p->DaysCrit1, 5);
+    EXPECT_DOUBLE_EQ(b.p->DaysCrit2, 10);
+    EXPECT_DOUBLE_EQ(b.p->DaysCrit3, 2);
+    EXPECT_DOUBLE_EQ(b.p->DaysCrit4, 0);
+    EXPECT_DOUBLE_EQ(b.p->AvgUnboundPestConcInRunoff, 15);   // 30 g/ha over 200 mm, x 100
+    EXPECT_DOUBLE_EQ(b.p->AvgBoundPestConcInRunoff, 5);
+    EXPECT_DOUBLE_EQ(b.p->AvgCombinedPestConcInRunoff, 20);
+    EXPECT_NEAR(b.p->LossAppRatio, 20.0 / 450 * 100, 1e-12);
+
+    // No runoff in the run: no average concentrations; no days: zeros, logged.
+    TPesticideBench dry;
+    dry.e.number_of_days_in_simulation = 0;
+    dry.p->ProductApplic = 900;
+    dry.p->TotalLossRunoff = 40;
+    dry.p->UpdatePesticideSummary();
+    EXPECT_EQ(dry.p->ProductApplic, 0.0);
+    EXPECT_EQ(dry.p->AvgPestLoadTot, 0.0);
+    EXPECT_EQ(dry.p->AvgCombinedPestConcInRunoff, 0.0);
+    EXPECT_EQ(dry.p->LossAppRatio, 0.0);
+    ASSERT_FALSE(dry.e.GetWarningList().empty());
+    EXPECT_NE(dry.e.GetWarningList().back().find("number_of_days_in_simulation"), std::string::npos);
+}
+
+// Every gram applied over 30 years of the real climate record is found again:
+// lost in runoff (dissolved and on sediment), leached, degraded, taken by the
+// rain rules from canopy and stubble, or still in a store.
+TEST(Pesticide, MassBalanceOverThirtyYearsOfRealClimate)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = 30 * 365 + 7;
+    ASSERT_GE(static_cast<int>(climate.rain.size()), days);
+    for (int position : {TPesticideInputs::DirectToSoil, TPesticideInputs::AboveCanopy}) {
+        SCOPED_TRACE(testing::Message() << "position " << position);
+        TVELDRANSimulation e;
+        SetExampleSoil(e, 3);
+        e.SedDelivRatio = 0.4;
+        e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                     climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+        e.SetVegetationCount(1, TVegetationModel::LAI);
+        SetExampleCrop(Lai(e, 0));
+        e.UsePesticides = true;
+        e.SetPesticideCount(2);
+        for (int i = 0; i < 2; ++i) {
+            TPesticideObject& p = *e.GetPesticide(i);
+            // One sprayed 10 and 40 days after each sowing, one each spring.
+            p.PestApplicationTiming = i == 0 ? TPesticideInputs::DASCrop1 : TPesticideInputs::FixedDate;
+            p.TriggerDaysFirst = 10;
+            p.TriggerDaysSubsequent = 30;
+            p.ApplicationDate = {1, 4};
+            p.PestApplicationPosition = position;
+            p.ConcActiveIngred = 500;
+            p.ProductRate = 2;
+            p.SubsequentProductRate = 1;
+            p.PestEfficiency = 90;
+            p.BandSpraying = 100;
+            p.HalfLife = 60;
+            p.HalfLifeVeg = 5;
+            p.HalfLifeStubble = 10;
+            p.RefTempHalfLifeSoil = p.RefTempHalfLifeVeg = p.RefTempHalfLifeStubble = 20;
+            p.DegradationActivationEnergy = 55000;
+            p.MixLayerThickness = 25;
+            p.SorptionCoefficient = 2;
+            p.ExtractCoefficient = 0.3;
+            p.CoverWashoffFraction = 0.5;
+            p.CritPestConc = 1;
+        }
+        std::array<double, 2> applied{}, leached{};
+        double lowestSoilStore = 0;
+        TRecordingOutput out;
+        out.onDay = [&](const TVELDRANSimulation& engine) {
+            for (int i = 0; i < 2; ++i) {
+                lowestSoilStore = std::min(lowestSoilStore, engine.GetPesticide(i)->PestInSoil);
+                applied[static_cast<std::size_t>(i)] += engine.GetPesticide(i)->AppliedToday;
+                leached[static_cast<std::size_t>(i)] += engine.GetPesticide(i)->PestLossLeaching;
+            }
+        };
+        e.SetOutputObject(&out);
+        e.StartDate = climate.start;
+        e.number_of_days_in_simulation = days;
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            ASSERT_TRUE(e.SimulateDay());
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        ASSERT_GT(e.TotalRunoff, 0);
+        EXPECT_GE(lowestSoilStore, 0.0);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "pesticide " << i);
+            const TPesticideObject& p = *e.GetPesticide(i);
+            const std::size_t k = static_cast<std::size_t>(i);
+            EXPECT_GE(p.ApplicationCount, 30);
+            EXPECT_NEAR(applied[k], p.ProductApplic, 1e-6);
+            EXPECT_GT(p.TotalLossRunoffWater, 0);
+            EXPECT_GT(p.TotalLossRunoffSediment, 0);
+            EXPECT_GT(leached[k], 0);
+            EXPECT_GT(p.TotalDegraded, 0);
+            EXPECT_NEAR(p.TotalLossRunoff, p.TotalLossRunoffWater + p.TotalLossRunoffSediment,
+                        1e-9 * p.TotalLossRunoff);
+            // The last day's losses leave the soil store on the day after the run.
+            const double remaining =
+                p.PestOnVeg + p.PestOnStubble + p.PestInSoil - p.PestLossRunoff - p.PestLossLeaching;
+            if (position == TPesticideInputs::DirectToSoil)
+                EXPECT_EQ(p.TotalRemovedByRain, 0.0);
+            else
+                EXPECT_GT(p.TotalRemovedByRain, 0);
+            const double found = p.TotalLossRunoff + leached[k] + p.TotalDegraded + p.TotalRemovedByRain + remaining;
+            EXPECT_NEAR(found, applied[k], 1e-9 * applied[k]);
+        }
+        // The summary turns the run into yearly figures.
+        e.UpdateSummaries();
+        const TPesticideObject& p = *e.GetPesticide(0);
+        const double years = days / 365.0;
+        EXPECT_NEAR(p.ProductApplic, applied[0] / years, 1e-6);
+        EXPECT_NEAR(p.LossAppRatio, p.TotalLossRunoff / applied[0] * 100, 1e-9);
+        EXPECT_NEAR(p.AvgCombinedPestConcInRunoff, p.TotalLossRunoff / e.TotalRunoff * 100, 1e-9);
+    }
+}
