@@ -11,6 +11,7 @@
 #include "templates/CurveVegDataTemplates.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
 #include "templates/TillageDataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
@@ -269,6 +270,8 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
             return new TTillageDataTemplate(this, folder);
         if (folder == GetIrrigationTemplatesFolder())
             return new TIrrigationDataTemplate(this, folder);
+        if (folder == GetPesticideTemplatesFolder())
+            return new TPesticideDataTemplate(this, folder);
         if (folder == GetSimulationsFolder())
             return AddSimulationTo(folder);
         // The kinds whose templates are not part of the program yet.

@@ -2,10 +2,12 @@
 #include "ProjectTestSupport.h"
 #include "templates/VegetationDataTemplate.h"
 
+#include "core/DateArrayTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "project/ElementKeeperTreeObject.h"
 #include "project/QuillabyProject.h"
 #include "templates/IrrigationDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
 #include "templates/SimulationObject.h"
 
 #include <QDir>
@@ -440,6 +442,51 @@ TEST_F(ProjectFileTest, IrrigationTemplatesSaveOpenAndStayLinked)
     second->SetFileName(Path("again.qyk"));
     ASSERT_TRUE(second->SaveToFile());
     EXPECT_EQ(ReadAll(Path("again.qyk")), ReadAll(Path("irrigated.qyk")));
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A project with a pesticide template linked to a simulation's second
+// pesticide option saves and opens again with the template, its values and
+// the link.
+TEST_F(ProjectFileTest, PesticideTemplatesSaveOpenAndStayLinked)
+{
+    MessageCapture capture;
+    auto first = NewProject();
+    auto* made =
+        dynamic_cast<TPesticideDataTemplate*>(first->AddNewTemplate(first->GetPesticideTemplatesFolder()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "New Pesticide");
+    made->SetName("Atrazine");
+    made->GetPestApplicationTimingNode()->SetSelectedIndex(1);
+    made->GetPesticideDatesAndRatesNode()->SetText(QStringLiteral("\"01/11/2000,2.5\""));
+    made->GetHalfLifeNode()->SetValue(60);
+    made->GetMixLayerThicknessNode()->SetValue(25);
+    ASSERT_TRUE(made->SaveXMLTemplate(Path("atrazine.pest")));
+    TSimulationObject* sim = first->AddSimulationTo(first->GetSimulationsFolder());
+    ASSERT_NE(sim, nullptr);
+    sim->GetPesticideOption(0)->SetDataTemplate(made);
+    ASSERT_NE(sim->GetPesticideOption(1), nullptr); // a new empty option follows a linked one
+    sim->GetPesticideOption(1)->SetDataTemplate(made);
+    first->SetFileName(Path("sprayed.qyk"));
+    ASSERT_TRUE(first->SaveToFile());
+
+    auto second = NewProject();
+    ASSERT_TRUE(second->LoadFromFile(Path("sprayed.qyk")));
+    ASSERT_EQ(second->GetPesticideTemplatesFolder()->GetChildCount(), 1);
+    auto* read = dynamic_cast<TPesticideDataTemplate*>(second->GetPesticideTemplatesFolder()->GetChild(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetName(), "Atrazine");
+    EXPECT_EQ(read->GetPestApplicationTimingNode()->GetSelectedIndex(), 1);
+    EXPECT_EQ(read->GetPesticideDatesAndRatesNode()->Values, (std::vector<double>{2.5}));
+    EXPECT_EQ(read->GetHalfLifeNode()->GetValue(), 60);
+    EXPECT_EQ(read->GetMixLayerThicknessNode()->GetValue(), 25);
+    ASSERT_EQ(second->GetSimulationCount(), 1);
+    EXPECT_EQ(second->GetSimulation(0)->GetPesticideOption(0)->GetDataTemplate(), read);
+    EXPECT_EQ(second->GetSimulation(0)->GetPesticideOption(1)->GetDataTemplate(), read);
+    EXPECT_EQ(second->GetSimulation(0)->GetActivePesticideCount(), 2);
+    second->SetFileName(Path("again.qyk"));
+    ASSERT_TRUE(second->SaveToFile());
+    EXPECT_EQ(ReadAll(Path("again.qyk")), ReadAll(Path("sprayed.qyk")));
     EXPECT_TRUE(capture.Reports().empty());
 }
 

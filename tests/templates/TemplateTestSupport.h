@@ -102,6 +102,10 @@ public:
             CreateDataContainerTreeObject(&root, QStringLiteral("Crops"), QStringLiteral("CropTemplates"));
         crops->SetCategoryName(QStringLiteral("Vegetation"));
         crops->SetDefaultExtension(QStringLiteral(".vege"));
+        pesticides = CreateDataContainerTreeObject(&root, QStringLiteral("Pesticides"),
+                                                   QStringLiteral("PesticideTemplates"));
+        pesticides->SetCategoryName(QStringLiteral("Pesticide"));
+        pesticides->SetDefaultExtension(QStringLiteral(".pest"));
         options =
             CreateDataContainerTreeObject(&root, QStringLiteral("Options"), QStringLiteral("ModelOptions"));
         imported =
@@ -109,7 +113,7 @@ public:
     }
     ~TTestProject() override
     {
-        for (TDataContainerTreeObject* folder : {climate, soils, crops, options, imported})
+        for (TDataContainerTreeObject* folder : {climate, soils, crops, pesticides, options, imported})
             folder->DeleteChildren();
         root.DeleteChildren();
     }
@@ -134,6 +138,8 @@ public:
             return soils;
         if (slot >= kSlotFirstVegetation && slot < kSlotFirstTillage)
             return crops;
+        if (slot >= kSlotFirstPesticide && slot < kSlotPhosphorus)
+            return pesticides;
         if (slot == kSlotModelOptions)
             return options;
         if (slot >= kSlotFirstAttachedFile)
@@ -164,6 +170,7 @@ public:
     TDataContainerTreeObject* climate = nullptr;
     TDataContainerTreeObject* soils = nullptr;
     TDataContainerTreeObject* crops = nullptr;
+    TDataContainerTreeObject* pesticides = nullptr;
     TDataContainerTreeObject* options = nullptr;
     TDataContainerTreeObject* imported = nullptr;
     int notifications = 0;

@@ -1,0 +1,75 @@
+#pragma once
+// TPesticideDataTemplate: one pesticide product and its use. When it is
+// sprayed (on a fixed date every year, on listed dates with their own rates,
+// at degree days or days after the sowing of crop 1, 2 or 3, or at days of
+// fallow), how much product and where (above the canopy, below it onto the
+// mulch, or directly onto the soil), and how the active ingredient degrades
+// on the canopy, the stubble and in the soil, binds to the soil and washes
+// off. A simulation links up to ten of them as its pesticide options.
+//
+// The parameter nodes are made once, in the order of the template file, and
+// start without values. Nodes that the timing hides keep their values and
+// are still copied into the engine.
+
+#include "core/SmartPointer.h"
+#include "templates/DataTemplate.h"
+
+namespace qy {
+
+class TPesticideDataTemplate : public TCustomDataTemplate
+{
+public:
+    using TReal = TOptValueTreeObject<double>;
+    using TInt = TOptValueTreeObject<int>;
+
+    TPesticideDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TPesticideDataTemplate() override;
+
+    void UpdateParameterLists() override;
+    // Reads the file, then shows the nodes of the timing read.
+    bool LoadXMLTemplate(const QString& path) override;
+    void UpdateParameterVisibility() override;
+    // Copies the inputs into the record's pesticide option `index`; an option
+    // the record does not have copies nothing and succeeds. False, with the
+    // values before the failure copied, when a value cannot be read.
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+
+#define QY_PESTICIDE_NODE(Kind, Name)                                                                        \
+public:                                                                                                      \
+    Kind* Get##Name##Node() const                                                                            \
+    {                                                                                                        \
+        return m_##Name.get();                                                                               \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    SmartPointer<Kind> m_##Name;
+
+    QY_PESTICIDE_NODE(TOptionsMenuTreeObject, PestApplicationTiming)
+    QY_PESTICIDE_NODE(TDateArrayTreeObject, PesticideDatesAndRates)
+    QY_PESTICIDE_NODE(TInt, TriggerGGDFirst)
+    QY_PESTICIDE_NODE(TInt, TriggerGGDSubsequent)
+    QY_PESTICIDE_NODE(TInt, TriggerDaysFirst)
+    QY_PESTICIDE_NODE(TInt, TriggerDaysSubsequent)
+    QY_PESTICIDE_NODE(TDayMonthTreeObject, ApplicationDate)
+    QY_PESTICIDE_NODE(TReal, ProductRate)
+    QY_PESTICIDE_NODE(TReal, SubsequentProductRate)
+    QY_PESTICIDE_NODE(TOptionsMenuTreeObject, PestApplicationPosition)
+    QY_PESTICIDE_NODE(TReal, HalfLifeVeg)
+    QY_PESTICIDE_NODE(TReal, RefTempHalfLifeVeg)
+    QY_PESTICIDE_NODE(TReal, HalfLifeStubble)
+    QY_PESTICIDE_NODE(TReal, RefTempHalfLifeStubble)
+    QY_PESTICIDE_NODE(TReal, HalfLife)
+    QY_PESTICIDE_NODE(TReal, RefTempHalfLifeSoil)
+    QY_PESTICIDE_NODE(TReal, DegradationActivationEnergy)
+    QY_PESTICIDE_NODE(TReal, BandSpraying)
+    QY_PESTICIDE_NODE(TReal, ConcActiveIngred)
+    QY_PESTICIDE_NODE(TReal, PestEfficiency)
+    QY_PESTICIDE_NODE(TInt, MixLayerThickness)
+    QY_PESTICIDE_NODE(TReal, SorptionCoefficient)
+    QY_PESTICIDE_NODE(TReal, ExtractCoefficient)
+    QY_PESTICIDE_NODE(TReal, CoverWashoffFraction)
+    QY_PESTICIDE_NODE(TReal, CritPestConc)
+#undef QY_PESTICIDE_NODE
+};
+
+} // namespace qy
