@@ -1,7 +1,7 @@
 // The engine's day loop: 100 years of the daily water balance with one LAI
 // crop rotation over a five-layer soil, without outputs and with every daily
 // output selected and written; the same century with a cover or crop-factor
-// curve as the vegetation.
+// curve as the vegetation, irrigated, and with pesticides.
 
 #include "data/DataDefinition.h"
 #include "engine/CurveVegetation.h"
@@ -210,6 +210,61 @@ void BM_WaterBalanceHundredYearsIrrigated(benchmark::State& state)
     state.counters["irrigation_mm_per_year"] = e.SumIrrigation / 100.0;
 }
 BENCHMARK(BM_WaterBalanceHundredYearsIrrigated)->Unit(benchmark::kMillisecond);
+
+// The same century with three pesticides: one sprayed above the canopy after
+// each sowing, one on a fixed date onto the stubble, one after days of fallow
+// onto the soil.
+void BM_WaterBalanceHundredYearsWithPesticides(benchmark::State& state)
+{
+    const int days = 36525;
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    e.UsePesticides = true;
+    e.SetPesticideCount(3);
+    for (int i = 0; i < 3; ++i) {
+        TPesticideObject& p = *e.GetPesticide(i);
+        p.PestApplicationTiming = i == 0 ? TPesticideInputs::DASCrop1
+                                  : i == 1 ? TPesticideInputs::FixedDate
+                                           : TPesticideInputs::DaysSinceFallow;
+        p.PestApplicationPosition = i;
+        p.ApplicationDate = {15, 9};
+        p.TriggerDaysFirst = 10;
+        p.TriggerDaysSubsequent = 30;
+        p.ConcActiveIngred = 500;
+        p.ProductRate = 2;
+        p.SubsequentProductRate = 1;
+        p.PestEfficiency = 90;
+        p.BandSpraying = 100;
+        p.HalfLife = 60;
+        p.HalfLifeVeg = 5;
+        p.HalfLifeStubble = 10;
+        p.RefTempHalfLifeSoil = p.RefTempHalfLifeVeg = p.RefTempHalfLifeStubble = 20;
+        p.DegradationActivationEnergy = 55000;
+        p.MixLayerThickness = 25;
+        p.SorptionCoefficient = 2;
+        p.ExtractCoefficient = 0.3;
+        p.CoverWashoffFraction = 0.5;
+        p.CritPestConc = 1;
+    }
+    for (auto _ : state) {
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            e.SimulateDay();
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        benchmark::DoNotOptimize(e.GetPesticide(0)->PestInSoil);
+    }
+    state.counters["ns_per_day"] =
+        benchmark::Counter(static_cast<double>(days) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    int applications = 0;
+    for (int i = 0; i < 3; ++i)
+        applications += e.GetPesticide(i)->ApplicationCount;
+    state.counters["applications"] = applications;
+}
+BENCHMARK(BM_WaterBalanceHundredYearsWithPesticides)->Unit(benchmark::kMillisecond);
 
 class TBenchSimulation : public IOutputSimulation
 {

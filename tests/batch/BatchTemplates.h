@@ -1,12 +1,13 @@
 #pragma once
-// Complete test templates: a three-layer clay loam and a maize-like LAI crop
-// sown in a window in spring.
+// Complete test templates: a three-layer clay loam, a maize-like LAI crop
+// sown in a window in spring and a herbicide sprayed after each sowing.
 
 #include "core/DayMonthTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
 #include "templates/LAIVegDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
 #include "templates/SoilDataTemplate.h"
 
 #include <utility>
@@ -82,6 +83,37 @@ inline void FillCrop(TLAIVegDataTemplate* c)
     c->UpdateParameterLists();
 }
 
+// Sprayed above the canopy 10 days after each sowing and every 20 days after.
+inline void FillPesticide(TPesticideDataTemplate* p)
+{
+    p->GetPestApplicationTimingNode()->SetSelectedIndex(5); // "DAS Crop 1"
+    p->GetPestApplicationPositionNode()->SetSelectedIndex(0);
+    p->GetTriggerDaysFirstNode()->SetValue(10);
+    p->GetTriggerDaysSubsequentNode()->SetValue(20);
+    p->GetMixLayerThicknessNode()->SetValue(25);
+    const std::pair<TOptValueTreeObject<double>*, double> values[] = {
+        {p->GetProductRateNode(), 2},
+        {p->GetSubsequentProductRateNode(), 1},
+        {p->GetHalfLifeVegNode(), 5},
+        {p->GetRefTempHalfLifeVegNode(), 20},
+        {p->GetHalfLifeStubbleNode(), 10},
+        {p->GetRefTempHalfLifeStubbleNode(), 20},
+        {p->GetHalfLifeNode(), 60},
+        {p->GetRefTempHalfLifeSoilNode(), 20},
+        {p->GetDegradationActivationEnergyNode(), 55000},
+        {p->GetBandSprayingNode(), 100},
+        {p->GetConcActiveIngredNode(), 500},
+        {p->GetPestEfficiencyNode(), 90},
+        {p->GetSorptionCoefficientNode(), 2},
+        {p->GetExtractCoefficientNode(), 0.3},
+        {p->GetCoverWashoffFractionNode(), 0.5},
+        {p->GetCritPestConcNode(), 1}};
+    for (auto [node, v] : values)
+        node->SetValue(v);
+    p->UpdateParameterVisibility();
+    p->UpdateParameterLists();
+}
+
 // The batch tests' "Clay Loam" soil and "Maize" crop in a test project's folders.
 template <class Project> TSoilDataTemplate* MakeBatchSoil(Project& project)
 {
@@ -97,6 +129,14 @@ template <class Project> TLAIVegDataTemplate* MakeBatchCrop(Project& project)
     c->SetName(QStringLiteral("Maize"));
     FillCrop(c);
     return c;
+}
+
+template <class Project> TPesticideDataTemplate* MakeBatchPesticide(Project& project)
+{
+    auto* p = new TPesticideDataTemplate(&project, project.pesticides);
+    p->SetName(QStringLiteral("Atrazine"));
+    FillPesticide(p);
+    return p;
 }
 
 } // namespace qy::test

@@ -201,6 +201,7 @@ TEST_F(BatchRunTest, WorkersRunOnTheBoundRecordsNotOnTheTemplates)
 TEST_F(BatchRunTest, DailyFileHoldsTheOutputObjectsSeriesForEveryCode)
 {
     TSimulationObject* sim = AddSimulation(1, 1990, 1990);
+    sim->GetPesticideOption(0)->SetDataTemplate(MakeBatchPesticide(project)); // pesticide columns with values
     std::vector<int> codes;
     for (TCustomToolbox* t : *project.registry.GetTimeSeriesOutputs())
         if (auto* d = dynamic_cast<TTimeSeriesToolbox*>(t))
@@ -292,6 +293,12 @@ TEST_F(BatchRunTest, DailyFileHoldsTheOutputObjectsSeriesForEveryCode)
         ++days;
     }
     EXPECT_EQ(days, 365);
+    // The pesticide was sprayed: its soil store shows in the file.
+    bool sprayed = false;
+    for (const auto& [code, values] : columns)
+        for (double v : values)
+            sprayed = sprayed || (code == 5006 && v > 0);
+    EXPECT_TRUE(sprayed);
 }
 
 TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
@@ -329,6 +336,69 @@ TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
         EXPECT_NEAR(soilEvaporationPercent, fields[5].trimmed().toDouble() / rain * 100, 0.01)
             << rows[r].toStdString();
     }
+}
+
+// A simulation with a pesticide option: the run's yearly pesticide values
+// reach the batch summary's first pesticide columns and the output object's
+// pesticide summary alike; the options the simulation lacks give zeros.
+TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
+{
+    TSimulationObject* sim = AddSimulation(1, 1985, 1994);
+    TPesticideDataTemplate* pesticide = MakeBatchPesticide(project);
+    ASSERT_TRUE(pesticide->SaveXMLTemplate(project.Path(QStringLiteral("atrazine.pest"))));
+    sim->GetPesticideOption(0)->SetDataTemplate(pesticide);
+    ASSERT_TRUE(sim->CanRun());
+    auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 1, out.path());
+    ASSERT_TRUE(summary->Open());
+    Recorder recorder;
+    TBatchRun run(Setup({kBatchPerSimulation, kBatchCsv, kBatchYearly}, {1050, 5006}), Items(), summary,
+                  &recorder, false, 1);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    const QList<QByteArray> rows = Read(summary->GetFileName()).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 2);
+    // After the quoted simulation: years, 23 general values, three crops of ten
+    // fields, then per pesticide its file name, applied, lost, dissolved lost,
+    // percent lost and event mean concentration.
+    const QList<QByteArray> f = rows[1].mid(rows[1].indexOf('"', 1 + rows[1].indexOf('"')) + 1).split(',');
+    ASSERT_GE(f.size(), 73);
+    auto number = [&f](int i) { return f[i].trimmed().toDouble(); };
+    EXPECT_EQ(f[55].trimmed(), QByteArray("atrazine.pest"));
+    const double applied = number(56), lost = number(57), dissolved = number(58), emc = number(60);
+    const double percent = f[59].trimmed().chopped(1).toDouble();
+    EXPECT_GT(applied, 0);
+    EXPECT_GT(lost, dissolved);
+    EXPECT_GT(dissolved, 0);
+    EXPECT_GT(emc, 0);
+    EXPECT_NEAR(percent, lost / applied * 100, 1e-3 * percent);
+    for (int i : {61, 67})
+        EXPECT_EQ(f[i].trimmed(), QByteArray("None")) << i; // PEST2 and PEST3
+    for (int i : {62, 63, 64, 66, 68, 69, 70, 72})
+        EXPECT_EQ(number(i), 0.0) << i;
+
+    // The same simulation through the engine into its output object.
+    TVELDRANSimulation engine;
+    engine.SetSimulationList({sim});
+    ASSERT_TRUE(engine.RunSimulations());
+    TVeldranOutputObject* output = sim->GetVeldranOutputObject();
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->PesticideSummaryCount(), 1);
+    const TPesticideSummaryParameters& s = *output->GetPesticideSummary(0);
+    // Six significant digits in the file.
+    EXPECT_NEAR(s.ProductApplic->GetValue(), applied, 1e-5 * applied);
+    EXPECT_NEAR(s.AvgPestLoadTot->GetValue(), lost, 1e-5 * lost);
+    EXPECT_NEAR(s.AvgPestLoadWat->GetValue(), dissolved, 1e-5 * dissolved);
+    EXPECT_NEAR(s.LossAppRatio->GetValue(), percent, 1e-5 * percent);
+    EXPECT_NEAR(s.AvgCombinedPestConcInRunoff->GetValue(), emc, 1e-5 * emc);
+    EXPECT_NEAR(s.AvgPestLoadWat->GetValue() + s.AvgPestLoadSed->GetValue(), s.AvgPestLoadTot->GetValue(),
+                1e-9 * lost);
+    EXPECT_GE(s.PestApplic->GetValue(), 10); // at least one spray in each of the ten years
+    EXPECT_GE(s.DaysCrit2->GetValue(), s.DaysCrit1->GetValue());
+    EXPECT_GE(s.DaysCrit1->GetValue(), s.DaysCrit3->GetValue());
+    EXPECT_EQ(s.PestEMC->GetValue(), -32768.0);
+    // The link is marked as used: the soil held the pesticide.
+    EXPECT_TRUE(sim->GetPesticideOption(0)->GetUsed());
 }
 
 TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritten)
