@@ -368,6 +368,8 @@ void TChartGrid::AddSomeChartObjects(int count)
         auto cell = std::make_unique<TChartCell>();
         cell->chart.showPointValues = m_monitorPoints;
         m_cells.push_back(std::move(cell));
+        if (onCellAdded)
+            onCellAdded(*m_cells.back());
     }
 }
 
@@ -380,6 +382,8 @@ void TChartGrid::DeleteSomeChartObjects(int count)
                 continue;
             }
             (*it)->chart.RemoveAllSeries();
+            if (onCellDeleting)
+                onCellDeleting(**it);
             it = m_cells.erase(it);
         }
         return;
@@ -388,6 +392,8 @@ void TChartGrid::DeleteSomeChartObjects(int count)
         m_cells.back()->chart.RemoveAllSeries();
         if (m_cells.back().get() == m_zoomedCell)
             m_zoomedCell = nullptr;
+        if (onCellDeleting)
+            onCellDeleting(*m_cells.back());
         m_cells.pop_back();
     }
 }

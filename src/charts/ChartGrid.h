@@ -141,6 +141,10 @@ public:
     std::function<bool()> OnIsBusy;
     // Freezes (true) and releases (false) the panel's redrawing.
     std::function<void(bool frozen)> onSetRedraw;
+    // A cell was created, or is about to be deleted: the drawing layer
+    // makes or lets go of the chart that shows it.
+    std::function<void(TChartCell&)> onCellAdded;
+    std::function<void(TChartCell&)> onCellDeleting;
     // Shows one failure message (two lines joined by a line break).
     std::function<void(const QString&)> onError;
     // Label widths for the axis offsets; without it labels take no room.

@@ -24,7 +24,8 @@ enum class TSeriesKind
     Point,
     Box, // box and whisker: y is the upper outer level (Y1)
     Contour,
-    Surface
+    Surface,
+    Polygon // every point of the series as one closed, filled outline
 };
 
 struct TChartSeries
@@ -43,6 +44,8 @@ struct TChartSeries
     bool recalculating = false;
     bool active = true;
     int penWidth = 1;
+    // Polygon: percent of the fill that lets what lies below show through.
+    int transparency = 0;
 
     // Where the grid put the series: its chart and the index of its vertical
     // axis in the chart's axis list (the left axis unless a custom one).

@@ -196,4 +196,36 @@ TBoxFigure BoxFigure(const TChartSeries& series, int index, const TChartAxis& ho
     return f;
 }
 
+int PolygonClicked(const std::vector<std::array<int, 2>>& pixels, int x, int y)
+{
+    const int n = static_cast<int>(pixels.size());
+    if (n == 0)
+        return -1;
+    const auto onSegment = [x, y](const std::array<int, 2>& a, const std::array<int, 2>& b) {
+        const long long cross =
+            static_cast<long long>(b[0] - a[0]) * (y - a[1]) - static_cast<long long>(b[1] - a[1]) * (x - a[0]);
+        return cross == 0 && x >= std::min(a[0], b[0]) && x <= std::max(a[0], b[0]) && y >= std::min(a[1], b[1]) &&
+               y <= std::max(a[1], b[1]);
+    };
+    for (int i = 0; i < n; ++i) {
+        const auto& p = pixels[static_cast<size_t>(i)];
+        if (p[0] == x && p[1] == y)
+            return i;
+        if (i > 0 && onSegment(pixels[static_cast<size_t>(i - 1)], p))
+            return i - 1;
+    }
+    // Even-odd rule over the closed outline.
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const auto& a = pixels[static_cast<size_t>(i)];
+        const auto& b = pixels[static_cast<size_t>(j)];
+        if ((a[1] > y) != (b[1] > y)) {
+            const double xCross = a[0] + static_cast<double>(y - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+            if (x < xCross)
+                inside = !inside;
+        }
+    }
+    return inside ? 0 : -1;
+}
+
 } // namespace qy

@@ -108,4 +108,10 @@ struct TBoxFigure
 TBoxFigure BoxFigure(const TChartSeries& series, int index, const TChartAxis& horizontal, const TChartAxis& vertical,
                      const TPixelRect& plot, int ownIndex, int seriesInChart, const TBoxWidths& widths = {});
 
+// ---- Polygon ----------------------------------------------------------------
+// The point of a polygon series under pixel (x, y), from the points' pixel
+// positions: a vertex gives its index, an edge the index of its first vertex,
+// the inside of the closed outline 0, anywhere else -1.
+int PolygonClicked(const std::vector<std::array<int, 2>>& pixels, int x, int y);
+
 } // namespace qy

@@ -167,3 +167,21 @@ TEST(PointMark, BarHighlightAndValueBox)
     other.colour = 0x00FF00;
     EXPECT_EQ(BarMarkAt(other, 2, mark, width, 0, 1, bottom, left, plot, 100, measure).colour, 0x0000FFu);
 }
+
+TEST(PolygonGeometry, ClickedAnswersVertexEdgeInsideOrNothing)
+{
+    // A triangle (10, 10), (50, 10), (30, 40) in pixels.
+    const std::vector<std::array<int, 2>> triangle = {{{10, 10}}, {{50, 10}}, {{30, 40}}};
+    struct Case
+    {
+        const char* name;
+        int x, y, want;
+    };
+    for (const Case& c : {Case{"first vertex", 10, 10, 0}, Case{"third vertex", 30, 40, 2},
+                          Case{"edge from the first vertex", 30, 10, 0}, Case{"edge from the second vertex", 40, 25, 1},
+                          Case{"inside", 30, 20, 0}, Case{"outside", 5, 30, -1}, Case{"below", 30, 45, -1}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qy::PolygonClicked(triangle, c.x, c.y), c.want);
+    }
+    EXPECT_EQ(qy::PolygonClicked({}, 0, 0), -1);
+}
