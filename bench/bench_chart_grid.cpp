@@ -1,0 +1,113 @@
+// The chart grid window with ten daily series of a hundred years each
+// (365,250 points): a full rebuild of the grid should stay under 200 ms, and
+// a repaint after one zoom step under 30 ms, with the line's adaptive
+// sampling on.
+
+#include "charts/widgets/WndOutput.h"
+#include "core/Formats.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <list>
+
+using namespace qy;
+
+namespace {
+
+void EnsureChartApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quillaby_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+constexpr int kSeries = 10;
+constexpr int kDays = 36525; // 100 years
+
+struct TCenturyGrid
+{
+    TCenturyGrid()
+    {
+        EnsureChartApplication();
+        const double first = EncodeDate(1900, 1, 1);
+        for (int k = 0; k < kSeries; ++k) {
+            TChartSeries& s = series.emplace_back();
+            s.kind = TSeriesKind::PtrFastLine;
+            s.title = QStringLiteral("Series %1").arg(k + 1);
+            s.colour = GetPaletteColor(k);
+            s.x.resize(kDays);
+            s.y.resize(kDays);
+            for (int i = 0; i < kDays; ++i) {
+                s.x[static_cast<size_t>(i)] = first + i;
+                // A seasonal wave with daily noise and a missing day each year.
+                const double noise = std::sin(i * 12.9898 + k) * 43758.5453;
+                s.y[static_cast<size_t>(i)] = i % 365 == 200 ? kMissing
+                                                              : 20 * std::sin(i * 2 * M_PI / 365.25) +
+                                                                    5 * (noise - std::floor(noise));
+            }
+        }
+        view = std::make_unique<TViewSettings>(QStringLiteral("tiled"), vtTiled, false, false, [this](TChartGrid& grid) {
+            for (TChartSeries& s : series) {
+                auto group = std::make_unique<TWndOutputSeriesGroup>();
+                group->AddSeries(&s);
+                group->SetTitle(s.title);
+                group->CalculateAxisLimits();
+                TWndOutputSeriesGroup* g = group.get();
+                g->SetGroupIndex(grid.AddSeriesGroup(std::move(group)));
+            }
+        });
+        window.resize(1366, 768);
+        window.ShowError = [](const QString&) {};
+        window.Grid().SetViewSettings(view.get());
+        window.show();
+        window.UpdateOutput();
+        QCoreApplication::processEvents();
+    }
+
+    std::list<TChartSeries> series;
+    std::unique_ptr<TViewSettings> view;
+    TWndOutput window;
+};
+
+TCenturyGrid& Grid()
+{
+    static TCenturyGrid grid;
+    return grid;
+}
+
+// UpdateOutput through to every chart drawn once.
+void BM_ChartGridRebuild(benchmark::State& state)
+{
+    TCenturyGrid& g = Grid();
+    for (auto _ : state) {
+        g.window.UpdateOutput();
+        for (int i = 0; i < g.window.GetChartObjectCount(); ++i)
+            g.window.GetChart(i)->replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+BENCHMARK(BM_ChartGridRebuild)->Unit(benchmark::kMillisecond);
+
+// One step of a zoom animation on one chart: new axis ranges and a repaint.
+void BM_ChartZoomStepRepaint(benchmark::State& state)
+{
+    TCenturyGrid& g = Grid();
+    g.window.UpdateOutput();
+    TAdvChart* chart = g.window.GetChart(0);
+    TChartModel& m = *chart->Model();
+    const double lo = m.Bottom().minimum, hi = m.Bottom().maximum;
+    int k = 0;
+    for (auto _ : state) {
+        const double step = (hi - lo) / 16 * (k++ % 4 + 1);
+        m.Bottom().SetRange(lo + step, hi - step);
+        chart->RefreshAxes();
+    }
+}
+BENCHMARK(BM_ChartZoomStepRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
