@@ -34,7 +34,6 @@ struct TCenturyGrid
 {
     TCenturyGrid()
     {
-        EnsureChartApplication();
         const double first = EncodeDate(1900, 1, 1);
         for (int k = 0; k < kSeries; ++k) {
             TChartSeries& s = series.emplace_back();
@@ -70,6 +69,7 @@ struct TCenturyGrid
         QCoreApplication::processEvents();
     }
 
+    bool applicationReady = (EnsureChartApplication(), true); // before any widget
     std::list<TChartSeries> series;
     std::unique_ptr<TViewSettings> view;
     TWndOutput window;

@@ -257,8 +257,10 @@ void TAdvChart::RefreshAxes()
 void TAdvChart::SyncTitle()
 {
     const TChartModel& model = *m_model;
+    // A title of empty lines still takes its room, as the enlarged chart's
+    // hints expect.
     const QString text = model.title.join(QLatin1Char('\n'));
-    const bool wanted = model.titleVisible && !text.isEmpty();
+    const bool wanted = model.titleVisible && !model.title.isEmpty();
     if (wanted && !m_titleInLayout) {
         plotLayout()->insertRow(0);
         plotLayout()->addElement(0, 0, m_title);
@@ -268,7 +270,7 @@ void TAdvChart::SyncTitle()
         plotLayout()->simplify();
         m_titleInLayout = false;
     }
-    m_title->setText(text);
+    m_title->setText(text.trimmed().isEmpty() ? QStringLiteral(" ") : text);
     m_title->setFont(ChartFont(model.titleFontSize));
     m_title->setTextColor(Qt::black);
 }
@@ -400,23 +402,27 @@ void TAdvChart::DrawBeforeAxes(QCPPainter* painter)
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(m_rect->rect().adjusted(0, 0, -1, -1));
     }
-    if (m_enlarged) {
-        painter->setPen(QPen(Qt::yellow, 6, Qt::SolidLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(m_rect->rect());
-        painter->setFont(ChartFont(10, false, QStringLiteral("Arial Unicode MS")));
-        const int ascent = painter->fontMetrics().ascent();
-        for (const auto& m : TChartGrid::ZoomMarkings(model, ChartMeasure())) {
-            painter->setPen(ToQColor(m.colour));
-            painter->drawText(m.x, m.y + ascent, m.text);
-        }
-    }
     WithCanvas(painter, [&] {
         if (model.onBeforeDrawAxes)
             model.onBeforeDrawAxes(model);
         if (model.onPreDrawAxes)
             model.onPreDrawAxes(model);
     });
+}
+
+void TAdvChart::DrawZoomMarkings(QCPPainter* painter)
+{
+    // Over the series, so that the hints inside the plot stay readable.
+    painter->setPen(QPen(Qt::yellow, 6, Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(m_rect->rect());
+    // The font the hints were placed with (fontconfig gives no "Arial Unicode MS").
+    painter->setFont(ChartFont(10));
+    const int ascent = painter->fontMetrics().ascent();
+    for (const auto& m : TChartGrid::ZoomMarkings(*m_model, ChartMeasure())) {
+        painter->setPen(ToQColor(m.colour));
+        painter->drawText(m.x, m.y + ascent, m.text);
+    }
 }
 
 void TAdvChart::DrawBandTitles(QCPPainter* painter)
@@ -458,6 +464,8 @@ void TAdvChart::DrawAfter(QCPPainter* painter)
     if (!m_model)
         return;
     DrawBandTitles(painter);
+    if (m_enlarged)
+        DrawZoomMarkings(painter);
     if (!m_model->onAfterDraw)
         return;
     WithCanvas(painter, [&] { m_model->onAfterDraw(*m_model); });

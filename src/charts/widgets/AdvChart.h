@@ -82,6 +82,7 @@ private:
     void DrawBeforeSeries(QCPPainter* painter);
     void DrawAfter(QCPPainter* painter);
     void DrawBandTitles(QCPPainter* painter);
+    void DrawZoomMarkings(QCPPainter* painter);
     void DrawMarks(QCPPainter* painter);
     void DrawPointMark(QCPPainter* painter);
     void WithCanvas(QCPPainter* painter, const std::function<void()>& draw);
