@@ -17,7 +17,9 @@ void TVELDRANSimulation::InitialiseSimulation()
         out->ClearManagementHistory();
     InitialiseSoil();
     InitialiseVegetation();
-    // Phosphorus, nitrate, solutes and tillage initialise here.
+    InitialisePhosphorus();
+    InitialiseNitrate();
+    InitialiseSolutes();
     DaysSinceTillage = -1;
     for (auto& p : PesticideList)
         p->Initialise();
@@ -344,6 +346,9 @@ void TVELDRANSimulation::InitialiseSummaries()
 
 void TVELDRANSimulation::UpdateSummaries()
 {
+    UpdatePhosphorusSummary();
+    UpdateNitrateSummary();
+    UpdateSolutesSummary();
     for (auto& p : PesticideList)
         p->UpdatePesticideSummary();
     if (IEngineOutput* out = GetOutputObject())

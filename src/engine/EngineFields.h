@@ -6,7 +6,10 @@
 // names. Per-layer values are fixed arrays of at most kMaxLayers entries so
 // that the day loop never allocates.
 
+#include "data/ScatterValues.h"
+
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -47,6 +50,26 @@ struct TDatedAmounts
 {
     std::vector<double> dates;
     std::vector<double> amounts;
+};
+
+// A daily series, copied from an imported data file at binding: one value per
+// day from the first date. A series that was not found is not set.
+struct TDailySeries
+{
+    bool set = false;
+    double firstDate = 0.0;
+    std::vector<double> values;
+
+    // The value on the day of `date`; missing outside the series or when not set.
+    double ValueAt(double date) const
+    {
+        if (!set)
+            return kEngineMissing;
+        const double index = std::trunc(date) - std::trunc(firstDate);
+        if (index < 0 || index >= static_cast<double>(values.size()))
+            return kEngineMissing;
+        return values[static_cast<std::size_t>(index)];
+    }
 };
 
 // The inputs of one simulation, as the day loop reads them: what binding a
@@ -117,6 +140,20 @@ struct TEngineInputs
     double ColwellP = 0.0, TotalPConc = 0.0, ClayPercentage = 0.0, EnrichmentRatio = 0.0;
     int DissolvedPOption = 0, PEnrichmentOption = 0;
     double PBI = 0.0;
+
+    // ---- Nitrate inputs -----------------------------------------------------
+    // Each group's option: 0 none, 1 imported series, 2 day table.
+    int DissolvedNinRunoffOptions = 0, DissolvedNinLeachingOptions = 0, ParticulateNinRunoffOptions = 0;
+    // Top-layer and bottom-layer N03-N stores (kg/ha) of groups 1 and 2.
+    TDailySeries SoilNitrateTimeseries1, SoilNitrateTimeseries2;
+    // Top-layer nitrate, ammonium and organic N (kg/ha) of group 3.
+    TDailySeries InorganicNitrateNTimeseries, InorganicAmmoniumNTimeseries, OrganicNTimeseries;
+    // Day tables of groups 1, 2, 3: X the day index, Y the store (kg/ha).
+    TScatterValues SoilNitrateLevels1{nullptr}, SoilNitrateLevels2{nullptr}, SoilNitrateLevels3{nullptr};
+    double SoilNitrateLoadWeighting1 = 0.0, SoilNitrateLoadWeighting2 = 0.0, SoilNitrateLoadWeighting3 = 0.0;
+    double Nk = 0.0, Ncv = 0.0, NAlpha = 0.0, NDepthTopLayer1 = 0.0; // group 1
+    double DepthBottomLayer = 0.0, NitrateLeachingEfficiency = 0.0;   // group 2
+    double NAlpha2 = 0.0, NBeta = 0.0, NDepthTopLayer2 = 0.0, NEnrichmentRatio = 0.0; // group 3
 
     // ---- Solutes inputs -----------------------------------------------------
     int InitialStartingConditionsOptions = 0;
@@ -218,6 +255,34 @@ struct TEngineFields : TEngineInputs
            Solute_Irrigation_conc_mg_per_kg = 0.0, Solute_Rainfall_Load_kg_per_ha = 0.0,
            Solute_Irrigaiton_Load_kg_per_ha = 0.0;
     TLayerArray Solute_Load_Layer_kg_per_ha{}, solute_conc_layer_mg_per_L{}, solute_conc_layer_mg_per_kg{};
+
+    // ---- Phosphorus run sums and summary ---------------------------------------
+    // Run sums of the daily exports (kg/ha), annual means after the summary.
+    double ParticPExport = 0.0, DissolvePExport = 0.0, BioParticPExport = 0.0, BioExport = 0.0,
+           TotExport = 0.0;
+    // Event-mean concentrations of the run (mg/L), set by the summary.
+    double ParticPConc = 0.0, DissolvedPConc = 0.0, BioParticPConc = 0.0, BioPConc = 0.0,
+           Phos_Conc_Total_mg_per_L = 0.0;
+
+    // ---- Nitrate state, run sums and summary -------------------------------------
+    int NitrateDayIndex1 = 0, NitrateDayIndex2 = 0, NitrateDayIndex3 = 0;
+    // Days with a store value (not missing).
+    int N03TopLayerDayCount = 0, N03BotLayerDayCount = 0, TotalNTopLayerDayCount = 0;
+    // Run sums over the counted days; annual means after the summary.
+    double Annual_N03_N_Load_Runoff_kg_per_ha = 0.0, Annual_N03_N_Store_TopLayer_kg_per_ha = 0.0,
+           Annual_N03_N_Load_Leaching_kg_per_ha = 0.0, Annual_N03_N_Store_BotLayer_kg_per_ha = 0.0,
+           Annual_Particulate_N_Runoff_kg_per_ha = 0.0, Annual_TotalN_Store_TopLayer_kg_per_ha = 0.0,
+           Annual_Runoff_N03Period = 0.0, Annual_Drainage_N03Period = 0.0;
+    // Monthly day counts and sums; amounts per 30 counted days after the summary.
+    std::array<double, 12> MonthlyN03TopLayerDays{}, MonthlyN03BotLayerDays{}, MonthlyTotalNTopLayerDays{},
+        MonthlyN03NLoadRunoff{}, MonthlyN03NStoreTopLayer{}, MonthlyN03NLoadLeaching{},
+        MonthlyN03NStoreBotLayer{}, MonthlyParticulateNRunoff{}, MonthlyTotalNStoreTopLayer{},
+        MonthlyRunoffN03Period{}, MonthlyDrainageN03Period{};
+
+    // ---- Solute run sums and summary ------------------------------------------------
+    double SoluteLeachingLoadSum = 0.0, SoluteLoadSoilSum = 0.0;
+    std::array<double, 12> MonthlySoluteLeachingLoad{}, MonthlySoluteLoadSoil{}, MonthlySoluteDays{};
+    double Solute_Conc_Leach_mg_per_L = 0.0, Solute_Export_Leach_kg_per_ha = 0.0, AverageSoluteLoadSoil = 0.0;
     double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,
            RingTankIrrigationLosses = 0.0, RingTankTotalLosses = 0.0, RingTankRunoffCaptureInflow = 0.0,
            RingTankRainfalInflow = 0.0, RingTankEffectiveAdditionalInflow = 0.0,

@@ -102,8 +102,8 @@ public:
     void BeginOutputUpdate();
     void MarkUsedTemplates();
     void ReportSimulationWarnings();
-    // The end-of-run summaries: each pesticide's yearly values, handed to
-    // the output object.
+    // The end-of-run summaries of the submodels, handed to the output object
+    // (main thread in window runs).
     virtual void UpdateSummaries();
     virtual void InitialiseSimulation();
     virtual bool SimulateDay();
@@ -164,9 +164,9 @@ public:
     virtual void CalculateResidue();
     virtual void CalculateErosion();
     virtual void CalculatePesticide();
-    virtual void CalculatePhosphorus() {}
-    virtual void CalculateNitrate() {}
-    virtual void CalculateSolutes() {}
+    virtual void CalculatePhosphorus();
+    virtual void CalculateNitrate();
+    virtual void CalculateSolutes();
     virtual void CalculateLateralFlowStep();
     virtual void AddIrrigationEvaporationToTotals();
     virtual void UpdateCropWaterBalance();
@@ -188,6 +188,43 @@ public:
     void InitialiseMonthlyStatistics();
     void InitialiseSummaries();
     void InitialiseIrrigation();
+
+    // ---- Phosphorus (Phosphorus.cpp) ---------------------------------------------------
+    void InitialisePhosphorus();
+    void UpdatePhosphorusSummary();
+    double GetPhosphorusEnrichmentRatio() const;
+    void CalculateDissolvedPhosphorus();
+    void CalculateParticulatePhosphorus();
+    void CalculateTotalPhosphorus();
+    void CalculateBioavailableParticulatePhosphorus();
+    void CalculateBioavailablePhosphorus();
+    void ClearPhosphorusOutputs();
+    void CalculatePPHLC();
+    void AccumulatePhosphorusTotals();
+
+    // ---- Nitrate (Nitrate.cpp) -----------------------------------------------------------
+    void InitialiseNitrate();
+    void UpdateNitrateSummary();
+    bool IsDissolvedNinRunoffReady() const;
+    bool IsDissolvedNinLeachingReady() const;
+    bool IsParticulateNinRunoffReady() const;
+    void CalculateDissolvedNinRunoff();
+    void CalculateDissolvedNinLeaching();
+    void CalculateParticulateNinRunoff();
+    // The day's unweighted stores (kg/ha; missing when a series has no value).
+    double GetNitrateLoadInSurfaceLayer_mg_per_kg();
+    double GetN03_N_Store_BotLayer_kg_per_ha();
+    double TotalN_Store_TopLayer_kg_per_ha();
+    // Advances a group's day index into its day table (see Nitrate.cpp).
+    void UpdateNitrateDayIndex(const TScatterValues& table, int& index);
+    void AccumulateNitrateTotals();
+
+    // ---- Solutes (Solutes.cpp) --------------------------------------------------------------
+    void InitialiseSolutes();
+    void UpdateSolutesSummary();
+    // Soil mass of layer i (kg/ha).
+    double SoilMassOfLayer(int i) const;
+    void AccumulateSoluteTotals();
 
     // ---- Irrigation and ring tank (Irrigation.cpp) --------------------------------
     // Soil water over the drained upper limit of the layers whose top lies
@@ -240,7 +277,6 @@ public:
     TCustomVELDRANVegObject* CurrentCrop = nullptr;
     std::array<TCustomVELDRANVegObject*, kMaxLayers> RotationOrderedCrops{};
     int RotationOrderedCount = 0;
-    TScatterValues SoilNitrateLevels1, SoilNitrateLevels2, SoilNitrateLevels3;
     std::function<void()> FinishedCallback, CompletionCallback;
 
 protected:

@@ -1,0 +1,162 @@
+// The phosphorus model: phosphorus leaving the field in runoff on each day
+// with runoff. Dissolved phosphorus comes from the soil's phosphorus
+// saturation index, particulate phosphorus from the delivered sediment, its
+// total phosphorus and the enrichment of the sediment; the bioavailable parts
+// follow from the Colwell P share of the total P. Plain C++: part of the day
+// loop.
+
+#include "VeldranSimulation.h"
+
+#include <cmath>
+
+namespace qy {
+
+namespace {
+
+// Phosphorus sorption maximum (mg/kg) from the buffering index.
+constexpr double kOrvSorptionCapacity = 1447.0; // ORV DPI: saturating curve towards this maximum
+constexpr double kTrnSorptionFloor = 50.0;      // TRN SHOAL: the quadratic is held at least this
+
+// The share of dissolved P that is bioavailable.
+constexpr double kBioavailableDissolvedShare = 0.8;
+// Colwell P taken as bioavailable particulate P, relative to the total P.
+constexpr double kColwellBioavailableFactor = 1.2;
+
+} // namespace
+
+void TVELDRANSimulation::InitialisePhosphorus()
+{
+    ClearPhosphorusOutputs();
+    PPHLC = 0.0;
+    ParticPExport = DissolvePExport = BioParticPExport = BioExport = TotExport = 0.0;
+    ParticPConc = DissolvedPConc = BioParticPConc = BioPConc = Phos_Conc_Total_mg_per_L = 0.0;
+}
+
+void TVELDRANSimulation::CalculatePhosphorus()
+{
+    if (UsePhosphorus) {
+        if (Runoff > 0) {
+            CalculateDissolvedPhosphorus();
+            CalculateParticulatePhosphorus();
+            CalculateTotalPhosphorus();
+            CalculateBioavailableParticulatePhosphorus();
+            CalculateBioavailablePhosphorus();
+        } else {
+            ClearPhosphorusOutputs();
+        }
+        CalculatePPHLC();
+    }
+    AccumulatePhosphorusTotals();
+}
+
+double TVELDRANSimulation::GetPhosphorusEnrichmentRatio() const
+{
+    switch (PEnrichmentOption) {
+    case 0:
+        return EnrichmentRatio;
+    case 1:
+        // Empirical function of the clay content, held between 1 and 10.
+        return Min(10.0, Max(1.0, 15.0 - 0.33 * ClayPercentage));
+    default:
+        return 0.0;
+    }
+}
+
+void TVELDRANSimulation::CalculateDissolvedPhosphorus()
+{
+    const double pMax = DissolvedPOption == 0
+                            ? (1.0 - std::exp(-0.001 * PBI)) * kOrvSorptionCapacity
+                            : Max(kTrnSorptionFloor, 5.84 * PBI - 0.0096 * PBI * PBI);
+    const double er = GetPhosphorusEnrichmentRatio();
+    double psi = 0.0; // phosphorus saturation index (%)
+    if (pMax == 0.0)
+        LogDivideByZero("CalculateDissolvedPhosphorus", "p_max_sorption", "phos_saturation_index");
+    else
+        psi = ColwellP * er / pMax * 100.0;
+    // Two straight pieces that meet at PSI 5 (ORV DPI) or PSI 10 (TRN SHOAL).
+    double conc;
+    if (DissolvedPOption == 0)
+        conc = psi < 5.0 ? 10.0 * psi * 0.001 : (30.0 * psi - 100.0) * 0.001;
+    else
+        conc = psi < 10.0 ? 7.5 * psi * 0.001 : (27.5 * psi - 200.0) * 0.001;
+    PhosDissolveConc = conc;
+    // mg/L x mm: 1 mm over a hectare is 10,000 L.
+    PhosDissolvedExport = PhosDissolveConc * 0.000001 * Runoff * 10000.0;
+}
+
+void TVELDRANSimulation::CalculateParticulatePhosphorus()
+{
+    // Sediment concentration (g/L): t/ha in the runoff of the day, delivered.
+    const double sediment = Runoff == 0.0 ? 0.0 : HillSlopeErosion * 1000000.0 / (Runoff * 10000.0) * SedDelivRatio;
+    PhosParticulateConc = sediment * 1000.0 * TotalPConc * 0.000001 * GetPhosphorusEnrichmentRatio();
+    PhosParticulateExport = Runoff * (PhosParticulateConc * 0.000001) * 10000.0;
+}
+
+void TVELDRANSimulation::CalculateTotalPhosphorus()
+{
+    PhosTotalConc = PhosDissolveConc + PhosParticulateConc;
+    PhosTotalExport = PhosDissolvedExport + PhosParticulateExport;
+}
+
+void TVELDRANSimulation::CalculateBioavailableParticulatePhosphorus()
+{
+    const double share = TotalPConc == 0.0 ? 0.0 : ColwellP * kColwellBioavailableFactor / TotalPConc;
+    PhosBioavailablePartConc = PhosParticulateConc * share;
+    PhosBioavailableParticulateExport = share * PhosParticulateExport;
+}
+
+void TVELDRANSimulation::CalculateBioavailablePhosphorus()
+{
+    PhosBioavailableConc = PhosDissolveConc * kBioavailableDissolvedShare + PhosBioavailablePartConc;
+    PhosPhos_Export_Bio_kg_per_ha =
+        PhosDissolvedExport * kBioavailableDissolvedShare + PhosBioavailableParticulateExport;
+}
+
+void TVELDRANSimulation::ClearPhosphorusOutputs()
+{
+    PhosDissolveConc = PhosParticulateConc = PhosTotalConc = PhosBioavailablePartConc = PhosBioavailableConc =
+        0.0;
+    PhosDissolvedExport = PhosParticulateExport = PhosTotalExport = PhosBioavailableParticulateExport =
+        PhosPhos_Export_Bio_kg_per_ha = 0.0;
+}
+
+void TVELDRANSimulation::CalculatePPHLC()
+{
+    if (Runoff > 0 && HillSlopeErosion > 0 && SedDelivRatio != 0.0 && usle_ls_factor != 0.0)
+        PPHLC = PhosParticulateExport / (SedDelivRatio * usle_ls_factor);
+    else
+        PPHLC = 0.0;
+}
+
+void TVELDRANSimulation::AccumulatePhosphorusTotals()
+{
+    ParticPExport += PhosParticulateExport;
+    DissolvePExport += PhosDissolvedExport;
+    BioParticPExport += PhosBioavailableParticulateExport;
+    BioExport += PhosPhos_Export_Bio_kg_per_ha;
+    TotExport += PhosTotalExport;
+}
+
+void TVELDRANSimulation::UpdatePhosphorusSummary()
+{
+    // Event-mean concentrations first, from the run sums (kg/ha over mm, x 100: mg/L).
+    if (TotalRunoff > 0) {
+        ParticPConc = ParticPExport / TotalRunoff * 100.0;
+        DissolvedPConc = DissolvePExport / TotalRunoff * 100.0;
+        BioParticPConc = BioParticPExport / TotalRunoff * 100.0;
+        BioPConc = BioExport / TotalRunoff * 100.0;
+        Phos_Conc_Total_mg_per_L = TotExport / TotalRunoff * 100.0;
+    } else {
+        ParticPConc = DissolvedPConc = BioParticPConc = BioPConc = Phos_Conc_Total_mg_per_L = 0.0;
+    }
+    const double years = number_of_days_in_simulation / 365.0;
+    if (years != 0.0) {
+        for (double* sum : {&ParticPExport, &DissolvePExport, &BioParticPExport, &BioExport, &TotExport})
+            *sum /= years;
+    } else {
+        LogDivideByZero("UpdatePhosphorusSummary", "number_of_days_in_simulation", "multiple variables");
+        ParticPExport = DissolvePExport = BioParticPExport = BioExport = TotExport = 0.0;
+    }
+}
+
+} // namespace qy

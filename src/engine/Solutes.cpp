@@ -1,0 +1,177 @@
+// The solutes model: one conservative solute (a salt, say) that arrives with
+// rain and irrigation water in the first layer, mixes with each layer's
+// water, moves down with the water draining from layer to layer and leaves
+// with the drainage of the last layer. Each layer's concentration carries
+// over from day to day. Plain C++: part of the day loop.
+
+#include "VeldranSimulation.h"
+
+namespace qy {
+
+namespace {
+constexpr double kDaysPerYear = 365.0;
+constexpr double kDaysPerMonth = 30.0;
+} // namespace
+
+// Bulk density (g/cm3) x thickness (mm): kg of soil per hectare.
+double TVELDRANSimulation::SoilMassOfLayer(int i) const
+{
+    const std::size_t k = static_cast<std::size_t>(i);
+    return BulkDensity[i] * 1000.0 * (depth[k + 1] - depth[k]) * 10000.0 * 0.001;
+}
+
+void TVELDRANSimulation::InitialiseSolutes()
+{
+    MonthlySoluteLeachingLoad.fill(0.0);
+    MonthlySoluteLoadSoil.fill(0.0);
+    MonthlySoluteDays.fill(0.0);
+    Solute_Load_Layer_kg_per_ha.fill(0.0);
+    solute_conc_layer_mg_per_L.fill(0.0);
+    solute_conc_layer_mg_per_kg.fill(0.0);
+    Solute_Leaching_Load_kg_per_ha = Solute_Leaching_Conc_mg_per_L = Solute_Load_Soil_kg_per_ha =
+        Solute_Conc_Soil_mg_per_kg = Solute_Conc_Soil_mg_per_L = 0.0;
+    // The inputs of the day too, so that a run without solutes shows none
+    // left from an earlier simulation of the engine.
+    Solute_Rainfall_Conc_mg_per_kg = Solute_Rainfall_Load_kg_per_ha = Solute_Irrigation_conc_mg_per_kg =
+        Solute_Irrigaiton_Load_kg_per_ha = 0.0;
+    SoluteLoadSoilSum = SoluteLeachingLoadSum = 0.0;
+    Solute_Conc_Leach_mg_per_L = Solute_Export_Leach_kg_per_ha = AverageSoluteLoadSoil = 0.0;
+    if (!UseSolutes)
+        return;
+    // The first layers may have their own start value; the others take the default.
+    for (int i = 0; i < LayerCount; ++i)
+        solute_conc_layer_mg_per_kg[static_cast<std::size_t>(i)] =
+            i < kMaxLayers && InitialStartingConditionsOptions > i
+                ? InitialSoilSoluteConc[static_cast<std::size_t>(i)]
+                : InitialSoilSoluteConcDefault;
+}
+
+void TVELDRANSimulation::CalculateSolutes()
+{
+    if (!UseSolutes)
+        return;
+    Solute_Rainfall_Conc_mg_per_kg = Solute_Rainfall_Load_kg_per_ha = Solute_Irrigation_conc_mg_per_kg =
+        Solute_Irrigaiton_Load_kg_per_ha = 0.0;
+
+    // Inputs into the first layer: mm of water x mg/L over a hectare, per kg of soil.
+    const double firstLayerMass = SoilMassOfLayer(0);
+    auto input = [&](double water, double concentration, double& conc, double& load) {
+        if (firstLayerMass == 0.0) {
+            LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
+            return;
+        }
+        conc = water * concentration * 10000.0 / firstLayerMass;
+        solute_conc_layer_mg_per_kg[0] += conc;
+        load = conc * firstLayerMass * 0.000001;
+    };
+    if (Rainfall > 0)
+        input(Rainfall - Runoff, SoluteRainfallConcentration, Solute_Rainfall_Conc_mg_per_kg,
+              Solute_Rainfall_Load_kg_per_ha);
+    if (IrrigationInfiltration != 0.0)
+        input(IrrigationInfiltration, SoluteIrrigaitonConcentration, Solute_Irrigation_conc_mg_per_kg,
+              Solute_Irrigaiton_Load_kg_per_ha);
+
+    double soilMass = 0.0, water = 0.0;
+    Solute_Load_Soil_kg_per_ha = 0.0;
+    for (int i = 0; i < LayerCount; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double w = SoilWater[k] + WiltingPoint_mm[k]; // the layer's water (mm)
+        water += w;
+        const double mixing = LayerDrainage[k + 1] + w; // the water the layer's solute mixes with
+        if (mixing == 0.0 || w == 0.0) {
+            solute_conc_layer_mg_per_kg[k] = 0.0;
+            solute_conc_layer_mg_per_L[k] = 0.0;
+            continue;
+        }
+        const double m = SoilMassOfLayer(i);
+        soilMass += m;
+        // The solute (mg/ha) that leaves with the drainage, after mixing.
+        const double drained =
+            SoluteMixingCoefficient * LayerDrainage[k + 1] * (solute_conc_layer_mg_per_kg[k] * m / mixing);
+        if (m == 0.0) {
+            solute_conc_layer_mg_per_kg[k] = 0.0;
+            LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer", "solute_conc_layer_mg_per_kg[i]");
+        } else {
+            solute_conc_layer_mg_per_kg[k] -= drained / m;
+        }
+        Solute_Load_Layer_kg_per_ha[k] = solute_conc_layer_mg_per_kg[k] * m * 0.000001;
+        Solute_Load_Soil_kg_per_ha += Solute_Load_Layer_kg_per_ha[k];
+        if (depth[k + 1] == 0.0) {
+            LogDivideByZero("CalculateSolutes", "depth[i+1]", "SW_Volumetric");
+            LogDivideByZero("CalculateSolutes", "SW_Volumetric", "solute_conc_layer_mg_per_L[i]");
+            solute_conc_layer_mg_per_L[k] = 0.0;
+        } else {
+            // kg/ha in mm of water: mg/L.
+            solute_conc_layer_mg_per_L[k] = Solute_Load_Layer_kg_per_ha[k] / (w * 10.0) * 1000.0;
+        }
+        if (i + 1 < LayerCount) {
+            const double next = SoilMassOfLayer(i + 1);
+            if (next == 0.0) {
+                solute_conc_layer_mg_per_kg[k + 1] = 0.0;
+                LogDivideByZero("CalculateSolutes", "kgs_soil_in_next_layer", "solute_conc_layer_mg_per_kg[i+1]");
+            } else {
+                solute_conc_layer_mg_per_kg[k + 1] += drained / next;
+            }
+        } else {
+            Solute_Leaching_Load_kg_per_ha = drained * 0.000001;
+            Solute_Leaching_Conc_mg_per_L =
+                LayerDrainage[static_cast<std::size_t>(LayerCount)] > 0 ? solute_conc_layer_mg_per_L[k] : 0.0;
+        }
+    }
+    // The profile's concentrations; 0 when every layer was passed over.
+    if (soilMass == 0.0) {
+        LogDivideByZero("CalculateSolutes", "kgs_soil_in_profile", "Solute_Conc_Soil_mg_per_kg");
+        Solute_Conc_Soil_mg_per_kg = 0.0;
+    } else {
+        Solute_Conc_Soil_mg_per_kg = Solute_Load_Soil_kg_per_ha / soilMass * 1000000.0;
+    }
+    if (water == 0.0) {
+        LogDivideByZero("CalculateSolutes", "soil_water_in_profile", "Solute_Conc_Soil_mg_per_L");
+        Solute_Conc_Soil_mg_per_L = 0.0;
+    } else {
+        Solute_Conc_Soil_mg_per_L = Solute_Load_Soil_kg_per_ha / (water * 10.0) * 1000.0;
+    }
+    AccumulateSoluteTotals();
+}
+
+void TVELDRANSimulation::AccumulateSoluteTotals()
+{
+    SoluteLeachingLoadSum += Solute_Leaching_Load_kg_per_ha;
+    SoluteLoadSoilSum += Solute_Load_Soil_kg_per_ha;
+    if (CurrentMonth < 1 || CurrentMonth > 12)
+        return;
+    const std::size_t m = static_cast<std::size_t>(CurrentMonth - 1);
+    MonthlySoluteLeachingLoad[m] += Solute_Leaching_Load_kg_per_ha;
+    MonthlySoluteLoadSoil[m] += Solute_Load_Soil_kg_per_ha;
+    MonthlySoluteDays[m] += 1;
+}
+
+void TVELDRANSimulation::UpdateSolutesSummary()
+{
+    const int days = number_of_days_in_simulation;
+    const double years = days / kDaysPerYear;
+    // kg/ha over mm, x 100: mg/L.
+    Solute_Conc_Leach_mg_per_L = SumDrainage > 0 ? SoluteLeachingLoadSum / SumDrainage * 100.0 : 0.0;
+    if (years == 0.0) {
+        Solute_Export_Leach_kg_per_ha = 0.0;
+        LogDivideByZero("UpdateSolutesSummary", "number_of_days_in_simulation", "multiple variables");
+    } else {
+        Solute_Export_Leach_kg_per_ha = SoluteLeachingLoadSum / years;
+    }
+    if (days == 0) {
+        AverageSoluteLoadSoil = 0.0;
+        LogDivideByZero("UpdateSolutesSummary", "number_of_days_in_simulation", "multiple variables");
+    } else {
+        AverageSoluteLoadSoil = SoluteLoadSoilSum / days;
+    }
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (MonthlySoluteDays[m] == 0.0) {
+            MonthlySoluteLeachingLoad[m] = MonthlySoluteLoadSoil[m] = 0.0;
+        } else {
+            MonthlySoluteLeachingLoad[m] /= MonthlySoluteDays[m] / kDaysPerMonth; // load per 30 days
+            MonthlySoluteLoadSoil[m] /= MonthlySoluteDays[m];                     // mean daily load
+        }
+    }
+}
+
+} // namespace qy
