@@ -12,9 +12,13 @@
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/PesticideDataTemplate.h"
+#include "templates/ModelSetupDataTemplate.h"
+#include "templates/NitrateDataTemplate.h"
+#include "templates/PhosphorusDataTemplate.h"
 #include "templates/TillageDataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/SolutesDataTemplate.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <algorithm>
@@ -272,6 +276,14 @@ TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTr
             return new TIrrigationDataTemplate(this, folder);
         if (folder == GetPesticideTemplatesFolder())
             return new TPesticideDataTemplate(this, folder);
+        if (folder == GetPhosphorusTemplatesFolder())
+            return new TPhosphorusDataTemplate(this, folder);
+        if (folder == GetNitratesTemplatesFolder())
+            return new TNitrateDataTemplate(this, folder);
+        if (folder == GetSolutesTemplatesFolder())
+            return new TSolutesDataTemplate(this, folder);
+        if (folder == GetModelOptionsFolder())
+            return new TModelSetupDataTemplate(this, folder);
         if (folder == GetSimulationsFolder())
             return AddSimulationTo(folder);
         // The kinds whose templates are not part of the program yet.

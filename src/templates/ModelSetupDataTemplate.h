@@ -1,0 +1,58 @@
+#pragma once
+// TModelSetupDataTemplate: the model options of a simulation. Yearly resets
+// of the residue and of the soil water, a soil-water reset at planting, the
+// starting soil water, lateral flow, whether crops can die, and seven
+// switches that choose the earlier model's functions instead of the current
+// ones (the slope-length factor and the curve number start on "Yes").
+
+#include "core/SmartPointer.h"
+#include "templates/DataTemplate.h"
+
+namespace qy {
+
+class TModelSetupDataTemplate : public TCustomDataTemplate
+{
+public:
+    using TReal = TOptValueTreeObject<double>;
+
+    TModelSetupDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent);
+    ~TModelSetupDataTemplate() override;
+
+    void UpdateParameterLists() override;
+    bool LoadXMLTemplate(const QString& path) override;
+    void UpdateParameterVisibility() override;
+    // The index is not used: a simulation has one model-options template.
+    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+
+#define QY_OPTIONS_NODE(Kind, Name)                                                                          \
+public:                                                                                                      \
+    Kind* Get##Name##Node() const                                                                            \
+    {                                                                                                        \
+        return m_##Name.get();                                                                               \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    SmartPointer<Kind> m_##Name;
+
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, ResetResidueMass)
+    QY_OPTIONS_NODE(TDayMonthTreeObject, ResetDateForResidue)
+    QY_OPTIONS_NODE(TReal, CropResResetValue)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, ResetSoilWater)
+    QY_OPTIONS_NODE(TDayMonthTreeObject, ResetDateForSoilWater)
+    QY_OPTIONS_NODE(TReal, PercentPAWCAtDate)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, UpdateSWAfterPlanting)
+    QY_OPTIONS_NODE(TReal, PercentPAWCAtPlanting)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, CalculateLateralFlow)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, IgnoreCropDeath)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_DryMatter)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_GCovEqn)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_PotSE)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_DLAI)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_Residue)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_USLE_LSFactor)
+    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_CN)
+    QY_OPTIONS_NODE(TReal, InitialPAWC)
+#undef QY_OPTIONS_NODE
+};
+
+} // namespace qy
