@@ -134,6 +134,8 @@ TAdvChart::TAdvChart(TChartModel& model, QWidget* parent) : QCustomPlot(parent),
     plotLayout()->clear();
     m_rect = new TChartAxisRect(this);
     plotLayout()->addElement(0, 0, m_rect);
+    // Its white wall belongs under the hooks' layers, not among the series.
+    m_rect->setLayer(QStringLiteral("background"));
     xAxis = m_rect->axis(QCPAxis::atBottom);
     yAxis = m_rect->axis(QCPAxis::atLeft);
     xAxis2 = m_rect->axis(QCPAxis::atTop);
