@@ -1,7 +1,8 @@
 // The engine's day loop: 100 years of the daily water balance with one LAI
 // crop rotation over a five-layer soil, without outputs and with every daily
 // output selected and written; the same century with a cover or crop-factor
-// curve as the vegetation, irrigated, and with pesticides.
+// curve as the vegetation, irrigated, with pesticides, and with the phosphorus,
+// nitrate and solute models on.
 
 #include "data/DataDefinition.h"
 #include "engine/CurveVegetation.h"
@@ -265,6 +266,63 @@ void BM_WaterBalanceHundredYearsWithPesticides(benchmark::State& state)
     state.counters["applications"] = applications;
 }
 BENCHMARK(BM_WaterBalanceHundredYearsWithPesticides)->Unit(benchmark::kMillisecond);
+
+// The same century with the phosphorus, nitrate and solute models on: the
+// nitrate stores from day tables (one year that repeats, and a table of two
+// years read by the day of the run) and from three daily series.
+void BM_WaterBalanceHundredYearsWithNutrients(benchmark::State& state)
+{
+    const int days = 36525;
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    e.SedDelivRatio = 0.3;
+    e.USLE_K = 0.3;
+    e.USLE_P = 1;
+    e.UsePhosphorus = true;
+    e.TotalPConc = 500;
+    e.ColwellP = 40;
+    e.PBI = 100;
+    e.EnrichmentRatio = 2;
+    e.DissolvedNinRunoffOptions = 2;
+    e.DissolvedNinLeachingOptions = 2;
+    e.ParticulateNinRunoffOptions = 1;
+    e.SoilNitrateLevels1.AddPair(1, 40);
+    e.SoilNitrateLevels1.AddPair(365, 20);
+    e.SoilNitrateLevels2.AddPair(1, 30);
+    e.SoilNitrateLevels2.AddPair(730, 10);
+    for (TDailySeries* s : {&e.InorganicNitrateNTimeseries, &e.InorganicAmmoniumNTimeseries, &e.OrganicNTimeseries}) {
+        s->set = true;
+        s->firstDate = e.StartDate;
+        s->values.assign(static_cast<std::size_t>(days), 50.0);
+    }
+    e.SoilNitrateLoadWeighting1 = e.SoilNitrateLoadWeighting2 = e.SoilNitrateLoadWeighting3 = 1;
+    e.Nk = 0.5;
+    e.Ncv = 0.2;
+    e.NAlpha = e.NAlpha2 = e.NBeta = 1;
+    e.NDepthTopLayer1 = e.NDepthTopLayer2 = 20;
+    e.DepthBottomLayer = 100;
+    e.NitrateLeachingEfficiency = 0.5;
+    e.NEnrichmentRatio = 2;
+    e.UseSolutes = true;
+    e.InitialSoilSoluteConcDefault = 20;
+    e.SoluteRainfallConcentration = 2;
+    e.SoluteMixingCoefficient = 0.5;
+    for (auto _ : state) {
+        e.InitialiseSimulation();
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            e.SimulateDay();
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        benchmark::DoNotOptimize(e.Solute_Load_Soil_kg_per_ha);
+    }
+    state.counters["ns_per_day"] =
+        benchmark::Counter(static_cast<double>(days) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["solute_leached_kg_per_ha"] = e.SoluteLeachingLoadSum;
+}
+BENCHMARK(BM_WaterBalanceHundredYearsWithNutrients)->Unit(benchmark::kMillisecond);
 
 class TBenchSimulation : public IOutputSimulation
 {

@@ -380,9 +380,12 @@ TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTree
 
 void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
 {
-    if (!m_reportTreeBuilt || !GetPesticideSummaries())
+    if (!m_reportTreeBuilt)
         return;
     try {
+        WriteNutrientSummaries(e);
+        if (!GetPesticideSummaries())
+            return;
         SetPesticideSummaryCount(e.PesticideCount());
         for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i) {
             const TPesticideObject& p = *e.GetPesticide(i);
@@ -405,6 +408,48 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
     } catch (...) {
         // A summary that cannot be shown leaves the run's results as they are.
     }
+}
+
+void TVeldranOutputObject::WriteNutrientSummaries(const TVELDRANSimulation& e)
+{
+    // The summary nodes of the phosphorus, nitrate and solute models, by key.
+    const std::pair<const char*, double> values[] = {
+        {"ParticPConc", e.ParticPConc},
+        {"DissolvedPConc", e.DissolvedPConc},
+        {"BioParticPConc", e.BioParticPConc},
+        {"BioPConc", e.BioPConc},
+        {"Phos_Conc_Total_mg_per_L", e.Phos_Conc_Total_mg_per_L},
+        {"ParticPExport", e.ParticPExport},
+        {"DissolvePExport", e.DissolvePExport},
+        {"BioParticPExport", e.BioParticPExport},
+        {"BioExport", e.BioExport},
+        {"TotExport", e.TotExport},
+        {"PhosEMC", e.Phos_Conc_Total_mg_per_L},
+        {"Annual_N03_N_Store_BotLayer_kg_per_ha", e.Annual_N03_N_Store_BotLayer_kg_per_ha},
+        {"Annual_N03_N_Store_TopLayer_kg_per_ha", e.Annual_N03_N_Store_TopLayer_kg_per_ha},
+        {"Annual_TotalN_Store_TopLayer_kg_per_ha", e.Annual_TotalN_Store_TopLayer_kg_per_ha},
+        {"Annual_N03_N_Load_Leaching_kg_per_ha", e.Annual_N03_N_Load_Leaching_kg_per_ha},
+        {"Annual_N03_N_Load_Runoff_kg_per_ha", e.Annual_N03_N_Load_Runoff_kg_per_ha},
+        {"Annual_Particulate_N_Runoff_kg_per_ha", e.Annual_Particulate_N_Runoff_kg_per_ha},
+        {"Annual_Drainage_N03Period", e.Annual_Drainage_N03Period},
+        {"Annual_Runoff_N03Period", e.Annual_Runoff_N03Period},
+        {"Solute_Conc_Leach_mg_per_L", e.Solute_Conc_Leach_mg_per_L},
+        {"Solute_Export_Leach_kg_per_ha", e.Solute_Export_Leach_kg_per_ha},
+        {"Solute_Load_Soil_kg_per_ha", e.AverageSoluteLoadSoil},
+    };
+    for (const auto& [key, value] : values)
+        if (auto* node = dynamic_cast<TOptValueTreeObject<double>*>(GetReportValue(QString::fromLatin1(key))))
+            node->SetValue(value);
+    MonthlyN03NStoreTopLayer = e.MonthlyN03NStoreTopLayer;
+    MonthlyN03NStoreBotLayer = e.MonthlyN03NStoreBotLayer;
+    MonthlyTotalNStoreTopLayer = e.MonthlyTotalNStoreTopLayer;
+    MonthlyN03NLoadRunoff = e.MonthlyN03NLoadRunoff;
+    MonthlyN03NLoadLeaching = e.MonthlyN03NLoadLeaching;
+    MonthlyParticulateNRunoff = e.MonthlyParticulateNRunoff;
+    MonthlyDrainageN03Period = e.MonthlyDrainageN03Period;
+    MonthlyRunoffN03Period = e.MonthlyRunoffN03Period;
+    MonthlySoluteLeachingLoad = e.MonthlySoluteLeachingLoad;
+    MonthlySoluteLoadSoil = e.MonthlySoluteLoadSoil;
 }
 
 void TVeldranOutputObject::CreateReportTree()

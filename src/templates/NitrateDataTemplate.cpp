@@ -251,6 +251,9 @@ bool TNitrateDataTemplate::LoadXMLTemplate(const QString& path)
 void TNitrateDataTemplate::CopySourceSeries(int group, const TOptionsMenuTreeObject* choice, TDailySeries& series)
 {
     series = TDailySeries{};
+    // Batch and sensitivity engines bind on several threads: the data files
+    // are read and the look-up refreshed under the lock the climate data takes.
+    TLocationObjectLock lock;
     FindSourceDataFile(group);
     TCustomDataFileTreeObject* file = m_dataFile[Idx(group)];
     if (!file)

@@ -128,6 +128,26 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
     e.AdditionalInflowFormat = 1;
     e.AdditionalInflowDateSequences.dates = {climate.start + 40, climate.start + 400};
     e.AdditionalInflowDateSequences.amounts = {3, 3};
+    // Phosphorus, nitrate from a table and from series, and a solute.
+    e.UsePhosphorus = true;
+    e.TotalPConc = 500;
+    e.ColwellP = 40;
+    e.PBI = 100;
+    e.EnrichmentRatio = 2;
+    e.DissolvedNinRunoffOptions = 2;
+    e.SoilNitrateLevels1.AddPair(1, 40);
+    e.SoilNitrateLevels1.AddPair(730, 20);
+    e.ParticulateNinRunoffOptions = 1;
+    for (TDailySeries* s : {&e.InorganicNitrateNTimeseries, &e.InorganicAmmoniumNTimeseries, &e.OrganicNTimeseries}) {
+        s->set = true;
+        s->firstDate = climate.start;
+        s->values.assign(static_cast<std::size_t>(days), 50.0);
+    }
+    e.NDepthTopLayer1 = e.NDepthTopLayer2 = 20;
+    e.UseSolutes = true;
+    e.InitialSoilSoluteConcDefault = 20;
+    e.SoluteRainfallConcentration = 2;
+    e.SoluteMixingCoefficient = 0.5;
     e.StartDate = climate.start;
     e.number_of_days_in_simulation = days;
     auto out = env.Make();

@@ -3,6 +3,7 @@
 
 #include "OutputTestSupport.h"
 #include "core/Toolbox.h"
+#include "engine/VeldranSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -321,3 +322,42 @@ TEST(OutputObjectView, ActiveSeriesForAnAnalysisAreCappedAtFifty)
     EXPECT_EQ(changes, 3);
 }
 } // namespace
+
+TEST_F(OutputObject, NutrientSummariesFillTheirNodesAndMonthlyTables)
+{
+    auto out = env.Make();
+    out->CreateReportTree();
+    TVELDRANSimulation e;
+    e.Phos_Conc_Total_mg_per_L = 0.4;
+    e.TotExport = 1.5;
+    e.DissolvedPConc = 0.1;
+    e.Annual_Runoff_N03Period = 120;
+    e.Annual_N03_N_Load_Leaching_kg_per_ha = 9;
+    e.Solute_Export_Leach_kg_per_ha = 2;
+    e.AverageSoluteLoadSoil = 33;
+    e.MonthlyN03NLoadRunoff[2] = 4;
+    e.MonthlySoluteLoadSoil[11] = 7;
+    out->WriteSummaries(e);
+    const struct
+    {
+        const char* key;
+        double value;
+    } nodes[] = {{"PhosEMC", 0.4},
+                 {"Phos_Conc_Total_mg_per_L", 0.4},
+                 {"TotExport", 1.5},
+                 {"DissolvedPConc", 0.1},
+                 {"Annual_Runoff_N03Period", 120},
+                 {"Annual_N03_N_Load_Leaching_kg_per_ha", 9},
+                 {"Solute_Export_Leach_kg_per_ha", 2},
+                 {"Solute_Load_Soil_kg_per_ha", 33}, // the mean daily soil load
+                 {"ParticPExport", 0}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.key);
+        auto* node = dynamic_cast<TOptValueTreeObject<double>*>(out->GetReportValue(QString::fromLatin1(n.key)));
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->GetStored());
+        EXPECT_EQ(node->GetValue(), n.value);
+    }
+    EXPECT_EQ(out->MonthlyN03NLoadRunoff[2], 4);
+    EXPECT_EQ(out->MonthlySoluteLoadSoil[11], 7);
+}

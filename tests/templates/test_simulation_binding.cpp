@@ -11,8 +11,12 @@
 #include "templates/CurveVegDataTemplates.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
+#include "templates/ModelSetupDataTemplate.h"
+#include "templates/NitrateDataTemplate.h"
 #include "templates/OverrideParameter.h"
+#include "templates/PhosphorusDataTemplate.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/SolutesDataTemplate.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <cmath>
@@ -799,3 +803,119 @@ TEST_F(SimulationTest, RunFillsTheSimulationsOutputObject)
 }
 
 } // namespace
+
+// Records the days with phosphorus, nitrate and solute losses.
+class TNutrientOutput : public IEngineOutput
+{
+public:
+    void WriteDay(const TVELDRANSimulation& e) override
+    {
+        phosphorusDays += e.PhosTotalExport > 0;
+        runoffNitrateDays += e.N03_N_Load_Runoff_kg_per_ha > 0;
+        leachedNitrateDays += e.N03_N_Load_Leaching_kg_per_ha > 0;
+        leachedSoluteDays += e.Solute_Leaching_Load_kg_per_ha > 0;
+        for (double v : {e.PhosTotalConc, e.N03_N_Dissolved_Leaching_mg_per_L, e.Solute_Conc_Soil_mg_per_L})
+            bad += !std::isfinite(v);
+    }
+    int phosphorusDays = 0, runoffNitrateDays = 0, leachedNitrateDays = 0, leachedSoluteDays = 0, bad = 0;
+};
+
+class TNutrientSimulation : public TSimulationObject
+{
+public:
+    using TSimulationObject::TSimulationObject;
+    IEngineOutput* GetOutputObject() override { return &output; }
+    TNutrientOutput output;
+};
+
+// Phosphorus, nitrate, solutes and model-options templates linked to a
+// simulation reach the engine: the models run and their summaries are made.
+TEST_F(SimulationTest, NutrientSoluteAndOptionTemplatesReachTheEngine)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    TDataContainerTreeObject* folder = CreateDataContainerTreeObject(&project.root, QStringLiteral("Nutrients"),
+                                                                     QStringLiteral("NutrientTemplates"));
+    auto* phosphorus = New<TPhosphorusDataTemplate>(folder, QStringLiteral("Ferrosol P"));
+    phosphorus->GetTotalPConcNode()->SetValue(500);
+    phosphorus->GetColwellPNode()->SetValue(40);
+    phosphorus->GetPBINode()->SetValue(100);
+    phosphorus->GetEnrichmentRatioNode()->SetValue(2);
+    phosphorus->GetPEnrichmentOptionNode()->SetStored(true);
+    phosphorus->GetDissolvedPOptionNode()->SetStored(true);
+    phosphorus->UpdateParameterLists();
+    ASSERT_TRUE(phosphorus->IsComplete()) << phosphorus->GetNoDataList().join('\n').toStdString();
+
+    auto* nitrate = New<TNitrateDataTemplate>(folder, QStringLiteral("Fertilised"));
+    for (int g : {TNitrateDataTemplate::DissolvedInRunoff, TNitrateDataTemplate::DissolvedInLeaching}) {
+        nitrate->GetOptionsNode(g)->SetSelectedIndex(2);
+        TInputDataTreeObject* table = nitrate->GetLevelsNode(g);
+        table->SetCount(2);
+        table->SetX(0, 1);
+        table->SetY(0, 40);
+        table->SetX(1, 365);
+        table->SetY(1, 20);
+    }
+    nitrate->OnParameterChange();
+    ASSERT_TRUE(nitrate->IsComplete()) << nitrate->GetNoDataList().join('\n').toStdString();
+
+    auto* solutes = New<TSolutesDataTemplate>(folder, QStringLiteral("Salt"));
+    solutes->GetInitialStartingConditionsOptionsNode()->SetSelectedIndex(1);
+    solutes->GetInitialSoilSoluteConcNode(1)->SetValue(50);
+    solutes->GetInitialSoilSoluteConcDefaultNode()->SetValue(20);
+    solutes->GetSoluteRainfallConcentrationNode()->SetValue(2);
+    solutes->GetSoluteIrrigaitonConcentrationNode()->SetValue(0);
+    solutes->GetSoluteMixingCoefficientNode()->SetValue(0.5);
+    solutes->UpdateParameterLists();
+    ASSERT_TRUE(solutes->IsComplete()) << solutes->GetNoDataList().join('\n').toStdString();
+
+    auto* options = New<TModelSetupDataTemplate>(project.options, QStringLiteral("Options"));
+    options->GetUse_VELDRAN_CNNode()->SetSelectedIndex(0);
+    options->GetInitialPAWCNode()->SetValue(0.8);
+
+    TNutrientSimulation sim(&project, nullptr);
+    sim.GetStationPointer()->SetDataTemplate(climate);
+    sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
+    sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
+    sim.GetPhosphorusPointer()->SetDataTemplate(phosphorus);
+    sim.GetNitratePointer()->SetDataTemplate(nitrate);
+    sim.GetSolutesPointer()->SetDataTemplate(solutes);
+    sim.GetModelOptionsPointer()->SetDataTemplate(options);
+    for (auto [node, year] :
+         {std::pair{sim.GetStartYearNode(), "1990"}, std::pair{sim.GetEndYearNode(), "1999"}}) {
+        node->SetText(QString::fromLatin1(year));
+        sim.OnParameterChange(node);
+    }
+    ASSERT_TRUE(sim.CanRun());
+
+    TVELDRANSimulation engine;
+    engine.Start();
+    engine.UpdateModelRuns({&sim}, false, false);
+    ASSERT_TRUE(engine.WaitUntilIdle(60000));
+    EXPECT_TRUE(engine.GetErrorList().empty());
+    EXPECT_TRUE(engine.UsePhosphorus);
+    EXPECT_TRUE(engine.UseNitrate);
+    EXPECT_TRUE(engine.UseSolutes);
+    EXPECT_EQ(engine.Use_VELDRAN_CN, 0);
+    EXPECT_TRUE(engine.Use_VELDRAN_USLE_LSFactor);
+    EXPECT_EQ(engine.InitialPAWC, 0.8);
+    EXPECT_EQ(engine.ColwellP, 40);
+    EXPECT_EQ(engine.DissolvedNinLeachingOptions, 2);
+    EXPECT_EQ(engine.SoilNitrateLevels2.GetCount(), 2);
+    EXPECT_EQ(engine.InitialSoilSoluteConc[0], 50);
+    EXPECT_EQ(sim.output.bad, 0);
+    EXPECT_GT(sim.output.phosphorusDays, 0);
+    EXPECT_GT(sim.output.runoffNitrateDays, 0);
+    EXPECT_GT(sim.output.leachedNitrateDays, 0);
+    EXPECT_GT(sim.output.leachedSoluteDays, 0);
+    // The summaries: annual exports, and the event-mean concentration of the run.
+    EXPECT_GT(engine.TotExport, 0);
+    EXPECT_NEAR(engine.Phos_Conc_Total_mg_per_L, engine.TotExport * (engine.number_of_days_in_simulation / 365.0) /
+                                                     engine.TotalRunoff * 100,
+                1e-9);
+    EXPECT_GT(engine.Annual_N03_N_Load_Leaching_kg_per_ha, 0);
+    EXPECT_GT(engine.Solute_Export_Leach_kg_per_ha, 0);
+    engine.ReleaseSimulation();
+    folder->DeleteChildren();
+    project.options->DeleteChildren();
+}
