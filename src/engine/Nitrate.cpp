@@ -49,17 +49,17 @@ void TVELDRANSimulation::InitialiseNitrate()
         Annual_N03_N_Load_Leaching_kg_per_ha = Annual_N03_N_Store_BotLayer_kg_per_ha =
             Annual_Particulate_N_Runoff_kg_per_ha = Annual_TotalN_Store_TopLayer_kg_per_ha =
                 Annual_Runoff_N03Period = Annual_Drainage_N03Period = 0.0;
-    for (auto* table :
-         {&MonthlyN03TopLayerDays, &MonthlyN03BotLayerDays, &MonthlyTotalNTopLayerDays, &MonthlyN03NLoadRunoff,
-          &MonthlyN03NStoreTopLayer, &MonthlyN03NLoadLeaching, &MonthlyN03NStoreBotLayer,
-          &MonthlyParticulateNRunoff, &MonthlyTotalNStoreTopLayer, &MonthlyRunoffN03Period,
-          &MonthlyDrainageN03Period})
+    for (auto* table : {&MonthlyN03TopLayerDays, &MonthlyN03BotLayerDays, &MonthlyTotalNTopLayerDays,
+                        &MonthlyN03NLoadRunoff, &MonthlyN03NStoreTopLayer, &MonthlyN03NLoadLeaching,
+                        &MonthlyN03NStoreBotLayer, &MonthlyParticulateNRunoff, &MonthlyTotalNStoreTopLayer,
+                        &MonthlyRunoffN03Period, &MonthlyDrainageN03Period})
         table->fill(0.0);
 }
 
 void TVELDRANSimulation::CalculateNitrate()
 {
-    if (DissolvedNinRunoffOptions == 0 && DissolvedNinLeachingOptions == 0 && ParticulateNinRunoffOptions == 0)
+    if (DissolvedNinRunoffOptions == 0 && DissolvedNinLeachingOptions == 0 &&
+        ParticulateNinRunoffOptions == 0)
         return;
     // A group that does not run keeps its previous results.
     if (IsDissolvedNinRunoffReady())
@@ -179,7 +179,8 @@ void TVELDRANSimulation::CalculateDissolvedNinLeaching()
         LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
                         "N03_N_Dissolved_Leaching_mg_per_L");
     if (IsMissing(store) || DepthBottomLayer <= 0 || poreWater == 0.0) {
-        N03NStoreBotLayer = N03_N_Dissolved_Leaching_mg_per_L = N03_N_Load_Leaching_kg_per_ha = kEngineMissing;
+        N03NStoreBotLayer = N03_N_Dissolved_Leaching_mg_per_L = N03_N_Load_Leaching_kg_per_ha =
+            kEngineMissing;
         return;
     }
     store *= SoilNitrateLoadWeighting2;
@@ -250,7 +251,8 @@ void TVELDRANSimulation::AccumulateNitrateTotals()
 
 void TVELDRANSimulation::UpdateNitrateSummary()
 {
-    if (DissolvedNinRunoffOptions == 0 && DissolvedNinLeachingOptions == 0 && ParticulateNinRunoffOptions == 0)
+    if (DissolvedNinRunoffOptions == 0 && DissolvedNinLeachingOptions == 0 &&
+        ParticulateNinRunoffOptions == 0)
         return;
     auto years = [](int days) { return days / kDaysPerYear; };
     // A ready group's run sums become annual means over its counted days.

@@ -64,9 +64,8 @@ double TVELDRANSimulation::GetPhosphorusEnrichmentRatio() const
 
 void TVELDRANSimulation::CalculateDissolvedPhosphorus()
 {
-    const double pMax = DissolvedPOption == 0
-                            ? (1.0 - std::exp(-0.001 * PBI)) * kOrvSorptionCapacity
-                            : Max(kTrnSorptionFloor, 5.84 * PBI - 0.0096 * PBI * PBI);
+    const double pMax = DissolvedPOption == 0 ? (1.0 - std::exp(-0.001 * PBI)) * kOrvSorptionCapacity
+                                              : Max(kTrnSorptionFloor, 5.84 * PBI - 0.0096 * PBI * PBI);
     const double er = GetPhosphorusEnrichmentRatio();
     double psi = 0.0; // phosphorus saturation index (%)
     if (pMax == 0.0)
@@ -87,7 +86,8 @@ void TVELDRANSimulation::CalculateDissolvedPhosphorus()
 void TVELDRANSimulation::CalculateParticulatePhosphorus()
 {
     // Sediment concentration (g/L): t/ha in the runoff of the day, delivered.
-    const double sediment = Runoff == 0.0 ? 0.0 : HillSlopeErosion * 1000000.0 / (Runoff * 10000.0) * SedDelivRatio;
+    const double sediment =
+        Runoff == 0.0 ? 0.0 : HillSlopeErosion * 1000000.0 / (Runoff * 10000.0) * SedDelivRatio;
     PhosParticulateConc = sediment * 1000.0 * TotalPConc * 0.000001 * GetPhosphorusEnrichmentRatio();
     PhosParticulateExport = Runoff * (PhosParticulateConc * 0.000001) * 10000.0;
 }

@@ -108,7 +108,8 @@ void TVELDRANSimulation::CalculateSolutes()
             const double next = SoilMassOfLayer(i + 1);
             if (next == 0.0) {
                 solute_conc_layer_mg_per_kg[k + 1] = 0.0;
-                LogDivideByZero("CalculateSolutes", "kgs_soil_in_next_layer", "solute_conc_layer_mg_per_kg[i+1]");
+                LogDivideByZero("CalculateSolutes", "kgs_soil_in_next_layer",
+                                "solute_conc_layer_mg_per_kg[i+1]");
             } else {
                 solute_conc_layer_mg_per_kg[k + 1] += drained / next;
             }

@@ -19,7 +19,8 @@ void Show(TCustomFormatTreeObject* node, bool visible)
 }
 } // namespace
 
-TModelSetupDataTemplate::TModelSetupDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
+TModelSetupDataTemplate::TModelSetupDataTemplate(ITemplateProject* project,
+                                                 TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
     m_rootName = QStringLiteral("ModelOptionsTemplate");
@@ -100,12 +101,11 @@ void TModelSetupDataTemplate::UpdateParameterLists()
     CheckParameter(m_UpdateSWAfterPlanting.get());
     if (m_UpdateSWAfterPlanting->GetSelectedIndex() == kYes)
         CheckParameter(m_PercentPAWCAtPlanting.get());
-    for (TCustomFormatTreeObject* node :
-         std::initializer_list<TCustomFormatTreeObject*>{
-             m_CalculateLateralFlow.get(), m_IgnoreCropDeath.get(),
-          m_Use_VELDRAN_DryMatter.get(), m_Use_VELDRAN_GCovEqn.get(), m_Use_VELDRAN_PotSE.get(),
-          m_Use_VELDRAN_DLAI.get(), m_Use_VELDRAN_Residue.get(), m_Use_VELDRAN_USLE_LSFactor.get(),
-          m_Use_VELDRAN_CN.get(), m_InitialPAWC.get()})
+    for (TCustomFormatTreeObject* node : std::initializer_list<TCustomFormatTreeObject*>{
+             m_CalculateLateralFlow.get(), m_IgnoreCropDeath.get(), m_Use_VELDRAN_DryMatter.get(),
+             m_Use_VELDRAN_GCovEqn.get(), m_Use_VELDRAN_PotSE.get(), m_Use_VELDRAN_DLAI.get(),
+             m_Use_VELDRAN_Residue.get(), m_Use_VELDRAN_USLE_LSFactor.get(), m_Use_VELDRAN_CN.get(),
+             m_InitialPAWC.get()})
         CheckParameter(node);
 }
 

@@ -48,7 +48,8 @@ TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomCon
         throw std::runtime_error("A nitrate template needs the parameter registry");
     TNitratesToolboxes& d = reg->Nitrates;
     // Choices start without a stored value, expanded.
-    auto choice = [](TCustomContainerTreeObject* parent, TCustomToolbox* descriptor, const QStringList* list) {
+    auto choice = [](TCustomContainerTreeObject* parent, TCustomToolbox* descriptor,
+                     const QStringList* list) {
         SmartPointer<TOptionsMenuTreeObject> node = CreateOptionsMenuTreeObject(parent, descriptor);
         if (list)
             node->SetOptions(list);
@@ -182,7 +183,8 @@ void TNitrateDataTemplate::FindSourceDataFile(int group)
     // Always looked up again: a data file removed from the project is never
     // reached through a reference kept from before.
     m_dataFile[Idx(group)] = nullptr;
-    TDataContainerTreeObject* imported = m_project ? m_project->GetTemplateFolder(kSlotFirstAttachedFile) : nullptr;
+    TDataContainerTreeObject* imported =
+        m_project ? m_project->GetTemplateFolder(kSlotFirstAttachedFile) : nullptr;
     for (int i = 0; imported && i < imported->GetChildCount(); ++i) {
         auto* t = dynamic_cast<TTimeSeriesDataTemplate*>(imported->GetChild(i));
         TCustomDataFileTreeObject* file = t ? t->GetDataFileNode() : nullptr;
@@ -248,7 +250,8 @@ bool TNitrateDataTemplate::LoadXMLTemplate(const QString& path)
     return read;
 }
 
-void TNitrateDataTemplate::CopySourceSeries(int group, const TOptionsMenuTreeObject* choice, TDailySeries& series)
+void TNitrateDataTemplate::CopySourceSeries(int group, const TOptionsMenuTreeObject* choice,
+                                            TDailySeries& series)
 {
     series = TDailySeries{};
     // Batch and sensitivity engines bind on several threads: the data files

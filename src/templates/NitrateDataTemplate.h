@@ -90,8 +90,8 @@ private:
     std::array<SmartPointer<TReal>, kGroupCount> m_weighting;
     SmartPointer<TOptionsMenuTreeObject> m_seriesRunoff, m_seriesLeaching, m_seriesNitrate, m_seriesAmmonium,
         m_seriesOrganic;
-    SmartPointer<TReal> m_NDepthTopLayer1, m_Nk, m_Ncv, m_NAlpha, m_DepthBottomLayer, m_NitrateLeachingEfficiency,
-        m_NDepthTopLayer2, m_NEnrichmentRatio, m_NAlpha2, m_NBeta;
+    SmartPointer<TReal> m_NDepthTopLayer1, m_Nk, m_Ncv, m_NAlpha, m_DepthBottomLayer,
+        m_NitrateLeachingEfficiency, m_NDepthTopLayer2, m_NEnrichmentRatio, m_NAlpha2, m_NBeta;
 
     QStringList m_dataFileList;
     std::array<QStringList, kGroupCount> m_seriesList;

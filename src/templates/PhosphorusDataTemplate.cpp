@@ -20,7 +20,8 @@ void Show(TCustomFormatTreeObject* node, bool visible)
 }
 } // namespace
 
-TPhosphorusDataTemplate::TPhosphorusDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
+TPhosphorusDataTemplate::TPhosphorusDataTemplate(ITemplateProject* project,
+                                                 TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
     m_rootName = QStringLiteral("PhosphorusDataTemplate");

@@ -26,7 +26,8 @@ TSolutesDataTemplate::TSolutesDataTemplate(ITemplateProject* project, TCustomCon
     if (!reg)
         throw std::runtime_error("A solutes template needs the parameter registry");
     TSolutesToolboxes& d = reg->Solutes;
-    m_InitialStartingConditionsOptions = CreateOptionsMenuTreeObject(this, d.InitialStartingConditionsOptions.get());
+    m_InitialStartingConditionsOptions =
+        CreateOptionsMenuTreeObject(this, d.InitialStartingConditionsOptions.get());
     m_InitialStartingConditionsOptions->SetExpanded(true);
     m_InitialStartingConditionsOptions->SetImageIndex(2);
     TOptionsMenuTreeObject* layers = m_InitialStartingConditionsOptions.get();
@@ -36,12 +37,17 @@ TSolutesDataTemplate::TSolutesDataTemplate(ITemplateProject* project, TCustomCon
         d.InitialSoilSoluteConc7.get(), d.InitialSoilSoluteConc8.get(), d.InitialSoilSoluteConc9.get(),
         d.InitialSoilSoluteConc10.get()};
     for (int k = 0; k < kMaxLayers; ++k)
-        m_InitialSoilSoluteConc[static_cast<std::size_t>(k)] = CreateOptValueTreeObject<double>(layers, perLayer[k]);
-    m_InitialSoilSoluteConcDefault = CreateOptValueTreeObject<double>(layers, d.InitialSoilSoluteConcDefault.get());
-    m_SoluteRainfallConcentration = CreateOptValueTreeObject<double>(this, d.SoluteRainfallConcentration.get());
-    m_SoluteIrrigaitonConcentration = CreateOptValueTreeObject<double>(this, d.SoluteIrrigaitonConcentration.get());
+        m_InitialSoilSoluteConc[static_cast<std::size_t>(k)] =
+            CreateOptValueTreeObject<double>(layers, perLayer[k]);
+    m_InitialSoilSoluteConcDefault =
+        CreateOptValueTreeObject<double>(layers, d.InitialSoilSoluteConcDefault.get());
+    m_SoluteRainfallConcentration =
+        CreateOptValueTreeObject<double>(this, d.SoluteRainfallConcentration.get());
+    m_SoluteIrrigaitonConcentration =
+        CreateOptValueTreeObject<double>(this, d.SoluteIrrigaitonConcentration.get());
     m_SoluteMixingCoefficient = CreateOptValueTreeObject<double>(this, d.SoluteMixingCoefficient.get());
-    m_InitialStartingConditionsOptions->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
+    m_InitialStartingConditionsOptions->SetOnChange(
+        [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
     RegisterChangeHandlers();
     m_kindImageIndex = 18;
     UpdateParameterVisibility();
@@ -52,7 +58,8 @@ TSolutesDataTemplate::~TSolutesDataTemplate() = default;
 
 TSolutesDataTemplate::TReal* TSolutesDataTemplate::GetInitialSoilSoluteConcNode(int k) const
 {
-    return k >= 1 && k <= kMaxLayers ? m_InitialSoilSoluteConc[static_cast<std::size_t>(k - 1)].get() : nullptr;
+    return k >= 1 && k <= kMaxLayers ? m_InitialSoilSoluteConc[static_cast<std::size_t>(k - 1)].get()
+                                     : nullptr;
 }
 
 void TSolutesDataTemplate::UpdateParameterVisibility()

@@ -65,10 +65,8 @@ TEST(Phosphorus, EnrichmentRatio)
         int option;
         double ratio, clay, expected;
     } cases[] = {
-        {"constant ratio", 0, 2.5, 50, 2.5},
-        {"clay 50 %: held at 1", 1, 2.5, 50, 1},
-        {"clay 10 %: held at 10", 1, 2.5, 10, 10},
-        {"clay 30 %", 1, 2.5, 30, 15 - 0.33 * 30},
+        {"constant ratio", 0, 2.5, 50, 2.5},       {"clay 50 %: held at 1", 1, 2.5, 50, 1},
+        {"clay 10 %: held at 10", 1, 2.5, 10, 10}, {"clay 30 %", 1, 2.5, 30, 15 - 0.33 * 30},
         {"unknown option", 3, 2.5, 30, 0},
     };
     for (const auto& c : cases) {
@@ -86,7 +84,7 @@ TEST(Phosphorus, ParticulateBioavailableAndHillslopeValues)
     TVELDRANSimulation e;
     e.UsePhosphorus = true;
     e.DissolvedPOption = 1;
-    e.PBI = 5; // sorption maximum 50
+    e.PBI = 5;        // sorption maximum 50
     e.ColwellP = 2.5; // PSI 10 with ER 2: 0.075 mg/L
     e.TotalPConc = 600;
     e.PEnrichmentOption = 0;
@@ -113,9 +111,10 @@ TEST(Phosphorus, ParticulateBioavailableAndHillslopeValues)
     // A day without runoff clears the day's values; the run sums keep the first day.
     e.Runoff = 0;
     e.CalculatePhosphorus();
-    for (double v : {e.PhosDissolveConc, e.PhosParticulateConc, e.PhosTotalConc, e.PhosBioavailablePartConc,
-                     e.PhosBioavailableConc, e.PhosDissolvedExport, e.PhosParticulateExport, e.PhosTotalExport,
-                     e.PhosBioavailableParticulateExport, e.PhosPhos_Export_Bio_kg_per_ha, e.PPHLC})
+    for (double v :
+         {e.PhosDissolveConc, e.PhosParticulateConc, e.PhosTotalConc, e.PhosBioavailablePartConc,
+          e.PhosBioavailableConc, e.PhosDissolvedExport, e.PhosParticulateExport, e.PhosTotalExport,
+          e.PhosBioavailableParticulateExport, e.PhosPhos_Export_Bio_kg_per_ha, e.PPHLC})
         EXPECT_EQ(v, 0.0);
     EXPECT_NEAR(e.TotExport, (0.075 + particulate) * 0.1, 1e-12);
 

@@ -174,7 +174,8 @@ TEST(Solutes, LayersWithoutSoilOrWater)
     dry.InitialSoilSoluteConcDefault = 3;
     dry.InitialiseSolutes();
     dry.CalculateSolutes();
-    for (double v : {dry.Solute_Conc_Soil_mg_per_kg, dry.Solute_Conc_Soil_mg_per_L, dry.Solute_Load_Soil_kg_per_ha})
+    for (double v :
+         {dry.Solute_Conc_Soil_mg_per_kg, dry.Solute_Conc_Soil_mg_per_L, dry.Solute_Load_Soil_kg_per_ha})
         EXPECT_DOUBLE_EQ(v, 0);
 }
 
@@ -246,11 +247,13 @@ TEST(SoluteBalance, ThirtyYearsClose)
         const double dayIn = en.Solute_Rainfall_Load_kg_per_ha + en.Solute_Irrigaiton_Load_kg_per_ha;
         const double dayOut = en.Solute_Leaching_Load_kg_per_ha;
         const double before = en.DayIndex == 0 ? initial : previous;
-        maxDayError = std::max(maxDayError, std::fabs(before + dayIn - dayOut - en.Solute_Load_Soil_kg_per_ha));
+        maxDayError =
+            std::max(maxDayError, std::fabs(before + dayIn - dayOut - en.Solute_Load_Soil_kg_per_ha));
         in += dayIn;
         out += dayOut;
         previous = en.Solute_Load_Soil_kg_per_ha;
-        for (double v : {en.Solute_Load_Soil_kg_per_ha, en.Solute_Conc_Soil_mg_per_L, en.Solute_Leaching_Conc_mg_per_L})
+        for (double v :
+             {en.Solute_Load_Soil_kg_per_ha, en.Solute_Conc_Soil_mg_per_L, en.Solute_Leaching_Conc_mg_per_L})
             finite = finite && std::isfinite(v);
     };
     e.SetSimulationList({&sim});

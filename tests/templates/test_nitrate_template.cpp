@@ -63,7 +63,8 @@ TEST_F(NitrateTemplateTest, NewTemplateIsCompleteAndCopiesNoGroup)
     EXPECT_EQ(t->GetNcvNode()->GetValue(), 0.2);
     EXPECT_EQ(t->GetDepthBottomLayerNode()->GetValue(), 100);
     EXPECT_FALSE(t->GetNEnrichmentRatioNode()->GetStored());
-    EXPECT_EQ(t->GetLevelsNode(G::ParticulateInRunoff)->GetCaptions().value(2), QStringLiteral("Total N (kg/ha)"));
+    EXPECT_EQ(t->GetLevelsNode(G::ParticulateInRunoff)->GetCaptions().value(2),
+              QStringLiteral("Total N (kg/ha)"));
 
     TSimulationInputs in;
     in.DissolvedNinRunoffOptions = in.DissolvedNinLeachingOptions = in.ParticulateNinRunoffOptions = 7;
@@ -136,15 +137,17 @@ TEST_F(NitrateTemplateTest, DayTablesDropDayZeroAndKeepChoicesWhenSwitched)
     Choose(t, G::ParticulateInRunoff, 1);
     const QStringList listed = t->GetNoDataList();
     EXPECT_EQ(listed.count(QStringLiteral("   * Source Data")), 2);
-    for (const char* caption : {"   * Inorganic Nitrate N (top layer) (kg/ha)",
-                                "   * Inorganic Ammonium N (top layer) (kg/ha)", "   * Organic N (top layer) (kg/ha)"})
+    for (const char* caption :
+         {"   * Inorganic Nitrate N (top layer) (kg/ha)", "   * Inorganic Ammonium N (top layer) (kg/ha)",
+          "   * Organic N (top layer) (kg/ha)"})
         EXPECT_EQ(listed.count(QString::fromLatin1(caption)), 2) << caption;
     // The enrichment ratio has no default: listed.
     EXPECT_TRUE(listed.contains(QStringLiteral("   * N Enrichment Ratio")));
     // "From Data-file..." names no data file: reported as not found.
     t->GetSourceDataNode(G::ParticulateInRunoff)->SetSelectedIndex(1);
     t->OnParameterChange();
-    EXPECT_TRUE(t->GetNoDataList().contains(QStringLiteral("   * From Data-file... not found open in project")));
+    EXPECT_TRUE(
+        t->GetNoDataList().contains(QStringLiteral("   * From Data-file... not found open in project")));
 
     // To the profile: the choices are hidden and keep their selections; the table shows.
     Choose(t, G::ParticulateInRunoff, 2);
@@ -152,7 +155,8 @@ TEST_F(NitrateTemplateTest, DayTablesDropDayZeroAndKeepChoicesWhenSwitched)
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(t->GetSeriesNode(G::ParticulateInRunoff, i)->GetVisible());
     EXPECT_TRUE(t->GetLevelsNode(G::ParticulateInRunoff)->GetVisible());
-    EXPECT_EQ(t->GetSourceDataNode(G::ParticulateInRunoff)->GetSelectedText(), QStringLiteral("From Data-file..."));
+    EXPECT_EQ(t->GetSourceDataNode(G::ParticulateInRunoff)->GetSelectedText(),
+              QStringLiteral("From Data-file..."));
     EXPECT_TRUE(t->GetNoDataList().contains(QStringLiteral("   * Soil Nitrate Loads")));
 
     TInputDataTreeObject* table = t->GetLevelsNode(G::ParticulateInRunoff);

@@ -29,8 +29,8 @@ class NutrientTemplateTest : public ::testing::Test
 protected:
     TServicesScope services;
     TTestProject project;
-    TDataContainerTreeObject* folder = CreateDataContainerTreeObject(&project.root, QStringLiteral("Templates"),
-                                                                     QStringLiteral("PhosphorusTemplates"));
+    TDataContainerTreeObject* folder = CreateDataContainerTreeObject(
+        &project.root, QStringLiteral("Templates"), QStringLiteral("PhosphorusTemplates"));
 
     TPhosphorusDataTemplate* FilledPhosphorus()
     {
@@ -152,10 +152,9 @@ TEST_F(NutrientTemplateTest, SolutesLayersShownExaminedAndCopied)
     EXPECT_EQ(t->GetRootName(), QStringLiteral("SolutesDataTemplate"));
     EXPECT_EQ(t->GetKey(), QStringLiteral("SolutesType"));
     EXPECT_EQ(t->GetKindImageIndex(), 18);
-    const QStringList others = {Listed(t->GetInitialSoilSoluteConcDefaultNode()),
-                                Listed(t->GetSoluteRainfallConcentrationNode()),
-                                Listed(t->GetSoluteIrrigaitonConcentrationNode()),
-                                Listed(t->GetSoluteMixingCoefficientNode())};
+    const QStringList others = {
+        Listed(t->GetInitialSoilSoluteConcDefaultNode()), Listed(t->GetSoluteRainfallConcentrationNode()),
+        Listed(t->GetSoluteIrrigaitonConcentrationNode()), Listed(t->GetSoluteMixingCoefficientNode())};
     EXPECT_EQ(t->GetNoDataList(), others);
     for (int k = 1; k <= 10; ++k)
         EXPECT_FALSE(t->GetInitialSoilSoluteConcNode(k)->GetVisible()) << k;
@@ -175,7 +174,8 @@ TEST_F(NutrientTemplateTest, SolutesLayersShownExaminedAndCopied)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t->GetInitialStartingConditionsOptionsNode()->SetSelectedIndex(c.option);
-        EXPECT_EQ(t->GetInitialStartingConditionsOptionsNode()->GetSelectedText(), QString::fromLatin1(c.name));
+        EXPECT_EQ(t->GetInitialStartingConditionsOptionsNode()->GetSelectedText(),
+                  QString::fromLatin1(c.name));
         t->UpdateParameterVisibility();
         t->GetInitialSoilSoluteConcNode(1)->SetStored(false); // layer 1 without a value
         t->UpdateParameterLists();
@@ -191,7 +191,8 @@ TEST_F(NutrientTemplateTest, SolutesLayersShownExaminedAndCopied)
         ASSERT_TRUE(t->ConnectToModel(in, -1, nullptr));
         EXPECT_EQ(in.InitialStartingConditionsOptions, c.option);
         for (int k = 1; k <= 10; ++k)
-            EXPECT_EQ(in.InitialSoilSoluteConc[static_cast<std::size_t>(k - 1)], k <= c.option ? 10.0 * k : -1)
+            EXPECT_EQ(in.InitialSoilSoluteConc[static_cast<std::size_t>(k - 1)],
+                      k <= c.option ? 10.0 * k : -1)
                 << k;
         EXPECT_EQ(in.InitialSoilSoluteConcDefault, 5);
         EXPECT_EQ(in.SoluteRainfallConcentration, 3);
@@ -242,11 +243,11 @@ TEST_F(NutrientTemplateTest, ModelOptionsStartComplete)
     {
         TBooleanMenuTreeObject* node;
         bool yes;
-    } switches[] = {{t->GetResetResidueMassNode(), false},      {t->GetResetSoilWaterNode(), false},
-                    {t->GetUpdateSWAfterPlantingNode(), false}, {t->GetCalculateLateralFlowNode(), false},
-                    {t->GetIgnoreCropDeathNode(), false},       {t->GetUse_VELDRAN_DryMatterNode(), false},
-                    {t->GetUse_VELDRAN_GCovEqnNode(), false},   {t->GetUse_VELDRAN_PotSENode(), false},
-                    {t->GetUse_VELDRAN_DLAINode(), false},      {t->GetUse_VELDRAN_ResidueNode(), false},
+    } switches[] = {{t->GetResetResidueMassNode(), false},         {t->GetResetSoilWaterNode(), false},
+                    {t->GetUpdateSWAfterPlantingNode(), false},    {t->GetCalculateLateralFlowNode(), false},
+                    {t->GetIgnoreCropDeathNode(), false},          {t->GetUse_VELDRAN_DryMatterNode(), false},
+                    {t->GetUse_VELDRAN_GCovEqnNode(), false},      {t->GetUse_VELDRAN_PotSENode(), false},
+                    {t->GetUse_VELDRAN_DLAINode(), false},         {t->GetUse_VELDRAN_ResidueNode(), false},
                     {t->GetUse_VELDRAN_USLE_LSFactorNode(), true}, {t->GetUse_VELDRAN_CNNode(), true}};
     for (const auto& s : switches) {
         SCOPED_TRACE(s.node->GetName().toStdString());
