@@ -300,6 +300,17 @@ void TAdvChart::SyncAxes()
     m_rect->setBackground(model.wallsVisible ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
 }
 
+int TAdvChart::HorizontalTickCount(const TChartAxis& a, const std::function<QString(double)>& label,
+                                   const QFont& font) const
+{
+    // As many labels as fit side by side, judged by the widest of the two
+    // ends' labels: the component's ticker knows no label widths.
+    const QFontMetrics fm(font);
+    const int widest = std::max(fm.horizontalAdvance(label(a.minimum)), fm.horizontalAdvance(label(a.maximum)));
+    const int length = m_model->plot.Width() > 0 ? m_model->plot.Width() : width() * 85 / 100;
+    return std::clamp(length / (widest + 24), 2, 8);
+}
+
 void TAdvChart::SyncAxis(int index, QCPAxis* axis, bool used)
 {
     if (!axis)
@@ -335,7 +346,8 @@ void TAdvChart::SyncAxis(int index, QCPAxis* axis, bool used)
         t->label = label;
         t->banded = banded;
         t->band = QCPRange(a.minimum, a.maximum);
-        t->setTickCount(a.horizontal ? 6 : (banded ? 3 : 5));
+        t->setTickCount(a.horizontal ? HorizontalTickCount(a, label, ChartFont(model.bottomLabelFontSize))
+                                     : (banded ? 3 : 5));
         ticker = t;
     }
     axis->setTicker(ticker);

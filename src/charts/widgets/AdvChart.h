@@ -77,6 +77,7 @@ private:
     void SyncAxes();
     void SyncAxis(int index, QCPAxis* axis, bool used);
     void SyncTitle();
+    int HorizontalTickCount(const TChartAxis& a, const std::function<QString(double)>& label, const QFont& font) const;
     void UpdateCursor();
     void DrawBeforeAxes(QCPPainter* painter);
     void DrawBeforeSeries(QCPPainter* painter);

@@ -54,14 +54,15 @@ inline TChartSeries DailySeries(const std::vector<double>& values, const QString
     return s;
 }
 
-// Bottom-axis labels as years.
+// Bottom-axis labels as years, or months and years over a short span.
 inline void YearLabels(const TChartModel&, const TChartAxis& axis, QString& text)
 {
     if (!axis.horizontal)
         return;
     int y = 0, m = 0, d = 0;
     DecodeDate(text.toDouble(), y, m, d);
-    text = QString::number(y);
+    text = axis.maximum - axis.minimum < 3 * 365.25 ? QStringLiteral("%1/%2").arg(m, 2, 10, QLatin1Char('0')).arg(y)
+                                                    : QString::number(y);
 }
 
 // A chart window over a set of series: one group per series unless `oneGroup`.
