@@ -106,10 +106,11 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
         const bool force2011 = program && program->GetForce2011CurveNoFn();
 
         std::vector<TBatchRunItem> items;
-        for (TSimulationObject* simulation : configuration->GetSelectedSimulations()) {
-            simulation->EnsureClimateDataPeriod();
-            items.push_back(BindBatchRunItem(*simulation, BatchSimulationInfo(*simulation, force2011)));
-        }
+        for (const auto* list : {&configuration->GetSelectedSimulations(), &configuration->GetUnreadySimulations()})
+            for (TSimulationObject* simulation : *list) {
+                simulation->EnsureClimateDataPeriod();
+                items.push_back(BindBatchRunItem(*simulation, BatchSimulationInfo(*simulation, force2011)));
+            }
         TBatchRunSetup setup;
         configuration->FillRunSetup(setup, force2011);
         SmartPointer<TBatchSummaryFile> summary;

@@ -235,6 +235,7 @@ pugi::xml_node TBatchProcessObject::ExtractFromXML(pugi::xml_document& /*documen
 bool TBatchProcessObject::BuildSimulationList()
 {
     m_selected.clear();
+    m_unready.clear();
     TQuillabyProject* project = GetProject();
     if (!project)
         return true;
@@ -246,12 +247,12 @@ bool TBatchProcessObject::BuildSimulationList()
         ids.push_back(static_cast<int>(*id));
     }
     for (TSimulationObject* simulation : project->GetSimulationList()) {
-        if (!simulation || !simulation->GetReadyToSimulate())
+        if (!simulation)
             continue;
         for (auto it = ids.begin(); it != ids.end(); ++it)
             if (*it == simulation->GetIndex()) {
                 ids.erase(it);
-                m_selected.push_back(simulation);
+                (simulation->GetReadyToSimulate() ? m_selected : m_unready).push_back(simulation);
                 break;
             }
     }

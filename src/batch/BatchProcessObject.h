@@ -87,6 +87,9 @@ public:
     int GetSelectedSimulationCount() const { return static_cast<int>(m_selected.size()); }
     TSimulationObject* GetSelectedSimulation(int position) const;
     const std::vector<TSimulationObject*>& GetSelectedSimulations() const { return m_selected; }
+    // The listed simulations that are not ready, in the project's order: a run
+    // names each as failed with its reason.
+    const std::vector<TSimulationObject*>& GetUnreadySimulations() const { return m_unready; }
 
     // A new summary file for the selected simulations, opened at once.
     void CreateSummaryFile();
@@ -105,6 +108,7 @@ private:
     TDataContainerTreeObject* m_outputsContainer = nullptr;
     SmartPointer<TBatchSummaryFile> m_summaryFile;
     std::vector<TSimulationObject*> m_selected;
+    std::vector<TSimulationObject*> m_unready;
     bool m_includeSummary = false;
     QString m_lastRunText;
     QString m_outputFolder;

@@ -54,6 +54,11 @@ TBatchRunItem BindBatchRunItem(ISimulationSource& node, TBatchSimulationInfo inf
     item.name = node.GetName();
     item.info = std::move(info);
     item.ready = node.GetReadyToSimulate();
+    item.problem = node.GetRunProblem();
+    if (item.ready && !item.problem.isEmpty())
+        item.ready = false; // a year or a soil in error: refused before the run
+    if (!item.ready && item.problem.isEmpty())
+        item.problem = QStringLiteral("the simulation is not ready to simulate");
     if (item.ready) {
         auto inputs = std::make_shared<TSimulationInputs>();
         try {
@@ -62,6 +67,11 @@ TBatchRunItem BindBatchRunItem(ISimulationSource& node, TBatchSimulationInfo inf
             item.bound = false;
         }
         item.inputs = std::move(inputs);
+        // Binding can find what reading did not (a climate file gone since).
+        if (!item.bound) {
+            item.problem = node.GetRunProblem();
+            item.ready = item.problem.isEmpty();
+        }
     }
     return item;
 }
@@ -138,7 +148,7 @@ private:
         try {
             TBatchSource source(item, this);
             if (!item.ready) {
-                reason = QStringLiteral("the simulation is not ready to simulate");
+                reason = item.problem;
                 return false;
             }
             if (m_run.m_stop.load())
@@ -303,8 +313,10 @@ TBatchRun::TBatchRun(const TBatchRunSetup& setup, std::vector<TBatchRunItem> ite
       m_force2011(force2011CurveNoFn), m_requestedWorkers(workerCount)
 {
     m_setup.simulations.clear();
+    // A simulation that cannot run is named as failed and has no columns.
     for (const TBatchRunItem& item : m_items)
-        m_setup.simulations.append(item.info);
+        if (item.ready)
+            m_setup.simulations.append(item.info);
     m_setup.ComputeDateRange();
 }
 

@@ -83,6 +83,7 @@ struct TBatchRunItem
     QString name;       // the node's name, for messages
     bool ready = false; // the node was ready to simulate
     bool bound = false; // and its templates could be bound
+    QString problem;    // why it cannot run, when it cannot
     // The record binding filled (its warnings also when binding failed).
     std::shared_ptr<const TSimulationInputs> inputs;
     TBatchSimulationInfo info;

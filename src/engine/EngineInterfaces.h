@@ -69,6 +69,10 @@ public:
     // The text that follows "WARNING!!! for " in the engine's warning list.
     virtual QString GetDescriptiveName() const { return GetName(); }
     virtual TVegetationModel GetVegetationModel() const = 0;
+    // Why the simulation cannot run, naming what is wrong and its value (a
+    // template missing or in error, a year that is not a number or lies
+    // outside the climate record); empty when it can run.
+    virtual QString GetRunProblem() const { return {}; }
     // Makes the output object when there is none; may answer none.
     virtual IEngineOutput* CreateOutputObject() { return GetOutputObject(); }
     virtual IEngineOutput* GetOutputObject() { return nullptr; }

@@ -284,9 +284,20 @@ bool TVELDRANSimulation::LoadSimulation(ISimulationSource* node)
     if (!node)
         return false;
     bool ready = false;
-    Sync([node, &ready] { ready = node->GetReadyToSimulate(); });
+    QString problem;
+    Sync([node, &ready, &problem] {
+        ready = node->GetReadyToSimulate();
+        problem = ready ? node->GetRunProblem() : QString();
+        if (!problem.isEmpty())
+            problem = node->GetDescriptiveName() + QStringLiteral(": ") + problem;
+    });
     if (!ready)
         return false;
+    if (!problem.isEmpty()) {
+        // A year or a soil in error: the simulation does not run at all.
+        ShowMessage(FromQString(problem));
+        return false;
+    }
     Simulation = node;
     // The output object and its tree nodes belong to the main thread.
     m_output = nullptr;

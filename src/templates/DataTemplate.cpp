@@ -288,6 +288,7 @@ bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
     }
     m_filePresent = true;
     m_notYetSaved = false;
+    m_readError.clear();
     try {
         pugi::xml_document document;
         if (!document.load_file(expanded.toStdString().c_str()))
@@ -309,7 +310,8 @@ bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
         SetModified(false);
         UpdateParameterLists();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_readError = QString::fromStdString(e.what());
         return false;
     }
 }
@@ -319,6 +321,27 @@ bool TCustomDataTemplate::IsComplete() const
     if (GetFileState() == TTemplateFileState::Missing)
         return false;
     return m_noDataList.isEmpty();
+}
+
+QString TCustomDataTemplate::GetProblemText() const
+{
+    const QString file = GetExpandedFileName();
+    if (GetFileState() == TTemplateFileState::Missing)
+        return QStringLiteral("the file ") + file + QStringLiteral(" is missing");
+    if (!m_readError.isEmpty() && !m_noDataList.isEmpty())
+        return QStringLiteral("the template ") + file + QStringLiteral(" could not be read: ") + m_readError;
+    if (m_noDataList.isEmpty())
+        return {};
+    QStringList entries;
+    for (QString entry : m_noDataList) {
+        entry = entry.trimmed();
+        for (const QLatin1String prefix : {QLatin1String("ERROR!!!:"), QLatin1String("*")})
+            if (entry.startsWith(prefix))
+                entry = entry.mid(prefix.size()).trimmed();
+        entries.append(entry);
+    }
+    return QStringLiteral("the template ") + file +
+           QStringLiteral(" has parameters with no data or in error: ") + entries.join(QStringLiteral("; "));
 }
 
 TTemplateFileState TCustomDataTemplate::GetFileState() const

@@ -81,6 +81,10 @@ public:
     virtual bool SaveXMLTemplate(const QString& path);
     virtual void UpdateParameterVisibility() {}
     virtual bool IsComplete() const;
+    // Why the template is not complete, in one line naming its file and what
+    // is wrong (a missing file, parameters without data or in error); empty
+    // when it is complete.
+    virtual QString GetProblemText() const;
     virtual QString GetStatusText(bool withDoubleClickLine) const;
     // Copies the template's values into the simulation's input record (in the
     // main thread); the base copies nothing.
@@ -187,6 +191,9 @@ protected:
     ITemplateProject* m_project = nullptr;
     bool m_removalRequest = false;
     bool m_filePresent = false;
+    // Why the last read of the template file stopped part way (a value that
+    // is not a number); empty when it was read whole.
+    QString m_readError;
     bool m_notYetSaved = true;
     QString m_notSavedCaption = QStringLiteral("FILE NOT SAVED!");
     QStringList m_noDataList;

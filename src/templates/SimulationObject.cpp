@@ -685,6 +685,60 @@ bool TSimulationObject::GetReadyToSimulate() const
     return true;
 }
 
+QString TSimulationObject::GetRunProblem() const
+{
+    if (!m_station->HasDataTemplate() || !m_soil->HasDataTemplate() || m_vegetation.empty() ||
+        !m_vegetation.front()->HasDataTemplate())
+        return QStringLiteral("it is not ready to simulate (") + GetStatusText() + QLatin1Char(')');
+    std::vector<TDataTemplatePointerTreeObject*> links{m_station, m_soil};
+    links.insert(links.end(), m_vegetation.begin(), m_vegetation.end());
+    links.insert(links.end(), m_tillage.begin(), m_tillage.end());
+    links.push_back(m_irrigation);
+    links.insert(links.end(), m_pesticide.begin(), m_pesticide.end());
+    for (auto* p : {m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
+        links.push_back(p);
+    for (TDataTemplatePointerTreeObject* link : links)
+        if (link->IsIncomplete()) {
+            const QString problem = link->GetDataTemplate()->GetProblemText();
+            return problem.isEmpty() ? QStringLiteral("the template ") +
+                                           link->GetDataTemplate()->GetExpandedFileName() +
+                                           QStringLiteral(" is not complete")
+                                     : problem;
+        }
+    // A ticked year is the run's bound: it must be a year of the climate record.
+    struct TBound
+    {
+        const TTextTreeObject* node;
+        const char* name;
+    };
+    const TBound bounds[] = {{m_startYear.get(), "start year"}, {m_endYear.get(), "end year"}};
+    const TTimeSeriesDataTemplate* climate = GetStationTemplate();
+    const bool period = climate && !IsMissing(climate->GetStartDate()) && !IsMissing(climate->GetEndDate());
+    int years[2] = {0, 0};
+    bool ticked[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        const TTextTreeObject* node = bounds[i].node;
+        if (node->GetCheckType() != kCheckTypeCheckBox || node->GetCheckState() != kCheckStateChecked)
+            continue;
+        const QString text = node->GetText().trimmed();
+        const auto year = ParseInteger(text);
+        if (!year)
+            return QStringLiteral("the ") + QLatin1String(bounds[i].name) + QStringLiteral(" \"") + text +
+                   QStringLiteral("\" is not a year");
+        if (period && (*year < YearOf(climate->GetStartDate()) || *year > YearOf(climate->GetEndDate())))
+            return QStringLiteral("the ") + QLatin1String(bounds[i].name) + QLatin1Char(' ') +
+                   QString::number(*year) + QStringLiteral(" is outside the climate record (") +
+                   QString::number(YearOf(climate->GetStartDate())) + QStringLiteral(" to ") +
+                   QString::number(YearOf(climate->GetEndDate())) + QLatin1Char(')');
+        years[i] = static_cast<int>(*year);
+        ticked[i] = true;
+    }
+    if (ticked[0] && ticked[1] && years[0] > years[1])
+        return QStringLiteral("the start year ") + QString::number(years[0]) +
+               QStringLiteral(" is after the end year ") + QString::number(years[1]);
+    return {};
+}
+
 bool TSimulationObject::UpdateReadiness()
 {
     try {

@@ -174,6 +174,7 @@ public:
     bool ConnectParametersToModel(TSimulationInputs& inputs) override;
     bool CanRun() const override;
     bool GetReadyToSimulate() const override;
+    QString GetRunProblem() const override;
     int GetIndex() const override { return TCustomTreeObject::GetIndex(); }
     QString GetName() const override { return TCustomTreeObject::GetName(); }
     QString GetDescriptiveName() const override;

@@ -1,6 +1,7 @@
 #include "templates/SoilDataTemplate.h"
 
 #include "core/CaptionTreeObjects.h"
+#include "core/Formats.h"
 #include "core/ErrorReport.h"
 #include "core/IntTreeObject.h"
 #include "core/Notifier.h"
@@ -22,6 +23,31 @@ QString LayerCountMessage(int n)
 {
     return QStringLiteral("A soil must have between 2 and 10 layers; this soil has ") + QString::number(n) +
            QStringLiteral(" layers.");
+}
+
+// The first layer depth (cumulative, mm) that the engine cannot use: not a
+// number, outside the descriptor's limits (below 1 mm or a depth no soil
+// has), or less than the depth of the layer above; empty when all are usable.
+QString LayerDepthProblem(const std::vector<double>& depths, const TOptVectorTreeObject<double>& node)
+{
+    const double lower = node.GetDescriptorLowerLimit();
+    const double upper = node.GetDescriptorUpperLimit();
+    const QString units = QLatin1Char(' ') + node.GetUnits();
+    auto text = [&units](double v) {
+        return std::isfinite(v) ? FormatNumber(v, 6) + units : QStringLiteral("not a number");
+    };
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        const double depth = depths[i];
+        const QString layer = QStringLiteral("The depth of layer ") + QString::number(i + 1);
+        if (!std::isfinite(depth) || (upper > lower && (depth < lower || depth > upper)))
+            return layer + QStringLiteral(" (") + text(depth) + QStringLiteral(") must be between ") +
+                   FormatNumber(lower, 6) + QStringLiteral(" and ") + text(upper) + QLatin1Char('.');
+        if (i > 0 && depths[i - 1] > depth)
+            return layer + QStringLiteral(" (") + text(depth) +
+                   QStringLiteral(") must not be less than the depth of layer ") + QString::number(i) +
+                   QStringLiteral(" (") + text(depths[i - 1]) + QStringLiteral(").");
+    }
+    return {};
 }
 } // namespace
 
@@ -304,11 +330,21 @@ void TSoilDataTemplate::UpdateParameterLists()
     const int layers =
         std::min({n, m_LayerDepth->GetCount(), m_InSituAirDryMoist->GetCount(), m_WiltingPoint->GetCount(),
                   m_FieldCapacity->GetCount(), m_SatWaterCont->GetCount()});
+    const qsizetype listed = m_noDataList.size();
     for (int i = 0; i + 1 < std::min(n, m_LayerDepth->GetCount()); ++i)
         if (static_cast<float>(m_LayerDepth->GetValue(i)) > static_cast<float>(m_LayerDepth->GetValue(i + 1)))
             m_noDataList.append(QStringLiteral("ERROR!!!: Depth in Layer ") + QString::number(i + 1) +
                                 QStringLiteral(" must be not be greater than depth in Layer ") +
                                 QString::number(i + 2) + QStringLiteral("!"));
+    {
+        std::vector<double> depths;
+        for (int i = 0; i < std::min(n, m_LayerDepth->GetCount()); ++i)
+            depths.push_back(m_LayerDepth->GetValue(i));
+        const QString problem = LayerDepthProblem(depths, *m_LayerDepth);
+        // Depths that decrease are already listed above in their own words.
+        if (!problem.isEmpty() && m_noDataList.size() == listed)
+            m_noDataList.append(QStringLiteral("ERROR!!!: ") + problem);
+    }
     for (int i = 0; i < layers; ++i) {
         const QString number = QString::number(i + 1);
         if (m_InSituAirDryMoist->GetValue(i) > m_WiltingPoint->GetValue(i))
@@ -387,6 +423,15 @@ bool TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOv
                 throw std::runtime_error("a soil layer has no value");
             field.Set(values.data(), n);
         };
+        // A changed or varied depth is checked as the template's own are.
+        const std::vector<double> depths = GetLayerValues(m_LayerDepth.get(), o);
+        const QString depthProblem = LayerDepthProblem(
+            std::vector<double>(depths.begin(), depths.begin() + std::min<std::ptrdiff_t>(n, std::ssize(depths))),
+            *m_LayerDepth);
+        if (!depthProblem.isEmpty()) {
+            inputs.AddWarning(depthProblem.toStdString());
+            return false;
+        }
         layers(inputs.LayerDepth, m_LayerDepth.get());
         layers(inputs.InSituAirDryMoist, m_InSituAirDryMoist.get());
         layers(inputs.WiltingPoint, m_WiltingPoint.get());

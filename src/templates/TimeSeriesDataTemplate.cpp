@@ -253,8 +253,10 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, con
                 bound = n > 0;
             } else {
                 m_dataError = true;
-                message = QStringLiteral("An error has occurred accessing the climate data file ") +
-                          m_dataFile->GetFileName();
+                // The data file has no name of its own when it could not be opened.
+                const QString name = m_dataFile->GetFileName().isEmpty() ? GetExpandedFileName()
+                                                                         : m_dataFile->GetFileName();
+                message = QStringLiteral("An error has occurred accessing the climate data file ") + name;
             }
         } catch (const std::exception&) {
             return false;
@@ -325,6 +327,15 @@ bool TTimeSeriesDataTemplate::IsComplete() const
     if (m_dataError)
         return false;
     return TCustomDataTemplate::IsComplete();
+}
+
+QString TTimeSeriesDataTemplate::GetProblemText() const
+{
+    const QString problem = TCustomDataTemplate::GetProblemText();
+    if (problem.isEmpty() && m_dataError)
+        return QStringLiteral("the climate data file ") + GetExpandedFileName() +
+               QStringLiteral(" could not be read");
+    return problem;
 }
 
 } // namespace qy

@@ -73,6 +73,7 @@ public:
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     QString GetStatusText(bool withDoubleClickLine) const override;
     bool IsComplete() const override;
+    QString GetProblemText() const override;
 
 private:
     SmartPointer<TCustomDataFileTreeObject> m_dataFile;

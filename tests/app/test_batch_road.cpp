@@ -1,6 +1,8 @@
 // The program's batch road run as a separate process: exit codes and what
 // it writes for the ways a command line can go wrong.
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,6 +73,121 @@ TEST(BatchRoad, FailuresEndWithCodeTwoAndAReason)
         EXPECT_EQ(o.code, 2) << o.out.toStdString() << o.err.toStdString();
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(c.onOutput))) << o.out.toStdString();
         EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.onError), Qt::CaseInsensitive))
+            << o.err.toStdString();
+    }
+}
+
+// The example project, its four simulations cut to two years, with one
+// input broken. Whatever is broken, the simulations it touches are named on
+// standard error with the reason and the value, they do not run, and the run
+// ends with code 2 even though the others completed.
+TEST(BatchRoad, SimulationsThatCannotRunAreNamedAndFailTheRun)
+{
+    struct Edit
+    {
+        const char* file;
+        QByteArray from, to;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Edit> edits;
+        const char* simulation; // the start of a simulation named as failed
+        const char* reason;
+    };
+    const QByteArray depths = R"(value1="150" default1="0" value2="600" default2="0" value3="1200")";
+    auto depthsOf = [](const char* a, const char* b, const char* c) {
+        return QByteArray("value1=\"") + a + "\" default1=\"0\" value2=\"" + b + "\" default2=\"0\" value3=\"" +
+               c + "\"";
+    };
+    const QByteArray twentyLayers = [] {
+        QByteArray text = "Count=\"20\"";
+        for (int i = 1; i <= 20; ++i)
+            text += " value" + QByteArray::number(i) + "=\"" + QByteArray::number(i * 100) + "\"";
+        return text;
+    }();
+    const char* clay = "Clay.soil";
+    const char* project = "Champion.qyk";
+    const Case cases[] = {
+        {"start year after end year",
+         {{project, "<StartYear Checked=\"true\">2013", "<StartYear Checked=\"true\">2016"}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "the start year 2016 is after the end year 2014"},
+        {"a year that is not a number",
+         {{project, "<EndYear Checked=\"true\">2014", "<EndYear Checked=\"true\">20x4"}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "the end year \"20x4\" is not a year"},
+        {"a year before the climate record",
+         {{project, "<StartYear Checked=\"true\">2013", "<StartYear Checked=\"true\">1700"}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "the start year 1700 is outside the climate record (1982 to 2018)"},
+        {"a year after the climate record",
+         {{project, "<EndYear Checked=\"true\">2014", "<EndYear Checked=\"true\">2050"}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "the end year 2050 is outside the climate record (1982 to 2018)"},
+        {"a negative depth",
+         {{clay, depths, depthsOf("-150", "600", "1200")}},
+         "3.  champion_daily.txt, Clay, Maize",
+         "The depth of layer 1 (-150 mm) must be between 1 and 20000 mm."},
+        {"a zero depth",
+         {{clay, depths, depthsOf("0", "600", "1200")}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "The depth of layer 1 (0 mm) must be between 1 and 20000 mm."},
+        {"depths that decrease",
+         {{clay, depths, depthsOf("150", "1300", "1200")}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "Depth in Layer 2 must be not be greater than depth in Layer 3!"},
+        {"an absurd depth",
+         {{clay, depths, depthsOf("150", "600", "1e30")}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "The depth of layer 3 (1000000000000000019884624838656 mm) must be between 1 and 20000 mm."},
+        {"a depth that is not a number",
+         {{clay, depths, depthsOf("nan", "600", "1200")}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "could not be read: 'nan' is not a valid floating point value"},
+        {"a soil of no layers",
+         {{clay, "<HorizonCount>3", "<HorizonCount>0"}, {clay, "LayerDepth Count=\"3\"", "LayerDepth Count=\"0\""}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "A soil must have between 2 and 10 layers; this soil has 0 layers."},
+        {"a soil of twenty layers",
+         {{clay, "<HorizonCount>3", "<HorizonCount>20"},
+          {clay, "Count=\"3\" " + depths, twentyLayers}},
+         "1.  champion_daily.txt, Clay, Winter wheat",
+         "A soil must have between 2 and 10 layers; this soil has 20 layers."},
+        {"a climate line that cannot be read",
+         {{"champion_daily.txt", "19820124  24 24-01-1982", "garbage"}},
+         "4.  champion_daily.txt, Loam, Maize",
+         "champion_daily.txt could not be read"},
+    };
+    const QString example = QStringLiteral(QY_EXAMPLE_DATA);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir(CommandLineSafeTempTemplate());
+        for (const QString& name : QDir(example).entryList(QDir::Files)) {
+            QFile in(example + QLatin1Char('/') + name);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QByteArray bytes = in.readAll();
+            if (name == QLatin1String("Champion.qyk"))
+                bytes.replace("<StartYear Checked=\"true\">1985", "<StartYear Checked=\"true\">2013");
+            for (const Edit& e : c.edits)
+                if (name == QLatin1String(e.file)) {
+                    const qsizetype at = bytes.indexOf(e.from);
+                    ASSERT_GE(at, 0) << e.from.toStdString();
+                    bytes.replace(at, e.from.size(), e.to);
+                }
+            QFile out(dir.filePath(name));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const Outcome o = RunProgram({QStringLiteral("-b0"), QStringLiteral("-p") + dir.filePath("Champion.qyk")});
+        EXPECT_LT(timer.elapsed(), 30000);
+        EXPECT_EQ(o.code, 2) << o.out.toStdString() << o.err.toStdString();
+        const QString failed = QStringLiteral("FAILED: ") + QString::fromLatin1(c.simulation);
+        const qsizetype line = o.err.indexOf(failed);
+        ASSERT_GE(line, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.err.mid(line).section(QLatin1Char('\n'), 0, 0).contains(QString::fromLatin1(c.reason)))
             << o.err.toStdString();
     }
 }

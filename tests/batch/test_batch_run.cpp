@@ -424,8 +424,12 @@ TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritt
     EXPECT_EQ(recorder.failures.size(), 1);
     EXPECT_FALSE(recorder.completed);
     EXPECT_TRUE(recorder.message.contains(QStringLiteral("1 failures")));
-    for (int i : {0, 2})
-        EXPECT_FALSE(Read(run.GetSetup().SimulationFilePath(run.GetSetup().simulations[i])).isEmpty());
+    // The failure names the file; the simulation that could not run has no file.
+    EXPECT_TRUE(run.GetFailures().first().contains(QStringLiteral("absent.txt")))
+        << run.GetFailures().first().toStdString();
+    ASSERT_EQ(run.GetSetup().simulations.size(), 2);
+    for (const TBatchSimulationInfo& simulation : run.GetSetup().simulations)
+        EXPECT_FALSE(Read(run.GetSetup().SimulationFilePath(simulation)).isEmpty());
 }
 
 TEST_F(BatchRunTest, AnEmptySelectionCompletesAtOnce)
@@ -446,7 +450,7 @@ TEST_F(BatchRunTest, AnEmptySelectionCompletesAtOnce)
 TEST_F(BatchRunTest, StopEndsTheRunWithoutFinalFiles)
 {
     for (int i = 0; i < 6; ++i)
-        AddSimulation(i + 1, 1960, 2014);
+        AddSimulation(i + 1, 1982, 2014);
     const std::array<int, 3> format{kBatchPerOutput, kBatchTxt, kBatchDaily};
     Recorder recorder;
     QElapsedTimer timer;

@@ -9,6 +9,7 @@
 #include "templates/SoilDataTemplate.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
+#include <cmath>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,31 @@ TEST_F(SimulationNodeTest, SoilLayerMessages)
          {30, 30, 30},
          {40, 40, 40},
          {"ERROR!!!: Depth in Layer 2 must be not be greater than depth in Layer 3!"}},
+        // Depths the engine cannot use name the layer and the value.
+        {{-100, 300, 600},
+         {5, 5, 5},
+         {10, 10, 10},
+         {30, 30, 30},
+         {40, 40, 40},
+         {"ERROR!!!: The depth of layer 1 (-100 mm) must be between 1 and 20000 mm."}},
+        {{0, 300, 600},
+         {5, 5, 5},
+         {10, 10, 10},
+         {30, 30, 30},
+         {40, 40, 40},
+         {"ERROR!!!: The depth of layer 1 (0 mm) must be between 1 and 20000 mm."}},
+        {{100, 300, 25000},
+         {5, 5, 5},
+         {10, 10, 10},
+         {30, 30, 30},
+         {40, 40, 40},
+         {"ERROR!!!: The depth of layer 3 (25000 mm) must be between 1 and 20000 mm."}},
+        {{100, std::nan(""), 600},
+         {5, 5, 5},
+         {10, 10, 10},
+         {30, 30, 30},
+         {40, 40, 40},
+         {"ERROR!!!: The depth of layer 2 (not a number) must be between 1 and 20000 mm."}},
         {{100, 300, 600},
          {45, 5, 5},
          {40, 10, 10},
