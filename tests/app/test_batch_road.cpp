@@ -167,8 +167,11 @@ TEST(BatchRoad, SimulationsThatCannotRunAreNamedAndFailTheRun)
             QFile in(example + QLatin1Char('/') + name);
             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
             QByteArray bytes = in.readAll();
-            if (name == QLatin1String("Champion.qyk"))
+            if (name == QLatin1String("Champion.qyk")) {
                 bytes.replace("<StartYear Checked=\"true\">1985", "<StartYear Checked=\"true\">2013");
+                // Results inside the folder (a relative path is taken from the working folder).
+                bytes.replace("path=\"results\"", "path=\"" + dir.filePath("results").toUtf8() + "\"");
+            }
             for (const Edit& e : c.edits)
                 if (name == QLatin1String(e.file)) {
                     const qsizetype at = bytes.indexOf(e.from);
