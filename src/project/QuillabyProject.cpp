@@ -400,9 +400,16 @@ TDataDefinitionManager* TQuillabyProject::GetDataDefinitionManager()
 
 void TQuillabyProject::NotifyProjectChanged()
 {
-    if (m_folderWideEdit)
+    if (m_folderWideEdit || m_notifying)
         return;
-    FireChangeAndUpdateVisibility();
+    m_notifying = true;
+    try {
+        FireChangeAndUpdateVisibility();
+    } catch (...) {
+        m_notifying = false;
+        throw;
+    }
+    m_notifying = false;
     if (m_services)
         m_services->UpdateOutput();
 }

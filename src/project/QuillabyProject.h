@@ -371,6 +371,9 @@ private:
     void ReportFactoryError(const QString& function, const QString& message);
 
     std::array<TDataContainerTreeObject*, kProjectFolderCount> m_folders{};
+    // Set while a change notice walks the project: the nodes it reaches
+    // notify again, and the walk in progress already covers them.
+    bool m_notifying = false;
     bool m_folderWideEdit = false;
     std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
     int m_verificationState = 0;

@@ -240,3 +240,21 @@ TEST(ProjectPaths, RelativeHrefsResolveAgainstTheProjectFolderOnlyWhenTheFileIsT
     EXPECT_STREQ(root.child("Z").attribute("href").value(), "$(QUILLABY)\\data\\a.txt");
     EXPECT_STREQ(root.child("W").attribute("href").value(), "");
 }
+
+// A change notice walks the whole project once: the simulations it reaches
+// do not start walks of their own, so the outputs are updated once.
+TEST_F(ExampleProjectTest, AChangeNoticeUpdatesTheOutputsOnce)
+{
+    const QString path = QDir::cleanPath(kExampleFolder + "/" + kProjectName);
+    FakeProjectServices services(dir.path());
+    TQuillabyProject project(&services);
+    ASSERT_TRUE(project.LoadFromFile(nullptr, path, false));
+    ASSERT_EQ(project.GetSimulationCount(), 4);
+    services.updates = 0;
+    project.NotifyProjectChanged();
+    EXPECT_EQ(services.updates, 1);
+    services.updates = 0;
+    // A change of one simulation's link reaches the project, which walks the rest.
+    project.GetSimulation(0)->GetSoilPointer()->FireChange();
+    EXPECT_EQ(services.updates, 1);
+}
