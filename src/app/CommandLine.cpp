@@ -9,8 +9,16 @@ TCommandLine ParseCommandLine(const QString& text)
     TCommandLine cl;
     cl.Batch = text.contains(QLatin1String("-b"));
     cl.SkipNotice = text.contains(QLatin1String("-m"));
-    if (!cl.Batch)
+    if (!cl.Batch) {
+        for (const QString& item : SplitCommaText(text)) {
+            const QString trimmed = item.trimmed();
+            if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char('-'))) {
+                cl.OpenPath = trimmed;
+                break;
+            }
+        }
         return cl;
+    }
 
     QString batchItem, projectItem;
     for (const QString& item : SplitCommaText(text)) {

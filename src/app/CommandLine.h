@@ -18,6 +18,8 @@ struct TCommandLine
     bool SkipNotice = false; // the whole text holds "-m"
     int BatchIndex = -1;     // -1 when the batch item carries no integer
     QString ProjectPath;     // empty when no "-p" item was given
+    // Windowed road: the first item that is not a switch (a project to open).
+    QString OpenPath;
 };
 
 // Reads the command-line text (without the program path). Items are split as

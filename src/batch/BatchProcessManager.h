@@ -35,6 +35,9 @@ public:
     // run was started (a run with nothing to do completes at once).
     bool RunBatchProcess(TBatchProcessObject* configuration);
     bool IsRunning() const override;
+    int GetProjectPage() const override { return 4; }
+    QString GetCaption() const override { return m_caption; }
+    void SetCaption(const QString& text) override { m_caption = text; }
     // Stops the run in progress and joins its workers: no final file is written.
     void Cancel();
     // Waits until the workers of the latest run have ended.
@@ -54,6 +57,7 @@ private:
     TBatchProcessObject* m_current = nullptr;
     std::unique_ptr<TBatchRun> m_run;
     QString m_lastError;
+    QString m_caption;
     std::unique_ptr<TQuillabyProject> m_consoleProject;
 };
 

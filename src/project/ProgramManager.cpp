@@ -511,6 +511,70 @@ void TProgramManager::SetCalculationProgress(int percent)
     if (percent == m_calculationProgress && !IsBatchPageCurrent() && percent != 100)
         return;
     m_calculationProgress = percent;
+    if (m_mainWindow)
+        m_mainWindow->RepaintCaptionBar();
+}
+
+void TProgramManager::ChangeActionPage(int tab)
+{
+    try {
+        if (tab < 0 || tab > 7)
+            return;
+        IOutputManager* manager = nullptr;
+        int form = 1;
+        if (tab == 0) {
+            manager = m_reportManager.get();
+            form = 0;
+        } else if (tab == 6) {
+            manager = m_sensitivityManager.get();
+            form = 2;
+        } else if (tab == 7) {
+            manager = m_batchManager.get();
+            form = 3;
+        } else {
+            manager = m_analysisManager.get();
+            if (m_analysisManager)
+                m_analysisManager->SetCurrentAnalysisIndex(tab - 1);
+        }
+        m_currentOutputManager = manager;
+        UpdateResultsFormatItems();
+        UpdateInputParameterForm();
+        if (m_mainWindow)
+            m_mainWindow->SetActiveFormByIndex(form);
+        UpdateOutput();
+        if (m_mainWindow)
+            m_mainWindow->RepaintCaptionBar();
+    } catch (...) {
+        ReportError(QStringLiteral("ChangeActionPage"));
+    }
+}
+
+bool TProgramManager::CurrentManagerHasStatus() const
+{
+    return m_currentOutputManager && m_currentOutputManager->IsRunning();
+}
+
+QString TProgramManager::GetCurrentManagerStatusText() const
+{
+    return m_currentOutputManager ? m_currentOutputManager->GetCaption() : QString();
+}
+
+void TProgramManager::SetCalculationRunning(bool running)
+{
+    try {
+        if (m_currentOutputManager)
+            m_currentOutputManager->SetRunning(running);
+        if (m_mainWindow)
+            m_mainWindow->RepaintCaptionBar();
+    } catch (...) {
+        ReportError(QStringLiteral("SetCalculationRunning"));
+    }
+}
+
+void TProgramManager::RepaintActivePageTree()
+{
+    if (m_mainWindow && m_currentOutputManager)
+        m_mainWindow->RepaintInputPage(m_currentOutputManager->GetProjectPage());
 }
 
 QString TProgramManager::GetTitle() const
@@ -523,7 +587,19 @@ QString TProgramManager::GetTitle() const
 
 void TProgramManager::UpdateInputParameterForm()
 {
-    // The input views are rebuilt by the main window.
+    // Connecting a page may ask for the input views again; once is enough.
+    if (!m_currentOutputManager || !m_mainWindow || m_updatingInputForm)
+        return;
+    m_updatingInputForm = true;
+    try {
+        const int page = m_currentOutputManager->GetProjectPage();
+        m_mainWindow->UpdateInputTabPresentation(page);
+        if (m_currentProject)
+            m_mainWindow->ConnectInputPage(page);
+    } catch (...) {
+        ReportError(QStringLiteral("UpdateInputParameterForm"));
+    }
+    m_updatingInputForm = false;
 }
 
 void TProgramManager::CloseAllDataFiles()

@@ -175,6 +175,21 @@ public:
     IMainWindow* GetMainWindow() const { return m_mainWindow; }
 
     void SetCurrentAnalysisManager(IOutputManager* manager) { m_currentOutputManager = manager; }
+    // Opens the output page of an output tab: 0 the report page, 1 to 5 the
+    // analysis page with analysis tab - 1, 6 the sensitivity page, 7 the
+    // batch page. The page's manager becomes current, its input page is
+    // presented, its output form shown, and the outputs are updated. Any
+    // other tab does nothing.
+    void ChangeActionPage(int tab);
+    // Whether the current output manager has a status to show (it is running).
+    bool CurrentManagerHasStatus() const;
+    // The current output manager's caption; empty when none is current.
+    QString GetCurrentManagerStatusText() const;
+    // The main engine's run has started or ended: the current output
+    // manager's running flag follows and the caption bar is repainted.
+    void SetCalculationRunning(bool running);
+    // Repaints the tree of the input page the current output manager shows.
+    void RepaintActivePageTree();
     bool IsBatchPageCurrent() const;
     bool IsSensitivityPageCurrent() const;
     IOutputManager* GetCurrentAnalysisManager() const { return m_currentOutputManager; }
@@ -279,6 +294,7 @@ private:
     bool m_force2011CurveNoFn = false;
     bool m_loading = false;
     bool m_initialised = false;
+    bool m_updatingInputForm = false;
     bool m_whiteOutputBackground = false;
     int m_calculationProgress = 0;
     QString m_registryKey;

@@ -155,8 +155,18 @@ class IOutputManager
 {
 public:
     virtual ~IOutputManager() = default;
-    // The project page of the manager (0 to 4).
+    // The input page the manager shows (0 Scenarios, 1 Database, 2 Outputs,
+    // 3 Sensitivity Analyses, 4 Batch Processes).
     virtual int GetProjectPage() const { return 0; }
+    // Stores the input page the manager shows; managers with a fixed page ignore it.
+    virtual void SetProjectPage(int /*page*/) {}
+    // The caption of the manager's current analysis, or its own; the caption
+    // bar shows it as the status while the manager is running.
+    virtual QString GetCaption() const { return {}; }
+    virtual void SetCaption(const QString& /*text*/) {}
+    // Whether a calculation for the page is under way.
+    virtual bool IsRunning() const { return false; }
+    virtual void SetRunning(bool /*running*/) {}
     // Refreshes the view that is shown (also the main engine's progress call).
     virtual void RefreshView() {}
     // The output type of the current analysis view: 0 charts, 1 table, 2
@@ -176,6 +186,10 @@ public:
 class IAnalysisManager : public IOutputManager
 {
 public:
+    // The analysis view the analysis page shows (0 to 4: time series, water
+    // balance, monthly statistics, probability distributions, scatter plots).
+    virtual void SetCurrentAnalysisIndex(int /*index*/) {}
+    virtual int GetCurrentAnalysisIndex() const { return -1; }
     // Gives the time-series and probability analyses the ENSO store.
     virtual void SetENSOStorage(void* /*store*/) {}
 };
@@ -183,8 +197,6 @@ public:
 class ISensitivityManager : public IOutputManager
 {
 public:
-    // Whether an analysis is running on the sensitivity thread.
-    virtual bool IsRunning() const { return false; }
     // Hands the analysis to the sensitivity thread (a running one stops first).
     virtual void StartAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
 };
@@ -197,8 +209,6 @@ public:
     // The command-line run of a project's batch configuration; returns when
     // the run has ended, true when it completed.
     virtual bool RunConsoleBatchProcess(const QString& /*projectPath*/, int /*index*/) { return false; }
-    // Whether a batch run's workers are at work.
-    virtual bool IsRunning() const { return false; }
 };
 
 class IExportManager
@@ -256,6 +266,17 @@ public:
     virtual void SetVerificationProjectName(const QString& /*text*/) {}
     // Toggles "Verify At Startup" and returns its new state.
     virtual bool ToggleValidateAtStartup() { return false; }
+    // Shows the output form of a page: 0 report, 1 analyses, 2 sensitivity,
+    // 3 batch; any other index does nothing.
+    virtual void SetActiveFormByIndex(int /*index*/) {}
+    // Offers the input tabs of the current output manager and shows the page.
+    virtual void UpdateInputTabPresentation(int /*page*/) {}
+    // Connects the tree objects of the current project to the page's tree.
+    virtual void ConnectInputPage(int /*page*/) {}
+    // Repaints the tree of an input page (after a run, a simulation's progress).
+    virtual void RepaintInputPage(int /*page*/) {}
+    // The caption bar shows a changed status or progress.
+    virtual void RepaintCaptionBar() {}
 };
 
 // ---- Project entries of later subsystems ---------------------------------------------

@@ -66,6 +66,8 @@ public:
     int GetProjectPage() const override { return 3; }
     void RefreshView() override { UpdateOutput(); }
     bool IsRunning() const override;
+    QString GetCaption() const override { return m_caption; }
+    void SetCaption(const QString& text) override { m_caption = text; }
     // Hands the analysis to the sensitivity thread; a running pass stops first.
     void StartAnalysis(TCustomContainerTreeObject* analysis) override;
     TSensitivityAnalysisEngine* GetEngine() const { return m_engine.get(); }
@@ -135,6 +137,7 @@ private:
     void Report(const QString& function, const QString& message) const;
 
     QString m_folder;
+    QString m_caption;
     TProgramManager* m_programManager = nullptr;
     TQuillabyProject* m_project = nullptr;
     bool m_projectGiven = false;

@@ -163,6 +163,10 @@ public:
     bool UpdateReadiness();
     bool IsActive() const { return GetCheckState() == kCheckStateChecked; }
     QString GetStatusText() const;
+    // The last percent of a run the main window received for this
+    // simulation (0 to 100); written on the main thread only.
+    int GetProgress() const { return m_progress; }
+    void SetProgress(int percent) { m_progress = percent; }
 
     // ---- Run period --------------------------------------------------------------------------------
     TDateTime GetSimulationStartDate() const;
@@ -277,6 +281,7 @@ private:
     std::vector<TDataTemplatePointerTreeObject*> m_vegetation, m_tillage, m_pesticide, m_attached;
     std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
     int m_id = 0;
+    int m_progress = 0;
     mutable int m_climateStartIndex = 0;
     bool m_connected = false;
     bool m_inChange = false;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include "app/TempFolder.h"
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@ struct Outcome
     QString out, err;
 };
 
-Outcome RunProgram(const QStringList& arguments)
+Outcome RunProgram(const QStringList& arguments, const QProcessEnvironment& environment =
+                                                      QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QY_APP_PATH), arguments);
     Outcome o;
     if (!process.waitForFinished(60000)) {
@@ -33,12 +36,43 @@ Outcome RunProgram(const QStringList& arguments)
     return o;
 }
 
-TEST(BatchRoad, WithoutTheBatchSwitchOnlyUsageIsShown)
+TEST(BatchRoad, WithoutTheBatchSwitchAndWithoutADisplayTheWindowRoadSaysWhy)
 {
-    const Outcome o = RunProgram({});
-    EXPECT_EQ(o.code, 0);
-    EXPECT_TRUE(o.err.contains(QStringLiteral("usage")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    const Outcome o = RunProgram({QStringLiteral("-m")}, environment);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("no display"))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("-b<batch configuration index>"))) << o.err.toStdString();
     EXPECT_TRUE(o.out.isEmpty());
+}
+
+// A blank after "-b" or "-p" is named as the fault, and each message is
+// printed once, on a line of its own.
+TEST(BatchRoad, ABlankAfterASwitchIsNamedOnceOnItsOwnLine)
+{
+    struct Case
+    {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("-b0"), QStringLiteral("-p"), QStringLiteral("Champion.qyk")},
+         "The project file must follow \"-p\" with no blank, as in -pChampion.qyk."},
+        {{QStringLiteral("-b"), QStringLiteral("0"), QStringLiteral("-pChampion.qyk")},
+         "The batch-configuration index must follow \"-b\" with no blank, as in -b0."},
+        {{QStringLiteral("-b0")}, "No project file was given: write its path right after \"-p\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome o = RunProgram(c.arguments);
+        EXPECT_EQ(o.code, 2);
+        const QStringList lines = o.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << o.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QString::fromLatin1(c.message))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("usage: "))) << lines[1].toStdString();
+        EXPECT_TRUE(o.err.endsWith(QLatin1Char('\n')));
+    }
 }
 
 TEST(BatchRoad, FailuresEndWithCodeTwoAndAReason)

@@ -1,0 +1,208 @@
+#include "MainWindowRules.h"
+
+#include "project/ProgramManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <algorithm>
+
+namespace qy {
+
+std::array<bool, kInputPageCount> VisibleInputTabs(TOutputPageKind kind)
+{
+    switch (kind) {
+    case TOutputPageKind::Sensitivity:
+        return {false, false, false, true, false};
+    case TOutputPageKind::Batch:
+        return {false, false, false, false, true};
+    case TOutputPageKind::Report:
+        return {true, true, false, false, false};
+    case TOutputPageKind::Analysis:
+    case TOutputPageKind::None:
+        break;
+    }
+    return {true, true, true, false, false};
+}
+
+namespace {
+constexpr TInputPageStyle kInputPages[kInputPageCount] = {
+    {"Scenarios", 0xFFC082, 0xFF8000, 0xFF8000, false},
+    {"Database", 0x48CBF7, 0x499FF5, 0x499FF5, true},
+    {"Outputs", 0x00DD00, 0x008000, 0x008000, false},
+    {"Sensitivity Analyses", 0xFF00FF, 0xFF00FF, 0xFF00FF, false},
+    {"Batch Processes", 0xFF8080, 0xFF8080, 0xFF8080, false},
+};
+
+constexpr const char* kOutputTabHints[kOutputTabCount] = {
+    "Generate report|View reports of selected simulations",
+    "Explore time-series data|Explore time-series data",
+    "View water-balance summaries|View annual, in-crop and in-fallow water balance summaries",
+    "View monthly statistics|View the monthly statistics for selected time-series",
+    "Generate probability distributions|Generate probability distributions for selected time-series",
+    "Generate scatter-plots|Generate scatter-plots for by dragging and dropping time-series",
+    "Run sensitivity analyses|Set up and run sensitivity analyses of selected parameters",
+    "Run batch process|Create and run batch process",
+};
+} // namespace
+
+const TInputPageStyle* InputPageStyle(int page)
+{
+    if (page < 0 || page >= kInputPageCount)
+        return nullptr;
+    return &kInputPages[page];
+}
+
+QString OutputTabHint(int tab)
+{
+    if (tab < 0 || tab >= kOutputTabCount)
+        return {};
+    return QString::fromLatin1(kOutputTabHints[tab]);
+}
+
+TCaptionBarAreas CaptionBarAreas(int width, int height)
+{
+    TCaptionBarAreas a;
+    a.bar = QRect(QPoint(0, 0), QPoint(width - 5 - 1, height - 1));
+    const int right = a.bar.left() + a.bar.width();
+    // The progress bar takes the right-most 200 pixels; the text ends 5 before it.
+    a.progress = QRect(QPoint(right - 200, 0), QPoint(right - 1, height - 1));
+    a.text = QRect(QPoint(5, 0), QPoint(a.progress.left() - 5 - 1, height - 1));
+    return a;
+}
+
+bool InVerificationHotZone(int x, int barWidth, int imageWidth)
+{
+    return x > barWidth - imageWidth - 2;
+}
+
+TCaptionBarContent CaptionBarContent(const TProgramManager& program, int fileProgress, int outputWidth,
+                                     int outputHeight)
+{
+    TCaptionBarContent content;
+    if (program.IsBusy() && fileProgress != 100) {
+        content.kind = TCaptionBarContent::TKind::LoadingFiles;
+        content.text = QStringLiteral("Loading attached datafiles");
+        content.percent = fileProgress;
+    } else if (program.CurrentManagerHasStatus()) {
+        content.kind = TCaptionBarContent::TKind::Status;
+        content.text = program.GetCurrentManagerStatusText();
+        content.percent = program.GetCalculationProgress();
+    } else if (IOutputManager* manager = program.GetCurrentAnalysisManager();
+               manager && manager == program.GetAnalysisManager() &&
+               program.GetAnalysisManager()->GetCurrentAnalysisIndex() >= 0) {
+        content.kind = TCaptionBarContent::TKind::OutputSize;
+        content.text = QStringLiteral("Output Size: ") + QString::number(outputWidth) + QLatin1Char('x') +
+                       QString::number(outputHeight);
+    }
+    return content;
+}
+
+bool TProgressCounter::SetPosition(int steps)
+{
+    m_position = steps;
+    if (m_maximum <= 0)
+        return true;
+    const int percent = static_cast<int>(static_cast<double>(steps) / m_maximum * 100.0);
+    if (percent == m_percent)
+        return false;
+    m_percent = percent;
+    return true;
+}
+
+void TMainWindowOptions::Read(QSettings& settings)
+{
+    settings.beginGroup(QStringLiteral("Main"));
+    width = settings.value(QStringLiteral("Width"), width).toInt();
+    height = settings.value(QStringLiteral("Height"), height).toInt();
+    windowState = settings.value(QStringLiteral("WindowState"), windowState).toInt();
+    inputPanelWidth = settings.value(QStringLiteral("InputPanelWidth"), inputPanelWidth).toInt();
+    autoloadLastProject =
+        settings.value(QStringLiteral("AutoloadLastProjectOnStartup"), autoloadLastProject).toBool();
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("Simulation"));
+    force2011CurveNoFn = settings.value(QStringLiteral("Force2011CurveNoFn"), force2011CurveNoFn).toBool();
+    treatMissingAsZeros = settings.value(QStringLiteral("TreatMissingAsZeros"), treatMissingAsZeros).toBool();
+    settings.endGroup();
+}
+
+void TMainWindowOptions::Write(QSettings& settings) const
+{
+    settings.beginGroup(QStringLiteral("Main"));
+    settings.setValue(QStringLiteral("WindowState"), windowState);
+    settings.setValue(QStringLiteral("Width"), width);
+    settings.setValue(QStringLiteral("Height"), height);
+    settings.setValue(QStringLiteral("InputPanelWidth"), inputPanelWidth);
+    settings.setValue(QStringLiteral("AutoloadLastProjectOnStartup"), autoloadLastProject);
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("Simulation"));
+    settings.setValue(QStringLiteral("Force2011CurveNoFn"), force2011CurveNoFn);
+    settings.setValue(QStringLiteral("TreatMissingAsZeros"), treatMissingAsZeros);
+    settings.endGroup();
+}
+
+QString StartupNoticeText()
+{
+    return QStringList{
+        QStringLiteral("Welcome to Quillaby V5.49.03 beta."),
+        QStringLiteral("This is a beta version of the software and as such is still undergoing testing. It could, "
+                       "and probably does, contain bugs and errors! Please report any problems to the Quillaby "
+                       "support desk of the Tarnwick Authority."),
+        QString(),
+        QStringLiteral("THIS SOFTWARE PACKAGE IS PROVIDED \"AS IS\", WITHOUT WARRANTIES OF ANY KIND, EXPRESS OR "
+                       "IMPLIED."),
+        QString(),
+        QStringLiteral("IN NO EVENT SHALL THE AUTHORS BE LIABLE FOR ANY DIRECT, SPECIAL, INDIRECT OR CONSEQUENTIAL "
+                       "DAMAGES RESULTING FROM LOSS OF USE, DATA OR PROFITS."),
+        QString(),
+        QStringLiteral("Do you agree to this, and wish to continue using the program?")}
+        .join(QLatin1Char('\n'));
+}
+
+namespace {
+QString WithoutTrailingSeparator(QString path)
+{
+    if (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+} // namespace
+
+QString InstallationDirectoryQuestion(const QString& startDirectory, const QString& installationDirectory)
+{
+    const QString installation = WithoutTrailingSeparator(installationDirectory);
+    if (installation.isEmpty() ||
+        installation.toLower() == WithoutTrailingSeparator(startDirectory).toLower())
+        return {};
+    return QStringLiteral("It appears you are running Quillaby from a different directory than that in which "
+                          "Quillaby is installed. This could be because you have created a desktop short-cut "
+                          "and have not specified the \"initial directory\".\n\nYour Quillaby startup directory "
+                          "is:  ") +
+           startDirectory.toLower() + QStringLiteral("\nYour Quillaby \"installation\" directory is:  ") +
+           installation.toLower() +
+           QStringLiteral("\n\nDo you wish for Quillaby to \"startup\" from the installation directory??");
+}
+
+bool StartupCheckPasses(const QString& directory, const QStringList& programFileNames)
+{
+    const QDir folder(directory);
+    for (const QString& name : programFileNames)
+        if (!name.isEmpty() && QFileInfo(folder.filePath(name)).isFile())
+            return true;
+    return false;
+}
+
+QString StartupCheckFailedText()
+{
+    return QStringLiteral("WARNING!!! somethings is not right here!!!\nQuillaby.exe does not appear in your "
+                          "start-up directory - have you installed Quillaby correctly??\nIf you are running "
+                          "Quillaby from a desktop shortcut - make sure you have specified an initial directory in "
+                          "your shortcut properties.\nQuillaby will now quit. Sorry!!");
+}
+
+int InputFilterFormHeight(int titleHeight, int rowsHeight, int mainWindowHeight)
+{
+    return std::min(titleHeight + rowsHeight + 6, mainWindowHeight);
+}
+
+} // namespace qy

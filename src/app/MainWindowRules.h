@@ -1,0 +1,148 @@
+#pragma once
+// The main window's rules that need no window: which input tabs each output
+// page offers and how each input page is presented, the output tabs' hints,
+// the caption bar's areas, the progress box's percent, and the window
+// options kept in the per-user settings. The widgets in widgets/ only apply
+// them.
+
+#include "core/Tools.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QSettings;
+
+namespace qy {
+
+class TProgramManager;
+
+// The kind of output manager that is current.
+enum class TOutputPageKind
+{
+    None,
+    Report,
+    Analysis,
+    Sensitivity,
+    Batch
+};
+
+inline constexpr int kInputPageCount = 5;
+inline constexpr int kOutputTabCount = 8;
+
+// Which of the five input tabs ("Scenarios", "Database", "Outputs",
+// "Sensitivity Analyses", "Batch Processes") a page offers.
+std::array<bool, kInputPageCount> VisibleInputTabs(TOutputPageKind kind);
+
+// How an input page is presented: the selected tab's gradient, the tabs' text
+// colour (0xBBGGRR) and whether the filter button shows.
+struct TInputPageStyle
+{
+    const char* caption;
+    TColor gradientFrom;
+    TColor gradientTo;
+    TColor textColour;
+    bool filterButton;
+};
+// Null outside 0 to 4.
+const TInputPageStyle* InputPageStyle(int page);
+
+// The hint of an output tab ("tooltip|long hint"); empty outside 0 to 7.
+QString OutputTabHint(int tab);
+
+// The areas of the caption bar of the given size: the bar R (5 pixels short
+// of the right edge), the progress area P at its right end and the text area
+// T left of it.
+struct TCaptionBarAreas
+{
+    QRect bar, progress, text;
+};
+TCaptionBarAreas CaptionBarAreas(int width, int height);
+// The verification hot zone: the right-most (image width + 2) pixels.
+bool InVerificationHotZone(int x, int barWidth, int imageWidth = 20);
+
+// What the caption bar shows at its right, the first that applies: the
+// data files being loaded (while the program is busy and their progress is
+// not 100), the current output manager's status with the calculation
+// progress, or the size of the current analysis's display area.
+struct TCaptionBarContent
+{
+    enum class TKind
+    {
+        Nothing,
+        LoadingFiles,
+        Status,
+        OutputSize
+    };
+    TKind kind = TKind::Nothing;
+    QString text;
+    int percent = 0;
+};
+TCaptionBarContent CaptionBarContent(const TProgramManager& program, int fileProgress, int outputWidth,
+                                     int outputHeight);
+
+// The progress box's percent: a maximum of steps and the position.
+class TProgressCounter
+{
+public:
+    void SetMaxValue(int steps) { m_maximum = steps; }
+    int GetMaxValue() const { return m_maximum; }
+    // Stores the position; true when the shown percent changed (the bar
+    // then repaints). Without a maximum the percent stays and the answer is
+    // true: the bar repaints as it is.
+    bool SetPosition(int steps);
+    bool StepIt() { return SetPosition(m_position + 1); }
+    int GetPosition() const { return m_position; }
+    // Sets the shown percent directly (the sensitivity pass's messages).
+    void SetPercent(int percent) { m_percent = percent; }
+    int GetPercent() const { return m_percent; }
+
+private:
+    int m_maximum = 0;
+    int m_position = 0;
+    int m_percent = 0;
+};
+
+// The main window's options in the per-user settings, sections "Main" and
+// "Simulation". Values absent from the settings keep what the window has.
+struct TMainWindowOptions
+{
+    enum TState
+    {
+        Normal = 0,
+        Minimised = 1,
+        Maximised = 2
+    };
+    int width = 640;
+    int height = 480;
+    int windowState = Normal;
+    int inputPanelWidth = 0;
+    bool autoloadLastProject = true;
+    bool force2011CurveNoFn = false;
+    bool treatMissingAsZeros = false;
+
+    void Read(QSettings& settings);
+    // Writes the size as given: the caller passes the normal size while the
+    // window is maximised or minimised.
+    void Write(QSettings& settings) const;
+};
+
+// The start-up notice's text (shown with Yes and No before the window opens).
+QString StartupNoticeText();
+
+// The question asked when the program starts in another folder than the
+// one it is installed in; empty when no question is needed (no
+// installation folder known, or the two folders are the same, ignoring
+// letter case and one trailing separator).
+QString InstallationDirectoryQuestion(const QString& startDirectory, const QString& installationDirectory);
+// Whether one of the program's file names is in the folder.
+bool StartupCheckPasses(const QString& directory, const QStringList& programFileNames);
+// The error shown when the check fails; the program then ends.
+QString StartupCheckFailedText();
+
+// The height of the input filter form: the title bar, the rows shown and 6
+// pixels, at most the main window's height.
+int InputFilterFormHeight(int titleHeight, int rowsHeight, int mainWindowHeight);
+
+} // namespace qy

@@ -1,0 +1,975 @@
+#include "MainForm.h"
+
+#include "app/AnalysisPages.h"
+#include "CaptionBar.h"
+#include "InputFilterForm.h"
+#include "OutputPage.h"
+#include "ProgressDialog.h"
+
+#include "batch/BatchProcessManager.h"
+#include "core/ApplicationObject.h"
+#include "core/ErrorReport.h"
+#include "core/FileHistory.h"
+#include "core/widgets/FileHistoryMenu.h"
+#include "core/widgets/TreeFilterTool.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "core/widgets/WidgetTools.h"
+#include "engine/QtEngineHost.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "reports/ReportManager.h"
+#include "sensitivity/SensitivityManager.h"
+#include "templates/SimulationObject.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qy {
+
+namespace {
+const QString kUnit = QStringLiteral("MainForm");
+const QString kClass = QStringLiteral("T_MainForm");
+
+// Design sizes at 96 pixels per inch.
+constexpr int kDesignWidth = 1280, kDesignHeight = 646;
+constexpr int kInputPanelWidth = 380;
+// The active output form must be wider than this for the logo to show.
+constexpr int kLogoMinimumFormWidth = 830;
+
+// The output tabs' captions (the tabs carry no pictures here).
+constexpr const char* kOutputTabCaptions[kOutputTabCount] = {
+    "Report", "Time-series", "Water balance", "Monthly statistics", "Probabilities", "Scatter plots",
+    "Sensitivity", "Batch"};
+
+// The filter bars' colours (0x00BBGGRR) per input page; the Database page has none.
+constexpr TColor kFilterColours[kInputPageCount] = {0xFF8000, 0, 0x008000, 0xFF00FF, 0xFF8080};
+
+// The template folders of the Database page, in the navigator's order.
+constexpr TProjectFolder kDatabaseFolders[] = {
+    TProjectFolder::ClimateData,         TProjectFolder::SoilTemplates,      TProjectFolder::CropTemplates,
+    TProjectFolder::TillageTemplates,    TProjectFolder::IrrigationTemplates, TProjectFolder::PesticideTemplates,
+    TProjectFolder::PhosphorusTemplates, TProjectFolder::NitratesTemplates,  TProjectFolder::SolutesTemplates,
+    TProjectFolder::ModelOptions,        TProjectFolder::ImportedData};
+
+int Scaled(const QWidget* widget, int pixels)
+{
+    return pixels * widget->logicalDpiX() / 96;
+}
+
+QString Tooltip(const QString& hint)
+{
+    const int bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString LongHint(const QString& hint)
+{
+    const int bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+QString Rgb(TColor colour)
+{
+    return ToQColor(colour).name();
+}
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------------------
+
+T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
+    : QMainWindow(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    m_rootDirectory = m_options.rootDirectory.isEmpty() ? QDir::currentPath() : m_options.rootDirectory;
+    resize(Scaled(this, kDesignWidth), Scaled(this, kDesignHeight));
+    try {
+        auto* central = new QWidget(this);
+        auto* layout = new QVBoxLayout(central);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_body = new QStackedWidget(central);
+        m_blank = new QWidget(m_body);
+        m_body->addWidget(m_blank);
+        layout->addWidget(m_body, 1);
+        m_captionBar = new TCaptionBar(central);
+        layout->addWidget(m_captionBar);
+        setCentralWidget(central);
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        setPalette(palette);
+
+        BuildMenus();
+        BuildStartPanel();
+        BuildWorkArea();
+
+        m_progress = new T_ProgressDialog(this);
+        m_progress->hide();
+
+        // The program manager: its first use builds it, with this window as
+        // its main window and the engine's notices queued to this thread.
+        m_engineHost = std::make_shared<TQtEngineHost>(this);
+        m_engineHost->OnSimulationProgress = [this](int id, int percent) { SimulationProgress(id, percent); };
+        m_engineHost->OnCalculationProgress = [this](int id, int percent) { CalculationProgress(id, percent); };
+        m_engineHost->OnSimulationsFinished = [this] { SimulationsFinished(); };
+        m_engineHost->OnCalculationRunning = [this](bool running) { CalculationRunning(running); };
+        m_engineHost->VerificationProjectCurrent = [this] {
+            return m_program && m_program->IsVerificationProjectCurrent();
+        };
+        TProgramManagerOptions programOptions;
+        programOptions.mainWindow = this;
+        programOptions.programDirectory = m_rootDirectory;
+        programOptions.settings = &Settings();
+        programOptions.engineHost = m_engineHost;
+        programOptions.reportManager = [folder = m_rootDirectory] {
+            return SmartPointer<IReportManager>(new TReportManager(folder));
+        };
+        programOptions.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisPages); };
+        InstallSensitivitySubsystem(programOptions, m_engineHost);
+        InstallBatchSubsystem(programOptions, nullptr);
+        if (m_options.configure)
+            m_options.configure(programOptions);
+        SetApplicationObjectFactory(
+            [programOptions] { return std::make_unique<TProgramManager>(programOptions); });
+        m_program = qy::GetProgramManager();
+        m_captionBar->SetProgramManager(m_program);
+        m_captionBar->OutputSize = [this] { return m_outputPanel ? m_outputPanel->size() : QSize(); };
+        if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager()))
+            sensitivity->SetProgressObserver(m_progress);
+        if (auto* pages = dynamic_cast<TAnalysisPages*>(m_program->GetAnalysisManager()))
+            pages->OnRefresh = [this, pages] {
+                m_analysisForm->SetCaption(TAnalysisPages::AnalysisCaption(pages->GetCurrentAnalysisIndex()));
+            };
+        if (TFileHistory* history = m_program->GetFileHistory() ? m_program->GetFileHistory()->GetRecentFiles()
+                                                                : nullptr)
+            m_recentMenu = new TFileHistoryMenu(*history, m_fileMenu, m_recentAnchor);
+
+        setWindowTitle(m_program->GetTitle() + QStringLiteral(" - (c) 2008 Tarnwick Authority"));
+        m_normalWidth = width();
+        m_normalHeight = height();
+        UpdateOptionsFromRegistry();
+
+        m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
+        m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
+        m_inputFilter->MaximumHeight = [this] { return height(); };
+        m_inputFilter->hide();
+
+        m_timer1.setSingleShot(true);
+        m_timer1.setInterval(500);
+        connect(&m_timer1, &QTimer::timeout, this, &T_MainForm::Timer1Timer);
+    } catch (...) {
+        ReportError(QStringLiteral("T_MainForm"));
+    }
+}
+
+T_MainForm::~T_MainForm()
+{
+    m_timer1.stop();
+    try {
+        if (m_recentMenu)
+            m_recentMenu->Detach();
+        ClearInputTrees();
+        // The filter rows refer to the registry's descriptors: they go first.
+        delete m_inputFilter;
+        m_inputFilter = nullptr;
+        if (m_program) {
+            m_program = nullptr;
+            DestroyApplicationObject();
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("~T_MainForm"));
+    }
+}
+
+void T_MainForm::ReportError(const QString& function) const
+{
+    ReportSeriousError(kUnit, kClass, function);
+}
+
+QSettings& T_MainForm::Settings() const
+{
+    if (m_options.settings)
+        return *m_options.settings;
+    if (!m_ownSettings)
+        const_cast<T_MainForm*>(this)->m_ownSettings =
+            std::make_unique<QSettings>(QStringLiteral("Tarnwick Authority"), QStringLiteral("Quillaby"));
+    return *m_ownSettings;
+}
+
+void T_MainForm::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu = file;
+    QAction* open = file->addAction(QStringLiteral("&Open Project..."));
+    open->setShortcut(QKeySequence::Open);
+    open->setStatusTip(QStringLiteral("Open an existing Quillaby project"));
+    connect(open, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
+                                                          m_rootDirectory,
+                                                          QStringLiteral("Quillaby projects (*.qyk)"));
+        if (!path.isEmpty() && m_program)
+            m_program->OpenFile(path);
+    });
+    QAction* save = file->addAction(QStringLiteral("&Save Project"));
+    save->setShortcut(QKeySequence::Save);
+    save->setStatusTip(QStringLiteral("Save the current project"));
+    connect(save, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->SaveProject();
+    });
+    // The recent projects follow this separator.
+    m_recentAnchor = file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("E&xit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+    m_autoload = optionsMenu->addAction(QStringLiteral("Autoload Last Project at Startup"));
+    m_autoload->setCheckable(true);
+    m_autoload->setChecked(true);
+    m_treatMissingAsZeros = optionsMenu->addAction(QStringLiteral("Treat Missing As Zeros"));
+    m_treatMissingAsZeros->setCheckable(true);
+    connect(m_treatMissingAsZeros, &QAction::toggled, this, [this](bool on) {
+        if (m_program) {
+            m_program->SetTreatMissingAsZeros(on);
+            m_program->UpdateOutput();
+        }
+    });
+}
+
+void T_MainForm::BuildStartPanel()
+{
+    m_startPanel = new QWidget(m_body);
+    auto* outer = new QVBoxLayout(m_startPanel);
+    outer->addStretch(1);
+    auto* box = new QWidget(m_startPanel);
+    box->setObjectName(QStringLiteral("ButtonPanel"));
+    box->setStyleSheet(QStringLiteral("#ButtonPanel { border: 1px solid #F59F49; border-radius: 6px; }"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(Scaled(this, 24), Scaled(this, 18), Scaled(this, 24), Scaled(this, 18));
+    auto* welcome = new QLabel(QStringLiteral("Welcome to Quillaby"), box);
+    QFont font = welcome->font();
+    font.setPointSizeF(font.pointSizeF() * 1.8);
+    font.setBold(true);
+    welcome->setFont(font);
+    welcome->setStyleSheet(QStringLiteral("color: #F59F49;"));
+    layout->addWidget(welcome);
+    layout->addWidget(new QLabel(QStringLiteral("No Projects are currently open..."), box));
+    layout->addWidget(new QLabel(QStringLiteral("You will need to do one of the following..."), box));
+    auto* create = new QPushButton(QStringLiteral("Create a &New Quillaby Project"), box);
+    create->setEnabled(false);
+    create->setToolTip(QStringLiteral("Creating projects is not available in this version"));
+    auto* open = new QPushButton(QStringLiteral("Open an existing Quillaby Project"), box);
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
+                                                          m_rootDirectory,
+                                                          QStringLiteral("Quillaby projects (*.qyk)"));
+        if (!path.isEmpty() && m_program)
+            m_program->OpenFile(path);
+    });
+    m_reload = new QPushButton(QStringLiteral("Reload last project;"), box);
+    m_reload->setEnabled(false);
+    connect(m_reload, &QPushButton::clicked, this, [this] {
+        if (m_program)
+            m_program->ReloadLastProject();
+    });
+    layout->addWidget(create);
+    layout->addWidget(open);
+    layout->addWidget(m_reload);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box);
+    row->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    m_body->addWidget(m_startPanel);
+}
+
+void T_MainForm::BuildWorkArea()
+{
+    m_workArea = new QWidget(m_body);
+    auto* layout = new QHBoxLayout(m_workArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, m_workArea);
+    layout->addWidget(m_splitter);
+
+    // The input panel: tabs with the filter button, then the pages.
+    m_inputPanel = new QWidget(m_splitter);
+    auto* inputLayout = new QVBoxLayout(m_inputPanel);
+    inputLayout->setContentsMargins(0, 0, 0, 0);
+    inputLayout->setSpacing(0);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    m_inputTabs = new QTabBar(m_inputPanel);
+    m_inputTabs->setExpanding(false);
+    m_inputTabs->setDrawBase(false);
+    for (int page = 0; page < kInputPageCount; ++page)
+        m_inputTabs->addTab(QString::fromLatin1(InputPageStyle(page)->caption));
+    m_inputTabs->installEventFilter(this);
+    tabRow->addWidget(m_inputTabs, 1);
+    m_filterButtonPanel = new QWidget(m_inputPanel);
+    auto* filterLayout = new QHBoxLayout(m_filterButtonPanel);
+    filterLayout->setContentsMargins(2, 0, 2, 0);
+    m_filterButton = new QToolButton(m_filterButtonPanel);
+    m_filterButton->setText(QStringLiteral("Filter Input Parameters"));
+    m_filterButton->setToolTip(QStringLiteral("Filter Input Parameters"));
+    m_filterButton->setStatusTip(QStringLiteral("Choose which input parameters the trees show"));
+    connect(m_filterButton, &QToolButton::clicked, this, &T_MainForm::ToggleInputFilter);
+    filterLayout->addWidget(m_filterButton);
+    m_filterButtonPanel->hide();
+    tabRow->addWidget(m_filterButtonPanel);
+    inputLayout->addLayout(tabRow);
+    m_inputPages = new QStackedWidget(m_inputPanel);
+    inputLayout->addWidget(m_inputPages, 1);
+    m_verificationLabel = new QLabel(m_inputPanel);
+    m_verificationLabel->hide();
+    inputLayout->addWidget(m_verificationLabel);
+    BuildInputPages();
+
+    // The body: output tabs with the logo, then the output panel.
+    auto* body = new QWidget(m_splitter);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    auto* outputRow = new QHBoxLayout;
+    m_outputTabs = new QTabBar(body);
+    m_outputTabs->setExpanding(false);
+    m_outputTabs->setMouseTracking(true);
+    m_outputTabs->installEventFilter(this);
+    for (int tab = 0; tab < kOutputTabCount; ++tab) {
+        m_outputTabs->addTab(QString::fromLatin1(kOutputTabCaptions[tab]));
+        m_outputTabs->setTabToolTip(tab, Tooltip(OutputTabHint(tab)));
+    }
+    m_outputTabs->setCurrentIndex(1);
+    outputRow->addWidget(m_outputTabs);
+    outputRow->addStretch(1);
+    m_logo = new QLabel(QStringLiteral("Quillaby"), body);
+    m_logo->setStyleSheet(QStringLiteral("color: #0080FF; font-weight: bold; font-style: italic; padding-right: 8px;"));
+    outputRow->addWidget(m_logo);
+    bodyLayout->addLayout(outputRow);
+    m_outputPanel = new QWidget(body);
+    m_outputPanel->installEventFilter(this);
+    bodyLayout->addWidget(m_outputPanel, 1);
+
+    m_reportForm = new TOutputPage(QStringLiteral("Report"), m_outputPanel);
+    m_analysisForm = new TOutputPage(TAnalysisPages::AnalysisCaption(0), m_outputPanel);
+    m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
+    m_batchForm = new TOutputPage(QStringLiteral("Batch Processes"), m_outputPanel);
+    for (QWidget* form : {static_cast<QWidget*>(m_reportForm), static_cast<QWidget*>(m_analysisForm),
+                          static_cast<QWidget*>(m_sensitivityForm), static_cast<QWidget*>(m_batchForm)})
+        form->hide();
+
+    m_splitter->addWidget(m_inputPanel);
+    m_splitter->addWidget(body);
+    m_splitter->setStretchFactor(1, 1);
+    m_inputPanelWidth = Scaled(this, kInputPanelWidth);
+    m_splitter->setSizes({m_inputPanelWidth, Scaled(this, kDesignWidth - kInputPanelWidth)});
+    m_body->addWidget(m_workArea);
+}
+
+TTreeFilterTool* T_MainForm::CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel)
+{
+    try {
+        auto* bar = new TTreeFilterTool(panel);
+        bar->SetColor(colour);
+        bar->SetCaption(QString());
+        bar->SetTree(tree);
+        return bar;
+    } catch (...) {
+        ReportError(QStringLiteral("CreateFilterTool"));
+        return nullptr;
+    }
+}
+
+void T_MainForm::BuildInputPages()
+{
+    const QStringList simulationColumns{QStringLiteral("Simulation"), QStringLiteral("Template"), QString(),
+                                        QString()};
+    QStringList databaseColumns{QStringLiteral("Parameter")};
+    for (int c = 1; c < 12; ++c)
+        databaseColumns << QString();
+    for (int page = 0; page < kInputPageCount; ++page) {
+        auto* panel = new QWidget(m_inputPages);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        // The model belongs to its view, which reads it while it is destroyed.
+        m_trees[page] = new TTreeView(panel);
+        m_models[page] = new TTreeModel(page == 1 ? databaseColumns : simulationColumns, m_trees[page]);
+        m_trees[page]->SetTreeModel(m_models[page]);
+        m_trees[page]->setHeaderHidden(true);
+        m_trees[page]->setColumnWidth(0, Scaled(this, page == 1 ? 220 : 280));
+        for (int column = 1; column < m_models[page]->columnCount(); ++column)
+            m_trees[page]->setColumnWidth(column, Scaled(this, page == 1 ? 70 : 160));
+        if (page != 1) {
+            m_filterBars[page] = CreateFilterTool(kFilterColours[page], m_trees[page], panel);
+            if (m_filterBars[page])
+                layout->addWidget(m_filterBars[page]);
+        }
+        layout->addWidget(m_trees[page], 1);
+        m_pagePanels[page] = panel;
+        m_inputPages->addWidget(panel);
+    }
+}
+
+// ---- Options --------------------------------------------------------------------------------------
+
+TMainWindowOptions T_MainForm::CurrentOptions() const
+{
+    TMainWindowOptions o;
+    const bool sized = isMaximized() || isMinimized();
+    o.width = sized ? m_normalWidth : width();
+    o.height = sized ? m_normalHeight : height();
+    o.windowState = isMaximized() ? TMainWindowOptions::Maximised
+                    : isMinimized() ? TMainWindowOptions::Minimised
+                                    : TMainWindowOptions::Normal;
+    o.inputPanelWidth = m_splitter && m_splitter->isVisible() && !m_splitter->sizes().isEmpty()
+                            ? m_splitter->sizes().first()
+                            : m_inputPanelWidth;
+    o.autoloadLastProject = m_autoload && m_autoload->isChecked();
+    o.force2011CurveNoFn = m_program && m_program->GetForce2011CurveNoFn();
+    o.treatMissingAsZeros = m_program && m_program->GetTreatMissingAsZeros();
+    return o;
+}
+
+void T_MainForm::UpdateOptionsFromRegistry()
+{
+    try {
+        TMainWindowOptions o = CurrentOptions();
+        o.Read(Settings());
+        resize(o.width, o.height);
+        m_normalWidth = width();
+        m_normalHeight = height();
+        if (o.windowState == TMainWindowOptions::Maximised)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        else if (o.windowState == TMainWindowOptions::Minimised)
+            setWindowState(windowState() | Qt::WindowMinimized);
+        // Applied once the window is laid out (when it is first shown).
+        if (Settings().contains(QStringLiteral("Main/InputPanelWidth")) && o.inputPanelWidth > 0)
+            m_inputPanelWidth = o.inputPanelWidth;
+        m_autoload->setChecked(o.autoloadLastProject);
+        if (m_program) {
+            m_program->SetForce2011CurveNoFn(o.force2011CurveNoFn);
+            const QSignalBlocker block(m_treatMissingAsZeros);
+            m_treatMissingAsZeros->setChecked(o.treatMissingAsZeros);
+            m_program->SetTreatMissingAsZeros(m_treatMissingAsZeros->isChecked());
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("UpdateOptionsFromRegistry"));
+    }
+}
+
+void T_MainForm::WriteOptionsToRegistry()
+{
+    try {
+        CurrentOptions().Write(Settings());
+        Settings().sync();
+    } catch (...) {
+        ReportError(QStringLiteral("WriteOptionsToRegistry"));
+    }
+}
+
+// ---- Showing, the second start-up stage and closing --------------------------------------------
+
+void T_MainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    try {
+        if (!m_splitterPlaced) {
+            m_splitterPlaced = true;
+            m_splitter->setSizes({m_inputPanelWidth, qMax(0, width() - m_inputPanelWidth)});
+        }
+        m_outputForms = {m_reportForm, m_analysisForm, m_sensitivityForm, m_batchForm};
+        FitOutputForm();
+        if (m_program && !m_program->IsInitialised())
+            m_timer1.start();
+    } catch (...) {
+        ReportError(QStringLiteral("FormShow"));
+    }
+}
+
+void T_MainForm::Timer1Timer()
+{
+    m_timer1.stop();
+    try {
+        if (!m_program || m_program->IsInitialised())
+            return;
+        ++m_startupRuns;
+        m_program->InitialiseFromSettings();
+        m_program->SetInitialised(true);
+        if (!m_options.projectToOpen.isEmpty()) {
+            const QString path = m_options.projectToOpen;
+            m_options.projectToOpen.clear();
+            m_program->LoadFromFile(path, true);
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("Timer1Timer"));
+    }
+}
+
+bool T_MainForm::FormCloseQuery()
+{
+    if (m_program->GetNormalProject()) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(), QStringLiteral("Do you wish to save your \"project\" before exiting?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes)
+            m_program->SaveNormalProject();
+    }
+    if (m_program->GetVerificationProject()) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(),
+            QStringLiteral("Also.... your verification project has been updated, do you wish to save this "
+                           "before exiting?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes)
+            m_program->SaveVerificationProject();
+    }
+    return true;
+}
+
+void T_MainForm::FormClose()
+{
+    try {
+        if (m_inputFilter)
+            m_inputFilter->hide();
+        m_program->WriteSettingsToIniFile();
+        ClearInputTrees();
+        m_program->RemoveNormalProject();
+        m_program->RemoveVerificationProject();
+        WriteOptionsToRegistry();
+    } catch (...) {
+        ReportError(QStringLiteral("FormClose"));
+    }
+}
+
+void T_MainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_startupFailed || !m_program || m_closing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    FormClose();
+    event->accept();
+}
+
+// ---- IMainWindow ----------------------------------------------------------------------------------
+
+std::function<void(int)> T_MainForm::GetFileProgressHandler()
+{
+    // The file manager may call it from a loading thread: the bar is set in this one.
+    QPointer<T_MainForm> self(this);
+    return [self](int percent) {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, percent] {
+                if (self && self->m_captionBar)
+                    self->m_captionBar->SetFileProgress(percent);
+            },
+            Qt::AutoConnection);
+    };
+}
+
+void T_MainForm::SetCaption(const QString& text)
+{
+    setWindowTitle(text);
+}
+
+void T_MainForm::ShowProjectWorkspace()
+{
+    try {
+        m_body->setCurrentWidget(m_workArea);
+        if (m_program && !m_program->GetCurrentAnalysisManager() && m_program->GetAnalysisManager()) {
+            // The first page shown is the first analysis.
+            m_program->GetAnalysisManager()->SetCurrentAnalysisIndex(0);
+            m_program->SetCurrentAnalysisManager(m_program->GetAnalysisManager());
+            const QSignalBlocker block(m_outputTabs);
+            m_outputTabs->setCurrentIndex(1);
+            SetActiveFormByIndex(1);
+            m_program->GetAnalysisManager()->RefreshView();
+        }
+        if (m_inputFilter)
+            m_inputFilter->RefreshTree();
+        if (m_program)
+            m_program->UpdateInputParameterForm();
+        FitOutputForm();
+        m_captionBar->update();
+    } catch (...) {
+        ReportError(QStringLiteral("ShowProjectWorkspace"));
+    }
+}
+
+void T_MainForm::ShowStartPanel()
+{
+    m_body->setCurrentWidget(m_startPanel);
+}
+
+bool T_MainForm::IsAutoloadLastProjectChosen() const
+{
+    // A project named on the command line is opened instead of the last one.
+    return m_options.projectToOpen.isEmpty() && m_autoload && m_autoload->isChecked();
+}
+
+void T_MainForm::SetReloadLastProject(bool enabled, const QString& caption)
+{
+    if (!m_reload)
+        return;
+    m_reload->setEnabled(enabled);
+    if (!caption.isEmpty())
+        m_reload->setText(caption);
+}
+
+void T_MainForm::SetVerificationProjectName(const QString& text)
+{
+    m_verificationLabel->setText(text);
+    m_verificationLabel->setVisible(!text.isEmpty());
+}
+
+void T_MainForm::SetActiveFormByIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_outputForms.size()))
+        return;
+    if (index == 1 && m_program && m_program->GetAnalysisManager())
+        m_analysisForm->SetCaption(
+            TAnalysisPages::AnalysisCaption(m_program->GetAnalysisManager()->GetCurrentAnalysisIndex()));
+    SetActiveForm(m_outputForms[static_cast<std::size_t>(index)]);
+}
+
+TOutputPageKind T_MainForm::CurrentPageKind() const
+{
+    if (!m_program)
+        return TOutputPageKind::None;
+    const IOutputManager* current = m_program->GetCurrentAnalysisManager();
+    if (!current)
+        return TOutputPageKind::None;
+    if (current == m_program->GetReportManager())
+        return TOutputPageKind::Report;
+    if (current == m_program->GetSensitivityAnalysisManager())
+        return TOutputPageKind::Sensitivity;
+    if (current == m_program->GetBatchProcessManager())
+        return TOutputPageKind::Batch;
+    return TOutputPageKind::Analysis;
+}
+
+void T_MainForm::UpdateInputTabPresentation(int page)
+{
+    try {
+        const QSignalBlocker block(m_inputTabs);
+        const std::array<bool, kInputPageCount> visible = VisibleInputTabs(CurrentPageKind());
+        for (int tab = 0; tab < kInputPageCount; ++tab)
+            m_inputTabs->setTabVisible(tab, visible[static_cast<std::size_t>(tab)]);
+        m_inputTabs->setCurrentIndex(page);
+        const TInputPageStyle* style = InputPageStyle(page);
+        if (!style)
+            return;
+        m_inputPages->setCurrentIndex(page);
+        for (int tab = 0; tab < kInputPageCount; ++tab)
+            m_inputTabs->setTabTextColor(tab, ToQColor(style->textColour));
+        m_inputTabs->setStyleSheet(
+            QStringLiteral("QTabBar::tab { background: white; padding: 4px 10px; border: 1px solid #d0d0d0; "
+                           "border-bottom: none; }"
+                           "QTabBar::tab:selected { color: white; font-weight: bold; background: "
+                           "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                .arg(Rgb(style->gradientFrom), Rgb(style->gradientTo)));
+        m_filterButtonPanel->setVisible(style->filterButton);
+    } catch (...) {
+        ReportError(QStringLiteral("UpdateInputTabPresentation"));
+    }
+}
+
+void T_MainForm::ClearInputTrees()
+{
+    for (int page = 0; page < kInputPageCount; ++page) {
+        if (m_filterBars[page])
+            m_filterBars[page]->Filter().ClearContainers();
+        if (m_models[page])
+            m_models[page]->Clear();
+    }
+    m_outputObjects.clear();
+}
+
+void T_MainForm::ConnectInputPage(int page)
+{
+    try {
+        TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+        if (!project || page < 0 || page >= kInputPageCount)
+            return;
+        if (page == 1) {
+            TTreeModel* model = m_models[1];
+            model->BeginUpdate();
+            model->Clear();
+            for (TProjectFolder folder : kDatabaseFolders)
+                if (TDataContainerTreeObject* container = project->GetFolder(folder))
+                    container->ConnectToTree(model);
+            model->EndUpdate();
+            // Parameters the input filter hides leave the tree.
+            for (TProjectFolder folder : kDatabaseFolders)
+                if (TDataContainerTreeObject* container = project->GetFolder(folder))
+                    container->UpdateVisibility();
+            return;
+        }
+        TTreeFilterTool* bar = m_filterBars[page];
+        if (!bar)
+            return;
+        bar->Filter().ClearContainers();
+        if (page == 0) {
+            bar->Filter().AddDataContainer(project->GetSimulationsFolder());
+        } else if (page == 2) {
+            m_outputObjects.clear();
+            for (int i = 0; i < project->GetActiveSimulationCount(); ++i)
+                if (auto* output = dynamic_cast<TCustomTreeObject*>(project->GetActiveSimulationOutput(i)))
+                    m_outputObjects.push_back(output);
+            bar->Filter().AddDataContainer(&m_outputObjects);
+        } else if (page == 3) {
+            bar->Filter().AddDataContainer(project->GetFolder(TProjectFolder::SensitivityAnalyses));
+        } else {
+            bar->Filter().AddDataContainer(project->GetFolder(TProjectFolder::BatchConfigurations));
+        }
+        bar->ConnectTreeObjects();
+        if (page == 0 && project->GetSimulationsFolder())
+            project->GetSimulationsFolder()->UpdateVisibility();
+    } catch (...) {
+        ReportError(QStringLiteral("ConnectInputPage"));
+    }
+}
+
+void T_MainForm::RepaintInputPage(int page)
+{
+    if (page >= 0 && page < kInputPageCount && m_trees[page])
+        m_trees[page]->viewport()->update();
+}
+
+void T_MainForm::RepaintCaptionBar()
+{
+    if (m_captionBar)
+        m_captionBar->update();
+}
+
+// ---- The engine's notices ------------------------------------------------------------------------
+
+void T_MainForm::SimulationProgress(int id, int percent)
+{
+    try {
+        TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+        TSimulationObject* simulation = project ? project->GetSimulationByID(id) : nullptr;
+        if (!simulation)
+            return;
+        simulation->SetProgress(percent);
+        const IOutputManager* manager = m_program->GetCurrentAnalysisManager();
+        if (!manager)
+            return;
+        const int page = manager->GetProjectPage();
+        if (page == 0 && simulation->IsConnected())
+            m_models[0]->InvalidateNode(simulation->GetNode());
+        else if (page == 2)
+            RepaintInputPage(2);
+    } catch (...) {
+        ReportError(QStringLiteral("SimulationProgress"));
+    }
+}
+
+void T_MainForm::CalculationProgress(int id, int percent)
+{
+    try {
+        TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+        TSimulationObject* simulation = project ? project->GetSimulationByID(id) : nullptr;
+        if (!simulation)
+            return;
+        simulation->SetProgress(percent);
+        if (IOutputManager* manager = m_program->GetCurrentAnalysisManager()) {
+            manager->SetCaption(QStringLiteral("Simulating ") + simulation->GetColumnText(0));
+            m_program->SetCalculationProgress(percent);
+        }
+        if (m_progress->isVisible())
+            m_progress->SetPercent(percent);
+    } catch (...) {
+        ReportError(QStringLiteral("CalculationProgress"));
+    }
+}
+
+void T_MainForm::SimulationsFinished()
+{
+    try {
+        if (!m_program)
+            return;
+        m_program->RepaintActivePageTree();
+        if (m_progress->isVisible())
+            m_progress->SetPercent(0);
+        m_captionBar->update();
+    } catch (...) {
+        ReportError(QStringLiteral("SimulationsFinished"));
+    }
+}
+
+void T_MainForm::CalculationRunning(bool running)
+{
+    if (!m_program)
+        return;
+    m_program->SetCalculationRunning(running);
+    if (!running) {
+        m_program->SetCalculationProgress(0);
+        if (m_progress->isVisible())
+            m_progress->SetPercent(0);
+    }
+}
+
+// ---- Pages ----------------------------------------------------------------------------------------
+
+QWidget* T_MainForm::GetOutputForm(int index) const
+{
+    if (index < 0 || index >= GetOutputFormCount())
+        return nullptr;
+    return m_outputForms[static_cast<std::size_t>(index)];
+}
+
+void T_MainForm::SetActiveForm(QWidget* form)
+{
+    try {
+        if (!form) {
+            m_activeForm = nullptr;
+            QMessageBox::warning(this, windowTitle(), QStringLiteral("New Active Form Is Not Valid."));
+            return;
+        }
+        if (form == m_activeForm)
+            return;
+        QWidget* previous = m_activeForm;
+        m_activeForm = form;
+        form->setParent(m_outputPanel);
+        FitOutputForm();
+        form->show();
+        if (previous)
+            previous->hide();
+    } catch (...) {
+        ReportError(QStringLiteral("SetActiveForm"));
+    }
+}
+
+void T_MainForm::FitOutputForm()
+{
+    if (!m_activeForm || !m_outputPanel)
+        return;
+    m_activeForm->setGeometry(0, 0, m_outputPanel->width(), m_outputPanel->height());
+    m_logo->setVisible(m_activeForm->width() > Scaled(this, kLogoMinimumFormWidth));
+}
+
+QWidget* T_MainForm::GetInputPagePanel(int page) const
+{
+    return page >= 0 && page < kInputPageCount ? m_pagePanels[static_cast<std::size_t>(page)] : nullptr;
+}
+
+TTreeView* T_MainForm::GetInputTree(int page) const
+{
+    return page >= 0 && page < kInputPageCount ? m_trees[static_cast<std::size_t>(page)] : nullptr;
+}
+
+TTreeFilterTool* T_MainForm::GetFilterBar(int page) const
+{
+    return page >= 0 && page < kInputPageCount ? m_filterBars[static_cast<std::size_t>(page)] : nullptr;
+}
+
+void T_MainForm::HoverOutputTab(int tab)
+{
+    try {
+        if (tab != m_hoveredOutputTab)
+            m_captionBar->SetHint(QString());
+        m_hoveredOutputTab = tab;
+        if (tab >= 0 && tab < kOutputTabCount) {
+            m_captionBar->SetHint(LongHint(OutputTabHint(tab)));
+            m_outputTabs->setCursor(Qt::PointingHandCursor);
+        } else {
+            m_outputTabs->setCursor(Qt::ArrowCursor);
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("OutputTabControlMouseMove"));
+    }
+}
+
+void T_MainForm::ToggleInputFilter()
+{
+    if (!m_inputFilter)
+        return;
+    m_inputFilter->ToggleAt(m_filterButton->mapToGlobal(QPoint(0, m_filterButton->height())));
+}
+
+void T_MainForm::InputTabReleased()
+{
+    try {
+        IOutputManager* manager = m_program ? m_program->GetCurrentAnalysisManager() : nullptr;
+        if (!manager)
+            return;
+        manager->SetProjectPage(m_inputTabs->currentIndex());
+        m_program->UpdateInputParameterForm();
+    } catch (...) {
+        ReportError(QStringLiteral("InputsTabSetMouseUp"));
+    }
+}
+
+void T_MainForm::OutputTabReleased()
+{
+    if (m_program)
+        m_program->ChangeActionPage(m_outputTabs->currentIndex());
+}
+
+void T_MainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitOutputForm();
+}
+
+bool T_MainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip && m_captionBar) {
+        m_captionBar->SetHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool T_MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_outputPanel && event->type() == QEvent::Resize) {
+        FitOutputForm();
+    } else if (watched == m_outputTabs) {
+        if (event->type() == QEvent::MouseMove)
+            HoverOutputTab(m_outputTabs->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        else if (event->type() == QEvent::Leave)
+            HoverOutputTab(-1);
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            // The page follows the release of the mouse, after the bar chose its tab.
+            QMetaObject::invokeMethod(this, &T_MainForm::OutputTabReleased, Qt::QueuedConnection);
+        }
+    } else if (watched == m_inputTabs && event->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(this, &T_MainForm::InputTabReleased, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace qy

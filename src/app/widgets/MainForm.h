@@ -1,0 +1,216 @@
+#pragma once
+// T_MainForm: the program's main window, a thin shell over the program
+// manager. Along the bottom runs the caption bar; the start panel shows
+// until a project is open, then the work area: the input panel on the left
+// (five input tabs over the simulations tree, the templates of the
+// project, the outputs tree, the sensitivity analyses and the batch
+// configurations, each tree under its filter bar) and the output panel on
+// the right under the eight output tabs, hosting one output form at a time.
+//
+// The window builds the program manager on its first use of it (in its
+// constructor) and destroys it with itself. The engine's progress and the
+// end of its runs reach the window as queued calls on the main thread; the
+// data files' progress arrives through the file manager's callback. The
+// second stage of start-up (settings file, last project or the project
+// given on the command line) runs once, 500 ms after the window is first
+// shown. Window options persist in the per-user settings; closing asks
+// whether to save the project.
+
+#include "app/MainWindowRules.h"
+#include "project/ProjectInterfaces.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSettings;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QLabel;
+class QPushButton;
+
+namespace qy {
+
+class TAnalysisPages;
+class TCustomTreeObject;
+class TCaptionBar;
+class TFileHistoryMenu;
+class TOutputPage;
+class TProgramManager;
+class TQtEngineHost;
+class TTreeFilterTool;
+class TTreeModel;
+class TTreeView;
+class T_InputFilterForm;
+class T_ProgressDialog;
+struct TProgramManagerOptions;
+
+struct TMainFormOptions
+{
+    // The folder the program runs from (settled by the caller); empty: the
+    // current directory.
+    QString rootDirectory;
+    // The per-user settings (window options, recent files); null: the
+    // application's own.
+    QSettings* settings = nullptr;
+    // A project to open instead of the last one.
+    QString projectToOpen;
+    // Completes the program manager's options (managers of later
+    // subsystems); called once, inside the constructor.
+    std::function<void(TProgramManagerOptions&)> configure;
+};
+
+class T_MainForm : public QMainWindow, public IMainWindow
+{
+    Q_OBJECT
+public:
+    explicit T_MainForm(TMainFormOptions options = {}, QWidget* parent = nullptr);
+    ~T_MainForm() override;
+
+    TProgramManager* GetProgramManager() const { return m_program; }
+    const QString& GetRootDirectory() const { return m_rootDirectory; }
+    static QString GetRootDirectoryMacro() { return QStringLiteral("$(QUILLABY)"); }
+
+    // ---- IMainWindow ----------------------------------------------------------------
+    std::function<void(int)> GetFileProgressHandler() override;
+    void SetCaption(const QString& text) override;
+    void ShowProjectWorkspace() override;
+    void ShowStartPanel() override;
+    bool IsAutoloadLastProjectChosen() const override;
+    void SetReloadLastProject(bool enabled, const QString& caption) override;
+    void SetVerificationProjectName(const QString& text) override;
+    void SetActiveFormByIndex(int index) override;
+    void UpdateInputTabPresentation(int page) override;
+    void ConnectInputPage(int page) override;
+    void RepaintInputPage(int page) override;
+    void RepaintCaptionBar() override;
+
+    // ---- The engine's notices (main thread) ------------------------------------------
+    // A simulation's own percent.
+    void SimulationProgress(int id, int percent);
+    // The percent of the whole pass, while simulation `id` runs.
+    void CalculationProgress(int id, int percent);
+    void SimulationsFinished();
+    void CalculationRunning(bool running);
+
+    // ---- Pages -----------------------------------------------------------------------
+    // Hosts a form in the output panel (null: warns and clears).
+    void SetActiveForm(QWidget* form);
+    QWidget* GetActiveForm() const { return m_activeForm; }
+    QWidget* GetOutputForm(int index) const;
+    int GetOutputFormCount() const { return static_cast<int>(m_outputForms.size()); }
+    // The output tab the mouse is over: its hint and the hand cursor.
+    void HoverOutputTab(int tab);
+    // Shows or hides the input filter form below its button.
+    void ToggleInputFilter();
+
+    // ---- Parts, for tests and owners -------------------------------------------------
+    QTabBar* GetOutputTabs() const { return m_outputTabs; }
+    QTabBar* GetInputTabs() const { return m_inputTabs; }
+    QWidget* GetFilterButtonPanel() const { return m_filterButtonPanel; }
+    QToolButton* GetFilterButton() const { return m_filterButton; }
+    QWidget* GetInputPagePanel(int page) const;
+    TTreeView* GetInputTree(int page) const;
+    TTreeFilterTool* GetFilterBar(int page) const;
+    TCaptionBar* GetCaptionBar() const { return m_captionBar; }
+    T_ProgressDialog* GetProgressDialog() const { return m_progress; }
+    T_InputFilterForm* GetInputFilterForm() const { return m_inputFilter; }
+    QWidget* GetStartPanel() const { return m_startPanel; }
+    QWidget* GetWorkArea() const { return m_workArea; }
+    QWidget* GetOutputPanel() const { return m_outputPanel; }
+    QAction* GetAutoloadAction() const { return m_autoload; }
+    QPushButton* GetReloadButton() const { return m_reload; }
+    // How many times the second start-up stage ran.
+    int GetStartupStageRuns() const { return m_startupRuns; }
+    bool StartupFailed() const { return m_startupFailed; }
+    // The window options as they would be written now.
+    TMainWindowOptions CurrentOptions() const;
+    void UpdateOptionsFromRegistry();
+    void WriteOptionsToRegistry();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReportError(const QString& function) const;
+    void BuildMenus();
+    void BuildStartPanel();
+    void BuildWorkArea();
+    void BuildInputPages();
+    TTreeFilterTool* CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel);
+    void Timer1Timer();
+    bool FormCloseQuery();
+    void FormClose();
+    void FitOutputForm();
+    void InputTabReleased();
+    void OutputTabReleased();
+    void ClearInputTrees();
+    QSettings& Settings() const;
+    TOutputPageKind CurrentPageKind() const;
+
+    TMainFormOptions m_options;
+    std::unique_ptr<QSettings> m_ownSettings;
+    QString m_rootDirectory;
+    bool m_startupFailed = false;
+    int m_normalWidth = 640, m_normalHeight = 480;
+    int m_startupRuns = 0;
+    bool m_closing = false;
+    bool m_splitterPlaced = false;
+    int m_inputPanelWidth = 380;
+
+    TProgramManager* m_program = nullptr;
+    std::shared_ptr<TQtEngineHost> m_engineHost;
+    QTimer m_timer1;
+
+    // Controls.
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_blank = nullptr;
+    QWidget* m_startPanel = nullptr;
+    QPushButton* m_reload = nullptr;
+    QWidget* m_workArea = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_inputPanel = nullptr;
+    QTabBar* m_inputTabs = nullptr;
+    QWidget* m_filterButtonPanel = nullptr;
+    QToolButton* m_filterButton = nullptr;
+    QStackedWidget* m_inputPages = nullptr;
+    QLabel* m_verificationLabel = nullptr;
+    std::array<QWidget*, kInputPageCount> m_pagePanels{};
+    std::array<TTreeView*, kInputPageCount> m_trees{};
+    std::array<TTreeModel*, kInputPageCount> m_models{};
+    std::array<TTreeFilterTool*, kInputPageCount> m_filterBars{};
+    std::vector<TCustomTreeObject*> m_outputObjects;
+    QTabBar* m_outputTabs = nullptr;
+    QLabel* m_logo = nullptr;
+    QWidget* m_outputPanel = nullptr;
+    TCaptionBar* m_captionBar = nullptr;
+    QAction* m_autoload = nullptr;
+    QAction* m_treatMissingAsZeros = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentAnchor = nullptr;
+    TFileHistoryMenu* m_recentMenu = nullptr;
+
+    // The output forms, indices 0 to 3, and the one shown.
+    std::vector<QWidget*> m_outputForms;
+    QPointer<QWidget> m_activeForm;
+    TOutputPage* m_reportForm = nullptr;
+    TOutputPage* m_analysisForm = nullptr;
+    TOutputPage* m_sensitivityForm = nullptr;
+    TOutputPage* m_batchForm = nullptr;
+    T_ProgressDialog* m_progress = nullptr;
+    T_InputFilterForm* m_inputFilter = nullptr;
+    int m_hoveredOutputTab = -1;
+};
+
+} // namespace qy

@@ -1,0 +1,97 @@
+#pragma once
+// The main window over a copy of the example project, in a program folder
+// of its own with its own user settings, opened as the program opens it.
+
+#include "WidgetTestSupport.h"
+#include "app/widgets/MainForm.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "engine/VeldranSimulation.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qy::test {
+
+inline bool CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            return false;
+    return true;
+}
+
+// Depth-first search of a model for the first row whose object satisfies `match`.
+inline QModelIndex FindRow(const TTreeModel& model, const std::function<bool(TCustomTreeObject*)>& match,
+                           const QModelIndex& parent = {})
+{
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        if (match(model.ObjectAt(index)))
+            return index;
+        const QModelIndex below = FindRow(model, match, index);
+        if (below.isValid())
+            return below;
+    }
+    return {};
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(CopyFolder(QStringLiteral(QY_EXAMPLE_DATA), dir.filePath(QStringLiteral("champion"))));
+        settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    }
+    void TearDown() override
+    {
+        if (window) {
+            // Closing asks whether to save an open project: the copy is left as it is.
+            if (Program().GetNormalProject())
+                WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+            window->close();
+            window.reset();
+        }
+    }
+
+    QString ProjectPath() const { return dir.filePath(QStringLiteral("champion/Champion.qyk")); }
+
+    // Opens the window with the project (none: the start panel) and waits
+    // for the second start-up stage.
+    void Open(const QString& project)
+    {
+        TMainFormOptions options;
+        options.rootDirectory = dir.path();
+        options.settings = settings.get();
+        options.projectToOpen = project;
+        window = std::make_unique<T_MainForm>(options);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->GetStartupStageRuns() == 1; }, 5000));
+    }
+    TProgramManager& Program() const { return *window->GetProgramManager(); }
+    TQuillabyProject* Project() const { return Program().GetCurrentProject(); }
+    TVELDRANSimulation& Engine() const { return *Program().GetSimulationEngine(); }
+    // Waits until the engine has completed more passes than `passes` and rests.
+    bool WaitForPass(std::uint64_t passes, int timeout = 60000) const
+    {
+        return QTest::qWaitFor([&] { return Engine().CompletedPasses() > passes; }, timeout);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<T_MainForm> window;
+};
+
+} // namespace qy::test
