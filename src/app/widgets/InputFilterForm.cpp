@@ -48,6 +48,9 @@ T_InputFilterForm::T_InputFilterForm(TVeldranInputModule* registry, QWidget* par
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("InputFilterForm"));
+    // The press outside that hides the form is not passed on: on the filter
+    // button it would show the form again at once.
+    setAttribute(Qt::WA_NoMouseReplay);
     setFixedWidth(Scaled(this, kWidth));
     auto* layout = new QVBoxLayout(this);
     // The 1-pixel black line along each side.
