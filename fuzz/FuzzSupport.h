@@ -10,7 +10,9 @@
 #include "core/Notifier.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -36,7 +38,11 @@ inline const QTemporaryDir& Scratch()
         auto quiet = std::make_shared<TQuietReporter>();
         SetErrorReporter(quiet);
         SetNotifier(quiet);
-        return std::make_unique<QTemporaryDir>();
+        // In memory where the system offers it: every input is written once.
+        const QString memory = QStringLiteral("/dev/shm");
+        const QString base = QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory
+                                                                                          : QDir::tempPath();
+        return std::make_unique<QTemporaryDir>(base + QStringLiteral("/quillaby_fuzz_XXXXXX"));
     }();
     return *dir;
 }
