@@ -1,5 +1,5 @@
-// The soil-database workbook reader (".xls" through freexl, ".xlsx" through
-// the package's XML parts): the first byte picks the kind.
+// The soil-database workbook reader, on ".xlsx" workbooks (the package's XML
+// parts); ".xls" is left out for the reason fuzz/CMakeLists.txt gives.
 
 #include "FuzzSupport.h"
 
@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace qy;
-    const fuzz::TNamedInput input = fuzz::PickName({"soils.xls", "soils.xlsx"}, data, size);
+    const fuzz::TNamedInput input = fuzz::PickName({"soils.xlsx"}, data, size);
     KESTRAImporter importer(fuzz::WriteInput(input.name, input.data, input.size));
     importer.ReadFirstSheet();
     return 0;
