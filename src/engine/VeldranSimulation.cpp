@@ -68,7 +68,7 @@ void TVELDRANSimulation::StopAndWait()
     RequestStop();
     // Inside the worker, or inside one of its synchronised calls, the worker
     // cannot come to rest while we wait: the stop flag is all we can do.
-    if (std::this_thread::get_id() == m_thread.get_id() || m_inSynchronisedWork.load() > 0)
+    if (std::this_thread::get_id() == m_thread.get_id() || InSynchronisedWork())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_taken = m_requests; // a request not yet taken is dropped: the caller decides what runs next
@@ -196,7 +196,33 @@ void TVELDRANSimulation::Execute()
 
 void TVELDRANSimulation::Sync(const std::function<void()>& work)
 {
-    m_host->Synchronise(work);
+    // The work is counted in the thread that runs it (the main thread with
+    // the Qt host, the worker with the direct one): StopAndWait called from
+    // inside it must not wait for a worker that waits for the work to end.
+    m_host->Synchronise([this, &work] {
+        TSynchronisedScope scope(*this);
+        work();
+    });
+}
+
+TVELDRANSimulation::TSynchronisedScope::TSynchronisedScope(TVELDRANSimulation& engine) : m_engine(engine)
+{
+    std::lock_guard<std::mutex> lock(engine.m_syncMutex);
+    if (engine.m_inSynchronisedWork++ == 0)
+        engine.m_synchronisedThread = std::this_thread::get_id();
+}
+
+TVELDRANSimulation::TSynchronisedScope::~TSynchronisedScope()
+{
+    std::lock_guard<std::mutex> lock(m_engine.m_syncMutex);
+    if (--m_engine.m_inSynchronisedWork == 0)
+        m_engine.m_synchronisedThread = std::thread::id();
+}
+
+bool TVELDRANSimulation::InSynchronisedWork() const
+{
+    std::lock_guard<std::mutex> lock(m_syncMutex);
+    return m_inSynchronisedWork > 0 && m_synchronisedThread == std::this_thread::get_id();
 }
 
 IErrorReporter& TVELDRANSimulation::Reporter() const

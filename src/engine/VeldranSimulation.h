@@ -290,6 +290,20 @@ protected:
 private:
     void Execute();
     void Sync(const std::function<void()>& work);
+    // Whether the calling thread is inside one of the worker's synchronised calls.
+    bool InSynchronisedWork() const;
+    // Counts a synchronised call while it runs, in the thread that runs it.
+    class TSynchronisedScope
+    {
+    public:
+        explicit TSynchronisedScope(TVELDRANSimulation& engine);
+        ~TSynchronisedScope();
+        TSynchronisedScope(const TSynchronisedScope&) = delete;
+        TSynchronisedScope& operator=(const TSynchronisedScope&) = delete;
+
+    private:
+        TVELDRANSimulation& m_engine;
+    };
     IErrorReporter& Reporter() const;
 
     std::shared_ptr<IEngineHost> m_host;
@@ -300,7 +314,11 @@ private:
     std::condition_variable m_wake, m_idle;
     std::uint64_t m_requests = 0, m_taken = 0;
     bool m_busy = false, m_terminate = false;
-    std::atomic<int> m_inSynchronisedWork{0};
+    // The synchronised call in progress: how deep (a call may make another
+    // in the same thread) and in which thread. Guarded by m_syncMutex.
+    mutable std::mutex m_syncMutex;
+    int m_inSynchronisedWork = 0;
+    std::thread::id m_synchronisedThread;
     std::array<std::pair<const char*, const char*>, 64> m_logged{};
     int m_loggedCount = 0;
     std::thread m_thread;

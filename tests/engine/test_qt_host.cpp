@@ -5,9 +5,15 @@
 #include "engine/QtEngineHost.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 using namespace qy;
@@ -80,4 +86,109 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
     ASSERT_FALSE(percents.empty());
     EXPECT_EQ(percents.front(), 0);
     EXPECT_EQ(percents[10], 100);
+}
+
+namespace {
+
+// Ends the test program when the main thread is stuck: a deadlock fails the
+// test instead of hanging it.
+class TWatchdog
+{
+public:
+    explicit TWatchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                  std::fprintf(stderr, "deadlock: the main thread did not come back\n");
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~TWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+std::function<void(TSimulationInputs&)> ShortRun(int days)
+{
+    return [days](TSimulationInputs& en) {
+        SetExampleSoil(en);
+        SetConstantClimate(en, days, 2, 5);
+        SetExampleCrop(*en.GetVegetation(0));
+        en.StartDate = 36526;
+        en.number_of_days_in_simulation = days;
+    };
+}
+
+} // namespace
+
+// A re-run asked for while the main thread serves the worker's finished
+// callback (the worker waits for that call) is taken as the next pass; the
+// same from a nested event loop inside the callback, as a modal message has.
+TEST(QtEngineHost, ReRunFromInsideTheMainThreadCallbackFinishes)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    QObject context;
+
+    struct Case
+    {
+        const char* name;
+        bool nestedLoop;
+    };
+    for (const Case& c : {Case{"in the callback", false}, Case{"in a nested event loop", true}}) {
+        SCOPED_TRACE(c.name);
+        auto host = std::make_shared<TQtEngineHost>(&context);
+        TTestSimulation first(ShortRun(30), 1), again(ShortRun(7), 2);
+        const std::thread::id mainThread = std::this_thread::get_id();
+        first.mainThread = again.mainThread = mainThread;
+        TVELDRANSimulation e(host);
+        e.SetReporter(std::make_shared<TCollectingReporter>());
+        int finished = 0;
+        bool callbackOnMain = true;
+        e.FinishedCallback = [&] {
+            callbackOnMain = callbackOnMain && std::this_thread::get_id() == mainThread;
+            if (++finished != 1)
+                return;
+            if (!c.nestedLoop) {
+                e.UpdateModelRuns({&again}, false, false);
+                return;
+            }
+            QEventLoop loop;
+            QTimer::singleShot(0, &context, [&] {
+                e.UpdateModelRuns({&again}, false, false);
+                loop.quit();
+            });
+            loop.exec();
+        };
+        e.Start();
+        {
+            TWatchdog watchdog(std::chrono::seconds(60));
+            e.UpdateModelRuns({&first}, false, false);
+            // Idle only once the request made in the callback has been served.
+            while (!e.IsIdle())
+                app.processEvents(QEventLoop::AllEvents, 5);
+            ASSERT_TRUE(e.WaitUntilIdle(10000));
+        }
+        EXPECT_EQ(e.CompletedPasses(), 2u);
+        EXPECT_TRUE(callbackOnMain);
+        EXPECT_EQ(again.output.daysWritten.size(), 7u);
+        EXPECT_EQ(again.connectCount.load(), 1);
+        EXPECT_EQ(first.callsOffMain.load() + again.callsOffMain.load(), 0);
+    }
 }
