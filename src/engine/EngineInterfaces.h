@@ -23,6 +23,24 @@ enum class TVegetationModel
     CropFactor
 };
 
+// The template slots of a simulation: one number per linked template, the
+// repeated options in runs of kOptionsPerKind. The engine marks a slot's
+// template as used after a run (ISimulationSource::SetTemplateUsed).
+inline constexpr int kOptionsPerKind = 10;
+inline constexpr int kSlotStation = 0;
+inline constexpr int kSlotSoil = 1;
+inline constexpr int kSlotFirstVegetation = 2;
+inline constexpr int kSlotFirstTillage = kSlotFirstVegetation + kOptionsPerKind;   // 12
+inline constexpr int kSlotIrrigation = kSlotFirstTillage + kOptionsPerKind;        // 22
+inline constexpr int kSlotFirstPesticide = kSlotIrrigation + 1;                    // 23
+inline constexpr int kSlotPhosphorus = kSlotFirstPesticide + kOptionsPerKind;      // 33
+inline constexpr int kSlotNitrate = 34;
+inline constexpr int kSlotSolutes = 35;
+inline constexpr int kSlotModelOptions = 36;
+inline constexpr int kSlotFirstAttachedFile = 37;
+static_assert(kSlotFirstTillage == 12 && kSlotIrrigation == 22 && kSlotPhosphorus == 33,
+              "slot numbers are stored in project files");
+
 // The output object of one simulation: receives each day's values and the
 // management events of the run. Called from the engine's worker thread
 // during a run (BeginUpdate and EndUpdate from the main thread).
@@ -82,7 +100,7 @@ public:
     virtual bool ConnectParametersToModel(TSimulationInputs& inputs) = 0;
     virtual void InitialiseOutputObjectForSimulation() {}
     virtual void ResetTemplateUsageFlags() {}
-    // Marks the template link of a slot as used or not (after a run).
+    // Marks the template link of a slot (kSlot...) as used or not (after a run).
     virtual void SetTemplateUsed(int /*slot*/, bool /*used*/) {}
     virtual void WriteVerificationOutput() {}
     virtual void Repaint() {}

@@ -619,13 +619,13 @@ void TVELDRANSimulation::MarkUsedTemplates()
         return;
     Simulation->Repaint();
     for (int i = 0; i < VegetationCount(); ++i)
-        Simulation->SetTemplateUsed(2 + i, m_output->SeriesHasNonZero("RootDepth", i));
-    Simulation->SetTemplateUsed(22, m_output->SeriesHasNonZero("Irrigation", 0));
+        Simulation->SetTemplateUsed(kSlotFirstVegetation + i, m_output->SeriesHasNonZero("RootDepth", i));
+    Simulation->SetTemplateUsed(kSlotIrrigation, m_output->SeriesHasNonZero("Irrigation", 0));
     for (int i = 0; i < PesticideCount(); ++i)
-        Simulation->SetTemplateUsed(23 + i, m_output->SeriesHasNonZero("PestInSoil", i));
+        Simulation->SetTemplateUsed(kSlotFirstPesticide + i, m_output->SeriesHasNonZero("PestInSoil", i));
     const bool tilled = m_output->SeriesHasNonZero("ResidueReductionFromTillage", 0);
     for (int i = 0; i < TillageCount(); ++i)
-        Simulation->SetTemplateUsed(12 + i, tilled);
+        Simulation->SetTemplateUsed(kSlotFirstTillage + i, tilled);
 }
 
 void TVELDRANSimulation::ReportSimulationWarnings()

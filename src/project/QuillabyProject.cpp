@@ -416,27 +416,28 @@ void TQuillabyProject::NotifyProjectChanged()
 
 TDataContainerTreeObject* TQuillabyProject::GetTemplateFolder(int typeIndex)
 {
-    if (typeIndex == 0)
+    auto inRun = [typeIndex](int first) { return typeIndex >= first && typeIndex < first + kOptionsPerKind; };
+    if (typeIndex == kSlotStation)
         return GetClimateDataFolder();
-    if (typeIndex == 1)
+    if (typeIndex == kSlotSoil)
         return GetSoilTemplatesFolder();
-    if (typeIndex >= 2 && typeIndex <= 11)
+    if (inRun(kSlotFirstVegetation))
         return GetCropTemplatesFolder();
-    if (typeIndex >= 12 && typeIndex <= 21)
+    if (inRun(kSlotFirstTillage))
         return GetTillageTemplatesFolder();
-    if (typeIndex == 22)
+    if (typeIndex == kSlotIrrigation)
         return GetIrrigationTemplatesFolder();
-    if (typeIndex >= 23 && typeIndex <= 32)
+    if (inRun(kSlotFirstPesticide))
         return GetPesticideTemplatesFolder();
-    if (typeIndex == 33)
+    if (typeIndex == kSlotPhosphorus)
         return GetPhosphorusTemplatesFolder();
-    if (typeIndex == 34)
+    if (typeIndex == kSlotNitrate)
         return GetNitratesTemplatesFolder();
-    if (typeIndex == 35)
+    if (typeIndex == kSlotSolutes)
         return GetSolutesTemplatesFolder();
-    if (typeIndex == 36)
+    if (typeIndex == kSlotModelOptions)
         return GetModelOptionsFolder();
-    if (typeIndex >= 37 && typeIndex <= 46)
+    if (inRun(kSlotFirstAttachedFile))
         return GetImportedDataFolder();
     return nullptr;
 }

@@ -29,19 +29,8 @@ class TSoilDataTemplate;
 class TVerificationSimulationStatus;
 template <class T> class TOptValueTreeObject;
 
-// Slots of the fixed pointers.
-inline constexpr int kSlotStation = 0;
-inline constexpr int kSlotSoil = 1;
-inline constexpr int kSlotFirstVegetation = 2;
-inline constexpr int kSlotFirstTillage = 12;
-inline constexpr int kSlotIrrigation = 22;
-inline constexpr int kSlotFirstPesticide = 23;
-inline constexpr int kSlotPhosphorus = 33;
-inline constexpr int kSlotNitrate = 34;
-inline constexpr int kSlotSolutes = 35;
-inline constexpr int kSlotModelOptions = 36;
-inline constexpr int kSlotFirstAttachedFile = 37;
-inline constexpr int kMaxOptions = 10;
+// The slot numbers (kSlot...) are the engine's (EngineInterfaces.h).
+inline constexpr int kMaxOptions = kOptionsPerKind;
 
 // The four repeated option kinds.
 enum class TOptionKind
