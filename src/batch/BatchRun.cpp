@@ -259,6 +259,7 @@ private:
     TBatchSummaryRecord CollectSummaryValues() const
     {
         TBatchSummaryRecord record;
+        MarkUnbuiltSubmodelsMissing(record);
         const TRunTotals& t = m_totals;
         const double years = t.Years();
         record.years = static_cast<int>(years + 0.5);

@@ -1,6 +1,7 @@
 #include "batch/BatchSummaryFile.h"
 
 #include "batch/BatchFileFormats.h"
+#include "core/Formats.h"
 
 namespace qy {
 
@@ -142,6 +143,14 @@ QString TBatchSummaryFile::HeaderLine()
     for (const char* c : phos)
         h += QStringLiteral(", ") + QLatin1String(c);
     return h;
+}
+
+void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record)
+{
+    for (const TSubmodelSummaryEntries& block : kSubmodelSummaryEntries)
+        if (!SubmodelInfo(block.kind).summarised)
+            for (int e = block.first; e <= block.last; ++e)
+                record.values[static_cast<std::size_t>(e)] = static_cast<float>(kMissing);
 }
 
 QString TBatchSummaryFile::RowText(int id, const TBatchSimulationInfo& simulation,

@@ -9,6 +9,7 @@
 #include "batch/BatchResultFile.h"
 #include "batch/BatchTypes.h"
 #include "core/CritSection.h"
+#include "engine/Submodels.h"
 
 #include <QString>
 #include <array>
@@ -32,6 +33,21 @@ struct TBatchSummaryRecord
     int years = 0;
     std::array<float, kEntries> values{}; // indexed by entry; values[0] is not used
 };
+
+// The entries that a submodel's summary fills. While the engine does not
+// compute that summary (Submodels.h) they are missing, whatever the
+// simulation links.
+struct TSubmodelSummaryEntries
+{
+    TSubmodelKind kind;
+    int first, last; // inclusive
+};
+inline constexpr TSubmodelSummaryEntries kSubmodelSummaryEntries[] = {
+    {TSubmodelKind::Pesticide, 51, 65},
+    {TSubmodelKind::Phosphorus, 66, 71},
+};
+// Sets the entries of every submodel whose summary is not computed to kMissing.
+void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record);
 
 // Scoped lock over the one process-wide section of the summary files.
 class TBatchSummaryFileLock

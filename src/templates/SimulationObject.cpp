@@ -876,6 +876,21 @@ std::optional<QString> TSimulationObject::GetPesticideTemplateName(int i) const
 
 // ---- Binding -------------------------------------------------------------------------------------------
 
+void TSimulationObject::WarnOfUnbuiltSubmodels(TSimulationInputs& inputs,
+                                               const std::array<TSubmodelInfo, 4>& submodels) const
+{
+    auto warn = [&inputs, &submodels](TSubmodelKind kind, const TDataTemplatePointerTreeObject* pointer) {
+        if (SubmodelInfo(kind, submodels).simulated || !pointer || !pointer->HasDataTemplate())
+            return;
+        inputs.AddWarning(UnbuiltSubmodelWarning(kind, pointer->GetDataTemplate()->GetName().toStdString()));
+    };
+    for (int i = 0; i < GetPesticideOptionCount(); ++i)
+        warn(TSubmodelKind::Pesticide, m_pesticide[static_cast<std::size_t>(i)]);
+    warn(TSubmodelKind::Phosphorus, m_phosphorus);
+    warn(TSubmodelKind::Nitrate, m_nitrate);
+    warn(TSubmodelKind::Solutes, m_solutes);
+}
+
 bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
 {
     m_connected = false;
@@ -924,6 +939,7 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
         inputs.UseNitrate = HasNitrateTemplate();
         inputs.UseSolutes = HasSolutesTemplate();
         inputs.UseTillage = HasTillageTemplate();
+        WarnOfUnbuiltSubmodels(inputs);
         m_connected = true;
         return true;
     } catch (const std::exception&) {

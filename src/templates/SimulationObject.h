@@ -13,6 +13,7 @@
 #include "core/Formats.h"
 #include "core/SmartPointer.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/Submodels.h"
 #include "engine/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
 
@@ -165,6 +166,10 @@ public:
 
     // ---- Binding (the engine's view of the simulation) ---------------------------------------------
     bool ConnectParametersToModel(TSimulationInputs& inputs) override;
+    // Warns, in the record, of each linked template whose submodel the engine
+    // does not run yet (by the table of the submodels).
+    void WarnOfUnbuiltSubmodels(TSimulationInputs& inputs,
+                                const std::array<TSubmodelInfo, 4>& submodels = kSubmodels) const;
     bool CanRun() const override;
     bool GetReadyToSimulate() const override;
     QString GetRunProblem() const override;

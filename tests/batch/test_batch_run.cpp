@@ -8,6 +8,7 @@
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
 #include "core/IntTreeObject.h"
+#include "engine/Submodels.h"
 #include "engine/OutputTable.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
@@ -35,6 +36,11 @@ public:
         if (!ok)
             failures.append(reason);
     }
+    void SimulationWarnings(const QString& name, const QString& text) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        warnings.append(name + QLatin1Char('\n') + text);
+    }
     void RunFinished(bool ok, const QString& message) override
     {
         std::lock_guard<std::mutex> lock(m);
@@ -43,7 +49,7 @@ public:
         this->message = message;
     }
     std::mutex m;
-    QStringList names, failures;
+    QStringList names, failures, warnings;
     int finishedCalls = 0;
     bool completed = false;
     QString message;
@@ -399,6 +405,72 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
     EXPECT_EQ(s.PestEMC->GetValue(), -32768.0);
     // The link is marked as used: the soil held the pesticide.
     EXPECT_TRUE(sim->GetPesticideOption(0)->GetUsed());
+}
+
+// A linked template of a submodel the engine does not run gives a warning
+// naming it; a submodel whose summary is not computed leaves its summary
+// values missing, never a zero.
+TEST_F(BatchRunTest, SubmodelsNotYetBuiltAreWarnedOfAndTheirSummaryIsMissing)
+{
+    TSimulationObject* sim = AddSimulation(1, 1990, 1990);
+    struct Link
+    {
+        TSubmodelKind kind;
+        TDataTemplatePointerTreeObject* pointer;
+        const char* name;
+    };
+    const Link links[] = {
+        {TSubmodelKind::Pesticide, sim->GetPesticideOption(0), "Atrazine"},
+        {TSubmodelKind::Phosphorus, sim->GetPhosphorusPointer(), "Phosphorus at Champion"},
+        {TSubmodelKind::Nitrate, sim->GetNitratePointer(), "Nitrate at Champion"},
+        {TSubmodelKind::Solutes, sim->GetSolutesPointer(), "Salt"},
+    };
+    std::array<TSubmodelInfo, 4> noneRun = kSubmodels, allRun = kSubmodels;
+    for (std::size_t i = 0; i < kSubmodels.size(); ++i) {
+        noneRun[i].simulated = false;
+        allRun[i].simulated = true;
+    }
+    {
+        TSimulationInputs inputs;
+        sim->WarnOfUnbuiltSubmodels(inputs, noneRun);
+        EXPECT_TRUE(inputs.Warnings.empty()); // nothing linked, nothing to say
+    }
+    for (const Link& link : links) {
+        auto* stand = new TCustomDataTemplate(&project, project.options);
+        stand->SetName(QString::fromLatin1(link.name));
+        link.pointer->SetDataTemplate(stand);
+    }
+    TSimulationInputs inputs;
+    sim->WarnOfUnbuiltSubmodels(inputs, noneRun);
+    ASSERT_EQ(inputs.Warnings.size(), std::size(links));
+    for (std::size_t i = 0; i < std::size(links); ++i)
+        EXPECT_EQ(inputs.Warnings[i], UnbuiltSubmodelWarning(links[i].kind, links[i].name));
+    EXPECT_EQ(inputs.Warnings[1], "The phosphorus template Phosphorus at Champion is linked, but this version "
+                                  "does not simulate phosphorus: the simulation ran without it.");
+    TSimulationInputs quiet;
+    sim->WarnOfUnbuiltSubmodels(quiet, allRun);
+    EXPECT_TRUE(quiet.Warnings.empty());
+    for (const Link& link : links)
+        link.pointer->SetDataTemplate(nullptr);
+
+    // A run's summary row: the phosphorus values (entries 66 to 71, the six
+    // fields before the two sediment concentrations) while its summary is not computed.
+    auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 1, out.path());
+    ASSERT_TRUE(summary->Open());
+    Recorder recorder;
+    TBatchRun run(Setup({kBatchPerSimulation, kBatchCsv, kBatchYearly}, {1050}), Items(), summary, &recorder,
+                  false, 1);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    const QList<QByteArray> rows = Read(summary->GetFileName()).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 2);
+    const QList<QByteArray> fields = rows[1].trimmed().split(',');
+    ASSERT_GE(fields.size(), 8);
+    const bool phosphorusSummarised = SubmodelInfo(TSubmodelKind::Phosphorus).summarised;
+    for (qsizetype f = fields.size() - 8; f < fields.size() - 2; ++f)
+        EXPECT_EQ(fields[f].trimmed() == "-32768", !phosphorusSummarised) << rows[1].toStdString();
+    EXPECT_EQ(rows[1].count("-32768"), phosphorusSummarised ? 0 : 6) << rows[1].toStdString();
 }
 
 TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritten)
