@@ -1,0 +1,4 @@
+#pragma once
+#include "engine/Engine.h"
+#include "engine/widgets/EngineView.h"
+#include "project/Project.h"

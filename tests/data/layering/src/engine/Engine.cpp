@@ -1,0 +1,3 @@
+#include "Engine.h"
+#include "core/Tree.h"
+#include "engine/widgets/EngineView.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/Engine.h"
+#include "batch/widgets/RunView.h"

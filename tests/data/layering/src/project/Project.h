@@ -1,0 +1,4 @@
+#pragma once
+#include "engine/Engine.h"
+#include "core/Tree.h"
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include "templates/Kinds.h"
+#include "widgets/Picker.h"
