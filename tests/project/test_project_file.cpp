@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <unistd.h>
 
 using namespace qy;
@@ -336,27 +338,51 @@ TEST_F(ProjectFileTest, OpeningFailuresAndOddDocuments)
     EXPECT_EQ(fresh->GetFileName(), Path("empty.qyk"));
 }
 
-TEST_F(ProjectFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile)
+// A save that cannot write fails, says so and leaves what was there. The
+// folder that is a plain file stops the superuser too (CI runs as root);
+// permissions bind everyone else.
+TEST_F(ProjectFileTest, SaveThatCannotWriteFailsAndKeepsWhatWasThere)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    MessageCapture capture;
-    QDir(dir.path()).mkdir("locked");
-    const QString target = Path("locked/p.qyk");
-    WriteAll(target, "old contents");
-    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-
-    auto project = NewProject();
-    project->SetFileName(target);
-    project->GetNameNode()->SetText(QStringLiteral("Changed"));
-    ASSERT_TRUE(project->GetModified());
-    EXPECT_FALSE(project->SaveToFile());
-    EXPECT_TRUE(project->GetModified());
-    EXPECT_EQ(ReadAll(target), "old contents");
-    ASSERT_FALSE(capture.Reports().empty());
-    EXPECT_EQ(capture.Reports().back().GetCallingFunction(), "SaveToFile");
-    QFile::setPermissions(Path("locked"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    struct Case
+    {
+        const char* name;
+        bool rootOverrides;                 // permissions do not bind the superuser
+        std::function<QString()> prepare;   // the target, with what is in its way
+        QString kept;                       // the file whose contents must stay
+    };
+    const Case cases[] = {
+        {"the folder is a file", false,
+         [&] {
+             WriteAll(Path("plain"), "old contents");
+             return Path("plain/p.qyk");
+         },
+         Path("plain")},
+        {"read-only folder", true,
+         [&] {
+             QDir(dir.path()).mkdir("locked");
+             WriteAll(Path("locked/p.qyk"), "old contents");
+             QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return Path("locked/p.qyk");
+         },
+         Path("locked/p.qyk")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOverrides && geteuid() == 0)
+            continue;
+        MessageCapture capture;
+        const QString target = c.prepare();
+        auto project = NewProject();
+        project->SetFileName(target);
+        project->GetNameNode()->SetText(QStringLiteral("Changed"));
+        ASSERT_TRUE(project->GetModified());
+        EXPECT_FALSE(project->SaveToFile());
+        EXPECT_TRUE(project->GetModified());
+        EXPECT_EQ(ReadAll(c.kept), "old contents");
+        ASSERT_FALSE(capture.Reports().empty());
+        EXPECT_EQ(capture.Reports().back().GetCallingFunction(), "SaveToFile");
+    }
+    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ProjectFileTest, SaveOnAFullDiskFailsKeepsTheOldFileAndSaysWhy)
