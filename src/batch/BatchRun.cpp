@@ -1,5 +1,4 @@
 #include "batch/BatchRun.h"
-#include "batch/RunTotals.h"
 
 #include "core/ErrorReport.h"
 #include "engine/EngineInterfaces.h"
@@ -86,6 +85,7 @@ public:
           m_engine(std::make_unique<TVELDRANSimulation>())
     {
         m_engine->NoGUI = true;
+        m_engine->SummariseInflowShares = true;
         m_engine->SetReporter(m_reporter);
         m_engine->SetEngineOptions(false, run.m_force2011);
         const TBatchRunSetup& s = run.m_setup;
@@ -113,7 +113,6 @@ public:
     {
         if (m_run.m_stop.load(std::memory_order_relaxed))
             return;
-        m_totals.Add(e);
         const bool zeros = e.TreatMissingAsZeros;
         for (std::size_t i = 0; i < m_bindings.size(); ++i)
             m_values[i] = OutputValue(*m_bindings[i].row, e, m_bindings[i].item, zeros);
@@ -159,7 +158,6 @@ private:
                 return false;
             }
             BindOutputs(item.info);
-            m_totals = TRunTotals{};
             bool ok = true;
             try {
                 m_engine->RunSimulation(0, 1);
@@ -256,30 +254,65 @@ private:
                                            info.FileStem(s.format.GetLongFileNames()));
     }
 
+    // The summary row from the engine's end-of-run summaries (UpdateSummaries
+    // ran on this worker after the last day).
     TBatchSummaryRecord CollectSummaryValues() const
     {
         TBatchSummaryRecord record;
         MarkUnbuiltSubmodelsMissing(record);
-        const TRunTotals& t = m_totals;
-        const double years = t.Years();
+        const TVELDRANSimulation& e = *m_engine;
+        const double years = e.SummaryYears();
         record.years = static_cast<int>(years + 0.5);
         if (years <= 0)
             return record;
-        auto percent = [&t](int total) { return static_cast<float>(t.PercentOfInput(total)); };
-        auto annual = [&t](int total) { return static_cast<float>(t.Annual(total)); };
-        record.values[1] = annual(TRunTotals::kRain);
-        record.values[2] = annual(TRunTotals::kIrrigation);
-        record.values[3] = annual(TRunTotals::kRunoff);
-        record.values[4] = annual(TRunTotals::kSoilEvaporation);
-        record.values[5] = annual(TRunTotals::kTranspiration);
-        record.values[6] = annual(TRunTotals::kDrainage);
-        record.values[7] = percent(TRunTotals::kRunoff);
-        record.values[8] = percent(TRunTotals::kSoilEvaporation);
-        record.values[9] = percent(TRunTotals::kTranspiration);
-        record.values[10] = percent(TRunTotals::kDrainage);
-        record.values[11] = percent(TRunTotals::kPotentialEvaporation);
-        record.values[12] = annual(TRunTotals::kErosion);
-        record.values[13] = annual(TRunTotals::kDeliveredErosion);
+        auto f = [](double v) { return static_cast<float>(v); };
+        const std::array<double, 24> general = {0.0,
+                                                e.AnnualRainfall,
+                                                e.AnnualIrrigation,
+                                                e.AnnualRunoff,
+                                                e.AnnualSoilEvap,
+                                                e.AnnualTranspiration,
+                                                e.AnnualDrainage,
+                                                e.RunoffAsPercentOfInflow,
+                                                e.EvaporationAsPercentOfInflow,
+                                                e.TranspirationAsPercentOfInflow,
+                                                e.DrainageAsPercentOfInflow,
+                                                e.PotentialEvaporationAsPercentOfInflow,
+                                                e.AnnualSoilErosion,
+                                                e.AnnualOffSiteSedDel,
+                                                e.CropSoilErosion,
+                                                e.CropOffSiteSedDel,
+                                                e.FallowSoilErosion,
+                                                e.FallowOffSiteSedDel,
+                                                e.HalvornErosionIndex,
+                                                e.AvgSedConcInRunoff,
+                                                e.AvgFallowEfficiency,
+                                                e.FallowDaysGreater50pcCov,
+                                                e.CovOnDayBeforePlanting,
+                                                e.AnnualAverageCover};
+        for (std::size_t k = 1; k < general.size(); ++k)
+            record.values[k] = f(general[k]);
+        for (int i = 0; i < 3 && i < e.VegetationCount(); ++i) {
+            const TCustomVELDRANVegObject& v = *e.GetVegetation(i);
+            const std::size_t k = static_cast<std::size_t>(i);
+            record.values[24 + k] = f(v.CropsPlanted);
+            record.values[27 + k] = f(v.CropsHarvest);
+            record.values[30 + k] = f(v.CropsKickedBucket);
+            record.values[33 + k] = f(v.AvgYieldPerYear);
+            record.values[36 + k] = f(v.AvgYieldPerHarv);
+            record.values[39 + k] = f(v.AvgYieldPerPlant);
+            record.values[42 + k] = f(v.PercentHarvested);
+            record.values[45 + k] = f(v.YieldDivTrans);
+            record.values[48 + k] = f(v.ResidueCovDivTrans);
+        }
+        record.values[66] = f(e.ParticPExport);
+        record.values[67] = f(e.DissolvePExport);
+        record.values[68] = f(e.BioExport);
+        record.values[69] = f(e.BioParticPExport);
+        record.values[70] = f(e.TotExport);
+        record.values[71] = f(e.Phos_Conc_Total_mg_per_L); // the event mean concentration
+        record.values[72] = f(e.SedimentEMCBeforeDelivery);
+        record.values[73] = f(e.SedimentEMCAfterDelivery);
         // The first three pesticides' yearly values (UpdateSummaries ran at the
         // end of the run); the event mean concentration is the run's losses
         // over its runoff.
@@ -301,7 +334,6 @@ private:
     std::unique_ptr<TBatchFileExporter> m_exporter;
     std::vector<TBound> m_bindings;
     std::vector<double> m_values;
-    TRunTotals m_totals;
     std::thread m_thread;
 };
 

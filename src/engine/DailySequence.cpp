@@ -338,21 +338,15 @@ void TVELDRANSimulation::InitialiseSummaries()
                 0.0;
     RingTankOverflowDays = RingTankOverflowYears = LastRingTankOverflowYear = 0;
     FallowCoverDays = 0;
+    SumTotalCover = 0.0;
+    RunoffAsPercentOfInflow = EvaporationAsPercentOfInflow = TranspirationAsPercentOfInflow =
+        DrainageAsPercentOfInflow = PotentialEvaporationAsPercentOfInflow = AnnualAverageCover =
+            HalvornErosionIndex = FallowDaysGreater50pcCov = CovOnDayBeforePlanting = SedimentEMCBeforeDelivery =
+                SedimentEMCAfterDelivery = kEngineMissing;
     PlantingsInRun = 0;
     ResidueCoverAtPlantingSum = 0.0;
     for (auto& p : PesticideList)
         p->ClearPesticideSummary();
-}
-
-void TVELDRANSimulation::UpdateSummaries()
-{
-    UpdatePhosphorusSummary();
-    UpdateNitrateSummary();
-    UpdateSolutesSummary();
-    for (auto& p : PesticideList)
-        p->UpdatePesticideSummary();
-    if (IEngineOutput* out = GetOutputObject())
-        out->WriteSummaries(*this);
 }
 
 void TVELDRANSimulation::UpdateCropWaterBalance()

@@ -292,6 +292,39 @@ struct TEngineFields : TEngineInputs
     // Monthly tables, index CurrentMonth - 1.
     std::array<double, 12> MonthlyRainfall{}, MonthlySoilEvap{}, MonthlyTranspiration{}, MonthlyRunoff{},
         MonthlyDrainage{};
+
+    // ---- End-of-run summaries (set by UpdateSummaries) -------------------------------
+    // Yearly averages of the run (mm, t/ha), sediment concentration in runoff (mg/L).
+    double AnnualRainfall = 0.0, AnnualIrrigation = 0.0, AnnualRunoff = 0.0, AnnualSoilEvap = 0.0,
+           AnnualTranspiration = 0.0, AnnualEvapoTrans = 0.0, AnnualOverflow = 0.0, AnnualDrainage = 0.0,
+           AnnualLateralFlow = 0.0, AnnualSoilErosion = 0.0, AnnualPotentialSoilEvap = 0.0,
+           AnnualOffSiteSedDel = 0.0, AvgSedConcInRunoff = 0.0;
+    // Per crop season (the in-crop sums over all plantings).
+    double CropRainfall = 0.0, CropIrrigation = 0.0, CropRunoff = 0.0, CropSoilEvap = 0.0,
+           CropTranspiration = 0.0, CropEvapoTrans = 0.0, CropOverflow = 0.0, CropDrainage = 0.0,
+           CropLateralFlow = 0.0, CropSoilErosion = 0.0, CropOffSiteSedDel = 0.0;
+    // Per fallow, and the share of fallow rain stored in the soil (%).
+    double FallowRainfall = 0.0, FallowRunoff = 0.0, FallowSoilEvap = 0.0, FallowDrainage = 0.0,
+           FallowSoilErosion = 0.0, FallowOffSiteSedDel = 0.0, AvgFallowEfficiency = 0.0;
+    // Ring tank per year (ML/yr) and its storage and overtopping shares (%).
+    double OutflowIrrigationML_yr = 0.0, OutflowEvaporationML_yr = 0.0, OutflowSeepageML_yr = 0.0,
+           OutflowOverflowML_yr = 0.0, InflowRunoffML_yr = 0.0, InflowRainfallML_yr = 0.0,
+           InflowAdditionalML_yr = 0.0, EffectiveInflowAdditionalML_yr = 0.0, AverageStorageLevel = 0.0,
+           PropDaysOverflow = 0.0, PropYearsOverflow = 0.0;
+    // Monthly tables as yearly averages.
+    std::array<double, 12> AvgMonthlyRainfall{}, AvgMonthlySoilEvap{}, AvgMonthlyTranspiration{},
+        AvgMonthlyRunoff{}, AvgMonthlyDrainage{};
+    // All crops together.
+    int TotalCropsPlanted = 0, TotalCropsHarvested = 0, TotalCropsKilled = 0;
+    double TotalCropYield = 0.0, AllCropsYieldPerHarvest = 0.0, AllCropsYieldPerPlanting = 0.0,
+           AllCropsYieldPerYear = 0.0;
+    // Shares of rain and irrigation and the cover figures (batch runs; missing until worked out).
+    double RunoffAsPercentOfInflow = kEngineMissing, EvaporationAsPercentOfInflow = kEngineMissing,
+           TranspirationAsPercentOfInflow = kEngineMissing, DrainageAsPercentOfInflow = kEngineMissing,
+           PotentialEvaporationAsPercentOfInflow = kEngineMissing, AnnualAverageCover = kEngineMissing,
+           HalvornErosionIndex = kEngineMissing, FallowDaysGreater50pcCov = kEngineMissing,
+           CovOnDayBeforePlanting = kEngineMissing, SedimentEMCBeforeDelivery = kEngineMissing,
+           SedimentEMCAfterDelivery = kEngineMissing;
 };
 
 } // namespace qy

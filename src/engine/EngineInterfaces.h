@@ -57,8 +57,10 @@ public:
     virtual void NameOutputSeries(const TVELDRANSimulation& /*engine*/) {}
     // Writes the day `engine.DayIndex`; may throw, which fails the day.
     virtual void WriteDay(const TVELDRANSimulation& /*engine*/) {}
-    // Takes the end-of-run summary values of the engine (the pesticides'
-    // yearly values); called in the main thread after a completed run.
+    // Takes the end-of-run summary values of the engine (water balance,
+    // crops, ring tank, monthly tables, nutrients, pesticides); called in the
+    // main thread after a completed run. A failure is thrown, and the engine
+    // adds it to the run's warnings.
     virtual void WriteSummaries(const TVELDRANSimulation& /*engine*/) {}
     // One management event of the day.
     virtual void RecordEvent(int /*kind*/, int /*index*/, int /*dayIndex*/, int /*day*/, int /*month*/,

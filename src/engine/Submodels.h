@@ -32,7 +32,7 @@ struct TSubmodelInfo
 
 inline constexpr std::array<TSubmodelInfo, 4> kSubmodels = {{
     {TSubmodelKind::Pesticide, "pesticide", true, true},
-    {TSubmodelKind::Phosphorus, "phosphorus", true, false},
+    {TSubmodelKind::Phosphorus, "phosphorus", true, true},
     {TSubmodelKind::Nitrate, "nitrate", true, true},
     {TSubmodelKind::Solutes, "solutes", true, true},
 }};

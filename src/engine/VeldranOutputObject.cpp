@@ -1,6 +1,8 @@
 #include "VeldranOutputObject.h"
 
+#include "VegetationObjects.h"
 #include "VeldranSimulation.h"
+#include "PesticideObject.h"
 #include "core/AtomicFile.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
@@ -380,33 +382,125 @@ TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTree
 
 void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
 {
-    if (!m_reportTreeBuilt)
+    // The run's tables are kept even when the report tree is not built.
+    MonthlyRainfall = e.AvgMonthlyRainfall;
+    MonthlySoilEvaporation = e.AvgMonthlySoilEvap;
+    MonthlyTranspiration = e.AvgMonthlyTranspiration;
+    MonthlyRunoff = e.AvgMonthlyRunoff;
+    MonthlyDrainage = e.AvgMonthlyDrainage;
+    const std::size_t layers = static_cast<std::size_t>(std::max(e.LayerCount, 0));
+    LayerDrainUpperLimit.assign(layers, 0.0);
+    LayerAirDryLimit.assign(layers, 0.0);
+    LayerSaturationLimit.assign(layers, 0.0);
+    LayerKsat.assign(layers, 0.0);
+    for (std::size_t i = 0; i < layers && i < e.ksat.size(); ++i) {
+        LayerDrainUpperLimit[i] = e.DrainUpperLimit_rel_wp[i];
+        LayerAirDryLimit[i] = -e.AirDryLimit_rel_wp[i];
+        LayerSaturationLimit[i] = e.SaturationLimit_rel_wp[i];
+        LayerKsat[i] = e.ksat[i];
+    }
+    CropPotMaxLai.assign(static_cast<std::size_t>(e.VegetationCount()), kEngineMissing);
+    for (int i = 0; i < e.VegetationCount(); ++i)
+        if (auto* lai = dynamic_cast<const TVELDRAN_LAI_VegObject*>(e.GetVegetation(i)))
+            CropPotMaxLai[static_cast<std::size_t>(i)] = lai->PotMaxLai;
+    SetVolumeBalanceError(e.VolumeBalanceError);
+
+    if (!m_reportTreeBuilt || !GetPesticideSummaries())
         return;
-    try {
-        WriteNutrientSummaries(e);
-        if (!GetPesticideSummaries())
-            return;
-        SetPesticideSummaryCount(e.PesticideCount());
-        for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i) {
-            const TPesticideObject& p = *e.GetPesticide(i);
-            TPesticideSummaryParameters& s = *m_pesticideSummaries[static_cast<std::size_t>(i)];
-            s.PestApplic->SetValue(static_cast<int>(p.PestApplic));
-            s.ProductApplic->SetValue(p.ProductApplic);
-            s.AvgBoundPestConcInRunoff->SetValue(p.AvgBoundPestConcInRunoff);
-            s.AvgUnboundPestConcInRunoff->SetValue(p.AvgUnboundPestConcInRunoff);
-            s.AvgCombinedPestConcInRunoff->SetValue(p.AvgCombinedPestConcInRunoff);
-            s.AvgPestLoadWat->SetValue(p.AvgPestLoadWat);
-            s.AvgPestLoadSed->SetValue(p.AvgPestLoadSed);
-            s.AvgPestLoadTot->SetValue(p.AvgPestLoadTot);
-            s.LossAppRatio->SetValue(p.LossAppRatio);
-            s.DaysCrit1->SetValue(p.DaysCrit1);
-            s.DaysCrit2->SetValue(p.DaysCrit2);
-            s.DaysCrit3->SetValue(p.DaysCrit3);
-            s.DaysCrit4->SetValue(p.DaysCrit4);
-            s.PestEMC->SetValue(kEngineMissing); // no event mean concentration is worked out
-        }
-    } catch (...) {
-        // A summary that cannot be shown leaves the run's results as they are.
+    const double ringTankDelivered = e.OutflowIrrigationML_yr * e.IrrigationDeliveryEfficiency / 100.0;
+    const std::pair<const char*, double> values[] = {
+        {"Rainfall", e.AnnualRainfall},
+        {"Irrigation", e.AnnualIrrigation},
+        {"Runoff", e.AnnualRunoff},
+        {"SoilEvap", e.AnnualSoilEvap},
+        {"Transpiration", e.AnnualTranspiration},
+        {"EvapoTrans", e.AnnualEvapoTrans},
+        {"Overflow", e.AnnualOverflow},
+        {"Drainage", e.AnnualDrainage},
+        {"LateralFlow", e.AnnualLateralFlow},
+        {"SoilErosion", e.AnnualSoilErosion},
+        {"OffSiteSedimentDelivery", e.AnnualOffSiteSedDel},
+        {"AvgSedConcInRunoff", e.AvgSedConcInRunoff},
+        {"RunoffAsPercentOfInflow", kEngineMissing},
+        {"EvaporationAsPercentOfInflow", kEngineMissing},
+        {"TranspirationAsPercentOfInflow", kEngineMissing},
+        {"DrainageAsPercentOfInflow", kEngineMissing},
+        {"PotentialEvaporationAsPercentOfInflow", kEngineMissing},
+        {"CropRainfall", e.CropRainfall},
+        {"CropIrrigation", e.CropIrrigation},
+        {"CropRunoff", e.CropRunoff},
+        {"CropSoilEvap", e.CropSoilEvap},
+        {"CropTranspiration", e.CropTranspiration},
+        {"CropEvapoTrans", e.CropEvapoTrans},
+        {"CropDrainage", e.CropDrainage},
+        {"CropLateralFlow", e.CropLateralFlow},
+        {"CropOverflow", e.CropOverflow},
+        {"CropSoilErosion", e.CropSoilErosion},
+        {"CropOffSiteSedDel", kEngineMissing},
+        {"FallowOffSiteSedDel", kEngineMissing},
+        {"HalvornErosionIndex", kEngineMissing},
+        {"AnnualAverageCover", kEngineMissing},
+        {"FallowDaysGreater50pcCov", kEngineMissing},
+        {"CovOnDayBeforePlanting", kEngineMissing},
+        {"SedimentEMCBeforeDelivery", kEngineMissing},
+        {"SedimentEMCAfterDelivery", kEngineMissing},
+        {"FallowRainfall", e.FallowRainfall},
+        {"FallowRunoff", e.FallowRunoff},
+        {"FallowSoilEvap", e.FallowSoilEvap},
+        {"FallowDrainage", e.FallowDrainage},
+        {"FallowSoilErosion", e.FallowSoilErosion},
+        {"AvgFallowEfficiency", e.AvgFallowEfficiency},
+        {"OutflowIrrigationML_yr", e.OutflowIrrigationML_yr},
+        {"OutflowIrrigationDeliveredML_yr", ringTankDelivered},
+        {"OutflowEvaporationML_yr", e.OutflowEvaporationML_yr},
+        {"OutflowSeepageML_yr", e.OutflowSeepageML_yr},
+        {"OutflowOverflowML_yr", e.OutflowOverflowML_yr},
+        {"InflowRunoffML_yr", e.InflowRunoffML_yr},
+        {"InflowRainfallML_yr", e.InflowRainfallML_yr},
+        {"InflowAdditionalML_yr", e.InflowAdditionalML_yr},
+        {"EffectiveInflowAdditionalML_yr", e.EffectiveInflowAdditionalML_yr},
+        {"AverageStorageLevel", e.AverageStorageLevel},
+        {"PropDaysOverflow", e.PropDaysOverflow},
+        {"PropYearsOverflow", e.PropYearsOverflow},
+    };
+    for (const auto& [key, value] : values)
+        if (auto* node = dynamic_cast<TOptValueTreeObject<double>*>(GetReportValue(QLatin1String(key))))
+            node->SetValue(value);
+    WriteNutrientSummaries(e);
+
+    SetCropSummaryCount(e.VegetationCount());
+    for (int i = 0; i < CropSummaryCount() && i < e.VegetationCount(); ++i) {
+        const TCustomVELDRANVegObject& v = *e.GetVegetation(i);
+        TVegSummaryParameters& s = *m_cropSummaries[static_cast<std::size_t>(i)];
+        s.Caption->SetName(v.CropName.empty() ? QStringLiteral("Crop ") + QString::number(i + 1)
+                                              : QString::fromStdString(v.CropName));
+        s.CropsPlanted->SetValue(v.PlantingCount);
+        s.CropsHarvest->SetValue(v.HarvestCount);
+        s.CropsKickedBucket->SetValue(v.DeathCount);
+        s.AvgYieldPerHarv->SetValue(v.AvgYieldPerHarv);
+        s.AvgYieldPerPlant->SetValue(v.AvgYieldPerPlant);
+        s.AvgYieldPerYear->SetValue(v.AvgYieldPerYear);
+        s.YieldDivTrans->SetValue(v.YieldDivTrans);
+        s.ResidueCovDivTrans->SetValue(v.ResidueCovDivTrans);
+    }
+    SetPesticideSummaryCount(e.PesticideCount());
+    for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i) {
+        const TPesticideObject& p = *e.GetPesticide(i);
+        TPesticideSummaryParameters& s = *m_pesticideSummaries[static_cast<std::size_t>(i)];
+        s.PestApplic->SetValue(static_cast<int>(p.PestApplic));
+        s.ProductApplic->SetValue(p.ProductApplic);
+        s.AvgBoundPestConcInRunoff->SetValue(p.AvgBoundPestConcInRunoff);
+        s.AvgUnboundPestConcInRunoff->SetValue(p.AvgUnboundPestConcInRunoff);
+        s.AvgCombinedPestConcInRunoff->SetValue(p.AvgCombinedPestConcInRunoff);
+        s.AvgPestLoadWat->SetValue(p.AvgPestLoadWat);
+        s.AvgPestLoadSed->SetValue(p.AvgPestLoadSed);
+        s.AvgPestLoadTot->SetValue(p.AvgPestLoadTot);
+        s.LossAppRatio->SetValue(p.LossAppRatio);
+        s.DaysCrit1->SetValue(p.DaysCrit1);
+        s.DaysCrit2->SetValue(p.DaysCrit2);
+        s.DaysCrit3->SetValue(p.DaysCrit3);
+        s.DaysCrit4->SetValue(p.DaysCrit4);
+        s.PestEMC->SetValue(kEngineMissing); // no event mean concentration is worked out
     }
 }
 

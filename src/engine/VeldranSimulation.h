@@ -105,6 +105,12 @@ public:
     // The end-of-run summaries of the submodels, handed to the output object
     // (main thread in window runs).
     virtual void UpdateSummaries();
+    // Shares of rain and irrigation and the cover figures of the run, after
+    // UpdateSummaries (batch runs).
+    void UpdateInflowPercentSummary();
+    // Years of the run (365 days each) and the crop seasons of all crops.
+    double SummaryYears() const;
+    int SummaryCropSeasons() const;
     virtual void InitialiseSimulation();
     virtual bool SimulateDay();
     virtual void UpdateOutputParameters();
@@ -187,6 +193,9 @@ public:
     void InitialiseVegetation();
     void InitialiseMonthlyStatistics();
     void InitialiseSummaries();
+    void UpdateWaterBalanceSummary();
+    void UpdateMonthlyAverageSummary();
+    void UpdateCropSummary();
     void InitialiseIrrigation();
 
     // ---- Phosphorus (Phosphorus.cpp) ---------------------------------------------------
@@ -271,6 +280,8 @@ public:
     // ---- Engine state that is not a model field ----------------------------------
     std::atomic<bool> StopRequested{false};
     bool NoGUI = false;
+    // Batch engines also work out the shares of rain and irrigation at the end of a run.
+    bool SummariseInflowShares = false;
     const char* CurrentFunction = "";
     int OverallProgress = 0, SimulationProgress = 0;
     int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
