@@ -133,7 +133,8 @@ void TVELDRANSimulation::UpdateCropSummary()
     AllCropsYieldPerPlanting = TotalCropsPlanted > 0 ? TotalCropYield / TotalCropsPlanted : 0.0;
     AllCropsYieldPerYear = y > 0.0 ? TotalCropYield / y : 0.0;
     if (y <= 0.0)
-        LogDivideByZero("UpdateCropSummary", "number_of_days_in_simulation", "average_yield_peryear variables");
+        LogDivideByZero("UpdateCropSummary", "number_of_days_in_simulation",
+                        "average_yield_peryear variables");
 }
 
 void TVELDRANSimulation::UpdateInflowPercentSummary()

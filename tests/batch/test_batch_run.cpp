@@ -405,6 +405,29 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
     EXPECT_EQ(s.PestEMC->GetValue(), -32768.0);
     // The link is marked as used: the soil held the pesticide.
     EXPECT_TRUE(sim->GetPesticideOption(0)->GetUsed());
+
+    // The water balance, erosion and first crop's columns are the run's
+    // end-of-run summaries (years of 365 days).
+    auto node = [output](const char* key) {
+        auto* value =
+            dynamic_cast<TOptValueTreeObject<double>*>(output->GetReportValue(QString::fromLatin1(key)));
+        return value ? value->GetValue() : -1.0;
+    };
+    for (const auto& [column, key] :
+         {std::pair{2, "Rainfall"}, std::pair{3, "Irrigation"}, std::pair{4, "Runoff"},
+          std::pair{5, "SoilEvap"}, std::pair{6, "Transpiration"}, std::pair{7, "Drainage"},
+          std::pair{13, "SoilErosion"}, std::pair{14, "OffSiteSedimentDelivery"},
+          std::pair{15, "CropSoilErosion"}, std::pair{17, "FallowSoilErosion"}})
+        EXPECT_NEAR(number(column), node(key), 1e-5 * std::max(1.0, std::abs(node(key)))) << key;
+    ASSERT_GE(output->CropSummaryCount(), 1);
+    const TVegSummaryParameters& crop = *output->GetCropSummary(0);
+    EXPECT_EQ(number(26), crop.CropsPlanted->GetValue());
+    EXPECT_EQ(number(27), crop.CropsHarvest->GetValue());
+    EXPECT_NEAR(number(29), crop.AvgYieldPerYear->GetValue(),
+                1e-5 * std::max(1.0, crop.AvgYieldPerYear->GetValue()));
+    if (crop.CropsHarvest->GetValue() > 0) {
+        EXPECT_GT(number(29), 0); // a harvested crop has a yield
+    }
 }
 
 // A linked template of a submodel the engine does not run gives a warning
@@ -601,11 +624,11 @@ TEST_F(BatchRunTest, ANewRunClearsTheTemporariesOfAKilledRun)
     TBatchRunSetup withSimulations = setup;
     for (const TBatchRunItem& item : Items())
         withSimulations.simulations.append(item.info);
-    const QStringList stale = {TBatchResultFile::PartialPath(withSimulations.SummaryFilePath()),
-                               TBatchResultFile::MatrixPath(withSimulations.OutputFilePath(0)),
-                               TBatchResultFile::PartialPath(withSimulations.OutputFilePath(1)),
-                               TBatchResultFile::PartialPath(
-                                   BatchDefinitionFilePath(withSimulations.OutputFilePath(1)))};
+    const QStringList stale = {
+        TBatchResultFile::PartialPath(withSimulations.SummaryFilePath()),
+        TBatchResultFile::MatrixPath(withSimulations.OutputFilePath(0)),
+        TBatchResultFile::PartialPath(withSimulations.OutputFilePath(1)),
+        TBatchResultFile::PartialPath(BatchDefinitionFilePath(withSimulations.OutputFilePath(1)))};
     const QString unrelated = out.filePath(QStringLiteral("Other_BatchSummary.csv.part"));
     for (const QString& path : stale + QStringList{unrelated}) {
         QFile f(path);

@@ -108,7 +108,8 @@ TEST(Summaries, RingTankVolumesAndOvertoppingShares)
         bool ringTank, irrigation;
         double perYear, propYears, propDays;
     };
-    const Case cases[] = {{true, true, 15, 50, 10.0 / 730 * 100}, {true, false, 0, 0, 0}, {false, true, 0, 0, 0}};
+    const Case cases[] = {
+        {true, true, 15, 50, 10.0 / 730 * 100}, {true, false, 0, 0, 0}, {false, true, 0, 0, 0}};
     for (const Case& c : cases) {
         TVELDRANSimulation e;
         FillTwoYears(e);
