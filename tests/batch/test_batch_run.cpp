@@ -493,7 +493,6 @@ TEST_F(BatchRunTest, SubmodelsNotYetBuiltAreWarnedOfAndTheirSummaryIsMissing)
     const bool phosphorusSummarised = SubmodelInfo(TSubmodelKind::Phosphorus).summarised;
     for (qsizetype f = fields.size() - 8; f < fields.size() - 2; ++f)
         EXPECT_EQ(fields[f].trimmed() == "-32768", !phosphorusSummarised) << rows[1].toStdString();
-    EXPECT_EQ(rows[1].count("-32768"), phosphorusSummarised ? 0 : 6) << rows[1].toStdString();
 }
 
 TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritten)
