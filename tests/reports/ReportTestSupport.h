@@ -132,6 +132,15 @@ protected:
         project->RebuildActiveSimulationLists();
         const auto& toRun = project->GetSimulationsToRun();
         ASSERT_EQ(toRun.size(), keep.size());
+        // Loading and ticking make the program's own engine run the ticked
+        // simulations on its thread: let it finish before and after this
+        // engine runs the same nodes, so the two never run at once.
+        const auto settle = [this] {
+            if (TVELDRANSimulation* own = pm->GetSimulationEngine()) {
+                ASSERT_TRUE(own->WaitUntilIdle(120000));
+            }
+        };
+        settle();
         TVELDRANSimulation engine;
         engine.SetSimulationList(std::vector<ISimulationSource*>(toRun.begin(), toRun.end()));
         ASSERT_TRUE(engine.RunSimulations());
@@ -139,8 +148,10 @@ protected:
             // The output objects exist after the first run.
             for (TSimulationObject* sim : toRun)
                 sim->GetVeldranOutputObject()->SelectAllSeries();
+            settle();
             ASSERT_TRUE(engine.RunSimulations());
         }
+        settle();
         manager = std::make_unique<TReportManager>(dir.path(), pm.get());
     }
     void TearDown() override
