@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -128,8 +129,16 @@ TColor TCustomFileModule::NextSeriesColour()
 
 void TCustomFileModule::EnsureCapacity(TDateArrayObject* dates, int row)
 {
-    if (dates && row >= dates->GetDefaultArraySize())
-        ResizeArrays(dates, row + 100);
+    if (!dates || row < dates->GetDefaultArraySize())
+        return;
+    // Half as much again when that is more than 100 rows, so that a long run
+    // of rows past the first guess (or of filled gaps) costs a few copies of
+    // the columns rather than one per hundred rows; never past what a file may
+    // hold, which ResizeArrays refuses.
+    const long long size = dates->GetDefaultArraySize();
+    const long long most = kMaxValuesPerFile / std::max(1, m_seriesCount);
+    const long long wanted = std::min(std::max(row + 100LL, size + size / 2), most);
+    ResizeArrays(dates, static_cast<int>(std::max(wanted, row + 1LL)));
 }
 
 void TCustomFileModule::CheckSeriesCount(long long count)

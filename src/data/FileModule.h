@@ -86,8 +86,9 @@ public:
     int GetPeriodType() const { return m_periodType; }
     void SetPeriodType(int type) { m_periodType = type; }
 
-    // Grows the date column and every series' values to row + 100 when row
-    // is not below the date column's length.
+    // Grows the date column and every series' values when row is not below
+    // the date column's length: to row + 100, or by half when that is more.
+    // Readers cut the columns to their rows at the end.
     void EnsureCapacity(TDateArrayObject* dates, int row);
     // Throws std::length_error when the columns would exceed kMaxValuesPerFile.
     void ResizeArrays(TDateArrayObject* dates, int size);

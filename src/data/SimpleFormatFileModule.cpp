@@ -504,6 +504,15 @@ bool TSimpleFormatFileModule::ReadLine(int lineIndex, int firstValueField)
             return true;
 
         TDateArrayObject* dates = m_node->GetDateArray();
+        // Hours, days and years have their missing steps filled from the row
+        // before, so their dates must increase and a gap must stay within
+        // reason; months keep their gaps and are taken in any order.
+        const bool filled = m_periodType == ptHour || m_periodType == ptDay || m_periodType == ptYear;
+        if (filled && m_rowIndex >= 0) {
+            const QString problem = DateStepProblem(dates->GetFirstValueList()->Value(m_rowIndex), date);
+            if (!problem.isEmpty())
+                throw std::runtime_error(problem.toStdString());
+        }
         ++m_rowIndex;
         EnsureCapacity(dates, m_rowIndex);
         dates->GetFirstValueList()->SetValue(m_rowIndex, date);

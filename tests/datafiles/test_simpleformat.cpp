@@ -2,6 +2,9 @@
 #include "data/PeriodMath.h"
 #include "data/SimpleFormatFileModule.h"
 
+#include <QElapsedTimer>
+#include <cmath>
+
 
 using namespace qy;
 using test::EndOfDay;
@@ -211,4 +214,109 @@ TEST_F(SimpleFormatTest, BrokenFilesGiveAClearAnswer)
 {
     ExpectClearAnswers({".sim", ".p51", ".asc", ".wtd", ".mth", ".tal"}, test::BrokenContents(),
                        [](TCustomDataFileTreeObject& node) { return node.LoadFromFile(); });
+}
+
+// Hours, days and years have their gaps filled, so their dates must increase
+// and a gap may span at most 200 years: anything else ends the import with a
+// message naming the line, at once, instead of filling millions of rows.
+TEST_F(SimpleFormatTest, DatesThatJumpAreRefusedQuickly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* header; // the header and the first data line, a good one
+        QByteArray second;  // the next line
+        bool loads;
+        QString message;    // the text after the line itself
+        int rows;
+    };
+    const char* hourly = "DateTime,Temp\n1982-01-01T13:00:00Z,3.5\n";
+    const char* daily = "Date,Rain\n01/01/1982,3.5\n";
+    const Case cases[] = {
+        {"an hour going backwards", hourly, "1982-01-01T12:00:00Z,1", false,
+         "The date 01/01/1982 does not come after the date 01/01/1982 of the line before.", 1},
+        {"the same hour twice", hourly, "1982-01-01T13:00:00Z,1", false,
+         "The date 01/01/1982 does not come after the date 01/01/1982 of the line before.", 1},
+        {"an hour in the year 9999", hourly, "9999-12-31T23:00:00Z,1", false,
+         "The date 31/12/9999 is more than 200 years after the date 01/01/1982 of the line before.", 1},
+        {"a day going backwards", daily, "31/12/1981,1", false,
+         "The date 31/12/1981 does not come after the date 01/01/1982 of the line before.", 1},
+        {"a day in the year 9999", daily, "31/12/9999,1", false,
+         "The date 31/12/9999 is more than 200 years after the date 01/01/1982 of the line before.", 1},
+        // The longest gap allowed is filled day by day.
+        {"a gap of two hundred years", daily, "31/12/2181,1", true, QString(),
+         static_cast<int>(period::DayNumber(2181, 12, 31) - period::DayNumber(1982, 1, 1)) + 1},
+        {"the next hour", hourly, "1982-01-01T14:00:00Z,1", true, QString(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TReporterScope scope;
+        auto node = Node(WriteBytes(QStringLiteral("jump.sim"), c.header + c.second + "\n"));
+        EXPECT_EQ(node->LoadFromFile(), c.loads);
+        EXPECT_FALSE(manager.IsLoading());
+        if (c.loads) {
+            EXPECT_TRUE(scope.reporter->messages.isEmpty());
+        } else {
+            ASSERT_EQ(scope.reporter->messages.size(), 1);
+            EXPECT_EQ(scope.reporter->messages.first(), "There was an error reading the line 3\n" +
+                                                            QString::fromLatin1(c.second) + "\n" + c.message +
+                                                            "\nData import is cancelled");
+        }
+        const std::vector<double> first = Column(*node, 0);
+        ASSERT_EQ(static_cast<int>(first.size()), c.rows);
+        EXPECT_EQ(first.front(), 3.5);
+        EXPECT_EQ(first.back(), c.loads ? 1 : 3.5);
+        EXPECT_EQ(Dates(*node).size(), first.size());
+    }
+}
+
+// A file fuzzing found: hourly stamps among binary bytes, whose undated text
+// lines read as hours of 1900 between hours of 1982. Each jump forward was
+// filled hour by hour; now the first step back ends the import.
+TEST_F(SimpleFormatTest, WanderingHoursEndAtTheFirstStepBack)
+{
+    test::TReporterScope scope;
+    auto node = Node(Copy(QStringLiteral("wandering_hours.sim"), QStringLiteral("wandering_hours.sim")));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(node->LoadFromFile());
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(manager.IsLoading());
+    ASSERT_EQ(scope.reporter->messages.size(), 1);
+    EXPECT_EQ(scope.reporter->messages.first(),
+              QStringLiteral("There was an error reading the line 3\n119ate,Rain,FAO56\n"
+                             "The date 01/01/1900 does not come after the date 01/05/1982 of the line before.\n"
+                             "Data import is cancelled"));
+    EXPECT_EQ(Dates(*node),
+              (std::vector<double>{period::DayNumber(1982, 5, 1) + (13 * 3600000.0 + 3599999) / 86400000.0}));
+}
+
+// A gap of two hundred years of hours is filled, and the rows after it still
+// go into the columns a few copies at a time.
+TEST_F(SimpleFormatTest, RowsAfterALongGapOfHours)
+{
+    QByteArray bytes = "DateTime,Temp\n1982-01-01T00:00:00Z,2\n";
+    const double start = period::DayNumber(2181, 12, 31);
+    for (int h = 0; h < 5000; ++h) {
+        const TDateParts d = period::Decompose(start + h / 24);
+        bytes += QByteArray::number(d.year) + "-" + QByteArray::number(d.month).rightJustified(2, '0') + "-" +
+                 QByteArray::number(d.day).rightJustified(2, '0') + "T" +
+                 QByteArray::number(h % 24).rightJustified(2, '0') + ":00:00Z," + QByteArray::number(h) + "\n";
+    }
+    test::TReporterScope scope;
+    auto node = Node(WriteBytes(QStringLiteral("long_gap.sim"), bytes));
+    ASSERT_TRUE(node->LoadFromFile());
+    EXPECT_TRUE(scope.reporter->messages.isEmpty());
+    const std::vector<double> dates = Dates(*node);
+    const std::vector<double> first = Column(*node, 0);
+    const size_t gapHours = static_cast<size_t>(std::llround((start - period::DayNumber(1982, 1, 1)) * 24));
+    ASSERT_EQ(first.size(), gapHours + 5000);
+    ASSERT_EQ(dates.size(), first.size());
+    EXPECT_EQ(first[0], 2);
+    EXPECT_EQ(first[1], M);
+    EXPECT_EQ(first[gapHours - 1], M);
+    EXPECT_EQ(first[gapHours], 0);
+    EXPECT_EQ(first.back(), 4999);
+    for (size_t i = 1; i < dates.size(); i += 9973)
+        EXPECT_NEAR(dates[i] - dates[i - 1], 1.0 / 24, 1e-8) << i;
 }
