@@ -13,9 +13,17 @@
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
+#include "core/InputDataTreeObject.h"
+#include "templates/CurveVegDataTemplates.h"
+#include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
+#include "templates/NitrateDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
+#include "templates/PhosphorusDataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/SolutesDataTemplate.h"
+#include "templates/TillageDataTemplate.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QDir>
@@ -71,11 +79,13 @@ void FillSoil(TSoilDataTemplate* soil, const TSoilRecipe& r)
     soil->UpdateParameterLists();
 }
 
+// A crop sown in a window; with minFallowDays above 0 it is sown only after
+// that long without a crop (and never forced at the window's end).
 struct TCropRecipe
 {
     const char* name;
-    double maxLai, degreeDays, baseTemp, optTemp, rootDepth, harvestIndex;
-    int startDay, startMonth, endDay, endMonth;
+    double maxLai, degreeDays, baseTemp, optTemp, rootDepth, harvestIndex, radUseEffic, daysOfStressToDeath;
+    int startDay, startMonth, endDay, endMonth, minFallowDays;
 };
 
 void FillCrop(TLAIVegDataTemplate* crop, const TCropRecipe& r)
@@ -89,14 +99,14 @@ void FillCrop(TLAIVegDataTemplate* crop, const TCropRecipe& r)
         {crop->GetPercentOfGrowSeason2Node(), 50},
         {crop->GetDegreeDaysPlantToHarvestNode(), r.degreeDays},
         {crop->GetSenesenceCoefNode(), 1},
-        {crop->GetRadUseEfficNode(), 1.4},
+        {crop->GetRadUseEfficNode(), r.radUseEffic},
         {crop->GetHarvestIndexNode(), r.harvestIndex},
         {crop->GetBaseTempNode(), r.baseTemp},
         {crop->GetOptTempNode(), r.optTemp},
         {crop->GetMaxRootDepthNode(), r.rootDepth},
         {crop->GetDailyRootGrowthNode(), 15},
         {crop->GetWatStressForDeathNode(), 0.1},
-        {crop->GetDaysOfStressToDeathNode(), 30},
+        {crop->GetDaysOfStressToDeathNode(), r.daysOfStressToDeath},
         {crop->GetMaxResidueLossNode(), 2},
         {crop->GetBiomassAtFullCoverNode(), 5000},
         {crop->GetPropGGDEndNode(), 80}};
@@ -108,10 +118,236 @@ void FillCrop(TLAIVegDataTemplate* crop, const TCropRecipe& r)
     crop->GetStartPlantWindowNode()->SetMonth(r.startMonth);
     crop->GetEndPlantWindowNode()->SetDay(r.endDay);
     crop->GetEndPlantWindowNode()->SetMonth(r.endMonth);
-    crop->GetForcePlantingNode()->SetSelectedIndex(1);
+    crop->GetForcePlantingNode()->SetSelectedIndex(r.minFallowDays > 0 ? 0 : 1);
+    if (r.minFallowDays > 0) {
+        crop->GetFallowSwitchNode()->SetSelectedIndex(1);
+        crop->GetMinFallowLengthNode()->SetValue(r.minFallowDays);
+    }
     for (TBooleanMenuTreeObject* b : {crop->GetRatoonCropNode(), crop->GetWaterloggingNode()})
         b->SetStored(true);
     crop->UpdateParameterLists();
+}
+
+template <class T> T* NewTemplate(TQuillabyProject& project, TDataContainerTreeObject* folder, const char* name)
+{
+    auto* t = new T(&project, folder);
+    t->SetName(QString::fromLatin1(name));
+    return t;
+}
+
+void SetValues(std::initializer_list<std::pair<TOptValueTreeObject<double>*, double>> values)
+{
+    for (auto [node, v] : values)
+        node->SetValue(v);
+}
+
+// A pivot fed from a ring tank that catches the field's runoff and a small
+// pumped inflow; it waters when 30 mm of the profile's available water is used.
+TIrrigationDataTemplate* MakeRingTankIrrigation(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TIrrigationDataTemplate>(project, project.GetIrrigationTemplatesFolder(),
+                                                   "Pivot from a ring tank");
+    t->GetIrrigationFormatNode()->SetSelectedIndex(0);
+    t->GetSWDToIrrigateNode()->SetValue(30);
+    t->GetTargetAmountOptionsNode()->SetSelectedIndex(0);
+    t->GetIrrigationBufferPeriodNode()->SetValue(5);
+    t->GetUseRingTankNode()->SetSelectedIndex(1);
+    SetValues({{t->GetRingTankDepthNode(), 3},
+               {t->GetRingTankAreaNode(), 0.2},
+               {t->GetCatchmentAreaNode(), 20},
+               {t->GetIrrigatedAreaNode(), 4},
+               {t->GetAdditionalInflowNode(), 0.04},
+               {t->GetRunoffCaptureRateNode(), 5},
+               {t->GetRingTankSeepageNode(), 2},
+               {t->GetRingTankEvapCoeficientNode(), 0.8},
+               {t->GetIrrigationDeliveryEfficiencyNode(), 85}});
+    for (TOptionsMenuTreeObject* no : std::initializer_list<TOptionsMenuTreeObject*>{
+             t->GetPondingNode(), t->GetAdditionalInflowFormatNode(), t->GetResetRingTankNode()})
+        no->SetSelectedIndex(0);
+    t->UpdateParameterLists();
+    return t;
+}
+
+// One chisel pass on a fixed day in spring.
+TTillageDataTemplate* MakeSpringChisel(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TTillageDataTemplate>(project, project.GetTillageTemplatesFolder(), "Spring chisel");
+    t->GetTillageFormatNode()->SetSelectedIndex(1); // fixed dates
+    t->GetPrimaryTillTypeNode()->SetSelectedIndex(5); // chisel: 65 % of the residue stays, a rough surface
+    SetValues({{t->GetPrimaryCropResMultiplierNode(), 0.65}, {t->GetPrimaryRoughnessRatioNode(), 0.6}});
+    t->GetPrimaryTillDateNode()->DateEnabled = true;
+    t->GetPrimaryTillDateNode()->SetMonth(4);
+    t->GetPrimaryTillDateNode()->SetDay(15);
+    t->UpdateParameterLists();
+    return t;
+}
+
+// A pre-emergence herbicide on the soil 5 days after sowing.
+TPesticideDataTemplate* MakeHerbicide(TQuillabyProject& project)
+{
+    auto* p = NewTemplate<TPesticideDataTemplate>(project, project.GetPesticideTemplatesFolder(), "Atrazine");
+    p->GetPestApplicationTimingNode()->SetSelectedIndex(5); // days after sowing crop 1
+    p->GetPestApplicationPositionNode()->SetSelectedIndex(0);
+    p->GetTriggerDaysFirstNode()->SetValue(5);
+    p->GetTriggerDaysSubsequentNode()->SetValue(0);
+    p->GetMixLayerThicknessNode()->SetValue(25);
+    SetValues({{p->GetProductRateNode(), 2},
+               {p->GetSubsequentProductRateNode(), 0},
+               {p->GetHalfLifeVegNode(), 5},
+               {p->GetRefTempHalfLifeVegNode(), 20},
+               {p->GetHalfLifeStubbleNode(), 10},
+               {p->GetRefTempHalfLifeStubbleNode(), 20},
+               {p->GetHalfLifeNode(), 60},
+               {p->GetRefTempHalfLifeSoilNode(), 20},
+               {p->GetDegradationActivationEnergyNode(), 55000},
+               {p->GetBandSprayingNode(), 100},
+               {p->GetConcActiveIngredNode(), 500},
+               {p->GetPestEfficiencyNode(), 90},
+               {p->GetSorptionCoefficientNode(), 2},
+               {p->GetExtractCoefficientNode(), 0.3},
+               {p->GetCoverWashoffFractionNode(), 0.5},
+               {p->GetCritPestConcNode(), 3}});
+    p->UpdateParameterVisibility();
+    p->UpdateParameterLists();
+    return p;
+}
+
+TPhosphorusDataTemplate* MakePhosphorus(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TPhosphorusDataTemplate>(project, project.GetPhosphorusTemplatesFolder(),
+                                                   "Loam phosphorus");
+    SetValues({{t->GetTotalPConcNode(), 500},
+               {t->GetColwellPNode(), 40},
+               {t->GetPBINode(), 100},
+               {t->GetEnrichmentRatioNode(), 2}});
+    t->GetPEnrichmentOptionNode()->SetStored(true);
+    t->GetDissolvedPOptionNode()->SetStored(true);
+    t->UpdateParameterLists();
+    return t;
+}
+
+// Nitrate levels in the soil through the year: high after the spring
+// dressing, drawn down by the crop.
+TNitrateDataTemplate* MakeNitrate(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TNitrateDataTemplate>(project, project.GetNitratesTemplatesFolder(), "Fertilised");
+    for (int g : {TNitrateDataTemplate::DissolvedInRunoff, TNitrateDataTemplate::DissolvedInLeaching}) {
+        t->GetOptionsNode(g)->SetSelectedIndex(2);
+        TInputDataTreeObject* table = t->GetLevelsNode(g);
+        table->SetCount(2);
+        table->SetX(0, 1);
+        table->SetY(0, 40);
+        table->SetX(1, 365);
+        table->SetY(1, 20);
+    }
+    t->OnParameterChange();
+    return t;
+}
+
+TSolutesDataTemplate* MakeSalt(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TSolutesDataTemplate>(project, project.GetSolutesTemplatesFolder(), "Salt");
+    t->GetInitialStartingConditionsOptionsNode()->SetSelectedIndex(1);
+    t->GetInitialSoilSoluteConcNode(1)->SetValue(50);
+    t->GetInitialSoilSoluteConcDefaultNode()->SetValue(20);
+    t->GetSoluteRainfallConcentrationNode()->SetValue(2);
+    t->GetSoluteIrrigaitonConcentrationNode()->SetValue(100);
+    t->GetSoluteMixingCoefficientNode()->SetValue(0.5);
+    t->UpdateParameterLists();
+    return t;
+}
+
+// A curve crop from rows of (day of year, three values).
+void FillCurve(TCurveVegDataTemplate* t, std::initializer_list<std::array<double, 4>> rows)
+{
+    t->GetTable()->SetCount(int(rows.size()));
+    int i = 0;
+    for (const auto& r : rows) {
+        t->GetTable()->SetX(i, r[0]);
+        t->GetTable()->SetY(i, r[1]);
+        t->GetTable()->SetZ(i, r[2]);
+        t->GetTable()->SetW(i, r[3]);
+        ++i;
+    }
+    t->UpdateParameterLists();
+}
+
+// Grazed grass: green cover %, residue cover % and root depth (mm) through
+// the year, cut for hay once a year.
+TCoverVegDataTemplate* MakePasture(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TCoverVegDataTemplate>(project, project.GetCropTemplatesFolder(), "Grass pasture");
+    t->GetPanPlantDayNode()->SetValue(100);
+    t->GetDaysPlantingToHarvestNode()->SetValue(150);
+    t->GetWaterUseEfficNode()->SetValue(15);
+    t->GetPanHarvestIndexNode()->SetValue(0.4);
+    FillCurve(t, {{1, 0, 60, 600}, {100, 10, 50, 600}, {180, 70, 30, 900}, {250, 40, 40, 900}, {300, 5, 60, 600}});
+    return t;
+}
+
+// Lucerne: crop factor and root depth (mm) through the year.
+TCropFactorVegDataTemplate* MakeLucerne(TQuillabyProject& project)
+{
+    auto* t = NewTemplate<TCropFactorVegDataTemplate>(project, project.GetCropTemplatesFolder(), "Lucerne");
+    FillCurve(t, {{1, 0.3, 1500, 0}, {100, 0.5, 1500, 0}, {160, 1.0, 1500, 0}, {260, 0.9, 1500, 0},
+                  {320, 0.3, 1500, 0}});
+    return t;
+}
+
+// Simulations 5 to 8 on the loam use every submodel: dryland wheat after a
+// chiselled fallow; maize irrigated from a ring tank and sprayed; a grass
+// pasture; lucerne. Each carries nitrate, phosphorus and salt.
+void AddFullModelSimulations(TQuillabyProject& project, const QString& folder, TCustomDataTemplate* climate,
+                             TSoilDataTemplate* loam, TLAIVegDataTemplate* wheat, TLAIVegDataTemplate* maize, int& id)
+{
+    TIrrigationDataTemplate* irrigation = MakeRingTankIrrigation(project);
+    TTillageDataTemplate* tillage = MakeSpringChisel(project);
+    TPesticideDataTemplate* herbicide = MakeHerbicide(project);
+    TPhosphorusDataTemplate* phosphorus = MakePhosphorus(project);
+    TNitrateDataTemplate* nitrate = MakeNitrate(project);
+    TSolutesDataTemplate* salt = MakeSalt(project);
+    TCoverVegDataTemplate* pasture = MakePasture(project);
+    TCropFactorVegDataTemplate* lucerne = MakeLucerne(project);
+    const std::pair<TCustomDataTemplate*, const char*> files[] = {
+        {irrigation, "RingTankPivot.irri"}, {tillage, "SpringChisel.till"}, {herbicide, "Atrazine.pest"},
+        {phosphorus, "Loam.phos"},          {nitrate, "Fertilised.nitr"},   {salt, "Salt.solt"},
+        {pasture, "GrassPasture.vege"},     {lucerne, "Lucerne.vege"}};
+    for (auto [t, name] : files) {
+        EXPECT_TRUE(t->IsComplete()) << name << ": " << t->GetNoDataList().join('\n').toStdString();
+        EXPECT_TRUE(t->SaveXMLTemplate(folder + "/" + name)) << name;
+    }
+    struct TRecipe
+    {
+        TVegetationDataTemplate* crop;
+        bool irrigated, tilled, sprayed;
+    };
+    const TRecipe recipes[] = {
+        {wheat, false, true, false}, {maize, true, true, true}, {pasture, false, false, false}, {lucerne, true, false, false}};
+    for (const TRecipe& r : recipes) {
+        TSimulationObject* sim = project.AddSimulationTo(project.GetSimulationsFolder());
+        sim->SetIndex(id++);
+        sim->GetStationPointer()->SetDataTemplate(climate);
+        sim->GetSoilPointer()->SetDataTemplate(loam);
+        sim->GetVegetationOption(0)->SetDataTemplate(r.crop);
+        if (r.irrigated)
+            sim->GetIrrigationPointer()->SetDataTemplate(irrigation);
+        if (r.tilled)
+            sim->GetTillageOption(0)->SetDataTemplate(tillage);
+        if (r.sprayed)
+            sim->GetPesticideOption(0)->SetDataTemplate(herbicide);
+        sim->GetPhosphorusPointer()->SetDataTemplate(phosphorus);
+        sim->GetNitratePointer()->SetDataTemplate(nitrate);
+        sim->GetSolutesPointer()->SetDataTemplate(salt);
+        sim->GetEvaporationSourceNode()->SetSelectedIndex(1);
+        sim->GetStartYearNode()->SetText("1985");
+        sim->GetEndYearNode()->SetText("2014");
+        for (TTextTreeObject* year : {sim->GetStartYearNode(), sim->GetEndYearNode()}) {
+            year->SetCheckType(kCheckTypeCheckBox);
+            year->SetCheckState(kCheckStateChecked);
+        }
+        sim->SetCheckState(kCheckStateChecked);
+        EXPECT_TRUE(sim->GetReadyToSimulate()) << sim->GetName().toStdString();
+    }
 }
 
 class ExampleProjectTest : public ProgramFolderTest
@@ -147,8 +383,10 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
         ASSERT_TRUE(soil->SaveXMLTemplate(folder + "/" + r.name + ".soil"));
         soilTemplates.push_back(soil);
     }
-    const TCropRecipe crops[] = {{"Winter wheat", 4.0, 1900, 0, 22, 1400, 0.40, 15, 9, 15, 10},
-                                 {"Maize", 4.5, 1500, 8, 30, 1200, 0.45, 1, 5, 15, 6}};
+    // Winter wheat after a summer fallow (sown once more than a year has
+    // passed since the last harvest), maize sown every spring.
+    const TCropRecipe crops[] = {{"Winter wheat", 4.0, 2200, 0, 22, 1400, 0.40, 1.8, 90, 10, 9, 10, 10, 365},
+                                 {"Maize", 4.5, 1500, 8, 30, 1200, 0.45, 2.0, 30, 1, 5, 15, 6, 0}};
     std::vector<TLAIVegDataTemplate*> cropTemplates;
     for (const auto& r : crops) {
         auto* crop = new TLAIVegDataTemplate(project, project->GetCropTemplatesFolder());
@@ -175,9 +413,11 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
             sim->SetCheckState(kCheckStateChecked);
             EXPECT_TRUE(sim->GetReadyToSimulate());
         }
+    AddFullModelSimulations(*project, folder, climate, soilTemplates[1], cropTemplates[0], cropTemplates[1], id);
     ASSERT_TRUE(project->SaveToFile());
     // The template files name themselves relative to their folder.
-    for (const QString& name : QDir(folder).entryList({"*.soil", "*.vege"})) {
+    for (const QString& name :
+         QDir(folder).entryList({"*.soil", "*.vege", "*.irri", "*.till", "*.pest", "*.phos", "*.nitr", "*.solt"})) {
         QString own = QString::fromUtf8(ReadAll(folder + "/" + name));
         own.replace(QDir::cleanPath(folder) + "/", QString());
         WriteAll(folder + "/" + name, own.toUtf8());
@@ -195,10 +435,16 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
         "      <Simulations>1,2,3,4</Simulations>\n"
         "      <TimeSeriesOutputs>1050,1002,1004,1006,1009,1007</TimeSeriesOutputs>\n"
         "    </BatchConfiguration>\n"
+        "    <BatchConfiguration name=\"Full model\" ID=\"1\" path=\"results\" timestamp=\"\" "
+        "FormatIndex=\"8\" IncludeSummaryFile=\"1\">\n"
+        "      <Simulations>5,6,7,8</Simulations>\n"
+        "      <TimeSeriesOutputs>1050,1001,1002,1004,1006,1009,1007,1017,6504,6010,6707</TimeSeriesOutputs>\n"
+        "    </BatchConfiguration>\n"
         "  </BatchConfigurations>\n";
     const int at = text.indexOf("  <ParameterFilterSettings");
     ASSERT_GE(at, 0);
     text.insert(at, batch);
+    text.remove("      <OutputObject />\n");
     WriteAll(folder + "/" + kProjectName, text.toUtf8());
 }
 
@@ -215,14 +461,14 @@ TEST_F(ExampleProjectTest, LoadsWithEverySimulationReadyAndItsFilesFoundFromTheP
     TQuillabyProject* project = pm.GetCurrentProject();
     ASSERT_NE(project, nullptr);
     EXPECT_FALSE(project->IsPartlyLoaded());
-    ASSERT_EQ(project->GetSimulationCount(), 4);
+    ASSERT_EQ(project->GetSimulationCount(), 8);
     for (TSimulationObject* sim : project->GetSimulationList()) {
         EXPECT_TRUE(sim->GetReadyToSimulate()) << sim->GetName().toStdString();
         EXPECT_EQ(int(sim->GetSimulationStartDate()), int(EncodeDate(1985, 1, 1)));
     }
-    EXPECT_EQ(project->GetBatchConfigurationsFolder()->GetChildCount(), 1);
+    EXPECT_EQ(project->GetBatchConfigurationsFolder()->GetChildCount(), 2);
     project->RebuildActiveSimulationLists();
-    EXPECT_EQ(project->GetSimulationsToRun().size(), 4u);
+    EXPECT_EQ(project->GetSimulationsToRun().size(), 8u);
 }
 
 TEST(ProjectPaths, RelativeHrefsResolveAgainstTheProjectFolderOnlyWhenTheFileIsThere)
@@ -249,7 +495,7 @@ TEST_F(ExampleProjectTest, AChangeNoticeUpdatesTheOutputsOnce)
     FakeProjectServices services(dir.path());
     TQuillabyProject project(&services);
     ASSERT_TRUE(project.LoadFromFile(nullptr, path, false));
-    ASSERT_EQ(project.GetSimulationCount(), 4);
+    ASSERT_EQ(project.GetSimulationCount(), 8);
     services.updates = 0;
     project.NotifyProjectChanged();
     EXPECT_EQ(services.updates, 1);

@@ -73,7 +73,8 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     TQuillabyProject* project = pm.GetVerificationProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(pm.GetNormalProject(), nullptr);
-    ASSERT_EQ(project->GetSimulationCount(), 4);
+    const int n = project->GetSimulationCount();
+    ASSERT_EQ(n, 8);
     for (TSimulationObject* s : project->GetSimulationList())
         s->GetEndYearNode()->SetText("1986"); // two years keep the runs short
 
@@ -81,7 +82,7 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     EXPECT_TRUE(prompt->questions.isEmpty());
     EXPECT_EQ(project->GetVerificationState(), 2);
     const TVerificationReportObject& report = pm.GetVerificationReport();
-    ASSERT_EQ(report.GetSimulationCount(), 4);
+    ASSERT_EQ(report.GetSimulationCount(), n);
     EXPECT_TRUE(report.IsVerified());
     const QDir outputs(dir.filePath("Verification/outputs"));
     for (TSimulationObject* s : project->GetSimulationList()) {
@@ -91,16 +92,16 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     }
     EXPECT_TRUE(report.GetSimulationStatus(0)->GetTimeSeriesStatus().empty()) << "the first run is the reference";
     const QStringList versioned = outputs.entryList({"V5-49-03_(*)_*.usr"}, QDir::Files);
-    EXPECT_EQ(versioned.size(), 4);
-    EXPECT_EQ(project->GetImportedDataCount(), 4);
+    EXPECT_EQ(versioned.size(), n);
+    EXPECT_EQ(project->GetImportedDataCount(), n);
 
     // The same inputs again: every series is compared and passes; the
     // versioned files are replaced, their data entries not added again.
     RunAndWait(pm);
-    ASSERT_EQ(report.GetSimulationCount(), 4);
+    ASSERT_EQ(report.GetSimulationCount(), n);
     EXPECT_TRUE(report.IsVerified());
     EXPECT_GT(report.GetSimulationStatus(0)->GetTimeSeriesStatus().size(), 10u);
-    EXPECT_EQ(project->GetImportedDataCount(), 4);
+    EXPECT_EQ(project->GetImportedDataCount(), n);
     EXPECT_TRUE(prompt->shownReports.isEmpty()) << prompt->shownReports.join("\n---\n").toStdString();
 
     // A changed soil parameter changes the runoff of the clay simulations.
@@ -129,7 +130,7 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     ASSERT_NE(stale, nullptr);
     EXPECT_EQ(stale->GetReportLine(), QStringLiteral("Series in the reference: ").leftJustified(40) +
                                           QStringLiteral("FAILED DATA COUNT: (%1,1)").arg(stale->Count));
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < n; ++i)
         EXPECT_TRUE(report.GetSimulationStatus(i)->Passed()) << i;
 
     pm.LeaveVerificationMode();

@@ -136,7 +136,7 @@ TEST_F(ExampleReportTest, EachKindOfTreeNodeIsWrittenAsItsElement)
     const pugi::xml_node window =
         cropElement.select_node((".//" + crop->GetStartPlantWindowNode()->GetKey()).toUtf8().constData()).node();
     EXPECT_EQ(AttributeNames(window), QStringList({"Day", "Month", "MonthText"})) << Xml(cropElement);
-    EXPECT_STREQ(window.attribute("Day").value(), "15");
+    EXPECT_STREQ(window.attribute("Day").value(), "10");
     EXPECT_STREQ(window.attribute("MonthText").value(), "Sep");
     const pugi::xml_node planting =
         cropElement.select_node((".//" + crop->GetPlantingFormatNode()->GetKey()).toUtf8().constData()).node();
