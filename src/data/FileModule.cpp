@@ -196,7 +196,28 @@ void TCustomFileModule::TrimTrailingMissing(TCustomDataFileTreeObject* node)
     values->SetValueCount(n - trailing, false);
 }
 
-QString TCustomFileModule::DateStepProblem(double previous, double date)
+long long TCustomFileModule::MissingSteps(double before, double after) const
+{
+    switch (m_periodType) {
+    case ptHour: {
+        const double span = std::trunc(period::Span(before, after, ptHour) + 0.5);
+        return span > 1 ? static_cast<long long>(std::min(span, 1e15)) - 1 : 0;
+    }
+    case ptDay: {
+        const long long days =
+            static_cast<long long>(std::trunc(after)) - static_cast<long long>(std::trunc(before));
+        return days > 1 ? days - 1 : 0;
+    }
+    case ptYear: {
+        const int years = period::Decompose(after).year - period::Decompose(before).year;
+        return years > 1 ? years - 1 : 0;
+    }
+    default:
+        return 0; // months and other steps keep their gaps
+    }
+}
+
+QString TCustomFileModule::DateStepProblem(double previous, double date) const
 {
     if (date <= previous)
         return QStringLiteral("The date %1 does not come after the date %2 of the line before.")
@@ -206,12 +227,34 @@ QString TCustomFileModule::DateStepProblem(double previous, double date)
             .arg(FormatDate(date))
             .arg(kMaxGapYears)
             .arg(FormatDate(previous));
+    // Many gaps, each within bounds, must not add up to more rows of missing
+    // values than one long gap could make.
+    long long most = 0;
+    switch (m_periodType) {
+    case ptHour:
+        most = static_cast<long long>(kMaxGapYears * 365.25 * 24);
+        break;
+    case ptDay:
+        most = static_cast<long long>(kMaxGapYears * 365.25);
+        break;
+    case ptYear:
+        most = kMaxGapYears;
+        break;
+    default:
+        return QString();
+    }
+    if (m_filledSteps + MissingSteps(previous, date) > most)
+        return QStringLiteral("With the date %1 the gaps of the file would add up to more than %2 years.")
+            .arg(FormatDate(date))
+            .arg(kMaxGapYears);
     return QString();
 }
 
 void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
 {
     const int i = rowIndex;
+    if (i == 0)
+        m_filledSteps = 0; // the first row of a read
     if (!dates || i <= 0)
         return;
     TAdvChartValueList* d = dates->GetFirstValueList();
@@ -257,6 +300,7 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
             setMissingRow(list, i + k - 1);
         }
         rowIndex = i + gap - 1;
+        m_filledSteps += gap - 1;
         break;
     }
     case ptDay: {
@@ -268,6 +312,7 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
         EnsureCapacity(dates, rowIndex + static_cast<int>(d1 - d0 - 1));
         const std::vector<TDataArrayObject*> list = columns();
         d = dates->GetFirstValueList();
+        m_filledSteps += d1 - d0 - 1;
         for (long long m = d0 + 1; m <= d1; ++m) {
             d->SetValue(rowIndex, static_cast<double>(m) + endOfDay);
             if (m < d1) {
@@ -286,6 +331,7 @@ void TCustomFileModule::FillGaps(TDateArrayObject* dates, int& rowIndex)
         EnsureCapacity(dates, rowIndex + (y1 - y0 - 1));
         const std::vector<TDataArrayObject*> list = columns();
         d = dates->GetFirstValueList();
+        m_filledSteps += y1 - y0 - 1;
         for (int y = y0 + 1; y <= y1; ++y) {
             d->SetValue(rowIndex, period::DayNumber(y, 12, 31) + endOfDay);
             if (y < y1) {

@@ -56,8 +56,12 @@ public:
     // date is a slip of the pen (a year 9999), not a pause in the record.
     static constexpr int kMaxGapYears = 200;
     // Why a row dated `date` cannot follow one dated `previous`: dates must
-    // increase, by at most kMaxGapYears. Empty when it can.
-    static QString DateStepProblem(double previous, double date);
+    // increase, by at most kMaxGapYears, and the steps FillGaps fills in one
+    // read may add up to at most kMaxGapYears of the period type. Empty when
+    // it can.
+    QString DateStepProblem(double previous, double date) const;
+    // The steps FillGaps would fill between rows dated `before` and `after`.
+    long long MissingSteps(double before, double after) const;
 
     // Reports progress at multiples of the step, and always at 0 and 100;
     // a repeated percent other than 0 and 100 is dropped.
@@ -131,6 +135,8 @@ protected:
     TFileManager* m_fileManager;
     TProgressCallback m_progress;
     int m_seriesCount = 0;
+    // The steps FillGaps has filled since the first row of the current read.
+    long long m_filledSteps = 0;
 };
 
 } // namespace qy

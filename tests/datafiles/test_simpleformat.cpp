@@ -225,13 +225,14 @@ TEST_F(SimpleFormatTest, DatesThatJumpAreRefusedQuickly)
     {
         const char* name;
         const char* header; // the header and the first data line, a good one
-        QByteArray second;  // the next line
+        QByteArray more;    // the lines after it; a refused line is the last
         bool loads;
-        QString message;    // the text after the line itself
+        QString message;    // the text after the refused line itself
         int rows;
     };
     const char* hourly = "DateTime,Temp\n1982-01-01T13:00:00Z,3.5\n";
     const char* daily = "Date,Rain\n01/01/1982,3.5\n";
+    const int to2100 = static_cast<int>(period::DayNumber(2100, 12, 31) - period::DayNumber(1982, 1, 1)) + 1;
     const Case cases[] = {
         {"an hour going backwards", hourly, "1982-01-01T12:00:00Z,1", false,
          "The date 01/01/1982 does not come after the date 01/01/1982 of the line before.", 1},
@@ -243,6 +244,9 @@ TEST_F(SimpleFormatTest, DatesThatJumpAreRefusedQuickly)
          "The date 31/12/1981 does not come after the date 01/01/1982 of the line before.", 1},
         {"a day in the year 9999", daily, "31/12/9999,1", false,
          "The date 31/12/9999 is more than 200 years after the date 01/01/1982 of the line before.", 1},
+        // Gaps each shorter than 200 years, adding up to more.
+        {"gaps adding up past two hundred years", daily, "31/12/2100,1\n31/12/2200,1", false,
+         "With the date 31/12/2200 the gaps of the file would add up to more than 200 years.", to2100},
         // The longest gap allowed is filled day by day.
         {"a gap of two hundred years", daily, "31/12/2181,1", true, QString(),
          static_cast<int>(period::DayNumber(2181, 12, 31) - period::DayNumber(1982, 1, 1)) + 1},
@@ -251,21 +255,25 @@ TEST_F(SimpleFormatTest, DatesThatJumpAreRefusedQuickly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TReporterScope scope;
-        auto node = Node(WriteBytes(QStringLiteral("jump.sim"), c.header + c.second + "\n"));
+        auto node = Node(WriteBytes(QStringLiteral("jump.sim"), c.header + c.more + "\n"));
+        QElapsedTimer timer;
+        timer.start();
         EXPECT_EQ(node->LoadFromFile(), c.loads);
+        EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_FALSE(manager.IsLoading());
         if (c.loads) {
             EXPECT_TRUE(scope.reporter->messages.isEmpty());
         } else {
+            const QList<QByteArray> lines = c.more.split('\n');
             ASSERT_EQ(scope.reporter->messages.size(), 1);
-            EXPECT_EQ(scope.reporter->messages.first(), "There was an error reading the line 3\n" +
-                                                            QString::fromLatin1(c.second) + "\n" + c.message +
-                                                            "\nData import is cancelled");
+            EXPECT_EQ(scope.reporter->messages.first(),
+                      QStringLiteral("There was an error reading the line %1\n").arg(lines.size() + 2) +
+                          QString::fromLatin1(lines.last()) + "\n" + c.message + "\nData import is cancelled");
         }
         const std::vector<double> first = Column(*node, 0);
         ASSERT_EQ(static_cast<int>(first.size()), c.rows);
         EXPECT_EQ(first.front(), 3.5);
-        EXPECT_EQ(first.back(), c.loads ? 1 : 3.5);
+        EXPECT_EQ(first.back(), c.rows > 1 ? 1 : 3.5);
         EXPECT_EQ(Dates(*node).size(), first.size());
     }
 }

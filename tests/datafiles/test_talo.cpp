@@ -224,6 +224,28 @@ TEST_F(TaloTest, BrokenDataLinesAreRefusedQuickly)
     }
 }
 
+// Gaps each within bounds may not add up to more than 200 years of days.
+TEST_F(TaloTest, GapsAddingUpPastTwoHundredYearsAreRefused)
+{
+    const QString last = TaloLine(2290, 1, 1, 22);
+    const QString path = Write(QStringLiteral("gaps.txt"),
+                               {TaloLine(2001, 1, 1, 20), TaloLine(2150, 1, 1, 21), last});
+    test::TReporterScope scope;
+    auto node = std::make_unique<TCustomDataFileTreeObject>(&manager, nullptr, path);
+    EXPECT_FALSE(node->LoadFromFile());
+    EXPECT_FALSE(manager.IsLoading());
+    ASSERT_EQ(scope.reporter->messages.size(), 1);
+    EXPECT_EQ(scope.reporter->messages.first(),
+              "There was an error reading the line 7\n" + last +
+                  "\nWith the date 01/01/2290 the gaps of the file would add up to more than 200 years."
+                  "\nData import is cancelled");
+    const std::vector<double> first = Column(*node, 0);
+    ASSERT_EQ(static_cast<double>(first.size()),
+              period::DayNumber(2150, 1, 1) - period::DayNumber(2001, 1, 1) + 1);
+    EXPECT_EQ(first.front(), 20);
+    EXPECT_EQ(first.back(), 21);
+}
+
 TEST_F(TaloTest, LoadStatesIdsAndColours)
 {
     const QString path =
