@@ -2,11 +2,14 @@
 
 #include "core/Tools.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <freexl.h>
 #include <pugixml.hpp>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+
+#include <algorithm>
 
 namespace qy {
 
@@ -108,8 +111,13 @@ class TXlsxReader : public IWorkbookReader
 public:
     std::optional<TWorkbook> Read(const QString& path, QString& error) override
     {
-        QuaZip zip(NativeFilePath(path));
-        if (!zip.open(QuaZip::mdUnzip)) {
+        // Unbuffered: the unpacker seeks before most of its small reads, and a
+        // buffered file would refill its buffer at each one, which a package
+        // with long runs of empty extra fields turns into seconds of copying.
+        QFile file(NativeFilePath(path));
+        QuaZip zip(&file);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !CentralDirectoryIsSound(file) ||
+            !zip.open(QuaZip::mdUnzip)) {
             error = QStringLiteral("The file is not a workbook package.");
             return std::nullopt;
         }
@@ -167,6 +175,63 @@ public:
     }
 
 private:
+    static quint64 Little(const QByteArray& bytes, qint64 at, int size)
+    {
+        quint64 v = 0;
+        for (int k = size - 1; k >= 0; --k)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+        return v;
+    }
+
+    // Whether the package's directory of parts holds together: each entry
+    // where the one before ends, its names and fields inside the directory.
+    // The unpacker trusts the lengths an entry claims and steps through a
+    // claimed field four bytes at a time, reading again at each step, so a
+    // small file with made-up lengths would keep it busy for seconds.
+    static bool CentralDirectoryIsSound(QFile& file)
+    {
+        const qint64 size = file.size();
+        const qint64 tailSize = std::min<qint64>(size, 22 + 65535 + 20);
+        if (tailSize < 22 || !file.seek(size - tailSize))
+            return false;
+        const QByteArray tail = file.read(tailSize);
+        const qint64 end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+        if (tail.size() != tailSize || end < 0 || end + 22 > tail.size())
+            return false;
+        quint64 entries = Little(tail, end + 10, 2);
+        quint64 directorySize = Little(tail, end + 12, 4);
+        qint64 directoryEnd = size - tailSize + end; // where the directory ends in the file
+        if (end >= 20 && tail.mid(end - 20, 4) == QByteArrayLiteral("PK\x06\x07")) {
+            // A large package: the counts are in the record the locator points to.
+            const qint64 record = static_cast<qint64>(std::min<quint64>(Little(tail, end - 12, 8), size));
+            if (!file.seek(record))
+                return false;
+            const QByteArray bytes = file.read(56);
+            if (bytes.size() != 56 || !bytes.startsWith(QByteArrayLiteral("PK\x06\x06")))
+                return false;
+            entries = Little(bytes, 32, 8);
+            directorySize = Little(bytes, 40, 8);
+            directoryEnd = record;
+        }
+        if (directorySize > static_cast<quint64>(directoryEnd) || entries > directorySize / 46 ||
+            !file.seek(directoryEnd - static_cast<qint64>(directorySize)))
+            return false;
+        const QByteArray directory = file.read(static_cast<qint64>(directorySize));
+        if (directory.size() != static_cast<qint64>(directorySize))
+            return false;
+        qint64 at = 0;
+        // A count one too high is an old writer's slip the unpacker survives.
+        for (quint64 e = 0; e < entries && at < directory.size(); ++e) {
+            if (at + 46 > directory.size() || directory.mid(at, 4) != QByteArrayLiteral("PK\x01\x02"))
+                return false;
+            at += 46 + static_cast<qint64>(Little(directory, at + 28, 2) + Little(directory, at + 30, 2) +
+                                           Little(directory, at + 32, 2));
+            if (at > directory.size())
+                return false;
+        }
+        return file.seek(0);
+    }
+
     // Reads one part of the package into an XML document.
     static bool Part(QuaZip& zip, const QString& name, pugi::xml_document& xml, QString& error)
     {

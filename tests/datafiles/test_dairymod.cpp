@@ -173,3 +173,108 @@ TEST(Workbook, PackageCellsAndBounds)
     EXPECT_FALSE(CreateWorkbookReader(bomb)->Read(bomb, error));
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
 }
+
+namespace {
+void PutLittle(QByteArray& bytes, qsizetype at, quint64 v, int size)
+{
+    for (int k = 0; k < size; ++k, v >>= 8)
+        bytes[at + k] = static_cast<char>(v & 0xff);
+}
+quint64 GetLittle(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 v = 0;
+    for (int k = size - 1; k >= 0; --k)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+}
+} // namespace
+
+// The directory of a package's parts is checked before it is unpacked: an
+// entry claiming names or fields past the directory's end, or more entries
+// than the directory holds, is refused at once (the unpacker would step
+// through a made-up field of 64 KB four bytes at a time); the same package
+// in the large-package form is read.
+TEST(Workbook, PackagesWithBrokenDirectoriesAreRefusedQuickly)
+{
+    QFile good(test::Fixture(QStringLiteral("dairymod.xlsx")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray workbook = good.readAll();
+    const qsizetype end = workbook.lastIndexOf("PK\x05\x06");
+    ASSERT_GT(end, 0);
+    const qsizetype directory = end - static_cast<qsizetype>(GetLittle(workbook, end + 12, 4));
+    const qsizetype second = directory + 46 + static_cast<qsizetype>(GetLittle(workbook, directory + 28, 2));
+    ASSERT_EQ(workbook.mid(second, 4), QByteArray("PK\x01\x02"));
+
+    auto withField = [&](qsizetype entry, int field, quint64 value) {
+        QByteArray bytes = workbook;
+        PutLittle(bytes, entry + field, value, 2);
+        return bytes;
+    };
+    auto withCount = [&](quint64 count) {
+        QByteArray bytes = workbook;
+        PutLittle(bytes, end + 8, count, 2);
+        PutLittle(bytes, end + 10, count, 2);
+        return bytes;
+    };
+    const quint64 entries = GetLittle(workbook, end + 10, 2);
+    // The large-package form: a record with the counts, its locator, and the
+    // end record's counts at their markers.
+    QByteArray large = workbook.left(end);
+    QByteArray record(56, '\0');
+    record.replace(0, 4, "PK\x06\x06");
+    PutLittle(record, 4, 44, 8);
+    PutLittle(record, 12, 45, 2);
+    PutLittle(record, 14, 45, 2);
+    PutLittle(record, 24, GetLittle(workbook, end + 8, 2), 8);
+    PutLittle(record, 32, GetLittle(workbook, end + 10, 2), 8);
+    PutLittle(record, 40, GetLittle(workbook, end + 12, 4), 8);
+    PutLittle(record, 48, GetLittle(workbook, end + 16, 4), 8);
+    QByteArray locator(20, '\0');
+    locator.replace(0, 4, "PK\x06\x07");
+    PutLittle(locator, 8, static_cast<quint64>(end), 8);
+    PutLittle(locator, 16, 1, 4);
+    QByteArray tail = workbook.mid(end);
+    PutLittle(tail, 8, 0xffff, 2);
+    PutLittle(tail, 10, 0xffff, 2);
+    PutLittle(tail, 12, 0xffffffff, 4);
+    PutLittle(tail, 16, 0xffffffff, 4);
+    large += record + locator + tail;
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"the package as it is", workbook, true},
+        {"a long extra field in the first entry", withField(directory, 30, 0xffff), false},
+        {"a long extra field in the second entry", withField(second, 30, 0xff00), false},
+        {"a long comment", withField(second, 32, 0xffff), false},
+        {"a long name", withField(directory, 28, 0xffff), false},
+        {"more entries than the directory could hold", withCount(0xfff0), false},
+        {"a count one too high", withCount(entries + 1), true},
+        {"the large-package form", large, true},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("package.xlsx"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<TWorkbook> book = CreateWorkbookReader(path)->Read(path, error);
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(book.has_value(), c.reads) << error.toStdString();
+        if (c.reads) {
+            ASSERT_EQ(book->sheets.size(), 2u);
+            EXPECT_EQ(book->sheets[1].Cell(4, 3), QStringLiteral("1.5"));
+        } else {
+            EXPECT_EQ(error, QStringLiteral("The file is not a workbook package."));
+        }
+    }
+}
