@@ -133,6 +133,14 @@ public:
     void RemoveNormalProject();
     void RemoveVerificationProject();
     void ReloadLastProject();
+    // Asks the main window's project dialog for the new project's texts; when
+    // the user confirms, a new, unsaved project (normal or verification)
+    // becomes current with those texts and the workspace shows it. Nothing
+    // without a main window or when the dialog is cancelled.
+    void CreateNewProject(bool verification);
+    // The project dialog over the current project's texts; confirmed texts
+    // are written back and the views refreshed. Nothing without a current project.
+    void EditProjectSettings();
     // Removes the entries the user chooses from one folder: 0 climate data,
     // 1 imported data, 2 soils, 3 crops, 4 tillage, 5 irrigation, 6
     // pesticides, 7 phosphorus, 8 nitrates, 9 model options, 10 ring tanks,

@@ -3,6 +3,7 @@
 
 #include "ProgramManager.h"
 
+#include "core/CaptionTreeObjects.h"
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
 #include "core/Tools.h"
@@ -236,6 +237,80 @@ void TProgramManager::SetDefaultTextEditor(const QString& path)
             m_fileManager->SetTextEditor(path);
     } catch (...) {
         ReportFailure(QStringLiteral("SetDefaultTextEditor"));
+    }
+}
+
+// ---- New projects and their settings -------------------------------------------------------------
+
+namespace {
+TProjectDetails DetailsOf(const TQuillabyProject& project)
+{
+    TProjectDetails details;
+    if (TTextTreeObject* node = project.GetNameNode())
+        details.name = node->GetText();
+    if (TTextTreeObject* node = project.GetCompanyNameNode())
+        details.company = node->GetText();
+    if (TTextTreeObject* node = project.GetContactDetailsNode())
+        details.website = node->GetText();
+    return details;
+}
+
+void GiveDetails(TQuillabyProject& project, const TProjectDetails& details)
+{
+    if (TTextTreeObject* node = project.GetNameNode())
+        node->SetText(details.name);
+    if (TTextTreeObject* node = project.GetCompanyNameNode())
+        node->SetText(details.company);
+    if (TTextTreeObject* node = project.GetContactDetailsNode())
+        node->SetText(details.website);
+}
+} // namespace
+
+void TProgramManager::CreateNewProject(bool verification)
+{
+    try {
+        if (!m_mainWindow)
+            return;
+        const std::optional<TProjectDetails> details =
+            m_mainWindow->AskProjectDetails(NewProjectRequest(verification));
+        if (!details)
+            return;
+        // The open project is replaced: it may be saved first, as when another is opened.
+        if (!verification && m_normalProject &&
+            ProjectPrompt().AskYesNo(QStringLiteral("Do you wish to save the current project before continuing?")))
+            SaveNormalProject();
+        m_mainWindow->SetCaption(GetTitle() + QStringLiteral(" : < NewProject1 - File has not been saved.>"));
+        if (verification)
+            InitialiseVerificationProject();
+        else
+            InitialiseNormalProject();
+        if (!m_currentProject)
+            return;
+        // Who is using the program is not known here: the project's defaults stand.
+        m_currentProject->SetCreationDetails(std::nullopt);
+        GiveDetails(*m_currentProject, *details);
+        m_mainWindow->ShowProjectWorkspace();
+        UpdateInputParameterForm();
+        UpdateOutput();
+    } catch (...) {
+        ReportFailure(QStringLiteral("CreateNewProject"));
+    }
+}
+
+void TProgramManager::EditProjectSettings()
+{
+    try {
+        if (!m_currentProject || !m_mainWindow)
+            return;
+        const std::optional<TProjectDetails> details =
+            m_mainWindow->AskProjectDetails(ProjectSettingsRequest(DetailsOf(*m_currentProject)));
+        if (!details || !m_currentProject)
+            return;
+        GiveDetails(*m_currentProject, *details);
+        UpdateInputParameterForm();
+        UpdateOutput();
+    } catch (...) {
+        ReportFailure(QStringLiteral("EditProjectSettings"));
     }
 }
 

@@ -11,6 +11,8 @@
 // last sensitivity set-up) are made through creators those subsystems
 // install.
 
+#include "project/ProjectDetails.h"
+
 #include <QString>
 #include <functional>
 #include <map>
@@ -277,6 +279,12 @@ public:
     virtual void RepaintInputPage(int /*page*/) {}
     // The caption bar shows a changed status or progress.
     virtual void RepaintCaptionBar() {}
+    // The project dialog, modal: the texts the user confirmed, none when
+    // the dialog was cancelled.
+    virtual std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& /*request*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // ---- Project entries of later subsystems ---------------------------------------------

@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 
+#include "core/CaptionTreeObjects.h"
 #include "core/IniFile.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
@@ -83,9 +84,18 @@ struct TestWindow : IMainWindow
         reloadEnabled = enabled;
         reloadCaption = text;
     }
+    void ShowProjectWorkspace() override { ++workspaces; }
+    // The project dialog: records what it was asked, then answers as told.
+    std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& request) override
+    {
+        requests.push_back(request);
+        return answer;
+    }
     QString caption, reloadCaption;
     bool autoload = true, reloadEnabled = false;
-    int startPanels = 0;
+    int startPanels = 0, workspaces = 0;
+    std::vector<TProjectDetailsRequest> requests;
+    std::optional<TProjectDetails> answer;
 };
 
 const char* const kMinimalProject = "<Project><Name>Trial</Name></Project>";
@@ -214,6 +224,75 @@ TEST_F(ProgramManagerProjectsTest, MissingProjectFileChangesNothing)
     EXPECT_EQ(pm.GetCurrentProject(), before);
     EXPECT_EQ(window.caption, caption);
     EXPECT_FALSE(pm.IsLoading());
+}
+
+TEST_F(ProgramManagerProjectsTest, NewProjectTakesTheDialogsTextsAndSettingsWriteThemBack)
+{
+    TestWindow window;
+    TProgramManager pm(Options(&window));
+
+    // Cancelled: nothing is created and nothing asked.
+    pm.CreateNewProject(false);
+    ASSERT_EQ(window.requests.size(), 1u);
+    EXPECT_EQ(window.requests[0].details.name, "My Island Home");
+    EXPECT_TRUE(window.requests[0].details.company.isEmpty());
+    EXPECT_EQ(window.requests[0].createButtonText, "Create Project");
+    EXPECT_FALSE(window.requests[0].validation);
+    EXPECT_EQ(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(window.workspaces, 0);
+
+    // Confirmed: an unsaved project with the three texts is current and shown.
+    window.answer = TProjectDetails{"Kerrow Downs", "Tarn Farming", "www.tarn.example"};
+    pm.CreateNewProject(false);
+    TQuillabyProject* project = pm.GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project, pm.GetNormalProject());
+    EXPECT_EQ(project->GetNameNode()->GetText(), "Kerrow Downs");
+    EXPECT_EQ(project->GetCompanyNameNode()->GetText(), "Tarn Farming");
+    EXPECT_EQ(project->GetContactDetailsNode()->GetText(), "www.tarn.example");
+    EXPECT_FALSE(QFileInfo::exists(project->ExpandPath(project->GetFileName())));
+    EXPECT_EQ(project->GetCreatedBy(), "Unknown Author");
+    EXPECT_EQ(window.workspaces, 1);
+    EXPECT_EQ(window.caption, pm.GetTitle() + " : < NewProject1 - File has not been saved.>");
+
+    // The settings dialog starts from the project's texts; its answer is stored.
+    window.answer = TProjectDetails{"Kerrow Downs East", "", "www.tarn.example/east"};
+    pm.EditProjectSettings();
+    ASSERT_EQ(window.requests.size(), 3u);
+    EXPECT_EQ(window.requests[2].details.name, "Kerrow Downs");
+    EXPECT_EQ(window.requests[2].details.website, "www.tarn.example");
+    EXPECT_EQ(window.requests[2].createButtonText, "Update Settings");
+    EXPECT_EQ(project->GetNameNode()->GetText(), "Kerrow Downs East");
+    EXPECT_TRUE(project->GetCompanyNameNode()->GetText().isEmpty());
+
+    // Another new project replaces this one after offering to save it.
+    window.answer = TProjectDetails{"Second", "", ""};
+    pm.CreateNewProject(false);
+    EXPECT_EQ(prompt->questions, QStringList{"Do you wish to save the current project before continuing?"});
+    EXPECT_EQ(pm.GetCurrentProject()->GetNameNode()->GetText(), "Second");
+
+    // A verification project goes to its own slot, in the verification look.
+    pm.CreateNewProject(true);
+    EXPECT_TRUE(window.requests.back().validation);
+    EXPECT_TRUE(pm.IsVerificationProjectCurrent());
+    EXPECT_EQ(pm.GetNormalProject()->GetNameNode()->GetText(), "Second");
+}
+
+TEST_F(ProgramManagerProjectsTest, ProjectDialogWithoutAProjectOrAWindowDoesNothing)
+{
+    TestWindow window;
+    TProgramManager pm(Options(&window));
+    pm.EditProjectSettings();
+    EXPECT_TRUE(window.requests.empty());
+
+    TProgramManager headless(Options(nullptr));
+    headless.CreateNewProject(false);
+    EXPECT_EQ(headless.GetCurrentProject(), nullptr);
+
+    EXPECT_EQ(ProjectDetailsTitle(true), "Setup Validation Project");
+    EXPECT_EQ(ProjectDetailsTitle(false), "Project Setup");
+    EXPECT_FALSE(CanConfirmProjectDetails({"  ", "Tarn", ""}));
+    EXPECT_TRUE(CanConfirmProjectDetails(NewProjectRequest(false).details));
 }
 
 TEST_F(ProgramManagerProjectsTest, SaveAndSaveAs)
