@@ -205,4 +205,24 @@ int InputFilterFormHeight(int titleHeight, int rowsHeight, int mainWindowHeight)
     return std::min(titleHeight + rowsHeight + 6, mainWindowHeight);
 }
 
+QString HelpFilePath(const QString& rootDirectory)
+{
+    return QDir(rootDirectory).filePath(QStringLiteral("Help/Quillaby.html"));
+}
+
+QUrl HelpTopicUrl(const QString& rootDirectory, int topic)
+{
+    QUrl url = QUrl::fromLocalFile(QDir(rootDirectory).absoluteFilePath(QStringLiteral("Help/Quillaby.html")));
+    if (topic > 0)
+        url.setFragment(QStringLiteral("topic-") + QString::number(topic));
+    return url;
+}
+
+QString ExperimentalCurveNumberWarning()
+{
+    return QStringLiteral("WARNING! It is NOT recomended that you use the Experimental Curve Number Function - "
+                          "You currently have this option turned on. Are you sure you wish to continue using "
+                          "this Function??");
+}
+
 } // namespace qy

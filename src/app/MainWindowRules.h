@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <array>
 
 class QSettings;
@@ -140,6 +141,16 @@ QString InstallationDirectoryQuestion(const QString& startDirectory, const QStri
 bool StartupCheckPasses(const QString& directory, const QStringList& programFileNames);
 // The error shown when the check fails; the program then ends.
 QString StartupCheckFailedText();
+
+// The program's help file: "Help/Quillaby.html" in the root directory (an
+// HTML file, which every desktop opens; its topics are anchors "topic-N").
+QString HelpFilePath(const QString& rootDirectory);
+// The address that opens the help file at a topic; 0 opens its start.
+QUrl HelpTopicUrl(const QString& rootDirectory, int topic);
+
+// The question that confirms the experimental curve-number function (asked
+// at start-up and when it is turned on; only Yes keeps it on).
+QString ExperimentalCurveNumberWarning();
 
 // The height of the input filter form: the title bar, the rows shown and 6
 // pixels, at most the main window's height.

@@ -3,6 +3,7 @@
 #include "app/AnalysisPages.h"
 #include "CaptionBar.h"
 #include "InputFilterForm.h"
+#include "NewProjectDialog.h"
 #include "OutputPage.h"
 #include "ProgressDialog.h"
 
@@ -24,7 +25,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,13 +36,21 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabBar>
+#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+// The output tabs' pictures are resources of this library.
+static void InitialiseTabImages()
+{
+    Q_INIT_RESOURCE(OutputTabs);
+}
 
 namespace qy {
 
@@ -53,10 +64,17 @@ constexpr int kInputPanelWidth = 380;
 // The active output form must be wider than this for the logo to show.
 constexpr int kLogoMinimumFormWidth = 830;
 
-// The output tabs' captions (the tabs carry no pictures here).
-constexpr const char* kOutputTabCaptions[kOutputTabCount] = {
-    "Report", "Time-series", "Water balance", "Monthly statistics", "Probabilities", "Scatter plots",
-    "Sensitivity", "Batch"};
+// The output tabs: a picture each, and the name screen readers give the tab.
+struct TOutputTabLook
+{
+    const char* caption;
+    const char* image;
+};
+constexpr TOutputTabLook kOutputTabs[kOutputTabCount] = {
+    {"Report", ":/tabs/report.svg"},          {"Time-series", ":/tabs/time-series.svg"},
+    {"Water balance", ":/tabs/water-balance.svg"}, {"Monthly statistics", ":/tabs/monthly.svg"},
+    {"Probabilities", ":/tabs/probability.svg"}, {"Scatter plots", ":/tabs/scatter.svg"},
+    {"Sensitivity", ":/tabs/sensitivity.svg"}, {"Batch", ":/tabs/batch.svg"}};
 
 // The filter bars' colours (0x00BBGGRR) per input page; the Database page has none.
 constexpr TColor kFilterColours[kInputPageCount] = {0xFF8000, 0, 0x008000, 0xFF00FF, 0xFF8080};
@@ -97,6 +115,8 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("MainForm"));
+    m_formCreationOrder << QStringLiteral("T_MainForm");
+    InitialiseTabImages();
     m_rootDirectory = m_options.rootDirectory.isEmpty() ? QDir::currentPath() : m_options.rootDirectory;
     resize(Scaled(this, kDesignWidth), Scaled(this, kDesignHeight));
     try {
@@ -119,9 +139,6 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         BuildMenus();
         BuildStartPanel();
         BuildWorkArea();
-
-        m_progress = new T_ProgressDialog(this);
-        m_progress->hide();
 
         // The program manager: its first use builds it, with this window as
         // its main window and the engine's notices queued to this thread.
@@ -151,11 +168,11 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         m_program = qy::GetProgramManager();
         m_captionBar->SetProgramManager(m_program);
         m_captionBar->OutputSize = [this] { return m_outputPanel ? m_outputPanel->size() : QSize(); };
-        if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager()))
-            sensitivity->SetProgressObserver(m_progress);
         if (auto* pages = dynamic_cast<TAnalysisPages*>(m_program->GetAnalysisManager()))
             pages->OnRefresh = [this, pages] {
-                m_analysisForm->SetCaption(TAnalysisPages::AnalysisCaption(pages->GetCurrentAnalysisIndex()));
+                if (m_analysisForm)
+                    m_analysisForm->SetCaption(
+                        TAnalysisPages::AnalysisCaption(pages->GetCurrentAnalysisIndex()));
             };
         if (TFileHistory* history = m_program->GetFileHistory() ? m_program->GetFileHistory()->GetRecentFiles()
                                                                 : nullptr)
@@ -165,11 +182,7 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         m_normalWidth = width();
         m_normalHeight = height();
         UpdateOptionsFromRegistry();
-
-        m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
-        m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
-        m_inputFilter->MaximumHeight = [this] { return height(); };
-        m_inputFilter->hide();
+        CreateForms();
 
         m_timer1.setSingleShot(true);
         m_timer1.setInterval(500);
@@ -217,6 +230,13 @@ void T_MainForm::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     m_fileMenu = file;
+    QAction* newProject = file->addAction(QStringLiteral("&New Project"));
+    newProject->setObjectName(QStringLiteral("aNewProject"));
+    newProject->setStatusTip(QStringLiteral("Create a new Quillaby project"));
+    connect(newProject, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->CreateNewProject(false);
+    });
     QAction* open = file->addAction(QStringLiteral("&Open Project..."));
     open->setShortcut(QKeySequence::Open);
     open->setStatusTip(QStringLiteral("Open an existing Quillaby project"));
@@ -240,11 +260,27 @@ void T_MainForm::BuildMenus()
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* settings = edit->addAction(QStringLiteral("Edit Project Settings"));
+    settings->setObjectName(QStringLiteral("aEditProjectSettings"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    settings->setStatusTip(QStringLiteral("Change the name, company and web site of the project"));
+    connect(settings, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->EditProjectSettings();
+    });
+
+    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
     m_autoload = optionsMenu->addAction(QStringLiteral("Autoload Last Project at Startup"));
     m_autoload->setCheckable(true);
     m_autoload->setChecked(true);
-    m_treatMissingAsZeros = optionsMenu->addAction(QStringLiteral("Treat Missing As Zeros"));
+    QAction* curveNumber = optionsMenu->addAction(QStringLiteral("Force (Experimental) Halvorn CN Fn"));
+    curveNumber->setObjectName(QStringLiteral("aChangeForce2011CN"));
+    curveNumber->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
+    curveNumber->setCheckable(true);
+    connect(curveNumber, &QAction::triggered, this, [this] { ChangeForce2011CurveNoFn(); });
+    m_treatMissingAsZeros = optionsMenu->addAction(QStringLiteral("Treat missing simulated values as zero"));
+    m_treatMissingAsZeros->setObjectName(QStringLiteral("aTreatMissingAsZeros"));
     m_treatMissingAsZeros->setCheckable(true);
     connect(m_treatMissingAsZeros, &QAction::toggled, this, [this](bool on) {
         if (m_program) {
@@ -252,6 +288,12 @@ void T_MainForm::BuildMenus()
             m_program->UpdateOutput();
         }
     });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* helpNow = help->addAction(QStringLiteral("Get Help Now!"));
+    helpNow->setObjectName(QStringLiteral("aWelcomeToQuillaby"));
+    helpNow->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpNow, &QAction::triggered, this, [this] { ShowHelpContext(0); });
 }
 
 void T_MainForm::BuildStartPanel()
@@ -274,8 +316,11 @@ void T_MainForm::BuildStartPanel()
     layout->addWidget(new QLabel(QStringLiteral("No Projects are currently open..."), box));
     layout->addWidget(new QLabel(QStringLiteral("You will need to do one of the following..."), box));
     auto* create = new QPushButton(QStringLiteral("Create a &New Quillaby Project"), box);
-    create->setEnabled(false);
-    create->setToolTip(QStringLiteral("Creating projects is not available in this version"));
+    create->setObjectName(QStringLiteral("ToolbarButton971"));
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (m_program)
+            m_program->CreateNewProject(false);
+    });
     auto* open = new QPushButton(QStringLiteral("Open an existing Quillaby Project"), box);
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
@@ -351,10 +396,13 @@ void T_MainForm::BuildWorkArea()
     auto* outputRow = new QHBoxLayout;
     m_outputTabs = new QTabBar(body);
     m_outputTabs->setExpanding(false);
+    m_outputTabs->setIconSize(QSize(Scaled(this, 24), Scaled(this, 24)));
     m_outputTabs->setMouseTracking(true);
     m_outputTabs->installEventFilter(this);
     for (int tab = 0; tab < kOutputTabCount; ++tab) {
-        m_outputTabs->addTab(QString::fromLatin1(kOutputTabCaptions[tab]));
+        // A picture only: the tab's name is its tooltip and the page's own caption.
+        m_outputTabs->addTab(QIcon(QString::fromLatin1(kOutputTabs[tab].image)), QString());
+        m_outputTabs->setAccessibleTabName(tab, QString::fromLatin1(kOutputTabs[tab].caption));
         m_outputTabs->setTabToolTip(tab, Tooltip(OutputTabHint(tab)));
     }
     m_outputTabs->setCurrentIndex(1);
@@ -368,20 +416,37 @@ void T_MainForm::BuildWorkArea()
     m_outputPanel->installEventFilter(this);
     bodyLayout->addWidget(m_outputPanel, 1);
 
-    m_reportForm = new TOutputPage(QStringLiteral("Report"), m_outputPanel);
-    m_analysisForm = new TOutputPage(TAnalysisPages::AnalysisCaption(0), m_outputPanel);
-    m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
-    m_batchForm = new TOutputPage(QStringLiteral("Batch Processes"), m_outputPanel);
-    for (QWidget* form : {static_cast<QWidget*>(m_reportForm), static_cast<QWidget*>(m_analysisForm),
-                          static_cast<QWidget*>(m_sensitivityForm), static_cast<QWidget*>(m_batchForm)})
-        form->hide();
-
     m_splitter->addWidget(m_inputPanel);
     m_splitter->addWidget(body);
     m_splitter->setStretchFactor(1, 1);
     m_inputPanelWidth = Scaled(this, kInputPanelWidth);
     m_splitter->setSizes({m_inputPanelWidth, Scaled(this, kDesignWidth - kInputPanelWidth)});
     m_body->addWidget(m_workArea);
+}
+
+void T_MainForm::CreateForms()
+{
+    // The program's forms in their fixed order after the window itself.
+    auto created = [this](QWidget* form, const char* name) {
+        form->hide();
+        m_formCreationOrder << QString::fromLatin1(name);
+    };
+    m_reportForm = new TOutputPage(QStringLiteral("Report"), m_outputPanel);
+    created(m_reportForm, "T_ReportForm");
+    m_analysisForm = new TOutputPage(TAnalysisPages::AnalysisCaption(0), m_outputPanel);
+    created(m_analysisForm, "T_VelloraForm");
+    m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
+    created(m_sensitivityForm, "T_SensitivityAnalysisForm");
+    m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
+    m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
+    m_inputFilter->MaximumHeight = [this] { return height(); };
+    created(m_inputFilter, "T_InputFilterForm");
+    m_batchForm = new TOutputPage(QStringLiteral("Batch Processes"), m_outputPanel);
+    created(m_batchForm, "T_BatchProcessWizard");
+    m_progress = new T_ProgressDialog(this);
+    created(m_progress, "T_ProgressDialog");
+    if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager()))
+        sensitivity->SetProgressObserver(m_progress);
 }
 
 TTreeFilterTool* T_MainForm::CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel)
@@ -462,14 +527,17 @@ void T_MainForm::UpdateOptionsFromRegistry()
         else if (o.windowState == TMainWindowOptions::Minimised)
             setWindowState(windowState() | Qt::WindowMinimized);
         // Applied once the window is laid out (when it is first shown).
-        if (Settings().contains(QStringLiteral("Main/InputPanelWidth")) && o.inputPanelWidth > 0)
+        if (Settings().contains(QStringLiteral("Main/InputPanelWidth")) && o.inputPanelWidth > 0) {
             m_inputPanelWidth = o.inputPanelWidth;
+            m_inputPanelWidthSaved = true;
+        }
         m_autoload->setChecked(o.autoloadLastProject);
         if (m_program) {
             m_program->SetForce2011CurveNoFn(o.force2011CurveNoFn);
             const QSignalBlocker block(m_treatMissingAsZeros);
             m_treatMissingAsZeros->setChecked(o.treatMissingAsZeros);
             m_program->SetTreatMissingAsZeros(m_treatMissingAsZeros->isChecked());
+            CheckExperimentalCurveNumberFunction();
         }
     } catch (...) {
         ReportError(QStringLiteral("UpdateOptionsFromRegistry"));
@@ -627,6 +695,16 @@ void T_MainForm::ShowProjectWorkspace()
     }
 }
 
+std::optional<TProjectDetails> T_MainForm::AskProjectDetails(const TProjectDetailsRequest& request)
+{
+    T_NewProjectDialog dialog(m_rootDirectory, this);
+    dialog.Load(request);
+    dialog.ShowHelp = [this](int topic) { ShowHelpContext(topic); };
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetAccepted())
+        return std::nullopt;
+    return dialog.Details();
+}
+
 void T_MainForm::ShowStartPanel()
 {
     m_body->setCurrentWidget(m_startPanel);
@@ -756,9 +834,30 @@ void T_MainForm::ConnectInputPage(int page)
         bar->ConnectTreeObjects();
         if (page == 0 && project->GetSimulationsFolder())
             project->GetSimulationsFolder()->UpdateVisibility();
+        FitTreeToNames(page);
     } catch (...) {
         ReportError(QStringLiteral("ConnectInputPage"));
     }
+}
+
+void T_MainForm::FitTreeToNames(int page)
+{
+    TTreeView* tree = GetInputTree(page);
+    if (!tree)
+        return;
+    // The names column is as wide as its longest name, never narrower than its design width.
+    const int designWidth = Scaled(this, 280);
+    tree->resizeColumnToContents(0);
+    if (tree->columnWidth(0) < designWidth)
+        tree->setColumnWidth(0, designWidth);
+    if (page != 0 || m_inputPanelWidthSaved || m_inputPanelFitted || !m_splitter->isVisible())
+        return;
+    m_inputPanelFitted = true;
+    const int needed = tree->columnWidth(0) + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    const int total = m_splitter->width();
+    const int panel = qBound(Scaled(this, kInputPanelWidth), needed, qMax(Scaled(this, kInputPanelWidth), total * 45 / 100));
+    m_inputPanelWidth = panel;
+    m_splitter->setSizes({panel, qMax(0, total - panel)});
 }
 
 void T_MainForm::RepaintInputPage(int page)
@@ -808,7 +907,7 @@ void T_MainForm::CalculationProgress(int id, int percent)
             manager->SetCaption(QStringLiteral("Simulating ") + simulation->GetColumnText(0));
             m_program->SetCalculationProgress(percent);
         }
-        if (m_progress->isVisible())
+        if (m_progress && m_progress->isVisible())
             m_progress->SetPercent(percent);
     } catch (...) {
         ReportError(QStringLiteral("CalculationProgress"));
@@ -821,7 +920,7 @@ void T_MainForm::SimulationsFinished()
         if (!m_program)
             return;
         m_program->RepaintActivePageTree();
-        if (m_progress->isVisible())
+        if (m_progress && m_progress->isVisible())
             m_progress->SetPercent(0);
         m_captionBar->update();
     } catch (...) {
@@ -836,9 +935,82 @@ void T_MainForm::CalculationRunning(bool running)
     m_program->SetCalculationRunning(running);
     if (!running) {
         m_program->SetCalculationProgress(0);
-        if (m_progress->isVisible())
+        if (m_progress && m_progress->isVisible())
             m_progress->SetPercent(0);
     }
+}
+
+// ---- Help and options ----------------------------------------------------------------------------
+
+void T_MainForm::ShowHelpContext(int topic)
+{
+    try {
+        const QString path = HelpFilePath(m_rootDirectory);
+        if (!QFileInfo::exists(path)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("The help file %1 was not found.").arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        const QUrl url = HelpTopicUrl(m_rootDirectory, topic);
+        const bool opened = m_options.openUrl ? m_options.openUrl(url) : QDesktopServices::openUrl(url);
+        if (!opened)
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("The help file %1 could not be opened.")
+                                     .arg(QDir::toNativeSeparators(path)));
+    } catch (...) {
+        ReportError(QStringLiteral("ShowHelpContext"));
+    }
+}
+
+void T_MainForm::SetCaptionFromProject()
+{
+    if (!m_program)
+        return;
+    TQuillabyProject* project = m_program->GetCurrentProject();
+    setWindowTitle(project ? m_program->GetTitle() + QStringLiteral(" : <") + project->GetFileName() +
+                                 QStringLiteral(">")
+                           : m_program->GetTitle() + QStringLiteral(" - (c) 2008 Tarnwick Authority"));
+    if (QAction* action = GetAction(QStringLiteral("aChangeForce2011CN"))) {
+        const QSignalBlocker block(action);
+        action->setChecked(m_program->GetForce2011CurveNoFn());
+    }
+}
+
+void T_MainForm::CheckExperimentalCurveNumberFunction()
+{
+    try {
+        if (!m_program || !m_program->GetForce2011CurveNoFn())
+            return;
+        const bool keep = QMessageBox::question(this, windowTitle(), ExperimentalCurveNumberWarning(),
+                                                QMessageBox::Yes | QMessageBox::No,
+                                                QMessageBox::No) == QMessageBox::Yes;
+        m_program->SetForce2011CurveNoFn(keep);
+        SetCaptionFromProject();
+        if (TQuillabyProject* project = m_program->GetCurrentProject())
+            project->MarkAllSimulationsModified();
+    } catch (...) {
+        ReportError(QStringLiteral("CheckExperimentalCurveNumberFunction"));
+    }
+}
+
+void T_MainForm::ChangeForce2011CurveNoFn()
+{
+    try {
+        if (!m_program)
+            return;
+        m_program->SetForce2011CurveNoFn(!m_program->GetForce2011CurveNoFn());
+        SetCaptionFromProject();
+        if (TQuillabyProject* project = m_program->GetCurrentProject())
+            project->MarkAllSimulationsModified();
+        CheckExperimentalCurveNumberFunction();
+    } catch (...) {
+        ReportError(QStringLiteral("aChangeForce2011CNExecute"));
+    }
+}
+
+QAction* T_MainForm::GetAction(const QString& name) const
+{
+    return findChild<QAction*>(name);
 }
 
 // ---- Pages ----------------------------------------------------------------------------------------

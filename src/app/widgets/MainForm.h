@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -35,6 +36,7 @@ class QTabBar;
 class QToolButton;
 class QLabel;
 class QPushButton;
+class QUrl;
 
 namespace qy {
 
@@ -65,6 +67,8 @@ struct TMainFormOptions
     // Completes the program manager's options (managers of later
     // subsystems); called once, inside the constructor.
     std::function<void(TProgramManagerOptions&)> configure;
+    // Hands an address to the desktop (the help file); empty: QDesktopServices.
+    std::function<bool(const QUrl&)> openUrl;
 };
 
 class T_MainForm : public QMainWindow, public IMainWindow
@@ -91,6 +95,18 @@ public:
     void ConnectInputPage(int page) override;
     void RepaintInputPage(int page) override;
     void RepaintCaptionBar() override;
+    // Runs the project dialog modally.
+    std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& request) override;
+
+    // ---- Help and options ------------------------------------------------------------
+    // Opens the help file at a topic (0: its start); a missing file is reported.
+    void ShowHelpContext(int topic);
+    // While the experimental curve-number function is on, asks whether to
+    // keep it; only Yes keeps it. The caption follows the flag.
+    void CheckExperimentalCurveNumberFunction();
+    // The Tools menu's command: turns the function on or off, marks every
+    // simulation modified, then asks as above.
+    void ChangeForce2011CurveNoFn();
 
     // ---- The engine's notices (main thread) ------------------------------------------
     // A simulation's own percent.
@@ -127,6 +143,9 @@ public:
     QWidget* GetOutputPanel() const { return m_outputPanel; }
     QAction* GetAutoloadAction() const { return m_autoload; }
     QPushButton* GetReloadButton() const { return m_reload; }
+    // The window's forms in the order they were created, the window first.
+    const QStringList& GetFormCreationOrder() const { return m_formCreationOrder; }
+    QAction* GetAction(const QString& name) const;
     // How many times the second start-up stage ran.
     int GetStartupStageRuns() const { return m_startupRuns; }
     bool StartupFailed() const { return m_startupFailed; }
@@ -148,6 +167,9 @@ private:
     void BuildStartPanel();
     void BuildWorkArea();
     void BuildInputPages();
+    void CreateForms();
+    void SetCaptionFromProject();
+    void FitTreeToNames(int page);
     TTreeFilterTool* CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel);
     void Timer1Timer();
     bool FormCloseQuery();
@@ -168,6 +190,10 @@ private:
     bool m_closing = false;
     bool m_splitterPlaced = false;
     int m_inputPanelWidth = 380;
+    // A width from the settings is kept; without one the panel is widened
+    // once to the first project's simulation names.
+    bool m_inputPanelWidthSaved = false;
+    bool m_inputPanelFitted = false;
 
     TProgramManager* m_program = nullptr;
     std::shared_ptr<TQtEngineHost> m_engineHost;
@@ -211,6 +237,7 @@ private:
     T_ProgressDialog* m_progress = nullptr;
     T_InputFilterForm* m_inputFilter = nullptr;
     int m_hoveredOutputTab = -1;
+    QStringList m_formCreationOrder;
 };
 
 } // namespace qy

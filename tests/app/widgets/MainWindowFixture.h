@@ -16,9 +16,11 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace qy::test {
 
@@ -76,6 +78,10 @@ protected:
         options.rootDirectory = dir.path();
         options.settings = settings.get();
         options.projectToOpen = project;
+        options.openUrl = [this](const QUrl& url) {
+            openedUrls.push_back(url);
+            return true;
+        };
         window = std::make_unique<T_MainForm>(options);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([this] { return window->GetStartupStageRuns() == 1; }, 5000));
@@ -89,9 +95,19 @@ protected:
         return QTest::qWaitFor([&] { return Engine().CompletedPasses() > passes; }, timeout);
     }
 
+    // Puts the program's help file in the program folder.
+    bool InstallHelpFile() const
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("Help")));
+        return QFile::copy(QStringLiteral(QY_EXAMPLE_DATA "/../../Help/Quillaby.html"),
+                           dir.filePath(QStringLiteral("Help/Quillaby.html")));
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<T_MainForm> window;
+    // What the window asked the desktop to open.
+    std::vector<QUrl> openedUrls;
 };
 
 } // namespace qy::test

@@ -1,0 +1,240 @@
+// Creating a project from the start panel through the project dialog,
+// changing its settings, the help file the window opens, the experimental
+// curve-number question, and the order in which the window makes its forms.
+
+#include "MainWindowFixture.h"
+#include "app/widgets/NewProjectDialog.h"
+#include "core/CaptionTreeObjects.h"
+#include "templates/SimulationObject.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+const QString kExperimental = QStringLiteral("E X P E R I M E N T A L");
+
+TEST_F(MainWindowTest, FormsAreMadeInTheirFixedOrderAndTheOutputTabsCarryPictures)
+{
+    Open(QString());
+    // The window first; the curve editors and the package import dialog are
+    // not windows of this program yet.
+    EXPECT_EQ(window->GetFormCreationOrder(),
+              QStringList({"T_MainForm", "T_ReportForm", "T_VelloraForm", "T_SensitivityAnalysisForm",
+                           "T_InputFilterForm", "T_BatchProcessWizard", "T_ProgressDialog"}));
+    ASSERT_EQ(window->GetOutputFormCount(), 4);
+    EXPECT_NE(window->GetProgressDialog(), nullptr);
+    EXPECT_NE(window->GetInputFilterForm(), nullptr);
+
+    QTabBar* tabs = window->GetOutputTabs();
+    ASSERT_EQ(tabs->count(), 8);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        EXPECT_FALSE(tabs->tabIcon(tab).pixmap(tabs->iconSize()).isNull());
+    }
+}
+
+TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog)
+{
+    ASSERT_TRUE(InstallHelpFile());
+    Open(QString());
+    ASSERT_EQ(Project(), nullptr);
+    auto* create = window->GetStartPanel()->findChild<QPushButton*>(QStringLiteral("ToolbarButton971"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(create->isEnabled());
+
+    bool asked = false;
+    WhenModalShown<T_NewProjectDialog>([&](T_NewProjectDialog& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.GetTitleLabel()->text(), QStringLiteral("Project Setup"));
+        EXPECT_EQ(dialog.GetProjectNameEdit()->text(), QStringLiteral("My Island Home"));
+        EXPECT_TRUE(dialog.GetCompanyNameEdit()->text().isEmpty());
+        EXPECT_EQ(dialog.GetCreateButton()->text(), QStringLiteral("Create Project"));
+        // The help button asks for the dialog's topic.
+        dialog.GetHelpButton()->click();
+        QTest::keyClicks(dialog.GetCompanyNameEdit(), QStringLiteral("Tarn Farming"));
+        QTest::keyClicks(dialog.GetWebsiteEdit(), QStringLiteral("www.tarn.example"));
+        SaveScreenshot(dialog, QStringLiteral("new_project_dialog"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    create->click();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(openedUrls.size(), 1u);
+    EXPECT_EQ(openedUrls[0].fragment(), QStringLiteral("topic-1135"));
+    EXPECT_TRUE(openedUrls[0].isLocalFile());
+
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("My Island Home"));
+    EXPECT_EQ(Project()->GetCompanyNameNode()->GetText(), QStringLiteral("Tarn Farming"));
+    EXPECT_EQ(Project()->GetContactDetailsNode()->GetText(), QStringLiteral("www.tarn.example"));
+    EXPECT_TRUE(window->GetWorkArea()->isVisible());
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("NewProject1 - File has not been saved.>")));
+
+    // Ctrl+E: the settings start from the project's texts; a blank name
+    // cannot be confirmed and Escape keeps the project as it was.
+    ShowActive(*window);
+    asked = false;
+    WhenModalShown<T_NewProjectDialog>([&](T_NewProjectDialog& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.GetCreateButton()->text(), QStringLiteral("Update Settings"));
+        EXPECT_EQ(dialog.GetCompanyNameEdit()->text(), QStringLiteral("Tarn Farming"));
+        dialog.GetProjectNameEdit()->clear();
+        EXPECT_FALSE(dialog.GetCreateButton()->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("My Island Home"));
+
+    // A confirmed change is written back.
+    WhenModalShown<T_NewProjectDialog>([](T_NewProjectDialog& dialog) {
+        dialog.GetProjectNameEdit()->setText(QStringLiteral("Kerrow Downs"));
+        dialog.GetCreateButton()->click();
+    });
+    window->GetAction(QStringLiteral("aEditProjectSettings"))->trigger();
+    EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("Kerrow Downs"));
+}
+
+TEST(ProjectDialog, VerificationLookAndCancel)
+{
+    T_NewProjectDialog dialog(QDir::currentPath());
+    dialog.Load(NewProjectRequest(true));
+    EXPECT_EQ(dialog.GetTitleLabel()->text(), QStringLiteral("Setup Validation Project"));
+    EXPECT_TRUE(dialog.GetValidationMode());
+    EXPECT_TRUE(dialog.GetAccepted());
+    SaveScreenshot(dialog, QStringLiteral("new_project_dialog_verification"));
+    dialog.show();
+    dialog.GetCancelButton()->click();
+    EXPECT_FALSE(dialog.GetAccepted());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheBundledFileAndAMissingFileIsReported)
+{
+    Open(QString());
+    // No help file in the program folder: the user is told, nothing is opened.
+    QString warning;
+    WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+        warning = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    window->ShowHelpContext(1135);
+    EXPECT_TRUE(warning.contains(QStringLiteral("was not found")));
+    EXPECT_TRUE(openedUrls.empty());
+
+    ASSERT_TRUE(InstallHelpFile());
+    window->GetAction(QStringLiteral("aWelcomeToQuillaby"))->trigger();
+    ASSERT_EQ(openedUrls.size(), 1u);
+    EXPECT_EQ(openedUrls[0].toLocalFile(), QDir(dir.path()).absoluteFilePath(QStringLiteral("Help/Quillaby.html")));
+    EXPECT_TRUE(openedUrls[0].fragment().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheExperimentalCurveNumberFunctionStaysOnlyWhenConfirmed)
+{
+    struct Case
+    {
+        const char* name;
+        bool stored;
+        QMessageBox::StandardButton answer;
+        bool on;
+    } cases[] = {
+        {"stored on, kept", true, QMessageBox::Yes, true},
+        {"stored on, declined", true, QMessageBox::No, false},
+        {"stored off, nothing asked", false, QMessageBox::No, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setValue(QStringLiteral("Simulation/Force2011CurveNoFn"), c.stored);
+        int questions = 0;
+        if (c.stored)
+            WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+                ++questions;
+                EXPECT_EQ(box.text(), ExperimentalCurveNumberWarning());
+                box.button(c.answer)->click();
+            });
+        Open(QString());
+        EXPECT_EQ(questions, c.stored ? 1 : 0);
+        EXPECT_EQ(Program().GetForce2011CurveNoFn(), c.on);
+        EXPECT_EQ(window->windowTitle().contains(kExperimental), c.on);
+        EXPECT_EQ(window->GetAction(QStringLiteral("aChangeForce2011CN"))->isChecked(), c.on);
+        window->close();
+        window.reset();
+        settings->sync();
+        EXPECT_EQ(settings->value(QStringLiteral("Simulation/Force2011CurveNoFn")).toBool(), c.on);
+    }
+}
+
+TEST_F(MainWindowTest, TurningTheExperimentalFunctionOnAsksAndMarksTheSimulationsModified)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(WaitForPass(0));
+    TSimulationObject* simulation = Project()->GetSimulation(0);
+    ASSERT_NE(simulation, nullptr);
+    simulation->SetModified(false);
+    QAction* action = window->GetAction(QStringLiteral("aChangeForce2011CN"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
+
+    // Declined: the function stays off, yet the simulations were marked.
+    WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    action->trigger();
+    EXPECT_FALSE(Program().GetForce2011CurveNoFn());
+    EXPECT_TRUE(simulation->GetModified());
+    EXPECT_FALSE(window->windowTitle().contains(kExperimental));
+
+    WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    action->trigger();
+    EXPECT_TRUE(Program().GetForce2011CurveNoFn());
+    EXPECT_TRUE(window->windowTitle().contains(kExperimental));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Champion.qyk")));
+
+    // Turning it off asks nothing.
+    action->trigger();
+    EXPECT_FALSE(Program().GetForce2011CurveNoFn());
+    EXPECT_FALSE(window->windowTitle().contains(kExperimental));
+}
+
+TEST_F(MainWindowTest, TheProjectPanelShowsWholeSimulationNamesUnlessAWidthWasSaved)
+{
+    struct Case
+    {
+        const char* name;
+        int saved; // 0: none in the settings
+    } cases[] = {{"no saved width", 0}, {"saved width", 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->remove(QStringLiteral("Main/InputPanelWidth"));
+        if (c.saved)
+            settings->setValue(QStringLiteral("Main/InputPanelWidth"), c.saved);
+        Open(ProjectPath());
+        ASSERT_NE(Project(), nullptr);
+        TTreeView* tree = window->GetInputTree(0);
+        const TTreeModel& model = *tree->GetTreeModel();
+        ASSERT_GT(model.rowCount(), 0);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            const QString name = model.data(index).toString();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_GE(tree->visualRect(index).width(), tree->fontMetrics().horizontalAdvance(name));
+        }
+        const int panel = window->GetInputPagePanel(0)->width();
+        if (c.saved)
+            EXPECT_EQ(panel, c.saved);
+        else
+            EXPECT_GE(panel, tree->columnWidth(0));
+        WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+        window->close();
+        window.reset();
+    }
+}
+
+} // namespace
