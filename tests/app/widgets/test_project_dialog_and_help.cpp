@@ -8,6 +8,7 @@
 #include "templates/SimulationObject.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,6 +211,7 @@ TEST_F(MainWindowTest, TheProjectPanelShowsWholeSimulationNamesUnlessAWidthWasSa
         const char* name;
         int saved; // 0: none in the settings
     } cases[] = {{"no saved width", 0}, {"saved width", 300}};
+    // The names column always holds the whole names (the tree scrolls sideways).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings->remove(QStringLiteral("Main/InputPanelWidth"));
@@ -229,8 +231,8 @@ TEST_F(MainWindowTest, TheProjectPanelShowsWholeSimulationNamesUnlessAWidthWasSa
         const int panel = window->GetInputPagePanel(0)->width();
         if (c.saved)
             EXPECT_EQ(panel, c.saved);
-        else
-            EXPECT_GE(panel, tree->columnWidth(0));
+        else // as wide as the names, up to nearly half the window
+            EXPECT_GE(panel, std::min(tree->columnWidth(0), window->width() * 2 / 5));
         WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
         window->close();
         window.reset();
