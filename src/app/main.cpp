@@ -7,12 +7,14 @@
 #include "app/CommandLine.h"
 #include "app/MainWindowRules.h"
 #include "app/widgets/MainForm.h"
+#include "app/widgets/ProjectPromptWidgets.h"
 #include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/widgets/WidgetServices.h"
 #include "project/ProgramManager.h"
 #include "reports/ReportManager.h"
+#include "templates/widgets/TemplatePromptWidgets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -121,6 +123,9 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
     try {
         QApplication::setApplicationName(kTitle);
         qy::InstallWidgetServices();
+        // The questions of projects and templates are asked in windows.
+        qy::SetProjectPrompt(std::make_shared<qy::TWidgetProjectPrompt>());
+        qy::SetTemplatePrompt(std::make_shared<qy::TWidgetTemplatePrompt>());
         if (!line.SkipNotice &&
             QMessageBox::warning(nullptr, kTitle, qy::StartupNoticeText(), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) != QMessageBox::Yes)

@@ -4,10 +4,12 @@
 
 #include "MainWindowFixture.h"
 #include "app/widgets/NewProjectDialog.h"
+#include "app/widgets/ProjectPromptWidgets.h"
 #include "core/CaptionTreeObjects.h"
 #include "templates/SimulationObject.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,34 @@ TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog
     });
     window->GetAction(QStringLiteral("aEditProjectSettings"))->trigger();
     EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("Kerrow Downs"));
+}
+
+TEST_F(MainWindowTest, ANewProjectIsSavedUnderTheNameTheUserChooses)
+{
+    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
+    struct Restore
+    {
+        ~Restore() { SetProjectPrompt(nullptr); }
+    } restore;
+    Open(QString());
+    WhenModalShown<T_NewProjectDialog>([](T_NewProjectDialog& dialog) { dialog.GetCreateButton()->click(); });
+    window->GetAction(QStringLiteral("aNewProject"))->trigger();
+    ASSERT_NE(Project(), nullptr);
+
+    // The project has no file yet: saving asks for one (".qyk" is added).
+    const QString chosen = dir.filePath(QStringLiteral("Island"));
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save Quillaby project as..."));
+        dialog.selectFile(chosen);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    Program().SaveProject();
+    EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".qyk")));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Island.qyk")));
+
+    // Reading it back gives the dialog's name.
+    ASSERT_TRUE(Program().LoadFromFile(chosen + QStringLiteral(".qyk"), false));
+    EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("My Island Home"));
 }
 
 TEST(ProjectDialog, VerificationLookAndCancel)
