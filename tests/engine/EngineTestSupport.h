@@ -2,6 +2,8 @@
 // Test doubles and small fixtures for the engine tests.
 
 #include "core/ErrorReport.h"
+#include "engine/PesticideObject.h"
+#include "engine/TillageObject.h"
 #include "engine/VeldranSimulation.h"
 
 #include <QStringList>
@@ -194,6 +196,79 @@ template <class C> inline void SetExampleCrop(C& c)
     c.MaxResidueLoss = 10;
     c.BiomassAtFullCover = 5000;
     c.PropGGDEnd = 80;
+}
+
+// Every submodel beside the water balance and the crop, for a run of `days`
+// days from `start`: a pesticide sprayed above the canopy after each sowing,
+// tillage at each sowing and in an automatic window, irrigation from a ring
+// tank with dated inflows, phosphorus, nitrate from a table and from series,
+// and a solute.
+inline void SetFullModel(TVELDRANSimulation& e, double start, int days)
+{
+    e.UsePesticides = true;
+    e.SetPesticideCount(1);
+    e.GetPesticide(0)->PestApplicationTiming = TPesticideInputs::DASCrop1;
+    e.GetPesticide(0)->TriggerDaysFirst = 10;
+    e.GetPesticide(0)->TriggerDaysSubsequent = 20;
+    e.GetPesticide(0)->ConcActiveIngred = 500;
+    e.GetPesticide(0)->ProductRate = e.GetPesticide(0)->SubsequentProductRate = 1;
+    e.GetPesticide(0)->PestEfficiency = e.GetPesticide(0)->BandSpraying = 100;
+    e.GetPesticide(0)->HalfLife = e.GetPesticide(0)->HalfLifeVeg = e.GetPesticide(0)->HalfLifeStubble = 20;
+    e.GetPesticide(0)->MixLayerThickness = 20;
+    e.GetPesticide(0)->SorptionCoefficient = 1;
+    e.GetPesticide(0)->ExtractCoefficient = 0.5;
+    e.UseTillage = true;
+    e.SetTillageCount(2);
+    e.GetTillage(0)->TillageFormat = 2;
+    e.GetTillage(0)->PrimaryCropResMultiplier = 0.5;
+    e.GetTillage(1)->TillageFormat = 0;
+    e.GetTillage(1)->StartTillWindow = {1, 9};
+    e.GetTillage(1)->EndTillWindow = {31, 3};
+    e.GetTillage(1)->NoDaysToTotalRain = 3;
+    e.GetTillage(1)->MinDaysBetweenTills = 30;
+    e.UseIrrigation = e.UseRingTank = true;
+    e.SWDToIrrigate = 20;
+    e.RingTankArea = 0.2;
+    e.RingTankDepth = 3;
+    e.CatchmentArea = 10;
+    e.IrrigatedArea = 2;
+    e.RunoffCaptureRate = 2;
+    e.RingTankSeepage = 1;
+    e.RingTankEvapCoeficient = 0.8;
+    e.IrrigationDeliveryEfficiency = 85;
+    e.AdditionalInflowFormat = 1;
+    e.AdditionalInflowDateSequences.dates = {start + 40, start + 400};
+    e.AdditionalInflowDateSequences.amounts = {3, 3};
+    e.UsePhosphorus = true;
+    e.TotalPConc = 500;
+    e.ColwellP = 40;
+    e.PBI = 100;
+    e.EnrichmentRatio = 2;
+    e.UseNitrate = true;
+    e.DissolvedNinRunoffOptions = e.DissolvedNinLeachingOptions = 2;
+    for (TScatterValues* levels : {&e.SoilNitrateLevels1, &e.SoilNitrateLevels2}) {
+        levels->AddPair(1, 40);
+        levels->AddPair(730, 20);
+    }
+    e.ParticulateNinRunoffOptions = 1;
+    // The nitrate template's defaults.
+    e.SoilNitrateLoadWeighting1 = e.SoilNitrateLoadWeighting2 = e.SoilNitrateLoadWeighting3 = 1;
+    e.Nk = 0.5;
+    e.Ncv = 0.2;
+    e.NAlpha = e.NAlpha2 = e.NBeta = 1;
+    e.NEnrichmentRatio = 2;
+    e.DepthBottomLayer = 100;
+    e.NitrateLeachingEfficiency = 0.5;
+    for (TDailySeries* s : {&e.InorganicNitrateNTimeseries, &e.InorganicAmmoniumNTimeseries, &e.OrganicNTimeseries}) {
+        s->set = true;
+        s->firstDate = start;
+        s->values.assign(static_cast<std::size_t>(days), 50.0);
+    }
+    e.NDepthTopLayer1 = e.NDepthTopLayer2 = 20;
+    e.UseSolutes = true;
+    e.InitialSoilSoluteConcDefault = 20;
+    e.SoluteRainfallConcentration = 2;
+    e.SoluteMixingCoefficient = 0.5;
 }
 
 // The daily climate record of Champion, Nebraska (1982-2018).

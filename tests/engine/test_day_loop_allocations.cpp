@@ -91,63 +91,7 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
                  climate.radiation.data(), climate.eto.data(), days, climate.latitude);
     e.SetVegetationCount(1, TVegetationModel::LAI);
     SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
-    // A pesticide sprayed above the canopy after each sowing.
-    e.UsePesticides = true;
-    e.SetPesticideCount(1);
-    e.GetPesticide(0)->PestApplicationTiming = TPesticideInputs::DASCrop1;
-    e.GetPesticide(0)->TriggerDaysFirst = 10;
-    e.GetPesticide(0)->TriggerDaysSubsequent = 20;
-    e.GetPesticide(0)->ConcActiveIngred = 500;
-    e.GetPesticide(0)->ProductRate = e.GetPesticide(0)->SubsequentProductRate = 1;
-    e.GetPesticide(0)->PestEfficiency = e.GetPesticide(0)->BandSpraying = 100;
-    e.GetPesticide(0)->HalfLife = e.GetPesticide(0)->HalfLifeVeg = e.GetPesticide(0)->HalfLifeStubble = 20;
-    e.GetPesticide(0)->MixLayerThickness = 20;
-    e.GetPesticide(0)->SorptionCoefficient = 1;
-    e.GetPesticide(0)->ExtractCoefficient = 0.5;
-    // Tillage at each sowing and in an automatic window.
-    e.UseTillage = true;
-    e.SetTillageCount(2);
-    e.GetTillage(0)->TillageFormat = 2;
-    e.GetTillage(0)->PrimaryCropResMultiplier = 0.5;
-    e.GetTillage(1)->TillageFormat = 0;
-    e.GetTillage(1)->StartTillWindow = {1, 9};
-    e.GetTillage(1)->EndTillWindow = {31, 3};
-    e.GetTillage(1)->NoDaysToTotalRain = 3;
-    e.GetTillage(1)->MinDaysBetweenTills = 30;
-    // Irrigated from a ring tank with dated inflows.
-    e.UseIrrigation = e.UseRingTank = true;
-    e.SWDToIrrigate = 20;
-    e.RingTankArea = 0.2;
-    e.RingTankDepth = 3;
-    e.CatchmentArea = 10;
-    e.IrrigatedArea = 2;
-    e.RunoffCaptureRate = 2;
-    e.RingTankSeepage = 1;
-    e.RingTankEvapCoeficient = 0.8;
-    e.IrrigationDeliveryEfficiency = 85;
-    e.AdditionalInflowFormat = 1;
-    e.AdditionalInflowDateSequences.dates = {climate.start + 40, climate.start + 400};
-    e.AdditionalInflowDateSequences.amounts = {3, 3};
-    // Phosphorus, nitrate from a table and from series, and a solute.
-    e.UsePhosphorus = true;
-    e.TotalPConc = 500;
-    e.ColwellP = 40;
-    e.PBI = 100;
-    e.EnrichmentRatio = 2;
-    e.DissolvedNinRunoffOptions = 2;
-    e.SoilNitrateLevels1.AddPair(1, 40);
-    e.SoilNitrateLevels1.AddPair(730, 20);
-    e.ParticulateNinRunoffOptions = 1;
-    for (TDailySeries* s : {&e.InorganicNitrateNTimeseries, &e.InorganicAmmoniumNTimeseries, &e.OrganicNTimeseries}) {
-        s->set = true;
-        s->firstDate = climate.start;
-        s->values.assign(static_cast<std::size_t>(days), 50.0);
-    }
-    e.NDepthTopLayer1 = e.NDepthTopLayer2 = 20;
-    e.UseSolutes = true;
-    e.InitialSoilSoluteConcDefault = 20;
-    e.SoluteRainfallConcentration = 2;
-    e.SoluteMixingCoefficient = 0.5;
+    SetFullModel(e, climate.start, days);
     e.StartDate = climate.start;
     e.number_of_days_in_simulation = days;
     auto out = env.Make();

@@ -1,9 +1,11 @@
-// The regression base of the engine: a fixed run of three years of the shared
+// The regression base of the engine: fixed runs of three years of the shared
 // climate record (evaporation from its FAO-56 column) over a three-layer soil
 // with one LAI crop, every output selected, exported to the output text file
-// and compared with the stored reference.
+// and compared with the stored reference. One run is the water balance and
+// the crop alone, the other has every submodel on as well (pesticide,
+// tillage, ring-tank irrigation, phosphorus, nitrate and a solute).
 //
-// The reference is regenerated only deliberately: run this test with
+// The references are regenerated only deliberately: run this test with
 // QY_REGENERATE_GOLDEN=1 and give the reason in the commit message.
 
 #include "EngineTestSupport.h"
@@ -18,21 +20,43 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace qy;
 using namespace qy::test;
 
 namespace {
 
-const QString kReference = QStringLiteral(QY_TEST_DATA "/engine/golden_run.txt");
+struct TGoldenCase
+{
+    const char* name;
+    const char* reference; // under the test data's engine folder
+    bool fullModel;
+};
+
+const TGoldenCase kGoldenCases[] = {
+    {"water balance and crop", "golden_run.txt", false},
+    {"every submodel", "golden_full_model_run.txt", true},
+};
+
+void PrintTo(const TGoldenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<double> Column(TCustomDataFileTreeObject& node, int series)
 {
     return RawValues(node.GetTimeSeries(series));
 }
 
-TEST(GoldenRun, ThreeYearsMatchTheReference)
+class GoldenRun : public testing::TestWithParam<TGoldenCase>
 {
+};
+
+TEST_P(GoldenRun, ThreeYearsMatchTheReference)
+{
+    const TGoldenCase& c = GetParam();
+    const QString reference = QStringLiteral(QY_TEST_DATA "/engine/") + QString::fromLatin1(c.reference);
     TOutputEnvironment env;
     env.simulation.crops = {{0, QStringLiteral("Maize")}};
     QSettings settings(env.dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
@@ -59,11 +83,15 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
     SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
     e.StartDate = CivilToDate(1982, 1, 1);
     e.number_of_days_in_simulation = days;
+    if (c.fullModel) {
+        env.simulation.pesticides = {{0, QStringLiteral("Atrazine")}};
+        SetFullModel(e, e.StartDate, days);
+    }
 
     auto out = env.Make();
     out->SetLayerCount(3);
     out->SetCropCount(1);
-    out->SetPesticideCount(0);
+    out->SetPesticideCount(c.fullModel ? 1 : 0);
     out->SelectAllSeries();
     out->PrepareSeriesForRun(days);
     out->BeginUpdate();
@@ -77,17 +105,26 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
     }
     out->EndUpdate();
     EXPECT_GE(e.GetVegetation(0)->PlantingCount, 2);
+    if (c.fullModel) {
+        // Every submodel acted on the run.
+        EXPECT_GT(e.SumIrrigation, 0);
+        EXPECT_GE(e.GetPesticide(0)->ApplicationCount, 2);
+        EXPECT_GT(e.RingTankIrrigationLossesSum, 0);
+        EXPECT_GT(e.TotExport, 0); // run sums until the summaries
+        EXPECT_GT(e.Annual_N03_N_Load_Leaching_kg_per_ha + e.Annual_N03_N_Load_Runoff_kg_per_ha, 0);
+        EXPECT_GT(e.SoluteLoadSoilSum, 0);
+    }
 
     const QString path = env.dir.filePath(QStringLiteral("golden.txt"));
     ASSERT_TRUE(out->WriteOutputsToFile(path));
     if (qEnvironmentVariableIntValue("QY_REGENERATE_GOLDEN") == 1) {
-        QFile::remove(kReference);
-        ASSERT_TRUE(QFile::copy(path, kReference));
+        QFile::remove(reference);
+        ASSERT_TRUE(QFile::copy(path, reference));
         GTEST_SKIP() << "reference regenerated";
     }
 
-    const QStringList got = ReadLines(path), want = ReadLines(kReference);
-    ASSERT_FALSE(want.isEmpty()) << "no reference at " << kReference.toStdString();
+    const QStringList got = ReadLines(path), want = ReadLines(reference);
+    ASSERT_FALSE(want.isEmpty()) << "no reference at " << reference.toStdString();
     ASSERT_EQ(got.size(), want.size());
     ASSERT_EQ(got.size(), days + 3);
     EXPECT_EQ(got.mid(0, 3), want.mid(0, 3));
@@ -106,5 +143,11 @@ TEST(GoldenRun, ThreeYearsMatchTheReference)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, GoldenRun, testing::ValuesIn(kGoldenCases),
+                         [](const testing::TestParamInfo<TGoldenCase>& info) {
+                             return info.param.fullModel ? std::string("EverySubmodel")
+                                                         : std::string("WaterBalanceAndCrop");
+                         });
 
 } // namespace
