@@ -8,6 +8,8 @@
 #include "app/TempFolder.h"
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Splits one CSV row; quoted fields may hold commas.
@@ -29,21 +31,41 @@ QStringList SplitCsvRow(const QString& row)
     return fields;
 }
 
-TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
+// Runs the example's batch configuration `configuration` from the command
+// line in `folder`; a completed batch ends with exit code 1.
+void RunExampleBatch(const QString& folder, int configuration)
 {
-    QTemporaryDir dir(CommandLineSafeTempTemplate());
-    ASSERT_TRUE(dir.isValid());
     const QString project =
         QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
     ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
-
     QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + project});
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(QY_APP_PATH),
+                  {QStringLiteral("-b%1").arg(configuration), QStringLiteral("-p") + project});
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
     ASSERT_EQ(process.exitCode(), 1) << out.toStdString()
                                      << QString::fromLocal8Bit(process.readAllStandardError()).toStdString();
+}
+
+// The rows of the summary file `name` in `folder`, each split into fields.
+std::vector<QStringList> ReadSummaryRows(const QDir& folder, const QString& name)
+{
+    QFile summary(folder.filePath(name));
+    if (!summary.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    std::vector<QStringList> rows;
+    const QStringList lines = QString::fromUtf8(summary.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines.mid(1))
+        rows.push_back(SplitCsvRow(line));
+    return rows;
+}
+
+TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(RunExampleBatch(dir.path(), 0));
 
     const QDir results(dir.filePath(QStringLiteral("results")));
     const QStringList yearly = results.entryList({QStringLiteral("*(YEARLY).txt")}, QDir::Files);
@@ -85,6 +107,52 @@ TEST(ExampleProject, BatchWritesYearlyFilesAndABalancedSummary)
         // water store spread over the years (a few hundred mm at most).
         EXPECT_NEAR(runoff + soilEvap + transpiration + drainage, rain + irrigation, 300.0 / years) << i;
     }
+}
+
+// The full-model configuration as a user runs it: every submodel leaves its
+// mark in the summary, and every crop that was harvested has a yield.
+TEST(ExampleProject, FullModelBatchSummaryShowsEverySubmodel)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(RunExampleBatch(dir.path(), 1));
+    const QDir results(dir.filePath(QStringLiteral("results")));
+    EXPECT_EQ(results.entryList({QStringLiteral("*(YEARLY).txt")}, QDir::Files).size(), 4);
+    const std::vector<QStringList> rows = ReadSummaryRows(results, QStringLiteral("Full model_BatchSummary.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    // Columns: 1 the simulation, 2 years, 3 rain, 4 irrigation, 9 to 12 the
+    // four shares, 27 to 29 crop 1 planted, harvested and killed, 30 and 31
+    // its yield per year and per harvest, 56 and 57 pesticide 1's file and
+    // amount applied; the phosphorus exports end the row.
+    bool irrigated = false, sprayed = false;
+    int harvestedCrops = 0;
+    for (const QStringList& f : rows) {
+        ASSERT_GT(f.size(), 60) << f.join(',').toStdString();
+        SCOPED_TRACE(f[1].toStdString());
+        EXPECT_EQ(f[2].toDouble(), 30);
+        irrigated = irrigated || f[4].toDouble() > 0;
+        double shares = 0;
+        for (int c = 9; c <= 12; ++c)
+            shares += QString(f[c]).remove(QLatin1Char('%')).toDouble();
+        // The change of the soil's water over 30 years and the lateral flow
+        // take the rest (a test of the project closes the balance exactly).
+        EXPECT_NEAR(shares, 100, 5);
+        if (f[28].toInt() > 0) {
+            ++harvestedCrops;
+            EXPECT_GT(f[30].toDouble(), 0);
+            EXPECT_GT(f[31].toDouble(), 0);
+            EXPECT_GT(f[27].toInt(), 0);
+        }
+        EXPECT_EQ(f[29].toInt(), 0) << "no crop dies";
+        if (f[56] == QLatin1String("Atrazine.pest")) {
+            sprayed = true;
+            EXPECT_GT(f[57].toDouble(), 0);
+        }
+        EXPECT_NE(f[f.size() - 3].toDouble(), -32768) << "the phosphorus summary";
+    }
+    EXPECT_TRUE(irrigated);
+    EXPECT_TRUE(sprayed);
+    EXPECT_EQ(harvestedCrops, 3) << "wheat, maize and the pasture";
 }
 
 } // namespace

@@ -504,3 +504,99 @@ TEST_F(ExampleProjectTest, AChangeNoticeUpdatesTheOutputsOnce)
     project.GetSimulation(0)->GetSoilPointer()->FireChange();
     EXPECT_EQ(services.updates, 1);
 }
+
+namespace {
+
+// An engine that notes the profile's available water when a run starts and
+// the summary figures when it ends, for the balance of a whole run.
+class TBalanceProbe : public TVELDRANSimulation
+{
+public:
+    void InitialiseSimulation() override
+    {
+        TVELDRANSimulation::InitialiseSimulation();
+        initialStore = TotalAvailableSoilWater;
+    }
+    void UpdateSummaries() override
+    {
+        TVELDRANSimulation::UpdateSummaries();
+        finalStore = TotalAvailableSoilWater;
+    }
+    double initialStore = 0.0, finalStore = 0.0;
+};
+
+// The simulation numbers of the example's batch configuration `name`.
+std::vector<int> ConfigurationSimulations(const QString& projectPath, const char* name)
+{
+    pugi::xml_document doc;
+    const QByteArray text = ReadAll(projectPath);
+    if (!doc.load_buffer(text.constData(), std::size_t(text.size())))
+        return {};
+    std::vector<int> ids;
+    for (pugi::xml_node c : doc.document_element().child("BatchConfigurations").children("BatchConfiguration"))
+        if (std::string(c.attribute("name").value()) == name)
+            for (const QString& id : QString::fromUtf8(c.child("Simulations").text().get()).split(','))
+                ids.push_back(id.toInt());
+    return ids;
+}
+
+} // namespace
+
+// The summary's four shares of rain and irrigation (runoff, soil evaporation,
+// transpiration, deep drainage) do not add up to 100 % by themselves: the
+// change of the profile's water over the run and the lateral flow also take
+// their part (the overflow of a saturated profile is already in the runoff).
+// With those the balance closes for every simulation of the full-model
+// configuration, and every crop that was harvested has a yield.
+TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCropsHaveYields)
+{
+    const QString path = QDir::cleanPath(kExampleFolder + "/" + kProjectName);
+    const std::vector<int> ids = ConfigurationSimulations(path, "Full model");
+    ASSERT_EQ(ids.size(), 4u);
+    TProgramManager pm(Headless());
+    ASSERT_TRUE(pm.LoadFromFile(path, false));
+    TQuillabyProject* project = pm.GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    // The program's own engine finishes the runs that loading started first.
+    ASSERT_TRUE(pm.GetSimulationEngine()->WaitUntilIdle(120000));
+
+    int harvestedCrops = 0;
+    for (int id : ids) {
+        TSimulationObject* sim = project->GetSimulationByID(id);
+        ASSERT_NE(sim, nullptr) << id;
+        SCOPED_TRACE(sim->GetDescriptiveName().toStdString());
+        TBalanceProbe e;
+        e.NoGUI = true;
+        e.SummariseInflowShares = true;
+        e.Start();
+        e.UpdateModelRuns({sim}, false, false);
+        ASSERT_TRUE(e.WaitUntilIdle(120000));
+        EXPECT_TRUE(e.GetErrorList().empty());
+        const double years = e.number_of_days_in_simulation / 365.0;
+        ASSERT_GT(years, 29);
+        const double inflow = e.AnnualRainfall + e.AnnualIrrigation;
+        ASSERT_GT(inflow, 0);
+        const double shares = e.RunoffAsPercentOfInflow + e.EvaporationAsPercentOfInflow +
+                              e.TranspirationAsPercentOfInflow + e.DrainageAsPercentOfInflow;
+        const double storageChange = (e.finalStore - e.initialStore) / years;
+        const double rest = (storageChange + e.AnnualLateralFlow) / inflow * 100.0;
+        EXPECT_NEAR(shares + rest, 100.0, 0.01) << "shares " << shares << " %, storage change and lateral flow "
+                                                << rest << " %";
+        // The four shares alone stay within a few percent of 100.
+        EXPECT_NEAR(shares, 100.0, 5.0);
+
+        for (int c = 0; c < e.VegetationCount(); ++c) {
+            const auto* crop = e.GetVegetation(c);
+            if (crop->HarvestCount == 0)
+                continue;
+            ++harvestedCrops;
+            EXPECT_GT(crop->TotalYield / crop->HarvestCount, 0) << c;
+        }
+        if (e.TotalCropsHarvested > 0) {
+            EXPECT_GT(e.AllCropsYieldPerHarvest, 0);
+            EXPECT_GT(e.AllCropsYieldPerYear, 0);
+        }
+        e.ReleaseSimulation();
+    }
+    EXPECT_GE(harvestedCrops, 3) << "wheat, maize and the pasture are harvested";
+}
