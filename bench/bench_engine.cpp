@@ -1,8 +1,9 @@
 // The engine's day loop: 100 years of the daily water balance with one LAI
 // crop rotation over a five-layer soil, without outputs and with every daily
 // output selected and written; the same century with a cover or crop-factor
-// curve as the vegetation, irrigated, with pesticides, and with the phosphorus,
-// nitrate and solute models on.
+// curve as the vegetation, irrigated, with pesticides, with the phosphorus,
+// nitrate and solute models on, and with all of these and tillage at once
+// (the full model).
 
 #include "data/DataDefinition.h"
 #include "engine/CurveVegetation.h"
@@ -100,11 +101,10 @@ void SetUpEngine(TVELDRANSimulation& e, int days)
     }
 }
 
-void BM_WaterBalanceHundredYears(benchmark::State& state)
+// Runs the century once per iteration and reports the time per simulated day.
+void RunCenturies(benchmark::State& state, TVELDRANSimulation& e)
 {
-    const int days = 36525;
-    TVELDRANSimulation e;
-    SetUpEngine(e, days);
+    const int days = e.number_of_days_in_simulation;
     for (auto _ : state) {
         e.InitialiseSimulation();
         for (int d = 0; d < days; ++d) {
@@ -119,61 +119,12 @@ void BM_WaterBalanceHundredYears(benchmark::State& state)
         benchmark::Counter(static_cast<double>(days) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WaterBalanceHundredYears)->Unit(benchmark::kMillisecond);
 
-// The same century with the vegetation of a cover curve (argument 0) or a
-// crop-factor curve (argument 1) instead of the LAI rotation.
-void BM_CurveVegetationHundredYears(benchmark::State& state)
+// Irrigation from a ring tank: a deficit trigger while the crops grow, runoff
+// and evaporation losses, a tank filled by captured runoff, rain and a
+// constant inflow.
+void AddIrrigation(TVELDRANSimulation& e)
 {
-    const int days = 36525;
-    TVELDRANSimulation e;
-    SetUpEngine(e, days);
-    const bool cover = state.range(0) == 0;
-    e.SetVegetationCount(1, cover ? TVegetationModel::Cover : TVegetationModel::CropFactor);
-    auto* veg = static_cast<TCurveVegObject*>(e.GetVegetation(0));
-    veg->RootDepthCurve.AddPair(1, 100);
-    veg->RootDepthCurve.AddPair(200, 1200);
-    veg->RootDepthCurve.AddPair(300, 100);
-    if (cover) {
-        auto* c = static_cast<TVELDRAN_Cover_VegObject*>(veg);
-        for (auto [x, y] : {std::pair{1.0, 0.0}, {120.0, 5.0}, {200.0, 90.0}, {280.0, 10.0}})
-            c->GreenCoverCurve.AddPair(x, y);
-        c->ResidueCoverCurve.AddPair(1, 40);
-        c->ResidueCoverCurve.AddPair(365, 40);
-        c->PanPlantDay = 120;
-        c->DaysFromPlaningToHarvest = 150;
-        c->WaterUseEffic = 15;
-        c->PanHarvestIndex = 0.4;
-        c->SWPropForNoStress = 0.3;
-    } else {
-        auto* c = static_cast<TCropFactor_VegObject*>(veg);
-        for (auto [x, y] : {std::pair{1.0, 0.3}, {150.0, 1.1}, {250.0, 1.1}, {300.0, 0.3}})
-            c->CropFactorCurve.AddPair(x, y);
-    }
-    for (auto _ : state) {
-        e.InitialiseSimulation();
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            e.SimulateDay();
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
-        benchmark::DoNotOptimize(e.TotalAvailableSoilWater);
-    }
-    state.counters["ns_per_day"] =
-        benchmark::Counter(static_cast<double>(days) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_CurveVegetationHundredYears)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The same run irrigated from a ring tank: a deficit trigger while the crops
-// grow, runoff and evaporation losses, a tank filled by captured runoff, rain
-// and a constant inflow.
-void BM_WaterBalanceHundredYearsIrrigated(benchmark::State& state)
-{
-    const int days = 36525;
-    TVELDRANSimulation e;
-    SetUpEngine(e, days);
     e.UseIrrigation = true;
     e.IrrigationFormat = 0;
     e.SWDToIrrigate = 40;
@@ -193,36 +144,17 @@ void BM_WaterBalanceHundredYearsIrrigated(benchmark::State& state)
     e.RingTankSeepage = 2;
     e.RingTankEvapCoeficient = 0.8;
     e.IrrigationDeliveryEfficiency = 85;
-    for (int i = 0; i < 2; ++i) // irrigated until 80 % of the season's degree days
+    for (int i = 0; i < e.VegetationCount(); ++i) // irrigated until 80 % of the season's degree days
         static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(i))->PropGGDEnd = 80;
-    for (auto _ : state) {
-        e.InitialiseSimulation();
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            e.SimulateDay();
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
-        benchmark::DoNotOptimize(e.RingTankStorage);
-    }
-    state.counters["ns_per_day"] =
-        benchmark::Counter(static_cast<double>(days) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["irrigation_mm_per_year"] = e.SumIrrigation / 100.0;
 }
-BENCHMARK(BM_WaterBalanceHundredYearsIrrigated)->Unit(benchmark::kMillisecond);
 
-// The same century with three pesticides: one sprayed above the canopy after
-// each sowing, one on a fixed date onto the stubble, one after days of fallow
-// onto the soil.
-void BM_WaterBalanceHundredYearsWithPesticides(benchmark::State& state)
+// Up to three pesticides: one sprayed above the canopy after each sowing, one
+// on a fixed date onto the stubble, one after days of fallow onto the soil.
+void AddPesticides(TVELDRANSimulation& e, int count)
 {
-    const int days = 36525;
-    TVELDRANSimulation e;
-    SetUpEngine(e, days);
     e.UsePesticides = true;
-    e.SetPesticideCount(3);
-    for (int i = 0; i < 3; ++i) {
+    e.SetPesticideCount(count);
+    for (int i = 0; i < count; ++i) {
         TPesticideObject& p = *e.GetPesticide(i);
         p.PestApplicationTiming = i == 0 ? TPesticideInputs::DASCrop1
                                   : i == 1 ? TPesticideInputs::FixedDate
@@ -247,34 +179,42 @@ void BM_WaterBalanceHundredYearsWithPesticides(benchmark::State& state)
         p.CoverWashoffFraction = 0.5;
         p.CritPestConc = 1;
     }
-    for (auto _ : state) {
-        e.InitialiseSimulation();
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            e.SimulateDay();
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
-        benchmark::DoNotOptimize(e.GetPesticide(0)->PestInSoil);
-    }
-    state.counters["ns_per_day"] =
-        benchmark::Counter(static_cast<double>(days) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    int applications = 0;
-    for (int i = 0; i < 3; ++i)
-        applications += e.GetPesticide(i)->ApplicationCount;
-    state.counters["applications"] = applications;
 }
-BENCHMARK(BM_WaterBalanceHundredYearsWithPesticides)->Unit(benchmark::kMillisecond);
 
-// The same century with the phosphorus, nitrate and solute models on: the
-// nitrate stores from day tables (one year that repeats, and a table of two
-// years read by the day of the run) and from three daily series.
-void BM_WaterBalanceHundredYearsWithNutrients(benchmark::State& state)
+int PesticideApplications(TVELDRANSimulation& e)
 {
-    const int days = 36525;
-    TVELDRANSimulation e;
-    SetUpEngine(e, days);
+    int applications = 0;
+    for (int i = 0; i < e.PesticideCount(); ++i)
+        applications += e.GetPesticide(i)->ApplicationCount;
+    return applications;
+}
+
+// Tillage at each sowing that halves the residue, and in an automatic window
+// from September to March after rain.
+void AddTillage(TVELDRANSimulation& e)
+{
+    e.UseTillage = true;
+    e.SetTillageCount(2);
+    TTillageObject& atSowing = *e.GetTillage(0);
+    atSowing.TillageFormat = TTillageObject::AtPlantingAll;
+    atSowing.PrimaryCropResMultiplier = 0.5;
+    atSowing.PrimaryRoughnessRatio = 0.5;
+    TTillageObject& window = *e.GetTillage(1);
+    window.TillageFormat = TTillageObject::Automatic;
+    window.StartTillWindow = {1, 9};
+    window.EndTillWindow = {31, 3};
+    window.RainForPrimaryTill = 20;
+    window.NoDaysToTotalRain = 3;
+    window.MinDaysBetweenTills = 30;
+    window.PrimaryCropResMultiplier = 0.7;
+    window.PrimaryRoughnessRatio = 0.3;
+}
+
+// Soil loss, the phosphorus, nitrate and solute models: the nitrate stores
+// from day tables (one year that repeats, and a table of two years read by the
+// day of the run) and from three daily series.
+void AddNutrients(TVELDRANSimulation& e, int days)
+{
     e.SedDelivRatio = 0.3;
     e.USLE_K = 0.3;
     e.USLE_P = 1;
@@ -307,22 +247,97 @@ void BM_WaterBalanceHundredYearsWithNutrients(benchmark::State& state)
     e.InitialSoilSoluteConcDefault = 20;
     e.SoluteRainfallConcentration = 2;
     e.SoluteMixingCoefficient = 0.5;
-    for (auto _ : state) {
-        e.InitialiseSimulation();
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            e.SimulateDay();
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
-        benchmark::DoNotOptimize(e.Solute_Load_Soil_kg_per_ha);
+}
+
+constexpr int kCenturyDays = 36525;
+
+void BM_WaterBalanceHundredYears(benchmark::State& state)
+{
+    TVELDRANSimulation e;
+    SetUpEngine(e, kCenturyDays);
+    RunCenturies(state, e);
+}
+BENCHMARK(BM_WaterBalanceHundredYears)->Unit(benchmark::kMillisecond);
+
+// The same century with the vegetation of a cover curve (argument 0) or a
+// crop-factor curve (argument 1) instead of the LAI rotation.
+void BM_CurveVegetationHundredYears(benchmark::State& state)
+{
+    TVELDRANSimulation e;
+    SetUpEngine(e, kCenturyDays);
+    const bool cover = state.range(0) == 0;
+    e.SetVegetationCount(1, cover ? TVegetationModel::Cover : TVegetationModel::CropFactor);
+    auto* veg = static_cast<TCurveVegObject*>(e.GetVegetation(0));
+    veg->RootDepthCurve.AddPair(1, 100);
+    veg->RootDepthCurve.AddPair(200, 1200);
+    veg->RootDepthCurve.AddPair(300, 100);
+    if (cover) {
+        auto* c = static_cast<TVELDRAN_Cover_VegObject*>(veg);
+        for (auto [x, y] : {std::pair{1.0, 0.0}, {120.0, 5.0}, {200.0, 90.0}, {280.0, 10.0}})
+            c->GreenCoverCurve.AddPair(x, y);
+        c->ResidueCoverCurve.AddPair(1, 40);
+        c->ResidueCoverCurve.AddPair(365, 40);
+        c->PanPlantDay = 120;
+        c->DaysFromPlaningToHarvest = 150;
+        c->WaterUseEffic = 15;
+        c->PanHarvestIndex = 0.4;
+        c->SWPropForNoStress = 0.3;
+    } else {
+        auto* c = static_cast<TCropFactor_VegObject*>(veg);
+        for (auto [x, y] : {std::pair{1.0, 0.3}, {150.0, 1.1}, {250.0, 1.1}, {300.0, 0.3}})
+            c->CropFactorCurve.AddPair(x, y);
     }
-    state.counters["ns_per_day"] =
-        benchmark::Counter(static_cast<double>(days) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    RunCenturies(state, e);
+}
+BENCHMARK(BM_CurveVegetationHundredYears)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WaterBalanceHundredYearsIrrigated(benchmark::State& state)
+{
+    TVELDRANSimulation e;
+    SetUpEngine(e, kCenturyDays);
+    AddIrrigation(e);
+    RunCenturies(state, e);
+    state.counters["irrigation_mm_per_year"] = e.SumIrrigation / 100.0;
+}
+BENCHMARK(BM_WaterBalanceHundredYearsIrrigated)->Unit(benchmark::kMillisecond);
+
+void BM_WaterBalanceHundredYearsWithPesticides(benchmark::State& state)
+{
+    TVELDRANSimulation e;
+    SetUpEngine(e, kCenturyDays);
+    AddPesticides(e, 3);
+    RunCenturies(state, e);
+    state.counters["applications"] = PesticideApplications(e);
+}
+BENCHMARK(BM_WaterBalanceHundredYearsWithPesticides)->Unit(benchmark::kMillisecond);
+
+void BM_WaterBalanceHundredYearsWithNutrients(benchmark::State& state)
+{
+    TVELDRANSimulation e;
+    SetUpEngine(e, kCenturyDays);
+    AddNutrients(e, kCenturyDays);
+    RunCenturies(state, e);
     state.counters["solute_leached_kg_per_ha"] = e.SoluteLeachingLoadSum;
 }
 BENCHMARK(BM_WaterBalanceHundredYearsWithNutrients)->Unit(benchmark::kMillisecond);
+
+// The full model: the LAI rotation irrigated from its ring tank, tilled,
+// sprayed with two pesticides, with soil loss, phosphorus, nitrate and a
+// solute; no outputs.
+void BM_FullModelHundredYears(benchmark::State& state)
+{
+    TVELDRANSimulation e;
+    SetUpEngine(e, kCenturyDays);
+    AddIrrigation(e);
+    AddTillage(e);
+    AddPesticides(e, 2);
+    AddNutrients(e, kCenturyDays);
+    RunCenturies(state, e);
+    state.counters["irrigation_mm_per_year"] = e.SumIrrigation / 100.0;
+    state.counters["applications"] = PesticideApplications(e);
+    state.counters["solute_leached_kg_per_ha"] = e.SoluteLeachingLoadSum;
+}
+BENCHMARK(BM_FullModelHundredYears)->Unit(benchmark::kMillisecond);
 
 class TBenchSimulation : public IOutputSimulation
 {
@@ -335,7 +350,7 @@ public:
 // object.
 void BM_WaterBalanceHundredYearsAllOutputs(benchmark::State& state)
 {
-    const int days = 36525;
+    const int days = kCenturyDays;
     QTemporaryDir dir;
     TVeldranInputModule registry(nullptr, dir.path());
     TDataDefinitionManager definitions(dir.path());
@@ -349,20 +364,9 @@ void BM_WaterBalanceHundredYearsAllOutputs(benchmark::State& state)
     out.SelectAllSeries();
     out.PrepareSeriesForRun(days);
     e.SetOutputObject(&out);
-    for (auto _ : state) {
-        e.InitialiseSimulation();
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            e.SimulateDay();
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
-        benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
-    }
+    RunCenturies(state, e);
+    benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
     state.counters["series"] = out.GetSeriesCount();
-    state.counters["ns_per_day"] =
-        benchmark::Counter(static_cast<double>(days) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaterBalanceHundredYearsAllOutputs)->Unit(benchmark::kMillisecond);
 
