@@ -32,7 +32,7 @@ void TCurveVegObject::UpdateCurveDay(const TScatterValues& curve)
 {
     if (curve.GetCount() == 0)
         return;
-    const int doy = DayOfYear(Engine->Today);
+    const int doy = Engine->TodayDayOfYear();
     const double last = curve.GetX(curve.GetCount() - 1);
     if (last <= 366.0) {
         CurveDay = doy;

@@ -98,7 +98,7 @@ void TVELDRANSimulation::UpdateNitrateDayIndex(const TScatterValues& table, int&
     if (n == 0)
         return;
     const double lastX = table.GetX(n - 1);
-    const int dayOfYear = DayOfYear(Today);
+    const int dayOfYear = TodayDayOfYear();
     if (lastX <= 366.0) {
         index = dayOfYear;
         return;

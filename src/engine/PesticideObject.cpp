@@ -155,9 +155,21 @@ double TPesticideObject::AdjustedHalfLife(double halfLife, double refTemp, const
     const double tref = refTemp + kKelvin;
     const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
     if (tair != 0.0 && tref != 0.0)
-        return halfLife * std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
+        return halfLife * ArrheniusFactor(tair, tref);
     Engine->LogDivideByZero(function, temperatures, halfLifeName);
     return 0.0;
+}
+
+double TPesticideObject::ArrheniusFactor(double tair, double tref) const
+{
+    for (const TFactorMemo& m : m_factors)
+        if (m.set && m.tair == tair && m.tref == tref && m.energy == DegradationActivationEnergy)
+            return m.factor;
+    TFactorMemo& m = m_factors[m_nextFactor];
+    m_nextFactor = (m_nextFactor + 1) % m_factors.size();
+    m = {tair, tref, DegradationActivationEnergy,
+         std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant), true};
+    return m.factor;
 }
 
 void TPesticideObject::DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
@@ -167,10 +179,13 @@ void TPesticideObject::DegradeCoverStore(double& store, double applied, double h
     const TVELDRANSimulation& e = *Engine;
     const double h = AdjustedHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
     double survival = 0.0;
-    if (h != 0.0)
+    if (h > 0.0 && store == 0.0 && applied == 0.0) {
+        // An empty store stays empty whatever survives of it: the rate is not needed.
+    } else if (h != 0.0) {
         survival = std::exp(-kLn2 / h);
-    else
+    } else {
         Engine->LogDivideByZero(function, halfLifeName, rateName);
+    }
     if (e.PreviousRainfall >= kWashoffRain) {
         // Yesterday's rain left nothing on the canopy or the stubble, and
         // nothing sprayed onto them today stays.

@@ -135,6 +135,19 @@ public:
     double AvgUnboundPestConcInRunoff = 0.0, AvgBoundPestConcInRunoff = 0.0, AvgCombinedPestConcInRunoff = 0.0;
 
 private:
+    // The Arrhenius factor of the day's air temperature against a reference
+    // temperature (both kelvin). The three stores of a day usually share their
+    // reference temperature: the last few factors are kept, so each is worked
+    // out once a day.
+    double ArrheniusFactor(double tair, double tref) const;
+    struct TFactorMemo
+    {
+        double tair = 0.0, tref = 0.0, energy = 0.0, factor = 0.0;
+        bool set = false;
+    };
+    mutable std::array<TFactorMemo, 3> m_factors{};
+    mutable std::size_t m_nextFactor = 0;
+
     // One canopy or stubble store through the day's degradation and rain.
     void DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
                            const char* function, const char* temperatures, const char* halfLifeName,

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -267,6 +268,13 @@ public:
         year = m_civilYear;
         month = m_civilMonth;
         day = m_civilDay;
+    }
+    // The day of the year of Today (1 on 1 January).
+    int TodayDayOfYear() const
+    {
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        return static_cast<int>(std::floor(Today) - m_yearStart) + 1;
     }
     // The date of a day and month in the year of Today (the date must exist).
     double DateInTodaysYear(int month, int day) const
