@@ -102,7 +102,18 @@ bool TIniFile::Save(const QString& path)
 {
     const QString target = path.isEmpty() ? Path : path;
     Error.clear();
-    const TFileSaveResult saved = SaveFileAtomically(target, ToText().toUtf8());
+    const QByteArray bytes = ToText().toUtf8();
+    {
+        // A file that already holds these bytes is left as it is: programs
+        // save their settings at every exit, and most exits change nothing.
+        QFile current(target);
+        if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes &&
+            current.error() == QFileDevice::NoError) {
+            Path = target;
+            return true;
+        }
+    }
+    const TFileSaveResult saved = SaveFileAtomically(target, bytes);
     if (!saved) {
         Error = saved.error;
         return false;

@@ -29,7 +29,8 @@ public:
     // cannot be read; the contents are then empty.
     bool Load(const QString& path);
     // Writes the contents to `path` (or the loaded path) atomically: on
-    // failure the old file stays and LastError() tells why.
+    // failure the old file stays and LastError() tells why. A file that
+    // already holds exactly these contents is not written again.
     bool Save(const QString& path = QString());
 
     const QString& FileName() const { return Path; }

@@ -170,11 +170,19 @@ void TFileManager::ReadProxySettings(QSettings& settings)
 
 void TFileManager::WriteProxySettings(QSettings& settings) const
 {
+    // Only what differs is written: a settings store without changes is not
+    // rewritten at every exit.
     settings.beginGroup(kSection);
-    settings.setValue(QStringLiteral("ProxyServer"), m_proxyServer);
-    settings.setValue(QStringLiteral("ProxyPort"), m_proxyPort);
-    settings.setValue(QStringLiteral("ProxyUserName"), m_proxyUserName);
-    settings.remove(QStringLiteral("ProxyPassword"));
+    const auto put = [&settings](const QString& key, const QVariant& value) {
+        const QVariant stored = settings.value(key);
+        if (!stored.isValid() || stored.toString() != value.toString())
+            settings.setValue(key, value);
+    };
+    put(QStringLiteral("ProxyServer"), m_proxyServer);
+    put(QStringLiteral("ProxyPort"), m_proxyPort);
+    put(QStringLiteral("ProxyUserName"), m_proxyUserName);
+    if (settings.contains(QStringLiteral("ProxyPassword")))
+        settings.remove(QStringLiteral("ProxyPassword"));
     settings.endGroup();
     settings.sync();
 }

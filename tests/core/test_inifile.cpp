@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -165,4 +166,38 @@ TEST(IniFile, StrayCarriageReturnsReadBackTheSameAfterASave)
     ini.FromText("[S]\r\nk=1");
     ini.WriteString("S", "j", "2");
     EXPECT_EQ(ini.ToText(), "[S]\r\nk=1\r\nj=2\r\n");
+}
+
+// Saving what the file already holds leaves it alone; a real change, or a
+// file that differs on disk, is still written.
+TEST(IniFile, SavingUnchangedContentsLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    WriteAll(path, "[S]\nk=1\n");
+    // Dated in the past: any write would date it now.
+    const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-10);
+    auto age = [&path] {
+        QFile f(path);
+        return f.fileTime(QFileDevice::FileModificationTime);
+    };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    const QDateTime dated = age();
+    TIniFile ini(path);
+    ini.WriteString("S", "k", "1");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(age(), dated);
+
+    ini.WriteString("S", "k", "2");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadAll(path), "[S]\nk=2\n");
+    EXPECT_GT(age(), dated);
+
+    WriteAll(path, "[S]\nk=3\n");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadAll(path), "[S]\nk=2\n");
 }
