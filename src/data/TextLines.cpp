@@ -6,6 +6,7 @@
 #include <QFile>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace qy {
 
@@ -19,17 +20,17 @@ bool TTextLines::Read(const QString& path)
     const char* data = m_content.constData();
     const qsizetype n = m_content.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || data[i] == '\n') {
-            if (i == n && start == n)
-                break; // no line after a final line break
-            qsizetype end = i;
-            if (end > start && data[end - 1] == '\r')
-                --end;
-            m_lines.emplace_back(start, end - start);
-            start = i + 1;
-        }
+    while (start < n) {
+        const void* found = std::memchr(data + start, '\n', static_cast<size_t>(n - start));
+        const qsizetype i = found ? static_cast<const char*>(found) - data : n;
+        qsizetype end = i;
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        m_lines.emplace_back(start, end - start);
+        start = i + 1;
     }
+    // A file that ends in a line break has no line after it; an empty file
+    // has none at all.
     return true;
 }
 
@@ -103,6 +104,47 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields, c
     }
 }
 
+namespace {
+
+// Plain decimals ("-12.5", "0.03") of up to 15 digits: the digits as an
+// integer divided by a power of ten. Both are exact doubles, so the quotient
+// is the correctly rounded value, the same as the general conversion gives.
+// Anything else (exponents, long digit strings, stray characters) is left to
+// the general conversion.
+std::optional<double> ReadPlainDecimal(std::string_view field)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    long long digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            if (point)
+                ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double v = static_cast<double>(digits) / kPowers[decimals];
+    return negative ? -v : v;
+}
+
+} // namespace
+
 double ReadNumber(std::string_view field)
 {
     field = Trim(field);
@@ -110,6 +152,8 @@ double ReadNumber(std::string_view field)
         field.remove_prefix(1);
     if (field.empty())
         return TCustomFileModule::kMissingValue;
+    if (const std::optional<double> plain = ReadPlainDecimal(field))
+        return *plain;
     double v = 0;
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
     if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(v))

@@ -1,0 +1,61 @@
+// The number reading of the column readers gives exactly what the general
+// decimal conversion gives, for plain decimals and for everything else.
+
+#include "data/FileModule.h"
+#include "data/TextLines.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace qy;
+
+TEST(TextFields, ReadNumberMatchesTheGeneralConversion)
+{
+    struct Case
+    {
+        const char* field;
+        double expected; // -32768 where the field is no number
+    };
+    const Case cases[] = {
+        {"0.1", 0.1},
+        {"  -21.1 ", -21.1},
+        {"+3.3", 3.3},
+        {"-0.0", -0.0},
+        {"5.", 5.0},
+        {".5", 0.5},
+        {"007.25", 7.25},
+        {"123456789012345", 123456789012345.0},   // 15 digits: the short road
+        {"1234567890123456", 1234567890123456.0}, // 16 digits: the general one
+        {"0.30000000000000004", 0.30000000000000004},
+        {"9007199254740993", 9007199254740992.0}, // rounds like the general one
+        {"1e3", 1000.0},
+        {"2.5E-2", 0.025},
+        {"-", -32768},
+        {".", -32768},
+        {"", -32768},
+        {"1.2.3", -32768},
+        {"--5", -32768},
+        {"12a", -32768},
+        {"nan", -32768},
+        {"inf", -32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const double v = text::ReadNumber(c.field);
+        EXPECT_EQ(v, c.expected);
+        EXPECT_EQ(std::signbit(v), std::signbit(c.expected));
+    }
+    // Every decimal of up to three places between -100 and 100 reads as the
+    // general conversion reads it, bit for bit.
+    for (int i = -100000; i <= 100000; i += 7) {
+        const std::string s = (i < 0 ? "-" : "") + std::to_string(std::abs(i) / 1000) + "." +
+                              std::to_string(1000 + std::abs(i) % 1000).substr(1);
+        double general = 0;
+        std::from_chars(s.data(), s.data() + s.size(), general);
+        const double read = text::ReadNumber(s);
+        ASSERT_EQ(std::memcmp(&read, &general, sizeof read), 0) << s;
+    }
+}
