@@ -1,12 +1,17 @@
 // Batch throughput: 200 simulations of 30 years on the example climate
 // record, run by one worker and by eight, writing yearly files of every
-// simulation (one file per simulation). Reports simulations per second.
+// simulation (one file per simulation). Reports simulations per second. The
+// same with the example project's full-model simulations (irrigation from a
+// ring tank, tillage, a pesticide, nitrate, phosphorus, a solute), repeated
+// to 200.
 
 #include "../tests/batch/BatchTemplates.h"
 #include "../tests/templates/TemplateTestSupport.h"
 
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
@@ -86,6 +91,81 @@ void BM_BatchThroughput(benchmark::State& state)
         static_cast<double>(kSimulations) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The example project's "Full model" configuration: its simulations bound
+// once and repeated, each repeat with its own number (its own output file).
+struct TFullModelSet
+{
+    QTemporaryDir dir;
+    QTemporaryDir out;
+    std::unique_ptr<TProgramManager> pm;
+    TBatchRunSetup setup;
+    std::vector<TBatchRunItem> items;
+    QString problem;
+
+    TFullModelSet()
+    {
+        TProgramManagerOptions options;
+        options.programDirectory = dir.path();
+        pm = std::make_unique<TProgramManager>(options);
+        if (!pm->LoadFromFile(QStringLiteral(QY_SOURCE_DIR "/examples/champion/Champion.qyk"), true)) {
+            problem = QStringLiteral("the example project could not be read");
+            return;
+        }
+        TQuillabyProject* project = pm->GetCurrentProject();
+        TBatchProcessObject* configuration = nullptr;
+        TDataContainerTreeObject* folder = project->GetBatchConfigurationsFolder();
+        for (int i = 0; folder && i < folder->GetChildCount(); ++i) {
+            auto* c = dynamic_cast<TBatchProcessObject*>(project->GetBatchConfiguration(i));
+            if (c && c->GetName() == QStringLiteral("Full model"))
+                configuration = c;
+        }
+        if (!configuration || !configuration->BuildSimulationList() ||
+            configuration->GetSelectedSimulationCount() == 0) {
+            problem = QStringLiteral("the example has no full-model configuration to run");
+            return;
+        }
+        configuration->FillRunSetup(setup, false);
+        setup.outputFolder = out.path();
+        setup.format.SetLayout(kBatchPerSimulation);
+        setup.format.SetLongFileNames(false);
+        const auto& simulations = configuration->GetSelectedSimulations();
+        for (int i = 0; static_cast<int>(items.size()) < kSimulations; ++i) {
+            TSimulationObject& s = *simulations[static_cast<std::size_t>(i) % simulations.size()];
+            TBatchSimulationInfo info = BatchSimulationInfo(s, false);
+            info.id = i;
+            items.push_back(BindBatchRunItem(s, info));
+            if (!items.back().bound) {
+                problem = QStringLiteral("a full-model simulation could not be bound");
+                return;
+            }
+        }
+    }
+};
+
+void BM_BatchThroughputFullModel(benchmark::State& state)
+{
+    static TFullModelSet set;
+    if (!set.problem.isEmpty()) {
+        state.SkipWithError(set.problem.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        TBatchRun run(set.setup, set.items, {}, nullptr, false, static_cast<int>(state.range(0)));
+        run.Start();
+        run.Join();
+        if (!run.Succeeded())
+            state.SkipWithError("the batch run failed");
+    }
+    state.counters["simulations_per_s"] = benchmark::Counter(
+        static_cast<double>(kSimulations) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_BatchThroughput)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchThroughputFullModel)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
