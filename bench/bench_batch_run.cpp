@@ -104,6 +104,8 @@ struct TFullModelSet
 
     TFullModelSet()
     {
+        // The project's batch configurations load as configurations.
+        InstallBatchConfigurationCreator();
         TProgramManagerOptions options;
         options.programDirectory = dir.path();
         pm = std::make_unique<TProgramManager>(options);
@@ -112,6 +114,10 @@ struct TFullModelSet
             return;
         }
         TQuillabyProject* project = pm->GetCurrentProject();
+        project->RebuildActiveSimulationLists();
+        for (TSimulationObject* s : project->GetSimulationList())
+            if (s)
+                s->EnsureClimateDataPeriod();
         TBatchProcessObject* configuration = nullptr;
         TDataContainerTreeObject* folder = project->GetBatchConfigurationsFolder();
         for (int i = 0; folder && i < folder->GetChildCount(); ++i) {
@@ -119,9 +125,13 @@ struct TFullModelSet
             if (c && c->GetName() == QStringLiteral("Full model"))
                 configuration = c;
         }
-        if (!configuration || !configuration->BuildSimulationList() ||
-            configuration->GetSelectedSimulationCount() == 0) {
-            problem = QStringLiteral("the example has no full-model configuration to run");
+        if (!configuration) {
+            problem = QStringLiteral("the example has no full-model configuration");
+            return;
+        }
+        if (!configuration->BuildSimulationList() || configuration->GetSelectedSimulationCount() == 0) {
+            problem = QStringLiteral("none of the example's full-model simulations is ready to run (%1 are not)")
+                          .arg(configuration->GetUnreadySimulations().size());
             return;
         }
         configuration->FillRunSetup(setup, false);
