@@ -21,7 +21,8 @@ constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
 
 QString NumberText(double v)
 {
-    if (v == static_cast<double>(static_cast<long long>(v)) && std::abs(v) < 1e15)
+    // The range first: a conversion of a value beyond long long is undefined.
+    if (std::abs(v) < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
         return QString::number(static_cast<long long>(v));
     return QString::number(v, 'g', 15);
 }

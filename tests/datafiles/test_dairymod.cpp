@@ -278,3 +278,40 @@ TEST(Workbook, PackagesWithBrokenDirectoriesAreRefusedQuickly)
         }
     }
 }
+
+// Numbers in cells: whole numbers within reach of an integer are written
+// without a fraction, all others as they are (1e35 no longer passes
+// through an integer first).
+TEST(Workbook, NumbersOfEverySize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    {
+        QuaZip zip(path);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        auto part = [&](const char* name, const QByteArray& text) {
+            QuaZipFile file(&zip);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(name))));
+            file.write(text);
+            file.close();
+        };
+        part("xl/workbook.xml", "<workbook><sheets><sheet name=\"N\" r:id=\"r1\"/></sheets></workbook>");
+        part("xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id=\"r1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        part("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\">"
+                                         "<c r=\"A1\"><v>1e35</v></c><c r=\"B1\"><v>-1e300</v></c>"
+                                         "<c r=\"C1\"><v>42</v></c><c r=\"D1\"><v>2.5</v></c>"
+                                         "<c r=\"E1\"><v>1e15</v></c></row></sheetData></worksheet>");
+        zip.close();
+    }
+    QString error;
+    const std::optional<TWorkbook> book = CreateWorkbookReader(path)->Read(path, error);
+    ASSERT_TRUE(book) << error.toStdString();
+    ASSERT_EQ(book->sheets.size(), 1u);
+    const TWorksheet& sheet = book->sheets[0];
+    EXPECT_EQ(sheet.Cell(0, 0), QStringLiteral("1e+35"));
+    EXPECT_EQ(sheet.Cell(1, 0), QStringLiteral("-1e+300"));
+    EXPECT_EQ(sheet.Cell(2, 0), QStringLiteral("42"));
+    EXPECT_EQ(sheet.Cell(3, 0), QStringLiteral("2.5"));
+    EXPECT_EQ(sheet.Cell(4, 0), QStringLiteral("1e+15"));
+}
