@@ -288,6 +288,8 @@ public:
     // engines could not be quiesced (nothing changed).
     bool AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int slot,
                                              int templateIndex);
+    // The template folders' own form (by type and template index) stays callable.
+    using ITemplateProject::AssignTemplateToSelectedSimulations;
     // The year (and multiplier) dialog filled from `simulation`, its text
     // applied to every selected simulation; a cancelled dialog changes nothing.
     void SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
