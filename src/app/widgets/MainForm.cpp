@@ -976,6 +976,16 @@ void T_MainForm::SetCaptionFromProject()
     }
 }
 
+// Every simulation runs again under the changed curve-number function, and
+// the title and the menu show it.
+void T_MainForm::SetForce2011CurveNoFn(bool on)
+{
+    m_program->SetForce2011CurveNoFn(on);
+    SetCaptionFromProject();
+    if (TQuillabyProject* project = m_program->GetCurrentProject())
+        project->MarkAllSimulationsModified();
+}
+
 void T_MainForm::CheckExperimentalCurveNumberFunction()
 {
     try {
@@ -984,10 +994,7 @@ void T_MainForm::CheckExperimentalCurveNumberFunction()
         const bool keep = QMessageBox::question(this, windowTitle(), ExperimentalCurveNumberWarning(),
                                                 QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::No) == QMessageBox::Yes;
-        m_program->SetForce2011CurveNoFn(keep);
-        SetCaptionFromProject();
-        if (TQuillabyProject* project = m_program->GetCurrentProject())
-            project->MarkAllSimulationsModified();
+        SetForce2011CurveNoFn(keep);
     } catch (...) {
         ReportError(QStringLiteral("CheckExperimentalCurveNumberFunction"));
     }
@@ -998,10 +1005,7 @@ void T_MainForm::ChangeForce2011CurveNoFn()
     try {
         if (!m_program)
             return;
-        m_program->SetForce2011CurveNoFn(!m_program->GetForce2011CurveNoFn());
-        SetCaptionFromProject();
-        if (TQuillabyProject* project = m_program->GetCurrentProject())
-            project->MarkAllSimulationsModified();
+        SetForce2011CurveNoFn(!m_program->GetForce2011CurveNoFn());
         CheckExperimentalCurveNumberFunction();
     } catch (...) {
         ReportError(QStringLiteral("aChangeForce2011CNExecute"));

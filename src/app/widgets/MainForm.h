@@ -169,6 +169,7 @@ private:
     void BuildInputPages();
     void CreateForms();
     void SetCaptionFromProject();
+    void SetForce2011CurveNoFn(bool on);
     void FitTreeToNames(int page);
     TTreeFilterTool* CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel);
     void Timer1Timer();
