@@ -135,11 +135,7 @@ protected:
         // Loading and ticking make the program's own engine run the ticked
         // simulations on its thread: let it finish before and after this
         // engine runs the same nodes, so the two never run at once.
-        const auto settle = [this] {
-            if (TVELDRANSimulation* own = pm->GetSimulationEngine()) {
-                ASSERT_TRUE(own->WaitUntilIdle(120000));
-            }
-        };
+        const auto settle = [this] { Settle(); };
         settle();
         TVELDRANSimulation engine;
         engine.SetSimulationList(std::vector<ISimulationSource*>(toRun.begin(), toRun.end()));
@@ -153,6 +149,15 @@ protected:
         }
         settle();
         manager = std::make_unique<TReportManager>(dir.path(), pm.get());
+    }
+    // Edits of the project (a template added, a link changed) make the
+    // program's own engine run the ticked simulations again on its thread;
+    // waits until it is done, so that nothing reads a simulation it binds.
+    void Settle()
+    {
+        if (TVELDRANSimulation* own = pm->GetSimulationEngine()) {
+            ASSERT_TRUE(own->WaitUntilIdle(120000));
+        }
     }
     void TearDown() override
     {

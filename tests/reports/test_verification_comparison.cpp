@@ -65,6 +65,7 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
     file->FindSeries("FAO56")->SetName("Runoff (mm)");
     sim->SetAttachedFileOptionCount(2);
     sim->GetAttachedFileOption(0)->SetDataTemplate(referenceTemplate);
+    Settle();
 
     manager->GetXMLTransformer()->SetXSLFilename(Sheet("Verification Report.xslt"));
     manager->GenerateCurrentReport();
