@@ -167,8 +167,12 @@ TEST_F(SensitivityProjectTest, AnalysisFilesRoundTripThroughTheProject)
     ASSERT_TRUE(a->SaveToFile()); // within the same second: a new file with "1"
     EXPECT_TRUE(QFileInfo::exists(firstFile));
     EXPECT_NE(a->GetFileName(), firstFile);
-    EXPECT_TRUE(a->GetFileName().endsWith(QStringLiteral("1.sen")) ||
-                !QFileInfo(a->GetFileName()).baseName().startsWith(QFileInfo(firstFile).baseName()));
+    // Within the same second the time stamp is kept and "1" added; a second
+    // later the stamp itself differs (it holds dots, so whole titles compare).
+    const QString firstTitle = QFileInfo(firstFile).completeBaseName();
+    const QString secondTitle = QFileInfo(a->GetFileName()).completeBaseName();
+    EXPECT_TRUE(secondTitle == firstTitle + QStringLiteral("1") || !secondTitle.startsWith(firstTitle))
+        << secondTitle.toStdString();
     EXPECT_TRUE(a->GetFileName().startsWith(dir.path() + QStringLiteral("/Sensitivity Analyses/")));
 
     project->SetFileName(dir.filePath(QStringLiteral("p.qyk")));
