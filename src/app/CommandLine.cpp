@@ -2,6 +2,8 @@
 
 #include "core/Formats.h"
 
+#include <cstdio>
+
 namespace qy {
 
 TCommandLine ParseCommandLine(const QString& text)
@@ -40,6 +42,47 @@ TCommandLine ParseCommandLine(const QString& text)
 QString JoinArguments(const QStringList& arguments)
 {
     return JoinCommaText(arguments);
+}
+
+QString BatchUsage()
+{
+    return QStringLiteral("usage: quillaby -b<batch configuration index> -p<project file>   "
+                          "(no blank after \"-b\" or \"-p\")");
+}
+
+void WriteErrorLine(const QString& text)
+{
+    QString line = text;
+    if (!line.endsWith(QLatin1Char('\n')))
+        line += QLatin1Char('\n');
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString WindowProgramName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("quillaby-window.exe");
+#else
+    return QStringLiteral("quillaby-window");
+#endif
+}
+
+bool DisplayAvailable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+QString NoDisplayText()
+{
+    return QStringLiteral("quillaby: there is no display to open the window on (DISPLAY is not set).\n") +
+           QStringLiteral("To run a batch configuration without a window: ") + BatchUsage().mid(7);
 }
 
 } // namespace qy

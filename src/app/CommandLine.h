@@ -32,4 +32,20 @@ TCommandLine ParseCommandLine(const QString& text);
 // quoted as a whole, so it stays one item.
 QString JoinArguments(const QStringList& arguments);
 
+// The usage line of the batch road.
+QString BatchUsage();
+
+// Writes the text on standard error, ending it with its own line break.
+void WriteErrorLine(const QString& text);
+
+// The file name of the windowed program, which lives beside the batch
+// program: the batch road loads no window library, so the windows are a
+// program of their own that the command hands over to.
+QString WindowProgramName();
+
+// Whether a window can be shown: a platform was chosen, or a display is
+// there; and what the program says when none can.
+bool DisplayAvailable();
+QString NoDisplayText();
+
 } // namespace qy
