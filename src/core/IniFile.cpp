@@ -11,7 +11,9 @@ namespace qy {
 namespace {
 bool SameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Qt folds case one UTF-16 unit at a time, so equal names have equal
+    // lengths: the length check spares most comparisons of a long file.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 

@@ -7,7 +7,11 @@
 #include "registry/ParameterRegistry.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace qy {
 
@@ -25,25 +29,46 @@ std::vector<const TToolboxList*> LimitLists(const TVeldranInputModule& r)
             r.GetNitratesParameters(),   r.GetSolutesParameters(),    r.GetModelOptionsParameters()};
 }
 
-int ReadIntLimit(const TIniFile& ini, const QString& section, const QString& key, int current)
+// The limit of the key, or none when the key is missing or holds no number
+// that fits.
+std::optional<int> ReadIntLimit(const TIniFile& ini, const QString& section, const QString& key)
 {
-    const long long v = ini.ReadInteger(section, key, current);
+    constexpr long long kNone = std::numeric_limits<long long>::min();
+    const long long v = ini.ReadInteger(section, key, kNone);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return current;
+        return std::nullopt;
     return static_cast<int>(v);
 }
 
-void ReadListLimits(const TIniFile& ini, const TToolboxList& list)
+std::optional<double> ReadRealLimit(const TIniFile& ini, const QString& section, const QString& key)
 {
+    const double v = ini.ReadFloat(section, key, std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(v))
+        return std::nullopt;
+    return v;
+}
+
+// Reads the limits of the list; a key that is missing or holds no number
+// keeps the current limit, and makes the result false.
+bool ReadListLimits(const TIniFile& ini, const TToolboxList& list)
+{
+    bool complete = true;
+    const auto apply = [&complete](const auto& value, const auto& set) {
+        if (value)
+            set(*value);
+        else
+            complete = false;
+    };
     for (TCustomToolbox* t : list) {
         if (auto* i = dynamic_cast<TIntToolbox*>(t)) {
-            i->SetUpperLimit(ReadIntLimit(ini, i->GetKey(), kUpper, i->GetUpperLimit()));
-            i->SetLowerLimit(ReadIntLimit(ini, i->GetKey(), kLower, i->GetLowerLimit()));
+            apply(ReadIntLimit(ini, i->GetKey(), kUpper), [i](int v) { i->SetUpperLimit(v); });
+            apply(ReadIntLimit(ini, i->GetKey(), kLower), [i](int v) { i->SetLowerLimit(v); });
         } else if (auto* d = dynamic_cast<TDoubleToolbox*>(t)) {
-            d->SetUpperLimit(ini.ReadFloat(d->GetKey(), kUpper, d->GetUpperLimit()));
-            d->SetLowerLimit(ini.ReadFloat(d->GetKey(), kLower, d->GetLowerLimit()));
+            apply(ReadRealLimit(ini, d->GetKey(), kUpper), [d](double v) { d->SetUpperLimit(v); });
+            apply(ReadRealLimit(ini, d->GetKey(), kLower), [d](double v) { d->SetLowerLimit(v); });
         }
     }
+    return complete;
 }
 
 void WriteListLimits(TIniFile& ini, const TToolboxList& list)
@@ -59,6 +84,23 @@ void WriteListLimits(TIniFile& ini, const TToolboxList& list)
     }
 }
 
+// Every limit, in the order of writing.
+std::vector<double> CurrentLimits(const TVeldranInputModule& r)
+{
+    std::vector<double> limits;
+    for (const TToolboxList* list : LimitLists(r))
+        for (const TCustomToolbox* t : *list) {
+            if (auto* i = dynamic_cast<const TIntToolbox*>(t)) {
+                limits.push_back(i->GetUpperLimit());
+                limits.push_back(i->GetLowerLimit());
+            } else if (auto* d = dynamic_cast<const TDoubleToolbox*>(t)) {
+                limits.push_back(d->GetUpperLimit());
+                limits.push_back(d->GetLowerLimit());
+            }
+        }
+    return limits;
+}
+
 } // namespace
 
 QString TVeldranInputModule::GetParameterLimitsPath() const
@@ -68,6 +110,7 @@ QString TVeldranInputModule::GetParameterLimitsPath() const
 
 void TVeldranInputModule::ReadParameterLimits()
 {
+    m_limitsInFile.clear();
     TIniFile ini;
     if (!ini.Load(GetParameterLimitsPath())) {
         ReportError(QStringLiteral("ParameterLimits"), QStringLiteral("TVeldranInputModule"),
@@ -76,12 +119,20 @@ void TVeldranInputModule::ReadParameterLimits()
                         .arg(GetParameterLimitsPath(), ini.LastError()));
         return;
     }
+    bool complete = true;
     for (const TToolboxList* list : LimitLists(*this))
-        ReadListLimits(ini, *list);
+        complete = ReadListLimits(ini, *list) && complete;
+    if (complete)
+        m_limitsInFile = CurrentLimits(*this);
 }
 
 bool TVeldranInputModule::WriteParameterLimits()
 {
+    // Most runs change no limit: a file that already holds them all is left
+    // alone.
+    if (!m_limitsInFile.empty() && m_limitsInFile == CurrentLimits(*this) &&
+        QFileInfo(GetParameterLimitsPath()).isFile())
+        return true;
     TIniFile ini;
     bool ok = ini.Load(GetParameterLimitsPath());
     if (ok) {
@@ -89,6 +140,7 @@ bool TVeldranInputModule::WriteParameterLimits()
             WriteListLimits(ini, *list);
         ok = ini.Save(GetParameterLimitsPath());
     }
+    m_limitsInFile = ok ? CurrentLimits(*this) : std::vector<double>();
     if (!ok)
         ReportError(QStringLiteral("ParameterLimits"), QStringLiteral("TVeldranInputModule"),
                     QStringLiteral("WriteParameterLimits"),

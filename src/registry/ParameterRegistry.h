@@ -273,6 +273,9 @@ private:
     void SetParameterCodeNames();
 
     QString Directory;
+    // The limits as the limits file holds them; empty when the file lacks
+    // one or was not read.
+    std::vector<double> m_limitsInFile;
 
 public:
     // ---- Descriptor members ----------------------------------------------------

@@ -143,6 +143,43 @@ TEST_F(LimitsFixture, WriteReplacesValuesInPlaceAndKeepsTheRest)
     EXPECT_EQ(ReadFile(), first);
 }
 
+TEST_F(LimitsFixture, AFileThatHoldsEveryLimitIsRewrittenOnlyWhenALimitChanges)
+{
+    ASSERT_TRUE(Make()->WriteParameterLimits());
+    const QByteArray complete = ReadFile();
+
+    // Nothing changed since reading: the file is left alone, so an edit made
+    // meanwhile by someone else survives the exit.
+    auto unchanged = Make();
+    QByteArray edited = complete;
+    edited.replace("[HorizonCount]\nUpperValue=10\n", "[HorizonCount]\nUpperValue=7\n");
+    ASSERT_NE(edited, complete);
+    WriteFile(edited);
+    ASSERT_TRUE(unchanged->WriteParameterLimits());
+    EXPECT_EQ(ReadFile(), edited);
+
+    // A changed limit is written, and the file's other values kept.
+    WriteFile(complete);
+    auto changed = Make();
+    changed->Soil.FieldSlope->SetUpperLimit(55);
+    ASSERT_TRUE(changed->WriteParameterLimits());
+    EXPECT_TRUE(ReadFile().contains("[FieldSlope]\nUpperValue=55\n"));
+    EXPECT_TRUE(ReadFile().contains("[HorizonCount]\nUpperValue=10\n"));
+
+    // A file that lacks a value, or holds one that is no number, is written.
+    for (const char* broken : {"[HorizonCount]\nLowerValue=2\n", "[HorizonCount]\nUpperValue=ten\nLowerValue=2\n"}) {
+        QByteArray other = complete;
+        other.replace("[HorizonCount]\nUpperValue=10\nLowerValue=2\n", broken);
+        ASSERT_NE(other, complete);
+        WriteFile(other);
+        ASSERT_TRUE(Make()->WriteParameterLimits());
+        EXPECT_TRUE(ReadFile().contains("[HorizonCount]\nLowerValue=2\nUpperValue=10\n") ||
+                    ReadFile().contains("[HorizonCount]\nUpperValue=10\nLowerValue=2\n"))
+            << broken;
+    }
+    EXPECT_TRUE(reporter->texts.isEmpty());
+}
+
 TEST_F(LimitsFixture, UnreadableFileIsReportedAndLimitsKept)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("QuillabyParameterLimits.ini"));
