@@ -173,18 +173,20 @@ void TFileManager::WriteProxySettings(QSettings& settings) const
     // Only what differs is written: a settings store without changes is not
     // rewritten at every exit.
     settings.beginGroup(kSection);
-    const auto put = [&settings](const QString& key, const QVariant& value) {
-        const QVariant stored = settings.value(key);
-        if (!stored.isValid() || stored.toString() != value.toString())
-            settings.setValue(key, value);
-    };
-    put(QStringLiteral("ProxyServer"), m_proxyServer);
-    put(QStringLiteral("ProxyPort"), m_proxyPort);
-    put(QStringLiteral("ProxyUserName"), m_proxyUserName);
+    WriteSettingIfChanged(settings, QStringLiteral("ProxyServer"), m_proxyServer);
+    WriteSettingIfChanged(settings, QStringLiteral("ProxyPort"), m_proxyPort);
+    WriteSettingIfChanged(settings, QStringLiteral("ProxyUserName"), m_proxyUserName);
     if (settings.contains(QStringLiteral("ProxyPassword")))
         settings.remove(QStringLiteral("ProxyPassword"));
     settings.endGroup();
     settings.sync();
+}
+
+void WriteSettingIfChanged(QSettings& settings, const QString& key, const QVariant& value)
+{
+    const QVariant stored = settings.value(key);
+    if (!stored.isValid() || stored.toString() != value.toString())
+        settings.setValue(key, value);
 }
 
 SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,

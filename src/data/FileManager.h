@@ -11,6 +11,7 @@
 #include "core/SmartPointer.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -100,6 +101,10 @@ private:
     QSettings* m_settings;
     std::vector<TCustomFileModule*> m_modules;
 };
+
+// Sets the key only when the settings hold another value (or none): a store
+// without changes is not rewritten at every exit.
+void WriteSettingIfChanged(QSettings& settings, const QString& key, const QVariant& value);
 
 SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
                                              const QString& programFolder, const QString& pathMacro);

@@ -89,8 +89,8 @@ TSWATFileModule::~TSWATFileModule()
     try {
         if (m_fileManager)
             m_fileManager->WithSettings([this](QSettings& settings) {
-                settings.setValue(kSection + QStringLiteral("SystemNumber"), m_subSystem);
-                settings.setValue(kSection + QStringLiteral("StartYear"), m_startYear);
+                WriteSettingIfChanged(settings, kSection + QStringLiteral("SystemNumber"), m_subSystem);
+                WriteSettingIfChanged(settings, kSection + QStringLiteral("StartYear"), m_startYear);
             });
     } catch (...) {
         // the remembered choice is lost; nothing else is

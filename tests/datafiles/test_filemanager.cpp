@@ -5,8 +5,10 @@
 #include "data/DataFileTreeObject.h"
 #include "data/FileManager.h"
 #include "data/FileModule.h"
+#include "data/SWATFileModule.h"
 #include "data/TimeSeriesTreeObject.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -200,6 +202,38 @@ TEST(FileManagerProxy, PasswordIsNeverKeptInTheClear)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("old-clear"));
+}
+
+TEST(FileManagerProxy, SettingsAreRewrittenOnlyWhenAValueChanged)
+{
+    QTemporaryDir dir;
+    TDataDefinitionManager definitions(dir.path());
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const auto session = [&](const std::function<void(TFileManager&)>& change) {
+        QSettings settings(path, QSettings::IniFormat);
+        TFileManager m(&definitions, QString(), QString(), QString(), &settings);
+        TSWATFileModule swat(&m);
+        change(m);
+    };
+    const auto read = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    session([](TFileManager&) {});
+    ASSERT_TRUE(read().contains("StartYear=1900"));
+    ASSERT_TRUE(read().contains("ProxyPort=0"));
+    // The settings store drops comments when it writes: a comment that
+    // survives a session shows that nothing was written.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("; kept\n");
+    }
+    session([](TFileManager&) {});
+    EXPECT_TRUE(read().contains("; kept"));
+    session([](TFileManager& m) { m.SetProxyPort(3128); });
+    EXPECT_FALSE(read().contains("; kept"));
+    EXPECT_TRUE(read().contains("ProxyPort=3128"));
 }
 
 TEST_F(FileManagerTest, XmlOfOpenFiles)
