@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qy {
 
@@ -71,35 +74,90 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+namespace {
+
+// The fields of a line that holds no quote and no delimiter: the runs of
+// bytes above the blank. Sixteen bytes at a time where the processor allows:
+// a bit per byte tells whether it belongs to a field, and every change of
+// that bit starts or ends one.
+void SplitRuns(std::string_view line, std::vector<std::string_view>& fields)
+{
+    const char* const data = line.data();
+    const size_t n = line.size();
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t start = kNone; // where the open field starts
+    const auto change = [&](size_t at) {
+        if (start == kNone) {
+            start = at;
+        } else {
+            fields.emplace_back(data + start, at - start);
+            start = kNone;
+        }
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i above = _mm_set1_epi8(' ' + 1);
+    unsigned inField = 0; // the bit of the byte before the block
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // A byte of a field is at least '!' (unsigned): the larger of it and '!' is itself.
+        const unsigned bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, above), bytes)));
+        unsigned changes = (bits ^ ((bits << 1) | inField)) & 0xFFFFu;
+        while (changes) {
+            change(i + static_cast<size_t>(__builtin_ctz(changes)));
+            changes &= changes - 1;
+        }
+        inField = (bits >> 15) & 1u;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((static_cast<unsigned char>(data[i]) > ' ') == (start == kNone))
+            change(i);
+    if (start != kNone)
+        fields.emplace_back(data + start, n - start);
+}
+
+} // namespace
+
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields, char delimiter)
 {
     fields.clear();
-    const size_t n = line.size();
-    size_t i = 0;
-    while (i < n && IsBlank(line[i]))
-        ++i;
-    while (i < n) {
-        if (line[i] == '"') {
-            const size_t start = ++i;
-            while (i < n && line[i] != '"')
-                ++i;
-            fields.push_back(line.substr(start, i - start));
-            if (i < n)
-                ++i;
+    if (line.empty())
+        return;
+    // Climate files hold tens of thousands of lines of blank-separated
+    // numbers, and splitting is most of the time spent reading them.
+    if (!std::memchr(line.data(), '"', line.size()) && !std::memchr(line.data(), delimiter, line.size())) {
+        SplitRuns(line, fields);
+        return;
+    }
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto skipBlanks = [&p, end] {
+        while (p != end && IsBlank(*p))
+            ++p;
+    };
+    skipBlanks();
+    while (p != end) {
+        const char* start = p;
+        if (*p == '"') {
+            start = ++p;
+            const void* quote = std::memchr(p, '"', static_cast<size_t>(end - p));
+            p = quote ? static_cast<const char*>(quote) : end;
+            fields.emplace_back(start, static_cast<size_t>(p - start));
+            if (p != end)
+                ++p;
         } else {
-            const size_t start = i;
-            while (i < n && static_cast<unsigned char>(line[i]) > ' ' && line[i] != delimiter)
-                ++i;
-            fields.push_back(line.substr(start, i - start));
+            while (p != end && static_cast<unsigned char>(*p) > ' ' && *p != delimiter)
+                ++p;
+            fields.emplace_back(start, static_cast<size_t>(p - start));
         }
-        while (i < n && IsBlank(line[i]))
-            ++i;
-        if (i < n && line[i] == delimiter) {
-            if (i + 1 >= n)
-                fields.push_back(std::string_view());
-            do {
-                ++i;
-            } while (i < n && IsBlank(line[i]));
+        skipBlanks();
+        if (p != end && *p == delimiter) {
+            if (p + 1 == end)
+                fields.emplace_back();
+            ++p;
+            skipBlanks();
         }
     }
 }

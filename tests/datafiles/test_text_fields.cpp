@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace qy;
 
@@ -57,5 +60,66 @@ TEST(TextFields, ReadNumberMatchesTheGeneralConversion)
         std::from_chars(s.data(), s.data() + s.size(), general);
         const double read = text::ReadNumber(s);
         ASSERT_EQ(std::memcmp(&read, &general, sizeof read), 0) << s;
+    }
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(TextFields, SplitFieldsLikeACommaText)
+{
+    struct Case
+    {
+        std::string line;
+        char delimiter;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"19820101  1  1982.001 -3.1 0", ',', {"19820101", "1", "1982.001", "-3.1", "0"}},
+        {"  a , b,c  ", ',', {"a", "b", "c"}},
+        {"a,,b", ',', {"a", "", "b"}},
+        {"a,", ',', {"a", ""}},
+        {",a", ',', {"", "a"}},
+        {"\"x, y\" z", ',', {"x, y", "z"}},
+        {"\"open", ',', {"open"}},
+        {"a|b||c", '|', {"a", "b", "", "c"}},
+        {"a,b|c", '|', {"a,b", "c"}},
+        {std::string("1\0" "2\t3", 5), ',', {"1", "2", "3"}},
+        {"   ", ',', {}},
+        {"", ',', {}},
+    };
+    std::vector<std::string_view> fields;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        text::SplitFields(c.line, fields, c.delimiter);
+        EXPECT_EQ(Fields(fields.begin(), fields.end()), c.expected);
+    }
+}
+
+TEST(TextFields, BlankSeparatedLinesOfEveryLengthSplitIntoTheirRuns)
+{
+    // Lines of blanks, tabs, NULs, field bytes and bytes above 127, of every
+    // length around the sixteen-byte blocks the splitter reads at a time; the
+    // fields must be the runs of bytes above the blank.
+    const char alphabet[] = {' ', ' ', '\t', '\0', 'a', '1', '.', '-', '\xC3', '\xA9', '!', '\x7F'};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::string_view> fields;
+    for (int round = 0; round < 4000; ++round) {
+        std::string line(next() % 70, ' ');
+        for (char& c : line)
+            c = alphabet[next() % sizeof alphabet];
+        Fields expected;
+        std::string run;
+        for (char c : line + ' ') {
+            if (static_cast<unsigned char>(c) > ' ')
+                run += c;
+            else if (!run.empty())
+                expected.push_back(std::exchange(run, std::string()));
+        }
+        text::SplitFields(line, fields);
+        ASSERT_EQ(Fields(fields.begin(), fields.end()), expected) << round;
     }
 }
