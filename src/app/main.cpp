@@ -26,7 +26,24 @@
 #include <QProcess>
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// A batch allocates and frees megabytes at a time (a climate record, its
+// columns, each simulation's copies), and every first touch of a fresh page
+// traps into the system, which costs tens of microseconds on virtual
+// machines. Large blocks therefore come from the heap rather than mappings of
+// their own, and freed memory stays in the heap for the next block.
+void KeepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
 
 // Why the batch road cannot start, or empty when it can. A switch given
 // alone with its value in the next item (a blank after it) is named.
@@ -131,6 +148,7 @@ int main(int argc, char** argv)
         return HandOverToWindows(argc, argv);
 
     // The batch road never builds a window or the window's application object.
+    KeepFreedMemoryForReuse();
     QCoreApplication application(argc, argv);
     qy::SetErrorReporter(std::make_shared<qy::TStdErrReporter>());
     const int code = RunBatch(line, arguments);
