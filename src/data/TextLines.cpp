@@ -58,22 +58,6 @@ QString TTextLines::LineText(int index) const
 
 namespace text {
 
-bool IsBlank(char c)
-{
-    // Every control character separates, NUL included: a byte that neither
-    // separates nor belongs to a field would stop the splitting in its tracks.
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 namespace {
 
 // The fields of a line that holds no quote and no delimiter: the runs of
@@ -178,24 +162,23 @@ std::optional<double> ReadPlainDecimal(std::string_view field)
     const bool negative = p != end && *p == '-';
     if (negative)
         ++p;
-    long long digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++count > 15)
-                return std::nullopt;
-            digits = digits * 10 + (c - '0');
-            if (point)
-                ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    // Unsigned, so that a long run of digits wraps rather than overflows; such
+    // a field is left to the general conversion below.
+    unsigned long long digits = 0;
+    const auto readDigits = [&p, end, &digits] {
+        const char* const first = p;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+            digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        return static_cast<size_t>(p - first);
+    };
+    const size_t whole = readDigits();
+    size_t decimals = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        decimals = readDigits();
     }
-    if (count == 0)
+    // Up to 15 digits cannot overflow and convert exactly.
+    if (p != end || whole + decimals == 0 || whole + decimals > 15)
         return std::nullopt;
     const double v = static_cast<double>(digits) / kPowers[decimals];
     return negative ? -v : v;

@@ -33,8 +33,22 @@ private:
 
 namespace text {
 
-bool IsBlank(char c);
-std::string_view Trim(std::string_view s);
+// Every control character separates, NUL included: a byte that neither
+// separates nor belongs to a field would stop the splitting in its tracks.
+inline bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+inline std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 // Splits a line like a comma text; `delimiter` takes the place of the comma
 // ("|" for the bar-separated files). "a,,b" gives three fields.
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields, char delimiter = ',');
