@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,8 @@ bool TTextLines::Read(const QString& path)
     m_content = file.readAll();
     const char* data = m_content.constData();
     const qsizetype n = m_content.size();
+    // Sized once: a list grown by doubling would touch twice its memory.
+    m_lines.reserve(static_cast<size_t>(std::count(data, data + n, '\n')) + 1);
     qsizetype start = 0;
     while (start < n) {
         const void* found = std::memchr(data + start, '\n', static_cast<size_t>(n - start));
