@@ -48,6 +48,47 @@ TEST(BatchRoad, WithoutTheBatchSwitchAndWithoutADisplayTheWindowRoadSaysWhy)
     EXPECT_TRUE(o.out.isEmpty());
 }
 
+// Without "-b" the command hands its whole command line over to the
+// windowed program beside it, and says so when that program is missing. A
+// stand-in for the windowed program shows what it was given.
+TEST(BatchRoad, WithoutTheBatchSwitchTheCommandHandsOverToTheWindowedProgram)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("quillaby"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QY_APP_PATH), program));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        Outcome o;
+        if (process.waitForFinished(60000)) {
+            o.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+            o.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+            o.err = QString::fromLocal8Bit(process.readAllStandardError());
+        }
+        return o;
+    };
+
+    const Outcome missing = run({QStringLiteral("-m")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("quillaby-window\" could not be started")))
+        << missing.err.toStdString();
+
+    const QString standIn = dir.filePath(QStringLiteral("quillaby-window"));
+    {
+        QFile script(standIn);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\nexit 7\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const Outcome handed = run({QStringLiteral("-m"), QStringLiteral("my project.qyk")});
+    EXPECT_EQ(handed.code, 7);
+    EXPECT_EQ(handed.out, QStringLiteral("[-m]\n[my project.qyk]\n"));
+}
+
 // A blank after "-b" or "-p" is named as the fault, and each message is
 // printed once, on a line of its own.
 TEST(BatchRoad, ABlankAfterASwitchIsNamedOnceOnItsOwnLine)
