@@ -173,7 +173,8 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     if (!period::IsValidDate(year, month, day))
         return true;
     const double date = period::DayNumber(year, month, day) + kEndOfDay;
-    if (date < period::DayNumber(1900, 1, 1))
+    static const double kFirstDay = period::DayNumber(1900, 1, 1);
+    if (date < kFirstDay)
         return true;
 
     auto refuse = [&](const QString& reason) {

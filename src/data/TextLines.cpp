@@ -217,11 +217,33 @@ std::optional<long long> ReadInteger(std::string_view field)
     return v;
 }
 
+namespace {
+
+// A part that starts with a minus, read as the general conversion reads it.
+int ReadSignedPart(std::string_view part, int fallback)
+{
+    int v = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+    return ec != std::errc() || end != part.data() + part.size() ? fallback : v;
+}
+
+} // namespace
+
 int ReadPart(std::string_view field, size_t from, size_t length, int fallback)
 {
     if (from >= field.size())
         return fallback;
     const std::string_view part = field.substr(from, length);
+    // Date parts are a few digits: read them directly.
+    if (!part.empty() && part.size() <= 9) {
+        int v = 0;
+        for (const char c : part) {
+            if (static_cast<unsigned char>(c - '0') >= 10)
+                return part.front() == '-' ? ReadSignedPart(part, fallback) : fallback;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
     int v = 0;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
     if (part.empty() || ec != std::errc() || end != part.data() + part.size())

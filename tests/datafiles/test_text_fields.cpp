@@ -123,3 +123,23 @@ TEST(TextFields, BlankSeparatedLinesOfEveryLengthSplitIntoTheirRuns)
         ASSERT_EQ(Fields(fields.begin(), fields.end()), expected) << round;
     }
 }
+
+TEST(TextFields, ReadPartTakesTheWholePartAsAnInteger)
+{
+    struct Case
+    {
+        const char* field;
+        size_t from, length;
+        int expected; // 99 where the part is no integer
+    };
+    const Case cases[] = {
+        {"19820131", 0, 4, 1982}, {"19820131", 4, 2, 1},   {"19820131", 6, 2, 31},  {"19820131", 6, 5, 31},
+        {"1982", 4, 2, 99},       {"1982-1-1", 4, 2, -1},  {"ab", 0, 2, 99},        {"12a4", 0, 4, 99},
+        {"+12", 0, 3, 99},        {"-", 0, 1, 99},         {"1234567890", 0, 10, 1234567890},
+        {"99999999999", 0, 11, 99}, {"", 0, 2, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.from) + "," + std::to_string(c.length));
+        EXPECT_EQ(text::ReadPart(c.field, c.from, c.length, 99), c.expected);
+    }
+}
