@@ -4,7 +4,6 @@
 #include "core/Tools.h"
 
 #include <QFile>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,7 +23,11 @@ bool TTextLines::Read(const QString& path)
     const char* data = m_content.constData();
     const qsizetype n = m_content.size();
     // Sized once: a list grown by doubling would touch twice its memory.
-    m_lines.reserve(static_cast<size_t>(std::count(data, data + n, '\n')) + 1);
+    size_t breaks = 0;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(data + n - p))));
+         ++p)
+        ++breaks;
+    m_lines.reserve(breaks + 1);
     qsizetype start = 0;
     while (start < n) {
         const void* found = std::memchr(data + start, '\n', static_cast<size_t>(n - start));
