@@ -258,7 +258,7 @@ bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDa
 {
     int y, m, d;
     TodayCivil(y, m, d);
-    if (!IsValidCivilDate(y, startMonth, startDay) || !IsValidCivilDate(y, endMonth, endDay))
+    if (!ExistsInTodaysYear(startMonth, startDay) || !ExistsInTodaysYear(endMonth, endDay))
         return false;
     const double start = DateInTodaysYear(startMonth, startDay);
     const double end = DateInTodaysYear(endMonth, endDay);

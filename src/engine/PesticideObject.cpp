@@ -148,8 +148,8 @@ void TPesticideObject::ApplyPesticide()
 
 // ---- Degradation -----------------------------------------------------------------------------------
 
-double TPesticideObject::AdjustedHalfLife(double halfLife, double refTemp, const char* function,
-                                          const char* temperatures, const char* halfLifeName) const
+inline double TPesticideObject::DayHalfLife(double halfLife, double refTemp, const char* function,
+                                            const char* temperatures, const char* halfLifeName) const
 {
     const TVELDRANSimulation& e = *Engine;
     const double tref = refTemp + kKelvin;
@@ -160,16 +160,23 @@ double TPesticideObject::AdjustedHalfLife(double halfLife, double refTemp, const
     return 0.0;
 }
 
-double TPesticideObject::ArrheniusFactor(double tair, double tref) const
+double TPesticideObject::AdjustedHalfLife(double halfLife, double refTemp, const char* function,
+                                          const char* temperatures, const char* halfLifeName) const
 {
-    for (const TFactorMemo& m : m_factors)
-        if (m.set && m.tair == tair && m.tref == tref && m.energy == DegradationActivationEnergy)
-            return m.factor;
-    TFactorMemo& m = m_factors[m_nextFactor];
-    m_nextFactor = (m_nextFactor + 1) % m_factors.size();
-    m = {tair, tref, DegradationActivationEnergy,
-         std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant), true};
-    return m.factor;
+    return DayHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
+}
+
+double TPesticideObject::NewArrheniusFactor(double tair, double tref) const
+{
+    // A new air temperature (a new day) makes every kept factor stale.
+    if (tair != m_factorTair) {
+        m_factorTair = tair;
+        m_factorCount = 0;
+    }
+    const double factor = std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
+    if (m_factorCount < m_factors.size())
+        m_factors[m_factorCount++] = {tref, DegradationActivationEnergy, factor};
+    return factor;
 }
 
 void TPesticideObject::DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
@@ -177,7 +184,7 @@ void TPesticideObject::DegradeCoverStore(double& store, double applied, double h
                                          const char* halfLifeName, const char* rateName)
 {
     const TVELDRANSimulation& e = *Engine;
-    const double h = AdjustedHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
+    const double h = DayHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
     double survival = 0.0;
     if (h > 0.0 && store == 0.0 && applied == 0.0) {
         // An empty store stays empty whatever survives of it: the rate is not needed.
@@ -223,7 +230,7 @@ void TPesticideObject::CalculateDegradingPestInSoil()
 {
     TVELDRANSimulation& e = *Engine;
     static constexpr const char* kFunction = "CalculateDegradingPestInSoil";
-    const double h = AdjustedHalfLife(HalfLife, RefTempHalfLifeSoil, kFunction,
+    const double h = DayHalfLife(HalfLife, RefTempHalfLifeSoil, kFunction,
                                       "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin",
                                       "HalfLifeSoil_adjusted");
     double survival = 0.0;
@@ -254,7 +261,8 @@ void TPesticideObject::CalculateDegradingPestInSoil()
         e.LogDivideByZero(kFunction, "Sim->depth[1]", "availwaterstorageinmixing");
     if (k != 0.0) {
         const double w = Max(0.0, e.Rainfall - e.Runoff - freeStorage);
-        PestConcInSoilAfterLeach_mg_per_kg = std::exp(-w / k) * PestSoilConc;
+        // No water through the layer (most days): nothing leaches, exp(0) is 1.
+        PestConcInSoilAfterLeach_mg_per_kg = w == 0.0 ? PestSoilConc : std::exp(-w / k) * PestSoilConc;
     } else {
         PestConcInSoilAfterLeach_mg_per_kg = 0.0;
         e.LogDivideByZero(kFunction, "(BulkDensity[0]*SorptionCoefficient+porosity)*MixLayerThickness",

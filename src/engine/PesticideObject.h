@@ -137,16 +137,28 @@ public:
 private:
     // The Arrhenius factor of the day's air temperature against a reference
     // temperature (both kelvin). The three stores of a day usually share their
-    // reference temperature: the last few factors are kept, so each is worked
-    // out once a day.
-    double ArrheniusFactor(double tair, double tref) const;
+    // reference temperature: the factors of the current air temperature are
+    // kept, so each is worked out once a day.
+    double ArrheniusFactor(double tair, double tref) const
+    {
+        if (tair == m_factorTair)
+            for (std::size_t i = 0; i < m_factorCount; ++i)
+                if (m_factors[i].tref == tref && m_factors[i].energy == DegradationActivationEnergy)
+                    return m_factors[i].factor;
+        return NewArrheniusFactor(tair, tref);
+    }
+    // Works the factor out and keeps it.
+    double NewArrheniusFactor(double tair, double tref) const;
+    // AdjustedHalfLife for the day's stores (inline where the day loop calls it).
+    inline double DayHalfLife(double halfLife, double refTemp, const char* function, const char* temperatures,
+                              const char* halfLifeName) const;
     struct TFactorMemo
     {
-        double tair = 0.0, tref = 0.0, energy = 0.0, factor = 0.0;
-        bool set = false;
+        double tref = 0.0, energy = 0.0, factor = 0.0;
     };
     mutable std::array<TFactorMemo, 3> m_factors{};
-    mutable std::size_t m_nextFactor = 0;
+    mutable std::size_t m_factorCount = 0;
+    mutable double m_factorTair = 0.0;
 
     // One canopy or stubble store through the day's degradation and rain.
     void DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,

@@ -13,13 +13,6 @@ constexpr double kDaysPerYear = 365.0;
 constexpr double kDaysPerMonth = 30.0;
 } // namespace
 
-// Bulk density (g/cm3) x thickness (mm): kg of soil per hectare.
-double TVELDRANSimulation::SoilMassOfLayer(int i) const
-{
-    const std::size_t k = static_cast<std::size_t>(i);
-    return BulkDensity[i] * 1000.0 * (depth[k + 1] - depth[k]) * 10000.0 * 0.001;
-}
-
 void TVELDRANSimulation::InitialiseSolutes()
 {
     MonthlySoluteLeachingLoad.fill(0.0);

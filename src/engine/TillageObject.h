@@ -68,6 +68,19 @@ public:
 
 private:
     bool IsInWindow(double today) const;
+
+    // What the current dates were worked out from: the engine asks every day,
+    // the dates change only with the year or the inputs.
+    struct TDatesKey
+    {
+        int year = 0, format = 0;
+        std::array<TDayMonth, 6> days{};
+        std::array<bool, 4> active{};
+        bool set = false;
+    };
+    TDatesKey DatesKey(int year) const;
+    static bool SameKey(const TDatesKey& a, const TDatesKey& b);
+    TDatesKey m_datesKey;
 };
 
 } // namespace qy

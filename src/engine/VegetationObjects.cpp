@@ -310,8 +310,9 @@ bool TVELDRAN_LAI_VegObject::IsPlantingDay()
         const bool fallow = SatisfiesFallowConditions();
         const bool rain = SatisfiesRainfallConditions();
         const bool soil = SatisifiesSoilWaterConditions();
-        const bool allowed = PlantingAllowedInWindow();
-        if (!in || !allowed)
+        // The conditions above record their events every day; whether the
+        // crop was sown in this window is asked only inside it.
+        if (!in || !PlantingAllowedInWindow())
             return false;
         if (fallow)
             return rain && soil;

@@ -724,11 +724,6 @@ void TVELDRANSimulation::LogDivideByZero(const char* function, const char* varia
 // ---------------------------------------------------------------------------
 // Objects
 
-TCustomVELDRANVegObject* TVELDRANSimulation::GetVegetation(int i) const
-{
-    return i >= 0 && i < VegetationCount() ? VegetationList[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
 TPesticideObject* TVELDRANSimulation::GetPesticide(int i) const
 {
     return i >= 0 && i < PesticideCount() ? PesticideList[static_cast<std::size_t>(i)].get() : nullptr;

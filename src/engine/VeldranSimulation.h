@@ -139,7 +139,10 @@ public:
     int VegetationCount() const { return static_cast<int>(VegetationList.size()); }
     int PesticideCount() const { return static_cast<int>(PesticideList.size()); }
     int TillageCount() const { return static_cast<int>(TillageList.size()); }
-    TCustomVELDRANVegObject* GetVegetation(int i) const;
+    TCustomVELDRANVegObject* GetVegetation(int i) const
+    {
+        return i >= 0 && i < VegetationCount() ? VegetationList[static_cast<std::size_t>(i)].get() : nullptr;
+    }
     TPesticideObject* GetPesticide(int i) const;
     TTillageObject* GetTillage(int i) const;
     // Rebuilds the list for the bound simulation's vegetation model.
@@ -232,8 +235,12 @@ public:
     // ---- Solutes (Solutes.cpp) --------------------------------------------------------------
     void InitialiseSolutes();
     void UpdateSolutesSummary();
-    // Soil mass of layer i (kg/ha).
-    double SoilMassOfLayer(int i) const;
+    // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
+    double SoilMassOfLayer(int i) const
+    {
+        const std::size_t k = static_cast<std::size_t>(i);
+        return BulkDensity[i] * 1000.0 * (depth[k + 1] - depth[k]) * 10000.0 * 0.001;
+    }
     void AccumulateSoluteTotals();
 
     // ---- Irrigation and ring tank (Irrigation.cpp) --------------------------------
@@ -275,6 +282,16 @@ public:
         if (Today != m_civilDate)
             RefreshTodayCivil();
         return static_cast<int>(std::floor(Today) - m_yearStart) + 1;
+    }
+    // Whether the year of Today has this day and month (29 February only in leap years).
+    bool ExistsInTodaysYear(int month, int day) const
+    {
+        static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (month < 1 || month > 12 || day < 1)
+            return false;
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        return day <= (month == 2 && m_yearLeap ? 29 : kDaysIn[month - 1]);
     }
     // The date of a day and month in the year of Today (the date must exist).
     double DateInTodaysYear(int month, int day) const

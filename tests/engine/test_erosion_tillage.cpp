@@ -189,6 +189,37 @@ TEST(Tillage, TriggersByFormat)
     }
 }
 
+// The dates of the year follow the year and the inputs, however often the
+// engine asks within one year.
+TEST(Tillage, DatesFollowTheYearAndInputsChangedWithinIt)
+{
+    TVELDRANSimulation e;
+    e.SetTillageCount(1);
+    TTillageObject& t = *e.GetTillage(0);
+    t.TillageFormat = TTillageObject::Automatic;
+    t.StartTillWindow = {1, 3};
+    t.EndTillWindow = {30, 4};
+    t.AdjustDatesForYear(2001);
+    EXPECT_EQ(t.WindowStartDate, CivilToDate(2001, 3, 1));
+    t.AdjustDatesForYear(2001);
+    EXPECT_EQ(t.WindowEndDate, CivilToDate(2001, 4, 30));
+    t.StartTillWindow = {15, 2};
+    t.AdjustDatesForYear(2001);
+    EXPECT_EQ(t.WindowStartDate, CivilToDate(2001, 2, 15));
+    t.AdjustDatesForYear(2002);
+    EXPECT_EQ(t.WindowStartDate, CivilToDate(2002, 2, 15));
+    t.TillageFormat = TTillageObject::FixedDates;
+    t.PrimaryTillDate = {29, 2};
+    t.AdjustDatesForYear(2002);
+    EXPECT_EQ(t.TillDatesThisYear[0], kEngineMissing); // no 29 February in 2002
+    t.TillDateActive[1] = true;
+    t.SecondaryTillDate1 = {10, 6};
+    t.AdjustDatesForYear(2002);
+    EXPECT_EQ(t.TillDatesThisYear[1], CivilToDate(2002, 6, 10));
+    t.AdjustDatesForYear(2004);
+    EXPECT_EQ(t.TillDatesThisYear[0], CivilToDate(2004, 2, 29));
+}
+
 TEST(Tillage, AutomaticWindowWaitsForRainAndTheMinimumInterval)
 {
     TVELDRANSimulation e;
