@@ -63,20 +63,37 @@ bool TTALOStandardWithFAO56::CanOpen(const QString& fileName)
 {
     if (QFileInfo(fileName).suffix().toLower() != QLatin1String("txt"))
         return false;
-    QFile file(NativeFilePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     static const char* const markers[] = {"Tessaline", kWebAddress, "licencee only", "SPACE DELIMITED",
                                           "DELIMITED and SPACE"};
     int hits = 0;
-    for (int line = 0; line < 40 && !file.atEnd(); ++line) {
-        const QByteArray text = file.readLine();
+    const auto count = [&hits](QByteArrayView text) {
         for (const char* marker : markers)
-            if (text.contains(marker))
+            if (text.contains(QByteArrayView(marker)))
                 ++hits;
-        if (hits > 2)
-            return true;
+        return hits > 2;
+    };
+    // The first 40 lines decide. While a file is being opened they come from
+    // the bytes that reading its records will use too.
+    if (TFileReadScope::Active()) {
+        const std::optional<QByteArray> bytes = TFileReadScope::Read(fileName);
+        if (!bytes)
+            return false;
+        QByteArrayView rest(*bytes);
+        for (int line = 0; line < 40 && !rest.isEmpty(); ++line) {
+            const qsizetype end = rest.indexOf('\n');
+            const QByteArrayView text = end < 0 ? rest : rest.first(end + 1);
+            if (count(text))
+                return true;
+            rest = rest.sliced(text.size());
+        }
+        return false;
     }
+    QFile file(NativeFilePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (int line = 0; line < 40 && !file.atEnd(); ++line)
+        if (count(file.readLine()))
+            return true;
     return false;
 }
 

@@ -13,13 +13,57 @@
 
 namespace qy {
 
+namespace {
+thread_local TFileReadScope* t_innermostScope = nullptr;
+
+std::optional<QByteArray> ReadWholeFile(const QString& path)
+{
+    QFile file(NativeFilePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+} // namespace
+
+TFileReadScope::TFileReadScope() : m_outer(t_innermostScope)
+{
+    t_innermostScope = this;
+}
+
+TFileReadScope::~TFileReadScope()
+{
+    t_innermostScope = m_outer;
+}
+
+bool TFileReadScope::Active()
+{
+    return t_innermostScope != nullptr;
+}
+
+std::optional<QByteArray> TFileReadScope::Read(const QString& path)
+{
+    TFileReadScope* scope = t_innermostScope;
+    if (!scope)
+        return ReadWholeFile(path);
+    if (scope->m_holds && scope->m_path == path)
+        return scope->m_bytes;
+    std::optional<QByteArray> bytes = ReadWholeFile(path);
+    scope->m_holds = bytes.has_value();
+    scope->m_path = path;
+    scope->m_bytes = bytes.value_or(QByteArray());
+    return bytes;
+}
+
 bool TTextLines::Read(const QString& path)
 {
     Clear();
-    QFile file(NativeFilePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = TFileReadScope::Read(path);
+    if (!bytes)
         return false;
-    m_content = file.readAll();
+    m_content = std::move(*bytes);
     const char* data = m_content.constData();
     const qsizetype n = m_content.size();
     // Sized once: a list grown by doubling would touch twice its memory.

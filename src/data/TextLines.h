@@ -15,6 +15,32 @@
 
 namespace qy {
 
+// While one lives on a thread, each data file read on that thread is read
+// from disk once: recognising its format, reading its records and its header
+// line all look at the same bytes. Scopes nest; the innermost one keeps the
+// file read last.
+class TFileReadScope
+{
+public:
+    TFileReadScope();
+    ~TFileReadScope();
+    TFileReadScope(const TFileReadScope&) = delete;
+    TFileReadScope& operator=(const TFileReadScope&) = delete;
+
+    // Whether a scope lives on this thread.
+    static bool Active();
+    // The whole file (a path as stored, see NativeFilePath), from the scope
+    // when it holds it, else from disk (and then kept by the scope); none when
+    // it cannot be read.
+    static std::optional<QByteArray> Read(const QString& path);
+
+private:
+    TFileReadScope* m_outer;
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_holds = false;
+};
+
 class TTextLines
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/Notifier.h"
 #include "data/DataFileTreeObject.h"
+#include "data/TextLines.h"
 #include "data/TimeSeriesTreeObject.h"
 #include "engine/SimulationInputs.h"
 #include "templates/TemplateServices.h"
@@ -92,6 +93,9 @@ bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
     m_filePresent = QFileInfo(expanded).isFile();
     if (!m_filePresent || m_loaded)
         return false;
+    // Recognising the file, reading its records and its location line read
+    // it from disk once.
+    TFileReadScope oneRead;
     m_dataFile->SetFileName(expanded);
     if (!m_dataFile->LoadFromFile()) {
         m_dataError = true;
@@ -119,10 +123,19 @@ bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
 
 void TTimeSeriesDataTemplate::ReadLocationFromFile(const QString& path)
 {
-    QFile file(NativeFilePath(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QString first = QString::fromUtf8(file.readLine());
+    QString first;
+    if (TFileReadScope::Active()) {
+        const std::optional<QByteArray> bytes = TFileReadScope::Read(path);
+        if (!bytes)
+            return;
+        const qsizetype end = bytes->indexOf('\n');
+        first = QString::fromUtf8(end < 0 ? *bytes : bytes->first(end));
+    } else {
+        QFile file(NativeFilePath(path));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        first = QString::fromUtf8(file.readLine());
+    }
     int count = 0;
     double latitude = m_latitude, longitude = m_longitude;
     for (const QString& item : SplitCommaText(first.trimmed())) {

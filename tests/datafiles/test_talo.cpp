@@ -5,12 +5,14 @@
 #include "data/DataFileTreeObject.h"
 #include "data/FileManager.h"
 #include "data/TaloFileModule.h"
+#include "data/TextLines.h"
 #include "data/TimeSeriesTreeObject.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qy;
 using test::EndOfDay;
@@ -94,9 +96,16 @@ TEST_F(TaloTest, Recognition)
         } else {
             test::WriteLines(path, c.lines);
         }
-        EXPECT_EQ(module.CanOpen(path), c.accepted) << c.name;
+        // The same answer from the file and from the bytes a file being
+        // opened is read into once.
+        for (const bool oneRead : {false, true}) {
+            std::optional<TFileReadScope> scope;
+            if (oneRead)
+                scope.emplace();
+            EXPECT_EQ(module.CanOpen(path), c.accepted) << c.name << " " << oneRead;
+            EXPECT_FALSE(module.CanOpen(dir.filePath(QStringLiteral("missing.txt"))));
+        }
     }
-    EXPECT_FALSE(module.CanOpen(dir.filePath(QStringLiteral("missing.txt"))));
 }
 
 TEST_F(TaloTest, DatesGapsAndFields)

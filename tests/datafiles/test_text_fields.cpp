@@ -1,14 +1,17 @@
-// The number reading of the column readers gives exactly what the general
-// decimal conversion gives, for plain decimals and for everything else.
+// The field rules of the column readers: splitting a line, numbers read
+// exactly as the general decimal conversion reads them, date parts; and the
+// scope in which a data file is read from disk once.
 
 #include "data/FileModule.h"
 #include "data/TextLines.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,4 +145,40 @@ TEST(TextFields, ReadPartTakesTheWholePartAsAnInteger)
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.from) + "," + std::to_string(c.length));
         EXPECT_EQ(text::ReadPart(c.field, c.from, c.length, 99), c.expected);
     }
+}
+
+TEST(FileReadScope, AFileIsReadOnceWhileAScopeLives)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("record.txt"));
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("first\n");
+    EXPECT_FALSE(TFileReadScope::Active());
+    {
+        TFileReadScope scope;
+        EXPECT_TRUE(TFileReadScope::Active());
+        EXPECT_EQ(TFileReadScope::Read(path), QByteArray("first\n"));
+        write("second\n");
+        // The scope answers from what it read: the disk is not read again.
+        TTextLines lines;
+        ASSERT_TRUE(lines.Read(path));
+        EXPECT_EQ(lines.Line(0), "first");
+        {
+            // An inner scope reads for itself, and the outer one keeps its file.
+            TFileReadScope inner;
+            EXPECT_EQ(TFileReadScope::Read(path), QByteArray("second\n"));
+        }
+        EXPECT_EQ(TFileReadScope::Read(path), QByteArray("first\n"));
+        EXPECT_FALSE(TFileReadScope::Read(dir.filePath(QStringLiteral("missing.txt"))));
+        // Another file replaces the one kept.
+        EXPECT_EQ(TFileReadScope::Read(path), QByteArray("second\n"));
+    }
+    EXPECT_FALSE(TFileReadScope::Active());
+    write("third\n");
+    EXPECT_EQ(TFileReadScope::Read(path), QByteArray("third\n"));
 }
