@@ -1,5 +1,8 @@
 #include "batch/BatchFileExporter.h"
 
+#include "core/Formats.h"
+#include "core/Tools.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,6 +163,23 @@ void TBatchFileExporter::FlushLine()
     m_line.clear();
 }
 
+bool TBatchFileExporter::PeriodEnds(TDateTime date)
+{
+    const double day = std::floor(date);
+    if (!(day >= m_periodFirst && day <= m_periodLast)) {
+        int y, m, d;
+        DecodeDate(day, y, m, d);
+        if (m_timeStep == kBatchMonthly) {
+            m_periodFirst = EncodeDate(y, m, 1);
+            m_periodLast = EncodeDate(y, m, DaysInMonth(y, m));
+        } else {
+            m_periodFirst = EncodeDate(y, 1, 1);
+            m_periodLast = EncodeDate(y, 12, 31);
+        }
+    }
+    return day == m_periodLast;
+}
+
 void TBatchFileExporter::DailyFileRow(TDateTime date)
 {
     if (!m_file.IsOpen())
@@ -175,7 +195,7 @@ void TBatchFileExporter::DailyFileRow(TDateTime date)
 
 void TBatchFileExporter::PeriodFileRow(TDateTime date)
 {
-    if (!BatchPeriodEnds(m_timeStep, date)) {
+    if (!PeriodEnds(date)) {
         for (const auto& column : m_columns)
             column->Accumulate();
         return;
@@ -203,7 +223,7 @@ void TBatchFileExporter::DailyStoreValues(TDateTime date)
 
 void TBatchFileExporter::PeriodStoreValues(TDateTime date)
 {
-    if (!BatchPeriodEnds(m_timeStep, date)) {
+    if (!PeriodEnds(date)) {
         for (const auto& column : m_columns)
             column->Accumulate();
         return;

@@ -106,6 +106,9 @@ private:
     void PeriodStoreValues(TDateTime date);
     void AppendDate(TDateTime date);
     void FlushLine();
+    // Whether the date is the last day of its month or year (as BatchPeriodEnds);
+    // the period's bounds are worked out once a period, not every day.
+    bool PeriodEnds(TDateTime date);
 
     TBatchProjectInfo m_project;
     int m_layout;
@@ -118,6 +121,8 @@ private:
     std::vector<const TBatchOutputInfo*> m_selected;
     TBatchResultFile m_file;
     std::string m_line; // one row, reused
+    // The first and last day of the current period (none yet).
+    double m_periodFirst = 1.0, m_periodLast = 0.0;
     void (TBatchFileExporter::*m_rowWriter)(TDateTime) = nullptr;
     std::function<QDateTime()> m_clock;
 };

@@ -252,6 +252,45 @@ TEST(BatchFileExporter, MonthlySumsAndMeansFromAPartialFirstMonth)
     EXPECT_EQ(lines[10], "1990-05, 62, 16\r");
 }
 
+// One exporter writes a worker's simulations one after another, in any
+// order of their dates: each month ends on its own last day.
+TEST(BatchFileExporter, MonthEndsFollowEachSimulationsOwnDates)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TBatchFileExporter exporter(FixtureProject(), kBatchPerSimulation, nullptr, {}, kBatchMonthly, kBatchTxt);
+    exporter.SetClock(&FixedMoment);
+    exporter.AddSelectedOutput(&kRain);
+    double rain = 2;
+    struct TCase
+    {
+        const char* stem;
+        TDateTime start, end;
+        QByteArray row; // the one month that ends within the run
+    };
+    const TCase cases[] = {
+        {"leap", EncodeDate(1992, 2, 20), EncodeDate(1992, 3, 5), "1992-02, 20\r"},
+        {"earlier", EncodeDate(1991, 2, 20), EncodeDate(1991, 3, 5), "1991-02, 18\r"},
+        {"later", EncodeDate(1995, 12, 25), EncodeDate(1996, 1, 3), "1995-12, 14\r"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.stem);
+        // Fresh columns for each simulation, as a batch worker binds them.
+        exporter.ClearColumns();
+        exporter.SetupWriters();
+        exporter.AddOutput(&kRain, &rain);
+        ASSERT_TRUE(exporter.OpenSimulationFile(QStringLiteral("1. X"), dir.path(), QStringLiteral("none"),
+                                                QString::fromLatin1(c.stem)));
+        for (TDateTime d = c.start; d <= c.end; d += 1)
+            exporter.WriteRow(d + 0.99);
+        exporter.CloseSimulationFile();
+        const QList<QByteArray> lines = DataLines(
+            dir.path() + QLatin1Char('/') + QString::fromLatin1(c.stem) + QStringLiteral(" (MONTHLY).txt"));
+        ASSERT_EQ(lines.size(), 8 + 1);
+        EXPECT_EQ(lines[8], c.row);
+    }
+}
+
 TEST(BatchFileExporter, NoColumnsGivesDatesOnlyAndFailedOpenWritesNothing)
 {
     QTemporaryDir dir;
