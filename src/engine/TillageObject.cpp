@@ -15,34 +15,29 @@ double DateOrMissing(int year, const TDayMonth& dm)
 
 } // namespace
 
-TTillageObject::TDatesKey TTillageObject::DatesKey(int year) const
+bool TTillageObject::DatesAreFor(int year) const
 {
-    TDatesKey key;
-    key.year = year;
-    key.format = TillageFormat;
-    key.days = {PrimaryTillDate, SecondaryTillDate1, SecondaryTillDate2, SecondaryTillDate3, StartTillWindow,
-                EndTillWindow};
-    key.active = TillDateActive;
-    key.set = true;
-    return key;
-}
-
-bool TTillageObject::SameKey(const TDatesKey& a, const TDatesKey& b)
-{
-    if (!a.set || !b.set || a.year != b.year || a.format != b.format || a.active != b.active)
+    const TDatesKey& k = m_datesKey;
+    if (!k.set || k.year != year || k.format != TillageFormat || k.active != TillDateActive)
         return false;
-    for (std::size_t i = 0; i < a.days.size(); ++i)
-        if (a.days[i].day != b.days[i].day || a.days[i].month != b.days[i].month)
+    const TDayMonth* days[6] = {&PrimaryTillDate,    &SecondaryTillDate1, &SecondaryTillDate2,
+                                &SecondaryTillDate3, &StartTillWindow,    &EndTillWindow};
+    for (std::size_t i = 0; i < k.days.size(); ++i)
+        if (k.days[i].day != days[i]->day || k.days[i].month != days[i]->month)
             return false;
     return true;
 }
 
 void TTillageObject::AdjustDatesForYear(int year)
 {
-    const TDatesKey key = DatesKey(year);
-    if (SameKey(key, m_datesKey))
+    if (DatesAreFor(year))
         return;
-    m_datesKey = key;
+    m_datesKey = {year,
+                  TillageFormat,
+                  {PrimaryTillDate, SecondaryTillDate1, SecondaryTillDate2, SecondaryTillDate3,
+                   StartTillWindow, EndTillWindow},
+                  TillDateActive,
+                  true};
     if (TillageFormat == FixedDates) {
         const TDayMonth* dates[4] = {&PrimaryTillDate, &SecondaryTillDate1, &SecondaryTillDate2,
                                      &SecondaryTillDate3};

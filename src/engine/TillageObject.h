@@ -78,8 +78,7 @@ private:
         std::array<bool, 4> active{};
         bool set = false;
     };
-    TDatesKey DatesKey(int year) const;
-    static bool SameKey(const TDatesKey& a, const TDatesKey& b);
+    bool DatesAreFor(int year) const;
     TDatesKey m_datesKey;
 };
 

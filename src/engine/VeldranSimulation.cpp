@@ -340,7 +340,19 @@ void TVELDRANSimulation::ResetRunFlags()
 {
     // A fresh record for every simulation: nothing of the previous one leaks
     // into the next. The engine options come from the settings.
+    // The climate columns keep their memory (emptied): the next
+    // simulation's copy of its record then allocates nothing, and a batch
+    // worker does not hand the memory back and fault it in again each time.
+    std::vector<double>* columns[] = {&MaxTempSeries,        &MinTempSeries,       &RainfallSeries,
+                                      &PanEvaporationSeries, &SolarRaditionSeries, &EToEvapSeries};
+    std::array<std::vector<double>, 6> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = std::move(*columns[i]);
     static_cast<TEngineFields&>(*this) = TEngineFields{};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].clear();
+        *columns[i] = std::move(kept[i]);
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     TreatMissingAsZeros = m_optTreatMissing;
     Force2011CurveNoFn = m_optForce2011;
