@@ -21,6 +21,7 @@ void TVELDRANSimulation::InitialiseSimulation()
     InitialiseNitrate();
     InitialiseSolutes();
     DaysSinceTillage = -1;
+    m_tillageDatesYear = -1000000;
     for (auto& p : PesticideList)
         p->Initialise();
     InitialiseIrrigation();
@@ -124,9 +125,11 @@ void TVELDRANSimulation::RefreshTodayCivil() const
 void TVELDRANSimulation::AdjustKeyDatesForYear()
 {
     TodayCivil(CurrentYear, CurrentMonth, CurrentDay);
-    if (UseTillage)
+    if (UseTillage && CurrentYear != m_tillageDatesYear) {
+        m_tillageDatesYear = CurrentYear;
         for (auto& t : TillageList)
             t->AdjustDatesForYear(CurrentYear);
+    }
 }
 
 void TVELDRANSimulation::FillRotationOrderedCrops()

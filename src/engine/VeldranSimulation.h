@@ -377,6 +377,9 @@ private:
     mutable double m_yearStart = 0.0;
     mutable bool m_yearLeap = false;
     void RefreshTodayCivil() const;
+    // The year for which the tillages last renewed their dates (each also
+    // renews them when its inputs change): asked again only in a new year.
+    int m_tillageDatesYear = -1000000;
     bool m_lateralReady = false;
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).
