@@ -72,6 +72,7 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
     qy::TConsoleBatchObserver observer;
     qy::TProgramManagerOptions options;
     options.programDirectory = QCoreApplication::applicationDirPath();
+    options.engineThreads = false;
     qy::InstallBatchSubsystem(options, &observer);
     const QString folder = options.programDirectory;
     options.reportManager = [folder] {

@@ -225,10 +225,12 @@ void TProgramManager::CreateVELDRANModel()
             if (IsVerificationProjectCurrent())
                 VerifySimulationProject();
         };
-        m_mainEngine->Start();
         m_verificationEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
         m_verificationEngine->NoGUI = true;
-        m_verificationEngine->Start();
+        if (m_options.engineThreads) {
+            m_mainEngine->Start();
+            m_verificationEngine->Start();
+        }
     } catch (...) {
         ReportError(QStringLiteral("_CreateVELDRANModel"));
     }

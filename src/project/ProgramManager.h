@@ -56,6 +56,10 @@ struct TProgramManagerOptions
     // The host of the engine threads; null: synchronised calls run in the
     // calling thread (headless).
     std::shared_ptr<IEngineHost> engineHost;
+    // Whether the program's own engines (the main one and the verification
+    // project's) get their threads. The command-line batch, whose workers run
+    // every simulation, starts none; an engine without a thread runs nothing.
+    bool engineThreads = true;
 
     // Data-file modules; each left empty is the system's own reader (the
     // climate-service module is always the system's own).

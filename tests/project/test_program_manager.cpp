@@ -9,11 +9,13 @@
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "registry/ModelCodeRepository.h"
+#include "templates/SimulationObject.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -126,6 +128,30 @@ TEST_F(ProgramManagerTest, HeadlessConstructionCreatesTheCoreServices)
     EXPECT_FALSE(pm.IsBusy());
     EXPECT_FALSE(pm.IsVerificationProjectCurrent());
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The command-line batch builds the program manager without engine threads:
+// a run asked of its engine never starts, nothing waits for it, and the
+// manager shuts down at once.
+TEST_F(ProgramManagerTest, WithoutEngineThreadsNothingRunsAndShutDownDoesNotWait)
+{
+    const QString example = QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
+    TProgramManagerOptions o = Headless();
+    o.engineThreads = false;
+    auto pm = std::make_unique<TProgramManager>(o);
+    ASSERT_TRUE(pm->LoadFromFile(example, true));
+    TQuillabyProject* project = pm->GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    TVELDRANSimulation* engine = pm->GetSimulationEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->UpdateModelRuns({project->GetSimulation(0)}, false, false);
+    EXPECT_TRUE(engine->WaitUntilIdle(1000));
+    EXPECT_EQ(engine->CompletedPasses(), 0u);
+    EXPECT_FALSE(project->GetSimulation(0)->GetVeldranOutputObject() &&
+                 project->GetSimulation(0)->GetVeldranOutputObject()->IsValid());
+    const auto start = std::chrono::steady_clock::now();
+    pm.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(ProgramManagerTest, ProgramDirectoryIsTheCurrentDirectoryAtConstruction)
