@@ -27,16 +27,18 @@ cd "$work"
 times=()
 for ((i = 0; i < runs; ++i)); do
   rm -rf "$work/results"
-  start=$(date +%s%N)
+  # Bash's own clock: a date command forked before and after would add its
+  # own start-up to every figure.
+  start=${EPOCHREALTIME/[.,]/}
   status=0
   "$exe" -b0 "-p$project" >/dev/null 2>"$work/stderr" || status=$?
-  end=$(date +%s%N)
+  end=${EPOCHREALTIME/[.,]/}
   if [ "$status" -ne 1 ]; then
     echo "cli_startup: the run failed (exit code $status):" >&2
     cat "$work/stderr" >&2
     exit 1
   fi
-  times+=($(((end - start) / 1000)))
+  times+=($((end - start)))
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
