@@ -2,8 +2,7 @@
 # include headers of its own folder and of the folders before it in the order
 # below, never of a later one; a headless file never includes a widgets/
 # header (a widgets/ folder may use its own headless folder, the earlier
-# folders and their widgets). The windowed program's entry file
-# app/window_main.cpp may use window headers. An include that climbs out with "../" is
+# folders and their widgets). An include that climbs out with "../" is
 # refused too, as it would hide the folder it reaches.
 #
 #   cmake -DSOURCE_DIR=<path to src> -P scripts/check_layers.cmake
@@ -31,7 +30,7 @@ foreach(file IN LISTS files)
     continue()
   endif()
   set(windows FALSE)
-  if(file MATCHES "^[^/]+/widgets/" OR file STREQUAL "app/window_main.cpp")
+  if(file MATCHES "^[^/]+/widgets/")
     set(windows TRUE)
   endif()
   file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
