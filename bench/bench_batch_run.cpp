@@ -63,6 +63,21 @@ struct TBenchProject
     TLAIVegDataTemplate* MakeCrop() { return MakeBatchCrop(project); }
 };
 
+// Runs the batch once per iteration on as many workers as the benchmark's
+// argument says, and counts simulations per second.
+void RunBatches(benchmark::State& state, const TBatchRunSetup& setup, const std::vector<TBatchRunItem>& items)
+{
+    for (auto _ : state) {
+        TBatchRun run(setup, items, {}, nullptr, false, static_cast<int>(state.range(0)));
+        run.Start();
+        run.Join();
+        if (!run.Succeeded())
+            state.SkipWithError("the batch run failed");
+    }
+    state.counters["simulations_per_s"] = benchmark::Counter(
+        static_cast<double>(kSimulations) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void BM_BatchThroughput(benchmark::State& state)
 {
     static TBenchProject bench;
@@ -80,15 +95,7 @@ void BM_BatchThroughput(benchmark::State& state)
     std::vector<TBatchRunItem> items;
     for (auto& s : bench.sims)
         items.push_back(BindBatchRunItem(*s, BatchSimulationInfo(*s, false)));
-    for (auto _ : state) {
-        TBatchRun run(setup, items, {}, nullptr, false, static_cast<int>(state.range(0)));
-        run.Start();
-        run.Join();
-        if (!run.Succeeded())
-            state.SkipWithError("the batch run failed");
-    }
-    state.counters["simulations_per_s"] = benchmark::Counter(
-        static_cast<double>(kSimulations) * state.iterations(), benchmark::Counter::kIsRate);
+    RunBatches(state, setup, items);
 }
 
 // The example project's "Full model" configuration: its simulations bound
@@ -159,15 +166,7 @@ void BM_BatchThroughputFullModel(benchmark::State& state)
         state.SkipWithError(set.problem.toStdString().c_str());
         return;
     }
-    for (auto _ : state) {
-        TBatchRun run(set.setup, set.items, {}, nullptr, false, static_cast<int>(state.range(0)));
-        run.Start();
-        run.Join();
-        if (!run.Succeeded())
-            state.SkipWithError("the batch run failed");
-    }
-    state.counters["simulations_per_s"] = benchmark::Counter(
-        static_cast<double>(kSimulations) * state.iterations(), benchmark::Counter::kIsRate);
+    RunBatches(state, set.setup, set.items);
 }
 
 } // namespace
