@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -53,7 +54,9 @@ TEST(BatchRoad, WithoutTheBatchSwitchAndWithoutADisplayTheWindowRoadSaysWhy)
 // stand-in for the windowed program shows what it was given.
 TEST(BatchRoad, WithoutTheBatchSwitchTheCommandHandsOverToTheWindowedProgram)
 {
-    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    // Beside the built program rather than in the system's temporary folder,
+    // which may forbid running programs.
+    QTemporaryDir dir(QFileInfo(QStringLiteral(QY_APP_PATH)).absolutePath() + QStringLiteral("/handover_XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const QString program = dir.filePath(QStringLiteral("quillaby"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QY_APP_PATH), program));
