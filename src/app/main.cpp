@@ -5,11 +5,11 @@
 // window: this program links no window library, so that a batch starts fast.
 
 #include "app/CommandLine.h"
+#include "app/ProgramAssembly.h"
 #include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "project/ProgramManager.h"
-#include "reports/ReportManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,15 +70,11 @@ QString BatchLineProblem(const qy::TCommandLine& line, const QStringList& argume
 int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
 {
     qy::TConsoleBatchObserver observer;
-    qy::TProgramManagerOptions options;
-    options.programDirectory = QCoreApplication::applicationDirPath();
-    options.engineThreads = false;
-    qy::InstallBatchSubsystem(options, &observer);
-    const QString folder = options.programDirectory;
-    options.reportManager = [folder] {
-        return qy::SmartPointer<qy::IReportManager>(new qy::TReportManager(folder));
-    };
-    qy::SetApplicationObjectFactory([options] { return std::make_unique<qy::TProgramManager>(options); });
+    qy::TProgramAssembly assembly;
+    assembly.road = qy::TProgramRoad::CommandLineBatch;
+    assembly.programDirectory = QCoreApplication::applicationDirPath();
+    assembly.batchObserver = &observer;
+    qy::InstallProgramAssembly(assembly);
 
     bool completed = false;
     QString reason = BatchLineProblem(line, arguments);

@@ -1,6 +1,7 @@
 // The example project packed, unpacked into an empty folder and run: its
 // batch writes the same yearly files as the original project's batch.
 
+#include "app/ProgramAssembly.h"
 #include "project/ProgramManager.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
@@ -46,10 +47,11 @@ TEST(PackageRoundTrip, TheUnpackedExampleRunsToTheSameYearlyFiles)
     const QString example =
         QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
     QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
-    TProgramManagerOptions options;
-    options.programDirectory = dir.path();
-    options.settings = &settings;
-    TProgramManager pm(options);
+    // The windowed program packs projects.
+    TProgramAssembly assembly;
+    assembly.programDirectory = dir.path();
+    assembly.settings = &settings;
+    TProgramManager pm(AssembleProgramOptions(assembly));
     ASSERT_TRUE(pm.LoadFromFile(example, false));
     pm.ExportProjectPackage(dir.filePath(QStringLiteral("champion")));
     const QString package = dir.filePath(QStringLiteral("champion.quillabypkg"));

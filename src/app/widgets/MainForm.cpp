@@ -1,13 +1,13 @@
 #include "MainForm.h"
 
 #include "app/AnalysisPages.h"
+#include "app/ProgramAssembly.h"
 #include "CaptionBar.h"
 #include "InputFilterForm.h"
 #include "NewProjectDialog.h"
 #include "OutputPage.h"
 #include "ProgressDialog.h"
 
-#include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/FileHistory.h"
@@ -19,7 +19,6 @@
 #include "engine/QtEngineHost.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
-#include "reports/ReportManager.h"
 #include "sensitivity/SensitivityManager.h"
 #include "templates/SimulationObject.h"
 
@@ -150,21 +149,13 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         m_engineHost->VerificationProjectCurrent = [this] {
             return m_program && m_program->IsVerificationProjectCurrent();
         };
-        TProgramManagerOptions programOptions;
-        programOptions.mainWindow = this;
-        programOptions.programDirectory = m_rootDirectory;
-        programOptions.settings = &Settings();
-        programOptions.engineHost = m_engineHost;
-        programOptions.reportManager = [folder = m_rootDirectory] {
-            return SmartPointer<IReportManager>(new TReportManager(folder));
-        };
-        programOptions.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisPages); };
-        InstallSensitivitySubsystem(programOptions, m_engineHost);
-        InstallBatchSubsystem(programOptions, nullptr);
-        if (m_options.configure)
-            m_options.configure(programOptions);
-        SetApplicationObjectFactory(
-            [programOptions] { return std::make_unique<TProgramManager>(programOptions); });
+        TProgramAssembly assembly;
+        assembly.mainWindow = this;
+        assembly.programDirectory = m_rootDirectory;
+        assembly.settings = &Settings();
+        assembly.engineHost = m_engineHost;
+        assembly.configure = m_options.configure;
+        InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();
         m_captionBar->SetProgramManager(m_program);
         m_captionBar->OutputSize = [this] { return m_outputPanel ? m_outputPanel->size() : QSize(); };

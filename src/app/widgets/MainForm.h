@@ -64,8 +64,8 @@ struct TMainFormOptions
     QSettings* settings = nullptr;
     // A project to open instead of the last one.
     QString projectToOpen;
-    // Completes the program manager's options (managers of later
-    // subsystems); called once, inside the constructor.
+    // Called once, inside the constructor, on the program's assembled
+    // options: what it sets stands over the assembled services.
     std::function<void(TProgramManagerOptions&)> configure;
     // Hands an address to the desktop (the help file); empty: QDesktopServices.
     std::function<bool(const QUrl&)> openUrl;

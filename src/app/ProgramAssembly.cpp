@@ -1,0 +1,40 @@
+#include "ProgramAssembly.h"
+
+#include "app/AnalysisPages.h"
+#include "batch/BatchProcessManager.h"
+#include "core/ApplicationObject.h"
+#include "reports/ReportManager.h"
+#include "sensitivity/SensitivityManager.h"
+
+namespace qy {
+
+TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
+{
+    TProgramManagerOptions options;
+    options.mainWindow = assembly.mainWindow;
+    options.programDirectory = assembly.programDirectory;
+    options.settings = assembly.settings;
+    options.engineHost = assembly.engineHost;
+    options.engineThreads = assembly.road == TProgramRoad::Windowed;
+
+    // The managers keep their settings in the program directory: they are
+    // given it now, before a caller's configuration may change the options.
+    const QString folder = assembly.programDirectory;
+    options.reportManager = [folder] { return SmartPointer<IReportManager>(new TReportManager(folder)); };
+    InstallBatchSubsystem(options, assembly.batchObserver);
+    if (assembly.road == TProgramRoad::Windowed) {
+        options.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisPages); };
+        InstallSensitivitySubsystem(options, assembly.engineHost);
+    }
+    if (assembly.configure)
+        assembly.configure(options);
+    return options;
+}
+
+void InstallProgramAssembly(const TProgramAssembly& assembly)
+{
+    SetApplicationObjectFactory(
+        [options = AssembleProgramOptions(assembly)] { return std::make_unique<TProgramManager>(options); });
+}
+
+} // namespace qy

@@ -1,0 +1,66 @@
+#pragma once
+// The program's assembly: the program manager's options with the services of
+// every later subsystem (batch runs, reports, sensitivity analyses, the
+// analysis pages), built in one place for the windowed program, the
+// command-line batch and the tests. What differs between them is said in
+// TProgramAssembly; everything else is the same on every road.
+//
+// Filling the options installs the process-wide creators of the batch
+// configurations and, on the windowed road, of the sensitivity analyses, so
+// that projects read afterwards hold them. Headless: it opens no window.
+
+#include "project/ProgramManager.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+namespace qy {
+
+class IBatchRunObserver;
+class IEngineHost;
+class IMainWindow;
+
+// Which program is being assembled.
+enum class TProgramRoad
+{
+    // The main window's program: its engines run on threads of their own, and
+    // its output pages include the sensitivity analyses and the analyses.
+    Windowed,
+    // The command-line batch ("-b"): its batch workers run every simulation,
+    // so the program's own engines get no thread, and the window's output
+    // pages (sensitivity analyses with their thread, analyses) are left out.
+    CommandLineBatch,
+};
+
+struct TProgramAssembly
+{
+    TProgramRoad road = TProgramRoad::Windowed;
+    // The program directory (the settings file, the style sheets, the code
+    // folder); empty: the current directory when the program manager is built.
+    QString programDirectory;
+    // The main window's port; null: no window (the recent-files list is left out).
+    IMainWindow* mainWindow = nullptr;
+    // The host of the engine threads, shared with the sensitivity engine;
+    // null: synchronised calls run in the calling thread.
+    std::shared_ptr<IEngineHost> engineHost;
+    // The per-user settings; null: the application's settings under its key.
+    QSettings* settings = nullptr;
+    // Told about each simulation of a batch run and its end (from the batch
+    // workers); null: nobody is told. Must outlive the program manager.
+    IBatchRunObserver* batchObserver = nullptr;
+    // Called last, with the filled options: a caller's own services or
+    // replacements (a test's fakes) stand over the assembled ones.
+    std::function<void(TProgramManagerOptions&)> configure;
+};
+
+// The program manager's options for `assembly`.
+TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly);
+
+// Makes the process's application object a program manager over the
+// assembled options; the first use of the program manager builds it.
+void InstallProgramAssembly(const TProgramAssembly& assembly);
+
+} // namespace qy
