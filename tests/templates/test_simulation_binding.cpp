@@ -1,4 +1,5 @@
 #include "TemplateTestSupport.h"
+#include "engine/EngineTestSupport.h"
 
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
@@ -722,6 +723,34 @@ TEST_F(SimulationTest, AVegetationOptionOfAnotherModelNeverBecomesANamelessCrop)
                                            "first vegetation option is a cover model"),
               std::string::npos)
         << refused.Warnings.back();
+
+    // The engine does not run it and says which simulation and why.
+    pasture->GetPanPlantDayNode()->SetValue(120);
+    pasture->GetDaysPlantingToHarvestNode()->SetValue(150);
+    pasture->GetWaterUseEfficNode()->SetValue(15);
+    pasture->GetPanHarvestIndexNode()->SetValue(0.4);
+    const double rows[][4] = {{1, 0, 40, 0}, {120, 5, 20, 50}, {200, 90, 30, 600}, {300, 0, 60, 0}};
+    pasture->GetTable()->SetCount(4);
+    for (int i = 0; i < 4; ++i) {
+        pasture->GetTable()->SetX(i, rows[i][0]);
+        pasture->GetTable()->SetY(i, rows[i][1]);
+        pasture->GetTable()->SetZ(i, rows[i][2]);
+        pasture->GetTable()->SetW(i, rows[i][3]);
+    }
+    pasture->UpdateParameterLists();
+    ASSERT_TRUE(edited.CanRun()) << edited.GetRunProblem().toStdString();
+    TVELDRANSimulation engine;
+    engine.NoGUI = true;
+    auto reporter = std::make_shared<TCollectingReporter>();
+    engine.SetReporter(reporter);
+    engine.SetSimulationList({&edited});
+    engine.RunSimulations();
+    EXPECT_FALSE(edited.GetConnected());
+    ASSERT_EQ(reporter->Messages().size(), 1);
+    EXPECT_TRUE(reporter->Messages().front().startsWith(QStringLiteral("The simulation ") +
+                                                        edited.GetDescriptiveName() +
+                                                        QStringLiteral(" cannot be run: The template Wheat")))
+        << reporter->Messages().front().toStdString();
 }
 
 // Unlinking an option in the middle moves the later options up with their
