@@ -5,10 +5,12 @@
 #include "core/Formats.h"
 #include "core/IntTreeObject.h"
 #include "core/Toolbox.h"
+#include "core/Tools.h"
 #include "core/TreeViewPort.h"
 #include "project/ProjectInterfaces.h"
 #include "project/QuillabyProject.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/DataTemplate.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
@@ -329,25 +331,17 @@ TBatchSimulationInfo BatchSimulationInfo(const TSimulationObject& simulation, bo
     if (TSoilDataTemplate* soil = simulation.GetSoilTemplate())
         if (soil->GetHorizonCountNode())
             info.layerCount = soil->GetHorizonCountNode()->GetValue();
-    auto options = [&](int count, auto pointer, auto fileName, QStringList& names, QStringList& files) {
-        int n = count;
-        if (n > 0 && !pointer(n - 1)->HasDataTemplate())
-            --n; // the trailing unlinked pointer a simulation always keeps
-        for (int i = 0; i < n; ++i) {
-            TDataTemplatePointerTreeObject* p = pointer(i);
-            names.append(p->HasDataTemplate() ? p->GetDataTemplateName() : QString());
-            const QString file = fileName(i);
+    // The columns of a crop or a pesticide are the engine's objects: one per linked option.
+    auto options = [&](TOptionKind kind, QStringList& names, QStringList& files) {
+        for (const TLinkedOption& option : simulation.GetLinkedOptions(kind)) {
+            names.append(option.pointer->GetDataTemplateName());
+            const QString file =
+                QFileInfo(NativeFilePath(option.pointer->GetDataTemplate()->GetFileName())).fileName();
             files.append(file.isEmpty() ? QStringLiteral("None") : file);
         }
     };
-    options(
-        simulation.GetVegetationOptionCount(), [&](int i) { return simulation.GetVegetationOption(i); },
-        [&](int i) { return simulation.GetVegetationFileName(i); }, info.vegetationOptions,
-        info.vegetationFileNames);
-    options(
-        simulation.GetPesticideOptionCount(), [&](int i) { return simulation.GetPesticideOption(i); },
-        [&](int i) { return simulation.GetPesticideFileName(i); }, info.pesticideOptions,
-        info.pesticideFileNames);
+    options(TOptionKind::Vegetation, info.vegetationOptions, info.vegetationFileNames);
+    options(TOptionKind::Pesticide, info.pesticideOptions, info.pesticideFileNames);
     info.startDate = simulation.GetSimulationStartDate();
     info.endDate = simulation.GetSimulationEndDate();
     return info;

@@ -80,9 +80,8 @@ struct TBatchSimulationInfo
     QString stationName;         // the text of the "Station" pointer
     QString modelOptionsSummary; // the one-line list of model options
     int layerCount = 0;          // the soil's horizon count
-    // The vegetation (pesticide) option pointers, less the trailing unlinked
-    // one that a simulation always keeps: the linked template's name, or an
-    // empty text for an unlinked pointer.
+    // The names of the templates of the vegetation (pesticide) options that
+    // link one, in option order: the engine's crops (pesticides), one each.
     QStringList vegetationOptions;
     QStringList pesticideOptions;
     // File names (without folder) of the linked templates of the options;

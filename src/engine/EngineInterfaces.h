@@ -41,6 +41,16 @@ inline constexpr int kSlotFirstAttachedFile = 37;
 static_assert(kSlotFirstTillage == 12 && kSlotIrrigation == 22 && kSlotPhosphorus == 33,
               "slot numbers are stored in project files");
 
+// The engine's objects made from a simulation's repeated options. The
+// engine's i-th object of a kind binds the i-th option of that kind that
+// links a template, wherever that option stands in its list.
+enum class TEngineObjectKind
+{
+    Vegetation,
+    Tillage,
+    Pesticide
+};
+
 // The output object of one simulation: receives each day's values and the
 // management events of the run. Called from the engine's worker thread
 // during a run (BeginUpdate and EndUpdate from the main thread).
@@ -104,6 +114,9 @@ public:
     virtual void ResetTemplateUsageFlags() {}
     // Marks the template link of a slot (kSlot...) as used or not (after a run).
     virtual void SetTemplateUsed(int /*slot*/, bool /*used*/) {}
+    // The same for the template bound to the engine's object of a repeated
+    // kind (its index among the engine's objects of that kind).
+    virtual void SetObjectTemplateUsed(TEngineObjectKind /*kind*/, int /*objectIndex*/, bool /*used*/) {}
     virtual void WriteVerificationOutput() {}
     virtual void Repaint() {}
 };

@@ -37,11 +37,14 @@ TCropInputs* TSimulationInputs::GetVegetation(int i, TVegetationModel model, con
     TCropInputs* crop = GetVegetation(i);
     if (!crop || model == VegetationModel)
         return crop;
-    const char* kind = model == TVegetationModel::LAI     ? "an LAI crop"
-                       : model == TVegetationModel::Cover ? "a cover model"
-                                                          : "a crop-factor model";
-    AddWarning("The vegetation option " + std::to_string(i + 1) + " is not " + kind + ": the template " +
-               templateName + " was not used.");
+    auto kind = [](TVegetationModel m) {
+        return m == TVegetationModel::LAI     ? "an LAI crop"
+               : m == TVegetationModel::Cover ? "a cover model"
+                                              : "a crop-factor model";
+    };
+    AddWarning("The template " + templateName + " of vegetation option " + std::to_string(i + 1) + " is " +
+               kind(model) + ", but the first vegetation option is " + kind(VegetationModel) +
+               ": the options of a simulation share one vegetation model.");
     return nullptr;
 }
 

@@ -64,8 +64,9 @@ struct TSimulationInputs : TEngineInputs
     int VegetationCount() const { return static_cast<int>(Crops.size()); }
     // The inputs of vegetation option i; none out of range.
     TCropInputs* GetVegetation(int i);
-    // The same for a template of `model`: an option of another model is
-    // skipped (none) with a warning naming the template.
+    // The same for a template of `model`: an option of another model than
+    // the record's has none, with a warning naming the template (its binding
+    // then fails).
     TCropInputs* GetVegetation(int i, TVegetationModel model, const std::string& templateName);
     void SetTillageCount(int count);
     int TillageCount() const { return static_cast<int>(Tillages.size()); }

@@ -396,8 +396,10 @@ void TVELDRANSimulation::ConnectParametersToEngine()
         std::string reasons;
         for (const std::string& line : m_inputs.Warnings)
             reasons += (reasons.empty() ? "" : " ") + line;
+        // A simulation node has no name of its own: its descriptive name says which it is.
         if (!reasons.empty())
-            ShowMessage("The simulation " + m_name + " cannot be run: " + reasons);
+            ShowMessage("The simulation " + (m_name.empty() ? m_descriptiveName : m_name) +
+                        " cannot be run: " + reasons);
         return;
     }
     ApplyInputs(m_inputs);
@@ -630,14 +632,18 @@ void TVELDRANSimulation::MarkUsedTemplates()
     if (!Simulation || !m_output)
         return;
     Simulation->Repaint();
+    // The engine's objects are counted among the linked options only: the
+    // simulation finds the option behind each.
     for (int i = 0; i < VegetationCount(); ++i)
-        Simulation->SetTemplateUsed(kSlotFirstVegetation + i, m_output->SeriesHasNonZero("RootDepth", i));
+        Simulation->SetObjectTemplateUsed(TEngineObjectKind::Vegetation, i,
+                                          m_output->SeriesHasNonZero("RootDepth", i));
     Simulation->SetTemplateUsed(kSlotIrrigation, m_output->SeriesHasNonZero("Irrigation", 0));
     for (int i = 0; i < PesticideCount(); ++i)
-        Simulation->SetTemplateUsed(kSlotFirstPesticide + i, m_output->SeriesHasNonZero("PestInSoil", i));
+        Simulation->SetObjectTemplateUsed(TEngineObjectKind::Pesticide, i,
+                                          m_output->SeriesHasNonZero("PestInSoil", i));
     const bool tilled = m_output->SeriesHasNonZero("ResidueReductionFromTillage", 0);
     for (int i = 0; i < TillageCount(); ++i)
-        Simulation->SetTemplateUsed(kSlotFirstTillage + i, tilled);
+        Simulation->SetObjectTemplateUsed(TEngineObjectKind::Tillage, i, tilled);
 }
 
 void TVELDRANSimulation::ReportSimulationWarnings()

@@ -478,7 +478,7 @@ bool TCoverVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index,
     try {
         TCropInputs* veg = inputs.GetVegetation(index, TVegetationModel::Cover, m_name.toStdString());
         if (!veg)
-            return true;
+            return false; // no such option, or one of another model: the binding fails
         veg->CropName = m_name.toStdString();
         veg->PanPlantDay = GetOptIntValue(m_PanPlantDay.get(), o);
         veg->SWPropForNoStress = GetDoubleValue(m_SWPropForNoStress.get(), o);
@@ -586,7 +586,7 @@ bool TCropFactorVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int i
     try {
         TCropInputs* veg = inputs.GetVegetation(index, TVegetationModel::CropFactor, m_name.toStdString());
         if (!veg)
-            return true;
+            return false; // no such option, or one of another model: the binding fails
         veg->CropName = m_name.toStdString();
         veg->CropFactorCurve.Clear();
         veg->RootDepthCurve.Clear();

@@ -68,6 +68,30 @@ void TDataTemplatePointerTreeObject::LinkTemplateQuietly(TCustomDataTemplate* da
     SetStored(m_template != nullptr);
 }
 
+void TDataTemplatePointerTreeObject::TakeLinkFrom(TDataTemplatePointerTreeObject& other)
+{
+    if (&other == this)
+        return;
+    auto overridesOf = [](const TDataTemplatePointerTreeObject& pointer) {
+        std::vector<TOverrideParameter*> list;
+        for (TCustomTreeObject* child : pointer.GetChildList())
+            if (auto* o = dynamic_cast<TOverrideParameter*>(child))
+                list.push_back(o);
+        return list;
+    };
+    for (TOverrideParameter* o : overridesOf(*this))
+        delete o;
+    m_template = other.m_template;
+    SetStored(m_template != nullptr);
+    for (TOverrideParameter* o : overridesOf(other)) {
+        if (TOverrideParameter* mine = AddOverrideParameter())
+            mine->Assign(o);
+        delete o;
+    }
+    other.m_template = nullptr;
+    other.SetStored(false);
+}
+
 void TDataTemplatePointerTreeObject::ClearDataTemplate()
 {
     m_template = nullptr;

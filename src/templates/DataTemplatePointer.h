@@ -43,6 +43,11 @@ public:
     void SetDataTemplate(TCustomDataTemplate* dataTemplate);
     // Links without marking anything or firing handlers (reading a file).
     void LinkTemplateQuietly(TCustomDataTemplate* dataTemplate);
+    // Takes the other pointer's link with its override parameters (this
+    // pointer's own overrides go) and leaves the other unlinked, without
+    // overrides. Marks nothing and fires no handler: an option list closing
+    // a gap moves its options this way.
+    void TakeLinkFrom(TDataTemplatePointerTreeObject& other);
     void ClearDataTemplate();
     // Links the folder's child at the index (-1 or past the end: none).
     void SelectTemplate(int index);

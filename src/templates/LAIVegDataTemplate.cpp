@@ -244,7 +244,7 @@ bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, c
     try {
         TCropInputs* crop = inputs.GetVegetation(index, TVegetationModel::LAI, m_name.toStdString());
         if (!crop)
-            return true;
+            return false; // no such option, or one of another model: the binding fails
         crop->CropName = m_name.toStdString();
         crop->PotMaxLai = GetDoubleValue(m_PotMaxLai.get(), o);
         crop->PropSeasonForMaxLAI = GetDoubleValue(m_PropGrowSeaForMaxLai.get(), o);

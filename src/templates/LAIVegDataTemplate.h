@@ -30,6 +30,9 @@ public:
     void UpdateParameterLists() override;
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
+    // Copies the inputs into the record's crop `index`; false, copying
+    // nothing, when the record has no such crop or its crops are of another
+    // vegetation model (with a warning naming the template).
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
 #define QY_LAI_NODE(Kind, Name)                                                                              \

@@ -143,7 +143,7 @@ bool TPesticideDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index
     try {
         TPesticideInputs* p = inputs.GetPesticide(index);
         if (!p)
-            return true;
+            return false; // no such option in the record: the binding fails
         p->PesticideName = GetName().toStdString();
         p->PestApplicationTiming = GetOptionIndex(m_PestApplicationTiming.get(), o);
         p->TriggerGGDFirst = GetOptIntValue(m_TriggerGGDFirst.get(), o);

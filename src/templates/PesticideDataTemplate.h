@@ -29,8 +29,8 @@ public:
     // Reads the file, then shows the nodes of the timing read.
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
-    // Copies the inputs into the record's pesticide option `index`; an option
-    // the record does not have copies nothing and succeeds. False, with the
+    // Copies the inputs into the record's pesticide option `index`. False
+    // when the record has no such option (nothing copied), and, with the
     // values before the failure copied, when a value cannot be read.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 

@@ -458,12 +458,20 @@ TCustomDataTemplate* TSimulationObject::GetVegetationTemplate(int i) const
     return p ? p->GetDataTemplate() : nullptr;
 }
 
+std::vector<TLinkedOption> TSimulationObject::GetLinkedOptions(TOptionKind kind) const
+{
+    std::vector<TLinkedOption> linked;
+    const auto& list = List(kind);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->HasDataTemplate())
+            linked.push_back(
+                {list[i], static_cast<int>(i), list[i]->GetTypeIndex(), static_cast<int>(linked.size())});
+    return linked;
+}
+
 int TSimulationObject::GetActiveCount(TOptionKind kind) const
 {
-    int n = 0;
-    for (auto* p : List(kind))
-        n += p->HasDataTemplate() ? 1 : 0;
-    return n;
+    return static_cast<int>(GetLinkedOptions(kind).size());
 }
 
 bool TSimulationObject::UsesLAIVegetationModel() const
@@ -494,12 +502,12 @@ TVegetationModel TSimulationObject::GetVegetationModel() const
 
 bool TSimulationObject::HasPesticideTemplate() const
 {
-    return !m_pesticide.empty() && m_pesticide.front()->HasDataTemplate();
+    return GetActiveCount(TOptionKind::Pesticide) > 0;
 }
 
 bool TSimulationObject::HasTillageTemplate() const
 {
-    return !m_tillage.empty() && m_tillage.front()->HasDataTemplate();
+    return GetActiveCount(TOptionKind::Tillage) > 0;
 }
 
 bool TSimulationObject::IsLinkedToTemplate(const TCustomDataTemplate* dataTemplate) const
@@ -657,6 +665,16 @@ void TSimulationObject::SetTemplateUsed(int slot, bool used)
 {
     if (TDataTemplatePointerTreeObject* p = GetTemplatePointer(slot))
         p->SetUsed(used);
+}
+
+void TSimulationObject::SetObjectTemplateUsed(TEngineObjectKind kind, int objectIndex, bool used)
+{
+    const TOptionKind optionKind = kind == TEngineObjectKind::Vegetation ? TOptionKind::Vegetation
+                                   : kind == TEngineObjectKind::Tillage  ? TOptionKind::Tillage
+                                                                         : TOptionKind::Pesticide;
+    const std::vector<TLinkedOption> linked = GetLinkedOptions(optionKind);
+    if (objectIndex >= 0 && objectIndex < static_cast<int>(linked.size()))
+        linked[static_cast<std::size_t>(objectIndex)].pointer->SetUsed(used);
 }
 
 // ---- Readiness and status -------------------------------------------------------------------------
@@ -858,20 +876,21 @@ void TSimulationObject::InitialiseOutputObjectForSimulation()
     m_output->CreateReportTree();
 }
 
+// The output object's crops and pesticides are the engine's objects: the linked options.
 std::optional<QString> TSimulationObject::GetVegetationTemplateName(int i) const
 {
-    const TDataTemplatePointerTreeObject* p = GetVegetationOption(i);
-    if (!p || !p->HasDataTemplate())
+    const std::vector<TLinkedOption> linked = GetLinkedOptions(TOptionKind::Vegetation);
+    if (i < 0 || i >= static_cast<int>(linked.size()))
         return std::nullopt;
-    return p->GetDataTemplateName();
+    return linked[static_cast<std::size_t>(i)].pointer->GetDataTemplateName();
 }
 
 std::optional<QString> TSimulationObject::GetPesticideTemplateName(int i) const
 {
-    const TDataTemplatePointerTreeObject* p = GetPesticideOption(i);
-    if (!p || !p->HasDataTemplate())
+    const std::vector<TLinkedOption> linked = GetLinkedOptions(TOptionKind::Pesticide);
+    if (i < 0 || i >= static_cast<int>(linked.size()))
         return std::nullopt;
-    return p->GetDataTemplateName();
+    return linked[static_cast<std::size_t>(i)].pointer->GetDataTemplateName();
 }
 
 // ---- Binding -------------------------------------------------------------------------------------------
@@ -895,9 +914,12 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
 {
     m_connected = false;
     try {
-        inputs.SetTillageCount(GetActiveTillageCount());
-        inputs.SetVegetationCount(GetActiveVegetationCount(), GetVegetationModel());
-        inputs.SetPesticideCount(GetActivePesticideCount());
+        const std::vector<TLinkedOption> vegetation = GetLinkedOptions(TOptionKind::Vegetation);
+        const std::vector<TLinkedOption> tillage = GetLinkedOptions(TOptionKind::Tillage);
+        const std::vector<TLinkedOption> pesticides = GetLinkedOptions(TOptionKind::Pesticide);
+        inputs.SetTillageCount(static_cast<int>(tillage.size()));
+        inputs.SetVegetationCount(static_cast<int>(vegetation.size()), GetVegetationModel());
+        inputs.SetPesticideCount(static_cast<int>(pesticides.size()));
         if (!m_station->ConnectToModel(inputs, -1))
             return false;
         const TTimeSeriesDataTemplate* climate = GetStationTemplate();
@@ -905,21 +927,30 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
             return false;
         if (!m_soil->ConnectToModel(inputs, -1))
             return false;
-        for (int i = 0; i < GetVegetationOptionCount(); ++i)
-            if (m_vegetation[static_cast<std::size_t>(i)]->HasDataTemplate() &&
-                !m_vegetation[static_cast<std::size_t>(i)]->ConnectToModel(inputs, i))
+        // Each linked option binds the engine object the counts above made
+        // for it; one that cannot fails the binding and says which.
+        auto bind = [&inputs](const std::vector<TLinkedOption>& options) {
+            for (const TLinkedOption& option : options) {
+                const std::size_t warnings = inputs.Warnings.size();
+                if (option.pointer->ConnectToModel(inputs, option.engineIndex))
+                    continue;
+                if (inputs.Warnings.size() == warnings)
+                    inputs.AddWarning("The template " + option.pointer->GetDataTemplateName().toStdString() +
+                                      " of " + option.pointer->GetName().toStdString() +
+                                      " could not be bound to the model.");
                 return false;
+            }
+            return true;
+        };
         auto optional = [&inputs](TDataTemplatePointerTreeObject* p, int index) {
             return !p->HasDataTemplate() || p->ConnectToModel(inputs, index);
         };
+        if (!bind(vegetation))
+            return false;
         if (!optional(m_irrigation, -1))
             return false;
-        for (int i = 0; i < GetPesticideOptionCount(); ++i)
-            if (!optional(m_pesticide[static_cast<std::size_t>(i)], i))
-                return false;
-        for (int i = 0; i < GetTillageOptionCount(); ++i)
-            if (!optional(m_tillage[static_cast<std::size_t>(i)], i))
-                return false;
+        if (!bind(pesticides) || !bind(tillage))
+            return false;
         for (auto* p : {m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
             if (!optional(p, -1))
                 return false;
@@ -1049,20 +1080,34 @@ void TSimulationObject::GrowOptionList(TOptionKind kind, int)
     RebuildTemplatePointerList();
 }
 
-void TSimulationObject::ShrinkOptionList(TOptionKind kind, int at)
+void TSimulationObject::ShrinkOptionList(TOptionKind kind, int)
 {
-    auto& list = List(kind);
-    const int count = static_cast<int>(list.size());
-    for (int j = at; j <= count - 2; ++j)
-        list[static_cast<std::size_t>(j)]->LinkTemplateQuietly(
-            list[static_cast<std::size_t>(j + 1)]->GetDataTemplate());
-    TDataTemplatePointerTreeObject* last = list.back();
-    if (last->HasDataTemplate())
-        last->LinkTemplateQuietly(nullptr);
-    else
-        RemoveOptions(kind, count - 1);
+    CloseOptionGaps(kind);
     SetModified(true);
     RebuildTemplatePointerList();
+}
+
+void TSimulationObject::CloseOptionGaps(TOptionKind kind)
+{
+    const bool inChange = m_inChange;
+    m_inChange = true; // moving overrides fires no change of the simulation
+    auto& list = List(kind);
+    std::size_t linked = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]->HasDataTemplate())
+            continue;
+        if (i != linked)
+            list[linked]->TakeLinkFrom(*list[i]);
+        ++linked;
+    }
+    // One empty option at the end, and no fewer options than a new simulation has.
+    const int least = kind == TOptionKind::Vegetation ? 2 : 1;
+    const int wanted = std::max(std::min(static_cast<int>(linked) + 1, kMaxOptions), least);
+    if (GetOptionCount(kind) > wanted)
+        RemoveOptions(kind, wanted);
+    else if (GetOptionCount(kind) < wanted)
+        AddOptions(kind, wanted);
+    m_inChange = inChange;
 }
 
 void TSimulationObject::OnParameterChange(TCustomFormatTreeObject* changed)
@@ -1255,19 +1300,22 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
         if (!element)
             return {};
         ReadStamps(element);
-        int counters[4] = {0, 0, 0, 0};
+        // Each option element is read by the option its number names, so an
+        // option whose template is not found leaves a gap that is closed
+        // below, the later options keeping their templates.
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             const QString name = FromXmlText(child.name());
-            for (int k = 0; k < 4; ++k) {
-                const TOptionKind kind = kAllKinds[k];
-                if (!name.startsWith(QString::fromLatin1(Family(kind).keyPrefix)))
+            for (TOptionKind kind : kAllKinds) {
+                const QString prefix = QString::fromLatin1(Family(kind).keyPrefix);
+                if (!name.startsWith(prefix))
                     continue;
-                const int c = counters[k]++;
-                if (c >= kMaxOptions)
+                const auto number = ParseInteger(name.mid(prefix.size()));
+                if (!number || *number < 1 || *number > kMaxOptions)
                     break;
-                if (GetOptionCount(kind) < std::min(c + 2, kMaxOptions))
-                    AddOptions(kind, std::min(c + 2, kMaxOptions));
-                Option(kind, c)->ExtractFromXML(document, element);
+                const int n = static_cast<int>(*number);
+                if (GetOptionCount(kind) < n)
+                    AddOptions(kind, n);
+                Option(kind, n - 1)->ExtractFromXML(document, element);
                 break;
             }
         }
@@ -1278,12 +1326,14 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
             if (p == 0) {
                 SetVegetationOptionCount(2);
                 GetVegetationOption(1)->LinkTemplateQuietly(nullptr);
-            } else {
-                SetVegetationOptionCount(p + 1);
-                GetVegetationOption(p)->LinkTemplateQuietly(nullptr);
+                break;
             }
-            break;
+            // A cover model only in the first option: a later one is
+            // unlinked, and the options behind it close up.
+            GetVegetationOption(p)->LinkTemplateQuietly(nullptr);
         }
+        for (TOptionKind kind : kAllKinds)
+            CloseOptionGaps(kind);
         for (auto* p : {m_station, m_soil, m_irrigation, m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
             p->ExtractFromXML(document, element);
         for (TTextTreeObject* year : {m_startYear.get(), m_endYear.get()}) {

@@ -42,6 +42,15 @@ enum class TOptionKind
     AttachedFile
 };
 
+// One option of a repeated kind that links a template.
+struct TLinkedOption
+{
+    TDataTemplatePointerTreeObject* pointer = nullptr;
+    int position = 0;    // in the kind's option list, from 0
+    int slot = 0;        // the pointer's template slot (kSlot...)
+    int engineIndex = 0; // the engine object it binds: the linked options of its kind before it
+};
+
 class TSimulationObject : public TCustomContainerTreeObject,
                           public ISimulationSource,
                           public IOutputSimulation
@@ -118,6 +127,12 @@ public:
     TTimeSeriesDataTemplate* GetStationTemplate() const;
     TSoilDataTemplate* GetSoilTemplate() const;
     TCustomDataTemplate* GetVegetationTemplate(int i) const;
+    // The options of the kind that link a template, in list order, the i-th
+    // binding the engine's i-th object of the kind. Binding, the module
+    // switches, the "used" marks of a run, the output object's names and the
+    // batch columns all walk this list, so that a gap in an option list never
+    // shifts a template onto another's engine object.
+    std::vector<TLinkedOption> GetLinkedOptions(TOptionKind kind) const;
     int GetActiveCount(TOptionKind kind) const;
     int GetActiveVegetationCount() const { return GetActiveCount(TOptionKind::Vegetation); }
     int GetActivePesticideCount() const { return GetActiveCount(TOptionKind::Pesticide); }
@@ -129,6 +144,7 @@ public:
     bool HasPhosphorusTemplate() const { return m_phosphorus->HasDataTemplate(); }
     bool HasNitrateTemplate() const { return m_nitrate->HasDataTemplate(); }
     bool HasSolutesTemplate() const { return m_solutes->HasDataTemplate(); }
+    // Some pesticide (tillage) option links a template.
     bool HasPesticideTemplate() const;
     bool HasTillageTemplate() const;
     bool IsLinkedToTemplate(const TCustomDataTemplate* dataTemplate) const;
@@ -165,6 +181,10 @@ public:
     int GetClimateStartIndex() const { return m_climateStartIndex; }
 
     // ---- Binding (the engine's view of the simulation) ---------------------------------------------
+    // Counts of engine objects from the linked options; each linked option
+    // binds its engine object. False, with a warning in the record naming the
+    // option, when a template cannot bind its object (an option of another
+    // vegetation model than the first).
     bool ConnectParametersToModel(TSimulationInputs& inputs) override;
     // Warns, in the record, of each linked template whose submodel the engine
     // does not run yet (by the table of the submodels).
@@ -179,6 +199,7 @@ public:
     TVegetationModel GetVegetationModel() const override;
     void ResetTemplateUsageFlags() override;
     void SetTemplateUsed(int slot, bool used) override;
+    void SetObjectTemplateUsed(TEngineObjectKind kind, int objectIndex, bool used) override;
     // The output object of the last run: made on first use (none without the
     // project's data definitions), owned by the simulation.
     IEngineOutput* CreateOutputObject() override;
@@ -257,6 +278,10 @@ private:
     void InstallChangeHandler(TCustomFormatTreeObject* node);
     void GrowOptionList(TOptionKind kind, int changed);
     void ShrinkOptionList(TOptionKind kind, int at);
+    // Moves the linked options of the kind to the front, in their order, each
+    // with its overrides, and leaves one empty option at the end (none when
+    // the list holds ten).
+    void CloseOptionGaps(TOptionKind kind);
     bool FindOption(const TCustomFormatTreeObject* node, TOptionKind& kind, int& index) const;
     void ReportSeriousError(const QString& function) const;
 

@@ -224,7 +224,7 @@ bool TTillageDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, 
     try {
         TTillageInputs* till = inputs.GetTillage(index);
         if (!till)
-            return true;
+            return false; // no such option in the record: the binding fails
         till->TillageFormat = GetOptionIndex(m_TillageFormat.get(), o);
         till->PrimaryTillType = GetOptionIndex(m_PrimaryTillType.get(), o);
         till->PrimaryCropResMultiplier = GetDoubleValue(m_PrimaryCropResMultiplier.get(), o);

@@ -36,8 +36,8 @@ public:
     void UpdateParameterLists() override;
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
-    // Copies the inputs into the engine's tillage object of the option; an
-    // option without a tillage object copies nothing and succeeds.
+    // Copies the inputs into the engine's tillage object of the option;
+    // false, copying nothing, when the record has no such object.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // The table entries of the selected tillage type; 1 when no type is selected.

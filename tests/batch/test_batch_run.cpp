@@ -344,6 +344,51 @@ TEST_F(BatchRunTest, CombinedStoresAreWrittenWhenTheLastSimulationFinishes)
     }
 }
 
+// A pesticide behind an empty pesticide option (a gap a file read can leave)
+// is the run's only pesticide: it is sprayed, its file names the summary's
+// first pesticide columns and its name the daily column, the output object
+// names its series after it and the run marks its own link as used.
+TEST_F(BatchRunTest, APesticideBehindAnEmptyOptionIsRunNamedAndMarkedUsed)
+{
+    TSimulationObject* sim = AddSimulation(1, 1985, 1987);
+    TPesticideDataTemplate* pesticide = MakeBatchPesticide(project);
+    ASSERT_TRUE(pesticide->SaveXMLTemplate(project.Path(QStringLiteral("atrazine.pest"))));
+    sim->SetPesticideOptionCount(3);
+    sim->GetPesticideOption(1)->LinkTemplateQuietly(pesticide);
+    ASSERT_FALSE(sim->GetPesticideOption(0)->HasDataTemplate());
+    ASSERT_TRUE(sim->HasPesticideTemplate());
+
+    auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 1, out.path());
+    ASSERT_TRUE(summary->Open());
+    Recorder recorder;
+    TBatchRun run(Setup({kBatchPerSimulation, kBatchTxt, kBatchYearly}, {5006}), Items(), summary, &recorder,
+                  false, 1);
+    ASSERT_TRUE(run.Start());
+    run.Join();
+    ASSERT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
+    const QList<QByteArray> rows = Read(summary->GetFileName()).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 2);
+    const QList<QByteArray> f = rows[1].mid(rows[1].indexOf('"', 1 + rows[1].indexOf('"')) + 1).split(',');
+    ASSERT_GE(f.size(), 73);
+    EXPECT_EQ(f[55].trimmed(), QByteArray("atrazine.pest"));
+    EXPECT_GT(f[56].trimmed().toDouble(), 0.0); // applied
+    EXPECT_EQ(f[61].trimmed(), QByteArray("None"));
+    const QStringList files = QDir(out.path()).entryList({QStringLiteral("simulation 2*")});
+    ASSERT_EQ(files.size(), 1) << QDir(out.path()).entryList().join(QLatin1Char(' ')).toStdString();
+    const QByteArray daily = Read(QDir(out.path()).filePath(files[0]));
+    EXPECT_TRUE(daily.contains("[Atrazine]")) << daily.left(600).constData();
+
+    TVELDRANSimulation engine;
+    engine.SetSimulationList({sim});
+    ASSERT_TRUE(engine.RunSimulations());
+    ASSERT_EQ(engine.PesticideCount(), 1);
+    TVeldranOutputObject* output = sim->GetVeldranOutputObject();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetPesticideHeader(0)->GetName(), QStringLiteral("Atrazine Outputs"));
+    EXPECT_TRUE(sim->GetPesticideOption(1)->GetUsed());
+    EXPECT_FALSE(sim->GetPesticideOption(0)->GetUsed());
+}
+
 // A simulation with a pesticide option: the run's yearly pesticide values
 // reach the batch summary's first pesticide columns and the output object's
 // pesticide summary alike; the options the simulation lacks give zeros.

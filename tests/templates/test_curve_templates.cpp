@@ -185,18 +185,21 @@ TEST_F(CurveTemplateTest, DayTablesBindIntoTheirEngineModelOnly)
     EXPECT_EQ(cf->CropFactorCurve.YValues(), (std::vector<double>{0.3, 1.1}));
     EXPECT_EQ(cf->RootDepthCurve.YValues(), (std::vector<double>{200, 900}));
 
-    // A template bound to an option of another model copies nothing
-    // and succeeds with a warning.
-    ASSERT_TRUE(factor->ConnectToModel(inputs, 0, nullptr));
+    // A template bound to an option of another model copies nothing and
+    // fails with a warning naming it; so does an option the record lacks.
+    EXPECT_FALSE(factor->ConnectToModel(inputs, 0, nullptr));
     EXPECT_EQ(veg->GreenCoverCurve.GetCount(), 2);
     bool warned = false;
     for (const std::string& line : inputs.Warnings)
-        warned = warned || line.find("not a crop-factor model") != std::string::npos;
+        warned = warned || line.find(factor->GetName().toStdString() + " of vegetation option 1 is a "
+                                                                       "crop-factor model, but the first "
+                                                                       "vegetation option is a cover model") !=
+                               std::string::npos;
     EXPECT_TRUE(warned);
     TSimulationInputs laiInputs;
     laiInputs.SetVegetationCount(1, TVegetationModel::LAI);
-    EXPECT_TRUE(cover->ConnectToModel(laiInputs, 0, nullptr));
-    EXPECT_TRUE(cover->ConnectToModel(laiInputs, 5, nullptr)); // no such option
+    EXPECT_FALSE(cover->ConnectToModel(laiInputs, 0, nullptr));
+    EXPECT_FALSE(cover->ConnectToModel(laiInputs, 5, nullptr)); // no such option
 }
 
 TEST_F(CurveTemplateTest, LinkedSeriesAreCopiedSavedAndBound)

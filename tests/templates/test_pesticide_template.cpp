@@ -291,11 +291,12 @@ TEST_F(PesticideTemplateTest, CopiesItsValuesIntoThePesticideOption)
     EXPECT_EQ(p.PesticideDatesAndRates.amounts, (std::vector<double>{2.5, 1.25}));
     EXPECT_EQ(in.Pesticides[0].PesticideName, ""); // the other option is not touched
 
-    // The name follows the template's; an option the record lacks copies nothing and succeeds.
+    // The name follows the template's; an option the record lacks fails the
+    // binding, copying nothing.
     t->SetName(QStringLiteral("Atrazine 900"));
     ASSERT_TRUE(t->ConnectToModel(in, 1, nullptr));
     EXPECT_EQ(in.Pesticides[1].PesticideName, "Atrazine 900");
-    EXPECT_TRUE(t->ConnectToModel(in, 5, nullptr));
+    EXPECT_FALSE(t->ConnectToModel(in, 5, nullptr));
     EXPECT_EQ(in.PesticideCount(), 2);
 
     // Overrides: the application date as day 1 and month 11; a value that is

@@ -1,4 +1,5 @@
 #include "TemplateTestSupport.h"
+#include "engine/EngineTestSupport.h"
 
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
@@ -14,6 +15,7 @@
 #include "templates/ModelSetupDataTemplate.h"
 #include "templates/NitrateDataTemplate.h"
 #include "templates/OverrideParameter.h"
+#include "templates/PesticideDataTemplate.h"
 #include "templates/PhosphorusDataTemplate.h"
 #include "templates/SoilDataTemplate.h"
 #include "templates/SolutesDataTemplate.h"
@@ -263,16 +265,24 @@ TEST_F(SimulationTest, ProjectElementRoundTrip)
 
 TEST_F(SimulationTest, OptionElementsExtendTheLists)
 {
+    // Two linked pesticide options and one empty behind them; an attached
+    // file whose template is not in the project leaves only the empty option.
     TSimulationObject sim(&project, nullptr);
-    TLAIVegDataTemplate* crop = CompleteCrop();
-    ASSERT_TRUE(crop->SaveXMLTemplate(project.Path(QStringLiteral("crop.vege"))));
     pugi::xml_document doc;
     pugi::xml_node e = doc.append_child("SimulationObject");
-    for (const char* key : {"ptrPestOption1", "ptrPestOption2", "ptrAttachedFileOption1"})
-        e.append_child(key).append_attribute("href") = "nothing.pest";
+    for (const char* name : {"first.pest", "second.pest"}) {
+        auto* t = New<TPesticideDataTemplate>(project.pesticides, QString::fromLatin1(name));
+        ASSERT_TRUE(t->SaveXMLTemplate(project.Path(QString::fromLatin1(name))));
+    }
+    e.append_child("ptrPestOption1").append_attribute("href") =
+        project.Path(QStringLiteral("first.pest")).toUtf8().constData();
+    e.append_child("ptrPestOption2").append_attribute("href") =
+        project.Path(QStringLiteral("second.pest")).toUtf8().constData();
+    e.append_child("ptrAttachedFileOption1").append_attribute("href") = "nothing.txt";
     ASSERT_TRUE(sim.ExtractFromXML(doc, e));
     EXPECT_EQ(sim.GetPesticideOptionCount(), 3);
-    EXPECT_EQ(sim.GetAttachedFileOptionCount(), 2);
+    EXPECT_EQ(sim.GetActivePesticideCount(), 2);
+    EXPECT_EQ(sim.GetAttachedFileOptionCount(), 1);
 }
 
 TEST_F(SimulationTest, OverrideElementAndMenus)
@@ -397,13 +407,18 @@ TEST_F(SimulationTest, LaiTemplateBinding)
     EXPECT_FALSE(crop->GetRotationOptionsNode()->GetVisible());
     EXPECT_FALSE(crop->GetStartPlantWindowNode()->GetVisible());
 
-    // An option of another model is skipped with a warning.
+    // An option of another model than the record's fails, with a warning
+    // naming the template; so does an option the record has no crop for.
     TSimulationInputs cover;
     cover.SetVegetationCount(1, TVegetationModel::Cover);
-    EXPECT_TRUE(crop->ConnectToModel(cover, 0, nullptr));
+    EXPECT_FALSE(crop->ConnectToModel(cover, 0, nullptr));
     EXPECT_TRUE(cover.Crops[0].CropName.empty());
     ASSERT_EQ(cover.Warnings.size(), 1u);
-    EXPECT_NE(cover.Warnings[0].find("not an LAI crop"), std::string::npos);
+    EXPECT_NE(cover.Warnings[0].find("The template Maize of vegetation option 1 is an LAI crop, but the first "
+                                     "vegetation option is a cover model"),
+              std::string::npos)
+        << cover.Warnings[0];
+    EXPECT_FALSE(crop->ConnectToModel(inputs, 1, nullptr));
 }
 
 // Records every day's water terms and checks each day's balance.
@@ -599,6 +614,178 @@ TEST_F(SimulationTest, IrrigationTemplateIrrigatesFromItsRingTank)
     EXPECT_LT(sim.output.maxError, 1e-6);
     engine.ReleaseSimulation();
     folder->DeleteChildren();
+}
+
+// An empty first pesticide option and atrazine in the second, whether the
+// gap comes from the project file (a first option whose template is gone, or
+// no first option at all) or stands in memory: atrazine is the run's
+// pesticide, the module is on, and the output object and the run's "used"
+// mark reach its own link.
+TEST_F(SimulationTest, APesticideBehindAnEmptyOptionIsBound)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    TSoilDataTemplate* soil = CompleteSoil();
+    TLAIVegDataTemplate* crop = CompleteCrop();
+    auto* atrazine = New<TPesticideDataTemplate>(project.pesticides, QStringLiteral("Atrazine"));
+    ASSERT_TRUE(atrazine->SaveXMLTemplate(project.Path(QStringLiteral("atrazine.pest"))));
+    const QByteArray href = project.Path(QStringLiteral("atrazine.pest")).toUtf8();
+    const QByteArray gone = project.Path(QStringLiteral("gone.pest")).toUtf8();
+    enum class Gap
+    {
+        FirstOptionGone,
+        NoFirstOption,
+        InMemory
+    };
+    for (Gap gap : {Gap::FirstOptionGone, Gap::NoFirstOption, Gap::InMemory}) {
+        SCOPED_TRACE(static_cast<int>(gap));
+        TSimulationObject sim(&project, nullptr);
+        if (gap == Gap::InMemory) {
+            sim.SetPesticideOptionCount(3);
+            sim.GetPesticideOption(1)->LinkTemplateQuietly(atrazine);
+        } else {
+            pugi::xml_document doc;
+            pugi::xml_node e = doc.append_child("SimulationObject");
+            if (gap == Gap::FirstOptionGone)
+                e.append_child("ptrPestOption1").append_attribute("href") = gone.constData();
+            e.append_child("ptrPestOption2").append_attribute("href") = href.constData();
+            ASSERT_TRUE(sim.ExtractFromXML(doc, e));
+            // Reading closes the gap as unlinking an option does.
+            EXPECT_EQ(sim.GetPesticideOption(0)->GetDataTemplate(), atrazine);
+            EXPECT_EQ(sim.GetPesticideOptionCount(), 2);
+        }
+        sim.GetStationPointer()->SetDataTemplate(climate);
+        sim.GetSoilPointer()->SetDataTemplate(soil);
+        sim.GetVegetationOption(0)->SetDataTemplate(crop);
+        TSimulationInputs in;
+        ASSERT_TRUE(sim.ConnectParametersToModel(in));
+        EXPECT_TRUE(in.UsePesticides);
+        ASSERT_EQ(in.PesticideCount(), 1);
+        EXPECT_EQ(in.Pesticides[0].PesticideName, "Atrazine");
+        EXPECT_EQ(sim.GetPesticideTemplateName(0), QStringLiteral("Atrazine"));
+        const std::vector<TLinkedOption> linked = sim.GetLinkedOptions(TOptionKind::Pesticide);
+        ASSERT_EQ(linked.size(), 1u);
+        EXPECT_EQ(linked[0].slot, kSlotFirstPesticide + linked[0].position);
+        EXPECT_EQ(linked[0].engineIndex, 0);
+        sim.SetObjectTemplateUsed(TEngineObjectKind::Pesticide, 0, false);
+        EXPECT_FALSE(linked[0].pointer->GetUsed());
+    }
+}
+
+// Maize, a cover-model pasture and wheat as vegetation options 1 to 3. A
+// cover model is accepted only as the first option: read from a project file
+// the pasture is unlinked and wheat moves up, so the run has maize and wheat
+// and no nameless crop. A cover model first and an LAI crop after it, as
+// editing can link them, cannot share one run: the binding fails and says why.
+TEST_F(SimulationTest, AVegetationOptionOfAnotherModelNeverBecomesANamelessCrop)
+{
+    auto* climate = New<TTimeSeriesDataTemplate>(project.climate, QString());
+    climate->SetDataFilePath(ChampionPath());
+    TSoilDataTemplate* soil = CompleteSoil();
+    TLAIVegDataTemplate* maize = CompleteCrop(QStringLiteral("Maize"));
+    TLAIVegDataTemplate* wheat = CompleteCrop(QStringLiteral("Wheat"));
+    auto* pasture = New<TCoverVegDataTemplate>(project.crops, QStringLiteral("Pasture"));
+    const std::pair<TCustomDataTemplate*, const char*> files[] = {
+        {maize, "maize.vege"}, {pasture, "pasture.vege"}, {wheat, "wheat.vege"}};
+    for (auto [t, name] : files)
+        ASSERT_TRUE(t->SaveXMLTemplate(project.Path(QString::fromLatin1(name))));
+
+    TSimulationObject read(&project, nullptr);
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("SimulationObject");
+    for (int i = 0; i < 3; ++i)
+        e.append_child(("ptrVegeOption" + std::to_string(i + 1)).c_str()).append_attribute("href") =
+            project.Path(QString::fromLatin1(files[i].second)).toUtf8().constData();
+    ASSERT_TRUE(read.ExtractFromXML(doc, e));
+    ASSERT_EQ(read.GetVegetationOptionCount(), 3);
+    EXPECT_EQ(read.GetVegetationTemplate(0), maize);
+    EXPECT_EQ(read.GetVegetationTemplate(1), wheat);
+    EXPECT_FALSE(read.GetVegetationOption(2)->HasDataTemplate());
+    read.GetStationPointer()->SetDataTemplate(climate);
+    read.GetSoilPointer()->SetDataTemplate(soil);
+    TSimulationInputs in;
+    ASSERT_TRUE(read.ConnectParametersToModel(in));
+    ASSERT_EQ(in.VegetationCount(), 2);
+    EXPECT_EQ(in.Crops[0].CropName, "Maize");
+    EXPECT_EQ(in.Crops[1].CropName, "Wheat");
+    EXPECT_TRUE(in.Warnings.empty());
+
+    TSimulationObject edited(&project, nullptr);
+    edited.GetStationPointer()->SetDataTemplate(climate);
+    edited.GetSoilPointer()->SetDataTemplate(soil);
+    edited.GetVegetationOption(0)->SetDataTemplate(pasture);
+    edited.GetVegetationOption(1)->SetDataTemplate(wheat);
+    ASSERT_EQ(edited.GetVegetationTemplate(1), wheat);
+    TSimulationInputs refused;
+    EXPECT_FALSE(edited.ConnectParametersToModel(refused));
+    ASSERT_FALSE(refused.Warnings.empty());
+    EXPECT_NE(refused.Warnings.back().find("The template Wheat of vegetation option 2 is an LAI crop, but the "
+                                           "first vegetation option is a cover model"),
+              std::string::npos)
+        << refused.Warnings.back();
+
+    // The engine does not run it and says which simulation and why.
+    pasture->GetPanPlantDayNode()->SetValue(120);
+    pasture->GetDaysPlantingToHarvestNode()->SetValue(150);
+    pasture->GetWaterUseEfficNode()->SetValue(15);
+    pasture->GetPanHarvestIndexNode()->SetValue(0.4);
+    const double rows[][4] = {{1, 0, 40, 0}, {120, 5, 20, 50}, {200, 90, 30, 600}, {300, 0, 60, 0}};
+    pasture->GetTable()->SetCount(4);
+    for (int i = 0; i < 4; ++i) {
+        pasture->GetTable()->SetX(i, rows[i][0]);
+        pasture->GetTable()->SetY(i, rows[i][1]);
+        pasture->GetTable()->SetZ(i, rows[i][2]);
+        pasture->GetTable()->SetW(i, rows[i][3]);
+    }
+    pasture->UpdateParameterLists();
+    ASSERT_TRUE(edited.CanRun()) << edited.GetRunProblem().toStdString();
+    TVELDRANSimulation engine;
+    engine.NoGUI = true;
+    auto reporter = std::make_shared<TCollectingReporter>();
+    engine.SetReporter(reporter);
+    engine.SetSimulationList({&edited});
+    engine.RunSimulations();
+    EXPECT_FALSE(edited.GetConnected());
+    ASSERT_EQ(reporter->Messages().size(), 1);
+    EXPECT_TRUE(reporter->Messages().front().startsWith(QStringLiteral("The simulation ") +
+                                                        edited.GetDescriptiveName() +
+                                                        QStringLiteral(" cannot be run: The template Wheat")))
+        << reporter->Messages().front().toStdString();
+}
+
+// Unlinking an option in the middle moves the later options up with their
+// override parameters; the option unlinked takes none of its old ones along.
+TEST_F(SimulationTest, ClosingAGapMovesTheOverridesWithTheirTemplates)
+{
+    TSimulationObject sim(&project, nullptr);
+    TLAIVegDataTemplate* a = CompleteCrop(QStringLiteral("A"));
+    TLAIVegDataTemplate* b = CompleteCrop(QStringLiteral("B"));
+    TLAIVegDataTemplate* c = CompleteCrop(QStringLiteral("C"));
+    sim.GetVegetationOption(0)->SetDataTemplate(a);
+    sim.GetVegetationOption(1)->SetDataTemplate(b);
+    sim.GetVegetationOption(2)->SetDataTemplate(c);
+    TOverrideParameter* onB = sim.GetVegetationOption(1)->AddOverrideParameter();
+    onB->SetParameterNode(b->GetHarvestIndexNode());
+    onB->SetValues({QStringLiteral("0.3")});
+    TOverrideParameter* onC = sim.GetVegetationOption(2)->AddOverrideParameter();
+    onC->SetParameterNode(c->GetHarvestIndexNode());
+    onC->SetValues({QStringLiteral("0.5")});
+    onC->SetCheckState(kCheckStateChecked);
+
+    sim.GetVegetationOption(1)->SetDataTemplate(nullptr);
+    ASSERT_EQ(sim.GetVegetationOptionCount(), 3);
+    TDataTemplatePointerTreeObject* second = sim.GetVegetationOption(1);
+    EXPECT_EQ(second->GetDataTemplate(), c);
+    std::vector<TOverrideParameter*> overrides;
+    for (TCustomTreeObject* child : second->GetChildList())
+        if (auto* o = dynamic_cast<TOverrideParameter*>(child))
+            overrides.push_back(o);
+    ASSERT_EQ(overrides.size(), 1u);
+    EXPECT_EQ(overrides[0]->GetParameterNode(), c->GetHarvestIndexNode());
+    EXPECT_EQ(overrides[0]->GetValues(), QStringList{QStringLiteral("0.5")});
+    EXPECT_TRUE(overrides[0]->IsActive());
+    EXPECT_FALSE(sim.GetVegetationOption(2)->HasDataTemplate());
+    EXPECT_EQ(sim.GetVegetationOption(2)->GetChildCount(), 0);
 }
 
 TEST_F(SimulationTest, BindingFailsWithoutClimateData)

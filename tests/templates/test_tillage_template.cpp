@@ -202,6 +202,6 @@ TEST_F(TillageFixture, CopiesEveryInputIntoTheEnginesTillageObject)
     EXPECT_EQ(till.NoDaysToTotalRain, 3);
     EXPECT_EQ(till.MinDaysBetweenTills, 14);
     EXPECT_EQ(till.PrimaryTillageDates, (std::vector<double>{36526, 36900}));
-    // An option the simulation does not have copies nothing and succeeds.
-    EXPECT_TRUE(t->ConnectToModel(e, 5, nullptr));
+    // An option the simulation does not have copies nothing and fails the binding.
+    EXPECT_FALSE(t->ConnectToModel(e, 5, nullptr));
 }

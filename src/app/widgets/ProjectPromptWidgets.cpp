@@ -3,6 +3,7 @@
 #include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -21,6 +22,28 @@ bool Question(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 } // namespace
+
+TSaveAnswer TWidgetProjectPrompt::AskSaveModifiedTemplate(const QString& text)
+{
+    if (!OnMainThread())
+        return THeadlessProjectPrompt::AskSaveModifiedTemplate(text);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("SaveModifiedTemplate"));
+    // "All" saves this template and every later one without asking again.
+    box.button(QMessageBox::YesToAll)->setText(QStringLiteral("&All"));
+    box.setDefaultButton(QMessageBox::Yes);
+    // Leaving the question unanswered leaves the template as it is.
+    box.setEscapeButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TSaveAnswer::Yes;
+    case QMessageBox::YesToAll:
+        return TSaveAnswer::All;
+    default:
+        return TSaveAnswer::No;
+    }
+}
 
 bool TWidgetProjectPrompt::AskYesNo(const QString& text)
 {
