@@ -26,6 +26,7 @@
 #include <span>
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 namespace qy {
@@ -912,11 +913,18 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
             const QString native = QDir::fromNativeSeparators(stored);
             if (!QDir::isRelativePath(native))
                 return true;
-            const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
-            if (QFileInfo::exists(resolved))
-                href.set_value(ToXmlText(resolved).c_str());
+            // Thousands of simulations name the same few files: each is
+            // looked for on disk once.
+            auto known = found.find(native);
+            if (known == found.end()) {
+                const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
+                known = found.insert(native, QFileInfo::exists(resolved) ? ToXmlText(resolved) : std::string());
+            }
+            if (!known->empty())
+                href.set_value(known->c_str());
             return true;
         }
+        QHash<QString, std::string> found; // stored name -> resolved path, empty when absent
     } walker;
     walker.folder = QDir(projectFolder);
     document.traverse(walker);
