@@ -58,7 +58,8 @@ std::optional<QString> Text(std::string_view field)
             return std::nullopt;
         }
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A cell may begin with U+FEFF: kept as it stands, not taken for a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (decoder.hasError())
         return std::nullopt;
@@ -135,8 +136,10 @@ std::optional<TWorkbook> ParseXlsCellStream(std::string_view stream, QString& er
             return fail("a line of an unknown kind");
         }
     }
-    if (lineNumber == 0)
-        return fail("it is empty");
+    if (lineNumber == 0) {
+        error = QStringLiteral("The workbook reader's output is empty.");
+        return std::nullopt;
+    }
     if (!ended)
         return fail("it stops before its end");
     return book;

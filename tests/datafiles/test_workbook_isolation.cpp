@@ -82,14 +82,16 @@ TEST(XlsCellStream, ReadsTheHelpersFormatStrictly)
 {
     QString error;
     const std::optional<TWorkbook> book = ParseXlsCellStream(
-        "quillaby-xls 1\nsheet\tFarm\\tA\ncell\t0\t0\tDate\ncell\t3\t1\ta\\\\b\\nc\\rd\\te\nsheet\tEmpty\nend\n",
+        "quillaby-xls 1\nsheet\tFarm\\tA\ncell\t0\t0\tDate\ncell\t3\t1\ta\\\\b\\nc\\rd\\te\n"
+        "cell\t4\t0\t\xEF\xBB\xBFmark\nsheet\tEmpty\nend\n",
         error);
     ASSERT_TRUE(book) << error.toStdString();
     ASSERT_EQ(book->sheets.size(), 2u);
     EXPECT_EQ(book->sheets[0].name, QStringLiteral("Farm\tA"));
     EXPECT_EQ(book->sheets[0].Cell(0, 0), QStringLiteral("Date"));
     EXPECT_EQ(book->sheets[0].Cell(1, 3), QStringLiteral("a\\b\nc\rd\te"));
-    EXPECT_EQ(book->sheets[0].lastRow, 3);
+    EXPECT_EQ(book->sheets[0].Cell(0, 4), QChar(0xFEFF) + QStringLiteral("mark"));
+    EXPECT_EQ(book->sheets[0].lastRow, 4);
     EXPECT_EQ(book->sheets[1].lastRow, -1);
 
     const struct
@@ -98,7 +100,7 @@ TEST(XlsCellStream, ReadsTheHelpersFormatStrictly)
         std::string stream;
         const char* reason;
     } cases[] = {
-        {"empty", "", "is empty"},
+        {"empty", "", "output is empty"},
         {"another program's output", "quillaby-xls 2\nend\n", "line 1: it does not begin"},
         {"no end line", "quillaby-xls 1\nsheet\tA\ncell\t0\t0\tx\n", "stops before its end"},
         {"cut mid-line", "quillaby-xls 1\nsheet\tA\ncell\t0\t0\tx", "line 3: the line does not end"},
