@@ -452,10 +452,11 @@ bool TQuillabyProject::ImportPackageData(const QString& packagePath, const TImpo
                 if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(child))
                     if (const QString name = EntryOfFile(inCategory, dataTemplate->GetFileName()); !name.isEmpty())
                         users[name].push_back(dataTemplate);
-            for (auto& [name, templates] : users) {
+            for (auto& user : users) {
+                const QString& name = user.first;
                 const auto entry = std::find_if(inCategory.begin(), inCategory.end(),
                                                 [&name](const TPackageEntry& e) { return e.name == name; });
-                plan.push_back({category, name, entry->claimedBytes, std::move(templates)});
+                plan.push_back({category, name, entry->claimedBytes, std::move(user.second)});
             }
         }
         // What the archive's directory claims is checked before any data
