@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "engine/SimulationInputs.h"
 #include "core/ErrorReport.h"
+#include "core/Processors.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
 #include "templates/TemplateServices.h"
 
@@ -187,8 +188,7 @@ void TSensitivityAnalysisEngine::SetWorkerCount(int workers)
 int TSensitivityAnalysisEngine::GetWorkerCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return m_workers > 0 ? m_workers : hardware;
+    return m_workers > 0 ? m_workers : UsableProcessorCount();
 }
 
 QString TSensitivityAnalysisEngine::GetLastFailure() const
