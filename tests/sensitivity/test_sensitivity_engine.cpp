@@ -277,8 +277,9 @@ TEST(SensitivityEngine, WorkerCountFollowsTheProcessorsTheProcessMayRunOn)
     TSensitivityAnalysisEngine engine(nullptr, 0);
     for (int allowed : {1, 2}) {
         test::ProcessorAffinityScope scope(allowed);
-        if (scope.Applied())
+        if (scope.Applied()) {
             EXPECT_EQ(engine.GetWorkerCount(), allowed);
+        }
     }
     engine.SetWorkerCount(3);
     EXPECT_EQ(engine.GetWorkerCount(), 3);

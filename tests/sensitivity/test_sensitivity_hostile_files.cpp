@@ -13,9 +13,44 @@ using namespace qy::test;
 
 namespace {
 
-// The process's peak resident memory so far, in MB.
+// The most a case may take, in MB. The sanitizers add to what the program
+// itself takes: ThreadSanitizer four bytes of shadow for every byte touched,
+// AddressSanitizer red zones around every allocation and a quarantine of
+// freed memory.
+constexpr long kPeakLimit = 300;
+#if defined(__SANITIZE_THREAD__)
+constexpr long kSanitizerFactor = 5;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerFactor = 3;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr long kSanitizerFactor = 5;
+#elif __has_feature(address_sanitizer)
+constexpr long kSanitizerFactor = 3;
+#else
+constexpr long kSanitizerFactor = 1;
+#endif
+#else
+constexpr long kSanitizerFactor = 1;
+#endif
+
+// Starts a new peak of resident memory where the system allows it, so that
+// each case is measured alone; elsewhere the peak is the process's.
+void ResetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+// The peak resident memory since the last reset, in MB.
 long PeakMegabytes()
 {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
@@ -71,14 +106,15 @@ TEST_F(SensitivityProjectTest, CraftedAnalysisFilesAreRefusedWithTheirReasonWith
         file.close();
 
         MessageCapture capture;
+        ResetPeak();
         {
             TSensitivityAnalysisObject* analysis = NewAnalysis(*project);
             QString error;
             ASSERT_TRUE(analysis->ReadAnalysisFile(path, &error)) << error.toStdString();
             const int asked = c.text.count("<Array ");
-            if (c.keptArrays >= 0)
+            if (c.keptArrays >= 0) {
                 EXPECT_EQ(analysis->GetOutputCount(), c.keptArrays);
-            else {
+            } else {
                 EXPECT_GT(analysis->GetOutputCount(), 0);
                 EXPECT_LT(analysis->GetOutputCount(), asked);
             }
@@ -94,14 +130,17 @@ TEST_F(SensitivityProjectTest, CraftedAnalysisFilesAreRefusedWithTheirReasonWith
             QStringList skipped;
             for (const TErrorReport& r : capture.Reports())
                 skipped << r.GetMessage();
-            if (c.reports >= 0)
+            if (c.reports >= 0) {
                 EXPECT_EQ(skipped.size(), c.reports) << skipped.join('\n').toStdString();
+            }
             EXPECT_EQ(skipped.size(), asked - analysis->GetOutputCount()) << skipped.join('\n').toStdString();
             for (const QString& message : skipped)
                 EXPECT_TRUE(message.contains(QLatin1String(c.reason)) && message.contains(QLatin1String("skipped")))
                     << message.toStdString();
             delete analysis;
         }
-        EXPECT_LT(PeakMegabytes(), 300);
+        const long peak = PeakMegabytes();
+        RecordProperty(std::string("peak MB: ") + c.name, static_cast<int>(peak));
+        EXPECT_LT(peak, kPeakLimit * kSanitizerFactor);
     }
 }
