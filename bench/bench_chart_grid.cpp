@@ -3,6 +3,7 @@
 // a repaint after one zoom step under 30 ms, with the line's adaptive
 // sampling on.
 
+#include "BenchSupport.h"
 #include "charts/widgets/WndOutput.h"
 #include "core/Formats.h"
 
@@ -14,18 +15,6 @@
 using namespace qy;
 
 namespace {
-
-void EnsureChartApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quillaby_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 constexpr int kSeries = 10;
 constexpr int kDays = 36525; // 100 years
@@ -69,16 +58,21 @@ struct TCenturyGrid
         QCoreApplication::processEvents();
     }
 
-    bool applicationReady = (EnsureChartApplication(), true); // before any widget
     std::list<TChartSeries> series;
     std::unique_ptr<TViewSettings> view;
     TWndOutput window;
 };
 
+// Made once, ended with the application before main returns.
 TCenturyGrid& Grid()
 {
-    static TCenturyGrid grid;
-    return grid;
+    static TCenturyGrid* grid = [] {
+        bench::EnsureWidgetApplication(); // before any widget
+        auto* made = new TCenturyGrid;
+        bench::AtEndOfBenchmarks([made] { delete made; });
+        return made;
+    }();
+    return *grid;
 }
 
 // UpdateOutput through to every chart drawn once.

@@ -2,6 +2,7 @@
 // a reconnected template does) and painting the expanded tree into an image,
 // at the top and scrolled to the end. Each should stay well under 50 ms.
 
+#include "BenchSupport.h"
 #include "core/CaptionTreeObjects.h"
 #include "core/ValueTreeObjects.h"
 #include "core/widgets/TreeModel.h"
@@ -17,18 +18,6 @@
 using namespace qy;
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quillaby_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // 50 groups of 99 value nodes under one root: 5,000 nodes.
 struct TBigTree
@@ -65,11 +54,16 @@ struct TBigTree
     std::vector<std::unique_ptr<TOptValueTreeObject<double>>> values;
 };
 
+// Made once, ended with the application before main returns.
 TBigTree& Tree()
 {
-    EnsureApplication(); // before any widget
-    static TBigTree tree;
-    return tree;
+    static TBigTree* tree = [] {
+        bench::EnsureWidgetApplication(); // before any widget
+        auto* made = new TBigTree;
+        bench::AtEndOfBenchmarks([made] { delete made; });
+        return made;
+    }();
+    return *tree;
 }
 
 void BM_TreeModelReset(benchmark::State& state)

@@ -1,6 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "core/ErrorReport.h"
+#include "core/Processors.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/OutputTable.h"
 #include "engine/SimulationInputs.h"
@@ -416,7 +417,7 @@ bool TBatchRun::Start()
     }
     int count = m_requestedWorkers;
     if (count <= 0)
-        count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        count = UsableProcessorCount();
     count = std::min(count, n);
     for (int i = 0; i < count; ++i)
         m_workers.push_back(std::make_unique<TWorker>(*this));

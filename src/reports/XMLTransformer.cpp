@@ -2,7 +2,9 @@
 
 #include "core/Tools.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <cstdarg>
@@ -55,6 +57,28 @@ int Refuse(const char* what, const char* value)
     return 0;
 }
 
+// The folder of the sheet being compiled or run (canonical, main thread
+// only): the one folder its imports, includes and document() may read from.
+thread_local const QString* t_sheetFolder = nullptr;
+
+// Whether the file lies in the folder or below it, after every link is
+// followed (a link inside pointing outside is outside).
+bool InsideFolder(const QString& folder, const QString& path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString resolved = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    return resolved.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value)
+{
+    if (t_sheetFolder && value && InsideFolder(*t_sheetFolder, QString::fromUtf8(value)))
+        return 1;
+    return Refuse("read the file", value);
+}
+
 int RefuseWriteFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value)
 {
     return Refuse("write the file", value);
@@ -84,6 +108,7 @@ void InitialiseLibraries()
         g_defaultLoader = xsltDocDefaultLoader;
         xsltSetLoaderFunc(SafeLoader);
         g_security = xsltNewSecurityPrefs();
+        xsltSetSecurityPrefs(g_security, XSLT_SECPREF_READ_FILE, CheckReadFile);
         xsltSetSecurityPrefs(g_security, XSLT_SECPREF_WRITE_FILE, RefuseWriteFile);
         xsltSetSecurityPrefs(g_security, XSLT_SECPREF_CREATE_DIRECTORY, RefuseCreateDirectory);
         xsltSetSecurityPrefs(g_security, XSLT_SECPREF_READ_NETWORK, RefuseReadNetwork);
@@ -143,11 +168,31 @@ QString Reason(const TErrorCapture& capture, const QString& fallback)
     return text.isEmpty() ? fallback : text;
 }
 
+// While it lives, the checks read from this sheet's folder and collect what
+// they refuse.
+class TSheetScope
+{
+public:
+    TSheetScope(const QString& folder, QString& refusals)
+    {
+        t_sheetFolder = &folder;
+        t_refusals = &refusals;
+    }
+    ~TSheetScope()
+    {
+        t_sheetFolder = nullptr;
+        t_refusals = nullptr;
+    }
+    TSheetScope(const TSheetScope&) = delete;
+    TSheetScope& operator=(const TSheetScope&) = delete;
+};
+
 } // namespace
 
 struct TXMLTransformer::TStyleSheet
 {
     xsltStylesheetPtr sheet = nullptr;
+    QString folder; // canonical
     ~TStyleSheet()
     {
         if (sheet)
@@ -188,6 +233,9 @@ void TXMLTransformer::SetXSLFilename(const QString& path)
         return;
     m_xslFilename = path;
     TErrorCapture capture;
+    const QString folder = QFileInfo(NativeFilePath(path)).canonicalPath();
+    QString refusals;
+    TSheetScope scope(folder, refusals);
     const QByteArray local = QFile::encodeName(NativeFilePath(path));
     xmlDocPtr document = xmlReadFile(local.constData(), nullptr, SafeParseOptions(0));
     if (!document) {
@@ -195,7 +243,7 @@ void TXMLTransformer::SetXSLFilename(const QString& path)
         throw TTransformError(m_loadError);
     }
     xsltStylesheetPtr sheet = xsltParseStylesheetDoc(document);
-    if (sheet && sheet->errors > 0) {
+    if (sheet && (sheet->errors > 0 || !refusals.isEmpty())) {
         xsltFreeStylesheet(sheet); // frees the document with it
         sheet = nullptr;
         document = nullptr;
@@ -203,13 +251,16 @@ void TXMLTransformer::SetXSLFilename(const QString& path)
     if (!sheet) {
         if (document)
             xmlFreeDoc(document); // not taken over when compiling failed
-        m_loadError =
-            Reason(capture, QStringLiteral("The style sheet \"%1\" is not a valid XSLT style sheet.").arg(path));
+        m_loadError = !refusals.isEmpty()
+                          ? refusals
+                          : Reason(capture, QStringLiteral("The style sheet \"%1\" is not a valid XSLT style sheet.")
+                                                .arg(path));
         throw TTransformError(m_loadError);
     }
     m_loadError.clear();
     auto compiled = std::make_unique<TStyleSheet>();
     compiled->sheet = sheet;
+    compiled->folder = folder;
     m_sheet = std::move(compiled);
 }
 
@@ -231,11 +282,7 @@ QByteArray TXMLTransformer::Transform() const
 
     TErrorCapture capture;
     QString refusals;
-    t_refusals = &refusals;
-    struct TReset
-    {
-        ~TReset() { t_refusals = nullptr; }
-    } reset;
+    TSheetScope scope(m_sheet->folder, refusals);
 
     const QByteArray base = QFile::encodeName(NativeFilePath(m_xmlFilename.isEmpty() ? m_xslFilename : m_xmlFilename));
     xmlDocPtr input = xmlReadMemory(xml.data(), int(xml.size()), base.constData(), "UTF-8", SafeParseOptions(0));

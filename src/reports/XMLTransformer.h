@@ -11,8 +11,11 @@
 // Documents and style sheets are untrusted: they are parsed without network
 // access and without loading DTDs or expanding external entities, and a
 // transformation may neither write files, create folders nor reach the
-// network. A sheet that tries is stopped, and the transformation fails with
-// a message that says what was refused; nothing is written.
+// network. A sheet reads no file outside its own folder (or the folders
+// below it): its imports and includes of sibling sheets and document() of a
+// file beside it work, any other file is refused. A sheet that tries is
+// stopped, and the loading or the transformation fails with a message that
+// says what was refused; nothing is written.
 //
 // Failures are thrown as TTransformError with a message for the user. Main
 // thread only.

@@ -471,14 +471,32 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs)
         return;
     m_outputs->SetLastSourcePath(ReadXMLAttribute(outputs, QStringLiteral("LastSourcePath")));
     pugi::xml_document unused;
+    // One share of memory for all the arrays of the file, counted in cells:
+    // a small file cannot ask for many large arrays. Each array also keeps
+    // two bookmarks' entries per parameter, charged to the same share, so
+    // many parameters times many arrays cannot exhaust it either.
+    std::size_t cellsLeft = TSensitivityAnalysisDataArray::kMaxFileCells;
+    // A bookmark with one entry and their allocations: about 32 cells' worth.
+    constexpr std::size_t kCellsPerBookmark = 32;
+    const std::size_t bookmarkCells = (2 * static_cast<std::size_t>(GetParameterCount()) + 2) * kCellsPerBookmark;
     for (pugi::xml_node entry = outputs.first_child(); entry; entry = entry.next_sibling()) {
         if (entry.type() != pugi::node_element)
             continue;
+        if (bookmarkCells > cellsLeft) {
+            ReportError(kUnit, kClass, QStringLiteral("LoadFromFile"),
+                        QStringLiteral("The output \"%1\" of the analysis file was skipped: the outputs before "
+                                       "it take all the memory an analysis file may ask for")
+                            .arg(ReadXMLAttribute(entry, QStringLiteral("Name"))));
+            continue;
+        }
+        cellsLeft -= bookmarkCells;
         auto* array = dynamic_cast<TSensitivityAnalysisDataArray*>(AddDataArrayObject(m_outputs));
         if (!array)
             continue;
         try {
+            array->SetCellLimit(cellsLeft);
             array->ExtractFromXML(unused, entry);
+            cellsLeft -= std::min(cellsLeft, array->GetCellCount());
             for (const QString& problem : array->GetReadProblems())
                 ReportError(kUnit, kClass, QStringLiteral("LoadFromFile"), problem);
         } catch (const std::exception& e) {

@@ -16,6 +16,13 @@ bool ShowsAsZero(double value)
     return ParseDouble(FormatNumber(value, 4)).value_or(1.0) == 0.0;
 }
 
+TSensitivityIndexError TooLarge(int xCount, int yCount, int zCount, std::size_t limit)
+{
+    return TSensitivityIndexError("a result array of " + std::to_string(xCount) + " x " + std::to_string(yCount) +
+                                  " x " + std::to_string(zCount) + " steps would need more than the " +
+                                  std::to_string(limit) + " cells left for it");
+}
+
 QString PercentText(double value)
 {
     return FormatNumber(value, 2) + QLatin1Char('%');
@@ -192,16 +199,30 @@ void TSensitivityAnalysisDataArray::SetAnalysisObject(TSensitivityAnalysisObject
     }
 }
 
+std::optional<std::size_t> TSensitivityAnalysisDataArray::CellCount(int xCount, int yCount, int zCount,
+                                                                     std::size_t limit)
+{
+    std::size_t cells = 1;
+    for (const int count : {xCount, yCount, zCount}) {
+        if (count < 0)
+            return std::nullopt;
+        // cells <= limit and the factor <= limit + 1: both below 2^25 here, so the product cannot wrap.
+        const std::size_t factor = static_cast<std::size_t>(count) + 1;
+        if (factor > limit || cells * factor > limit)
+            return std::nullopt;
+        cells *= factor;
+    }
+    return cells;
+}
+
 void TSensitivityAnalysisDataArray::AllocateCells()
 {
     if (m_xCount < 0 || m_yCount < 0 || m_zCount < 0)
         throw TSensitivityIndexError("a result array cannot have a negative count");
-    const long long cells =
-        (static_cast<long long>(m_xCount) + 1) * (static_cast<long long>(m_yCount) + 1) * (m_zCount + 1LL);
-    if (cells > kMaxCells)
-        throw TSensitivityIndexError("a result array cannot hold more than " + std::to_string(kMaxCells) +
-                                     " cells");
-    m_cells.assign(static_cast<std::size_t>(cells), 0.0);
+    const std::optional<std::size_t> cells = CellCount(m_xCount, m_yCount, m_zCount, m_cellLimit);
+    if (!cells)
+        throw TooLarge(m_xCount, m_yCount, m_zCount, m_cellLimit);
+    m_cells.assign(*cells, 0.0);
 }
 
 void TSensitivityAnalysisDataArray::SetAxisOrder(int order)
@@ -227,9 +248,10 @@ bool TSensitivityAnalysisDataArray::Contains(int a, int b, int c) const
 
 std::size_t TSensitivityAnalysisDataArray::CellIndex(int a, int b, int c) const
 {
-    return (static_cast<std::size_t>(a) * static_cast<std::size_t>(m_yCount + 1) + static_cast<std::size_t>(b)) *
-               static_cast<std::size_t>(m_zCount + 1) +
-           static_cast<std::size_t>(c);
+    // The counts passed CellCount, so every term stays below the number of cells.
+    const std::size_t ys = static_cast<std::size_t>(m_yCount) + 1;
+    const std::size_t zs = static_cast<std::size_t>(m_zCount) + 1;
+    return (static_cast<std::size_t>(a) * ys + static_cast<std::size_t>(b)) * zs + static_cast<std::size_t>(c);
 }
 
 double TSensitivityAnalysisDataArray::GetValue(int i, int j, int k) const
@@ -349,9 +371,16 @@ pugi::xml_node TSensitivityAnalysisDataArray::ExtractFromXML(pugi::xml_document&
     m_outputName = ReadXMLAttribute(element, QStringLiteral("Name"));
     SetName(m_outputName);
     m_colour = OutputColour(m_outputName);
-    m_xCount = count("xcount");
-    m_yCount = count("ycount");
-    m_zCount = count("zcount");
+    // The counts are taken only once they give an array within the limit:
+    // a refused array keeps the cells it had.
+    const int xCount = count("xcount"), yCount = count("ycount"), zCount = count("zcount");
+    if (xCount < 0 || yCount < 0 || zCount < 0)
+        throw TSensitivityIndexError("a result array cannot have a negative count");
+    if (!CellCount(xCount, yCount, zCount, m_cellLimit))
+        throw TooLarge(xCount, yCount, zCount, m_cellLimit);
+    m_xCount = xCount;
+    m_yCount = yCount;
+    m_zCount = zCount;
     AllocateCells();
     m_readProblems.clear();
     const QString measured = ReadXMLAttribute(element, QStringLiteral("measured"));

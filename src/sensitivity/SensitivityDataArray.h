@@ -18,7 +18,10 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/Tools.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -113,8 +116,19 @@ public:
     double GetBaseResponse() const { return m_baseResponse; }
 
     // Room for the current counts, every value 0. Throws
-    // TSensitivityIndexError for a negative count or an array too large.
+    // TSensitivityIndexError for a negative count or an array larger than
+    // the cell limit.
     void AllocateCells();
+    // The most cells AllocateCells and ExtractFromXML may take (at most
+    // kMaxCells): an analysis reading its file gives each array what the
+    // arrays before it left of the file's share.
+    void SetCellLimit(std::size_t cells) { m_cellLimit = std::min(cells, kMaxCells); }
+    std::size_t GetCellCount() const { return m_cells.size(); }
+    // The cells of an array with these counts (each the highest index of its
+    // axis), or none when a count is negative or the cells would exceed
+    // `limit`. Each count is checked before it is multiplied, so no count a
+    // file gives can wrap the product.
+    static std::optional<std::size_t> CellCount(int xCount, int yCount, int zCount, std::size_t limit);
     // 0..5 picks how (i, j, k) map to (a, b, c); any other value changes nothing.
     void SetAxisOrder(int order);
     int GetAxisOrder() const { return m_axisOrder; }
@@ -149,8 +163,11 @@ public:
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
     const QStringList& GetReadProblems() const { return m_readProblems; }
 
-    // The largest number of cells an array may hold.
-    static constexpr long long kMaxCells = 16LL * 1024 * 1024;
+    // The largest number of cells an array may hold (128 MB), and what all
+    // the arrays of an analysis file may ask for together: one array of the
+    // largest size with its bookmarks.
+    static constexpr std::size_t kMaxCells = std::size_t{16} * 1024 * 1024;
+    static constexpr std::size_t kMaxFileCells = kMaxCells + kMaxCells / 16;
 
 private:
     std::size_t CellIndex(int a, int b, int c) const;
@@ -169,6 +186,7 @@ private:
     TColor m_colour = 0;
     TSensitivityAnalysisObject* m_analysis = nullptr;
     QStringList m_readProblems;
+    std::size_t m_cellLimit = kMaxCells;
 };
 
 // The colour of an output's array: green for El Nino, orange for La Nina

@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "engine/SimulationInputs.h"
 #include "core/ErrorReport.h"
+#include "core/Processors.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
 #include "templates/TemplateServices.h"
 
@@ -187,8 +188,7 @@ void TSensitivityAnalysisEngine::SetWorkerCount(int workers)
 int TSensitivityAnalysisEngine::GetWorkerCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return m_workers > 0 ? m_workers : hardware;
+    return m_workers > 0 ? m_workers : UsableProcessorCount();
 }
 
 QString TSensitivityAnalysisEngine::GetLastFailure() const
@@ -277,7 +277,10 @@ void TSensitivityAnalysisEngine::RunAnalysis(TSensitivityAnalysisObject* analysi
         OnMainThread([&] { analysis->BindTrial(trial); });
         TVELDRANSensitivityAnalysisEngine engine;
         TTrialResponses responses;
-        const bool base = analysis->RunTrial(trial, engine, responses) && analysis->RecordTrial(trial, responses);
+        bool base = analysis->RunTrial(trial, engine, responses);
+        // The result arrays are tree nodes the window paints: they are written in the main thread.
+        if (base)
+            OnMainThread([&] { base = analysis->RecordTrial(trial, responses); });
         if (aborted())
             return;
         if (base && !RunCombinations(*analysis))
@@ -358,24 +361,33 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
             t.join();
     };
     // Results are recorded in the order of the combinations: the extremes and
-    // the file do not depend on which worker finished first.
+    // the file do not depend on which worker finished first. The result
+    // arrays are tree nodes the window paints, so the finished responses are
+    // handed to the main thread, as many at once as have finished in order.
     int recorded = 0;
+    std::vector<std::pair<int, TOutcome>> finished;
     const auto recordFinished = [&](bool wait) {
         while (recorded < total) {
-            TOutcome outcome;
+            finished.clear();
             {
                 std::unique_lock<std::mutex> g(lock);
-                TOutcome& o = outcomes[static_cast<std::size_t>(recorded)];
-                while (wait && !o.done && !m_abort.load())
+                const TOutcome& first = outcomes[static_cast<std::size_t>(recorded)];
+                while (wait && !first.done && !m_abort.load())
                     changed.wait_for(g, std::chrono::milliseconds(20));
-                if (!o.done)
-                    return;
-                outcome = std::move(o);
+                for (int i = recorded; i < total && outcomes[static_cast<std::size_t>(i)].done; ++i)
+                    finished.emplace_back(i, std::move(outcomes[static_cast<std::size_t>(i)]));
             }
-            if (outcome.ok)
-                analysis.RecordTrial(trials[static_cast<std::size_t>(recorded)], outcome.responses);
-            ++recorded;
-            SetProgress(static_cast<int>(static_cast<double>(recorded) / total * 100.0));
+            if (finished.empty())
+                return;
+            OnMainThread([&] {
+                for (const auto& [i, outcome] : finished)
+                    if (outcome.ok)
+                        analysis.RecordTrial(trials[static_cast<std::size_t>(i)], outcome.responses);
+            });
+            for (std::size_t k = 0; k < finished.size(); ++k) {
+                ++recorded;
+                SetProgress(static_cast<int>(static_cast<double>(recorded) / total * 100.0));
+            }
         }
     };
     try {

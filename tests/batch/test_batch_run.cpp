@@ -4,6 +4,7 @@
 #include "../templates/TemplateTestSupport.h"
 #include "BatchTemplates.h"
 #include "FullDisk.h"
+#include "ProcessorAffinity.h"
 
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
@@ -172,6 +173,26 @@ TEST_F(BatchRunTest, EverySimulationRunsOnceAndFilesDoNotDependOnTheWorkerCount)
         EXPECT_GE(a.size(), 24);
         EXPECT_TRUE(bytes.contains("[Layer 3]"));
         EXPECT_TRUE(bytes.contains("[Maize]"));
+    }
+}
+
+TEST_F(BatchRunTest, WorkerCountFollowsTheProcessorsTheProcessMayRunOn)
+{
+    // As under "taskset -c 0": one allowed processor gives one worker
+    // whatever the machine has; two give two.
+    for (int i = 0; i < 4; ++i)
+        AddSimulation(i + 1, 1990, 1990);
+    const std::array<int, 3> format{kBatchPerSimulation, kBatchTxt, kBatchMonthly};
+    for (int allowed : {1, 2}) {
+        test::ProcessorAffinityScope scope(allowed);
+        if (!scope.Applied())
+            continue;
+        Recorder recorder;
+        TBatchRun run(Setup(format, {1050}), Items(), {}, &recorder, false);
+        ASSERT_TRUE(run.Start());
+        run.Join();
+        EXPECT_EQ(run.GetWorkerCount(), allowed);
+        EXPECT_TRUE(run.Succeeded()) << run.GetFailures().join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -149,3 +149,72 @@ TEST_F(TransformerTest, UntrustedSheetsReachNoNetworkWriteNoFilesAndExpandNoExte
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("escape.html")));
     }
 }
+
+TEST_F(TransformerTest, SheetsReadOnlyFromTheirOwnFolder)
+{
+    // The sheets live in "sheets/"; the secret beside that folder, and a
+    // link inside it that points out.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sheets/parts"));
+    WriteAll(dir.filePath("secret.xml"), "<secret>top secret</secret>");
+    WriteAll(dir.filePath("outside.xsl"),
+             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+             "<xsl:template name=\"leak\"><p>outside sheet</p></xsl:template></xsl:stylesheet>");
+    WriteAll(dir.filePath("sheets/common.xsl"),
+             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+             "<xsl:template name=\"common\"><p>common part</p></xsl:template></xsl:stylesheet>");
+    WriteAll(dir.filePath("sheets/parts/names.xml"), "<names><name>beside the sheet</name></names>");
+    ASSERT_TRUE(QFile::link(dir.filePath("secret.xml"), dir.filePath("sheets/link.xml")));
+    const QByteArray secret = dir.filePath("secret.xml").toUtf8();
+    const auto importing = [](const QByteArray& element, const QByteArray& href, const QByteArray& body) {
+        return "<?xml version=\"1.0\"?>\n<xsl:stylesheet version=\"1.0\" "
+               "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n<" +
+               element + " href=\"" + href + "\"/>\n<xsl:template match=\"/\">" + body +
+               "</xsl:template>\n</xsl:stylesheet>\n";
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray sheet;
+        const char* shows;   // in the report when the sheet is allowed
+        const char* refused; // the file named in the refusal; empty: allowed
+    } cases[] = {
+        {"xsl:import of a sibling", importing("xsl:import", "common.xsl", "<xsl:call-template name=\"common\"/>"),
+         "common part", ""},
+        {"xsl:include of a sibling", importing("xsl:include", "common.xsl", "<xsl:call-template name=\"common\"/>"),
+         "common part", ""},
+        {"document() of a file below the folder",
+         Sheet("<p><xsl:value-of select=\"document('parts/names.xml')/names/name\"/></p>"), "beside the sheet", ""},
+        {"document() of a file above the folder",
+         Sheet("<p><xsl:value-of select=\"document('../secret.xml')\"/></p>"), nullptr, "secret.xml"},
+        {"document() of an absolute path", Sheet("<p><xsl:value-of select=\"document('" + secret + "')\"/></p>"),
+         nullptr, "secret.xml"},
+        {"document() of a file: address",
+         Sheet("<p><xsl:value-of select=\"document('file://" + secret + "')\"/></p>"), nullptr, "secret.xml"},
+        {"document() through a link that points out",
+         Sheet("<p><xsl:value-of select=\"document('link.xml')\"/></p>"), nullptr, "link.xml"},
+        {"xsl:import from above the folder",
+         importing("xsl:import", "../outside.xsl", "<xsl:call-template name=\"leak\"/>"), nullptr, "outside.xsl"},
+        {"xsl:include from above the folder",
+         importing("xsl:include", "../outside.xsl", "<xsl:call-template name=\"leak\"/>"), nullptr, "outside.xsl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sheet = Write(QString("sheets/sheet-%1.xslt").arg(&c - cases), c.sheet);
+        try {
+            t.SetXSLFilename(sheet);
+            const QByteArray report = t.Transform();
+            EXPECT_STREQ(c.refused, "") << "should have been refused; the report is " << report.toStdString();
+            if (c.shows)
+                EXPECT_TRUE(report.contains(c.shows)) << report.toStdString();
+            EXPECT_FALSE(report.contains("top secret"));
+            EXPECT_FALSE(report.contains("outside sheet"));
+        } catch (const TTransformError& e) {
+            EXPECT_STRNE(c.refused, "") << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String("The style sheet tried to read the file")) &&
+                        e.Message().contains(QLatin1String(c.refused)) &&
+                        e.Message().contains(QLatin1String("report style sheets may not do that")))
+                << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains("top secret"));
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // by a new analysis, failures, shut-down while a pass waits for the main
 // thread) and passes of a real simulation on the shared climate record.
 
+#include "ProcessorAffinity.h"
 #include "SensitivityRunSupport.h"
 #include "core/TreeTestHelpers.h"
 
@@ -242,6 +243,46 @@ TEST(SensitivityEngine, AFailedPassIsReportedAndTheThreadServesTheNext)
     ASSERT_TRUE(engine.WaitUntilIdle(20000));
     EXPECT_EQ(refused.runs.load(), 0);
     EXPECT_EQ(refused.finished.load(), 1);
+}
+
+TEST(SensitivityEngine, ResultsReachTheArraysInTheMainThread)
+{
+    // The arrays are tree nodes the window paints: the workers hand the
+    // responses over and the main thread writes them, in the order of the combinations.
+    auto host = std::make_shared<QueueHost>();
+    StandIn s(kCombinedAnalysis, {"0 to 4 [4]", "0 to 2 [2]"});
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> recorded{0}, elsewhere{0};
+    const auto record = s.analysis.OnRecord;
+    s.analysis.OnRecord = [&, record](TSensitivityAnalysisObject* a, TSimulationObject* simulation,
+                                      TSensitivityAnalysisDataArray* array, int s1, int s2, int s3,
+                                      std::optional<double> response) {
+        ++recorded;
+        if (std::this_thread::get_id() != main)
+            ++elsewhere;
+        record(a, simulation, array, s1, s2, s3, response);
+    };
+    TSensitivityAnalysisEngine engine(host, 3);
+    engine.Start(&s.analysis);
+    ASSERT_TRUE(engine.WaitUntilIdle(60000));
+    EXPECT_EQ(recorded.load(), 16); // the base run and 5 x 3 combinations
+    EXPECT_EQ(elsewhere.load(), 0);
+    for (int k = 0; k <= 4; ++k)
+        for (int j = 0; j <= 2; ++j)
+            EXPECT_EQ(s.analysis.GetOutputArray(0)->GetValue(k, j, 0), k + j) << k << "," << j;
+}
+
+TEST(SensitivityEngine, WorkerCountFollowsTheProcessorsTheProcessMayRunOn)
+{
+    TSensitivityAnalysisEngine engine(nullptr, 0);
+    for (int allowed : {1, 2}) {
+        test::ProcessorAffinityScope scope(allowed);
+        if (scope.Applied()) {
+            EXPECT_EQ(engine.GetWorkerCount(), allowed);
+        }
+    }
+    engine.SetWorkerCount(3);
+    EXPECT_EQ(engine.GetWorkerCount(), 3);
 }
 
 TEST(SensitivityEngine, ShutDownWhileAPassWaitsForTheMainThread)
