@@ -311,8 +311,10 @@ private:
         record.values[69] = f(e.BioParticPExport);
         record.values[70] = f(e.TotExport);
         record.values[71] = f(e.Phos_Conc_Total_mg_per_L); // the event mean concentration
-        record.values[72] = f(e.SedimentEMCBeforeDelivery);
-        record.values[73] = f(e.SedimentEMCAfterDelivery);
+        // The sediment concentration of the runoff after the delivery ratio,
+        // and before it.
+        record.values[72] = e.SedDelivRatio > 0.0 ? f(e.AvgSedConcInRunoff / e.SedDelivRatio) : f(kEngineMissing);
+        record.values[73] = f(e.AvgSedConcInRunoff);
         // The first three pesticides' yearly values (UpdateSummaries ran at the
         // end of the run); the event mean concentration is the run's losses
         // over its runoff.

@@ -149,6 +149,14 @@ TEST(ExampleProject, FullModelBatchSummaryShowsEverySubmodel)
             EXPECT_GT(f[57].toDouble(), 0);
         }
         EXPECT_NE(f[f.size() - 3].toDouble(), -32768) << "the phosphorus summary";
+        // The sediment event mean concentrations: after the delivery ratio
+        // the average concentration in runoff (column 21), before it that
+        // over the loam's delivery ratio of 0.1.
+        ASSERT_EQ(f.size(), 82);
+        const double concentration = f[21].toDouble();
+        EXPECT_GT(concentration, 0);
+        EXPECT_EQ(f[81], f[21]);
+        EXPECT_NEAR(f[80].toDouble(), concentration / 0.1, 1e-4 * concentration / 0.1);
     }
     EXPECT_TRUE(irrigated);
     EXPECT_TRUE(sprayed);
