@@ -4,6 +4,8 @@
 #include "OutputTestSupport.h"
 #include "core/Toolbox.h"
 #include "engine/OutputTable.h"
+#include "engine/VegetationObjects.h"
+#include "engine/VeldranSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +63,10 @@ TEST(OutputTable, EveryCatalogueCodeHasExactlyOneRowInItsSeriesGroup)
 
 TEST(OutputTable, StoredValuesScaleAndKeepMissing)
 {
-    const TOutputRow* biomass = FindOutputRow(4007);
+    const TOutputRow* yield = FindOutputRow(4009);
     const TOutputRow* concentration = FindOutputRow(6001);
     const TOutputRow* rain = FindOutputRow(OutputCode::Rainfall);
-    ASSERT_TRUE(biomass && concentration && rain);
+    ASSERT_TRUE(yield && concentration && rain);
     const struct
     {
         const char* what;
@@ -73,8 +75,8 @@ TEST(OutputTable, StoredValuesScaleAndKeepMissing)
         bool zeros;
         double stored;
     } cases[] = {
-        {"dry matter in kg/ha", biomass, 12.5, false, 125.0},
-        {"missing stays missing", biomass, kEngineMissing, false, kEngineMissing},
+        {"yield in t/ha", yield, 2500.0, false, 2.5},
+        {"missing stays missing", yield, kEngineMissing, false, kEngineMissing},
         {"zero concentration is missing", concentration, 0.0, false, kEngineMissing},
         {"unless missing is treated as zero", concentration, 0.0, true, 0.0},
         {"a concentration is kept", concentration, 0.25, false, 0.25},
@@ -82,4 +84,28 @@ TEST(OutputTable, StoredValuesScaleAndKeepMissing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(StoredOutputValue(*c.row, c.value, c.zeros), c.stored) << c.what;
+}
+
+// Dry matter is shown in kg/ha: the LAI model keeps its biomass in g/m2, the
+// cover model already in kg/ha.
+TEST(OutputTable, DryMatterIsKilogramsPerHectareForEveryVegetationModel)
+{
+    const TOutputRow* dryMatter = FindOutputRow(4007);
+    ASSERT_NE(dryMatter, nullptr);
+    const struct
+    {
+        TVegetationModel model;
+        double biomass, shown;
+    } cases[] = {
+        {TVegetationModel::LAI, 12.5, 125.0},
+        {TVegetationModel::Cover, 4484.9, 4484.9},
+        {TVegetationModel::CropFactor, 0.0, 0.0},
+        {TVegetationModel::LAI, kEngineMissing, kEngineMissing},
+    };
+    for (const auto& c : cases) {
+        TVELDRANSimulation e;
+        e.SetVegetationCount(1, c.model);
+        e.GetVegetation(0)->Biomass = c.biomass;
+        EXPECT_DOUBLE_EQ(OutputValue(*dryMatter, e, 0, false), c.shown) << int(c.model) << " " << c.biomass;
+    }
 }
