@@ -5,6 +5,7 @@
 #include "engine/EngineInterfaces.h"
 #include "engine/OutputTable.h"
 #include "engine/SimulationInputs.h"
+#include "engine/SummaryTable.h"
 #include "engine/VegetationObjects.h"
 #include "engine/VeldranSimulation.h"
 
@@ -266,66 +267,20 @@ private:
         record.years = static_cast<int>(years + 0.5);
         if (years <= 0)
             return record;
-        auto f = [](double v) { return static_cast<float>(v); };
-        const std::array<double, 24> general = {0.0,
-                                                e.AnnualRainfall,
-                                                e.AnnualIrrigation,
-                                                e.AnnualRunoff,
-                                                e.AnnualSoilEvap,
-                                                e.AnnualTranspiration,
-                                                e.AnnualDrainage,
-                                                e.RunoffAsPercentOfInflow,
-                                                e.EvaporationAsPercentOfInflow,
-                                                e.TranspirationAsPercentOfInflow,
-                                                e.DrainageAsPercentOfInflow,
-                                                e.PotentialEvaporationAsPercentOfInflow,
-                                                e.AnnualSoilErosion,
-                                                e.AnnualOffSiteSedDel,
-                                                e.CropSoilErosion,
-                                                e.CropOffSiteSedDel,
-                                                e.FallowSoilErosion,
-                                                e.FallowOffSiteSedDel,
-                                                e.HalvornErosionIndex,
-                                                e.AvgSedConcInRunoff,
-                                                e.AvgFallowEfficiency,
-                                                e.FallowDaysGreater50pcCov,
-                                                e.CovOnDayBeforePlanting,
-                                                e.AnnualAverageCover};
-        for (std::size_t k = 1; k < general.size(); ++k)
-            record.values[k] = f(general[k]);
-        for (int i = 0; i < 3 && i < e.VegetationCount(); ++i) {
-            const TCustomVELDRANVegObject& v = *e.GetVegetation(i);
-            const std::size_t k = static_cast<std::size_t>(i);
-            record.values[24 + k] = f(v.CropsPlanted);
-            record.values[27 + k] = f(v.CropsHarvest);
-            record.values[30 + k] = f(v.CropsKickedBucket);
-            record.values[33 + k] = f(v.AvgYieldPerYear);
-            record.values[36 + k] = f(v.AvgYieldPerHarv);
-            record.values[39 + k] = f(v.AvgYieldPerPlant);
-            record.values[42 + k] = f(v.PercentHarvested);
-            record.values[45 + k] = f(v.YieldDivTrans);
-            record.values[48 + k] = f(v.ResidueCovDivTrans);
+        // Each entry reads its key's summary; the items the engine does not
+        // have (a third crop, a pesticide not linked) keep 0.
+        static const std::array<const TSummaryRow*, TBatchSummaryRecord::kEntries> rows = [] {
+            std::array<const TSummaryRow*, TBatchSummaryRecord::kEntries> r{};
+            for (int k = 1; k < TBatchSummaryRecord::kEntries; ++k)
+                r[static_cast<std::size_t>(k)] = FindSummaryRow(BatchSummaryEntries()[static_cast<std::size_t>(k)].key);
+            return r;
+        }();
+        for (int k = 1; k < TBatchSummaryRecord::kEntries; ++k) {
+            const std::size_t entry = static_cast<std::size_t>(k);
+            const int item = BatchSummaryEntries()[entry].item;
+            if (rows[entry] && item < SummaryItemCount(e, rows[entry]->group))
+                record.values[entry] = static_cast<float>(rows[entry]->get(e, item));
         }
-        record.values[66] = f(e.ParticPExport);
-        record.values[67] = f(e.DissolvePExport);
-        record.values[68] = f(e.BioExport);
-        record.values[69] = f(e.BioParticPExport);
-        record.values[70] = f(e.TotExport);
-        record.values[71] = f(e.Phos_Conc_Total_mg_per_L); // the event mean concentration
-        record.values[72] = f(e.SedimentEMCBeforeDelivery);
-        record.values[73] = f(e.SedimentEMCAfterDelivery);
-        // The first three pesticides' yearly values (UpdateSummaries ran at the
-        // end of the run); the event mean concentration is the run's losses
-        // over its runoff.
-        for (int i = 0; i < 3; ++i)
-            if (const TPesticideObject* p = m_engine->GetPesticide(i)) {
-                const std::size_t k = static_cast<std::size_t>(i);
-                record.values[51 + k] = static_cast<float>(p->AvgPestLoadTot);
-                record.values[54 + k] = static_cast<float>(p->AvgPestLoadWat);
-                record.values[57 + k] = static_cast<float>(p->ProductApplic);
-                record.values[60 + k] = static_cast<float>(p->LossAppRatio);
-                record.values[63 + k] = static_cast<float>(p->AvgCombinedPestConcInRunoff);
-            }
         return record;
     }
 

@@ -145,6 +145,57 @@ QString TBatchSummaryFile::HeaderLine()
     return h;
 }
 
+const std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries>& BatchSummaryEntries()
+{
+    static const std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries> entries = [] {
+        std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries> a{};
+        const char* const general[] = {"Rainfall",
+                                       "Irrigation",
+                                       "Runoff",
+                                       "SoilEvap",
+                                       "Transpiration",
+                                       "Drainage",
+                                       "RunoffAsPercentOfInflow",
+                                       "EvaporationAsPercentOfInflow",
+                                       "TranspirationAsPercentOfInflow",
+                                       "DrainageAsPercentOfInflow",
+                                       "PotentialEvaporationAsPercentOfInflow",
+                                       "SoilErosion",
+                                       "OffSiteSedimentDelivery",
+                                       "CropSoilErosion",
+                                       "CropOffSiteSedDel",
+                                       "FallowSoilErosion",
+                                       "FallowOffSiteSedDel",
+                                       "HalvornErosionIndex",
+                                       "AvgSedConcInRunoff",
+                                       "AvgFallowEfficiency",
+                                       "FallowDaysGreater50pcCov",
+                                       "CovOnDayBeforePlanting",
+                                       "AnnualAverageCover"};
+        const char* const crop[] = {"CropsPlanted",     "CropsHarvest",     "CropsKickedBucket",
+                                    "AvgYieldPerYear",  "AvgYieldPerHarv",  "AvgYieldPerPlant",
+                                    "PercentHarvested", "YieldDivTrans",    "ResidueCovDivTrans"};
+        const char* const pesticide[] = {"AvgPestLoadTot", "AvgPestLoadWat", "ProductApplic", "LossAppRatio",
+                                         "PestEMC"};
+        const char* const last[] = {"ParticPExport", "DissolvePExport", "BioExport",
+                                    "BioParticPExport", "TotExport", "PhosEMC",
+                                    "SedimentEMCBeforeDelivery", "SedimentEMCAfterDelivery"};
+        std::size_t e = 1;
+        for (const char* key : general)
+            a[e++] = {key, 0};
+        for (const char* key : crop)
+            for (int i = 0; i < 3; ++i)
+                a[e++] = {key, i};
+        for (const char* key : pesticide)
+            for (int i = 0; i < 3; ++i)
+                a[e++] = {key, i};
+        for (const char* key : last)
+            a[e++] = {key, 0};
+        return a;
+    }();
+    return entries;
+}
+
 void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record)
 {
     for (const TSubmodelSummaryEntries& block : kSubmodelSummaryEntries)

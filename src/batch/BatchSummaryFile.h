@@ -34,6 +34,15 @@ struct TBatchSummaryRecord
     std::array<float, kEntries> values{}; // indexed by entry; values[0] is not used
 };
 
+// The engine's summary (SummaryTable.h) that an entry shows: its key and
+// item (crop or pesticide 0-2, else 0). Entry 0 has no key.
+struct TBatchSummaryEntry
+{
+    const char* key = nullptr;
+    int item = 0;
+};
+const std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries>& BatchSummaryEntries();
+
 // The entries that a submodel's summary fills. While the engine does not
 // compute that summary (Submodels.h) they are missing, whatever the
 // simulation links.

@@ -43,6 +43,9 @@ void TVELDRANSimulation::InitialiseSimulation()
             d, m, y);
         AddWarning(buf);
     }
+    if (!RecordHasPanEvaporation && UseRingTank && UseIrrigation)
+        AddWarning("The climate record has no pan evaporation: the ring tank's evaporation was worked out from "
+                   "the day's potential evaporation that the run uses elsewhere");
 }
 
 bool TVELDRANSimulation::SimulateDay()

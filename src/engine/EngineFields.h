@@ -184,6 +184,10 @@ struct TEngineFields : TEngineInputs
     // when the simulation asks for it and the climate file has it, else the
     // pan evaporation.
     double EvapDemand = 0.0;
+    // Whether the record gives pan evaporation on any day of the run. The ring
+    // tank evaporates the pan evaporation times its coefficient; on a record
+    // without it the tank takes the day's evaporative demand instead.
+    bool RecordHasPanEvaporation = true;
 
     // ---- Engine options -----------------------------------------------------
     bool TreatMissingAsZeros = false, Force2011CurveNoFn = false;

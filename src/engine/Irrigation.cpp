@@ -260,8 +260,9 @@ void TVELDRANSimulation::ModelRingTank()
     // Losses (m3): never more than the tank holds, shared half and half
     // where both would take more than their half.
     double seepage = RingTankSeepage * kCubicMetresPerMillimetreSquareMetre * surface;
+    const double evaporationRate = RecordHasPanEvaporation ? PanEvaporation : EvapDemand;
     double evaporation =
-        surface * PanEvaporation * RingTankEvapCoeficient * kCubicMetresPerMillimetreSquareMetre;
+        surface * evaporationRate * RingTankEvapCoeficient * kCubicMetresPerMillimetreSquareMetre;
     if (seepage + evaporation > RingTankStorage) {
         const double half = RingTankStorage * 0.5;
         if (seepage < half)

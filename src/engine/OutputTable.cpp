@@ -133,7 +133,14 @@ const TOutputRow kOutputRows[] = {
     QY_V(4002, LeafAreaIndex, 1.0),
     QY_V(4003, CropCover, 100.0),
     QY_V(4004, TotalCoverFraction, 100.0),
-    QY_V(4007, Biomass, 10.0), // kg/ha of dry matter from the model's g/m2
+    // kg/ha of dry matter: the LAI model's biomass is in g/m2, the cover
+    // model's already in kg/ha.
+    {4007, Crop, [](const E& e, int i) {
+         return Veg(e, i, [](const TCustomVELDRANVegObject& v) {
+             return v.Kind() == TVegetationModel::LAI && v.Biomass != kEngineMissing ? v.Biomass * 10.0
+                                                                                        : v.Biomass;
+         });
+     }},
     QY_V(4008, RootDepth, 1.0),
     QY_V(4009, Yield, 0.001), // t/ha from kg/ha
     QY_V(4010, PotTranspiration, 1.0),

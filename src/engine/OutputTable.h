@@ -1,9 +1,10 @@
 #pragma once
 // The daily outputs of the engine: one row per output code of the output
 // catalogue, saying which engine value a code shows and how it is stored.
-// The output object's daily writing, the batch run's columns and the batch
-// run's totals all read their values through this table, so that a daily
-// series and a batch column of one code always hold the same number.
+// The output object's daily writing and the batch run's columns read their
+// values through this table, so that a daily series and a batch column of one
+// code always hold the same number. The end-of-run summaries have a table of
+// their own (SummaryTable.h).
 //
 // To add an output: add its series to the catalogue (registry), then one row
 // to kOutputRows in OutputTable.cpp with the same code, its group, a getter
@@ -49,7 +50,7 @@ struct TOutputRow
     TOutputLocator locate = nullptr;
 };
 
-// The codes the run totals add up.
+// Codes of the water balance.
 namespace OutputCode {
 inline constexpr int Rainfall = 1050, Irrigation = 1001, Runoff = 1002, SoilEvaporation = 1004,
                      Transpiration = 1006, Drainage = 1009, PotentialSoilEvaporation = 1040,

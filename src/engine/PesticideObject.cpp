@@ -24,6 +24,7 @@ void TPesticideObject::Initialise()
     ProductToday = 0.0;
     AppliedPestOnVeg = AppliedPestOnStubble = AppliedPestOnSoil = 0.0;
     PestOnVeg = PestOnStubble = PestInSoil = 0.0;
+    PestWashedToSoil = 0.0;
     PestSoilConc = PestConcInSoilAfterLeach_mg_per_kg = 0.0;
     PestWaterPhaseConc = PestSedimentPhaseConc = PestRunoffConc = 0.0;
     PestLossRunoffWater = PestLossRunoffSediment = PestLossRunoff = PestLossLeaching = 0.0;
@@ -42,12 +43,13 @@ void TPesticideObject::ClearPesticideSummary()
     TotalLossRunoffWater = TotalLossRunoffSediment = TotalLossRunoff = 0.0;
     AvgUnboundPestConcInRunoff = AvgBoundPestConcInRunoff = AvgCombinedPestConcInRunoff = 0.0;
     LossAppRatio = 0.0;
-    TotalDegraded = TotalRemovedByRain = 0.0;
+    TotalDegraded = 0.0;
 }
 
 void TPesticideObject::Simulate()
 {
     AppliedToday = 0.0;
+    PestWashedToSoil = 0.0;
     if (ApplicationCount > 0)
         DaysAfterApplication += 1;
     CheckApplication();
@@ -193,21 +195,14 @@ void TPesticideObject::DegradeCoverStore(double& store, double applied, double h
     } else {
         Engine->LogDivideByZero(function, halfLifeName, rateName);
     }
-    if (e.PreviousRainfall >= kWashoffRain) {
-        // Yesterday's rain left nothing on the canopy or the stubble, and
-        // nothing sprayed onto them today stays.
-        TotalRemovedByRain += store + applied;
-        store = 0.0;
-        return;
-    }
     TotalDegraded += store * (1.0 - survival);
     store = store * survival + applied;
     if (e.Rainfall >= kWashoffRain) {
-        // The fraction washed off leaves the store; the soil receives that
-        // fraction of what remains (CalculateDegradingPestInSoil).
+        // The rain washes its fraction of the store into the soil; the rest
+        // stays where it is and goes on degrading.
         const double washed = store * CoverWashoffFraction;
         store -= washed;
-        TotalRemovedByRain += washed - store * CoverWashoffFraction;
+        PestWashedToSoil += washed;
     }
 }
 
@@ -239,10 +234,9 @@ void TPesticideObject::CalculateDegradingPestInSoil()
     else
         e.LogDivideByZero(kFunction, "HalfLifeSoil_adjusted", "soildegrate");
     TotalDegraded += PestInSoil * (1.0 - survival);
-    // Yesterday's losses leave the store today.
-    PestInSoil = PestInSoil * survival + AppliedPestOnSoil - PestLossLeaching - PestLossRunoff;
-    if (e.Rainfall >= kWashoffRain)
-        PestInSoil += (PestOnStubble + PestOnVeg) * CoverWashoffFraction;
+    // Yesterday's losses leave the store today; today's wash-off enters it.
+    PestInSoil =
+        PestInSoil * survival + AppliedPestOnSoil + PestWashedToSoil - PestLossLeaching - PestLossRunoff;
 
     const double bulkDensity = e.BulkDensity[0];
     const double mixingSoil = bulkDensity * MixLayerThickness * 10.0; // t/ha

@@ -5,8 +5,8 @@
 // engine's pesticide step calls Simulate, which decides whether the product is
 // sprayed today, splits the active ingredient between the canopy, the stubble
 // and the soil, degrades each store with a half-life corrected for the day's
-// air temperature, washes canopy and stubble into the soil on rainy days,
-// leaches the soil store with the infiltrating water and works out the
+// air temperature, washes a fraction of canopy and stubble into the soil on
+// days of rain, leaches the soil store with the infiltrating water and works out the
 // concentrations in the runoff and the day's losses. At the end of a run
 // UpdatePesticideSummary turns the run totals into yearly averages.
 //
@@ -107,6 +107,8 @@ public:
     double AppliedPestOnVeg = 0.0, AppliedPestOnStubble = 0.0, AppliedPestOnSoil = 0.0;
     // The three stores; they carry over from day to day and across crops.
     double PestOnVeg = 0.0, PestOnStubble = 0.0, PestInSoil = 0.0;
+    // What the day's rain washed from canopy and stubble into the soil.
+    double PestWashedToSoil = 0.0;
     double PestSoilConc = 0.0;                       // mg/kg, before leaching
     double PestConcInSoilAfterLeach_mg_per_kg = 0.0; // mg/kg
     double PestWaterPhaseConc = 0.0;                 // ug/L
@@ -123,10 +125,9 @@ public:
     int TriggerCount = 0;
     std::array<int, 4> DaysAboveCrit{};
     double TotalLossRunoffWater = 0.0, TotalLossRunoffSediment = 0.0, TotalLossRunoff = 0.0;
-    // What degradation took from the three stores, and what the rain rules
-    // took from canopy and stubble without it reaching the soil: with the
-    // losses and the stores they account for every gram applied.
-    double TotalDegraded = 0.0, TotalRemovedByRain = 0.0;
+    // What degradation took from the three stores: with the losses and the
+    // stores it accounts for every gram applied.
+    double TotalDegraded = 0.0;
 
     // ---- Summary (ProductApplic sums AppliedToday during the run) ---------------
     double PestApplic = 0.0, ProductApplic = 0.0, AvgPestLoadWat = 0.0, AvgPestLoadSed = 0.0,

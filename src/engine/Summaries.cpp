@@ -14,11 +14,14 @@ namespace qy {
 
 namespace {
 
-// a / b, or a itself when b is not positive (the raw sum stands for a run
-// with no crop season, fallow or year to share it).
-double PerCount(double a, double b)
+// a / b; a run without any planting (a perennial that is never sown, or
+// no crop at all) shares its sum over its years, as the whole-run figures
+// do, and a run without a year keeps the raw sum.
+double PerCount(double a, double b, double years)
 {
-    return b > 0.0 ? a / b : a;
+    if (b > 0.0)
+        return a / b;
+    return years > 0.0 ? a / years : a;
 }
 
 } // namespace
@@ -63,25 +66,25 @@ void TVELDRANSimulation::UpdateWaterBalanceSummary()
     // Every fallow ends in a planting, so plantings count both the crop
     // seasons and the fallows before them.
     const double seasons = SummaryCropSeasons();
-    CropRainfall = PerCount(CropRainfallSum, seasons);
-    CropIrrigation = PerCount(CropIrrigationSum, seasons);
-    CropRunoff = PerCount(CropRunoffSum, seasons);
-    CropSoilEvap = PerCount(CropSoilEvapSum, seasons);
-    CropTranspiration = PerCount(CropTranspirationSum, seasons);
-    CropEvapoTrans = PerCount(CropEvapoTransSum, seasons);
-    CropOverflow = PerCount(CropOverflowSum, seasons);
-    CropDrainage = PerCount(CropDrainageSum, seasons);
-    CropLateralFlow = PerCount(CropLateralFlowSum, seasons);
-    CropSoilErosion = PerCount(CropSoilErosionSum, seasons);
+    CropRainfall = PerCount(CropRainfallSum, seasons, y);
+    CropIrrigation = PerCount(CropIrrigationSum, seasons, y);
+    CropRunoff = PerCount(CropRunoffSum, seasons, y);
+    CropSoilEvap = PerCount(CropSoilEvapSum, seasons, y);
+    CropTranspiration = PerCount(CropTranspirationSum, seasons, y);
+    CropEvapoTrans = PerCount(CropEvapoTransSum, seasons, y);
+    CropOverflow = PerCount(CropOverflowSum, seasons, y);
+    CropDrainage = PerCount(CropDrainageSum, seasons, y);
+    CropLateralFlow = PerCount(CropLateralFlowSum, seasons, y);
+    CropSoilErosion = PerCount(CropSoilErosionSum, seasons, y);
     CropOffSiteSedDel = SedDelivRatio * CropSoilErosion;
 
     AvgFallowEfficiency = FallowRainfallSum > 0.0 ? FallowSoilWaterGainSum / FallowRainfallSum * 100.0 : 0.0;
     const double fallows = seasons;
-    FallowRainfall = PerCount(FallowRainfallSum, fallows);
-    FallowRunoff = PerCount(FallowRunoffSum, fallows);
-    FallowSoilEvap = PerCount(FallowSoilEvapSum, fallows);
-    FallowDrainage = PerCount(FallowDrainageSum, fallows);
-    FallowSoilErosion = PerCount(FallowSoilErosionSum, fallows);
+    FallowRainfall = PerCount(FallowRainfallSum, fallows, y);
+    FallowRunoff = PerCount(FallowRunoffSum, fallows, y);
+    FallowSoilEvap = PerCount(FallowSoilEvapSum, fallows, y);
+    FallowDrainage = PerCount(FallowDrainageSum, fallows, y);
+    FallowSoilErosion = PerCount(FallowSoilErosionSum, fallows, y);
     FallowOffSiteSedDel = SedDelivRatio * FallowSoilErosion;
 
     OutflowIrrigationML_yr = OutflowEvaporationML_yr = OutflowSeepageML_yr = OutflowOverflowML_yr =

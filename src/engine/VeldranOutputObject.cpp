@@ -3,6 +3,7 @@
 #include "VegetationObjects.h"
 #include "VeldranSimulation.h"
 #include "PesticideObject.h"
+#include "SummaryTable.h"
 #include "core/AtomicFile.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
@@ -373,6 +374,17 @@ void TVeldranOutputObject::SetPesticideSummaryCount(int n)
 
 // ---- Report tree -----------------------------------------------------------------------------------
 
+namespace {
+
+// The summary values that the report of a window run shows as missing.
+constexpr std::string_view kReportLeavesMissing[] = {
+    "RunoffAsPercentOfInflow", "EvaporationAsPercentOfInflow", "TranspirationAsPercentOfInflow",
+    "DrainageAsPercentOfInflow", "PotentialEvaporationAsPercentOfInflow", "CropOffSiteSedDel",
+    "FallowOffSiteSedDel", "HalvornErosionIndex", "AnnualAverageCover", "FallowDaysGreater50pcCov",
+    "CovOnDayBeforePlanting", "SedimentEMCBeforeDelivery", "SedimentEMCAfterDelivery"};
+
+} // namespace
+
 TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTreeObject* group,
                                                             TOutputParameterToolbox* d)
 {
@@ -407,65 +419,18 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
 
     if (!m_reportTreeBuilt || !GetPesticideSummaries())
         return;
-    const double ringTankDelivered = e.OutflowIrrigationML_yr * e.IrrigationDeliveryEfficiency / 100.0;
-    const std::pair<const char*, double> values[] = {
-        {"Rainfall", e.AnnualRainfall},
-        {"Irrigation", e.AnnualIrrigation},
-        {"Runoff", e.AnnualRunoff},
-        {"SoilEvap", e.AnnualSoilEvap},
-        {"Transpiration", e.AnnualTranspiration},
-        {"EvapoTrans", e.AnnualEvapoTrans},
-        {"Overflow", e.AnnualOverflow},
-        {"Drainage", e.AnnualDrainage},
-        {"LateralFlow", e.AnnualLateralFlow},
-        {"SoilErosion", e.AnnualSoilErosion},
-        {"OffSiteSedimentDelivery", e.AnnualOffSiteSedDel},
-        {"AvgSedConcInRunoff", e.AvgSedConcInRunoff},
-        {"RunoffAsPercentOfInflow", kEngineMissing},
-        {"EvaporationAsPercentOfInflow", kEngineMissing},
-        {"TranspirationAsPercentOfInflow", kEngineMissing},
-        {"DrainageAsPercentOfInflow", kEngineMissing},
-        {"PotentialEvaporationAsPercentOfInflow", kEngineMissing},
-        {"CropRainfall", e.CropRainfall},
-        {"CropIrrigation", e.CropIrrigation},
-        {"CropRunoff", e.CropRunoff},
-        {"CropSoilEvap", e.CropSoilEvap},
-        {"CropTranspiration", e.CropTranspiration},
-        {"CropEvapoTrans", e.CropEvapoTrans},
-        {"CropDrainage", e.CropDrainage},
-        {"CropLateralFlow", e.CropLateralFlow},
-        {"CropOverflow", e.CropOverflow},
-        {"CropSoilErosion", e.CropSoilErosion},
-        {"CropOffSiteSedDel", kEngineMissing},
-        {"FallowOffSiteSedDel", kEngineMissing},
-        {"HalvornErosionIndex", kEngineMissing},
-        {"AnnualAverageCover", kEngineMissing},
-        {"FallowDaysGreater50pcCov", kEngineMissing},
-        {"CovOnDayBeforePlanting", kEngineMissing},
-        {"SedimentEMCBeforeDelivery", kEngineMissing},
-        {"SedimentEMCAfterDelivery", kEngineMissing},
-        {"FallowRainfall", e.FallowRainfall},
-        {"FallowRunoff", e.FallowRunoff},
-        {"FallowSoilEvap", e.FallowSoilEvap},
-        {"FallowDrainage", e.FallowDrainage},
-        {"FallowSoilErosion", e.FallowSoilErosion},
-        {"AvgFallowEfficiency", e.AvgFallowEfficiency},
-        {"OutflowIrrigationML_yr", e.OutflowIrrigationML_yr},
-        {"OutflowIrrigationDeliveredML_yr", ringTankDelivered},
-        {"OutflowEvaporationML_yr", e.OutflowEvaporationML_yr},
-        {"OutflowSeepageML_yr", e.OutflowSeepageML_yr},
-        {"OutflowOverflowML_yr", e.OutflowOverflowML_yr},
-        {"InflowRunoffML_yr", e.InflowRunoffML_yr},
-        {"InflowRainfallML_yr", e.InflowRainfallML_yr},
-        {"InflowAdditionalML_yr", e.InflowAdditionalML_yr},
-        {"EffectiveInflowAdditionalML_yr", e.EffectiveInflowAdditionalML_yr},
-        {"AverageStorageLevel", e.AverageStorageLevel},
-        {"PropDaysOverflow", e.PropDaysOverflow},
-        {"PropYearsOverflow", e.PropYearsOverflow},
-    };
-    for (const auto& [key, value] : values)
-        if (auto* node = dynamic_cast<TOptValueTreeObject<double>*>(GetReportValue(QLatin1String(key))))
-            node->SetValue(value);
+    // Every value node shows its key's summary, but those that a window run
+    // leaves missing: the batch engine alone works them out.
+    for (const auto& node : m_reportValues) {
+        const TCustomToolbox* d = node->GetToolbox();
+        if (!d)
+            continue;
+        const QByteArray key = d->GetKey().toLatin1();
+        const std::string_view k(key.constData(), static_cast<std::size_t>(key.size()));
+        const bool leftMissing = std::find(std::begin(kReportLeavesMissing), std::end(kReportLeavesMissing), k) !=
+                                 std::end(kReportLeavesMissing);
+        node->SetValue(leftMissing ? kEngineMissing : SummaryValue(e, k));
+    }
     WriteNutrientSummaries(e);
 
     SetCropSummaryCount(e.VegetationCount());
@@ -474,66 +439,40 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
         TVegSummaryParameters& s = *m_cropSummaries[static_cast<std::size_t>(i)];
         s.Caption->SetName(v.CropName.empty() ? QStringLiteral("Crop ") + QString::number(i + 1)
                                               : QString::fromStdString(v.CropName));
-        s.CropsPlanted->SetValue(v.PlantingCount);
-        s.CropsHarvest->SetValue(v.HarvestCount);
-        s.CropsKickedBucket->SetValue(v.DeathCount);
-        s.AvgYieldPerHarv->SetValue(v.AvgYieldPerHarv);
-        s.AvgYieldPerPlant->SetValue(v.AvgYieldPerPlant);
-        s.AvgYieldPerYear->SetValue(v.AvgYieldPerYear);
-        s.YieldDivTrans->SetValue(v.YieldDivTrans);
-        s.ResidueCovDivTrans->SetValue(v.ResidueCovDivTrans);
+        auto crop = [&e, i](const char* key) { return SummaryValue(e, key, i); };
+        s.CropsPlanted->SetValue(static_cast<int>(crop("CropsPlanted")));
+        s.CropsHarvest->SetValue(static_cast<int>(crop("CropsHarvest")));
+        s.CropsKickedBucket->SetValue(static_cast<int>(crop("CropsKickedBucket")));
+        s.AvgYieldPerHarv->SetValue(crop("AvgYieldPerHarv"));
+        s.AvgYieldPerPlant->SetValue(crop("AvgYieldPerPlant"));
+        s.AvgYieldPerYear->SetValue(crop("AvgYieldPerYear"));
+        s.YieldDivTrans->SetValue(crop("YieldDivTrans"));
+        s.ResidueCovDivTrans->SetValue(crop("ResidueCovDivTrans"));
     }
     SetPesticideSummaryCount(e.PesticideCount());
     for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i) {
-        const TPesticideObject& p = *e.GetPesticide(i);
         TPesticideSummaryParameters& s = *m_pesticideSummaries[static_cast<std::size_t>(i)];
-        s.PestApplic->SetValue(static_cast<int>(p.PestApplic));
-        s.ProductApplic->SetValue(p.ProductApplic);
-        s.AvgBoundPestConcInRunoff->SetValue(p.AvgBoundPestConcInRunoff);
-        s.AvgUnboundPestConcInRunoff->SetValue(p.AvgUnboundPestConcInRunoff);
-        s.AvgCombinedPestConcInRunoff->SetValue(p.AvgCombinedPestConcInRunoff);
-        s.AvgPestLoadWat->SetValue(p.AvgPestLoadWat);
-        s.AvgPestLoadSed->SetValue(p.AvgPestLoadSed);
-        s.AvgPestLoadTot->SetValue(p.AvgPestLoadTot);
-        s.LossAppRatio->SetValue(p.LossAppRatio);
-        s.DaysCrit1->SetValue(p.DaysCrit1);
-        s.DaysCrit2->SetValue(p.DaysCrit2);
-        s.DaysCrit3->SetValue(p.DaysCrit3);
-        s.DaysCrit4->SetValue(p.DaysCrit4);
-        s.PestEMC->SetValue(kEngineMissing); // no event mean concentration is worked out
+        auto pesticide = [&e, i](const char* key) { return SummaryValue(e, key, i); };
+        s.PestApplic->SetValue(static_cast<int>(pesticide("PestApplic")));
+        for (auto [node, key] : {std::pair{&s.ProductApplic, "ProductApplic"},
+                                 {&s.AvgBoundPestConcInRunoff, "AvgBoundPestConcInRunoff"},
+                                 {&s.AvgUnboundPestConcInRunoff, "AvgUnboundPestConcInRunoff"},
+                                 {&s.AvgCombinedPestConcInRunoff, "AvgCombinedPestConcInRunoff"},
+                                 {&s.AvgPestLoadWat, "AvgPestLoadWat"},
+                                 {&s.AvgPestLoadSed, "AvgPestLoadSed"},
+                                 {&s.AvgPestLoadTot, "AvgPestLoadTot"},
+                                 {&s.LossAppRatio, "LossAppRatio"},
+                                 {&s.DaysCrit1, "DaysCrit1"},
+                                 {&s.DaysCrit2, "DaysCrit2"},
+                                 {&s.DaysCrit3, "DaysCrit3"},
+                                 {&s.DaysCrit4, "DaysCrit4"}})
+            (*node)->SetValue(pesticide(key));
+        s.PestEMC->SetValue(kEngineMissing); // a window run works out no event mean concentration
     }
 }
 
 void TVeldranOutputObject::WriteNutrientSummaries(const TVELDRANSimulation& e)
 {
-    // The summary nodes of the phosphorus, nitrate and solute models, by key.
-    const std::pair<const char*, double> values[] = {
-        {"ParticPConc", e.ParticPConc},
-        {"DissolvedPConc", e.DissolvedPConc},
-        {"BioParticPConc", e.BioParticPConc},
-        {"BioPConc", e.BioPConc},
-        {"Phos_Conc_Total_mg_per_L", e.Phos_Conc_Total_mg_per_L},
-        {"ParticPExport", e.ParticPExport},
-        {"DissolvePExport", e.DissolvePExport},
-        {"BioParticPExport", e.BioParticPExport},
-        {"BioExport", e.BioExport},
-        {"TotExport", e.TotExport},
-        {"PhosEMC", e.Phos_Conc_Total_mg_per_L},
-        {"Annual_N03_N_Store_BotLayer_kg_per_ha", e.Annual_N03_N_Store_BotLayer_kg_per_ha},
-        {"Annual_N03_N_Store_TopLayer_kg_per_ha", e.Annual_N03_N_Store_TopLayer_kg_per_ha},
-        {"Annual_TotalN_Store_TopLayer_kg_per_ha", e.Annual_TotalN_Store_TopLayer_kg_per_ha},
-        {"Annual_N03_N_Load_Leaching_kg_per_ha", e.Annual_N03_N_Load_Leaching_kg_per_ha},
-        {"Annual_N03_N_Load_Runoff_kg_per_ha", e.Annual_N03_N_Load_Runoff_kg_per_ha},
-        {"Annual_Particulate_N_Runoff_kg_per_ha", e.Annual_Particulate_N_Runoff_kg_per_ha},
-        {"Annual_Drainage_N03Period", e.Annual_Drainage_N03Period},
-        {"Annual_Runoff_N03Period", e.Annual_Runoff_N03Period},
-        {"Solute_Conc_Leach_mg_per_L", e.Solute_Conc_Leach_mg_per_L},
-        {"Solute_Export_Leach_kg_per_ha", e.Solute_Export_Leach_kg_per_ha},
-        {"Solute_Load_Soil_kg_per_ha", e.AverageSoluteLoadSoil},
-    };
-    for (const auto& [key, value] : values)
-        if (auto* node = dynamic_cast<TOptValueTreeObject<double>*>(GetReportValue(QString::fromLatin1(key))))
-            node->SetValue(value);
     MonthlyN03NStoreTopLayer = e.MonthlyN03NStoreTopLayer;
     MonthlyN03NStoreBotLayer = e.MonthlyN03NStoreBotLayer;
     MonthlyTotalNStoreTopLayer = e.MonthlyTotalNStoreTopLayer;

@@ -424,7 +424,7 @@ public:
     // Sizes the per-pesticide summary holders to the engine's pesticides and
     // fills them; nothing before the report tree exists.
     void WriteSummaries(const TVELDRANSimulation& engine) override;
-    // The phosphorus, nitrate and solute summary nodes and monthly tables.
+    // The nitrate and solute monthly tables.
     void WriteNutrientSummaries(const TVELDRANSimulation& engine);
     void RecordEvent(int kind, int index, int dayIndex, int day, int month, int year) override;
     bool SeriesHasNonZero(const char* key, int index) const override;

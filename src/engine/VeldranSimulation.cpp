@@ -4,6 +4,7 @@
 
 #include "core/ErrorReport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -512,6 +513,7 @@ void TVELDRANSimulation::SetClimate(const double* maxTemp, const double* minTemp
     else
         EToEvapSeries.clear();
     Latitude = latitude;
+    RecordHasPanEvaporation = true;
 }
 
 void TVELDRANSimulation::PrepareClimate()
@@ -557,6 +559,12 @@ void TVELDRANSimulation::PrepareClimate()
     // (as the day's climate step chooses); a record without pan evaporation
     // is normal when the reference column serves.
     const bool usesETo = EvaporationInputOptions != 0 && !EToEvapSeries.empty();
+    RecordHasPanEvaporation = false;
+    for (int i = std::max(first, 0); i < last && static_cast<std::size_t>(i) < PanEvaporationSeries.size(); ++i)
+        if (PanEvaporationSeries[static_cast<std::size_t>(i)] != kEngineMissing) {
+            RecordHasPanEvaporation = true;
+            break;
+        }
     zeroFill(RainfallSeries, true);
     zeroFill(PanEvaporationSeries, !usesETo);
     zeroFill(EToEvapSeries, usesETo);

@@ -321,6 +321,9 @@ void TVeldranInputModule::CreateNitrateOutputs()
 void TVeldranInputModule::CreateSoluteOutputs()
 {
     DefineOutputs(*this, SoluteOutputs, GetSoluteOutputs(), kSoluteOutputRows);
+    // A run works out no summary of the soil water's concentration: a
+    // sensitivity analysis cannot take it as a response.
+    SoluteOutputs.Solute_Conc_SoilWater_mg_per_L->SetSensitivityEnabled(false);
 }
 
 void TVeldranInputModule::CreateTimeSeriesOutputs()

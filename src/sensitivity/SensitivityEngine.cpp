@@ -60,19 +60,14 @@ std::shared_ptr<const TSimulationInputs> BindTrialInputs(ISimulationSource& simu
 TVELDRANSensitivityAnalysisEngine::TVELDRANSensitivityAnalysisEngine()
 {
     NoGUI = true;
-}
-
-void TVELDRANSensitivityAnalysisEngine::UpdateOutputParameters()
-{
-    m_totals.Add(*this);
-    TVELDRANSimulation::UpdateOutputParameters();
+    // The shares of rain and irrigation are outputs that a trial answers.
+    SummariseInflowShares = true;
 }
 
 bool TVELDRANSensitivityAnalysisEngine::RunTrial(const TSensitivityTrial& trial, QString* error)
 {
     auto reporter = std::make_shared<TCollectingReporter>();
     SetReporter(reporter);
-    m_totals = TRunTotals{};
     if (!trial.inputs) {
         if (error)
             *error = QStringLiteral("the simulation could not be connected");

@@ -2,9 +2,9 @@
 // The two engines of sensitivity analysis.
 //
 // TVELDRANSensitivityAnalysisEngine is a simulation engine that a worker
-// drives directly (its own thread is never started): it runs one trial,
-// writes no daily output series and adds up the run's totals, from which the
-// responses are taken.
+// drives directly (its own thread is never started): it runs one trial and
+// writes no daily output series; the responses are taken from the run's
+// end-of-run summaries (engine/SummaryTable.h).
 //
 // TSensitivityAnalysisEngine is the one long-lived sensitivity thread. It
 // waits on a condition variable for requests (a counter, so no request is
@@ -19,7 +19,6 @@
 // thread through the engine host; destruction aborts, keeps serving the
 // host's pending calls and joins, so it never deadlocks with a waiting pass.
 
-#include "batch/RunTotals.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/VeldranSimulation.h"
 #include "templates/TemplateServices.h"
@@ -51,13 +50,6 @@ public:
     // Runs the trial's bound inputs once; false when there are none or a day
     // failed (the reason in `error`).
     bool RunTrial(const TSensitivityTrial& trial, QString* error = nullptr);
-    const TRunTotals& GetTotals() const { return m_totals; }
-
-    // Adds the day to the totals; no output series are written.
-    void UpdateOutputParameters() override;
-
-private:
-    TRunTotals m_totals;
 };
 
 // Progress of the passes; called on the sensitivity thread.

@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/Toolbox.h"
 #include "core/Tools.h"
+#include "engine/SummaryTable.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "registry/ParameterRegistry.h"
@@ -37,36 +38,6 @@ bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(NativeFilePath(path)).isFile();
 }
-
-// How a summary output is taken from a run's totals.
-enum class TResponseKind
-{
-    Annual,
-    PercentOfInput
-};
-struct TResponseRow
-{
-    const char* key;
-    TResponseKind kind;
-    int total; // a TRunTotals entry
-};
-const TResponseRow kResponseRows[] = {
-    {"Rainfall", TResponseKind::Annual, TRunTotals::kRain},
-    {"Irrigation", TResponseKind::Annual, TRunTotals::kIrrigation},
-    {"Runoff", TResponseKind::Annual, TRunTotals::kRunoff},
-    {"SoilEvap", TResponseKind::Annual, TRunTotals::kSoilEvaporation},
-    {"Transpiration", TResponseKind::Annual, TRunTotals::kTranspiration},
-    {"Drainage", TResponseKind::Annual, TRunTotals::kDrainage},
-    {"LateralFlow", TResponseKind::Annual, TRunTotals::kLateralFlow},
-    {"Overflow", TResponseKind::Annual, TRunTotals::kOverflow},
-    {"SoilErosion", TResponseKind::Annual, TRunTotals::kErosion},
-    {"OffSiteSedimentDelivery", TResponseKind::Annual, TRunTotals::kDeliveredErosion},
-    {"RunoffAsPercentOfInflow", TResponseKind::PercentOfInput, TRunTotals::kRunoff},
-    {"EvaporationAsPercentOfInflow", TResponseKind::PercentOfInput, TRunTotals::kSoilEvaporation},
-    {"TranspirationAsPercentOfInflow", TResponseKind::PercentOfInput, TRunTotals::kTranspiration},
-    {"DrainageAsPercentOfInflow", TResponseKind::PercentOfInput, TRunTotals::kDrainage},
-    {"PotentialEvaporationAsPercentOfInflow", TResponseKind::PercentOfInput, TRunTotals::kPotentialEvaporation},
-};
 
 } // namespace
 
@@ -224,7 +195,7 @@ bool TSensitivityAnalysisManager::RunSimulation(TSensitivityAnalysisObject* anal
         return false;
     responses.assign(keys.size(), std::nullopt);
     for (std::size_t i = 0; i < keys.size(); ++i)
-        responses[i] = SummaryResponse(engine.GetTotals(), keys[i]);
+        responses[i] = SummaryResponse(engine, keys[i]);
     return true;
 }
 
@@ -255,14 +226,14 @@ void TSensitivityAnalysisManager::RecordResponse(TSensitivityAnalysisObject*, TS
     array->RecordValue(step1, step2, *response, step3);
 }
 
-std::optional<double> TSensitivityAnalysisManager::SummaryResponse(const TRunTotals& totals, const QString& key)
+std::optional<double> TSensitivityAnalysisManager::SummaryResponse(const TVELDRANSimulation& engine,
+                                                                  const QString& key)
 {
-    if (key == QLatin1String("EvapoTrans"))
-        return totals.Annual(TRunTotals::kSoilEvaporation) + totals.Annual(TRunTotals::kTranspiration);
-    for (const TResponseRow& row : kResponseRows)
-        if (key == QLatin1String(row.key))
-            return row.kind == TResponseKind::Annual ? totals.Annual(row.total) : totals.PercentOfInput(row.total);
-    return std::nullopt;
+    const QByteArray k = key.toLatin1();
+    const double v = SummaryValue(engine, std::string_view(k.constData(), static_cast<std::size_t>(k.size())));
+    if (v == kEngineMissing)
+        return std::nullopt;
+    return v;
 }
 
 // ---- Descriptor lists ----------------------------------------------------------------------------------

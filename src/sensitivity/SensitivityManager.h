@@ -91,9 +91,10 @@ public:
     std::vector<TCustomToolbox*> CollectInputParameters() const;
     // The summary outputs; a descriptor's position is its output index.
     std::vector<TCustomToolbox*> CollectOutputParameters() const;
-    // The response of a summary output key from a run's totals; none for an
-    // output the runs do not total.
-    static std::optional<double> SummaryResponse(const TRunTotals& totals, const QString& key);
+    // The response of a summary output key: the run's summary value of the
+    // simulation's first item (crop, pesticide) from the engine's summary
+    // table; none for a key without one or an item the run does not have.
+    static std::optional<double> SummaryResponse(const TVELDRANSimulation& engine, const QString& key);
 
     // ---- Shown analyses and report --------------------------------------------------------------
     void CollectShownAnalyses();

@@ -8,6 +8,7 @@
 #include "app/TempFolder.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -149,6 +150,14 @@ TEST(ExampleProject, FullModelBatchSummaryShowsEverySubmodel)
             EXPECT_GT(f[57].toDouble(), 0);
         }
         EXPECT_NE(f[f.size() - 3].toDouble(), -32768) << "the phosphorus summary";
+        // The sediment event mean concentrations: after the delivery ratio
+        // the average concentration in runoff (column 21), before it that
+        // over the loam's delivery ratio of 0.1.
+        ASSERT_EQ(f.size(), 82);
+        const double concentration = f[21].toDouble();
+        EXPECT_GT(concentration, 0);
+        EXPECT_EQ(f[81], f[21]);
+        EXPECT_NEAR(f[80].toDouble(), concentration / 0.1, 1e-4 * concentration / 0.1);
     }
     EXPECT_TRUE(irrigated);
     EXPECT_TRUE(sprayed);
@@ -156,3 +165,42 @@ TEST(ExampleProject, FullModelBatchSummaryShowsEverySubmodel)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of a summary file: the header, then each row without its running
+// number (rows come in the order the simulations finish), sorted.
+QList<QByteArray> SummaryLinesInAnyOrder(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.isEmpty())
+        return {};
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        lines[i] = lines[i].mid(lines[i].indexOf(',') + 1);
+    std::sort(lines.begin() + 1, lines.end());
+    return lines;
+}
+
+} // namespace
+
+// The example's two batch summaries, byte for byte but for the order of the
+// rows, against the stored files.
+TEST(ExampleProject, BatchSummariesMatchTheStoredFiles)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    for (int configuration : {0, 1})
+        ASSERT_NO_FATAL_FAILURE(RunExampleBatch(dir.path(), configuration));
+    const QDir results(dir.filePath(QStringLiteral("results")));
+    for (const char* name : {"Yearly water balance_BatchSummary.csv", "Full model_BatchSummary.csv"}) {
+        SCOPED_TRACE(name);
+        const QList<QByteArray> got = SummaryLinesInAnyOrder(results.filePath(QLatin1String(name)));
+        const QList<QByteArray> want =
+            SummaryLinesInAnyOrder(QStringLiteral(QY_TEST_DATA "/batch/example/") + QLatin1String(name));
+        ASSERT_GT(want.size(), 4);
+        EXPECT_EQ(got, want);
+    }
+}

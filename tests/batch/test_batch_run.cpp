@@ -11,6 +11,7 @@
 #include "core/IntTreeObject.h"
 #include "engine/Submodels.h"
 #include "engine/OutputTable.h"
+#include "engine/SummaryTable.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/TimeSeriesDataTemplate.h"
@@ -711,3 +712,30 @@ TEST_F(BatchRunTest, ANewRunClearsTheTemporariesOfAKilledRun)
 }
 
 } // namespace
+
+// Every entry of the batch summary row but the first reads a summary of the
+// engine's table, the crop and pesticide entries the item of their column.
+TEST(BatchSummaryEntries, EachEntryReadsASummaryOfTheEngine)
+{
+    const auto& entries = BatchSummaryEntries();
+    EXPECT_EQ(entries[0].key, nullptr);
+    for (int k = 1; k < TBatchSummaryRecord::kEntries; ++k) {
+        const TBatchSummaryEntry& e = entries[static_cast<std::size_t>(k)];
+        ASSERT_NE(e.key, nullptr) << k;
+        const TSummaryRow* row = FindSummaryRow(e.key);
+        ASSERT_NE(row, nullptr) << k << " " << e.key;
+        if (row->group == TSummaryGroup::Single)
+            EXPECT_EQ(e.item, 0) << k;
+    }
+    // Spot checks against the file's columns.
+    EXPECT_STREQ(entries[1].key, "Rainfall");
+    EXPECT_STREQ(entries[19].key, "AvgSedConcInRunoff");
+    EXPECT_STREQ(entries[26].key, "CropsPlanted");
+    EXPECT_EQ(entries[26].item, 2);
+    EXPECT_STREQ(entries[42].key, "PercentHarvested");
+    EXPECT_STREQ(entries[57].key, "ProductApplic");
+    EXPECT_STREQ(entries[63].key, "PestEMC");
+    EXPECT_STREQ(entries[71].key, "PhosEMC");
+    EXPECT_STREQ(entries[72].key, "SedimentEMCBeforeDelivery");
+    EXPECT_STREQ(entries[73].key, "SedimentEMCAfterDelivery");
+}

@@ -311,6 +311,23 @@ TEST(RingTank, DayBalance)
              e.RingTankEvapCoeficient = 10; // 10000 m3
          },
          0, 0.1, 0.9, 0, 0},
+        {"a record without pan evaporation: the day's evaporative demand",
+         [](TVELDRANSimulation& e) {
+             e.RingTankStorage = 4000;
+             e.RecordHasPanEvaporation = false;
+             e.PanEvaporation = 0;
+             e.EvapDemand = 10;
+             e.RingTankEvapCoeficient = 10;
+         },
+         3000, 0, 1, 0, 0},
+        {"a record with pan evaporation keeps the pan",
+         [](TVELDRANSimulation& e) {
+             e.RingTankStorage = 4000;
+             e.PanEvaporation = 10;
+             e.EvapDemand = 30;
+             e.RingTankEvapCoeficient = 10;
+         },
+         3000, 0, 1, 0, 0},
         {"rain, captured runoff up to the capture rate, constant inflow",
          [](TVELDRANSimulation& e) {
              e.RingTankStorage = 5000;

@@ -4,6 +4,9 @@
 #include "OutputTestSupport.h"
 #include "core/Toolbox.h"
 #include "engine/OutputTable.h"
+#include "engine/SummaryTable.h"
+#include "engine/VegetationObjects.h"
+#include "engine/VeldranSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +64,10 @@ TEST(OutputTable, EveryCatalogueCodeHasExactlyOneRowInItsSeriesGroup)
 
 TEST(OutputTable, StoredValuesScaleAndKeepMissing)
 {
-    const TOutputRow* biomass = FindOutputRow(4007);
+    const TOutputRow* yield = FindOutputRow(4009);
     const TOutputRow* concentration = FindOutputRow(6001);
     const TOutputRow* rain = FindOutputRow(OutputCode::Rainfall);
-    ASSERT_TRUE(biomass && concentration && rain);
+    ASSERT_TRUE(yield && concentration && rain);
     const struct
     {
         const char* what;
@@ -73,8 +76,8 @@ TEST(OutputTable, StoredValuesScaleAndKeepMissing)
         bool zeros;
         double stored;
     } cases[] = {
-        {"dry matter in kg/ha", biomass, 12.5, false, 125.0},
-        {"missing stays missing", biomass, kEngineMissing, false, kEngineMissing},
+        {"yield in t/ha", yield, 2500.0, false, 2.5},
+        {"missing stays missing", yield, kEngineMissing, false, kEngineMissing},
         {"zero concentration is missing", concentration, 0.0, false, kEngineMissing},
         {"unless missing is treated as zero", concentration, 0.0, true, 0.0},
         {"a concentration is kept", concentration, 0.25, false, 0.25},
@@ -82,4 +85,86 @@ TEST(OutputTable, StoredValuesScaleAndKeepMissing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(StoredOutputValue(*c.row, c.value, c.zeros), c.stored) << c.what;
+}
+
+// Dry matter is shown in kg/ha: the LAI model keeps its biomass in g/m2, the
+// cover model already in kg/ha.
+TEST(OutputTable, DryMatterIsKilogramsPerHectareForEveryVegetationModel)
+{
+    const TOutputRow* dryMatter = FindOutputRow(4007);
+    ASSERT_NE(dryMatter, nullptr);
+    const struct
+    {
+        TVegetationModel model;
+        double biomass, shown;
+    } cases[] = {
+        {TVegetationModel::LAI, 12.5, 125.0},
+        {TVegetationModel::Cover, 4484.9, 4484.9},
+        {TVegetationModel::CropFactor, 0.0, 0.0},
+        {TVegetationModel::LAI, kEngineMissing, kEngineMissing},
+    };
+    for (const auto& c : cases) {
+        TVELDRANSimulation e;
+        e.SetVegetationCount(1, c.model);
+        e.GetVegetation(0)->Biomass = c.biomass;
+        EXPECT_DOUBLE_EQ(OutputValue(*dryMatter, e, 0, false), c.shown) << int(c.model) << " " << c.biomass;
+    }
+}
+
+// The summary table: one row for every summary output of the catalogue that a
+// run works out, in the group of its report holder; the report tree and the
+// run agree on every value.
+TEST(SummaryTable, EveryCatalogueSummaryHasOneRowInItsGroup)
+{
+    TOutputEnvironment env;
+    std::map<std::string, int> rows;
+    for (const TSummaryRow& row : SummaryRows())
+        ++rows[row.key];
+    const struct
+    {
+        const TToolboxList* list;
+        TSummaryGroup group;
+    } lists[] = {{env.registry.GetWaterBalanceOutputs(), TSummaryGroup::Single},
+                 {env.registry.GetIrrigationOutputs(), TSummaryGroup::Single},
+                 {env.registry.GetCropOutputs(), TSummaryGroup::PerCrop},
+                 {env.registry.GetPesticideOutputs(), TSummaryGroup::PerPesticide},
+                 {env.registry.GetPhosphorusOutputs(), TSummaryGroup::Single},
+                 {env.registry.GetNitrateOutputs(), TSummaryGroup::Single},
+                 {env.registry.GetSoluteOutputs(), TSummaryGroup::Single}};
+    int outputs = 0;
+    for (const auto& l : lists)
+        for (TCustomToolbox* t : *l.list) {
+            const std::string key = t->GetKey().toStdString();
+            // The soil water's solute concentration has no run summary (and
+            // is offered to no analysis).
+            if (key == "Solute_Conc_SoilWater_mg_per_L") {
+                EXPECT_EQ(FindSummaryRow(key), nullptr);
+                EXPECT_FALSE(t->GetSensitivityEnabled());
+                continue;
+            }
+            ++outputs;
+            EXPECT_EQ(rows[key], 1) << key;
+            const TSummaryRow* row = FindSummaryRow(key);
+            ASSERT_NE(row, nullptr) << key;
+            EXPECT_EQ(row->group, l.group) << key;
+        }
+    EXPECT_GT(outputs, 90);
+
+    // Items the engine does not have are missing; a key without a row too.
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    e.GetVegetation(0)->AvgYieldPerYear = 2500;
+    e.AnnualRainfall = 430.215;
+    e.AvgSedConcInRunoff = 1.26546;
+    e.SedDelivRatio = 0.1;
+    EXPECT_EQ(SummaryValue(e, "Rainfall"), 430.215);
+    EXPECT_EQ(SummaryValue(e, "AvgYieldPerYear", 0), 2500);
+    EXPECT_EQ(SummaryValue(e, "AvgYieldPerYear", 1), kEngineMissing);
+    EXPECT_EQ(SummaryValue(e, "AvgPestLoadTot", 0), kEngineMissing);
+    EXPECT_EQ(SummaryValue(e, "NoSuchSummary"), kEngineMissing);
+    // The sediment concentration after the delivery ratio, and before it.
+    EXPECT_EQ(SummaryValue(e, "SedimentEMCAfterDelivery"), 1.26546);
+    EXPECT_DOUBLE_EQ(SummaryValue(e, "SedimentEMCBeforeDelivery"), 12.6546);
+    e.SedDelivRatio = 0;
+    EXPECT_EQ(SummaryValue(e, "SedimentEMCBeforeDelivery"), kEngineMissing);
 }

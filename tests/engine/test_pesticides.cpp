@@ -162,18 +162,18 @@ TEST(Pesticide, ZeroHalfLivesDestroyTheStoresAndAreLoggedOnce)
 
 TEST(Pesticide, RainWashesCanopyAndStubbleIntoTheSoil)
 {
-    // Rain of 5 mm or more: the stores keep 60 % (wash-off fraction 0.4) and
-    // the soil receives 40 % of what they keep; the next day they are empty,
-    // and a spray onto them that day is not kept either.
+    // Rain of 5 mm or more washes the wash-off fraction (0.4) of canopy and
+    // stubble into the soil; the rest stays on them and goes on degrading,
+    // and a spray onto them the day after such rain is kept whole.
     const double d = std::exp(-0.693 / 10);
     const struct
     {
         const char* name;
-        double rain, veg, stubble, soil;
+        double rain, veg, stubble, washed;
     } cases[] = {
-        {"4.9 mm: no wash-off", 4.9, 100 * d, 50 * d, 20 * d},
-        {"5 mm", 5, 100 * d * 0.6, 50 * d * 0.6, 20 * d + 150 * d * 0.6 * 0.4},
-        {"30 mm", 30, 100 * d * 0.6, 50 * d * 0.6, 20 * d + 150 * d * 0.6 * 0.4},
+        {"4.9 mm: no wash-off", 4.9, 100 * d, 50 * d, 0},
+        {"5 mm", 5, 100 * d * 0.6, 50 * d * 0.6, 150 * d * 0.4},
+        {"30 mm", 30, 100 * d * 0.6, 50 * d * 0.6, 150 * d * 0.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,22 +188,23 @@ TEST(Pesticide, RainWashesCanopyAndStubbleIntoTheSoil)
         b.p->CalculateDegradingPestInSoil();
         EXPECT_NEAR(b.p->PestOnVeg, c.veg, 1e-9);
         EXPECT_NEAR(b.p->PestOnStubble, c.stubble, 1e-9);
-        EXPECT_NEAR(b.p->PestInSoil, c.soil, 1e-9);
+        EXPECT_NEAR(b.p->PestWashedToSoil, c.washed, 1e-9);
+        EXPECT_NEAR(b.p->PestInSoil, 20 * d + c.washed, 1e-9);
+        // Nothing is lost: what left canopy and stubble is in the soil.
+        EXPECT_NEAR(b.p->PestOnVeg + b.p->PestOnStubble + b.p->PestInSoil + b.p->TotalDegraded, 170, 1e-9);
 
-        // The day after, with a spray above the canopy.
+        // The day after, with a spray above the canopy: the stores keep
+        // what they had, degraded, and the whole spray.
         b.e.PreviousRainfall = c.rain;
         b.e.Rainfall = 0;
+        b.p->PestWashedToSoil = 0;
         b.p->AppliedPestOnVeg = 10;
         b.p->AppliedPestOnStubble = 5;
         b.p->CalculateDegradingPestOnVeg();
         b.p->CalculateDegradingPestOnStubble();
-        if (c.rain >= 5) {
-            EXPECT_EQ(b.p->PestOnVeg, 0.0);
-            EXPECT_EQ(b.p->PestOnStubble, 0.0);
-        } else {
-            EXPECT_NEAR(b.p->PestOnVeg, c.veg * d + 10, 1e-9);
-            EXPECT_NEAR(b.p->PestOnStubble, c.stubble * d + 5, 1e-9);
-        }
+        EXPECT_NEAR(b.p->PestOnVeg, c.veg * d + 10, 1e-9);
+        EXPECT_NEAR(b.p->PestOnStubble, c.stubble * d + 5, 1e-9);
+        EXPECT_EQ(b.p->PestWashedToSoil, 0.0);
     }
 }
 
@@ -443,8 +444,8 @@ TEST(Pesticide, SummaryGivesYearlyValues)
 }
 
 // Every gram applied over 30 years of the real climate record is found again:
-// lost in runoff (dissolved and on sediment), leached, degraded, taken by the
-// rain rules from canopy and stubble, or still in a store.
+// lost in runoff (dissolved and on sediment), leached, degraded, or still in
+// a store.
 TEST(Pesticide, MassBalanceOverThirtyYearsOfRealClimate)
 {
     const TClimateRecord climate = ReadChampion();
@@ -522,11 +523,7 @@ TEST(Pesticide, MassBalanceOverThirtyYearsOfRealClimate)
             // The last day's losses leave the soil store on the day after the run.
             const double remaining =
                 p.PestOnVeg + p.PestOnStubble + p.PestInSoil - p.PestLossRunoff - p.PestLossLeaching;
-            if (position == TPesticideInputs::DirectToSoil)
-                EXPECT_EQ(p.TotalRemovedByRain, 0.0);
-            else
-                EXPECT_GT(p.TotalRemovedByRain, 0);
-            const double found = p.TotalLossRunoff + leached[k] + p.TotalDegraded + p.TotalRemovedByRain + remaining;
+            const double found = p.TotalLossRunoff + leached[k] + p.TotalDegraded + remaining;
             EXPECT_NEAR(found, applied[k], 1e-9 * applied[k]);
         }
         // The summary turns the run into yearly figures.

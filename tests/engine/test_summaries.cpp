@@ -89,16 +89,20 @@ TEST(Summaries, YearsOfThreeHundredSixtyFiveDaysCropSeasonsAndFallows)
     EXPECT_TRUE(e.GetWarningList().empty());
 }
 
-TEST(Summaries, WithoutPlantingsTheSumsStandUndivided)
+// A run without a planting (a perennial that is never sown) shares its
+// in-crop and in-fallow sums over its years, as the whole-run figures are.
+TEST(Summaries, WithoutPlantingsTheSumsAreSharedOverTheYears)
 {
     TVELDRANSimulation e;
     FillTwoYears(e);
     e.GetVegetation(0)->PlantingCount = 0;
     e.GetVegetation(1)->PlantingCount = 0;
     e.UpdateSummaries();
-    EXPECT_DOUBLE_EQ(e.CropRainfall, 900);
-    EXPECT_DOUBLE_EQ(e.FallowRainfall, 300);
-    EXPECT_DOUBLE_EQ(e.FallowSoilErosion, 2);
+    EXPECT_DOUBLE_EQ(e.CropRainfall, 450);
+    EXPECT_DOUBLE_EQ(e.CropSoilErosion, 3);
+    EXPECT_DOUBLE_EQ(e.CropOffSiteSedDel, 1.5);
+    EXPECT_DOUBLE_EQ(e.FallowRainfall, 150);
+    EXPECT_DOUBLE_EQ(e.FallowSoilErosion, 1);
 }
 
 TEST(Summaries, RingTankVolumesAndOvertoppingShares)

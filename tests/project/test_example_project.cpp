@@ -10,6 +10,8 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
+#include "engine/OutputTable.h"
+#include "engine/PesticideObject.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -30,6 +32,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace qy;
 using namespace qy::test;
@@ -599,4 +604,181 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
         e.ReleaseSimulation();
     }
     EXPECT_GE(harvestedCrops, 3) << "wheat, maize and the pasture are harvested";
+}
+
+namespace {
+
+// An engine that follows one run of the example day by day: the ring tank's
+// volumes of each year, the first pesticide's applications, leaching and
+// wash-off, and the largest dry matter of the first crop.
+class TDayProbe : public TVELDRANSimulation
+{
+public:
+    struct TTankYear
+    {
+        double start = 0.0, end = 0.0, inflow = 0.0, losses = 0.0, evaporation = 0.0; // ML
+    };
+    struct TWashDay
+    {
+        double date, rain, after, washed; // g/ha on canopy and stubble after the day, and washed off
+    };
+    struct TSprayDay
+    {
+        double date, rain, sprayed, kept; // g/ha sprayed onto canopy and stubble, and held after the day
+    };
+
+    void InitialiseSimulation() override
+    {
+        TVELDRANSimulation::InitialiseSimulation();
+        tank.clear();
+        washDays.clear();
+        spraysAfterRain.clear();
+        applied = leached = maxDryMatter = 0.0;
+    }
+    bool SimulateDay() override
+    {
+        const double storageBefore = RingTankStorage * 0.001;
+        const TPesticideObject* p = GetPesticide(0);
+        const bool ok = TVELDRANSimulation::SimulateDay();
+        if (tank.empty() || tank.back().first != CurrentYear)
+            tank.push_back({CurrentYear, TTankYear{storageBefore}});
+        TTankYear& year = tank.back().second;
+        year.end = RingTankStorage * 0.001;
+        year.inflow += RingTotalInflow;
+        year.losses += RingTankTotalLosses;
+        year.evaporation += RingTankEvaporationLosses;
+        if (p) {
+            applied += p->AppliedToday;
+            leached += p->PestLossLeaching;
+            const double cover = p->PestOnVeg + p->PestOnStubble;
+            if (p->PestWashedToSoil > 0.0)
+                washDays.push_back({Today, Rainfall, cover, p->PestWashedToSoil});
+            const double sprayed = p->AppliedPestOnVeg + p->AppliedPestOnStubble;
+            if (sprayed > 0.0 && PreviousRainfall >= TPesticideObject::kWashoffRain)
+                spraysAfterRain.push_back({Today, Rainfall, sprayed, cover});
+        }
+        if (VegetationCount() > 0)
+            maxDryMatter = std::max(maxDryMatter, OutputValue(*FindOutputRow(4007), *this, 0, false));
+        return ok;
+    }
+
+    std::vector<std::pair<int, TTankYear>> tank;
+    std::vector<TWashDay> washDays;
+    std::vector<TSprayDay> spraysAfterRain;
+    double applied = 0.0, leached = 0.0, maxDryMatter = 0.0;
+};
+
+class ExampleRunTest : public ExampleProjectTest
+{
+protected:
+    void SetUp() override
+    {
+        ExampleProjectTest::SetUp();
+        path = QDir::cleanPath(kExampleFolder + "/" + kProjectName);
+        pm = std::make_unique<TProgramManager>(Headless());
+        ASSERT_TRUE(pm->LoadFromFile(path, false));
+        ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(120000));
+    }
+    // Runs the example's simulation `id` on `e` to its end.
+    void Run(TVELDRANSimulation& e, int id)
+    {
+        TSimulationObject* sim = pm->GetCurrentProject()->GetSimulationByID(id);
+        ASSERT_NE(sim, nullptr) << id;
+        e.NoGUI = true;
+        e.Start();
+        e.UpdateModelRuns({sim}, false, false);
+        ASSERT_TRUE(e.WaitUntilIdle(120000));
+        EXPECT_TRUE(e.GetErrorList().empty());
+        ASSERT_GT(e.number_of_days_in_simulation / 365.0, 29);
+    }
+    QString path;
+    std::unique_ptr<TProgramManager> pm;
+};
+
+} // namespace
+
+// Simulation 6 sprays atrazine above the maize every year: over its 30 years
+// every gram applied is degraded, lost in runoff, leached or still held; rain
+// washes the wash-off fraction of canopy and stubble into the soil, and a
+// spray the day after such rain is kept.
+TEST_F(ExampleRunTest, PesticideBudgetOfThirtyYearsClosesAndWashOffMovesItsFraction)
+{
+    TDayProbe e;
+    ASSERT_NO_FATAL_FAILURE(Run(e, 6));
+    const TPesticideObject& p = *e.GetPesticide(0);
+    ASSERT_GE(p.ApplicationCount, 30);
+    ASSERT_GT(e.applied, 0);
+    const double remaining = p.PestOnVeg + p.PestOnStubble + p.PestInSoil - p.PestLossRunoff - p.PestLossLeaching;
+    const double found = p.TotalDegraded + p.TotalLossRunoff + e.leached + remaining;
+    EXPECT_NEAR(found, e.applied, 0.001 * e.applied)
+        << "degraded " << p.TotalDegraded << ", runoff " << p.TotalLossRunoff << ", leached " << e.leached
+        << ", remaining " << remaining << " of " << e.applied << " g/ha";
+    // The summary's yearly application is the run's total over its years.
+    EXPECT_NEAR(p.ProductApplic * e.number_of_days_in_simulation / 365.0, e.applied, 1e-6 * e.applied);
+
+    // The table of wash-off days: the soil receives f of what canopy and
+    // stubble held after the day's degradation and spray; 1 - f stays.
+    const double f = p.CoverWashoffFraction;
+    ASSERT_GT(f, 0);
+    ASSERT_GT(e.washDays.size(), 10u);
+    for (const TDayProbe::TWashDay& d : e.washDays) {
+        SCOPED_TRACE(testing::Message() << "day " << d.date << ", " << d.rain << " mm");
+        EXPECT_GE(d.rain, TPesticideObject::kWashoffRain);
+        EXPECT_NEAR(d.washed, f * (d.after + d.washed), 1e-9 * (d.after + d.washed));
+    }
+    // Sprays onto canopy and stubble the day after a wash-off rain stay there.
+    ASSERT_FALSE(e.spraysAfterRain.empty());
+    for (const TDayProbe::TSprayDay& d : e.spraysAfterRain) {
+        SCOPED_TRACE(testing::Message() << "day " << d.date);
+        EXPECT_GE(d.kept, d.sprayed * (d.rain >= TPesticideObject::kWashoffRain ? 1 - f : 1.0) * (1 - 1e-12));
+    }
+}
+
+// The ring tank of simulations 6 and 8 evaporates on the example's record,
+// which has no pan evaporation, and its balance closes every year; the run
+// says once where the evaporation came from.
+TEST_F(ExampleRunTest, RingTankEvaporatesWithoutPanDataAndItsYearlyBalanceCloses)
+{
+    for (int id : {6, 8}) {
+        SCOPED_TRACE(testing::Message() << "simulation " << id);
+        TDayProbe e;
+        ASSERT_NO_FATAL_FAILURE(Run(e, id));
+        ASSERT_TRUE(e.UseRingTank && e.UseIrrigation);
+        ASSERT_GE(e.tank.size(), 30u);
+        for (const auto& [year, t] : e.tank) {
+            SCOPED_TRACE(testing::Message() << year);
+            EXPECT_GT(t.evaporation, 0);
+            EXPECT_NEAR(t.end - t.start, t.inflow - t.losses, 1e-9 * (t.inflow + t.losses + 1));
+        }
+        EXPECT_GT(e.OutflowEvaporationML_yr, 0.5);
+        const std::vector<std::string>& warnings = e.GetWarningList();
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [](const std::string& w) { return w.find("no pan evaporation") != std::string::npos; }),
+                  1);
+    }
+}
+
+// The cover-model pasture (simulation 7) shows its dry matter in kg/ha as the
+// model computes it.
+TEST_F(ExampleRunTest, CoverModelDryMatterIsShownInKilogramsPerHectare)
+{
+    TDayProbe e;
+    ASSERT_NO_FATAL_FAILURE(Run(e, 7));
+    ASSERT_EQ(e.GetVegetation(0)->Kind(), TVegetationModel::Cover);
+    EXPECT_GT(e.maxDryMatter, 1000);
+    EXPECT_LT(e.maxDryMatter, 10000);
+}
+
+// Lucerne (simulation 8) is never planted: its in-crop figures are yearly,
+// as the whole-run figures are.
+TEST_F(ExampleRunTest, InCropFiguresOfANeverPlantedCropAreYearly)
+{
+    TDayProbe e;
+    ASSERT_NO_FATAL_FAILURE(Run(e, 8));
+    ASSERT_EQ(e.SummaryCropSeasons(), 0);
+    const double years = e.SummaryYears();
+    ASSERT_GT(e.CropSoilErosionSum, 0);
+    EXPECT_DOUBLE_EQ(e.CropSoilErosion, e.CropSoilErosionSum / years);
+    EXPECT_DOUBLE_EQ(e.CropRainfall, e.CropRainfallSum / years);
+    EXPECT_LE(e.CropRainfall, e.AnnualRainfall);
 }

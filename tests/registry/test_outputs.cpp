@@ -92,12 +92,14 @@ TEST_F(OutputsFixture, SummaryListsAndSensitivitySequence)
                   reg->GetSoluteOutputs()->size(),
               98);
     const auto seq = reg->GetSensitivityOutputs();
-    ASSERT_EQ(seq.size(), 86u);
+    // The soil water's solute concentration has no run summary and is not offered.
+    ASSERT_EQ(seq.size(), 85u);
     EXPECT_EQ(seq[0]->GetKey(), "Rainfall");
     EXPECT_EQ(seq[40]->GetKey(), "SedimentEMCAfterDelivery");
     EXPECT_EQ(seq[41]->GetKey(), "CropsPlanted");
     EXPECT_EQ(seq[49]->GetKey(), "PestApplic");
-    EXPECT_EQ(seq[85]->GetKey(), "Solute_Conc_Leach_mg_per_L");
+    EXPECT_EQ(seq[82]->GetKey(), "Solute_Load_Soil_kg_per_ha");
+    EXPECT_EQ(seq[84]->GetKey(), "Solute_Conc_Leach_mg_per_L");
     for (const TOutputParameterToolbox* o : seq)
         EXPECT_FALSE(reg->GetIrrigationOutputs()->contains(const_cast<TOutputParameterToolbox*>(o)));
     const auto custom = reg->GetCustomAnalysisOutputs();

@@ -377,20 +377,27 @@ TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
         return trial;
     };
     ASSERT_TRUE(engine.RunTrial(bound({})));
-    const TRunTotals base = engine.GetTotals();
-    EXPECT_EQ(base.days, 30 * 365 + 7); // 1985 to 2014, seven leap days
-    EXPECT_GT(base.Total(TRunTotals::kRain), 0);
+    EXPECT_EQ(engine.number_of_days_in_simulation, 30 * 365 + 7); // 1985 to 2014, seven leap days
+    const double baseRain = engine.AnnualRainfall, baseRunoff = engine.AnnualRunoff;
+    EXPECT_GT(baseRain, 0);
 
     ASSERT_TRUE(engine.RunTrial(bound({{soil->GetRunoffCurveNumberNode(), 90.0, -1}})));
-    EXPECT_GT(engine.GetTotals().Total(TRunTotals::kRunoff), base.Total(TRunTotals::kRunoff));
-    EXPECT_EQ(engine.GetTotals().Total(TRunTotals::kRain), base.Total(TRunTotals::kRain));
+    EXPECT_GT(engine.AnnualRunoff, baseRunoff);
+    EXPECT_EQ(engine.AnnualRainfall, baseRain);
 
-    // The next run without values is the base run again.
+    // The next run without values is the base run again; its responses are
+    // the run's summaries, the crop's yield among them.
     ASSERT_TRUE(engine.RunTrial(bound({})));
-    EXPECT_EQ(engine.GetTotals().Total(TRunTotals::kRunoff), base.Total(TRunTotals::kRunoff));
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(base, QStringLiteral("Runoff")),
-              base.Annual(TRunTotals::kRunoff));
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(base, QStringLiteral("AvgYieldPerYear")), std::nullopt);
+    EXPECT_EQ(engine.AnnualRunoff, baseRunoff);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("Runoff")), baseRunoff);
+    const std::optional<double> yield =
+        TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("AvgYieldPerYear"));
+    ASSERT_TRUE(yield.has_value());
+    EXPECT_GT(*yield, 0);
+    EXPECT_EQ(*yield, engine.GetVegetation(0)->AvgYieldPerYear);
+    // Nothing answers for a pesticide the simulation does not have, or an unknown key.
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("AvgPestLoadTot")), std::nullopt);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("NoSuchOutput")), std::nullopt);
 
     // A simulation that is not ready binds nothing and its trial fails.
     TSimulationObject unready(&project, nullptr);
