@@ -23,6 +23,11 @@ public:
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one model-options template.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
+
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
     QY_TEMPLATE_NODE(TBooleanMenuTreeObject, ResetResidueMass)
     QY_TEMPLATE_NODE(TDayMonthTreeObject, ResetDateForResidue)

@@ -191,6 +191,8 @@ template <class K, class F> void CopyValue(const K* node, F& field, const TOverr
         field = D::GetOptionIndex(node, o);
     else if constexpr (std::is_same_v<K, TBooleanMenuTreeObject> && std::is_same_v<F, bool>)
         field = D::GetBooleanValue(node, o);
+    else if constexpr (std::is_same_v<K, TBooleanMenuTreeObject> && std::is_same_v<F, int>)
+        field = D::GetBooleanValue(node, o) ? 1 : 0;
     else if constexpr (std::is_same_v<K, TDayMonthTreeObject> && std::is_same_v<F, TDayMonth>)
         field = {D::GetDayValue(node, o), D::GetMonthValue(node, o)};
     else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, TDatedAmounts>)

@@ -8,6 +8,7 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "engine/SimulationInputs.h"
 #include "templates/IrrigationDataTemplate.h"
+#include "templates/ModelSetupDataTemplate.h"
 #include "templates/PhosphorusDataTemplate.h"
 
 #include <gtest/gtest.h>
@@ -169,11 +170,14 @@ template <class T> std::function<TCustomDataTemplate*(TTestProject&)> Maker(cons
     };
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Templates, TemplateRowsTest,
-    ::testing::Values(TKind{"Irrigation", Maker<TIrrigationDataTemplate>("IrrigationTemplates"), -1, nullptr},
-                      TKind{"Phosphorus", Maker<TPhosphorusDataTemplate>("PhosphorusTemplates"), -1,
-                            nullptr}),
+    ::testing::Values(
+        TKind{"Irrigation", Maker<TIrrigationDataTemplate>("IrrigationTemplates"), -1, nullptr},
+        TKind{"Phosphorus", Maker<TPhosphorusDataTemplate>("PhosphorusTemplates"), -1, nullptr},
+        TKind{"ModelSetup", Maker<TModelSetupDataTemplate>("ModelOptionsTemplates"), -1, nullptr}),
     [](const ::testing::TestParamInfo<TKind>& info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace
