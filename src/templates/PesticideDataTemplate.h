@@ -33,6 +33,11 @@ public:
     // when the record has no such option (nothing copied), and, with the
     // values before the failure copied, when a value cannot be read.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
+
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
     QY_TEMPLATE_NODE(TOptionsMenuTreeObject, PestApplicationTiming)
     QY_TEMPLATE_NODE(TDateArrayTreeObject, PesticideDatesAndRates)

@@ -9,6 +9,7 @@
 #include "engine/SimulationInputs.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/ModelSetupDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
 #include "templates/PhosphorusDataTemplate.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TKind{"Irrigation", Maker<TIrrigationDataTemplate>("IrrigationTemplates"), -1, nullptr},
         TKind{"Phosphorus", Maker<TPhosphorusDataTemplate>("PhosphorusTemplates"), -1, nullptr},
-        TKind{"ModelSetup", Maker<TModelSetupDataTemplate>("ModelOptionsTemplates"), -1, nullptr}),
+        TKind{"ModelSetup", Maker<TModelSetupDataTemplate>("ModelOptionsTemplates"), -1, nullptr},
+        TKind{"Pesticide", Maker<TPesticideDataTemplate>("PesticideTemplates"), 0,
+              [](TSimulationInputs& in) { in.SetPesticideCount(1); }}),
     [](const ::testing::TestParamInfo<TKind>& info) { return std::string(info.param.name); });
 // clang-format on
 
