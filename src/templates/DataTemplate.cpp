@@ -394,6 +394,11 @@ QString TCustomDataTemplate::GetStatusText(bool withDoubleClickLine) const
                           QStringLiteral("DOUBLE-CLICK to view this data template"));
 }
 
+std::vector<TTemplateInput> TCustomDataTemplate::ListInputs(TSimulationInputs&, int) const
+{
+    return {};
+}
+
 bool TCustomDataTemplate::ConnectToModel(TSimulationInputs&, int, const TOverrideList*)
 {
     return true;

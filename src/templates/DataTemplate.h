@@ -16,7 +16,21 @@
 #include "core/Formats.h"
 
 #include <QStringList>
+#include <variant>
 #include <vector>
+
+// A parameter node of a template: the member m_<Name> that keeps it and its
+// accessor Get<Name>Node(). The template's row table says how it is made,
+// shown, checked and bound.
+#define QY_TEMPLATE_NODE(Kind, Name)                                                                         \
+public:                                                                                                      \
+    Kind* Get##Name##Node() const                                                                            \
+    {                                                                                                        \
+        return m_##Name.get();                                                                               \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    SmartPointer<Kind> m_##Name;
 
 namespace qy {
 
@@ -35,6 +49,21 @@ template <class T> class TOptVectorTreeObject;
 
 // The children of a template pointer, among them its override parameters.
 using TOverrideList = std::vector<TCustomTreeObject*>;
+
+struct TDayMonth;
+struct TDatedAmounts;
+
+// One input of a template as its row table declares it: the node, whether
+// binding copies it in the template's present state, and where it lands in
+// the record last given to ListInputs (none: the row copies nothing).
+struct TTemplateInput
+{
+    TCustomFormatTreeObject* Node = nullptr;
+    bool Bound = false;
+    std::variant<std::monostate, const double*, const int*, const bool*, const TDayMonth*,
+                 const TDatedAmounts*, const std::vector<double>*>
+        Field;
+};
 
 enum class TTemplateFileState
 {
@@ -89,6 +118,10 @@ public:
     // Copies the template's values into the simulation's input record (in the
     // main thread); the base copies nothing.
     virtual bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides);
+    // The inputs of the template's row table, their fields in `inputs` (for
+    // option `index` where the template fills one of a list); empty for kinds
+    // without a table.
+    virtual std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const;
 
     // ---- Project, folder, file --------------------------------------------------------------
     ITemplateProject* GetProject() const { return m_project; }

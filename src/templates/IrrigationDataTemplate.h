@@ -7,9 +7,9 @@
 // captured runoff, rain and additional inflows; losing water to seepage,
 // evaporation, delivery and overtopping; optionally reset once a year).
 //
-// The parameter nodes are made once, in the order of the template file.
-// Nodes that the chosen options make irrelevant are hidden, keep their
-// values and are still copied into the engine.
+// The parameter nodes are made once, in the order of the template file, from
+// the template's row table. Nodes that the chosen options make irrelevant are
+// hidden, keep their values and are still copied into the engine.
 
 #include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
@@ -31,49 +31,43 @@ public:
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one irrigation template.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
-#define QY_IRRIGATION_NODE(Kind, Name)                                                                       \
-public:                                                                                                      \
-    Kind* Get##Name##Node() const                                                                            \
-    {                                                                                                        \
-        return m_##Name.get();                                                                               \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    SmartPointer<Kind> m_##Name;
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
-    QY_IRRIGATION_NODE(TOptionsMenuTreeObject, IrrigationFormat)
-    QY_IRRIGATION_NODE(TDateArrayTreeObject, IrrigationDates)
-    QY_IRRIGATION_NODE(TDayMonthTreeObject, StartIrrigationWindow)
-    QY_IRRIGATION_NODE(TDayMonthTreeObject, EndIrrigationWindow)
-    QY_IRRIGATION_NODE(TReal, SWDToIrrigate)
-    QY_IRRIGATION_NODE(TOptionsMenuTreeObject, TargetAmountOptions)
-    QY_IRRIGATION_NODE(TReal, IrrigationAmount)
-    QY_IRRIGATION_NODE(TInt, IrrigationBufferPeriod)
-    QY_IRRIGATION_NODE(TOptionsMenuTreeObject, IrrigationRunoffOptions)
-    QY_IRRIGATION_NODE(TDateArrayTreeObject, IrrigationRunoffSequence)
-    QY_IRRIGATION_NODE(TReal, IrrigationRunoffProportion1)
-    QY_IRRIGATION_NODE(TReal, IrrigationRunoffProportion2)
-    QY_IRRIGATION_NODE(TOptionsMenuTreeObject, tbIrrigationCoverEffects)
-    QY_IRRIGATION_NODE(TOptionsMenuTreeObject, IrrigationEvaporationOptions)
-    QY_IRRIGATION_NODE(TReal, IrrigationEvaporationProportion)
-    QY_IRRIGATION_NODE(TBooleanMenuTreeObject, Ponding)
-    QY_IRRIGATION_NODE(TBooleanMenuTreeObject, UseRingTank)
-    QY_IRRIGATION_NODE(TReal, RingTankDepth)
-    QY_IRRIGATION_NODE(TReal, RingTankArea)
-    QY_IRRIGATION_NODE(TReal, CatchmentArea)
-    QY_IRRIGATION_NODE(TReal, IrrigatedArea)
-    QY_IRRIGATION_NODE(TOptionsMenuTreeObject, AdditionalInflowFormat)
-    QY_IRRIGATION_NODE(TReal, AdditionalInflow)
-    QY_IRRIGATION_NODE(TDateArrayTreeObject, AdditionalInflowDateSequences)
-    QY_IRRIGATION_NODE(TReal, RunoffCaptureRate)
-    QY_IRRIGATION_NODE(TReal, RingTankSeepage)
-    QY_IRRIGATION_NODE(TReal, RingTankEvapCoeficient)
-    QY_IRRIGATION_NODE(TReal, IrrigationDeliveryEfficiency)
-    QY_IRRIGATION_NODE(TBooleanMenuTreeObject, ResetRingTank)
-    QY_IRRIGATION_NODE(TDayMonthTreeObject, RingTankResetDate)
-    QY_IRRIGATION_NODE(TReal, CapactityAtReset)
-#undef QY_IRRIGATION_NODE
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, IrrigationFormat)
+    QY_TEMPLATE_NODE(TDateArrayTreeObject, IrrigationDates)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, StartIrrigationWindow)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, EndIrrigationWindow)
+    QY_TEMPLATE_NODE(TReal, SWDToIrrigate)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, TargetAmountOptions)
+    QY_TEMPLATE_NODE(TReal, IrrigationAmount)
+    QY_TEMPLATE_NODE(TInt, IrrigationBufferPeriod)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, IrrigationRunoffOptions)
+    QY_TEMPLATE_NODE(TDateArrayTreeObject, IrrigationRunoffSequence)
+    QY_TEMPLATE_NODE(TReal, IrrigationRunoffProportion1)
+    QY_TEMPLATE_NODE(TReal, IrrigationRunoffProportion2)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, tbIrrigationCoverEffects)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, IrrigationEvaporationOptions)
+    QY_TEMPLATE_NODE(TReal, IrrigationEvaporationProportion)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Ponding)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, UseRingTank)
+    QY_TEMPLATE_NODE(TReal, RingTankDepth)
+    QY_TEMPLATE_NODE(TReal, RingTankArea)
+    QY_TEMPLATE_NODE(TReal, CatchmentArea)
+    QY_TEMPLATE_NODE(TReal, IrrigatedArea)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, AdditionalInflowFormat)
+    QY_TEMPLATE_NODE(TReal, AdditionalInflow)
+    QY_TEMPLATE_NODE(TDateArrayTreeObject, AdditionalInflowDateSequences)
+    QY_TEMPLATE_NODE(TReal, RunoffCaptureRate)
+    QY_TEMPLATE_NODE(TReal, RingTankSeepage)
+    QY_TEMPLATE_NODE(TReal, RingTankEvapCoeficient)
+    QY_TEMPLATE_NODE(TReal, IrrigationDeliveryEfficiency)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, ResetRingTank)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, RingTankResetDate)
+    QY_TEMPLATE_NODE(TReal, CapactityAtReset)
 };
 
 } // namespace qy

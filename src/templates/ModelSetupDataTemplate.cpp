@@ -1,23 +1,51 @@
 #include "templates/ModelSetupDataTemplate.h"
 
-#include "core/DayMonthTreeObject.h"
-#include "core/OptionsMenuTreeObject.h"
-#include "core/ValueTreeObjects.h"
 #include "engine/SimulationInputs.h"
-#include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 
 namespace qy {
 
 namespace {
 constexpr int kNo = 0;
 constexpr int kYes = 1;
-
-void Show(TCustomFormatTreeObject* node, bool visible)
-{
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
 } // namespace
+
+struct TModelSetupDataTemplate::TRows
+{
+    using T = TModelSetupDataTemplate;
+    using G = TModelOptionsToolboxes;
+    using R = TEngineInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+
+    static bool Residue(const T& t) { return t.m_ResetResidueMass->GetSelectedIndex() == kYes; }
+    static bool SoilWater(const T& t) { return t.m_ResetSoilWater->GetSelectedIndex() == kYes; }
+    static bool Planting(const T& t) { return t.m_UpdateSWAfterPlanting->GetSelectedIndex() == kYes; }
+
+    static constexpr auto kSwitch = rows::kChoice;
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_ResetResidueMass, &G::ResetResidueMass, {}, &R::ResetResidueMass, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_ResetDateForResidue, &G::ResetDateForResidue, &T::m_ResetResidueMass, &R::ResetDateForResidue, Residue, Residue},
+        {&T::m_CropResResetValue, &G::CropResResetValue, &T::m_ResetResidueMass, &R::CropResResetValue, Residue, Residue},
+        {&T::m_ResetSoilWater, &G::ResetSoilWater, {}, &R::ResetSoilWater, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_ResetDateForSoilWater, &G::ResetDateForSoilWater, &T::m_ResetSoilWater, &R::ResetDateForSoilWater, SoilWater, SoilWater},
+        {&T::m_PercentPAWCAtDate, &G::PercentPAWCAtDate, &T::m_ResetSoilWater, &R::PercentPAWCAtDate, SoilWater, SoilWater},
+        {&T::m_UpdateSWAfterPlanting, &G::UpdateSWAfterPlanting, {}, &R::UpdateSWAfterPlanting, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_PercentPAWCAtPlanting, &G::PercentPAWCAtPlanting, &T::m_UpdateSWAfterPlanting, &R::PercentPAWCAtPlanting, Planting, Planting},
+        {&T::m_CalculateLateralFlow, &G::CalculateLateralFlow, {}, &R::CalculateLateralFlow, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_IgnoreCropDeath, &G::IgnoreCropDeath, {}, &R::IgnoreCropDeath, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_DryMatter, &G::Use_VELDRAN_DryMatter, {}, &R::Use_VELDRAN_DryMatter, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_GCovEqn, &G::Use_VELDRAN_GCovEqn, {}, &R::Use_VELDRAN_GCovEqn, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_PotSE, &G::Use_VELDRAN_PotSE, {}, &R::Use_VELDRAN_PotSE, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_DLAI, &G::Use_VELDRAN_DLAI, {}, &R::Use_VELDRAN_DLAI, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_Residue, &G::Use_VELDRAN_Residue, {}, &R::Use_VELDRAN_Residue, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_USLE_LSFactor, &G::Use_VELDRAN_USLE_LSFactor, {}, &R::Use_VELDRAN_USLE_LSFactor, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_Use_VELDRAN_CN, &G::Use_VELDRAN_CN, {}, &R::Use_VELDRAN_CN, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_InitialPAWC, &G::InitialPAWC, {}, &R::InitialPAWC},
+    };
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+};
 
 TModelSetupDataTemplate::TModelSetupDataTemplate(ITemplateProject* project,
                                                  TCustomContainerTreeObject* parent)
@@ -28,37 +56,17 @@ TModelSetupDataTemplate::TModelSetupDataTemplate(ITemplateProject* project,
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A model-options template needs the parameter registry");
-    TModelOptionsToolboxes& d = reg->ModelOptions;
+    rows::Build(*this, reg->ModelOptions, TRows::Table());
     // A switch's first choice is both its selection and its default: it holds a value.
-    auto yesNo = [this](TCustomToolbox* descriptor, int initial) {
-        SmartPointer<TBooleanMenuTreeObject> node = CreateBooleanMenuTreeObject(this, descriptor);
-        node->SetImageIndex(2);
-        node->SetDefaultIndex(initial);
-        node->SetSelectedIndex(initial);
+    for (const TRows::TRow& row : TRows::Table()) {
+        if (!(row.Flags & TRows::kSwitch))
+            continue;
+        auto* node = static_cast<TBooleanMenuTreeObject*>(rows::NodeOf(*this, row.Node));
+        const bool yes = node == m_Use_VELDRAN_USLE_LSFactor.get() || node == m_Use_VELDRAN_CN.get();
+        node->SetDefaultIndex(yes ? kYes : kNo);
+        node->SetSelectedIndex(yes ? kYes : kNo);
         node->SetModified(false);
-        return node;
-    };
-    auto real = [](TCustomContainerTreeObject* parent, TCustomToolbox* descriptor) {
-        return CreateOptValueTreeObject<double>(parent, descriptor);
-    };
-    m_ResetResidueMass = yesNo(d.ResetResidueMass.get(), kNo);
-    m_ResetDateForResidue = CreateDayMonthTreeObject(m_ResetResidueMass.get(), d.ResetDateForResidue.get());
-    m_CropResResetValue = real(m_ResetResidueMass.get(), d.CropResResetValue.get());
-    m_ResetSoilWater = yesNo(d.ResetSoilWater.get(), kNo);
-    m_ResetDateForSoilWater = CreateDayMonthTreeObject(m_ResetSoilWater.get(), d.ResetDateForSoilWater.get());
-    m_PercentPAWCAtDate = real(m_ResetSoilWater.get(), d.PercentPAWCAtDate.get());
-    m_UpdateSWAfterPlanting = yesNo(d.UpdateSWAfterPlanting.get(), kNo);
-    m_PercentPAWCAtPlanting = real(m_UpdateSWAfterPlanting.get(), d.PercentPAWCAtPlanting.get());
-    m_CalculateLateralFlow = yesNo(d.CalculateLateralFlow.get(), kNo);
-    m_IgnoreCropDeath = yesNo(d.IgnoreCropDeath.get(), kNo);
-    m_Use_VELDRAN_DryMatter = yesNo(d.Use_VELDRAN_DryMatter.get(), kNo);
-    m_Use_VELDRAN_GCovEqn = yesNo(d.Use_VELDRAN_GCovEqn.get(), kNo);
-    m_Use_VELDRAN_PotSE = yesNo(d.Use_VELDRAN_PotSE.get(), kNo);
-    m_Use_VELDRAN_DLAI = yesNo(d.Use_VELDRAN_DLAI.get(), kNo);
-    m_Use_VELDRAN_Residue = yesNo(d.Use_VELDRAN_Residue.get(), kNo);
-    m_Use_VELDRAN_USLE_LSFactor = yesNo(d.Use_VELDRAN_USLE_LSFactor.get(), kYes);
-    m_Use_VELDRAN_CN = yesNo(d.Use_VELDRAN_CN.get(), kYes);
-    m_InitialPAWC = real(this, d.InitialPAWC.get());
+    }
     m_InitialPAWC->SetValue(0.5);
     const TNodeHandler visibility = [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); };
     m_ResetResidueMass->SetOnChange(visibility);
@@ -75,38 +83,13 @@ TModelSetupDataTemplate::~TModelSetupDataTemplate() = default;
 
 void TModelSetupDataTemplate::UpdateParameterVisibility()
 {
-    const bool residue = m_ResetResidueMass->GetSelectedIndex() == kYes;
-    const bool soilWater = m_ResetSoilWater->GetSelectedIndex() == kYes;
-    const bool planting = m_UpdateSWAfterPlanting->GetSelectedIndex() == kYes;
-    Show(m_ResetDateForResidue.get(), residue);
-    Show(m_CropResResetValue.get(), residue);
-    Show(m_ResetDateForSoilWater.get(), soilWater);
-    Show(m_PercentPAWCAtDate.get(), soilWater);
-    Show(m_PercentPAWCAtPlanting.get(), planting);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 void TModelSetupDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    CheckParameter(m_ResetResidueMass.get());
-    if (m_ResetResidueMass->GetSelectedIndex() == kYes) {
-        CheckParameter(m_ResetDateForResidue.get());
-        CheckParameter(m_CropResResetValue.get());
-    }
-    CheckParameter(m_ResetSoilWater.get());
-    if (m_ResetSoilWater->GetSelectedIndex() == kYes) {
-        CheckParameter(m_ResetDateForSoilWater.get());
-        CheckParameter(m_PercentPAWCAtDate.get());
-    }
-    CheckParameter(m_UpdateSWAfterPlanting.get());
-    if (m_UpdateSWAfterPlanting->GetSelectedIndex() == kYes)
-        CheckParameter(m_PercentPAWCAtPlanting.get());
-    for (TCustomFormatTreeObject* node : std::initializer_list<TCustomFormatTreeObject*>{
-             m_CalculateLateralFlow.get(), m_IgnoreCropDeath.get(), m_Use_VELDRAN_DryMatter.get(),
-             m_Use_VELDRAN_GCovEqn.get(), m_Use_VELDRAN_PotSE.get(), m_Use_VELDRAN_DLAI.get(),
-             m_Use_VELDRAN_Residue.get(), m_Use_VELDRAN_USLE_LSFactor.get(), m_Use_VELDRAN_CN.get(),
-             m_InitialPAWC.get()})
-        CheckParameter(node);
+    rows::CheckRows(*this, TRows::Table());
 }
 
 bool TModelSetupDataTemplate::LoadXMLTemplate(const QString& path)
@@ -119,31 +102,16 @@ bool TModelSetupDataTemplate::LoadXMLTemplate(const QString& path)
 bool TModelSetupDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     try {
-        TEngineInputs& e = inputs;
-        e.ResetResidueMass = GetBooleanValue(m_ResetResidueMass.get(), o);
-        e.ResetDateForResidue = {GetDayValue(m_ResetDateForResidue.get(), o),
-                                 GetMonthValue(m_ResetDateForResidue.get(), o)};
-        e.CropResResetValue = GetDoubleValue(m_CropResResetValue.get(), o);
-        e.ResetSoilWater = GetBooleanValue(m_ResetSoilWater.get(), o);
-        e.ResetDateForSoilWater = {GetDayValue(m_ResetDateForSoilWater.get(), o),
-                                   GetMonthValue(m_ResetDateForSoilWater.get(), o)};
-        e.PercentPAWCAtDate = GetDoubleValue(m_PercentPAWCAtDate.get(), o);
-        e.UpdateSWAfterPlanting = GetBooleanValue(m_UpdateSWAfterPlanting.get(), o);
-        e.PercentPAWCAtPlanting = GetDoubleValue(m_PercentPAWCAtPlanting.get(), o);
-        e.CalculateLateralFlow = GetBooleanValue(m_CalculateLateralFlow.get(), o);
-        e.IgnoreCropDeath = GetBooleanValue(m_IgnoreCropDeath.get(), o);
-        e.Use_VELDRAN_DryMatter = GetBooleanValue(m_Use_VELDRAN_DryMatter.get(), o);
-        e.Use_VELDRAN_GCovEqn = GetBooleanValue(m_Use_VELDRAN_GCovEqn.get(), o);
-        e.Use_VELDRAN_PotSE = GetBooleanValue(m_Use_VELDRAN_PotSE.get(), o);
-        e.Use_VELDRAN_DLAI = GetBooleanValue(m_Use_VELDRAN_DLAI.get(), o);
-        e.Use_VELDRAN_Residue = GetBooleanValue(m_Use_VELDRAN_Residue.get(), o);
-        e.Use_VELDRAN_USLE_LSFactor = GetBooleanValue(m_Use_VELDRAN_USLE_LSFactor.get(), o);
-        e.Use_VELDRAN_CN = GetBooleanValue(m_Use_VELDRAN_CN.get(), o) ? 1 : 0;
-        e.InitialPAWC = GetDoubleValue(m_InitialPAWC.get(), o);
+        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TModelSetupDataTemplate::ListInputs(TSimulationInputs& inputs, int) const
+{
+    return rows::ListRows(*this, static_cast<const TEngineInputs&>(inputs), TRows::Table());
 }
 
 } // namespace qy

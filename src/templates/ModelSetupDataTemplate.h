@@ -23,36 +23,30 @@ public:
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one model-options template.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
-#define QY_OPTIONS_NODE(Kind, Name)                                                                          \
-public:                                                                                                      \
-    Kind* Get##Name##Node() const                                                                            \
-    {                                                                                                        \
-        return m_##Name.get();                                                                               \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    SmartPointer<Kind> m_##Name;
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, ResetResidueMass)
-    QY_OPTIONS_NODE(TDayMonthTreeObject, ResetDateForResidue)
-    QY_OPTIONS_NODE(TReal, CropResResetValue)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, ResetSoilWater)
-    QY_OPTIONS_NODE(TDayMonthTreeObject, ResetDateForSoilWater)
-    QY_OPTIONS_NODE(TReal, PercentPAWCAtDate)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, UpdateSWAfterPlanting)
-    QY_OPTIONS_NODE(TReal, PercentPAWCAtPlanting)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, CalculateLateralFlow)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, IgnoreCropDeath)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_DryMatter)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_GCovEqn)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_PotSE)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_DLAI)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_Residue)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_USLE_LSFactor)
-    QY_OPTIONS_NODE(TBooleanMenuTreeObject, Use_VELDRAN_CN)
-    QY_OPTIONS_NODE(TReal, InitialPAWC)
-#undef QY_OPTIONS_NODE
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, ResetResidueMass)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, ResetDateForResidue)
+    QY_TEMPLATE_NODE(TReal, CropResResetValue)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, ResetSoilWater)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, ResetDateForSoilWater)
+    QY_TEMPLATE_NODE(TReal, PercentPAWCAtDate)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, UpdateSWAfterPlanting)
+    QY_TEMPLATE_NODE(TReal, PercentPAWCAtPlanting)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, CalculateLateralFlow)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, IgnoreCropDeath)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_DryMatter)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_GCovEqn)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_PotSE)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_DLAI)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_Residue)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_USLE_LSFactor)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, Use_VELDRAN_CN)
+    QY_TEMPLATE_NODE(TReal, InitialPAWC)
 };
 
 } // namespace qy

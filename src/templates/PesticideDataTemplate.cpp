@@ -1,11 +1,7 @@
 #include "templates/PesticideDataTemplate.h"
 
-#include "core/DateArrayTreeObject.h"
-#include "core/DayMonthTreeObject.h"
-#include "core/OptionsMenuTreeObject.h"
-#include "core/ValueTreeObjects.h"
 #include "engine/SimulationInputs.h"
-#include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 
 #include <stdexcept>
 
@@ -14,7 +10,6 @@ namespace qy {
 namespace {
 
 using TTiming = TPesticideInputs::TTiming;
-using TNodes = std::initializer_list<TCustomFormatTreeObject*>;
 
 bool IsDegreeDayTiming(int t)
 {
@@ -25,13 +20,70 @@ bool IsDayTiming(int t)
     return t >= TTiming::DASCrop1 && t <= TTiming::DaysSinceFallow;
 }
 
-void Show(TCustomFormatTreeObject* node, bool visible)
-{
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
-
 } // namespace
+
+struct TPesticideDataTemplate::TRows
+{
+    using T = TPesticideDataTemplate;
+    using G = TPesticideToolboxes;
+    using R = TPesticideInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+
+    static int Timing(const T& t) { return t.m_PestApplicationTiming->GetSelectedIndex(); }
+    static int Position(const T& t) { return t.m_PestApplicationPosition->GetSelectedIndex(); }
+    static bool ByDates(const T& t) { return Timing(t) == TTiming::DatesAndRates; }
+    static bool NotByDates(const T& t) { return !ByDates(t); }
+    static bool FixedDate(const T& t) { return Timing(t) == TTiming::FixedDate; }
+    static bool DegreeDays(const T& t) { return IsDegreeDayTiming(Timing(t)); }
+    static bool Days(const T& t) { return IsDayTiming(Timing(t)); }
+    static bool Triggered(const T& t) { return DegreeDays(t) || Days(t); }
+    // The subsequent rate is shown but has no use with a fixed date.
+    static bool Rated(const T& t) { return FixedDate(t) || Triggered(t); }
+    static bool OnCanopy(const T& t) { return Position(t) == TPesticideInputs::AboveCanopy; }
+    static bool OnStubble(const T& t) { return Position(t) != TPesticideInputs::DirectToSoil; }
+
+    // The canopy and stubble half-lives are examined even where the position hides them.
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_PestApplicationTiming, &G::PestApplicationTiming, {}, &R::PestApplicationTiming, rows::Always<T>, nullptr, nullptr, rows::kChoice | rows::kExpanded},
+        {&T::m_PesticideDatesAndRates, &G::PesticideDatesAndRates, &T::m_PestApplicationTiming, &R::PesticideDatesAndRates, ByDates, ByDates},
+        {&T::m_TriggerGGDFirst, &G::TriggerGGDFirst, &T::m_PestApplicationTiming, &R::TriggerGGDFirst, DegreeDays, DegreeDays},
+        {&T::m_TriggerGGDSubsequent, &G::TriggerGGDSubsequent, &T::m_PestApplicationTiming, &R::TriggerGGDSubsequent, DegreeDays, DegreeDays},
+        {&T::m_TriggerDaysFirst, &G::TriggerDaysFirst, &T::m_PestApplicationTiming, &R::TriggerDaysFirst, Days, Days},
+        {&T::m_TriggerDaysSubsequent, &G::TriggerDaysSubsequent, &T::m_PestApplicationTiming, &R::TriggerDaysSubsequent, Days, Days},
+        {&T::m_ApplicationDate, &G::ApplicationDate, &T::m_PestApplicationTiming, &R::ApplicationDate, FixedDate, FixedDate},
+        {&T::m_ProductRate, &G::ProductRate, &T::m_PestApplicationTiming, &R::ProductRate, NotByDates, Rated},
+        {&T::m_SubsequentProductRate, &G::SubsequentProductRate, &T::m_PestApplicationTiming, &R::SubsequentProductRate, NotByDates, Triggered},
+        {&T::m_PestApplicationPosition, &G::PestApplicationPosition, {}, &R::PestApplicationPosition, nullptr, nullptr, nullptr, rows::kChoice | rows::kExpanded},
+        {&T::m_HalfLifeVeg, &G::HalfLifeVeg, {}, &R::HalfLifeVeg, OnCanopy},
+        {&T::m_RefTempHalfLifeVeg, &G::RefTempHalfLifeVeg, {}, &R::RefTempHalfLifeVeg, OnCanopy},
+        {&T::m_HalfLifeStubble, &G::HalfLifeStubble, {}, &R::HalfLifeStubble, OnStubble},
+        {&T::m_RefTempHalfLifeStubble, &G::RefTempHalfLifeStubble, {}, &R::RefTempHalfLifeStubble, OnStubble},
+        {&T::m_HalfLife, &G::HalfLife, {}, &R::HalfLife},
+        {&T::m_RefTempHalfLifeSoil, &G::RefTempHalfLifeSoil, {}, &R::RefTempHalfLifeSoil},
+        {&T::m_DegradationActivationEnergy, &G::DegradationActivationEnergy, {}, &R::DegradationActivationEnergy},
+        {&T::m_BandSpraying, &G::BandSpraying, {}, &R::BandSpraying},
+        {&T::m_ConcActiveIngred, &G::ConcActiveIngred, {}, &R::ConcActiveIngred},
+        {&T::m_PestEfficiency, &G::PestEfficiency, {}, &R::PestEfficiency},
+        {&T::m_MixLayerThickness, &G::MixLayerThickness, {}, &R::MixLayerThickness},
+        {&T::m_SorptionCoefficient, &G::SorptionCoefficient, {}, &R::SorptionCoefficient},
+        {&T::m_ExtractCoefficient, &G::ExtractCoefficient, {}, &R::ExtractCoefficient},
+        {&T::m_CoverWashoffFraction, &G::CoverWashoffFraction, {}, &R::CoverWashoffFraction},
+        {&T::m_CritPestConc, &G::CritPestConc, {}, &R::CritPestConc},
+    };
+    // The rates come before what times them; the substance's inputs follow in the order of its label.
+    static constexpr rows::TNodeRef<T> kCheckOrder[] = {
+        &T::m_PestApplicationTiming, &T::m_PesticideDatesAndRates, &T::m_ProductRate, &T::m_ApplicationDate,
+        &T::m_SubsequentProductRate, &T::m_TriggerGGDFirst, &T::m_TriggerGGDSubsequent, &T::m_TriggerDaysFirst,
+        &T::m_TriggerDaysSubsequent, &T::m_ConcActiveIngred, &T::m_PestEfficiency, &T::m_HalfLife,
+        &T::m_HalfLifeVeg, &T::m_HalfLifeStubble, &T::m_RefTempHalfLifeVeg, &T::m_RefTempHalfLifeStubble,
+        &T::m_RefTempHalfLifeSoil, &T::m_DegradationActivationEnergy, &T::m_MixLayerThickness,
+        &T::m_SorptionCoefficient, &T::m_ExtractCoefficient, &T::m_CoverWashoffFraction, &T::m_BandSpraying,
+        &T::m_PestApplicationPosition, &T::m_CritPestConc};
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+    static std::span<const rows::TNodeRef<T>> CheckOrder() { return kCheckOrder; }
+};
 
 TPesticideDataTemplate::TPesticideDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
@@ -41,40 +93,7 @@ TPesticideDataTemplate::TPesticideDataTemplate(ITemplateProject* project, TCusto
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A pesticide template needs the parameter registry");
-    TPesticideToolboxes& d = reg->Pesticide;
-    auto real = [this](TCustomToolbox* descriptor) { return CreateOptValueTreeObject<double>(this, descriptor); };
-
-    m_PestApplicationTiming = CreateOptionsMenuTreeObject(this, d.PestApplicationTiming.get());
-    m_PestApplicationTiming->SetExpanded(true);
-    m_PestApplicationTiming->SetImageIndex(2);
-    TOptionsMenuTreeObject* timing = m_PestApplicationTiming.get();
-    m_PesticideDatesAndRates = CreateDateArrayTreeObject(timing, d.PesticideDatesAndRates.get());
-    m_TriggerGGDFirst = CreateOptValueTreeObject<int>(timing, d.TriggerGGDFirst.get());
-    m_TriggerGGDSubsequent = CreateOptValueTreeObject<int>(timing, d.TriggerGGDSubsequent.get());
-    m_TriggerDaysFirst = CreateOptValueTreeObject<int>(timing, d.TriggerDaysFirst.get());
-    m_TriggerDaysSubsequent = CreateOptValueTreeObject<int>(timing, d.TriggerDaysSubsequent.get());
-    m_ApplicationDate = CreateDayMonthTreeObject(timing, d.ApplicationDate.get());
-    m_ProductRate = CreateOptValueTreeObject<double>(timing, d.ProductRate.get());
-    m_SubsequentProductRate = CreateOptValueTreeObject<double>(timing, d.SubsequentProductRate.get());
-    m_PestApplicationPosition = CreateOptionsMenuTreeObject(this, d.PestApplicationPosition.get());
-    m_PestApplicationPosition->SetImageIndex(2);
-    m_PestApplicationPosition->SetExpanded(true);
-    m_HalfLifeVeg = real(d.HalfLifeVeg.get());
-    m_RefTempHalfLifeVeg = real(d.RefTempHalfLifeVeg.get());
-    m_HalfLifeStubble = real(d.HalfLifeStubble.get());
-    m_RefTempHalfLifeStubble = real(d.RefTempHalfLifeStubble.get());
-    m_HalfLife = real(d.HalfLife.get());
-    m_RefTempHalfLifeSoil = real(d.RefTempHalfLifeSoil.get());
-    m_DegradationActivationEnergy = real(d.DegradationActivationEnergy.get());
-    m_BandSpraying = real(d.BandSpraying.get());
-    m_ConcActiveIngred = real(d.ConcActiveIngred.get());
-    m_PestEfficiency = real(d.PestEfficiency.get());
-    m_MixLayerThickness = CreateOptValueTreeObject<int>(this, d.MixLayerThickness.get());
-    m_SorptionCoefficient = real(d.SorptionCoefficient.get());
-    m_ExtractCoefficient = real(d.ExtractCoefficient.get());
-    m_CoverWashoffFraction = real(d.CoverWashoffFraction.get());
-    m_CritPestConc = real(d.CritPestConc.get());
-
+    rows::Build(*this, reg->Pesticide, TRows::Table());
     m_PestApplicationTiming->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
     RegisterChangeHandlers();
     m_kindImageIndex = 12;
@@ -91,51 +110,13 @@ bool TPesticideDataTemplate::LoadXMLTemplate(const QString& path)
 
 void TPesticideDataTemplate::UpdateParameterVisibility()
 {
-    const int t = m_PestApplicationTiming->GetSelectedIndex();
-    const int p = m_PestApplicationPosition->GetSelectedIndex();
-    Show(m_PestApplicationTiming.get(), true);
-    Show(m_PesticideDatesAndRates.get(), t == TTiming::DatesAndRates);
-    for (TCustomFormatTreeObject* node : TNodes{m_TriggerGGDFirst.get(), m_TriggerGGDSubsequent.get()})
-        Show(node, IsDegreeDayTiming(t));
-    for (TCustomFormatTreeObject* node : TNodes{m_TriggerDaysFirst.get(), m_TriggerDaysSubsequent.get()})
-        Show(node, IsDayTiming(t));
-    Show(m_ApplicationDate.get(), t == TTiming::FixedDate);
-    Show(m_ProductRate.get(), t != TTiming::DatesAndRates);
-    Show(m_SubsequentProductRate.get(), t != TTiming::DatesAndRates);
-    for (TCustomFormatTreeObject* node : TNodes{m_HalfLifeVeg.get(), m_RefTempHalfLifeVeg.get()})
-        Show(node, p == TPesticideInputs::AboveCanopy);
-    for (TCustomFormatTreeObject* node : TNodes{m_HalfLifeStubble.get(), m_RefTempHalfLifeStubble.get()})
-        Show(node, p != TPesticideInputs::DirectToSoil);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 void TPesticideDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    CheckParameter(m_PestApplicationTiming.get());
-    const int t = m_PestApplicationTiming->GetSelectedIndex();
-    if (t == TTiming::DatesAndRates) {
-        CheckParameter(m_PesticideDatesAndRates.get());
-    } else if (t == TTiming::FixedDate) {
-        // The subsequent rate is shown but has no use with a fixed date.
-        CheckParameter(m_ProductRate.get());
-        CheckParameter(m_ApplicationDate.get());
-    } else if (IsDegreeDayTiming(t)) {
-        for (TCustomFormatTreeObject* node : TNodes{m_ProductRate.get(), m_SubsequentProductRate.get(),
-                                                    m_TriggerGGDFirst.get(), m_TriggerGGDSubsequent.get()})
-            CheckParameter(node);
-    } else if (IsDayTiming(t)) {
-        for (TCustomFormatTreeObject* node : TNodes{m_ProductRate.get(), m_SubsequentProductRate.get(),
-                                                    m_TriggerDaysFirst.get(), m_TriggerDaysSubsequent.get()})
-            CheckParameter(node);
-    }
-    // The canopy and stubble half-lives are examined even where the position hides them.
-    for (TCustomFormatTreeObject* node :
-         TNodes{m_ConcActiveIngred.get(), m_PestEfficiency.get(), m_HalfLife.get(), m_HalfLifeVeg.get(),
-                m_HalfLifeStubble.get(), m_RefTempHalfLifeVeg.get(), m_RefTempHalfLifeStubble.get(),
-                m_RefTempHalfLifeSoil.get(), m_DegradationActivationEnergy.get(), m_MixLayerThickness.get(),
-                m_SorptionCoefficient.get(), m_ExtractCoefficient.get(), m_CoverWashoffFraction.get(),
-                m_BandSpraying.get(), m_PestApplicationPosition.get(), m_CritPestConc.get()})
-        CheckParameter(node);
+    rows::CheckRows(*this, TRows::Table(), TRows::CheckOrder());
 }
 
 bool TPesticideDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
@@ -145,37 +126,17 @@ bool TPesticideDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index
         if (!p)
             return false; // no such option in the record: the binding fails
         p->PesticideName = GetName().toStdString();
-        p->PestApplicationTiming = GetOptionIndex(m_PestApplicationTiming.get(), o);
-        p->TriggerGGDFirst = GetOptIntValue(m_TriggerGGDFirst.get(), o);
-        p->TriggerGGDSubsequent = GetOptIntValue(m_TriggerGGDSubsequent.get(), o);
-        p->TriggerDaysFirst = GetOptIntValue(m_TriggerDaysFirst.get(), o);
-        p->TriggerDaysSubsequent = GetOptIntValue(m_TriggerDaysSubsequent.get(), o);
-        p->ApplicationDate.day = GetDayValue(m_ApplicationDate.get(), o);
-        p->ApplicationDate.month = GetMonthValue(m_ApplicationDate.get(), o);
-        p->PestApplicationPosition = GetOptionIndex(m_PestApplicationPosition.get(), o);
-        p->BandSpraying = GetDoubleValue(m_BandSpraying.get(), o);
-        p->ConcActiveIngred = GetDoubleValue(m_ConcActiveIngred.get(), o);
-        p->ProductRate = GetDoubleValue(m_ProductRate.get(), o);
-        p->SubsequentProductRate = GetDoubleValue(m_SubsequentProductRate.get(), o);
-        p->PestEfficiency = GetDoubleValue(m_PestEfficiency.get(), o);
-        p->HalfLife = GetDoubleValue(m_HalfLife.get(), o);
-        p->HalfLifeVeg = GetDoubleValue(m_HalfLifeVeg.get(), o);
-        p->HalfLifeStubble = GetDoubleValue(m_HalfLifeStubble.get(), o);
-        p->RefTempHalfLifeVeg = GetDoubleValue(m_RefTempHalfLifeVeg.get(), o);
-        p->RefTempHalfLifeStubble = GetDoubleValue(m_RefTempHalfLifeStubble.get(), o);
-        p->RefTempHalfLifeSoil = GetDoubleValue(m_RefTempHalfLifeSoil.get(), o);
-        p->DegradationActivationEnergy = GetDoubleValue(m_DegradationActivationEnergy.get(), o);
-        p->MixLayerThickness = GetOptIntValue(m_MixLayerThickness.get(), o);
-        p->SorptionCoefficient = GetDoubleValue(m_SorptionCoefficient.get(), o);
-        p->ExtractCoefficient = GetDoubleValue(m_ExtractCoefficient.get(), o);
-        p->CoverWashoffFraction = GetDoubleValue(m_CoverWashoffFraction.get(), o);
-        p->CritPestConc = GetDoubleValue(m_CritPestConc.get(), o);
-        CopyDatesAndValues(m_PesticideDatesAndRates.get(), p->PesticideDatesAndRates.dates,
-                           p->PesticideDatesAndRates.amounts);
+        rows::BindRows(*this, *p, o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TPesticideDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const
+{
+    const TPesticideInputs* p = inputs.GetPesticide(index);
+    return p ? rows::ListRows(*this, *p, TRows::Table()) : std::vector<TTemplateInput>{};
 }
 
 } // namespace qy

@@ -33,43 +33,37 @@ public:
     // when the record has no such option (nothing copied), and, with the
     // values before the failure copied, when a value cannot be read.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
-#define QY_PESTICIDE_NODE(Kind, Name)                                                                        \
-public:                                                                                                      \
-    Kind* Get##Name##Node() const                                                                            \
-    {                                                                                                        \
-        return m_##Name.get();                                                                               \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    SmartPointer<Kind> m_##Name;
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
-    QY_PESTICIDE_NODE(TOptionsMenuTreeObject, PestApplicationTiming)
-    QY_PESTICIDE_NODE(TDateArrayTreeObject, PesticideDatesAndRates)
-    QY_PESTICIDE_NODE(TInt, TriggerGGDFirst)
-    QY_PESTICIDE_NODE(TInt, TriggerGGDSubsequent)
-    QY_PESTICIDE_NODE(TInt, TriggerDaysFirst)
-    QY_PESTICIDE_NODE(TInt, TriggerDaysSubsequent)
-    QY_PESTICIDE_NODE(TDayMonthTreeObject, ApplicationDate)
-    QY_PESTICIDE_NODE(TReal, ProductRate)
-    QY_PESTICIDE_NODE(TReal, SubsequentProductRate)
-    QY_PESTICIDE_NODE(TOptionsMenuTreeObject, PestApplicationPosition)
-    QY_PESTICIDE_NODE(TReal, HalfLifeVeg)
-    QY_PESTICIDE_NODE(TReal, RefTempHalfLifeVeg)
-    QY_PESTICIDE_NODE(TReal, HalfLifeStubble)
-    QY_PESTICIDE_NODE(TReal, RefTempHalfLifeStubble)
-    QY_PESTICIDE_NODE(TReal, HalfLife)
-    QY_PESTICIDE_NODE(TReal, RefTempHalfLifeSoil)
-    QY_PESTICIDE_NODE(TReal, DegradationActivationEnergy)
-    QY_PESTICIDE_NODE(TReal, BandSpraying)
-    QY_PESTICIDE_NODE(TReal, ConcActiveIngred)
-    QY_PESTICIDE_NODE(TReal, PestEfficiency)
-    QY_PESTICIDE_NODE(TInt, MixLayerThickness)
-    QY_PESTICIDE_NODE(TReal, SorptionCoefficient)
-    QY_PESTICIDE_NODE(TReal, ExtractCoefficient)
-    QY_PESTICIDE_NODE(TReal, CoverWashoffFraction)
-    QY_PESTICIDE_NODE(TReal, CritPestConc)
-#undef QY_PESTICIDE_NODE
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, PestApplicationTiming)
+    QY_TEMPLATE_NODE(TDateArrayTreeObject, PesticideDatesAndRates)
+    QY_TEMPLATE_NODE(TInt, TriggerGGDFirst)
+    QY_TEMPLATE_NODE(TInt, TriggerGGDSubsequent)
+    QY_TEMPLATE_NODE(TInt, TriggerDaysFirst)
+    QY_TEMPLATE_NODE(TInt, TriggerDaysSubsequent)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, ApplicationDate)
+    QY_TEMPLATE_NODE(TReal, ProductRate)
+    QY_TEMPLATE_NODE(TReal, SubsequentProductRate)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, PestApplicationPosition)
+    QY_TEMPLATE_NODE(TReal, HalfLifeVeg)
+    QY_TEMPLATE_NODE(TReal, RefTempHalfLifeVeg)
+    QY_TEMPLATE_NODE(TReal, HalfLifeStubble)
+    QY_TEMPLATE_NODE(TReal, RefTempHalfLifeStubble)
+    QY_TEMPLATE_NODE(TReal, HalfLife)
+    QY_TEMPLATE_NODE(TReal, RefTempHalfLifeSoil)
+    QY_TEMPLATE_NODE(TReal, DegradationActivationEnergy)
+    QY_TEMPLATE_NODE(TReal, BandSpraying)
+    QY_TEMPLATE_NODE(TReal, ConcActiveIngred)
+    QY_TEMPLATE_NODE(TReal, PestEfficiency)
+    QY_TEMPLATE_NODE(TInt, MixLayerThickness)
+    QY_TEMPLATE_NODE(TReal, SorptionCoefficient)
+    QY_TEMPLATE_NODE(TReal, ExtractCoefficient)
+    QY_TEMPLATE_NODE(TReal, CoverWashoffFraction)
+    QY_TEMPLATE_NODE(TReal, CritPestConc)
 };
 
 } // namespace qy

@@ -1,9 +1,7 @@
 #include "templates/PhosphorusDataTemplate.h"
 
-#include "core/OptionsMenuTreeObject.h"
-#include "core/ValueTreeObjects.h"
 #include "engine/SimulationInputs.h"
-#include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 
 #include <QFileInfo>
 
@@ -12,13 +10,36 @@ namespace qy {
 namespace {
 constexpr int kConstantRatio = 0;
 constexpr int kClayFunction = 1;
-
-void Show(TCustomFormatTreeObject* node, bool visible)
-{
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
 } // namespace
+
+struct TPhosphorusDataTemplate::TRows
+{
+    using T = TPhosphorusDataTemplate;
+    using G = TPhosphorusToolboxes;
+    using R = TEngineInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+
+    static int Enrichment(const T& t) { return t.m_PEnrichmentOption->GetSelectedIndex(); }
+    static bool ConstantRatio(const T& t) { return Enrichment(t) == kConstantRatio; }
+    static bool ClayFunction(const T& t) { return Enrichment(t) == kClayFunction; }
+
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_DissolvedPOption, &G::DissolvedPOption, {}, &R::DissolvedPOption, rows::Always<T>, nullptr, nullptr, rows::kChoice},
+        {&T::m_TotalPConc, &G::TotalPConc, {}, &R::TotalPConc},
+        {&T::m_ColwellP, &G::ColwellP, {}, &R::ColwellP},
+        {&T::m_PBI, &G::PBI, {}, &R::PBI, rows::Always<T>},
+        {&T::m_PEnrichmentOption, &G::PEnrichmentOption, {}, &R::PEnrichmentOption, rows::Always<T>, nullptr, nullptr, rows::kChoice | rows::kExpanded},
+        {&T::m_EnrichmentRatio, &G::EnrichmentRatio, &T::m_PEnrichmentOption, &R::EnrichmentRatio, ConstantRatio, ConstantRatio},
+        {&T::m_ClayPercentage, &G::ClayPercentage, &T::m_PEnrichmentOption, &R::ClayPercentage, ClayFunction, ClayFunction},
+    };
+    // Examined in the order of the kind's earlier versions.
+    static constexpr rows::TNodeRef<T> kCheckOrder[] = {&T::m_TotalPConc, &T::m_PEnrichmentOption, &T::m_EnrichmentRatio,
+                                                        &T::m_ClayPercentage, &T::m_DissolvedPOption, &T::m_ColwellP, &T::m_PBI};
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+    static std::span<const rows::TNodeRef<T>> CheckOrder() { return kCheckOrder; }
+};
 
 TPhosphorusDataTemplate::TPhosphorusDataTemplate(ITemplateProject* project,
                                                  TCustomContainerTreeObject* parent)
@@ -29,17 +50,7 @@ TPhosphorusDataTemplate::TPhosphorusDataTemplate(ITemplateProject* project,
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A phosphorus template needs the parameter registry");
-    TPhosphorusToolboxes& d = reg->Phosphorus;
-    m_DissolvedPOption = CreateOptionsMenuTreeObject(this, d.DissolvedPOption.get());
-    m_DissolvedPOption->SetImageIndex(2);
-    m_TotalPConc = CreateOptValueTreeObject<double>(this, d.TotalPConc.get());
-    m_ColwellP = CreateOptValueTreeObject<double>(this, d.ColwellP.get());
-    m_PBI = CreateOptValueTreeObject<double>(this, d.PBI.get());
-    m_PEnrichmentOption = CreateOptionsMenuTreeObject(this, d.PEnrichmentOption.get());
-    m_PEnrichmentOption->SetImageIndex(2);
-    m_PEnrichmentOption->SetExpanded(true);
-    m_EnrichmentRatio = CreateOptValueTreeObject<double>(m_PEnrichmentOption.get(), d.EnrichmentRatio.get());
-    m_ClayPercentage = CreateOptValueTreeObject<double>(m_PEnrichmentOption.get(), d.ClayPercentage.get());
+    rows::Build(*this, reg->Phosphorus, TRows::Table());
     m_PEnrichmentOption->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
     RegisterChangeHandlers();
     m_kindImageIndex = 14;
@@ -51,27 +62,13 @@ TPhosphorusDataTemplate::~TPhosphorusDataTemplate() = default;
 
 void TPhosphorusDataTemplate::UpdateParameterVisibility()
 {
-    const int n = m_PEnrichmentOption->GetSelectedIndex();
-    Show(m_PEnrichmentOption.get(), true);
-    Show(m_DissolvedPOption.get(), true);
-    Show(m_PBI.get(), true);
-    Show(m_EnrichmentRatio.get(), n == kConstantRatio);
-    Show(m_ClayPercentage.get(), n == kClayFunction);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 void TPhosphorusDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    CheckParameter(m_TotalPConc.get());
-    CheckParameter(m_PEnrichmentOption.get());
-    const int n = m_PEnrichmentOption->GetSelectedIndex();
-    if (n == kConstantRatio)
-        CheckParameter(m_EnrichmentRatio.get());
-    else if (n == kClayFunction)
-        CheckParameter(m_ClayPercentage.get());
-    CheckParameter(m_DissolvedPOption.get());
-    CheckParameter(m_ColwellP.get());
-    CheckParameter(m_PBI.get());
+    rows::CheckRows(*this, TRows::Table(), TRows::CheckOrder());
 }
 
 bool TPhosphorusDataTemplate::LoadXMLTemplate(const QString& path)
@@ -101,18 +98,16 @@ bool TPhosphorusDataTemplate::LoadXMLTemplate(const QString& path)
 bool TPhosphorusDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     try {
-        TEngineInputs& e = inputs;
-        e.TotalPConc = GetDoubleValue(m_TotalPConc.get(), o);
-        e.PEnrichmentOption = GetOptionIndex(m_PEnrichmentOption.get(), o);
-        e.EnrichmentRatio = GetDoubleValue(m_EnrichmentRatio.get(), o);
-        e.ClayPercentage = GetDoubleValue(m_ClayPercentage.get(), o);
-        e.DissolvedPOption = GetOptionIndex(m_DissolvedPOption.get(), o);
-        e.ColwellP = GetDoubleValue(m_ColwellP.get(), o);
-        e.PBI = GetDoubleValue(m_PBI.get(), o);
+        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TPhosphorusDataTemplate::ListInputs(TSimulationInputs& inputs, int) const
+{
+    return rows::ListRows(*this, static_cast<const TEngineInputs&>(inputs), TRows::Table());
 }
 
 } // namespace qy

@@ -29,25 +29,19 @@ public:
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one phosphorus template.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
-#define QY_PHOSPHORUS_NODE(Kind, Name)                                                                       \
-public:                                                                                                      \
-    Kind* Get##Name##Node() const                                                                            \
-    {                                                                                                        \
-        return m_##Name.get();                                                                               \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    SmartPointer<Kind> m_##Name;
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
-    QY_PHOSPHORUS_NODE(TOptionsMenuTreeObject, DissolvedPOption)
-    QY_PHOSPHORUS_NODE(TReal, TotalPConc)
-    QY_PHOSPHORUS_NODE(TReal, ColwellP)
-    QY_PHOSPHORUS_NODE(TReal, PBI)
-    QY_PHOSPHORUS_NODE(TOptionsMenuTreeObject, PEnrichmentOption)
-    QY_PHOSPHORUS_NODE(TReal, EnrichmentRatio)
-    QY_PHOSPHORUS_NODE(TReal, ClayPercentage)
-#undef QY_PHOSPHORUS_NODE
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, DissolvedPOption)
+    QY_TEMPLATE_NODE(TReal, TotalPConc)
+    QY_TEMPLATE_NODE(TReal, ColwellP)
+    QY_TEMPLATE_NODE(TReal, PBI)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, PEnrichmentOption)
+    QY_TEMPLATE_NODE(TReal, EnrichmentRatio)
+    QY_TEMPLATE_NODE(TReal, ClayPercentage)
 };
 
 } // namespace qy

@@ -1,0 +1,243 @@
+#pragma once
+// Row tables of the data templates: each parameter node of a template is
+// declared once, as a row naming the template's member that keeps the node,
+// the registry member that describes it, the node it is made under, the field
+// of the input record that binding fills, and the rules for when it is shown,
+// checked for data and copied. Construction, visibility, completeness, binding
+// and the listing of the inputs all walk the table.
+//
+// A kind declares `struct TRows;` in its class (a nested type may name the
+// private members) and defines the table in its source file.
+
+#include "core/DateArrayTreeObject.h"
+#include "core/DayMonthTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/ValueTreeObjects.h"
+#include "engine/EngineFields.h"
+#include "registry/ParameterRegistry.h"
+#include "templates/DataTemplate.h"
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+
+namespace qy::rows {
+
+using TReal = TOptValueTreeObject<double>;
+using TInt = TOptValueTreeObject<int>;
+
+// The template's member keeping a node; its type gives the node's kind.
+template <class T>
+using TNodeRef =
+    std::variant<SmartPointer<TReal> T::*, SmartPointer<TInt> T::*, SmartPointer<TOptionsMenuTreeObject> T::*,
+                 SmartPointer<TBooleanMenuTreeObject> T::*, SmartPointer<TDayMonthTreeObject> T::*,
+                 SmartPointer<TDateArrayTreeObject> T::*>;
+
+// The node a row's node is made under: the template itself, or a choice.
+template <class T>
+using TParentRef = std::variant<std::monostate, SmartPointer<TOptionsMenuTreeObject> T::*,
+                                SmartPointer<TBooleanMenuTreeObject> T::*>;
+
+// The registry member describing the node.
+template <class G>
+using TDescriptorRef =
+    std::variant<SmartPointer<TDoubleToolbox> G::*, SmartPointer<TIntToolbox> G::*,
+                 SmartPointer<TOptionsToolbox> G::*, SmartPointer<TBooleanOptionsToolbox> G::*,
+                 SmartPointer<TDateToolbox> G::*, SmartPointer<TDateVectorToolbox> G::*>;
+
+// The record field binding fills: a real, a whole number (also a choice's
+// index), a switch, a day of the year, dates with amounts, or dates alone.
+template <class R>
+using TFieldRef = std::variant<std::monostate, double R::*, int R::*, bool R::*, TDayMonth R::*,
+                               TDatedAmounts R::*, std::vector<double> R::*>;
+
+// A rule over the template's present selections.
+template <class T> using TRule = bool (*)(const T&);
+
+// Row flags.
+enum : unsigned
+{
+    kChoice = 1,   // shown with the choice image
+    kExpanded = 2, // made expanded
+};
+
+template <class T, class G, class R> struct TTemplateRow
+{
+    TNodeRef<T> Node;
+    TDescriptorRef<G> Descriptor;
+    TParentRef<T> Parent;
+    TFieldRef<R> Field;
+    // Visibility: null leaves the node as it was made; else shown when true.
+    TRule<T> Shown = nullptr;
+    // Completeness: null checks the node always; else only when true.
+    TRule<T> Checked = nullptr;
+    // Binding: null copies the node always; else only when true.
+    TRule<T> Bound = nullptr;
+    unsigned Flags = 0;
+};
+
+template <class T> bool Always(const T&)
+{
+    return true;
+}
+template <class T> bool Never(const T&)
+{
+    return false;
+}
+
+template <class T> TCustomFormatTreeObject* NodeOf(const T& t, const TNodeRef<T>& ref)
+{
+    return std::visit([&](auto m) -> TCustomFormatTreeObject* { return (t.*m).get(); }, ref);
+}
+
+template <class T> TCustomContainerTreeObject* ParentOf(T& t, const TParentRef<T>& ref)
+{
+    return std::visit(
+        [&](auto m) -> TCustomContainerTreeObject* {
+            if constexpr (std::is_same_v<decltype(m), std::monostate>)
+                return &t;
+            else
+                return (t.*m).get();
+        },
+        ref);
+}
+
+// The kind of node a member keeps.
+template <class C, class K> K* KindOf(SmartPointer<K> C::*)
+{
+    return nullptr;
+}
+
+template <class K> SmartPointer<K> MakeNode(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
+{
+    if constexpr (std::is_same_v<K, TReal>)
+        return CreateOptValueTreeObject<double>(parent, descriptor);
+    else if constexpr (std::is_same_v<K, TInt>)
+        return CreateOptValueTreeObject<int>(parent, descriptor);
+    else if constexpr (std::is_same_v<K, TOptionsMenuTreeObject>)
+        return CreateOptionsMenuTreeObject(parent, descriptor);
+    else if constexpr (std::is_same_v<K, TBooleanMenuTreeObject>)
+        return CreateBooleanMenuTreeObject(parent, descriptor);
+    else if constexpr (std::is_same_v<K, TDayMonthTreeObject>)
+        return CreateDayMonthTreeObject(parent, descriptor);
+    else
+        return CreateDateArrayTreeObject(parent, descriptor);
+}
+
+// Makes every row's node, in the table's order (the order of the template file).
+template <class T, class G, class R>
+void Build(T& t, G& descriptors, std::span<const TTemplateRow<T, G, R>> table)
+{
+    for (const TTemplateRow<T, G, R>& row : table) {
+        TCustomContainerTreeObject* parent = ParentOf(t, row.Parent);
+        TCustomToolbox* descriptor =
+            std::visit([&](auto m) -> TCustomToolbox* { return (descriptors.*m).get(); }, row.Descriptor);
+        std::visit(
+            [&](auto m) {
+                using K = std::remove_pointer_t<decltype(KindOf(m))>;
+                t.*m = MakeNode<K>(parent, descriptor);
+                if (row.Flags & kChoice)
+                    (t.*m)->SetImageIndex(2);
+                if constexpr (std::is_base_of_v<TCustomContainerTreeObject, K>)
+                    if (row.Flags & kExpanded)
+                        (t.*m)->SetExpanded(true);
+            },
+            row.Node);
+    }
+}
+
+template <class T, class G, class R> void ShowRows(const T& t, std::span<const TTemplateRow<T, G, R>> table)
+{
+    for (const TTemplateRow<T, G, R>& row : table) {
+        if (!row.Shown)
+            continue;
+        TCustomFormatTreeObject* node = NodeOf(t, row.Node);
+        node->SetVisible(row.Shown(t));
+        node->UpdateVisibility();
+    }
+}
+
+// Examines the rows for the lists of parameters without data and changed
+// from their defaults: in `order` where the kind examines in another order
+// than its file's (rows it does not name follow, in the table's order).
+template <class T, class G, class R>
+void CheckRows(T& t, std::span<const TTemplateRow<T, G, R>> table, std::span<const TNodeRef<T>> order = {})
+{
+    auto check = [&](const TTemplateRow<T, G, R>& row) {
+        if (!row.Checked || row.Checked(t))
+            t.CheckParameter(NodeOf(t, row.Node));
+    };
+    for (const TNodeRef<T>& node : order)
+        for (const TTemplateRow<T, G, R>& row : table)
+            if (row.Node == node)
+                check(row);
+    for (const TTemplateRow<T, G, R>& row : table)
+        if (std::find(order.begin(), order.end(), row.Node) == order.end())
+            check(row);
+}
+
+// Copies one node into one field, honouring the simulation's overrides and a
+// running sensitivity analysis.
+template <class K, class F> void CopyValue(const K* node, F& field, const TOverrideList* o)
+{
+    using D = TCustomDataTemplate;
+    if constexpr (std::is_same_v<K, TReal> && std::is_same_v<F, double>)
+        field = D::GetDoubleValue(node, o);
+    else if constexpr (std::is_same_v<K, TInt> && std::is_same_v<F, int>)
+        field = D::GetOptIntValue(node, o);
+    else if constexpr (std::is_same_v<K, TOptionsMenuTreeObject> && std::is_same_v<F, int>)
+        field = D::GetOptionIndex(node, o);
+    else if constexpr (std::is_same_v<K, TBooleanMenuTreeObject> && std::is_same_v<F, bool>)
+        field = D::GetBooleanValue(node, o);
+    else if constexpr (std::is_same_v<K, TBooleanMenuTreeObject> && std::is_same_v<F, int>)
+        field = D::GetBooleanValue(node, o) ? 1 : 0;
+    else if constexpr (std::is_same_v<K, TDayMonthTreeObject> && std::is_same_v<F, TDayMonth>)
+        field = {D::GetDayValue(node, o), D::GetMonthValue(node, o)};
+    else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, TDatedAmounts>)
+        D::CopyDatesAndValues(node, field.dates, field.amounts);
+    else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, std::vector<double>>)
+        D::CopyDates(node, field);
+    else
+        throw std::logic_error("a template row's node does not fit its record field");
+}
+
+// Copies every bound row into the record. Throws what the getters throw.
+template <class T, class G, class R>
+void BindRows(const T& t, R& record, const TOverrideList* o, std::span<const TTemplateRow<T, G, R>> table)
+{
+    for (const TTemplateRow<T, G, R>& row : table) {
+        if (row.Bound && !row.Bound(t))
+            continue;
+        std::visit(
+            [&](auto m, auto f) {
+                if constexpr (!std::is_same_v<decltype(f), std::monostate>)
+                    CopyValue((t.*m).get(), record.*f, o);
+                (void)m;
+            },
+            row.Node, row.Field);
+    }
+}
+
+template <class T, class G, class R>
+std::vector<TTemplateInput> ListRows(const T& t, const R& record,
+                                     std::span<const TTemplateRow<T, G, R>> table)
+{
+    std::vector<TTemplateInput> inputs;
+    for (const TTemplateRow<T, G, R>& row : table) {
+        TTemplateInput input;
+        input.Node = NodeOf(t, row.Node);
+        input.Bound = !row.Bound || row.Bound(t);
+        std::visit(
+            [&](auto f) {
+                if constexpr (!std::is_same_v<decltype(f), std::monostate>)
+                    input.Field = &(record.*f);
+            },
+            row.Field);
+        inputs.push_back(input);
+    }
+    return inputs;
+}
+
+} // namespace qy::rows

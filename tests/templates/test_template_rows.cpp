@@ -1,0 +1,186 @@
+// The templates' row tables: every parameter node of a template is a row, and
+// every row reaches the input record: changing the node changes the field it
+// is bound to, in some state of the template's choices.
+
+#include "TemplateTestSupport.h"
+#include "core/DateArrayTreeObject.h"
+#include "core/DayMonthTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "engine/SimulationInputs.h"
+#include "templates/IrrigationDataTemplate.h"
+#include "templates/ModelSetupDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
+#include "templates/PhosphorusDataTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+// A field's value, flattened for comparison.
+std::vector<double> Snapshot(const TTemplateInput& input)
+{
+    return std::visit(
+        [](auto p) -> std::vector<double> {
+            using P = decltype(p);
+            if constexpr (std::is_same_v<P, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<P, const TDayMonth*>)
+                return {double(p->day), double(p->month)};
+            else if constexpr (std::is_same_v<P, const TDatedAmounts*>) {
+                std::vector<double> v = p->dates;
+                v.push_back(-1);
+                v.insert(v.end(), p->amounts.begin(), p->amounts.end());
+                return v;
+            } else if constexpr (std::is_same_v<P, const std::vector<double>*>)
+                return *p;
+            else
+                return {double(*p)};
+        },
+        input.Field);
+}
+
+int Entries(const TOptionsMenuTreeObject* o)
+{
+    return o->GetOptions() ? static_cast<int>(o->GetOptions()->size()) : 0;
+}
+
+// Changes a node's value to another valid one.
+void Change(TCustomFormatTreeObject* node, int round)
+{
+    if (auto* b = dynamic_cast<TBooleanMenuTreeObject*>(node))
+        b->SetSelectedIndex(b->GetState() ? 0 : 1);
+    else if (auto* o = dynamic_cast<TOptionsMenuTreeObject*>(node))
+        o->SetSelectedIndex((o->GetSelectedIndex() + 1) % Entries(o));
+    else if (auto* r = dynamic_cast<TOptValueTreeObject<double>*>(node))
+        r->SetValue((r->GetStored() ? r->GetValue() : 0.0) + 0.5 + round);
+    else if (auto* i = dynamic_cast<TOptValueTreeObject<int>*>(node))
+        i->SetValue((i->GetStored() ? i->GetValue() : 0) + 1 + round);
+    else if (auto* d = dynamic_cast<TDayMonthTreeObject*>(node)) {
+        d->SetMonth(d->GetMonth() % 12 + 1);
+        d->SetDay(d->GetDay() % 28 + 1);
+    } else if (auto* a = dynamic_cast<TDateArrayTreeObject*>(node))
+        a->SetText(
+            QStringLiteral("\"%1/03/2001,%2\"").arg(round % 28 + 1, 2, 10, QChar('0')).arg(round + 2.5));
+    else
+        ADD_FAILURE() << "no way to change " << node->GetName().toStdString();
+}
+
+// Every parameter node below a template, depth first.
+std::set<TCustomFormatTreeObject*> ParameterNodes(TCustomContainerTreeObject* c)
+{
+    std::set<TCustomFormatTreeObject*> nodes;
+    for (TCustomTreeObject* child : c->GetChildList()) {
+        auto* f = dynamic_cast<TCustomFormatTreeObject*>(child);
+        if (!f || !f->GetToolbox())
+            continue;
+        nodes.insert(f);
+        if (auto* sub = dynamic_cast<TCustomContainerTreeObject*>(child))
+            nodes.merge(ParameterNodes(sub));
+    }
+    return nodes;
+}
+
+struct TKind
+{
+    const char* name;
+    std::function<TCustomDataTemplate*(TTestProject&)> make;
+    int index; // the option the template fills, where it fills one of a list
+    std::function<void(TSimulationInputs&)> size;
+};
+
+void PrintTo(const TKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
+
+class TemplateRowsTest : public ::testing::TestWithParam<TKind>
+{
+protected:
+    TServicesScope services;
+    TTestProject project;
+};
+
+// Walks the states reached by setting each choice to each of its entries, in
+// turn from a fresh template; in each, every bound row is changed once.
+TEST_P(TemplateRowsTest, EveryNodeIsARowAndEveryRowReachesTheRecord)
+{
+    const TKind& kind = GetParam();
+    TCustomDataTemplate* probe = kind.make(project);
+    TSimulationInputs probeRecord;
+    if (kind.size)
+        kind.size(probeRecord);
+    const std::vector<TTemplateInput> rows = probe->ListInputs(probeRecord, kind.index);
+    ASSERT_FALSE(rows.empty());
+    std::set<TCustomFormatTreeObject*> listed;
+    for (const TTemplateInput& row : rows) {
+        listed.insert(row.Node);
+        EXPECT_FALSE(std::holds_alternative<std::monostate>(row.Field))
+            << row.Node->GetName().toStdString() << " is copied nowhere";
+    }
+    EXPECT_EQ(listed, ParameterNodes(probe)) << "a node made outside the table";
+
+    // The states: the new template, then each choice at each entry.
+    std::vector<std::pair<int, int>> states = {{-1, 0}};
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        if (auto* o = dynamic_cast<TOptionsMenuTreeObject*>(rows[r].Node))
+            for (int k = 0; k < Entries(o); ++k)
+                states.emplace_back(r, k);
+
+    std::set<int> reached;
+    int round = 0;
+    for (auto [choice, entry] : states) {
+        TCustomDataTemplate* t = kind.make(project);
+        TSimulationInputs record;
+        if (kind.size)
+            kind.size(record);
+        std::vector<TTemplateInput> inputs = t->ListInputs(record, kind.index);
+        if (choice >= 0)
+            static_cast<TOptionsMenuTreeObject*>(inputs[choice].Node)->SetSelectedIndex(entry);
+        for (int r = 0; r < static_cast<int>(inputs.size()); ++r) {
+            inputs = t->ListInputs(record, kind.index);
+            if (!inputs[r].Bound)
+                continue;
+            ASSERT_TRUE(t->ConnectToModel(record, kind.index, nullptr));
+            const std::vector<double> before = Snapshot(inputs[r]);
+            Change(inputs[r].Node, ++round);
+            ASSERT_TRUE(t->ConnectToModel(record, kind.index, nullptr));
+            if (Snapshot(inputs[r]) != before)
+                reached.insert(r);
+            else
+                ADD_FAILURE() << kind.name << ": changing " << inputs[r].Node->GetName().toStdString()
+                              << " left its field as it was";
+        }
+    }
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        EXPECT_TRUE(reached.count(r)) << kind.name << ": " << rows[r].Node->GetName().toStdString()
+                                      << " is bound in none of the states";
+}
+
+template <class T> std::function<TCustomDataTemplate*(TTestProject&)> Maker(const char* folderKey)
+{
+    return [folderKey](TTestProject& project) -> TCustomDataTemplate* {
+        TDataContainerTreeObject* folder = CreateDataContainerTreeObject(
+            &project.root, QString::fromLatin1(folderKey), QString::fromLatin1(folderKey));
+        return NewTemplate<T>(project, folder, QStringLiteral("Rows"));
+    };
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateRowsTest,
+    ::testing::Values(
+        TKind{"Irrigation", Maker<TIrrigationDataTemplate>("IrrigationTemplates"), -1, nullptr},
+        TKind{"Phosphorus", Maker<TPhosphorusDataTemplate>("PhosphorusTemplates"), -1, nullptr},
+        TKind{"ModelSetup", Maker<TModelSetupDataTemplate>("ModelOptionsTemplates"), -1, nullptr},
+        TKind{"Pesticide", Maker<TPesticideDataTemplate>("PesticideTemplates"), 0,
+              [](TSimulationInputs& in) { in.SetPesticideCount(1); }}),
+    [](const ::testing::TestParamInfo<TKind>& info) { return std::string(info.param.name); });
+// clang-format on
+
+} // namespace
