@@ -25,6 +25,7 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     if (assembly.road == TProgramRoad::Windowed) {
         options.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisPages); };
         InstallSensitivitySubsystem(options, assembly.engineHost);
+        options.exportManager = assembly.exportManager;
     }
     if (assembly.configure)
         assembly.configure(options);

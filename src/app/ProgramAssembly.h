@@ -51,6 +51,9 @@ struct TProgramAssembly
     // Told about each simulation of a batch run and its end (from the batch
     // workers); null: nobody is told. Must outlive the program manager.
     IBatchRunObserver* batchObserver = nullptr;
+    // The export manager of the windowed road, whose actions live in the main
+    // window; empty: none. The command-line batch has none.
+    TServiceFactory<IExportManagerBase> exportManager;
     // Called last, with the filled options: a caller's own services or
     // replacements (a test's fakes) stand over the assembled ones.
     std::function<void(TProgramManagerOptions&)> configure;

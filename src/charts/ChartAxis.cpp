@@ -1,5 +1,8 @@
 #include "ChartAxis.h"
 
+#include "core/Formats.h"
+
+#include <QLocale>
 #include <cmath>
 
 namespace qy {
@@ -53,6 +56,13 @@ double LogarithmicMinimum(double minimum, double maximum)
     if (minimum > 0 || maximum <= 0)
         return minimum;
     return maximum > 1 ? 1.0 : maximum / 10.0;
+}
+
+QString DateLabel(double dateTime, double span)
+{
+    const QDateTime t = DateTimeToQDateTime(dateTime);
+    const char* format = span > 3 * 365.25 ? "yyyy" : span > 60 ? "MMM yyyy" : "dd/MM/yyyy";
+    return QLocale::c().toString(t, QString::fromLatin1(format));
 }
 
 } // namespace qy

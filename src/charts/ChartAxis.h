@@ -59,6 +59,9 @@ struct TChartAxis
     QString labelFontName = QStringLiteral("Arial");
     int labelFontSize = 8;
     int titleFontSize = 8;
+    // The axis holds date-times (days since 30/12/1899): its labels are
+    // dates (DateLabel) unless the chart's label hook writes them.
+    bool dateTime = false;
 
     void SetRange(double lo, double hi)
     {
@@ -78,6 +81,11 @@ struct TChartAxis
     double ValueToPixel(double value, const TPixelRect& plot) const;
     double PixelToValue(double pixel, const TPixelRect& plot) const;
 };
+
+// A date-time axis label by the span the axis shows (in days): the year over
+// more than three years, month and year over more than two months, else the
+// day ("dd/mm/yyyy").
+QString DateLabel(double dateTime, double span);
 
 // The minimum a logarithmic axis shows for a range minimum .. maximum: the
 // minimum itself when positive; otherwise 1 when the maximum is above 1, and

@@ -23,10 +23,21 @@ int TPointMark::DecimalsFor(double y)
     return 7;
 }
 
-QString TPointMark::DateText(double dateTime)
+QString TPointMark::DateText(double dateTime, bool subDaily)
 {
     const QDateTime t = DateTimeToQDateTime(dateTime);
-    return QLocale::c().toString(t, QStringLiteral("dd MMM yyyy - hh::mm"));
+    return QLocale::c().toString(t, subDaily ? QStringLiteral("dd MMM yyyy - hh:mm") : QStringLiteral("dd MMM yyyy"));
+}
+
+bool TPointMark::IsSubDaily(const TChartSeries& series, int index)
+{
+    // A little under a day, so that rounding of stored date-times does not count.
+    constexpr double kDay = 0.999;
+    const auto gap = [&series](int i) { return std::fabs(series.x[static_cast<size_t>(i)] - series.x[static_cast<size_t>(i - 1)]); };
+    const int n = series.Count();
+    if (index < 0 || index >= n)
+        return false;
+    return (index > 0 && gap(index) < kDay) || (index + 1 < n && gap(index + 1) < kDay);
 }
 
 QString FormatWithThousands(double value, int decimals)
@@ -49,7 +60,7 @@ void TPointMark::Refresh(const TChartSeries& series, int index, const ITextMeasu
     if (index >= 0 && index < series.Count()) {
         xValue = series.x[static_cast<size_t>(index)];
         yValue = series.y[static_cast<size_t>(index)];
-        dateText = DateText(xValue);
+        dateText = DateText(xValue, IsSubDaily(series, index));
         valueText = ValueText(yValue);
     } else {
         dateText.clear();

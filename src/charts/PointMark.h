@@ -24,8 +24,11 @@ public:
     // Decimals of a value text by magnitude: 0 for 0 or above 10, 1 above 1,
     // 2 above 0.1 ... 6 above 0.00001, else 7.
     static int DecimalsFor(double y);
-    // "dd mmm yyyy - hh::nn"
-    static QString DateText(double dateTime);
+    // "dd mmm yyyy", with " - hh:nn" for a point of a series whose points lie
+    // less than a day apart.
+    static QString DateText(double dateTime, bool subDaily);
+    // Whether the points around point `index` lie less than a day apart.
+    static bool IsSubDaily(const TChartSeries& series, int index);
     // Thousands separators, 10 significant digits, DecimalsFor(y) decimals.
     static QString ValueText(double y);
 

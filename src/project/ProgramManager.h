@@ -65,7 +65,7 @@ struct TProgramManagerOptions
     // climate-service module is always the system's own).
     TFileModuleFactory swatFileModule, simpleFormatFileModule, predictorFileModule, dairyModFileModule;
     TServiceFactory<IBatchProcessManager> batchProcessManager;
-    TServiceFactory<IExportManager> exportManager;
+    TServiceFactory<IExportManagerBase> exportManager;
     TServiceFactory<ISensitivityManager> sensitivityManager;
     TServiceFactory<IAnalysisManager> analysisManager;
     TServiceFactory<IReportManager> reportManager;
@@ -170,7 +170,7 @@ public:
     const QString& GetRegistryKey() const { return m_registryKey; }
     TVELDRANSimulation* GetSimulationEngine() const { return m_mainEngine.get(); }
     TVELDRANSimulation* GetVerificationEngine() const { return m_verificationEngine.get(); }
-    IExportManager* GetExportManager() const { return m_exportManager.get(); }
+    IExportManagerBase* GetExportManager() const { return m_exportManager.get(); }
     IReportManager* GetReportManager() const { return m_reportManager.get(); }
     IAnalysisManager* GetAnalysisManager() const { return m_analysisManager.get(); }
     ISensitivityManager* GetSensitivityAnalysisManager() const { return m_sensitivityManager.get(); }
@@ -321,7 +321,7 @@ private:
     SmartPointer<TFileManager> m_fileManager;
     SmartPointer<TVELDRANSimulation> m_mainEngine;
     SmartPointer<TVELDRANSimulation> m_verificationEngine;
-    SmartPointer<IExportManager> m_exportManager;
+    SmartPointer<IExportManagerBase> m_exportManager;
     SmartPointer<TVeldranInputModule> m_inputModule;
     SmartPointer<TCustomFileModule> m_simpleModule;
     SmartPointer<TCustomFileModule> m_taloModule;

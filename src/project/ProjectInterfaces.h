@@ -213,10 +213,12 @@ public:
     virtual bool RunConsoleBatchProcess(const QString& /*projectPath*/, int /*index*/) { return false; }
 };
 
-class IExportManager
+// What the program manager asks of the export manager; the output pages use
+// the whole of it through IExportManager (charts/ExportManagerPort.h).
+class IExportManagerBase
 {
 public:
-    virtual ~IExportManager() = default;
+    virtual ~IExportManagerBase() = default;
     virtual void SetTempDirectory(const QString& /*folder*/) {}
     // The result-format mode (0 pictures, 1 grid, 2 text, 3 none) and, unless
     // empty, the result name its actions show.

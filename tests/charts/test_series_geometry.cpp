@@ -114,18 +114,28 @@ TEST(PointMark, TextsAndPlacement)
     for (const Case& c : cases)
         EXPECT_EQ(TPointMark::ValueText(c.y), c.text) << c.y;
     EXPECT_EQ(TPointMark::DecimalsFor(0.000001), 7);
-    EXPECT_EQ(TPointMark::DateText(EncodeDate(1998, 3, 5)), "05 Mar 1998 - 00::00");
+    // The time of day only on series with points less than a day apart.
+    EXPECT_EQ(TPointMark::DateText(EncodeDate(1998, 3, 5), false), "05 Mar 1998");
+    EXPECT_EQ(TPointMark::DateText(EncodeDate(1998, 3, 5) + 0.25, true), "05 Mar 1998 - 06:00");
+    const TChartSeries daily = MakeSeries({EncodeDate(1998, 3, 5), EncodeDate(1998, 3, 6)}, {1, 2}, "daily");
+    const TChartSeries hourly =
+        MakeSeries({EncodeDate(1998, 3, 5), EncodeDate(1998, 3, 5) + 1.0 / 24, EncodeDate(1998, 3, 7)}, {1, 2, 3}, "hourly");
+    EXPECT_FALSE(TPointMark::IsSubDaily(daily, 0));
+    EXPECT_FALSE(TPointMark::IsSubDaily(daily, 1));
+    EXPECT_TRUE(TPointMark::IsSubDaily(hourly, 0));
+    EXPECT_TRUE(TPointMark::IsSubDaily(hourly, 1));
+    EXPECT_FALSE(TPointMark::IsSubDaily(hourly, 2)) << "its neighbour lies two days back";
 
     FixedMeasure measure;
     TChartSeries s = MakeSeries({EncodeDate(1998, 3, 5)}, {2.5}, "rain");
     TPointMark mark;
     mark.Refresh(s, 0, measure);
-    EXPECT_EQ(mark.boxWidth, 20 * 6 + 10) << "the wider text, the date, plus 10";
+    EXPECT_EQ(mark.boxWidth, 11 * 6 + 10) << "the wider text, the date, plus 10";
     EXPECT_EQ(mark.boxHeight, 30);
     EXPECT_EQ(mark.radius, 20);
     mark.PlaceLabel(100, 200);
     EXPECT_EQ(mark.box.bottom, 195) << "the label sits above the point";
-    EXPECT_EQ(mark.box.left, 100 - 65);
+    EXPECT_EQ(mark.box.left, 100 - 38);
     EXPECT_TRUE(mark.ContainsPoint(100, 190));
     EXPECT_FALSE(mark.ContainsPoint(100, 200));
 

@@ -63,7 +63,7 @@ struct FakeBatchManager : IBatchProcessManager
             g_destroyed->push_back("batch");
     }
 };
-struct FakeExportManager : IExportManager
+struct FakeExportManager : IExportManagerBase
 {
     void SetTempDirectory(const QString& folder) override { temp = folder; }
     QString temp;
@@ -176,7 +176,7 @@ TEST_F(ProgramManagerTest, FailingCreatorIsReportedAndTheLaterOnesStillRun)
     };
     o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new FakeAnalysisManager); };
     o.reportManager = [] { return SmartPointer<IReportManager>(new FakeReportManager); };
-    o.exportManager = [] { return SmartPointer<IExportManager>(new FakeExportManager); };
+    o.exportManager = [] { return SmartPointer<IExportManagerBase>(new FakeExportManager); };
     o.ensoStorage = [](const QString& f) { return SmartPointer<IENSOStorage>(new FakeENSO(f)); };
     TProgramManager pm(o);
 

@@ -2,6 +2,7 @@
 
 #include "app/AnalysisPages.h"
 #include "app/ProgramAssembly.h"
+#include "reports/widgets/ExportManager.h"
 #include "CaptionBar.h"
 #include "InputFilterForm.h"
 #include "NewProjectDialog.h"
@@ -154,6 +155,13 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         assembly.programDirectory = m_rootDirectory;
         assembly.settings = &Settings();
         assembly.engineHost = m_engineHost;
+        assembly.exportManager = [this] {
+            TExportManagerOptions o;
+            o.owner = this;
+            o.settings = &Settings();
+            o.programDirectory = m_rootDirectory;
+            return SmartPointer<IExportManagerBase>(new TExportManager(o));
+        };
         assembly.configure = m_options.configure;
         InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();

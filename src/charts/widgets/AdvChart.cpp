@@ -330,7 +330,8 @@ void TAdvChart::SyncAxis(int index, QCPAxis* axis, bool used)
     const bool banded = !a.horizontal && (a.startPosition != 0 || a.endPosition != 100) && a.endPosition > a.startPosition;
     QSharedPointer<QCPAxisTicker> ticker;
     auto label = [this, index](double value) {
-        QString text = AxisValueText(value);
+        const TChartAxis& axis = m_model->Axis(index);
+        QString text = axis.dateTime ? DateLabel(value, axis.maximum - axis.minimum) : AxisValueText(value);
         if (m_model && m_model->onGetAxisLabel)
             m_model->onGetAxisLabel(*m_model, m_model->Axis(index), text);
         return text;
@@ -432,10 +433,20 @@ void TAdvChart::DrawZoomMarkings(QCPPainter* painter)
     painter->drawRect(m_rect->rect());
     // The font the hints were placed with (fontconfig gives no "Arial Unicode MS").
     painter->setFont(ChartFont(10));
-    const int ascent = painter->fontMetrics().ascent();
+    const QFontMetrics fm = painter->fontMetrics();
+    painter->setAntialiasing(true);
     for (const auto& m : TChartGrid::ZoomMarkings(*m_model, ChartMeasure())) {
-        painter->setPen(ToQColor(m.colour));
-        painter->drawText(m.x, m.y + ascent, m.text);
+        // Each hint sits on a box of its own that stands out from whatever
+        // lies below (the background gradient or the series): the yellow
+        // hints on dark grey, the red ones on white.
+        const QColor text = ToQColor(m.colour);
+        const bool light = qGray(text.rgb()) > 128;
+        const QRectF box(m.x - 4, m.y - 2, fm.horizontalAdvance(m.text) + 8, fm.height() + 4);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(light ? QColor(40, 40, 40, 215) : QColor(255, 255, 255, 230));
+        painter->drawRoundedRect(box, 4, 4);
+        painter->setPen(text);
+        painter->drawText(m.x, m.y + fm.ascent(), m.text);
     }
 }
 
@@ -551,15 +562,26 @@ void TAdvChart::DrawPointMark(QCPPainter* painter)
     painter->setPen(QPen(Qt::black, 2));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(QPointF(px, py), 4, 4);
+    // The label stands on a white box so that the series below do not run
+    // through its text.
+    const QFontMetrics fm = painter->fontMetrics();
+    const int titleTop = mark.box.top - 10, valueTop = mark.box.bottom - 5 - mark.textHeight;
+    const int widest = std::max({fm.horizontalAdvance(s->title), fm.horizontalAdvance(mark.dateText),
+                                 fm.horizontalAdvance(mark.valueText)});
+    painter->setPen(QPen(QColor(128, 128, 128), 1));
+    painter->setBrush(QColor(255, 255, 255, 235));
+    painter->drawRoundedRect(QRectF(mark.labelX - widest / 2.0 - 4, titleTop - 3, widest + 8,
+                                    valueTop + fm.height() + 3 - (titleTop - 3)),
+                             4, 4);
     painter->setPen(Qt::black);
-    const int ascent = painter->fontMetrics().ascent();
+    const int ascent = fm.ascent();
     const auto centred = [&](const QString& text, int top) {
         const int w = painter->fontMetrics().horizontalAdvance(text);
         painter->drawText(static_cast<int>(mark.labelX - w / 2.0), top + ascent, text);
     };
-    centred(s->title, mark.box.top - 10);
+    centred(s->title, titleTop);
     centred(mark.dateText, mark.box.top + 5);
-    centred(mark.valueText, mark.box.bottom - 5 - mark.textHeight);
+    centred(mark.valueText, valueTop);
 }
 
 void TAdvChart::ReplotMarks()

@@ -152,9 +152,15 @@ TPeriodSetter::TPeriodSetter(QWidget* parent) : TCustomSetter(parent)
     setMinimumHeight(40);
 }
 
+namespace {
+// The year labels: large enough to read at a glance (points follow the
+// screen's resolution).
+constexpr int kYearLabelSize = 9;
+} // namespace
+
 int TPeriodSetter::LabelRoom() const
 {
-    return QFontMetrics(ChartFont(7)).height();
+    return QFontMetrics(ChartFont(kYearLabelSize)).height();
 }
 
 void TPeriodSetter::UpdatePlot()
@@ -186,9 +192,10 @@ void TPeriodSetter::paintEvent(QPaintEvent*)
     p.restore();
 
     // Years under the plot, as many as fit.
-    const QFont labelFont = ChartFont(7);
+    const QFont labelFont = ChartFont(kYearLabelSize);
     p.setFont(labelFont);
-    p.setPen(ToQColor(m_labelColour));
+    // The label colour, darkened until it stands out from the panel.
+    p.setPen(Dark(m_labelColour, 0.55));
     const QFontMetrics lm(labelFont);
     int y0 = 0, m = 0, d = 0, y1 = 0;
     DecodeDate(m_model.GetDataMinimum(), y0, m, d);

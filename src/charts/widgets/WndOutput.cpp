@@ -180,4 +180,15 @@ bool TWndOutput::SavePicture(const QString& path, const QString& description) co
     return static_cast<bool>(SaveFileAtomically(path, bytes));
 }
 
+void TWndOutput::PaintPicture(QPaintDevice& device, const QRectF& target) const
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    QCPPainter painter(&device);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / width(), target.height() / height());
+    PaintCells(painter);
+    painter.end();
+}
+
 } // namespace qy

@@ -52,6 +52,9 @@ public:
     bool SavePdf(const QString& path, const QString& description) const;
     // Writes .png, .svg or .pdf by the file's suffix; false on failure.
     bool SavePicture(const QString& path, const QString& description) const;
+    // Paints the whole grid, scaled into `target`, on a device that no
+    // painter is active on (an image, a drawing, a page, a printer).
+    void PaintPicture(QPaintDevice& device, const QRectF& target) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,6 +3,7 @@
 // messages and the exported pictures.
 
 #include "ChartWidgetFixture.h"
+#include "charts/PointMark.h"
 #include "charts/widgets/ChartPainting.h"
 
 #include <QTemporaryDir>
@@ -156,6 +157,20 @@ TEST_F(ChartWindow, PointerMarksTheNearestPoint)
     };
     EXPECT_LE(distance(m.hoveredIndex), distance(i));
     EXPECT_LT(std::abs(m.hoveredIndex - i), 100);
+    // The label of a daily point shows no time of day, and stands on a box
+    // that the red series does not run through.
+    TPointMark mark;
+    mark.Refresh(s, m.hoveredIndex, ChartMeasure());
+    EXPECT_FALSE(mark.dateText.contains(QLatin1Char(':'))) << mark.dateText.toStdString();
+    mark.PlaceLabel(BottomPixel(chart, s.x[m.hoveredIndex]), m.Left().ValueToPixel(s.y[m.hoveredIndex], m.plot));
+    const QImage image = chart.grab().toImage();
+    int red = 0;
+    for (int y = mark.box.top + 2; y < mark.box.bottom - 2; ++y)
+        for (int x = mark.box.left + 2; x < mark.box.right - 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_EQ(red, 0);
     EXPECT_TRUE(SaveScreenshot(chart, QStringLiteral("chart_nearest_point")));
 }
 
@@ -174,6 +189,12 @@ TEST_F(ChartWindow, DoubleClickEnlargesAChartAndRestoresTheGrid)
     EXPECT_EQ(enlarged.geometry(), QRect(0, 0, 900, 600));
     EXPECT_EQ(enlarged.Model()->tag, tag) << "the tag keeps the index in the full grid";
     EXPECT_TRUE(SaveScreenshot(window, QStringLiteral("chart_enlarged")));
+    // The yellow hints along the top stand on dark boxes, not on the light background.
+    const QImage image = enlarged.grab().toImage();
+    for (const auto& hint : TChartGrid::ZoomMarkings(*enlarged.Model(), ChartMeasure())) {
+        SCOPED_TRACE(hint.text.toStdString());
+        EXPECT_LT(qGray(image.pixel(hint.x - 2, hint.y + 2)), 90);
+    }
 
     QTest::mouseDClick(&enlarged, Qt::LeftButton, {}, QPoint(100, 100));
     QCoreApplication::processEvents();

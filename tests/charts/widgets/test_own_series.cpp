@@ -84,8 +84,14 @@ TEST(OwnSeries, RecalculatingSeriesShowsItsNoticeInsteadOfTheLine)
     s.recalculating = true;
     ShownChart shown(QSize(400, 240));
     shown.model.AddSeries(&s);
+    shown.model.Bottom().dateTime = true;
     shown.Draw();
     const QImage image = shown.Image();
+    // A date-time axis without a label hook labels its ticks with dates.
+    const QVector<QString> labels = shown.chart.xAxis->tickVectorLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QString& label : labels)
+        EXPECT_TRUE(label.size() == 4 && label.toInt() >= 1982 && label.toInt() <= 2017) << label.toStdString();
     // The notice's red text lies around the centre of the plot only.
     const TPixelRect p = shown.model.plot;
     int red = 0, redOutside = 0;
