@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace qy {
@@ -58,6 +59,13 @@ void WriteErrorLine(const QString& text)
     const QByteArray bytes = line.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+void IgnoreFileSizeLimitSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 QString WindowProgramName()

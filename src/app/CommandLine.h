@@ -43,6 +43,12 @@ void WriteErrorLine(const QString& text);
 // program of their own that the command hands over to.
 QString WindowProgramName();
 
+// A write past the process's file-size limit (ulimit -f) would end the
+// program at once with SIGXFSZ, leaving ".part" files and no message; with
+// the signal ignored the write fails with its error (EFBIG) and is reported
+// as a full disk is. Both programs call this first.
+void IgnoreFileSizeLimitSignal();
+
 // Whether a window can be shown: a platform was chosen, or a display is
 // there; and what the program says when none can.
 bool DisplayAvailable();

@@ -145,6 +145,7 @@ int main(int argc, char** argv)
         return HandOverToWindows(argc, argv);
 
     // The batch road never builds a window or the window's application object.
+    qy::IgnoreFileSizeLimitSignal();
     KeepFreedMemoryForReuse();
     QCoreApplication application(argc, argv);
     qy::SetErrorReporter(std::make_shared<qy::TStdErrReporter>());

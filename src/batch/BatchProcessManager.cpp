@@ -153,7 +153,9 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         m_consoleProject = std::make_unique<TQuillabyProject>(program);
         // The template files are read too: without them no simulation is ready to run.
         if (!m_consoleProject->LoadFromFile(nullptr, path, true)) {
-            m_lastError = QStringLiteral("The project could not be read: ") + path;
+            m_lastError = m_consoleProject->GetLastError().isEmpty()
+                              ? QStringLiteral("The project could not be read: ") + path
+                              : m_consoleProject->GetLastError();
             return false;
         }
         WriteOut(QStringLiteral("\n\nCurrent Project: ") + path);

@@ -70,11 +70,16 @@ void TCustomContainerTreeObject::Reindex()
 
 void TCustomContainerTreeObject::ForgetChild(TCustomTreeObject* child)
 {
-    const auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end())
+    // Searched from the end and renumbered from the gap on: a container
+    // deletes its children last first, so that emptying one of n children
+    // takes n steps, not n squared.
+    const auto it = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (it == m_children.rend())
         return;
-    m_children.erase(it);
-    Reindex();
+    const auto at = m_children.erase(std::next(it).base());
+    for (auto i = at; i != m_children.end(); ++i)
+        if (*i)
+            (*i)->SetIndex(static_cast<int>(i - m_children.begin()));
 }
 
 void TCustomContainerTreeObject::MoveChild(TCustomTreeObject* child, int newIndex)

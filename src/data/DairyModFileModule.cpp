@@ -11,6 +11,8 @@
 #include "core/Tools.h"
 
 #include <QFileInfo>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace qy {
@@ -33,7 +35,19 @@ bool IsHeaderRow(const std::map<int, QString>& cells, int c)
     return true;
 }
 
-std::optional<int> IntegerCell(const std::map<int, QString>& cells, int column)
+// A cell's name as the spreadsheet shows it ("B5"); row and column from 0.
+QString CellName(int column, int row)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+// A whole number in a cell; none for an empty cell or one that holds no
+// whole number. A number beyond the range of int is refused with the cell
+// named: converting it would be undefined.
+std::optional<int> IntegerCell(const std::map<int, QString>& cells, int column, const QString& sheet, int row)
 {
     const auto cell = cells.find(column);
     if (cell == cells.end())
@@ -42,7 +56,15 @@ std::optional<int> IntegerCell(const std::map<int, QString>& cells, int column)
         return v;
     // A whole number written as a decimal ("1990.0").
     const std::optional<double> d = ParseDouble(cell->second.trimmed());
-    if (d && *d == static_cast<double>(static_cast<int>(*d)))
+    if (!d || !std::isfinite(*d))
+        return std::nullopt;
+    if (*d < static_cast<double>(std::numeric_limits<int>::min()) ||
+        *d > static_cast<double>(std::numeric_limits<int>::max()))
+        throw std::runtime_error((QStringLiteral("The cell ") + CellName(column, row) + QStringLiteral(" of the sheet ") +
+                                  sheet + QStringLiteral(" holds ") + cell->second.trimmed() +
+                                  QStringLiteral(", a number too large for a date's year, month or day."))
+                                     .toStdString());
+    if (*d == std::trunc(*d))
         return static_cast<int>(*d);
     return std::nullopt;
 }
@@ -137,8 +159,9 @@ bool TDairyModFileModule::Load(TCustomDataFileTreeObject* node)
                     }
                     continue;
                 }
-                const std::optional<int> day = IntegerCell(cells, c + 3), month = IntegerCell(cells, c + 2),
-                                         year = IntegerCell(cells, c + 1);
+                const std::optional<int> day = IntegerCell(cells, c + 3, sheet.name, row),
+                                         month = IntegerCell(cells, c + 2, sheet.name, row),
+                                         year = IntegerCell(cells, c + 1, sheet.name, row);
                 if (!day || !month || !year || *day < 1 || *day > 31 || *month < 1 || *month > 12 ||
                     *year <= 1500 || *year >= 2500)
                     continue;
@@ -230,6 +253,9 @@ bool TDairyModFileModule::Load(TCustomDataFileTreeObject* node)
             m_fileManager->SetLoading(false);
         return true;
     } catch (const std::exception& e) {
+        // A refused file leaves none of the series made before the refusal.
+        node->DeleteChildren();
+        SetSeriesCount(0);
         return fail(QString::fromStdString(e.what()));
     }
 }

@@ -1,15 +1,24 @@
 #include "Workbook.h"
 
+#include "XlsCellStream.h"
 #include "core/Tools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <QFile>
 #include <QFileInfo>
-#include <freexl.h>
 #include <pugixml.hpp>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace qy {
 
@@ -29,78 +38,105 @@ QString NumberText(double v)
 
 // ---- ".xls" ----------------------------------------------------------------------------
 
+// ".xls" files are read by the helper program (xlshelper/), never in this
+// process: the platform's freexl reads past its buffers on crafted files,
+// so a crash, a runaway allocation or an endless loop there ends only the
+// helper. The helper runs with an argument list, no shell, and limits on
+// its address space and processor time; its output is bounded and parsed
+// strictly.
+QString& HelperProgramOverride()
+{
+    static QString path;
+    return path;
+}
+
+TXlsHelperLimits& HelperLimits()
+{
+    static TXlsHelperLimits limits;
+    return limits;
+}
+
 class TXlsReader : public IWorkbookReader
 {
 public:
     std::optional<TWorkbook> Read(const QString& path, QString& error) override
     {
-        const void* handle = nullptr;
-        const QByteArray name = QFile::encodeName(NativeFilePath(path));
-        if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
-            if (handle)
-                freexl_close(handle);
-            error = QStringLiteral("The file is not a workbook that can be read.");
+        const QString problem = QStringLiteral("The workbook could not be read: ");
+        const QString native = NativeFilePath(path);
+        if (!QFileInfo(native).isFile()) {
+            error = problem + QStringLiteral("the file could not be found.");
             return std::nullopt;
         }
-        struct TCloser
-        {
-            const void* h;
-            ~TCloser() { freexl_close(h); }
-        } closer{handle};
-
-        unsigned int count = 0;
-        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-            error = QStringLiteral("The workbook's sheets cannot be read.");
+        const QString program = XlsHelperProgram();
+        if (!QFileInfo(program).isExecutable()) {
+            error = problem + QStringLiteral("its reader ") + program + QStringLiteral(" is missing.");
             return std::nullopt;
         }
-        TWorkbook book;
-        long long cells = 0;
-        for (unsigned short i = 0; i < count && i < 4096; ++i) {
-            TWorksheet sheet;
-            const char* sheetName = nullptr;
-            if (freexl_get_worksheet_name(handle, i, &sheetName) == FREEXL_OK && sheetName)
-                sheet.name = QString::fromUtf8(sheetName);
-            unsigned int rows = 0;
-            unsigned short columns = 0;
-            if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
-                freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-                error = QStringLiteral("The sheet ") + sheet.name + QStringLiteral(" cannot be read.");
-                return std::nullopt;
-            }
-            rows = std::min<unsigned int>(rows, kMaxRows);
-            if (static_cast<long long>(rows) * columns > kMaxCells) {
-                error = QStringLiteral("The sheet ") + sheet.name + QStringLiteral(" is too large to be read.");
-                return std::nullopt;
-            }
-            for (unsigned int r = 0; r < rows; ++r)
-                for (unsigned short c = 0; c < columns; ++c) {
-                    FreeXL_CellValue cell;
-                    if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                        continue;
-                    QString text;
-                    switch (cell.type) {
-                    case FREEXL_CELL_INT:
-                        text = QString::number(cell.value.int_value);
-                        break;
-                    case FREEXL_CELL_DOUBLE:
-                        text = NumberText(cell.value.double_value);
-                        break;
-                    case FREEXL_CELL_TEXT:
-                    case FREEXL_CELL_SST_TEXT:
-                    case FREEXL_CELL_DATE:
-                    case FREEXL_CELL_DATETIME:
-                    case FREEXL_CELL_TIME:
-                        if (cell.value.text_value)
-                            text = QString::fromUtf8(cell.value.text_value);
-                        break;
-                    default:
-                        break;
-                    }
-                    if (!text.isEmpty() && ++cells <= kMaxCells)
-                        sheet.SetCell(c, static_cast<int>(r), text);
-                }
-            book.sheets.push_back(std::move(sheet));
+        const TXlsHelperLimits limits = HelperLimits();
+        QProcess helper;
+        helper.setProgram(program);
+        helper.setArguments({QStringLiteral("--"), QFileInfo(native).absoluteFilePath()});
+        helper.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+        helper.setChildProcessModifier([limits] {
+            // Between fork and exec: setrlimit only.
+            const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds + 1)};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+#ifndef QY_XLS_NO_ADDRESS_LIMIT
+            const rlimit memory{static_cast<rlim_t>(limits.addressSpaceBytes),
+                                static_cast<rlim_t>(limits.addressSpaceBytes)};
+            ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        });
+#endif
+        helper.start(QIODevice::ReadOnly);
+        if (!helper.waitForStarted()) {
+            error = problem + QStringLiteral("its reader ") + program + QStringLiteral(" could not be started.");
+            return std::nullopt;
         }
+        QByteArray output, messages;
+        QElapsedTimer clock;
+        clock.start();
+        bool tooLong = false, tooMuch = false;
+        while (helper.state() != QProcess::NotRunning) {
+            helper.waitForReadyRead(200);
+            output += helper.readAllStandardOutput();
+            if (messages.size() < 4096)
+                messages += helper.readAllStandardError();
+            tooMuch = output.size() > limits.outputBytes;
+            tooLong = clock.elapsed() > 1000LL * limits.wallSeconds;
+            if (tooMuch || tooLong) {
+                helper.kill();
+                helper.waitForFinished(-1);
+                break;
+            }
+        }
+        helper.waitForFinished(-1);
+        output += helper.readAllStandardOutput();
+        messages += helper.readAllStandardError();
+        if (tooMuch || output.size() > limits.outputBytes) {
+            error = problem + QStringLiteral("it holds more cells than can be read.");
+            return std::nullopt;
+        }
+        if (tooLong) {
+            error = problem + QStringLiteral("its reader took longer than %1 seconds.").arg(limits.wallSeconds);
+            return std::nullopt;
+        }
+        if (helper.exitStatus() != QProcess::NormalExit) {
+            error = problem + QStringLiteral("its reader stopped on the file (a crash, or more memory or "
+                                             "processor time than it may take).");
+            return std::nullopt;
+        }
+        if (helper.exitCode() != 0) {
+            const QString reason = QString::fromUtf8(messages.left(1024)).section(QLatin1Char('\n'), 0, 0).trimmed();
+            error = problem + (reason.isEmpty() ? QStringLiteral("its reader failed.") : reason);
+            return std::nullopt;
+        }
+        QString streamError;
+        std::optional<TWorkbook> book =
+            ParseXlsCellStream(std::string_view(output.constData(), static_cast<size_t>(output.size())), streamError);
+        if (!book)
+            error = problem + streamError;
         return book;
     }
 };
@@ -341,6 +377,30 @@ void TWorksheet::SetCell(int column, int row, const QString& text)
         lastColumn = std::max(lastColumn, column);
     }
     rows[row][column] = text;
+}
+
+QString XlsHelperProgram()
+{
+    if (!HelperProgramOverride().isEmpty())
+        return HelperProgramOverride();
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return QDir(folder).filePath(QString::fromLatin1(kXlsHelperName));
+}
+
+void SetXlsHelperProgram(const QString& path)
+{
+    HelperProgramOverride() = path;
+}
+
+TXlsHelperLimits GetXlsHelperLimits()
+{
+    return HelperLimits();
+}
+
+void SetXlsHelperLimits(const TXlsHelperLimits& limits)
+{
+    HelperLimits() = limits;
 }
 
 std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path)

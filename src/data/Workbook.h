@@ -1,8 +1,9 @@
 #pragma once
 // Workbooks as the data readers see them: worksheets of cell texts, read
 // whole through one small interface with a reader per format: ".xls"
-// (BIFF, through freexl) and ".xlsx" (the zip package's XML parts, through
-// QuaZip and pugixml). Numbers come as their shortest text ("42", "1.5");
+// (BIFF, through freexl in the helper program "quillaby-xls", a process of
+// its own) and ".xlsx" (the zip package's XML parts, through QuaZip and
+// pugixml, in this process). Numbers come as their shortest text ("42", "1.5");
 // dates of ".xls" cells as "yyyy-mm-dd".
 //
 // Whatever the bytes of a file, a read ends with a workbook or a reason:
@@ -10,6 +11,7 @@
 // are bounded, and only the cells present are kept.
 
 #include <QString>
+#include <QtGlobal>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,5 +54,31 @@ public:
 
 // The reader for the file's format by its extension (".xls", else ".xlsx").
 std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path);
+
+// ---- The ".xls" helper ---------------------------------------------------------------------
+#ifdef Q_OS_WIN
+inline constexpr const char* kXlsHelperName = "quillaby-xls.exe";
+#else
+inline constexpr const char* kXlsHelperName = "quillaby-xls";
+#endif
+
+// What one run of the helper may take. A crash or a limit reached ends the
+// helper only; the read fails with "The workbook could not be read: " and
+// the reason.
+struct TXlsHelperLimits
+{
+    long long addressSpaceBytes = 768LL * 1024 * 1024; // freexl holds the whole file and its strings
+    int cpuSeconds = 30;
+    int wallSeconds = 120;
+    long long outputBytes = 512LL * 1024 * 1024; // 5 million cells of short texts
+};
+
+// The helper: the one set by SetXlsHelperProgram, else "quillaby-xls"
+// beside the running program (as the windowed program is found).
+QString XlsHelperProgram();
+// Tests point the readers at the helper in the build tree; empty restores the default.
+void SetXlsHelperProgram(const QString& path);
+TXlsHelperLimits GetXlsHelperLimits();
+void SetXlsHelperLimits(const TXlsHelperLimits& limits);
 
 } // namespace qy

@@ -43,7 +43,9 @@ void TProgramManager::ImportProjectPackage(const QString& packagePath, bool show
         // The package is read into a project of its own; the open one is untouched.
         TQuillabyProject fresh(this);
         if (!fresh.ImportPackageData(packagePath, locations)) {
-            ProjectPrompt().ShowError(QStringLiteral("Ooops.... sorry... couldn't unpack that project package."));
+            const QString reason = fresh.GetLastError();
+            ProjectPrompt().ShowError(QStringLiteral("Ooops.... sorry... couldn't unpack that project package.") +
+                                      (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
             return;
         }
         const QString unpacked = fresh.GetFileName();

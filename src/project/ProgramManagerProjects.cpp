@@ -93,7 +93,11 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             m_loading = false;
             return false;
         }
-        m_currentProject->LoadFromFile(m_loadStatus, expanded, true);
+        if (!m_currentProject->LoadFromFile(m_loadStatus, expanded, true)) {
+            // The reader has said why; the empty project is not opened in its name.
+            m_loading = false;
+            return false;
+        }
 
         if (IsVerificationProjectCurrent()) {
             if (m_mainWindow)

@@ -22,9 +22,11 @@
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <span>
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 namespace qy {
@@ -200,6 +202,10 @@ TQuillabyProject::TQuillabyProject(IProjectServices* services) : TCustomProjectT
 TQuillabyProject::~TQuillabyProject()
 {
     m_lastSetup.reset();
+    // Nobody reads the views of the active simulations while the project
+    // goes; emptied first, a leaving simulation need not be looked for there.
+    m_activeForViews.clear();
+    m_activeToRun.clear();
     for (TDataContainerTreeObject*& folder : m_folders) {
         delete folder;
         folder = nullptr;
@@ -444,23 +450,31 @@ TDataContainerTreeObject* TQuillabyProject::GetTemplateFolder(int typeIndex)
 
 // ---- Simulation lists ------------------------------------------------------------------------
 
+// The lists are searched from the end: a simulation being read is the last
+// one added, and a folder deletes its simulations last first, so that
+// reading or closing a project of n simulations takes n steps, not n squared.
+
 void TQuillabyProject::AddSimulation(TSimulationObject* simulation)
 {
-    if (simulation &&
-        std::find(m_allSimulations.begin(), m_allSimulations.end(), simulation) == m_allSimulations.end())
+    // A simulation adds itself once, from its constructor: a new object
+    // cannot be in the list already.
+    if (simulation)
         m_allSimulations.push_back(simulation);
 }
 
 void TQuillabyProject::RemoveSimulation(TSimulationObject* simulation)
 {
-    for (std::vector<TSimulationObject*>* list : {&m_allSimulations, &m_activeForViews, &m_activeToRun})
-        list->erase(std::remove(list->begin(), list->end(), simulation), list->end());
+    for (std::vector<TSimulationObject*>* list : {&m_allSimulations, &m_activeForViews, &m_activeToRun}) {
+        const auto it = std::find(list->rbegin(), list->rend(), simulation);
+        if (it != list->rend())
+            list->erase(std::next(it).base());
+    }
 }
 
 int TQuillabyProject::GetSimulationListNumber(const TSimulationObject* simulation) const
 {
-    const auto it = std::find(m_allSimulations.begin(), m_allSimulations.end(), simulation);
-    return it == m_allSimulations.end() ? -1 : static_cast<int>(it - m_allSimulations.begin());
+    const auto it = std::find(m_allSimulations.rbegin(), m_allSimulations.rend(), simulation);
+    return it == m_allSimulations.rend() ? -1 : static_cast<int>(m_allSimulations.rend() - it) - 1;
 }
 
 TSimulationObject* TQuillabyProject::GetSimulation(int index) const
@@ -561,15 +575,15 @@ TSimulationObject* TQuillabyProject::GetSimulationByID(int id)
 
 bool TQuillabyProject::RepairDuplicateSimulationIDs()
 {
-    std::vector<int> seen;
+    std::unordered_set<int> seen;
     bool found = false;
     for (TSimulationObject* s : m_allSimulations) {
         const int id = s->TCustomTreeObject::GetIndex();
-        if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
-            s->SetIndex(GetUnusedSimulationID());
+        if (!seen.insert(id).second) {
+            const int unused = GetUnusedSimulationID();
+            s->SetIndex(unused);
+            seen.insert(unused);
             found = true;
-        } else {
-            seen.push_back(id);
         }
     }
     return found;
@@ -873,6 +887,11 @@ void TQuillabyProject::CloseProject(IProgressSteps* progress)
 
 // ---- Reading ------------------------------------------------------------------------------
 
+bool IsProjectDocument(const pugi::xml_document& document)
+{
+    return std::string_view(document.document_element().name()) == "Project";
+}
+
 void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& projectFolder)
 {
     // A file named relative to the project (a project kept with its data,
@@ -894,11 +913,18 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
             const QString native = QDir::fromNativeSeparators(stored);
             if (!QDir::isRelativePath(native))
                 return true;
-            const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
-            if (QFileInfo::exists(resolved))
-                href.set_value(ToXmlText(resolved).c_str());
+            // Thousands of simulations name the same few files: each is
+            // looked for on disk once.
+            auto known = found.find(native);
+            if (known == found.end()) {
+                const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
+                known = found.insert(native, QFileInfo::exists(resolved) ? ToXmlText(resolved) : std::string());
+            }
+            if (!known->empty())
+                href.set_value(known->c_str());
             return true;
         }
+        QHash<QString, std::string> found; // stored name -> resolved path, empty when absent
     } walker;
     walker.folder = QDir(projectFolder);
     document.traverse(walker);
@@ -906,13 +932,26 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
 
 bool TQuillabyProject::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
 {
+    m_lastError.clear();
     pugi::xml_document document;
-    if (!OpenDocument(path, document))
+    if (!OpenDocument(path, document)) {
+        m_lastError = QStringLiteral("The project file \"") + path + QStringLiteral("\" could not be read.");
         return false;
+    }
+    pugi::xml_node root = document.document_element();
+    if (!IsProjectDocument(document)) {
+        // Another program's XML (or none) read as an empty project would be
+        // saved over the file or run as a project without simulations.
+        m_lastError = QStringLiteral("The file \"") + path + QStringLiteral("\" is not a project: ") +
+                      (root ? QStringLiteral("its root element is <") + FromXmlText(root.name()) +
+                                  QStringLiteral(">, where a project's is <Project>.")
+                            : QStringLiteral("it holds no XML element."));
+        Report(QStringLiteral("LoadFromFile"), m_lastError);
+        return false;
+    }
     try {
         SetFileName(path);
         ResolveRelativeFilePaths(document, QFileInfo(path).absolutePath());
-        pugi::xml_node root = document.document_element();
         if (root.first_child())
             ExtractProjectFromXML(status, document, root, loadFiles);
     } catch (...) {

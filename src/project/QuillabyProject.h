@@ -76,6 +76,9 @@ int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& ele
 // folder absolute (see the project reader).
 void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& projectFolder);
 
+// Whether the document's root element is a project's.
+bool IsProjectDocument(const pugi::xml_document& document);
+
 class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject
 {
 public:
@@ -171,6 +174,8 @@ public:
     // ---- Reading and writing -------------------------------------------------------------------
     using TCustomProjectTreeObject::LoadFromFile;
     // Opens the file and reads it with ExtractProjectFromXML; `status` may be null.
+    // False, with the reason in GetLastError(), when the file cannot be read
+    // or its root element is not a project's.
     bool LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles);
     bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
     // The stepped reader.
@@ -326,8 +331,11 @@ public:
     bool ExportPackageData(const QString& packagePath);
     // On a fresh project: unpacks the package into the locations, reads its
     // project file, re-points the templates at the unpacked files and saves
-    // the project there. False when nothing usable was unpacked.
+    // the project there. False when nothing usable was unpacked, with the
+    // reason in GetLastError() when the package was refused.
     bool ImportPackageData(const QString& packagePath, const TImportLocations& locations);
+    // Why the last load or package import failed; empty when it did not.
+    const QString& GetLastError() const { return m_lastError; }
 
     // ---- Self-verification ---------------------------------------------------------------------
     // Each simulation's Validate, in list order, into the report; a
@@ -380,6 +388,7 @@ private:
     std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
     int m_verificationState = 0;
     bool m_entryLost = false;
+    QString m_lastError;
     std::vector<TSimulationObject*> m_allSimulations;
     std::vector<TSimulationObject*> m_activeForViews;
     std::vector<TSimulationObject*> m_activeToRun;

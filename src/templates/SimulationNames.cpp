@@ -92,12 +92,16 @@ QString TSimulationObject::GetDescriptiveName() const
     if (text.trimmed().size() <= 3) {
         text += QStringLiteral("SIM");
     } else if (m_station->HasDataTemplate()) {
-        const QLocale c = QLocale::c();
-        auto monthYear = [&c](TDateTime dt) {
-            return c.toString(DateTimeToDate(dt), QStringLiteral("MMM yyyy"));
-        };
-        text += QStringLiteral(", ") + monthYear(GetSimulationStartDate()) + QStringLiteral(" to ") +
-                monthYear(GetSimulationEndDate());
+        // The period only when the climate file gave one: a file that could
+        // not be read has no dates, and day 0 would read "Dec 1899".
+        const TDateTime start = GetSimulationStartDate(), end = GetSimulationEndDate();
+        if (start > 0 && end >= start) {
+            const QLocale c = QLocale::c();
+            auto monthYear = [&c](TDateTime dt) {
+                return c.toString(DateTimeToDate(dt), QStringLiteral("MMM yyyy"));
+            };
+            text += QStringLiteral(", ") + monthYear(start) + QStringLiteral(" to ") + monthYear(end);
+        }
     }
     return text;
 }

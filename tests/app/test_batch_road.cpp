@@ -2,6 +2,7 @@
 // it writes for the ways a command line can go wrong.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include "app/TempFolder.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -124,10 +127,13 @@ TEST(BatchRoad, FailuresEndWithCodeTwoAndAReason)
     QTemporaryDir dir(CommandLineSafeTempTemplate());
     const QString missing = dir.filePath(QStringLiteral("absent.qyk"));
     const QString empty = dir.filePath(QStringLiteral("empty.qyk"));
-    {
-        QFile f(empty);
+    const QString other = dir.filePath(QStringLiteral("other.qyk"));
+    for (const auto& [path, text] :
+         {std::pair{empty, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Empty</Name></Project>\n"},
+          std::pair{other, "<?xml version=\"1.0\"?>\n<Workbook><Sheet/></Workbook>\n"}}) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Name>Empty</Name></Project>\n");
+        f.write(text);
     }
     struct Case
     {
@@ -142,6 +148,7 @@ TEST(BatchRoad, FailuresEndWithCodeTwoAndAReason)
         {{QStringLiteral("-b3"), QStringLiteral("-p") + empty},
          "Sorry!! That batch-process ID doesn't seem to be correct.",
          "no batch configuration"},
+        {{QStringLiteral("-b0"), QStringLiteral("-p") + other}, "", "is not a project: its root element is <Workbook>"},
         {{QStringLiteral("-bx"), QStringLiteral("-p") + empty}, "", "index"},
         {{QStringLiteral("-b0")}, "", "No project file"},
     };
@@ -274,3 +281,36 @@ TEST(BatchRoad, SimulationsThatCannotRunAreNamedAndFailTheRun)
 }
 
 } // namespace
+
+// Under a file-size limit (ulimit -f) a write past it fails with its error
+// instead of ending the program: the full-model batch of the example names
+// each output file it could not write, ends with code 2, and leaves no
+// ".part" file behind.
+TEST(BatchRoad, AFileSizeLimitFailsTheWritesAndNamesTheFiles)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setChildProcessModifier([] {
+        const rlimit limit{2048, 2048}; // ulimit -f 2
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(QY_APP_PATH),
+                  {QStringLiteral("-b1"), QStringLiteral("-p" QY_EXAMPLE_DATA "/Champion.qyk")});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("The batch output file \"results/Full model_BatchSummary.csv\" could not "
+                                            "be written: File too large")))
+        << err.toStdString();
+    QStringList left;
+    QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(QLatin1String(".part")) || file.endsWith(QLatin1String(".tmp")))
+            left << file;
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}

@@ -3,6 +3,7 @@
 // folder, and the helpers the reader tests share.
 
 #include "TestSupport.h"
+#include "XlsHelperForTests.h"
 #include "core/Tools.h"
 #include "data/DataDefinition.h"
 #include "data/DataFileTreeObject.h"

@@ -325,13 +325,18 @@ TEST_F(ProjectFileTest, OpeningFailuresAndOddDocuments)
     EXPECT_TRUE(capture.Reports()[0].GetMessage().endsWith(
         "The file seems to exist, but the data could not be read."));
 
-    // Another document element name is read all the same; an empty one reads nothing.
+    // Another document element is refused with the reason and reads nothing;
+    // an empty project reads nothing.
     WriteAll(Path("other.qyk"),
              "<Something><Name>Other</Name><RingTankTemplates><X href=\"a\"/></RingTankTemplates>"
              "</Something>");
-    EXPECT_TRUE(project->LoadFromFile(Path("other.qyk")));
-    EXPECT_EQ(project->GetNameNode()->GetText(), "Other");
-    EXPECT_EQ(project->GetRingTankTemplatesFolder()->GetChildCount(), 0);
+    EXPECT_FALSE(project->LoadFromFile(Path("other.qyk")));
+    EXPECT_EQ(project->GetLastError(), "The file \"" + Path("other.qyk") +
+                                           "\" is not a project: its root element is <Something>, where a "
+                                           "project's is <Project>.");
+    ASSERT_EQ(capture.Reports().size(), 2u);
+    EXPECT_EQ(capture.Reports()[1].GetMessage(), project->GetLastError());
+    EXPECT_EQ(project->GetNameNode()->GetText(), "");
     WriteAll(Path("empty.qyk"), "<Project/>");
     auto fresh = NewProject();
     EXPECT_TRUE(fresh->LoadFromFile(Path("empty.qyk")));

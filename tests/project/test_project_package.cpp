@@ -129,12 +129,13 @@ TEST_F(PackageTest, ExportHoldsTheSavedProjectAndTheExistingFilesOfEachCategory)
 
     ASSERT_TRUE(project->ExportPackageData(Path("out.quillabypkg")));
     const auto entries = Entries(Path("out.quillabypkg"));
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0], std::make_pair(QStringLiteral("Project/Field.qyk"), saved));
-    EXPECT_EQ(entries[1], std::make_pair(QStringLiteral("Climate/station.txt"), QByteArray("second")))
-        << "files of one name share an entry, the later one wins";
-    EXPECT_EQ(entries[2].first, "Soil/a.soil");
-    EXPECT_EQ(entries[3].first, "Soil/b.soil");
+    // Two files of one name keep an entry each.
+    EXPECT_EQ(entries[1], std::make_pair(QStringLiteral("Climate/station.txt"), QByteArray("first")));
+    EXPECT_EQ(entries[2], std::make_pair(QStringLiteral("Climate/station-2.txt"), QByteArray("second")));
+    EXPECT_EQ(entries[3].first, "Soil/a.soil");
+    EXPECT_EQ(entries[4].first, "Soil/b.soil");
     QuaZip zip(Path("out.quillabypkg"));
     ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
     ASSERT_TRUE(zip.goToFirstFile());
@@ -281,6 +282,50 @@ TEST_F(PackageTest, ProgramManagerImportsIntoTheChosenFolderAndOpensTheProjectWh
     WriteAll(Path("broken.quillabypkg"), "not a zip");
     importPrompt->folder = Path("other");
     pm.ImportProjectPackage(Path("broken.quillabypkg"), false);
-    EXPECT_EQ(importPrompt->errors, QStringList({"Ooops.... sorry... couldn't unpack that project package."}));
+    EXPECT_EQ(importPrompt->errors, QStringList({"Ooops.... sorry... couldn't unpack that project package.\n"
+                                                 "The file " + Path("broken.quillabypkg") +
+                                                 " is not a package that can be opened."}));
     EXPECT_EQ(QFileInfo(pm.GetCurrentProject()->GetFileName()).absoluteFilePath(), Path("in/p.qyk"));
+}
+
+// Two climate stations whose files are both "station.txt" in different
+// folders, and a template sharing a file with another: each survives export
+// and import, and each template reads its own file afterwards.
+TEST_F(PackageTest, FilesOfOneNameSurviveExportAndImportEachTemplateReadingItsOwn)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("src/one") && QDir(dir.path()).mkpath("src/two"));
+    WriteAll(Path("src/one/station.txt"), "first");
+    WriteAll(Path("src/two/station.txt"), "second");
+    WriteAll(Path("src/loam.soil"), "<loam/>");
+    auto project = NewProject();
+    for (const char* file : {"src/one/station.txt", "src/two/station.txt"}) {
+        auto* climate = new TTimeSeriesDataTemplate(project.get(), project->GetClimateDataFolder());
+        climate->SetName(QString::fromLatin1(file).section('/', 1, 1));
+        climate->SetFileName(Path(file));
+    }
+    for (const char* name : {"loam", "loam again"}) {
+        auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+        soil->SetName(name);
+        soil->SetFileName(Path("src/loam.soil"));
+    }
+    project->SetFileName(Path("src/Field.qyk"));
+    ASSERT_TRUE(project->SaveToFile());
+    ASSERT_TRUE(project->ExportPackageData(Path("out.quillabypkg")));
+
+    auto fresh = NewProject();
+    ASSERT_TRUE(fresh->ImportPackageData(Path("out.quillabypkg"), FolderImportLocations(Path("in"))))
+        << fresh->GetLastError().toStdString();
+    EXPECT_EQ(FilesUnder(Path("in")), QStringList({"Climate/station-2.txt", "Climate/station.txt", "Field.qyk",
+                                                    "Soil/loam.soil"}));
+    TDataContainerTreeObject* climates = fresh->GetClimateDataFolder();
+    ASSERT_EQ(climates->GetChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* climate = dynamic_cast<TTimeSeriesDataTemplate*>(climates->GetChild(i));
+        ASSERT_NE(climate, nullptr);
+        SCOPED_TRACE(climate->GetName().toStdString());
+        EXPECT_EQ(ReadAll(climate->GetFileName()), i == 0 ? QByteArray("first") : QByteArray("second"));
+    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(dynamic_cast<TCustomDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(i))->GetFileName(),
+                  Path("in/Soil/loam.soil"));
 }

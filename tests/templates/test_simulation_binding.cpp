@@ -128,6 +128,16 @@ TEST_F(SimulationTest, DescriptiveNames)
     o->SetCheckState(kCheckStateChecked);
     EXPECT_EQ(sim.GetDescriptiveName(),
               QStringLiteral("1.  Site, Clay Loam (USLE K factor=0.45 metric), Jan 1950 to Dec 2000"));
+
+    // A climate file that cannot be read gives no dates, and the name no period.
+    auto* unread = New<TTimeSeriesDataTemplate>(project.climate, QStringLiteral("Gone"));
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("DataFile");
+    e.append_attribute("href") = project.Path(QStringLiteral("gone.txt")).toUtf8().constData();
+    unread->ReadProjectEntry(doc, e, false);
+    unread->SetName(QStringLiteral("Gone"));
+    sim.GetStationPointer()->SetDataTemplate(unread);
+    EXPECT_EQ(sim.GetDescriptiveName(), QStringLiteral("1.  Gone, Clay Loam (USLE K factor=0.45 metric)"));
 }
 
 TEST_F(SimulationTest, RunPeriod)

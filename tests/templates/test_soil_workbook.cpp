@@ -1,3 +1,4 @@
+#include "XlsHelperForTests.h"
 #include "core/Notifier.h"
 #include "templates/KESTRAImporter.h"
 

@@ -79,6 +79,7 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
 
 int main(int argc, char** argv)
 {
+    qy::IgnoreFileSizeLimitSignal();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
