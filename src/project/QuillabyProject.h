@@ -14,6 +14,7 @@
 
 #include "project/CustomProjectTreeObject.h"
 #include "project/ProjectLoadStatus.h"
+#include "project/ProjectSimulationList.h"
 
 #include "core/DataContainerTreeObject.h"
 #include "engine/EngineInterfaces.h"
@@ -171,7 +172,7 @@ public:
     // subsystem applies it); null when none can be made.
     TCustomContainerTreeObject* CreateBatchConfiguration(int code);
 
-    // ---- Reading and writing -------------------------------------------------------------------
+    // ---- Reading and writing (QuillabyProjectFile.cpp) ---------------------------------------
     using TCustomProjectTreeObject::LoadFromFile;
     // Opens the file and reads it with ExtractProjectFromXML; `status` may be null.
     // False, with the reason in GetLastError(), when the file cannot be read
@@ -206,20 +207,20 @@ public:
     QString GetProgramFilePath() const override;
     TCustomDataTemplate* FindOrAddImportedDataTemplate(const QString& path) override;
 
-    // ---- Simulation lists and identifiers ---------------------------------------------------------
-    const std::vector<TSimulationObject*>& GetSimulationList() const { return m_allSimulations; }
-    int GetSimulationCount() const { return static_cast<int>(m_allSimulations.size()); }
+    // ---- Simulation lists and identifiers (kept by TProjectSimulationList) ----------------------
+    const std::vector<TSimulationObject*>& GetSimulationList() const { return m_simulations.GetAll(); }
+    int GetSimulationCount() const { return m_simulations.GetCount(); }
     TSimulationObject* GetSimulation(int index) const;
     // The list of all simulations in tree order (every depth); each records its list number.
     void RebuildSimulationList();
     // Rebuilds the list of all simulations, then the two active lists: the
     // simulations that are ticked and ready to simulate, in list order.
     void RebuildActiveSimulationLists();
-    int GetActiveSimulationCount() const { return static_cast<int>(m_activeForViews.size()); }
+    int GetActiveSimulationCount() const { return m_simulations.GetActiveCount(); }
     TSimulationObject* GetActiveSimulation(int index) const;
     IEngineOutput* GetActiveSimulationOutput(int index) const;
     // The list the engine runs.
-    const std::vector<TSimulationObject*>& GetSimulationsToRun() const { return m_activeToRun; }
+    const std::vector<TSimulationObject*>& GetSimulationsToRun() const { return m_simulations.GetToRun(); }
     // The smallest identifier above the number of simulations that no simulation has.
     int GetUnusedSimulationID() const;
     // One more than the largest identifier among the simulations in the
@@ -234,7 +235,7 @@ public:
     // true when any was changed.
     bool RepairDuplicateSimulationIDs();
 
-    // ---- Templates -----------------------------------------------------------------------------
+    // ---- Templates (QuillabyProjectTemplates.cpp) ----------------------------------------------
     TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const;
     TTimeSeriesDataTemplate* GetImportedDataTemplate(int index) const;
     int GetClimateDataCount() const;
@@ -389,9 +390,7 @@ private:
     int m_verificationState = 0;
     bool m_entryLost = false;
     QString m_lastError;
-    std::vector<TSimulationObject*> m_allSimulations;
-    std::vector<TSimulationObject*> m_activeForViews;
-    std::vector<TSimulationObject*> m_activeToRun;
+    TProjectSimulationList m_simulations;
 };
 
 } // namespace qy

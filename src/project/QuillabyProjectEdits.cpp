@@ -53,14 +53,14 @@ TQuillabyProject::TIdentifierKeeper::TIdentifierKeeper(TQuillabyProject& project
     // A simulation's identifier is its tree-object number, which leaving or
     // joining a child list renumbers; every identifier is noted first.
     m_project.RebuildSimulationList();
-    for (TSimulationObject* s : m_project.m_allSimulations)
+    for (TSimulationObject* s : m_project.m_simulations.GetAll())
         m_identifiers.emplace_back(s, s->TCustomTreeObject::GetIndex());
 }
 
 TQuillabyProject::TIdentifierKeeper::~TIdentifierKeeper()
 {
     // Destroyed simulations have left the list of all simulations.
-    const std::vector<TSimulationObject*>& alive = m_project.m_allSimulations;
+    const std::vector<TSimulationObject*>& alive = m_project.m_simulations.GetAll();
     for (const auto& [simulation, id] : m_identifiers)
         if (std::find(alive.begin(), alive.end(), simulation) != alive.end())
             simulation->SetIndex(id);
@@ -391,7 +391,7 @@ void TQuillabyProject::AddNewSensitivityAnalysis()
         };
         dialog->ListSimulations = [this](int, std::vector<TSimulationObject*>& list) {
             list.clear();
-            for (TSimulationObject* s : m_allSimulations)
+            for (TSimulationObject* s : m_simulations.GetAll())
                 if (s->GetReadyToSimulate())
                     list.push_back(s);
         };
@@ -425,7 +425,7 @@ void TQuillabyProject::AddNewSensitivityAnalysis()
 
 void TQuillabyProject::ValidateAllSimulations(TVerificationReportObject& report)
 {
-    for (TSimulationObject* simulation : std::vector<TSimulationObject*>(m_allSimulations))
+    for (TSimulationObject* simulation : std::vector<TSimulationObject*>(m_simulations.GetAll()))
         if (std::unique_ptr<TVerificationSimulationStatus> status = simulation->Validate())
             report.AddSimulationStatus(*status);
 }

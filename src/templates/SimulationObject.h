@@ -7,6 +7,13 @@
 // itself, reads and writes its element of the project file and, before each
 // run, copies every linked value into the input record the engine copies
 // (ConnectParametersToModel).
+//
+// Its sources go by job: SimulationObject.cpp (construction and the option
+// lists), SimulationNames.cpp, SimulationLinkedTemplates.cpp,
+// SimulationReadiness.cpp (readiness, status and the run period),
+// SimulationOutput.cpp, SimulationBinding.cpp (the linked options and
+// ConnectParametersToModel), SimulationMenus.cpp, SimulationChanges.cpp and
+// SimulationTreeObject.cpp (tree-object operations and the project file).
 
 #include "core/CaptionTreeObjects.h"
 #include "core/ContainerTreeObject.h"

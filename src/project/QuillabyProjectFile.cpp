@@ -1,0 +1,292 @@
+#include "QuillabyProject.h"
+
+#include "core/ErrorReport.h"
+#include "core/Notifier.h"
+#include "core/Tools.h"
+#include "project/QuillabyProjectTexts.h"
+#include "registry/ParameterRegistry.h"
+#include "templates/SimulationObject.h"
+
+#include <span>
+#include <string_view>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace qy {
+
+using project_texts::kClass;
+using project_texts::kUnit;
+
+namespace {
+// The template folders in the order of their elements in the file; a project
+// reads them first, one after the other.
+const TProjectFolder kTemplateFolders[] = {
+    TProjectFolder::ClimateData,
+    TProjectFolder::ImportedData,
+    TProjectFolder::Maps,
+    TProjectFolder::SoilTemplates,
+    TProjectFolder::CropTemplates,
+    TProjectFolder::TillageTemplates,
+    TProjectFolder::IrrigationTemplates,
+    TProjectFolder::PesticideTemplates,
+    TProjectFolder::PhosphorusTemplates,
+    TProjectFolder::NitratesTemplates,
+    TProjectFolder::SolutesTemplates,
+    TProjectFolder::ModelOptions,
+};
+
+// The folder elements the file holds after the template folders, in their order.
+const TProjectFolder kLaterFolders[] = {
+    TProjectFolder::RingTankTemplates,   TProjectFolder::ClimateChangeScenario, TProjectFolder::Simulations,
+    TProjectFolder::SensitivityAnalyses, TProjectFolder::BatchConfigurations,
+};
+
+// The order of the folder elements in the file.
+const std::span<const TProjectFolder> kWriteOrder[] = {kTemplateFolders, kLaterFolders};
+
+struct TFilterCategory
+{
+    const char* element;
+    TCategoryId list;
+};
+const TFilterCategory kFilterCategories[] = {
+    {"SoilParameters", TCategoryId::SoilParameters},
+    {"VegetationParameters", TCategoryId::VegetationParameters},
+    {"PlantingParameters", TCategoryId::PlantingParameters},
+    {"TillageParameters", TCategoryId::TillageParameters},
+    {"PesticideParameters", TCategoryId::PesticideParameters},
+    {"PhosphorusParameters", TCategoryId::PhosphorusParameters},
+    {"NitratesParameters", TCategoryId::NitratesParameters},
+    {"IrrigationParameters", TCategoryId::IrrigationParameters},
+};
+} // namespace
+
+// ---- Reading ------------------------------------------------------------------------------
+
+bool IsProjectDocument(const pugi::xml_document& document)
+{
+    return std::string_view(document.document_element().name()) == "Project";
+}
+
+void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& projectFolder)
+{
+    // A file named relative to the project (a project kept with its data,
+    // moved or opened from another folder) is read from beside the project
+    // file; paths with a macro, absolute paths and names of files that are
+    // not there are left as they are.
+    struct TWalker : pugi::xml_tree_walker
+    {
+        QDir folder;
+        bool for_each(pugi::xml_node& node) override
+        {
+            pugi::xml_attribute href = node.attribute("href");
+            if (!href)
+                return true;
+            const QString stored = FromXmlText(href.value());
+            if (stored.isEmpty() || stored.contains(QStringLiteral("$(")) ||
+                stored.startsWith(QLatin1Char('\\')))
+                return true;
+            const QString native = QDir::fromNativeSeparators(stored);
+            if (!QDir::isRelativePath(native))
+                return true;
+            // Thousands of simulations name the same few files: each is
+            // looked for on disk once.
+            auto known = found.find(native);
+            if (known == found.end()) {
+                const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
+                known =
+                    found.insert(native, QFileInfo::exists(resolved) ? ToXmlText(resolved) : std::string());
+            }
+            if (!known->empty())
+                href.set_value(known->c_str());
+            return true;
+        }
+        QHash<QString, std::string> found; // stored name -> resolved path, empty when absent
+    } walker;
+    walker.folder = QDir(projectFolder);
+    document.traverse(walker);
+}
+
+bool TQuillabyProject::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
+{
+    m_lastError.clear();
+    pugi::xml_document document;
+    if (!OpenDocument(path, document)) {
+        m_lastError = QStringLiteral("The project file \"") + path + QStringLiteral("\" could not be read.");
+        return false;
+    }
+    pugi::xml_node root = document.document_element();
+    if (!IsProjectDocument(document)) {
+        // Another program's XML (or none) read as an empty project would be
+        // saved over the file or run as a project without simulations.
+        m_lastError = QStringLiteral("The file \"") + path + QStringLiteral("\" is not a project: ") +
+                      (root ? QStringLiteral("its root element is <") + FromXmlText(root.name()) +
+                                  QStringLiteral(">, where a project's is <Project>.")
+                            : QStringLiteral("it holds no XML element."));
+        Report(QStringLiteral("LoadFromFile"), m_lastError);
+        return false;
+    }
+    try {
+        SetFileName(path);
+        ResolveRelativeFilePaths(document, QFileInfo(path).absolutePath());
+        if (root.first_child())
+            ExtractProjectFromXML(status, document, root, loadFiles);
+    } catch (...) {
+        SetPartlyLoaded(true);
+        Report(QStringLiteral("LoadFromFile"), QStringLiteral("There was an error loading from the file."));
+    }
+    return true;
+}
+
+bool TQuillabyProject::ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document,
+                                  pugi::xml_node projectElement, TProjectFolder kind, bool loadFiles)
+{
+    TDataContainerTreeObject* folder = GetFolder(kind);
+    if (!folder)
+        return false;
+    const bool present = FromXmlText(projectElement.name()) == folder->GetKey() ||
+                         projectElement.child(ToXmlText(folder->GetKey()).c_str());
+    if (!present)
+        return true;
+    return static_cast<bool>(folder->ExtractFromXML(document, projectElement, status, loadFiles));
+}
+
+void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
+                                             pugi::xml_node projectElement, bool loadFiles)
+{
+    auto step = [status](int n) {
+        if (status)
+            status->SetStep(n);
+    };
+    bool complete = true;
+    m_entryLost = false;
+    try {
+        step(0);
+        ExtractFromXML(document, projectElement);
+        int stepNumber = 1;
+        for (TProjectFolder kind : kTemplateFolders) {
+            if (kind != TProjectFolder::Maps) // maps are read in the step of the imported data
+                step(stepNumber++);
+            complete = ReadFolder(status, document, projectElement, kind, loadFiles) && complete;
+        }
+        step(12);
+        complete =
+            ReadFolder(status, document, projectElement, TProjectFolder::Simulations, true) && complete;
+        step(13);
+        complete = ReadFolder(status, document, projectElement, TProjectFolder::SensitivityAnalyses, true) &&
+                   complete;
+        step(14);
+        complete = ReadFolder(status, document, projectElement, TProjectFolder::BatchConfigurations, true) &&
+                   complete;
+        step(15);
+        ReadParameterFilterSettings(projectElement);
+
+        step(16);
+        TDataContainerTreeObject* analyses = GetSensitivityAnalysesFolder();
+        if (status)
+            status->SetStepItemCount(analyses->GetChildCount());
+        for (int i = 0; i < analyses->GetChildCount(); ++i) {
+            if (auto* entry = dynamic_cast<IProjectEntryLoad*>(analyses->GetChild(i)))
+                entry->AfterProjectLoad();
+            if (status)
+                status->SetStepItemProgress(i);
+        }
+        m_lastSetup->ReadFromXML(document, projectElement);
+
+        step(17);
+        TDataContainerTreeObject* batches = GetBatchConfigurationsFolder();
+        if (status)
+            status->SetStepItemCount(batches->GetChildCount());
+        for (int i = 0; i < batches->GetChildCount(); ++i) {
+            if (auto* entry = dynamic_cast<IProjectEntryLoad*>(batches->GetChild(i)))
+                entry->AfterProjectLoad();
+            if (status)
+                status->SetStepItemProgress(i);
+        }
+        // Identifiers are checked at every depth, with or without a status window.
+        RebuildSimulationList();
+        if (RepairDuplicateSimulationIDs())
+            ShowWarning(QStringLiteral(
+                "A scan of your datafile has identified that some simulations have been assigned the same ID "
+                "which could cause some problems with any batch processes you have set up. The duplicated ID "
+                "has now be reassigned and you will need to resave your project once this initialisation is "
+                "completed.\n\nPlease then check your batch process configurations to ensure the correct "
+                "simulations are selected."));
+    } catch (...) {
+        complete = false;
+    }
+    if (m_entryLost) {
+        // The factory has reported the entry it could not make.
+        SetPartlyLoaded(true);
+    } else if (!complete) {
+        SetPartlyLoaded(true);
+        ReportError(kUnit, kClass, QStringLiteral("ExtractProjectFromXML"),
+                    QStringLiteral("There was an error loading from the file."));
+    }
+}
+
+void TQuillabyProject::ReadParameterFilterSettings(pugi::xml_node projectElement)
+{
+    TVeldranInputModule* registry = GetParameterDescriptors();
+    if (!registry)
+        return;
+    const pugi::xml_node settings = projectElement.child("ParameterFilterSettings");
+    for (const TFilterCategory& category : kFilterCategories) {
+        const pugi::xml_node categoryElement = settings.child(category.element);
+        TToolboxList* list = registry->GetCategoryList(category.list);
+        if (!list)
+            continue;
+        for (TCustomToolbox* descriptor : *list) {
+            if (!descriptor || descriptor->GetKey().isEmpty())
+                continue;
+            const pugi::xml_node e = categoryElement.child(ToXmlText(descriptor->GetKey()).c_str());
+            const QString visible = ReadXMLAttribute(e, QStringLiteral("visible"));
+            descriptor->SetHidden(visible.toLower().contains(QLatin1String("false")));
+        }
+    }
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+void TQuillabyProject::WriteParameterFilterSettings(pugi::xml_node projectElement)
+{
+    pugi::xml_node settings = projectElement.append_child("ParameterFilterSettings");
+    TVeldranInputModule* registry = GetParameterDescriptors();
+    for (const TFilterCategory& category : kFilterCategories) {
+        pugi::xml_node categoryElement = settings.append_child(category.element);
+        TToolboxList* list = registry ? registry->GetCategoryList(category.list) : nullptr;
+        if (!list)
+            continue;
+        for (TCustomToolbox* descriptor : *list) {
+            if (!descriptor || descriptor->GetKey().isEmpty())
+                continue;
+            pugi::xml_node e = categoryElement.append_child(ToXmlText(descriptor->GetKey()).c_str());
+            e.append_attribute("visible") = descriptor->GetHidden() ? "false" : "true";
+        }
+    }
+}
+
+pugi::xml_node TQuillabyProject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+{
+    TCustomProjectTreeObject::WriteToXML(document, parent);
+    try {
+        for (std::span<const TProjectFolder> folders : kWriteOrder)
+            for (TProjectFolder kind : folders)
+                if (TDataContainerTreeObject* folder = GetFolder(kind))
+                    if (!folder->WriteToXML(document, parent))
+                        SetWriteFailed();
+        WriteParameterFilterSettings(parent);
+        m_lastSetup->WriteToXML(document, parent);
+        SaveModifiedTemplates();
+    } catch (...) {
+        SetWriteFailed();
+        Report(QStringLiteral("WriteToXML"),
+               QStringLiteral("An error has occurred in the project module while "
+                              "trying to write the XML element to the DOM document."));
+    }
+    return parent;
+}
+
+} // namespace qy
