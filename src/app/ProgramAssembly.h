@@ -9,6 +9,7 @@
 // configurations and, on the windowed road, of the sensitivity analyses, so
 // that projects read afterwards hold them. Headless: it opens no window.
 
+#include "analyses/AnalysisManager.h"
 #include "project/ProgramManager.h"
 
 #include <QString>
@@ -51,6 +52,9 @@ struct TProgramAssembly
     // Told about each simulation of a batch run and its end (from the batch
     // workers); null: nobody is told. Must outlive the program manager.
     IBatchRunObserver* batchObserver = nullptr;
+    // The views of the analysis page (the windowed program's); empty: the
+    // analyses draw nothing.
+    TAnalysisViewFactory analysisViews;
     // Called last, with the filled options: a caller's own services or
     // replacements (a test's fakes) stand over the assembled ones.
     std::function<void(TProgramManagerOptions&)> configure;
