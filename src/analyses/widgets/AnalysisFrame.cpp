@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTableView>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -140,7 +141,8 @@ public:
     }
     int Columns() const
     {
-        return LegendColumns(ItemWidth(), width(), static_cast<int>(m_frame.m_legend.size()));
+        // The footer spans the frame, shown or not.
+        return LegendColumns(ItemWidth(), m_frame.width(), static_cast<int>(m_frame.m_legend.size()));
     }
 
 protected:
@@ -194,7 +196,7 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
     m_toolbar->setAutoFillBackground(true);
     m_toolbarLayout = new QHBoxLayout(m_toolbar);
     m_toolbarLayout->setContentsMargins(4, 2, 4, 2);
-    m_toolbarLayout->setSpacing(2);
+    m_toolbarLayout->setSpacing(0);
     auto button = [this](const QString& text, const QString& tip, bool checkable) {
         auto* b = new QToolButton(m_toolbar);
         b->setText(text);
@@ -204,7 +206,8 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
         m_toolbarLayout->addWidget(b);
         return b;
     };
-    m_bHelp = button(QStringLiteral("?"), QStringLiteral("Click this button to get help for this analysis."), false);
+    m_bHelp = button(QString(), QStringLiteral("Click this button to get help for this analysis."), false);
+    m_bHelp->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     m_toolbarLayout->addWidget(new QLabel(QStringLiteral("Views:"), m_toolbar));
     m_bViewCharts = button(QStringLiteral("Charts"), QStringLiteral("Clicking on this button will enable the chart outputs"), true);
     m_bViewMap = button(QStringLiteral("Map"),

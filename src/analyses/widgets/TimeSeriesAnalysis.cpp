@@ -68,9 +68,9 @@ T_CustomVelloraAnalysis::T_CustomVelloraAnalysis(QWidget* parent) : T_CustomAnal
     views->setSpacing(1);
     views->addWidget(new QLabel(QStringLiteral(" Axes:"), m_velloraPanel));
     m_bLayout = ToolButton(m_velloraPanel, views, QStringLiteral("Tiled"), QStringLiteral("Tiled View"), true);
-    m_bOverlay = ToolButton(m_velloraPanel, views, QStringLiteral("Overlaid"), QStringLiteral("Overlayed View"), true);
-    m_bStack = ToolButton(m_velloraPanel, views, QStringLiteral("Stacked"), QStringLiteral("Stacked View"), true);
-    m_bLink = ToolButton(m_velloraPanel, views, QStringLiteral("Common Y"),
+    m_bOverlay = ToolButton(m_velloraPanel, views, QStringLiteral("Overlay"), QStringLiteral("Overlayed View"), true);
+    m_bStack = ToolButton(m_velloraPanel, views, QStringLiteral("Stack"), QStringLiteral("Stacked View"), true);
+    m_bLink = ToolButton(m_velloraPanel, views, QStringLiteral("Link Y"),
                          QStringLiteral("One vertical axis for every series"), true);
     connect(m_bLayout, &QToolButton::clicked, this, [this] { SetViewIndex(0); });
     connect(m_bOverlay, &QToolButton::clicked, this, [this] { SetViewIndex(1); });
@@ -545,8 +545,11 @@ void T_TimeSeriesAnalysis::UpdatePeriodRange()
         return;
     m_periodSetter->SetDataMinimum(lo);
     m_periodSetter->SetDataMaximum(hi);
-    const TPeriod period =
-        FitPeriodToData({m_periodSetter->GetPeriodStart(), m_periodSetter->GetPeriodEnd()}, lo, hi);
+    TPeriod shown{m_periodSetter->GetPeriodStart(), m_periodSetter->GetPeriodEnd()};
+    // A period that shows nothing of the data (the first data) becomes the whole range.
+    if (!(shown.start < shown.end) || shown.end < lo || shown.start > hi)
+        shown = {0, 0};
+    const TPeriod period = FitPeriodToData(shown, lo, hi);
     m_periodSetter->SetPeriod(period.start, period.end);
 }
 
@@ -686,19 +689,28 @@ void T_TimeSeriesAnalysis::DrawPeriodBackground(TChartModel& chart)
     }
     const std::vector<TYearBand> bands = YearBands(m_scheme, chart.Bottom(), chart.plot, phaseAt);
     canvas->save();
-    const bool labels = m_bFill->isChecked();
-    QFont font = ChartFont(std::clamp(chart.plot.Height() / 4, 7, 28) * 3 / 4, true);
-    canvas->setFont(font);
-    for (const TYearBand& band : bands) {
-        const QRectF r(band.left, chart.plot.top, band.right - band.left, chart.plot.Height());
+    for (const TYearBand& band : bands)
         if (band.filled)
-            canvas->fillRect(r, ToQColor(band.colour));
-        if (labels) {
-            canvas->setPen(ToQColor(band.filled ? 0xFFFFFF : 0x00E0FF).darker(band.filled ? 100 : 110));
-            canvas->setPen(band.filled ? QColor(Qt::white) : ToQColor(0x00FFFF));
-            canvas->setClipRect(r);
-            canvas->drawText(r, Qt::AlignCenter, QString::number(band.year));
-            canvas->setClipping(false);
+            canvas->fillRect(QRectF(band.left, chart.plot.top, band.right - band.left, chart.plot.Height()),
+                             ToQColor(band.colour));
+    // The year labels, sized to a whole year's band and left out where a
+    // year is too narrow to carry one.
+    if (m_bFill->isChecked() && !bands.empty()) {
+        const TChartAxis& x = chart.Bottom();
+        const double yearPixels = std::abs(x.ValueToPixel(x.minimum + 365, chart.plot) - x.ValueToPixel(x.minimum, chart.plot));
+        QFont font = ChartFont(10, true);
+        const double sample = QFontMetricsF(font).horizontalAdvance(QStringLiteral("2000"));
+        const int size = std::min({static_cast<int>(10 * yearPixels * 0.9 / sample), chart.plot.Height() / 3, 40});
+        if (size >= 7) {
+            font.setPointSize(size);
+            canvas->setFont(font);
+            for (const TYearBand& band : bands) {
+                const QRectF r(band.left, chart.plot.top, band.right - band.left, chart.plot.Height());
+                canvas->setPen(ToQColor(band.labelColour));
+                canvas->setClipRect(r);
+                canvas->drawText(r, Qt::AlignCenter, QString::number(band.year));
+                canvas->setClipping(false);
+            }
         }
     }
     canvas->restore();
