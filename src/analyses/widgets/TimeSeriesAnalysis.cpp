@@ -6,6 +6,7 @@
 #include "charts/widgets/PeriodSetter.h"
 #include "core/ApplicationObject.h"
 #include "core/Toolbox.h"
+#include "data/ArrayObject.h"
 #include "data/DataDefinition.h"
 #include "data/ENSOStorage.h"
 #include "data/TimeSeriesTreeObject.h"
@@ -461,17 +462,22 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
         if (auto* output = dynamic_cast<TVELDRANTimeSeriesTreeObject*>(s))
             proxy->output = output->GetOutputObject();
         if (s->GetToolbox())
-            proxy->outputCode = s->GetToolbox()->GetIndex();
+            proxy->outputCode = s->GetToolbox()->OutputCode;
         proxy->title = DisplayTitle(s);
         TChartSeries& c = proxy->series;
         c.kind = TSeriesKind::FastLine;
         c.title = proxy->title;
         c.colour = s->GetSeriesColour();
         c.penWidth = 1;
-        if (!proxy->busy)
-            if (TSeriesChartBinding* binding = s->GetChartSeries()) {
-                const TValueListPtr& xs = binding->GetXList();
-                const TValueListPtr& ys = binding->GetYList();
+        if (!proxy->busy) {
+            if (!s->GetInitialised())
+                s->InitialiseForFirstViewing();
+            // The series' current lists: its values in the time step shown.
+            TDateArrayObject* dates = s->GetDates();
+            TDataArrayObject* values = s->GetValues();
+            {
+                const TValueListPtr xs = dates ? dates->GetCurrentValueListPtr() : nullptr;
+                const TValueListPtr ys = values ? values->GetCurrentValueListPtr() : nullptr;
                 const int n = xs && ys ? std::min(xs->Count(), ys->Count()) : 0;
                 c.x.resize(static_cast<std::size_t>(n));
                 c.y.resize(static_cast<std::size_t>(n));
@@ -480,6 +486,7 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
                     c.y[static_cast<std::size_t>(i)] = ys->Value(i);
                 }
             }
+        }
         AddLegendItem(proxy->title, &proxy->series);
         m_proxies.push_back(std::move(proxy));
     }
@@ -701,7 +708,7 @@ void T_TimeSeriesAnalysis::DrawPeriodBackground(TChartModel& chart)
         QFont font = ChartFont(10, true);
         const double sample = QFontMetricsF(font).horizontalAdvance(QStringLiteral("2000"));
         const int size = std::min({static_cast<int>(10 * yearPixels * 0.9 / sample), chart.plot.Height() / 3, 40});
-        if (size >= 7) {
+        if (size >= 9) {
             font.setPointSize(size);
             canvas->setFont(font);
             for (const TYearBand& band : bands) {

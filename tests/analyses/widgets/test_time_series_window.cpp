@@ -112,6 +112,9 @@ TEST_F(TimeSeriesWindowTest, TiledChartsZoomTogetherWithThePeriodBar)
     Show();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     ASSERT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 2);
+    // Both series are drawn with every day of the record.
+    for (const auto& proxy : analysis.Proxies())
+        EXPECT_EQ(proxy->series.Count(), static_cast<int>(Record().dates.size())) << proxy->title.toStdString();
     TPeriodSetter& bar = *analysis.GetPeriodSetter();
     EXPECT_TRUE(bar.isVisible());
     // The bar spans the data and the charts open on its period.

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 #include "analyses/AnalysisManager.h"
+#include "analyses/ProductLayers.h"
 #include "analyses/widgets/AnalysisHost.h"
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "charts/widgets/AdvChart.h"
@@ -80,6 +81,10 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
         // A copy the analysis owns, drawn on a chart.
         EXPECT_NE(proxy.series.chart, nullptr);
     }
+    // The outputs carry their output codes: the limit lines go by them.
+    EXPECT_EQ(analysis->Proxies()[0]->outputCode, locTotalAvailableSoilWater);
+    EXPECT_EQ(analysis->Proxies()[1]->outputCode, locSoilWater);
+    EXPECT_EQ(analysis->Proxies()[2]->outputCode, locLeafAreaIndex);
     EXPECT_EQ(analysis->GetHeaderLines(), QStringList{QStringLiteral("Daily Time-series")});
     TWndOutput* output = analysis->GetOutputWindow();
     ASSERT_GT(output->GetChartObjectCount(), 0);
