@@ -39,17 +39,12 @@ T_VelloraForm::T_VelloraForm(QWidget* parent) : QWidget(parent)
 
 T_VelloraForm::~T_VelloraForm()
 {
-    // The analyses belong to their manager: they are only docked here.
-    if (m_manager)
-        for (int i = 0; i < m_manager->GetAnalysisCount(); ++i)
-            if (auto* frame = dynamic_cast<T_CustomAnalysis*>(m_manager->GetAnalysis(i)))
-                if (frame->parentWidget() == m_outputPanel) {
-                    frame->hide();
-                    frame->setParent(nullptr);
-                }
-    if (m_manager) {
-        m_manager->OnCurrentChanged = nullptr;
-        m_manager->OnRefreshing = nullptr;
+    // The analyses belong to their manager: they are only docked here, and
+    // the manager may be gone already, so only the panel's children are asked.
+    for (T_CustomAnalysis* frame : m_outputPanel->findChildren<T_CustomAnalysis*>(Qt::FindDirectChildrenOnly)) {
+        frame->hide();
+        frame->OnToggleFullScreen = nullptr;
+        frame->setParent(nullptr);
     }
 }
 
@@ -57,10 +52,15 @@ void T_VelloraForm::SetManager(TCustomAnalysisManager* manager)
 {
     m_manager = manager;
     if (m_manager) {
-        m_manager->OnCurrentChanged = [this] { UpdateAnalysisConnections(); };
-        m_manager->OnRefreshing = [this] {
-            if (GetCurrentAnalysis() != m_previous)
-                UpdateAnalysisConnections();
+        // The page may go before its manager: the hooks then do nothing.
+        QPointer<T_VelloraForm> self(this);
+        m_manager->OnCurrentChanged = [self] {
+            if (self)
+                self->UpdateAnalysisConnections();
+        };
+        m_manager->OnRefreshing = [self] {
+            if (self && self->GetCurrentAnalysis() != self->m_previous)
+                self->UpdateAnalysisConnections();
         };
     }
     UpdateAnalysisConnections();

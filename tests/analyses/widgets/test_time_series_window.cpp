@@ -287,3 +287,41 @@ TEST_F(TimeSeriesWindowTest, OneSeriesHidesTheViewButtonsAndAnEmptySeriesIsNamed
 
 } // namespace
 } // namespace qy::test
+
+#include "analyses/widgets/ProductAnalysisViews.h"
+#include <QSettings>
+
+namespace qy::test {
+namespace {
+
+// The manager names each analysis before its settings are read, so the
+// stored view choice and year bands come back.
+TEST(ProductAnalyses, StoredViewChoiceIsReadUnderTheAnalysisName)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Vellora_TimeSeries/ViewList2Index"), 2);
+    settings.setValue(QStringLiteral("Vellora_TimeSeries/UseCommonYAxis"), true);
+    settings.setValue(QStringLiteral("Vellora_TimeSeries/ShaderType"), 0);
+    {
+        TAnalysisManager manager(QStringLiteral("AnalysisManager"), QString(), &settings, CreateProductAnalysisView,
+                                 [](TSeriesList&) {});
+        auto* ts = dynamic_cast<T_QYTimeSeriesAnalysis*>(manager.GetTimeSeriesAnalysis());
+        ASSERT_NE(ts, nullptr);
+        EXPECT_EQ(ts->MultiSeriesViews().GetCurrentIndex(), 2);
+        EXPECT_TRUE(ts->GetUseCommonYAxis());
+        // The year bands are on at every start, whatever was stored.
+        EXPECT_EQ(ts->GetShaderType(), 2);
+        EXPECT_EQ(ts->GetTitle(), QStringLiteral("Time-series Vellora"));
+        EXPECT_EQ(ts->GetProjectPage(), 2);
+        // The four analyses still to come show their captions.
+        for (int p = 1; p < 5; ++p)
+            EXPECT_EQ(manager.GetAnalysis(p)->GetCaption(), TAnalysisManager::AnalysisCaption(p));
+        ts->MultiSeriesViews().SetCurrent(1);
+    }
+    // The choice is kept when the program ends.
+    EXPECT_EQ(settings.value(QStringLiteral("Vellora_TimeSeries/ViewList2Index")).toInt(), 1);
+}
+
+} // namespace
+} // namespace qy::test

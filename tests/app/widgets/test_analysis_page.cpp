@@ -98,3 +98,24 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
 
 } // namespace
 } // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+TEST_F(AnalysisPageTest, WithoutAProjectThePageShowsAHintAndNoAnalysis)
+{
+    Open(QString());
+    ASSERT_EQ(Project(), nullptr);
+    Program().ChangeActionPage(1);
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_EQ(window->GetActiveForm(), Host());
+    EXPECT_EQ(Host()->GetDockedAnalysis(), nullptr);
+    EXPECT_FALSE(Host()->GetHint().isEmpty());
+    auto* manager = dynamic_cast<TAnalysisManager*>(Program().GetAnalysisManager());
+    ASSERT_NE(manager, nullptr);
+    manager->RebuildSeriesLists();
+    EXPECT_TRUE(manager->GetAvailableSeries().empty());
+}
+
+} // namespace
+} // namespace qy::test
