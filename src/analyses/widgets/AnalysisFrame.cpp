@@ -47,7 +47,7 @@ QFont LegendFont(int magnification)
 class TAnalysisTableModel : public QAbstractTableModel
 {
 public:
-    explicit TAnalysisTableModel(T_CustomAnalysis& frame) : m_frame(frame) {}
+    explicit TAnalysisTableModel(T_CustomAnalysis& frame) : QAbstractTableModel(&frame), m_frame(frame) {}
     int rowCount(const QModelIndex& parent) const override
     {
         return parent.isValid() ? 0 : m_rows;
