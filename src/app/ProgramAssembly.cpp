@@ -1,6 +1,5 @@
 #include "ProgramAssembly.h"
 
-#include "app/AnalysisPages.h"
 #include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
 #include "reports/ReportManager.h"
@@ -23,7 +22,10 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     options.reportManager = [folder] { return SmartPointer<IReportManager>(new TReportManager(folder)); };
     InstallBatchSubsystem(options, assembly.batchObserver);
     if (assembly.road == TProgramRoad::Windowed) {
-        options.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisPages); };
+        options.analysisManager = [folder, settings = assembly.settings, views = assembly.analysisViews] {
+            return SmartPointer<IAnalysisManager>(
+                new TAnalysisManager(QStringLiteral("AnalysisManager"), folder, settings, views));
+        };
         InstallSensitivitySubsystem(options, assembly.engineHost);
         options.exportManager = assembly.exportManager;
     }

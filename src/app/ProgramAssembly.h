@@ -9,6 +9,7 @@
 // configurations and, on the windowed road, of the sensitivity analyses, so
 // that projects read afterwards hold them. Headless: it opens no window.
 
+#include "analyses/AnalysisManager.h"
 #include "project/ProgramManager.h"
 
 #include <QString>
@@ -54,6 +55,9 @@ struct TProgramAssembly
     // The export manager of the windowed road, whose actions live in the main
     // window; empty: none. The command-line batch has none.
     TServiceFactory<IExportManagerBase> exportManager;
+    // The views of the analysis page (the windowed program's); empty: the
+    // analyses draw nothing.
+    TAnalysisViewFactory analysisViews;
     // Called last, with the filled options: a caller's own services or
     // replacements (a test's fakes) stand over the assembled ones.
     std::function<void(TProgramManagerOptions&)> configure;

@@ -2,7 +2,6 @@
 // offers, the caption bar's hot zone, the progress box's percent, the window
 // options in the user settings and the start-up checks.
 
-#include "app/AnalysisPages.h"
 #include "app/MainWindowRules.h"
 
 #include <QFile>
@@ -133,25 +132,4 @@ TEST(MainWindowRules, InstallationQuestionAndStartupCheck)
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.close();
     EXPECT_TRUE(StartupCheckPasses(dir.path(), names));
-}
-
-TEST(AnalysisPages, EachAnalysisKeepsItsInputPageAndARunEndClearsTheStatus)
-{
-    TAnalysisPages pages;
-    EXPECT_EQ(pages.GetProjectPage(), 0);
-    pages.SetCurrentAnalysisIndex(2);
-    EXPECT_EQ(TAnalysisPages::AnalysisCaption(2), QStringLiteral("Monthly statistics"));
-    pages.SetProjectPage(1);
-    pages.SetCurrentAnalysisIndex(4);
-    EXPECT_EQ(pages.GetProjectPage(), 0);
-    pages.SetCurrentAnalysisIndex(2);
-    EXPECT_EQ(pages.GetProjectPage(), 1);
-    pages.SetCurrentAnalysisIndex(9);
-    EXPECT_EQ(pages.GetCurrentAnalysisIndex(), 2);
-
-    pages.SetRunning(true);
-    pages.SetCaption(QStringLiteral("Simulating a"));
-    EXPECT_TRUE(pages.IsRunning());
-    pages.SetRunning(false);
-    EXPECT_TRUE(pages.GetCaption().isEmpty());
 }

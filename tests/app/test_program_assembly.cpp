@@ -4,7 +4,7 @@
 
 #include "project/ProjectTestSupport.h"
 
-#include "app/AnalysisPages.h"
+#include "analyses/AnalysisManager.h"
 #include "app/ProgramAssembly.h"
 #include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
@@ -90,7 +90,7 @@ TEST_F(ProgramAssemblyTest, EachRoadBuildsItsServices)
             auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(pm.GetSensitivityAnalysisManager());
             EXPECT_EQ(sensitivity != nullptr, c.windowPages);
             EXPECT_EQ(TSensitivityAnalysisManager::Active(), sensitivity);
-            EXPECT_EQ(dynamic_cast<TAnalysisPages*>(pm.GetAnalysisManager()) != nullptr, c.windowPages);
+            EXPECT_EQ(dynamic_cast<TAnalysisManager*>(pm.GetAnalysisManager()) != nullptr, c.windowPages);
             EXPECT_EQ(pm.GetMainWindow(), nullptr);
         }
         EXPECT_EQ(TSensitivityAnalysisManager::Active(), nullptr);
@@ -122,12 +122,12 @@ TEST_F(ProgramAssemblyTest, TheCallersConfigurationComesLastAndStands)
         EXPECT_TRUE(o.reportManager);
         EXPECT_TRUE(o.batchProcessManager);
         o.reportManager = {};
-        o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisPages); };
+        o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisManager({}, {})); };
     };
     TProgramManager pm(AssembleProgramOptions(assembly));
     EXPECT_TRUE(called);
     EXPECT_EQ(pm.GetReportManager(), nullptr);
-    EXPECT_NE(dynamic_cast<TAnalysisPages*>(pm.GetAnalysisManager()), nullptr);
+    EXPECT_NE(dynamic_cast<TAnalysisManager*>(pm.GetAnalysisManager()), nullptr);
     EXPECT_NE(pm.GetBatchProcessManager(), nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "MainForm.h"
 
-#include "app/AnalysisPages.h"
+#include "analyses/widgets/AnalysisHost.h"
+#include "engine/VeldranOutputObject.h"
+#include "analyses/widgets/ProductAnalysisViews.h"
 #include "app/ProgramAssembly.h"
 #include "reports/widgets/ExportManager.h"
 #include "CaptionBar.h"
@@ -163,16 +165,13 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
             return SmartPointer<IExportManagerBase>(new TExportManager(o));
         };
         assembly.configure = m_options.configure;
+        assembly.analysisViews = CreateProductAnalysisView;
         InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();
         m_captionBar->SetProgramManager(m_program);
         m_captionBar->OutputSize = [this] { return m_outputPanel ? m_outputPanel->size() : QSize(); };
-        if (auto* pages = dynamic_cast<TAnalysisPages*>(m_program->GetAnalysisManager()))
-            pages->OnRefresh = [this, pages] {
-                if (m_analysisForm)
-                    m_analysisForm->SetCaption(
-                        TAnalysisPages::AnalysisCaption(pages->GetCurrentAnalysisIndex()));
-            };
+        if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager()))
+            analyses->OnRepaintCaptionBar = [this] { RepaintCaptionBar(); };
         if (TFileHistory* history = m_program->GetFileHistory() ? m_program->GetFileHistory()->GetRecentFiles()
                                                                 : nullptr)
             m_recentMenu = new TFileHistoryMenu(*history, m_fileMenu, m_recentAnchor);
@@ -432,8 +431,13 @@ void T_MainForm::CreateForms()
     };
     m_reportForm = new TOutputPage(QStringLiteral("Report"), m_outputPanel);
     created(m_reportForm, "T_ReportForm");
-    m_analysisForm = new TOutputPage(TAnalysisPages::AnalysisCaption(0), m_outputPanel);
+    m_analysisForm = new T_VelloraForm(m_outputPanel);
     created(m_analysisForm, "T_VelloraForm");
+    if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager())) {
+        // No project open: an empty page with a hint, never an error.
+        m_analysisForm->ProjectOpen = [this] { return m_program && m_program->GetCurrentProject(); };
+        m_analysisForm->SetManager(analyses);
+    }
     m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
     created(m_sensitivityForm, "T_SensitivityAnalysisForm");
     m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
@@ -734,9 +738,8 @@ void T_MainForm::SetActiveFormByIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_outputForms.size()))
         return;
-    if (index == 1 && m_program && m_program->GetAnalysisManager())
-        m_analysisForm->SetCaption(
-            TAnalysisPages::AnalysisCaption(m_program->GetAnalysisManager()->GetCurrentAnalysisIndex()));
+    if (index == 1)
+        m_analysisForm->SyncTabWithAnalysis();
     SetActiveForm(m_outputForms[static_cast<std::size_t>(index)]);
 }
 
@@ -821,9 +824,15 @@ void T_MainForm::ConnectInputPage(int page)
             bar->Filter().AddDataContainer(project->GetSimulationsFolder());
         } else if (page == 2) {
             m_outputObjects.clear();
-            for (int i = 0; i < project->GetActiveSimulationCount(); ++i)
-                if (auto* output = dynamic_cast<TCustomTreeObject*>(project->GetActiveSimulationOutput(i)))
-                    m_outputObjects.push_back(output);
+            for (int i = 0; i < project->GetActiveSimulationCount(); ++i) {
+                IEngineOutput* output = project->GetActiveSimulationOutput(i);
+                if (auto* node = dynamic_cast<TCustomTreeObject*>(output))
+                    m_outputObjects.push_back(node);
+                // A run's output object is no tree node itself: its series tree is shown.
+                else if (auto* run = dynamic_cast<TVeldranOutputObject*>(output))
+                    if (run->GetTimeSeriesRoot())
+                        m_outputObjects.push_back(run->GetTimeSeriesRoot());
+            }
             bar->Filter().AddDataContainer(&m_outputObjects);
         } else if (page == 3) {
             bar->Filter().AddDataContainer(project->GetFolder(TProjectFolder::SensitivityAnalyses));

@@ -40,7 +40,7 @@ class QUrl;
 
 namespace qy {
 
-class TAnalysisPages;
+class T_VelloraForm;
 class TCustomTreeObject;
 class TCaptionBar;
 class TFileHistoryMenu;
@@ -232,7 +232,7 @@ private:
     std::vector<QWidget*> m_outputForms;
     QPointer<QWidget> m_activeForm;
     TOutputPage* m_reportForm = nullptr;
-    TOutputPage* m_analysisForm = nullptr;
+    T_VelloraForm* m_analysisForm = nullptr;
     TOutputPage* m_sensitivityForm = nullptr;
     TOutputPage* m_batchForm = nullptr;
     T_ProgressDialog* m_progress = nullptr;

@@ -57,6 +57,14 @@ protected:
         ASSERT_TRUE(CopyFolder(QStringLiteral(QY_EXAMPLE_DATA), dir.filePath(QStringLiteral("champion"))));
         settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
     }
+    // Clicks input tab `page`, as a user does, and lets the page connect.
+    void ClickInputTab(int page)
+    {
+        QTabBar* tabs = window->GetInputTabs();
+        tabs->setCurrentIndex(page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        QCoreApplication::processEvents();
+    }
     void TearDown() override
     {
         if (window) {

@@ -4,7 +4,8 @@
 // the simulations again, and closing.
 
 #include "MainWindowFixture.h"
-#include "app/AnalysisPages.h"
+#include "analyses/widgets/AnalysisFrame.h"
+#include "analyses/widgets/AnalysisHost.h"
 #include "app/widgets/CaptionBar.h"
 #include "app/widgets/InputFilterForm.h"
 #include "app/widgets/OutputPage.h"
@@ -31,6 +32,14 @@ bool HasKey(TCustomTreeObject* object, const QString& key)
 
 const QString kCurveNumber = QStringLiteral("RunoffCurveNumber");
 
+// The caption of an output page: the analysis page's is its current analysis's.
+QString PageCaption(QWidget* form)
+{
+    if (auto* host = qobject_cast<T_VelloraForm*>(form))
+        return host->GetCurrentAnalysis() ? host->GetCurrentAnalysis()->GetCaption() : QString();
+    return static_cast<TOutputPage*>(form)->GetCaption();
+}
+
 TEST_F(MainWindowTest, OpensTheExampleRunsItOnTheEngineThreadAndStartsOnce)
 {
     Open(ProjectPath());
@@ -41,9 +50,12 @@ TEST_F(MainWindowTest, OpensTheExampleRunsItOnTheEngineThreadAndStartsOnce)
     // The four output forms in their order, the first analysis shown.
     ASSERT_EQ(window->GetOutputFormCount(), 4);
     EXPECT_EQ(window->GetActiveForm(), window->GetOutputForm(1));
-    EXPECT_EQ(static_cast<TOutputPage*>(window->GetOutputForm(1))->GetCaption(), QStringLiteral("Time-series"));
+    EXPECT_EQ(PageCaption(window->GetOutputForm(1)), QStringLiteral("Time-series"));
 
-    // Every simulation is a row of the simulations tree.
+    // The time-series analysis shows the outputs page; every simulation is a
+    // row of the simulations tree.
+    EXPECT_EQ(window->GetInputTabs()->currentIndex(), 2);
+    ClickInputTab(0);
     ASSERT_GT(Project()->GetSimulationCount(), 0);
     for (TSimulationObject* simulation : Project()->GetSimulationList()) {
         SCOPED_TRACE(simulation->GetName().toStdString());
@@ -138,8 +150,8 @@ TEST_F(MainWindowTest, OutputTabsChooseThePageAndTheInputTabsItOffers)
         const char* caption;
     } cases[] = {
         {0, {true, true, false, false, false}, 0, 0, "Report"},
-        {1, {true, true, true, false, false}, 0, 1, "Time-series"},
-        {3, {true, true, true, false, false}, 0, 1, "Monthly statistics"},
+        {1, {true, true, true, false, false}, 2, 1, "Time-series"},
+        {3, {true, true, true, false, false}, 0, 1, "Monthly Statistics"},
         {6, {false, false, false, true, false}, 3, 2, "Sensitivity Analyses"},
         {7, {false, false, false, false, true}, 4, 3, "Batch Processes"},
     };
@@ -152,7 +164,7 @@ TEST_F(MainWindowTest, OutputTabsChooseThePageAndTheInputTabsItOffers)
         EXPECT_EQ(inputs->currentIndex(), c.page);
         EXPECT_TRUE(window->GetInputPagePanel(c.page)->isVisible());
         EXPECT_EQ(window->GetActiveForm(), window->GetOutputForm(c.form));
-        EXPECT_EQ(static_cast<TOutputPage*>(window->GetActiveForm())->GetCaption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(PageCaption(window->GetActiveForm()), QString::fromLatin1(c.caption));
     }
     Program().ChangeActionPage(3);
     EXPECT_EQ(Program().GetAnalysisManager()->GetCurrentAnalysisIndex(), 2);

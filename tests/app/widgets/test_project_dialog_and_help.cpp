@@ -249,6 +249,8 @@ TEST_F(MainWindowTest, TheProjectPanelShowsWholeSimulationNamesUnlessAWidthWasSa
             settings->setValue(QStringLiteral("Main/InputPanelWidth"), c.saved);
         Open(ProjectPath());
         ASSERT_NE(Project(), nullptr);
+        // The time-series analysis opens on the outputs page.
+        ClickInputTab(0);
         TTreeView* tree = window->GetInputTree(0);
         const TTreeModel& model = *tree->GetTreeModel();
         ASSERT_GT(model.rowCount(), 0);

@@ -1,0 +1,31 @@
+#include "ProductAnalysisViews.h"
+
+#include "TimeSeriesAnalysis.h"
+
+namespace qy {
+
+namespace {
+// An analysis whose view is not part of the program yet: its caption over an
+// empty page.
+class TPlaceholderAnalysis : public T_CustomAnalysis
+{
+public:
+    void SetCaption(const QString& text) override
+    {
+        T_CustomAnalysis::SetCaption(text);
+        SetEmptyHint(text);
+    }
+    // Nothing to compute or draw yet.
+    void RefreshAnalysis() override {}
+    void RemoveAllSeries() override {}
+};
+} // namespace
+
+std::unique_ptr<TCustomAnalysis> CreateProductAnalysisView(int position)
+{
+    if (position == TAnalysisManager::apTimeSeries)
+        return std::make_unique<T_QYTimeSeriesAnalysis>();
+    return std::make_unique<TPlaceholderAnalysis>();
+}
+
+} // namespace qy

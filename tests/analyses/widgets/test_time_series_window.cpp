@@ -1,0 +1,327 @@
+// The time-series analysis in its frame, over daily series of the shared
+// climate record: output types, views, the "Format:" buttons, the period bar
+// kept in step with zooming, the year bands and the legend.
+
+#include "WidgetTestSupport.h"
+#include "analyses/TimeSeriesRules.h"
+#include "analyses/widgets/TimeSeriesAnalysis.h"
+#include "charts/widgets/AdvChart.h"
+#include "charts/widgets/ChartPainting.h"
+#include "core/Formats.h"
+#include "charts/widgets/PeriodSetter.h"
+#include "data/DataDefinition.h"
+#include "data/PeriodMath.h"
+#include "data/TimeSeriesTreeObject.h"
+
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace qy::test {
+namespace {
+
+struct TRecord
+{
+    std::vector<double> dates, maxTemperature, rain;
+};
+
+const TRecord& Record()
+{
+    static const TRecord record = [] {
+        TRecord r;
+        QFile file(QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return r;
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const QStringList f = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (f.size() < 9 || !f[0].front().isDigit())
+                continue;
+            const QString d = f[0];
+            r.dates.push_back(period::DayNumber(d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt()));
+            r.maxTemperature.push_back(f[3].toDouble());
+            r.rain.push_back(f[7].toDouble());
+        }
+        return r;
+    }();
+    return record;
+}
+
+QColor ToQColor(TColor c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+class TimeSeriesWindowTest : public ::testing::Test
+{
+protected:
+    TimeSeriesWindowTest() : manager(dir.path()) {}
+
+    TTimeSeriesTreeObject* Add(const QString& name, const std::vector<double>& dates,
+                               const std::vector<double>& values, TDataDefinition* stored, TColor colour)
+    {
+        auto node = std::make_unique<TTimeSeriesTreeObject>(nullptr, name);
+        node->SetDateArray(SmartPointer<TDateArrayObject>(new TDateArrayObject(nullptr, QStringLiteral("Date"))));
+        node->SetSize(static_cast<int>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            node->GetDates()->SetDefaultValue(static_cast<int>(i), dates[i]);
+            node->GetValues()->SetDefaultValue(static_cast<int>(i), values[i]);
+        }
+        node->SetStorageDefinition(stored);
+        node->SetLongName(name);
+        node->SetSeriesColour(colour);
+        node->SetDataLoaded(true);
+        nodes.push_back(std::move(node));
+        list.push_back(nodes.back().get());
+        return nodes.back().get();
+    }
+    void AddDaily()
+    {
+        ASSERT_FALSE(Record().dates.empty());
+        Add(QStringLiteral("Maximum temperature"), Record().dates, Record().maxTemperature,
+            manager.GetDailyDefinition(), 0x0000C0);
+        Add(QStringLiteral("Rain"), Record().dates, Record().rain, manager.GetDailyDefinition(), 0xC00000);
+    }
+    void Show(QSize size = QSize(1000, 640))
+    {
+        analysis.ShowError = [this](const QString& text) { errors << text; };
+        analysis.SetDataDefinitionManager(&manager);
+        analysis.SetSeriesList(&list);
+        analysis.resize(size);
+        analysis.show();
+        analysis.Activate();
+        analysis.RefreshAnalysis();
+        QCoreApplication::processEvents();
+    }
+    TChartModel& Chart(int i) { return analysis.GetOutputWindow()->Grid().GetChartObject(i)->chart; }
+
+    QTemporaryDir dir;
+    TDataDefinitionManager manager;
+    std::vector<std::unique_ptr<TTimeSeriesTreeObject>> nodes;
+    TSeriesList list;
+    T_TimeSeriesAnalysis analysis;
+    QStringList errors;
+};
+
+TEST_F(TimeSeriesWindowTest, TiledChartsZoomTogetherWithThePeriodBar)
+{
+    AddDaily();
+    Show();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 2);
+    // Both series are drawn with every day of the record.
+    for (const auto& proxy : analysis.Proxies())
+        EXPECT_EQ(proxy->series.Count(), static_cast<int>(Record().dates.size())) << proxy->title.toStdString();
+    TPeriodSetter& bar = *analysis.GetPeriodSetter();
+    EXPECT_TRUE(bar.isVisible());
+    // The bar spans the data and the charts open on its period.
+    EXPECT_EQ(bar.Model().GetDataMinimum(), Record().dates.front());
+    EXPECT_EQ(bar.Model().GetDataMaximum(), Record().dates.back());
+    EXPECT_EQ(Chart(0).Bottom().minimum, bar.GetPeriodStart());
+    EXPECT_EQ(Chart(1).Bottom().maximum, bar.GetPeriodEnd());
+    EXPECT_EQ(analysis.GetHeaderLines(), QStringList{QStringLiteral("Time Series (Daily Format)")});
+
+    // A drag over the middle of the first chart zooms it in; the bar and the
+    // second chart follow.
+    TChartModel& first = Chart(0);
+    const TPixelRect plot = first.plot;
+    ASSERT_GT(plot.Width(), 100);
+    const int x1 = plot.left + plot.Width() / 3, x2 = plot.left + plot.Width() * 2 / 3;
+    first.MouseDown(TMouseButton::Left, x1, plot.top + 10);
+    first.MouseMove(x2, plot.bottom - 10);
+    first.MouseUp(TMouseButton::Left, x2, plot.bottom - 10);
+    const double lo = first.Bottom().minimum, hi = first.Bottom().maximum;
+    EXPECT_GT(lo, Record().dates.front() + 300);
+    EXPECT_LT(hi, Record().dates.back() - 300);
+    EXPECT_NEAR(bar.GetPeriodStart(), lo, 1.0);
+    EXPECT_NEAR(bar.GetPeriodEnd(), hi, 1.0);
+    EXPECT_EQ(Chart(1).Bottom().minimum, lo);
+    EXPECT_EQ(Chart(1).Bottom().maximum, hi);
+
+    // Dragging the bar (here: a double click for the whole range) moves every chart.
+    bar.Model().DoubleClick();
+    EXPECT_EQ(Chart(0).Bottom().minimum, Record().dates.front());
+    EXPECT_EQ(Chart(1).Bottom().maximum, Record().dates.back());
+    SaveScreenshot(analysis, QStringLiteral("analysis_time_series_tiled"));
+}
+
+TEST_F(TimeSeriesWindowTest, OutputTypeButtonsTitleFooterAndTableColumns)
+{
+    AddDaily();
+    Show();
+    int rebuilds = 0;
+    auto previous = analysis.GetOutputWindow()->Grid().OnOutputUpdated;
+    analysis.GetOutputWindow()->Grid().OnOutputUpdated = [&](TChartGrid& g) {
+        ++rebuilds;
+        previous(g);
+    };
+    // The button of the view shown does nothing.
+    analysis.ChartsButton()->click();
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(analysis.GetOutputType(), 0);
+    EXPECT_TRUE(analysis.ChartsButton()->isChecked());
+
+    analysis.TableButton()->click();
+    EXPECT_EQ(analysis.GetOutputType(), 1);
+    EXPECT_TRUE(analysis.TableButton()->isChecked());
+    EXPECT_FALSE(analysis.ChartsButton()->isChecked());
+    EXPECT_TRUE(analysis.GetTitleBox()->isVisible());
+    EXPECT_FALSE(analysis.GetFooterBox()->isVisible());
+    EXPECT_FALSE(analysis.GetPeriodSetter()->isVisible());
+    QTableView* table = analysis.GetTable();
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->model()->columnCount(), 3);
+    const double scale = analysis.logicalDpiX() / 96.0;
+    EXPECT_EQ(table->columnWidth(0), qRound(120 * scale));
+    EXPECT_EQ(table->columnWidth(1), qRound(80 * scale));
+    EXPECT_EQ(table->columnWidth(2), qRound(80 * scale));
+    // One row a day, the date first, values as the record holds them.
+    EXPECT_EQ(table->model()->rowCount(), static_cast<int>(Record().dates.size()));
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Maximum temperature"));
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), TableRowDate(Record().dates.front(), 0, 3));
+    EXPECT_EQ(table->model()->index(0, 1).data().toString().toDouble(), Record().maxTemperature.front());
+    // The exported table reads back as the same cells.
+    const QStringList lines = analysis.ExportTable(QStringLiteral("\t"));
+    ASSERT_EQ(lines.size(), static_cast<int>(Record().dates.size()) + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Date\tMaximum temperature\tRain"));
+    EXPECT_EQ(lines[1].split('\t')[2].toDouble(), Record().rain.front());
+    SaveScreenshot(analysis, QStringLiteral("analysis_time_series_table"));
+}
+
+TEST_F(TimeSeriesWindowTest, DailyAndMonthlySeriesOfferDailyAndEveryCoarserStep)
+{
+    AddDaily();
+    // Monthly totals of the rain, one value on the first of each month.
+    std::vector<double> dates, values;
+    for (std::size_t i = 0; i < Record().dates.size(); ++i) {
+        int y = 0, m = 0, d = 0;
+        DecodeDate(Record().dates[i], y, m, d);
+        if (d == 1) {
+            dates.push_back(Record().dates[i]);
+            values.push_back(0);
+        }
+        if (!values.empty())
+            values.back() += Record().rain[i];
+    }
+    Add(QStringLiteral("Monthly rain"), dates, values, manager.GetMonthlyDefinition(), 0x008000);
+    Show();
+    std::vector<QString> expected;
+    for (int i = 0; i < manager.DefinitionCount(); ++i)
+        if (manager.GetDefinition(i)->GetPeriodType() >= 3 && !manager.GetDefinition(i)->GetHidden())
+            expected.push_back(manager.GetDefinition(i)->GetName());
+    std::vector<QString> shown;
+    for (const auto& [button, index] : analysis.FormatButtons())
+        shown.push_back(button->text());
+    EXPECT_EQ(shown, expected);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(analysis.FormatButtonPanel()->isVisible());
+    // The daily step is current; a click on another step keeps the buttons.
+    ASSERT_EQ(analysis.PeriodType(), 3);
+    QToolButton* monthly = nullptr;
+    for (const auto& [button, index] : analysis.FormatButtons())
+        if (manager.GetDefinition(index)->GetPeriodType() == 5)
+            monthly = button;
+    ASSERT_NE(monthly, nullptr);
+    const auto before = analysis.FormatButtons();
+    monthly->click();
+    EXPECT_EQ(analysis.PeriodType(), 5);
+    EXPECT_EQ(analysis.FormatButtons(), before);
+    EXPECT_TRUE(monthly->isChecked());
+    EXPECT_EQ(analysis.GetHeaderLines(), QStringList{QStringLiteral("Time Series (Monthly Format)")});
+}
+
+TEST_F(TimeSeriesWindowTest, StripesFillEvenYearsAndTheOverlaidViewShowsTheLegend)
+{
+    AddDaily();
+    Show();
+    analysis.SetShaderType(2);
+    analysis.SetColourisationScheme(0);
+    // Zoom onto 2001..2004 so that the bands are wide.
+    TChartModel& chart = Chart(0);
+    chart.Bottom().automatic = false;
+    chart.Bottom().SetRange(period::DayNumber(2001, 1, 1), period::DayNumber(2005, 1, 1));
+    TAdvChart* view = analysis.GetOutputWindow()->GetChart(0);
+    ASSERT_NE(view, nullptr);
+    view->RefreshAxes();
+    view->replot();
+    const QImage image = view->grab().toImage();
+    const double scale = image.width() / double(view->width());
+    auto sample = [&](int year) {
+        const double x = chart.Bottom().ValueToPixel(period::DayNumber(year, 3, 1), chart.plot);
+        return image.pixelColor(qRound(x * scale), qRound((chart.plot.top + 3) * scale));
+    };
+    const QColor band = ToQColor(YearBandColour(0, 2002, {}));
+    EXPECT_EQ(sample(2002), band);
+    EXPECT_EQ(sample(2004), band);
+    EXPECT_NE(sample(2003), band);
+
+    // Two series overlaid: one chart, the legend in the footer.
+    analysis.SetViewIndex(1);
+    EXPECT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 1);
+    EXPECT_EQ(analysis.GetLegendItemCount(), 2);
+    EXPECT_TRUE(analysis.GetFooterBox()->isVisible());
+    EXPECT_TRUE(analysis.ViewButton(vtOverlaid)->isChecked());
+    EXPECT_TRUE(analysis.ViewButton(vtStacked)->isVisible());
+}
+
+TEST_F(TimeSeriesWindowTest, OneSeriesHidesTheViewButtonsAndAnEmptySeriesIsNamedNotAvailable)
+{
+    Add(QStringLiteral("Empty"), {}, {}, manager.GetDailyDefinition(), 0x0000C0);
+    Show();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(analysis.VelloraPanel()->isVisible());
+    ASSERT_EQ(analysis.Proxies().size(), 1u);
+    EXPECT_EQ(analysis.Proxies()[0]->series.Count(), 0);
+    // The chart's message, as the after-draw hook writes it.
+    TChartModel& chart = Chart(0);
+    const auto messages = TimeSeriesChartMessages(
+        chart, vtTiled, analysis.PeriodType(),
+        [&](const TChartSeries&) { return std::optional<TSeriesState>(TSeriesState{false, QStringLiteral("Empty")}); },
+        ChartMeasure());
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts[0].text, QStringLiteral("Daily Empty is not available"));
+}
+
+} // namespace
+} // namespace qy::test
+
+#include "analyses/widgets/ProductAnalysisViews.h"
+#include <QSettings>
+
+namespace qy::test {
+namespace {
+
+// The manager names each analysis before its settings are read, so the
+// stored view choice and year bands come back.
+TEST(ProductAnalyses, StoredViewChoiceIsReadUnderTheAnalysisName)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Vellora_TimeSeries/ViewList2Index"), 2);
+    settings.setValue(QStringLiteral("Vellora_TimeSeries/UseCommonYAxis"), true);
+    settings.setValue(QStringLiteral("Vellora_TimeSeries/ShaderType"), 0);
+    {
+        TAnalysisManager manager(QStringLiteral("AnalysisManager"), QString(), &settings, CreateProductAnalysisView,
+                                 [](TSeriesList&) {});
+        auto* ts = dynamic_cast<T_QYTimeSeriesAnalysis*>(manager.GetTimeSeriesAnalysis());
+        ASSERT_NE(ts, nullptr);
+        EXPECT_EQ(ts->MultiSeriesViews().GetCurrentIndex(), 2);
+        EXPECT_TRUE(ts->GetUseCommonYAxis());
+        // The year bands are on at every start, whatever was stored.
+        EXPECT_EQ(ts->GetShaderType(), 2);
+        EXPECT_EQ(ts->GetTitle(), QStringLiteral("Time-series Vellora"));
+        EXPECT_EQ(ts->GetProjectPage(), 2);
+        // The four analyses still to come show their captions.
+        for (int p = 1; p < 5; ++p)
+            EXPECT_EQ(manager.GetAnalysis(p)->GetCaption(), TAnalysisManager::AnalysisCaption(p));
+        ts->MultiSeriesViews().SetCurrent(1);
+    }
+    // The choice is kept when the program ends.
+    EXPECT_EQ(settings.value(QStringLiteral("Vellora_TimeSeries/ViewList2Index")).toInt(), 1);
+}
+
+} // namespace
+} // namespace qy::test

@@ -1,0 +1,121 @@
+// The analysis page of the main window: after the example project's run the
+// time-series analysis shows the ticked outputs of the active simulations.
+
+#include "MainWindowFixture.h"
+#include "analyses/AnalysisManager.h"
+#include "analyses/ProductLayers.h"
+#include "analyses/widgets/AnalysisHost.h"
+#include "analyses/widgets/TimeSeriesAnalysis.h"
+#include "charts/widgets/AdvChart.h"
+#include "charts/widgets/PeriodSetter.h"
+#include "engine/VeldranOutputObject.h"
+#include "templates/SimulationObject.h"
+
+#include <QToolButton>
+
+namespace qy::test {
+namespace {
+
+class AnalysisPageTest : public MainWindowTest
+{
+protected:
+    T_VelloraForm* Host() const { return qobject_cast<T_VelloraForm*>(window->GetOutputForm(1)); }
+    // The outputs the user ticked, of every ticked simulation that ran, in order.
+    std::vector<TTimeSeriesTreeObject*> TickedOutputs() const
+    {
+        std::vector<TTimeSeriesTreeObject*> list;
+        for (TSimulationObject* s : Project()->GetSimulationList())
+            if (s->IsActive())
+                if (auto* output = dynamic_cast<TVeldranOutputObject*>(s->GetOutputObject()))
+                    output->AddActiveSeriesToList(list);
+        return list;
+    }
+};
+
+TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutputs)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(WaitForPass(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    QCoreApplication::processEvents();
+
+    // Nothing is ticked yet: the page shows its empty chart.
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_EQ(window->GetActiveForm(), Host());
+    EXPECT_TRUE(TickedOutputs().empty());
+
+    // The user ticks outputs of the first simulation on the outputs page;
+    // the run that follows fills them.
+    ClickInputTab(2);
+    auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(0)->GetOutputObject());
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(first->SoilLayerHeaderCount(), 0);
+    ASSERT_GT(first->VegHeaderCount(), 0);
+    for (TTimeSeriesTreeObject* series :
+         {static_cast<TTimeSeriesTreeObject*>(first->GetSoilLayerHeader(0)->GetSoilWater()),
+          static_cast<TTimeSeriesTreeObject*>(first->GetTotalAvailableSoilWater()),
+          static_cast<TTimeSeriesTreeObject*>(first->GetVegHeader(0)->GetLeafAreaIndex())}) {
+        ASSERT_TRUE(series->IsConnected());
+        series->SetCheckState(kCheckStateChecked);
+    }
+    const std::uint64_t passes = Engine().CompletedPasses();
+    Program().UpdateOutput();
+    ASSERT_TRUE(WaitForPass(passes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    QCoreApplication::processEvents();
+
+    auto* analysis = dynamic_cast<T_QYTimeSeriesAnalysis*>(Host()->GetCurrentAnalysis());
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(Host()->GetDockedAnalysis(), analysis);
+    EXPECT_TRUE(analysis->isVisible());
+
+    const std::vector<TTimeSeriesTreeObject*> ticked = TickedOutputs();
+    ASSERT_FALSE(ticked.empty());
+    ASSERT_EQ(analysis->Proxies().size(), ticked.size());
+    for (std::size_t i = 0; i < ticked.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TSeriesProxy& proxy = *analysis->Proxies()[i];
+        EXPECT_EQ(proxy.source, ticked[i]);
+        EXPECT_GT(proxy.series.Count(), 365) << "a daily series of the run";
+        // A copy the analysis owns, drawn on a chart.
+        EXPECT_NE(proxy.series.chart, nullptr);
+    }
+    // The outputs carry their output codes: the limit lines go by them.
+    EXPECT_EQ(analysis->Proxies()[0]->outputCode, locTotalAvailableSoilWater);
+    EXPECT_EQ(analysis->Proxies()[1]->outputCode, locSoilWater);
+    EXPECT_EQ(analysis->Proxies()[2]->outputCode, locLeafAreaIndex);
+    EXPECT_EQ(analysis->GetHeaderLines(), QStringList{QStringLiteral("Daily Time-series")});
+    TWndOutput* output = analysis->GetOutputWindow();
+    ASSERT_GT(output->GetChartObjectCount(), 0);
+    EXPECT_TRUE(analysis->GetPeriodSetter()->isVisible());
+
+    // The management markers are on, the daily step is chosen.
+    EXPECT_TRUE(analysis->AnnotationsButton()->isChecked());
+    analysis->resize(window->GetOutputForm(1)->size());
+    SaveScreenshot(*window, QStringLiteral("analysis_time_series"));
+}
+
+} // namespace
+} // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+TEST_F(AnalysisPageTest, WithoutAProjectThePageShowsAHintAndNoAnalysis)
+{
+    Open(QString());
+    ASSERT_EQ(Project(), nullptr);
+    Program().ChangeActionPage(1);
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_EQ(window->GetActiveForm(), Host());
+    EXPECT_EQ(Host()->GetDockedAnalysis(), nullptr);
+    EXPECT_FALSE(Host()->GetHint().isEmpty());
+    auto* manager = dynamic_cast<TAnalysisManager*>(Program().GetAnalysisManager());
+    ASSERT_NE(manager, nullptr);
+    manager->RebuildSeriesLists();
+    EXPECT_TRUE(manager->GetAvailableSeries().empty());
+}
+
+} // namespace
+} // namespace qy::test
