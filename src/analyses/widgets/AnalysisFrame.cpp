@@ -383,6 +383,8 @@ void T_CustomAnalysis::SetOutputType(int type)
     ArrangeOutputPanes();
     UpdateOutputTypeButtons();
     UpdateOutput();
+    if (OnOutputTypeChanged)
+        OnOutputTypeChanged(type);
 }
 
 void T_CustomAnalysis::OutputTypeChange(int type)
@@ -396,6 +398,8 @@ void T_CustomAnalysis::OutputTypeChange(int type)
     m_outputType = type;
     ArrangeOutputPanes();
     UpdateOutputTypeButtons();
+    if (OnOutputTypeChanged)
+        OnOutputTypeChanged(type);
     if (GetManager())
         GetManager()->UpdateOutput();
     else

@@ -113,6 +113,8 @@ public:
     void SetEmptyHint(const QString& text);
 
     TAnalysisExportHooks ExportHooks;
+    // Called when the analysis switches between its charts and its table.
+    std::function<void(int)> OnOutputTypeChanged;
     // The "Screen" button (the host window toggles full screen).
     std::function<void()> OnToggleFullScreen;
     // Shows one error message; a message box unless replaced (tests).

@@ -115,6 +115,8 @@ void T_VelloraForm::UpdateAnalysisConnections()
     m_hint->setVisible(!current && !m_hint->text().isEmpty());
     setUpdatesEnabled(true);
     update();
+    if (OnAnalysisDocked)
+        OnAnalysisDocked(current);
 }
 
 void T_VelloraForm::ToggleFullScreen()

@@ -45,6 +45,8 @@ public:
     QString GetHint() const;
     // Whether there is anything to show; unset: always.
     std::function<bool()> ProjectOpen;
+    // Called after each docking with the analysis now shown (null: none).
+    std::function<void(T_CustomAnalysis*)> OnAnalysisDocked;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -160,6 +160,7 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         assembly.exportManager = [this] {
             TExportManagerOptions o;
             o.owner = this;
+            o.shortcutScope = m_outputPanel;
             o.settings = &Settings();
             o.programDirectory = m_rootDirectory;
             return SmartPointer<IExportManagerBase>(new TExportManager(o));
@@ -437,6 +438,7 @@ void T_MainForm::CreateForms()
         // No project open: an empty page with a hint, never an error.
         m_analysisForm->ProjectOpen = [this] { return m_program && m_program->GetCurrentProject(); };
         m_analysisForm->SetManager(analyses);
+        m_analysisForm->OnAnalysisDocked = [this](T_CustomAnalysis* analysis) { ConnectAnalysisExport(analysis); };
     }
     m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
     created(m_sensitivityForm, "T_SensitivityAnalysisForm");
@@ -734,12 +736,59 @@ void T_MainForm::SetVerificationProjectName(const QString& text)
     m_verificationLabel->setVisible(!text.isEmpty());
 }
 
+void T_MainForm::ConnectAnalysisExport(T_CustomAnalysis* analysis)
+{
+    m_analysisExport.SetAnalysis(analysis);
+    IExportManager* exporter = m_program ? ExportManagerOf(m_program->GetExportManager()) : nullptr;
+    if (!exporter)
+        return;
+    exporter->SetExportSource(analysis ? &m_analysisExport : nullptr);
+    if (!analysis)
+        return;
+    // The export actions offer the charts' or the table's kinds.
+    auto follow = [this] {
+        if (IExportManager* e = ExportManagerOf(m_program ? m_program->GetExportManager() : nullptr))
+            e->SetResultsFormat(m_analysisExport.ShowsTable() ? 1 : 0, QString());
+    };
+    follow();
+    analysis->OnOutputTypeChanged = [follow](int) { follow(); };
+    auto withExporter = [this](auto&& job) {
+        if (IExportManager* e = ExportManagerOf(m_program ? m_program->GetExportManager() : nullptr))
+            job(*e);
+    };
+    analysis->ExportHooks.copy = [this, withExporter] {
+        withExporter([this](IExportManager& e) {
+            m_analysisExport.ShowsTable() ? e.CopyTable(m_analysisExport) : e.CopyPicture(m_analysisExport);
+        });
+    };
+    analysis->ExportHooks.save = [this, withExporter] {
+        withExporter([this](IExportManager& e) {
+            m_analysisExport.ShowsTable() ? e.SaveTable(m_analysisExport, TTableFormat::Csv)
+                                          : e.SavePicture(m_analysisExport, TPictureFormat::Png);
+        });
+    };
+    analysis->ExportHooks.print = [this, withExporter] {
+        withExporter([this](IExportManager& e) {
+            if (!m_analysisExport.ShowsTable())
+                e.PrintPicture(m_analysisExport);
+        });
+    };
+    analysis->ExportHooks.mail = [this, withExporter] {
+        withExporter([this](IExportManager& e) {
+            m_analysisExport.ShowsTable() ? e.MailTable(m_analysisExport, TTableFormat::Csv)
+                                          : e.MailPicture(m_analysisExport, TPictureFormat::Png);
+        });
+    };
+}
+
 void T_MainForm::SetActiveFormByIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_outputForms.size()))
         return;
     if (index == 1)
         m_analysisForm->SyncTabWithAnalysis();
+    else
+        ConnectAnalysisExport(nullptr);
     SetActiveForm(m_outputForms[static_cast<std::size_t>(index)]);
 }
 

@@ -16,6 +16,7 @@
 // shown. Window options persist in the per-user settings; closing asks
 // whether to save the project.
 
+#include "analyses/widgets/AnalysisExportSource.h"
 #include "app/MainWindowRules.h"
 #include "project/ProjectInterfaces.h"
 
@@ -120,6 +121,8 @@ public:
     // Hosts a form in the output panel (null: warns and clears).
     void SetActiveForm(QWidget* form);
     QWidget* GetActiveForm() const { return m_activeForm; }
+    // Points the export manager at the analysis now docked (null: none).
+    void ConnectAnalysisExport(T_CustomAnalysis* analysis);
     QWidget* GetOutputForm(int index) const;
     int GetOutputFormCount() const { return static_cast<int>(m_outputForms.size()); }
     // The output tab the mouse is over: its hint and the hand cursor.
@@ -233,6 +236,8 @@ private:
     QPointer<QWidget> m_activeForm;
     TOutputPage* m_reportForm = nullptr;
     T_VelloraForm* m_analysisForm = nullptr;
+    // The docked analysis as the export manager's source.
+    TAnalysisExportSource m_analysisExport;
     TOutputPage* m_sensitivityForm = nullptr;
     TOutputPage* m_batchForm = nullptr;
     T_ProgressDialog* m_progress = nullptr;

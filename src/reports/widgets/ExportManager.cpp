@@ -112,8 +112,12 @@ void TExportManager::CreateActions()
         const TExportAction id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { Trigger(id); });
         m_actions.push_back(action);
-        if (m_options.owner)
+        if (m_options.shortcutScope) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            m_options.shortcutScope->addAction(action);
+        } else if (m_options.owner) {
             m_options.owner->addAction(action);
+        }
     }
     // Each parent's menu holds its children, in the order of creation.
     for (const TExportActionRow& row : ExportActionRows()) {

@@ -38,6 +38,10 @@ struct TExportManagerOptions
     // The window whose menus and shortcuts use the actions, and the parent of
     // the dialogs; may be null.
     QWidget* owner = nullptr;
+    // The part of the window whose focus the actions' shortcuts follow; null:
+    // the whole owner. Keys pressed elsewhere (a tree's Ctrl+A or Ctrl+C)
+    // stay with the widget that has the focus.
+    QWidget* shortcutScope = nullptr;
     // The per-user settings; null: the application's settings.
     QSettings* settings = nullptr;
     // Where the save dialog starts until a file was saved.
