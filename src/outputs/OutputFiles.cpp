@@ -3,18 +3,9 @@
 
 #include "VeldranOutputObject.h"
 
-#include "engine/VegetationObjects.h"
-#include "engine/VeldranSimulation.h"
-#include "engine/PesticideObject.h"
-#include "engine/SummaryTable.h"
 #include "core/AtomicFile.h"
-#include "core/ErrorReport.h"
 #include "core/Formats.h"
-#include "core/Toolbox.h"
 #include "core/Tools.h"
-#include "data/DataDefinition.h"
-#include "data/FileManager.h"
-#include "registry/ParameterRegistry.h"
 
 #include <QFile>
 #include <algorithm>

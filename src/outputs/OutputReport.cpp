@@ -8,19 +8,10 @@
 #include "engine/VeldranSimulation.h"
 #include "engine/PesticideObject.h"
 #include "engine/SummaryTable.h"
-#include "core/AtomicFile.h"
-#include "core/ErrorReport.h"
-#include "core/Formats.h"
 #include "core/Toolbox.h"
-#include "core/Tools.h"
-#include "data/DataDefinition.h"
-#include "data/FileManager.h"
 #include "registry/ParameterRegistry.h"
 
-#include <QFile>
 #include <algorithm>
-#include <cmath>
-#include <pugixml.hpp>
 
 namespace qy {
 
