@@ -7,7 +7,7 @@
 
 #include "data/DataDefinition.h"
 #include "engine/CurveVegetation.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
 

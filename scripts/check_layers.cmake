@@ -10,7 +10,7 @@
 # Prints each offending line and "<n> layering violations"; fails when n > 0.
 cmake_minimum_required(VERSION 3.25)
 
-set(order core registry data engine templates project charts analyses reports batch sensitivity app)
+set(order core registry data engine outputs templates project charts analyses reports batch sensitivity app)
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
   message(FATAL_ERROR "SOURCE_DIR must name the source folder")

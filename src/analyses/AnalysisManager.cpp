@@ -1,7 +1,7 @@
 #include "AnalysisManager.h"
 
 #include "core/ApplicationObject.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "templates/SimulationObject.h"

@@ -15,7 +15,7 @@
 #include "core/VectorTreeObject.h"
 #include "data/DataFileTreeObject.h"
 #include "data/TimeSeriesTreeObject.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "templates/DataTemplate.h"

@@ -21,7 +21,7 @@
 #include "core/SmartPointer.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/Submodels.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // a simulation node double.
 
 #include "data/DataDefinition.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "registry/ParameterRegistry.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "core/Toolbox.h"
 #include "core/ValueTreeObjects.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"

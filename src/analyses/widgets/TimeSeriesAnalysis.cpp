@@ -10,7 +10,7 @@
 #include "data/DataDefinition.h"
 #include "data/ENSOStorage.h"
 #include "data/TimeSeriesTreeObject.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
 
 #include <QHBoxLayout>

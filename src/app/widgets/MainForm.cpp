@@ -1,7 +1,7 @@
 #include "MainForm.h"
 
 #include "analyses/widgets/AnalysisHost.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "analyses/widgets/ProductAnalysisViews.h"
 #include "app/ProgramAssembly.h"
 #include "reports/widgets/ExportManager.h"

@@ -8,7 +8,7 @@
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/PeriodSetter.h"
-#include "engine/VeldranOutputObject.h"
+#include "outputs/VeldranOutputObject.h"
 #include "templates/SimulationObject.h"
 
 #include <QToolButton>

@@ -12,11 +12,11 @@
 // destinations for the selected series; each simulated day is then a run of
 // indexed stores into preallocated arrays (no allocation, no strings).
 
-#include "EngineInterfaces.h"
-#include "ManagementHistory.h"
 #include "OutputSeries.h"
-#include "OutputTable.h"
-#include "VerificationStatus.h"
+#include "engine/EngineInterfaces.h"
+#include "engine/ManagementHistory.h"
+#include "engine/OutputTable.h"
+#include "engine/VerificationStatus.h"
 #include "core/CaptionTreeObjects.h"
 #include "core/FileTreeObject.h"
 #include "core/SmartPointer.h"
