@@ -8,9 +8,14 @@
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/PeriodSetter.h"
+#include "reports/widgets/ExportManager.h"
 #include "outputs/VeldranOutputObject.h"
 #include "templates/SimulationObject.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QToolButton>
 
 namespace qy::test {
@@ -94,6 +99,32 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
     EXPECT_TRUE(analysis->AnnotationsButton()->isChecked());
     analysis->resize(window->GetOutputForm(1)->size());
     SaveScreenshot(*window, QStringLiteral("analysis_time_series"));
+
+    // The export manager exports what the page shows: the frame's copy puts
+    // the charts on the clipboard as a picture, and in the table view the
+    // table's rows as text.
+    auto* exporter = dynamic_cast<TExportManager*>(Program().GetExportManager());
+    ASSERT_NE(exporter, nullptr);
+    ASSERT_NE(exporter->GetExportSource(), nullptr);
+    EXPECT_FALSE(exporter->GetExportSource()->GetPictureSize().isEmpty());
+    QGuiApplication::clipboard()->clear();
+    analysis->ExportHooks.copy();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    analysis->OutputTypeChange(1);
+    const TExportTable table = exporter->GetExportSource()->GetTable();
+    ASSERT_GT(table.size(), 1u);
+    EXPECT_EQ(table.front().size(), analysis->GetTableColumnCount());
+    analysis->ExportHooks.copy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(table[1].join(QLatin1Char('\t'))));
+    // The export shortcuts belong to the output panel: Ctrl+C is the page's
+    // copy there, and is left to a tree elsewhere in the window.
+    QAction* copy = exporter->GetAction(TExportAction::Copy);
+    EXPECT_EQ(copy->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    EXPECT_FALSE(window->actions().contains(copy));
+
+    // Another page: the analysis is no longer the export source.
+    window->SetActiveFormByIndex(0);
+    EXPECT_EQ(exporter->GetExportSource(), nullptr);
 }
 
 } // namespace
