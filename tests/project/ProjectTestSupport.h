@@ -8,6 +8,8 @@
 #include "registry/ParameterRegistry.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,6 +17,17 @@
 #include <memory>
 
 namespace qy::test {
+
+// The files below a folder, relative to it and sorted.
+inline QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
 
 class FakeProjectServices : public IProjectServices
 {

@@ -68,16 +68,6 @@ void MakePackage(const QString& path, const std::vector<TEntry>& entries)
     zip.close();
 }
 
-QStringList FilesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 long PeakMegabytes(int who)
 {
     rusage usage{};

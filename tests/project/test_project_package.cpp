@@ -61,16 +61,6 @@ void MakePackage(const QString& path, const std::vector<std::pair<QString, QByte
     zip.close();
 }
 
-QStringList FilesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 class PackageTest : public ::testing::Test
 {
 protected:

@@ -2,6 +2,7 @@
 // climate record: output types, views, the "Format:" buttons, the period bar
 // kept in step with zooming, the year bands and the legend.
 
+#include "../../charts/widgets/ChartWidgetFixture.h"
 #include "WidgetTestSupport.h"
 #include "analyses/TimeSeriesRules.h"
 #include "analyses/widgets/TimeSeriesAnalysis.h"
@@ -23,31 +24,10 @@
 namespace qy::test {
 namespace {
 
-struct TRecord
+// The shared climate record the chart windows' tests draw.
+const TClimateRecord& Record()
 {
-    std::vector<double> dates, maxTemperature, rain;
-};
-
-const TRecord& Record()
-{
-    static const TRecord record = [] {
-        TRecord r;
-        QFile file(QStringLiteral(QY_SHARED_DATA "/climate/champion_daily.txt"));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return r;
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const QStringList f = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (f.size() < 9 || !f[0].front().isDigit())
-                continue;
-            const QString d = f[0];
-            r.dates.push_back(period::DayNumber(d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt()));
-            r.maxTemperature.push_back(f[3].toDouble());
-            r.rain.push_back(f[7].toDouble());
-        }
-        return r;
-    }();
-    return record;
+    return ClimateRecord();
 }
 
 QColor ToQColor(TColor c)
