@@ -1,0 +1,331 @@
+// The main window's parts: its menus, start panel, work area with the input and
+// output panels, the input pages' trees and the program's forms.
+
+#include "MainForm.h"
+#include "MainFormLook.h"
+
+#include "analyses/widgets/AnalysisHost.h"
+#include "outputs/VeldranOutputObject.h"
+#include "analyses/widgets/ProductAnalysisViews.h"
+#include "app/ProgramAssembly.h"
+#include "reports/widgets/ExportManager.h"
+#include "CaptionBar.h"
+#include "InputFilterForm.h"
+#include "NewProjectDialog.h"
+#include "OutputPage.h"
+#include "ProgressDialog.h"
+#include "core/ApplicationObject.h"
+#include "core/ErrorReport.h"
+#include "core/FileHistory.h"
+#include "core/widgets/FileHistoryMenu.h"
+#include "core/widgets/TreeFilterTool.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "core/widgets/WidgetTools.h"
+#include "engine/QtEngineHost.h"
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "sensitivity/SensitivityManager.h"
+#include "templates/SimulationObject.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QUrl>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qy {
+
+using namespace mainform;
+
+void T_MainForm::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu = file;
+    QAction* newProject = file->addAction(QStringLiteral("&New Project"));
+    newProject->setObjectName(QStringLiteral("aNewProject"));
+    newProject->setStatusTip(QStringLiteral("Create a new Quillaby project"));
+    connect(newProject, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->CreateNewProject(false);
+    });
+    QAction* open = file->addAction(QStringLiteral("&Open Project..."));
+    open->setShortcut(QKeySequence::Open);
+    open->setStatusTip(QStringLiteral("Open an existing Quillaby project"));
+    connect(open, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
+                                                          m_rootDirectory,
+                                                          QStringLiteral("Quillaby projects (*.qyk)"));
+        if (!path.isEmpty() && m_program)
+            m_program->OpenFile(path);
+    });
+    QAction* save = file->addAction(QStringLiteral("&Save Project"));
+    save->setShortcut(QKeySequence::Save);
+    save->setStatusTip(QStringLiteral("Save the current project"));
+    connect(save, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->SaveProject();
+    });
+    // The recent projects follow this separator.
+    m_recentAnchor = file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("E&xit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* settings = edit->addAction(QStringLiteral("Edit Project Settings"));
+    settings->setObjectName(QStringLiteral("aEditProjectSettings"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    settings->setStatusTip(QStringLiteral("Change the name, company and web site of the project"));
+    connect(settings, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->EditProjectSettings();
+    });
+
+    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    m_autoload = optionsMenu->addAction(QStringLiteral("Autoload Last Project at Startup"));
+    m_autoload->setCheckable(true);
+    m_autoload->setChecked(true);
+    QAction* curveNumber = optionsMenu->addAction(QStringLiteral("Force (Experimental) Halvorn CN Fn"));
+    curveNumber->setObjectName(QStringLiteral("aChangeForce2011CN"));
+    curveNumber->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
+    curveNumber->setCheckable(true);
+    connect(curveNumber, &QAction::triggered, this, [this] { ChangeForce2011CurveNoFn(); });
+    m_treatMissingAsZeros = optionsMenu->addAction(QStringLiteral("Treat missing simulated values as zero"));
+    m_treatMissingAsZeros->setObjectName(QStringLiteral("aTreatMissingAsZeros"));
+    m_treatMissingAsZeros->setCheckable(true);
+    connect(m_treatMissingAsZeros, &QAction::toggled, this, [this](bool on) {
+        if (m_program) {
+            m_program->SetTreatMissingAsZeros(on);
+            m_program->UpdateOutput();
+        }
+    });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* helpNow = help->addAction(QStringLiteral("Get Help Now!"));
+    helpNow->setObjectName(QStringLiteral("aWelcomeToQuillaby"));
+    helpNow->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpNow, &QAction::triggered, this, [this] { ShowHelpContext(0); });
+}
+
+void T_MainForm::BuildStartPanel()
+{
+    m_startPanel = new QWidget(m_body);
+    auto* outer = new QVBoxLayout(m_startPanel);
+    outer->addStretch(1);
+    auto* box = new QWidget(m_startPanel);
+    box->setObjectName(QStringLiteral("ButtonPanel"));
+    box->setStyleSheet(QStringLiteral("#ButtonPanel { border: 1px solid #F59F49; border-radius: 6px; }"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(Scaled(this, 24), Scaled(this, 18), Scaled(this, 24), Scaled(this, 18));
+    auto* welcome = new QLabel(QStringLiteral("Welcome to Quillaby"), box);
+    QFont font = welcome->font();
+    font.setPointSizeF(font.pointSizeF() * 1.8);
+    font.setBold(true);
+    welcome->setFont(font);
+    welcome->setStyleSheet(QStringLiteral("color: #F59F49;"));
+    layout->addWidget(welcome);
+    layout->addWidget(new QLabel(QStringLiteral("No Projects are currently open..."), box));
+    layout->addWidget(new QLabel(QStringLiteral("You will need to do one of the following..."), box));
+    auto* create = new QPushButton(QStringLiteral("Create a &New Quillaby Project"), box);
+    create->setObjectName(QStringLiteral("ToolbarButton971"));
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (m_program)
+            m_program->CreateNewProject(false);
+    });
+    auto* open = new QPushButton(QStringLiteral("Open an existing Quillaby Project"), box);
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
+                                                          m_rootDirectory,
+                                                          QStringLiteral("Quillaby projects (*.qyk)"));
+        if (!path.isEmpty() && m_program)
+            m_program->OpenFile(path);
+    });
+    m_reload = new QPushButton(QStringLiteral("Reload last project;"), box);
+    m_reload->setEnabled(false);
+    connect(m_reload, &QPushButton::clicked, this, [this] {
+        if (m_program)
+            m_program->ReloadLastProject();
+    });
+    layout->addWidget(create);
+    layout->addWidget(open);
+    layout->addWidget(m_reload);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box);
+    row->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    m_body->addWidget(m_startPanel);
+}
+
+void T_MainForm::BuildWorkArea()
+{
+    m_workArea = new QWidget(m_body);
+    auto* layout = new QHBoxLayout(m_workArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, m_workArea);
+    layout->addWidget(m_splitter);
+
+    // The input panel: tabs with the filter button, then the pages.
+    m_inputPanel = new QWidget(m_splitter);
+    auto* inputLayout = new QVBoxLayout(m_inputPanel);
+    inputLayout->setContentsMargins(0, 0, 0, 0);
+    inputLayout->setSpacing(0);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    m_inputTabs = new QTabBar(m_inputPanel);
+    m_inputTabs->setExpanding(false);
+    m_inputTabs->setDrawBase(false);
+    for (int page = 0; page < kInputPageCount; ++page)
+        m_inputTabs->addTab(QString::fromLatin1(InputPageStyle(page)->caption));
+    m_inputTabs->installEventFilter(this);
+    tabRow->addWidget(m_inputTabs, 1);
+    m_filterButtonPanel = new QWidget(m_inputPanel);
+    auto* filterLayout = new QHBoxLayout(m_filterButtonPanel);
+    filterLayout->setContentsMargins(2, 0, 2, 0);
+    m_filterButton = new QToolButton(m_filterButtonPanel);
+    m_filterButton->setText(QStringLiteral("Filter Input Parameters"));
+    m_filterButton->setToolTip(QStringLiteral("Filter Input Parameters"));
+    m_filterButton->setStatusTip(QStringLiteral("Choose which input parameters the trees show"));
+    connect(m_filterButton, &QToolButton::clicked, this, &T_MainForm::ToggleInputFilter);
+    filterLayout->addWidget(m_filterButton);
+    m_filterButtonPanel->hide();
+    tabRow->addWidget(m_filterButtonPanel);
+    inputLayout->addLayout(tabRow);
+    m_inputPages = new QStackedWidget(m_inputPanel);
+    inputLayout->addWidget(m_inputPages, 1);
+    m_verificationLabel = new QLabel(m_inputPanel);
+    m_verificationLabel->hide();
+    inputLayout->addWidget(m_verificationLabel);
+    BuildInputPages();
+
+    // The body: output tabs with the logo, then the output panel.
+    auto* body = new QWidget(m_splitter);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    auto* outputRow = new QHBoxLayout;
+    m_outputTabs = new QTabBar(body);
+    m_outputTabs->setExpanding(false);
+    m_outputTabs->setIconSize(QSize(Scaled(this, 24), Scaled(this, 24)));
+    m_outputTabs->setMouseTracking(true);
+    m_outputTabs->installEventFilter(this);
+    for (int tab = 0; tab < kOutputTabCount; ++tab) {
+        // A picture only: the tab's name is its tooltip and the page's own caption.
+        m_outputTabs->addTab(QIcon(QString::fromLatin1(kOutputTabs[tab].image)), QString());
+        m_outputTabs->setAccessibleTabName(tab, QString::fromLatin1(kOutputTabs[tab].caption));
+        m_outputTabs->setTabToolTip(tab, Tooltip(OutputTabHint(tab)));
+    }
+    m_outputTabs->setCurrentIndex(1);
+    outputRow->addWidget(m_outputTabs);
+    outputRow->addStretch(1);
+    m_logo = new QLabel(QStringLiteral("Quillaby"), body);
+    m_logo->setStyleSheet(QStringLiteral("color: #0080FF; font-weight: bold; font-style: italic; padding-right: 8px;"));
+    outputRow->addWidget(m_logo);
+    bodyLayout->addLayout(outputRow);
+    m_outputPanel = new QWidget(body);
+    m_outputPanel->installEventFilter(this);
+    bodyLayout->addWidget(m_outputPanel, 1);
+
+    m_splitter->addWidget(m_inputPanel);
+    m_splitter->addWidget(body);
+    m_splitter->setStretchFactor(1, 1);
+    m_inputPanelWidth = Scaled(this, kInputPanelWidth);
+    m_splitter->setSizes({m_inputPanelWidth, Scaled(this, kDesignWidth - kInputPanelWidth)});
+    m_body->addWidget(m_workArea);
+}
+
+void T_MainForm::CreateForms()
+{
+    // The program's forms in their fixed order after the window itself.
+    auto created = [this](QWidget* form, const char* name) {
+        form->hide();
+        m_formCreationOrder << QString::fromLatin1(name);
+    };
+    m_reportForm = new TOutputPage(QStringLiteral("Report"), m_outputPanel);
+    created(m_reportForm, "T_ReportForm");
+    m_analysisForm = new T_VelloraForm(m_outputPanel);
+    created(m_analysisForm, "T_VelloraForm");
+    if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager())) {
+        // No project open: an empty page with a hint, never an error.
+        m_analysisForm->ProjectOpen = [this] { return m_program && m_program->GetCurrentProject(); };
+        m_analysisForm->SetManager(analyses);
+        m_analysisForm->OnAnalysisDocked = [this](T_CustomAnalysis* analysis) { ConnectAnalysisExport(analysis); };
+    }
+    m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
+    created(m_sensitivityForm, "T_SensitivityAnalysisForm");
+    m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
+    m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
+    m_inputFilter->MaximumHeight = [this] { return height(); };
+    created(m_inputFilter, "T_InputFilterForm");
+    m_batchForm = new TOutputPage(QStringLiteral("Batch Processes"), m_outputPanel);
+    created(m_batchForm, "T_BatchProcessWizard");
+    m_progress = new T_ProgressDialog(this);
+    created(m_progress, "T_ProgressDialog");
+    if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager()))
+        sensitivity->SetProgressObserver(m_progress);
+}
+
+TTreeFilterTool* T_MainForm::CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel)
+{
+    try {
+        auto* bar = new TTreeFilterTool(panel);
+        bar->SetColor(colour);
+        bar->SetCaption(QString());
+        bar->SetTree(tree);
+        return bar;
+    } catch (...) {
+        ReportError(QStringLiteral("CreateFilterTool"));
+        return nullptr;
+    }
+}
+
+void T_MainForm::BuildInputPages()
+{
+    const QStringList simulationColumns{QStringLiteral("Simulation"), QStringLiteral("Template"), QString(),
+                                        QString()};
+    QStringList databaseColumns{QStringLiteral("Parameter")};
+    for (int c = 1; c < 12; ++c)
+        databaseColumns << QString();
+    for (int page = 0; page < kInputPageCount; ++page) {
+        auto* panel = new QWidget(m_inputPages);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        // The model belongs to its view, which reads it while it is destroyed.
+        m_trees[page] = new TTreeView(panel);
+        m_models[page] = new TTreeModel(page == 1 ? databaseColumns : simulationColumns, m_trees[page]);
+        m_trees[page]->SetTreeModel(m_models[page]);
+        m_trees[page]->setHeaderHidden(true);
+        m_trees[page]->setColumnWidth(0, Scaled(this, page == 1 ? 220 : 280));
+        for (int column = 1; column < m_models[page]->columnCount(); ++column)
+            m_trees[page]->setColumnWidth(column, Scaled(this, page == 1 ? 70 : 160));
+        if (page != 1) {
+            m_filterBars[page] = CreateFilterTool(kFilterColours[page], m_trees[page], panel);
+            if (m_filterBars[page])
+                layout->addWidget(m_filterBars[page]);
+        }
+        layout->addWidget(m_trees[page], 1);
+        m_pagePanels[page] = panel;
+        m_inputPages->addWidget(panel);
+    }
+}
+
+} // namespace qy
