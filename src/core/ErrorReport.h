@@ -50,6 +50,9 @@ public:
     virtual TErrorChoice Report(const TErrorReport& report) = 0;
     // A plain message (the engine threads' message box); kind is for display.
     virtual void Message(const QString& text) = 0;
+    // A finished simulation's warnings: the caller goes on at once, so a
+    // window shows them without waiting to be closed. Main thread.
+    virtual void Warning(const QString& text) { Message(text); }
 };
 
 // Writes every report to standard error and always continues.

@@ -132,6 +132,9 @@ public:
     // engine while the main thread waits for the worker, so that neither
     // waits for the other. Nothing when no work is queued.
     virtual void ProcessPendingCalls() {}
+    // Runs `work` in the main thread without waiting for it: queued with the
+    // Qt host, at once with the direct one. The work owns what it uses.
+    virtual void Notify(std::function<void()> work) { Synchronise(work); }
     // Progress of one simulation and of the whole pass: queued, never blocking.
     virtual void SimulationProgress(int /*simulationIndex*/, int /*percent*/) {}
     virtual void CalculationProgress(int /*simulationIndex*/, int /*percent*/) {}

@@ -29,6 +29,7 @@ public:
 
     void Synchronise(const std::function<void()>& work) override;
     void ProcessPendingCalls() override;
+    void Notify(std::function<void()> work) override { Post(std::move(work)); }
     void SimulationProgress(int simulationIndex, int percent) override;
     void CalculationProgress(int simulationIndex, int percent) override;
     void SimulationsFinished() override;

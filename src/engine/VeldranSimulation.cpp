@@ -238,6 +238,16 @@ void TVELDRANSimulation::ShowMessage(const std::string& text)
     Sync([this, &message] { Reporter().Message(message); });
 }
 
+void TVELDRANSimulation::ShowWarnings(const std::string& text)
+{
+    // The results stand, so the run goes on while the user reads why to be
+    // wary of them; a message box that waited here would hold every run.
+    std::shared_ptr<IErrorReporter> reporter = m_reporter;
+    m_host->Notify([reporter, message = ToQString(text)] {
+        (reporter ? *reporter : ErrorReporter()).Warning(message);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Runs
 
@@ -675,7 +685,7 @@ void TVELDRANSimulation::ReportSimulationWarnings()
         text += line;
         ++shown;
     }
-    ShowMessage(text);
+    ShowWarnings(text);
 }
 
 // ---------------------------------------------------------------------------

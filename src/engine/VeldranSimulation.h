@@ -318,6 +318,8 @@ public:
 protected:
     // Shows a message through the engine's reporter, in the main thread (synchronised call).
     void ShowMessage(const std::string& text);
+    // A finished run's warnings: shown without the run waiting for them.
+    void ShowWarnings(const std::string& text);
     void ReportDayFailure();
     // Checks what the day loop relies on; the reason when the simulation cannot run.
     std::string ValidateConnection() const;

@@ -231,6 +231,32 @@ TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
     EXPECT_EQ(shown.front(), "WARNING!!! for Sim 1");
 }
 
+TEST(EngineRuns, WarningsAreHandedOnWithoutHoldingTheRun)
+{
+    // A host that keeps the queued notices instead of running them: the run
+    // must finish before anyone has read its warnings.
+    struct THoldingHost : TDirectEngineHost
+    {
+        void Notify(std::function<void()> work) override { held.push_back(std::move(work)); }
+        std::vector<std::function<void()>> held;
+    };
+    auto host = std::make_shared<THoldingHost>();
+    TVELDRANSimulation e(host);
+    auto reporter = std::make_shared<TCollectingReporter>();
+    e.SetReporter(reporter);
+    TTestSimulation sim([](TSimulationInputs& en) {
+        RunSetup(10)(en);
+        en.Stage2SoilEvap_Cona = 0; // a divide-by-zero warning every day
+    });
+    e.SetSimulationList({&sim});
+    ASSERT_TRUE(e.RunSimulations());
+    EXPECT_TRUE(reporter->Messages().isEmpty());
+    ASSERT_EQ(host->held.size(), 1u);
+    host->held.front()();
+    ASSERT_EQ(reporter->Messages().size(), 1);
+    EXPECT_TRUE(reporter->Messages().front().startsWith("WARNING!!! for Sim 1"));
+}
+
 TEST(EngineRuns, ConnectionRefusesInputsTheDayLoopCannotUse)
 {
     const struct

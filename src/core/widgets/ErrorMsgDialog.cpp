@@ -151,6 +151,28 @@ void TWidgetErrorReporter::Message(const QString& text)
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
 }
 
+void TWidgetErrorReporter::Warning(const QString& text)
+{
+    if (!OnMainThread()) {
+        TStdErrReporter().Message(text);
+        ShowLater(QMessageBox::Warning, text);
+        return;
+    }
+    if (m_warned.contains(text))
+        return;
+    m_warned.insert(text);
+    if (m_warningBox) {
+        m_warningBox->setText(m_warningBox->text() + QStringLiteral("\n\n") + text);
+        m_warningBox->raise();
+        return;
+    }
+    m_warningBox = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                                   QMessageBox::Ok, QApplication::activeWindow());
+    m_warningBox->setAttribute(Qt::WA_DeleteOnClose);
+    m_warningBox->setWindowModality(Qt::NonModal);
+    m_warningBox->show();
+}
+
 void TWidgetNotifier::ShowMessage(TMessageKind kind, const QString& text)
 {
     if (!OnMainThread()) {

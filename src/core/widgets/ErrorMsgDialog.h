@@ -16,6 +16,9 @@
 #include "core/Notifier.h"
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
 #include <functional>
 
 class QDialogButtonBox;
@@ -69,11 +72,18 @@ class TWidgetErrorReporter : public IErrorReporter
 public:
     TErrorChoice Report(const TErrorReport& report) override;
     void Message(const QString& text) override;
+    // Warnings gather in one box that leaves the window usable; a text
+    // already shown in this session is not shown again, so re-running a
+    // simulation does not repeat what the user has read.
+    void Warning(const QString& text) override;
+    QMessageBox* WarningBox() const { return m_warningBox; }
     // What "Kill Program" does; KillProgram unless replaced (tests).
     void SetKillHandler(std::function<void()> handler) { m_kill = std::move(handler); }
 
 private:
     std::function<void()> m_kill = KillProgram;
+    QPointer<QMessageBox> m_warningBox;
+    QSet<QString> m_warned;
 };
 
 class TWidgetNotifier : public INotifier

@@ -120,6 +120,32 @@ TEST(ErrorWindow, OtherThreadsNeverWaitOnAWindow)
     EXPECT_EQ(texts, (QStringList{"A warning from a worker.", "There was an error in the engine."}));
 }
 
+TEST(ErrorWindow, SimulationWarningsGatherInOneBoxThatDoesNotBlock)
+{
+    TWindowServices services;
+    // Two simulations warn, then a re-run warns the first again.
+    const QString first = QStringLiteral("WARNING!!! for Sim 6\nNo pan evaporation");
+    const QString second = QStringLiteral("WARNING!!! for Sim 8\nNo pan evaporation");
+    ErrorReporter().Warning(first); // returns without anyone pressing OK
+    ErrorReporter().Warning(second);
+    ErrorReporter().Warning(first);
+    QMessageBox* box = services.reporter->WarningBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->text(), first + QStringLiteral("\n\n") + second);
+    int boxes = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(w) && w->isVisible();
+    EXPECT_EQ(boxes, 1);
+    box->close();
+    QTRY_VERIFY(services.reporter->WarningBox() == nullptr);
+    // What was read in this session is not shown again.
+    ErrorReporter().Warning(second);
+    EXPECT_EQ(services.reporter->WarningBox(), nullptr);
+}
+
 TEST(DateSequenceEditor, EditsTheSequenceAsLines)
 {
     TWindowServices services;
