@@ -7,7 +7,9 @@
 // Unpacking never writes outside the folders the user chose: an entry whose
 // name could lead elsewhere ("..", ".", an absolute path, a drive letter, a
 // backslash, a NUL) is skipped and reported, and every target is checked to
-// lie inside the canonical chosen folder.
+// lie inside the canonical chosen folder. TProjectPackager
+// (ProjectPackager.h) packs and unpacks; this is the format and the
+// locations the import dialog offers.
 
 #include "project/ProjectInterfaces.h"
 #include "project/QuillabyProject.h"
@@ -27,6 +29,11 @@ struct TPackageCategory
 std::span<const TPackageCategory> PackageCategories();
 
 inline const QString kPackageExtension = QStringLiteral(".quillabypkg");
+// The entry folder of the project file, also the location key of its folder.
+inline const QString kPackageProjectFolder = QStringLiteral("Project");
+
+// The file-name part of a stored path, whichever separator it was written with.
+QString BareFileName(const QString& path);
 
 // Whether an entry name may be unpacked: "Folder/name" with plain parts.
 bool IsSafePackageEntryName(const QString& name);

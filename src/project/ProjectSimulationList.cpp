@@ -122,4 +122,24 @@ bool TProjectSimulationList::RepairDuplicateIDs()
     return found;
 }
 
+TSimulationIdentifierKeeper::TSimulationIdentifierKeeper(TProjectSimulationList& list,
+                                                         TCustomContainerTreeObject* simulationsFolder)
+    : m_list(list)
+{
+    // A simulation's identifier is its tree-object number, which leaving or
+    // joining a child list renumbers; every identifier is noted first.
+    m_list.Rebuild(simulationsFolder);
+    for (TSimulationObject* s : m_list.GetAll())
+        m_identifiers.emplace_back(s, s->TCustomTreeObject::GetIndex());
+}
+
+TSimulationIdentifierKeeper::~TSimulationIdentifierKeeper()
+{
+    // Destroyed simulations have left the list of all simulations.
+    const std::vector<TSimulationObject*>& alive = m_list.GetAll();
+    for (const auto& [simulation, id] : m_identifiers)
+        if (std::find(alive.begin(), alive.end(), simulation) != alive.end())
+            simulation->SetIndex(id);
+}
+
 } // namespace qy

@@ -9,6 +9,7 @@
 // project. The identifiers are the simulations' own; the list finds unused
 // ones and repairs duplicates.
 
+#include <utility>
 #include <vector>
 
 namespace qy {
@@ -52,6 +53,22 @@ private:
     std::vector<TSimulationObject*> m_all;
     std::vector<TSimulationObject*> m_activeForViews;
     std::vector<TSimulationObject*> m_activeToRun;
+};
+
+// Keeps every simulation's identifier across an edit that renumbers child
+// lists; restores those of the simulations still in the list. It borrows
+// the list and the Simulations folder.
+class TSimulationIdentifierKeeper
+{
+public:
+    TSimulationIdentifierKeeper(TProjectSimulationList& list, TCustomContainerTreeObject* simulationsFolder);
+    ~TSimulationIdentifierKeeper();
+    TSimulationIdentifierKeeper(const TSimulationIdentifierKeeper&) = delete;
+    TSimulationIdentifierKeeper& operator=(const TSimulationIdentifierKeeper&) = delete;
+
+private:
+    TProjectSimulationList& m_list;
+    std::vector<std::pair<TSimulationObject*, int>> m_identifiers;
 };
 
 } // namespace qy

@@ -1,39 +1,12 @@
 #include "QuillabyProject.h"
 
-#include "core/ErrorReport.h"
-#include "core/Notifier.h"
 #include "core/Tools.h"
-#include "data/DataFileTreeObject.h"
-#include "project/ElementKeeperTreeObject.h"
-#include "project/QuillabyProjectTexts.h"
-#include "project/SimulationFolderTreeObject.h"
-#include "registry/ParameterRegistry.h"
-#include "templates/CurveVegDataTemplates.h"
-#include "templates/DataTemplate.h"
-#include "templates/IrrigationDataTemplate.h"
-#include "templates/LAIVegDataTemplate.h"
-#include "templates/ModelSetupDataTemplate.h"
-#include "templates/NitrateDataTemplate.h"
-#include "templates/PesticideDataTemplate.h"
-#include "templates/PhosphorusDataTemplate.h"
+#include "engine/VerificationStatus.h"
 #include "templates/SimulationObject.h"
-#include "templates/SoilDataTemplate.h"
-#include "templates/SolutesDataTemplate.h"
-#include "templates/TillageDataTemplate.h"
-#include "templates/TimeSeriesDataTemplate.h"
 
 #include <algorithm>
-#include <span>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
 
 namespace qy {
-
-using project_texts::kAddTemplateMessage;
-using project_texts::kClass;
-using project_texts::kUnit;
 
 namespace {
 struct TFolderSpec
@@ -78,86 +51,17 @@ const TFolderSpec kFolders[kProjectFolderCount] = {
     {"SensitivityAnalyses", "Sensitivity Analyses", "Sensitivity Analysis", -1, nullptr, nullptr},
     {"BatchConfigurations", "Batch Configurations", "Batch Configurations", 5, nullptr, nullptr},
 };
-
-// The last sensitivity set-up while the sensitivity subsystem is not part of
-// the program: the element is kept as read and written back unchanged.
-class TKeptSensitivitySetup : public ISensitivitySetupRecord
-{
-public:
-    void WriteToXML(pugi::xml_document&, pugi::xml_node projectElement) override
-    {
-        if (m_copy.first_child())
-            projectElement.append_copy(m_copy.first_child());
-        else
-            projectElement.append_child("LastSensitivityAnalysisSetupConfig");
-    }
-    void ReadFromXML(pugi::xml_document&, pugi::xml_node projectElement) override
-    {
-        m_copy.reset();
-        if (pugi::xml_node e = projectElement.child("LastSensitivityAnalysisSetupConfig"))
-            m_copy.append_copy(e);
-    }
-
-private:
-    pugi::xml_document m_copy;
-};
-
-int IntegerAttribute(const pugi::xml_node& element, const char* name)
-{
-    return ParseInteger(ReadXMLAttribute(element, QString::fromLatin1(name))).value_or(0);
-}
-
-int ElementCount(const pugi::xml_node& element)
-{
-    int n = 0;
-    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            ++n;
-    return n;
-}
 } // namespace
-
-int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& element)
-{
-    if (!expandedPath.isEmpty()) {
-        const QString native = NativeFilePath(expandedPath);
-        if (!QFileInfo(native).isFile())
-            return 0;
-        pugi::xml_document document;
-        if (!document.load_file(native.toStdString().c_str()))
-            return 0;
-        const pugi::xml_node vegetation = document.document_element().child("VegetationType");
-        const pugi::xml_node modelType = vegetation.child("ModelType");
-        if (modelType && modelType.attribute("index"))
-            return IntegerAttribute(modelType, "index");
-        if (!ReadXMLAttribute(vegetation.child("CropFactorMatrix"), QStringLiteral("Count")).isEmpty())
-            return 1;
-        if (!ReadXMLAttribute(vegetation.child("UseDefinedCropFactors"), QStringLiteral("Count")).isEmpty())
-            return 2;
-        return 0;
-    }
-    if (element && ElementCount(element) == 1) {
-        const std::optional<long long> index =
-            ParseInteger(ReadXMLAttribute(element.child("ModelType"), QStringLiteral("index")));
-        return index ? static_cast<int>(*index) : 0;
-    }
-    return 0;
-}
 
 TQuillabyProject::TQuillabyProject(IProjectServices* services) : TCustomProjectTreeObject(services)
 {
     CreateParameters();
-    if (SensitivitySetupRecordCreator())
-        m_lastSetup = SensitivitySetupRecordCreator()();
-    if (!m_lastSetup)
-        m_lastSetup = std::make_unique<TKeptSensitivitySetup>();
     m_folderWideEdit = false;
     m_verificationState = 0;
 }
 
 TQuillabyProject::~TQuillabyProject()
 {
-    m_lastSetup.reset();
     // Nobody reads the views of the active simulations while the project
     // goes; emptied first, a leaving simulation need not be looked for there.
     m_simulations.ClearActive();
@@ -165,12 +69,6 @@ TQuillabyProject::~TQuillabyProject()
         delete folder;
         folder = nullptr;
     }
-}
-
-void TQuillabyProject::ReportFactoryError(const QString& function, const QString& message)
-{
-    m_entryLost = true;
-    ReportError(kUnit, kClass, function, message);
 }
 
 void TQuillabyProject::CreateParameters()
@@ -208,140 +106,16 @@ void TQuillabyProject::CreateParameters()
     }
 }
 
-TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTreeObject* folder)
+pugi::xml_node TQuillabyProject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
-    try {
-        if (!folder)
-            return nullptr;
-        if (folder == GetRingTankTemplatesFolder() || folder == GetClimateChangeScenarioFolder())
-            return nullptr;
-        if (folder == GetSensitivityAnalysesFolder()) {
-            if (SensitivityAnalysisCreator())
-                return m_services && m_services->HasSensitivityManager()
-                           ? SensitivityAnalysisCreator()(folder)
-                           : nullptr;
-            return new TElementKeeperTreeObject(folder);
-        }
-        if (folder == GetBatchConfigurationsFolder()) {
-            if (BatchConfigurationCreator())
-                return BatchConfigurationCreator()(folder, GetParameterDescriptors(), -1);
-            return new TElementKeeperTreeObject(folder);
-        }
-        if (folder == GetClimateDataFolder() || folder == GetImportedDataFolder())
-            return new TTimeSeriesDataTemplate(this, folder);
-        if (folder == GetSoilTemplatesFolder())
-            return new TSoilDataTemplate(this, folder);
-        if (folder == GetTillageTemplatesFolder())
-            return new TTillageDataTemplate(this, folder);
-        if (folder == GetIrrigationTemplatesFolder())
-            return new TIrrigationDataTemplate(this, folder);
-        if (folder == GetPesticideTemplatesFolder())
-            return new TPesticideDataTemplate(this, folder);
-        if (folder == GetPhosphorusTemplatesFolder())
-            return new TPhosphorusDataTemplate(this, folder);
-        if (folder == GetNitratesTemplatesFolder())
-            return new TNitrateDataTemplate(this, folder);
-        if (folder == GetSolutesTemplatesFolder())
-            return new TSolutesDataTemplate(this, folder);
-        if (folder == GetModelOptionsFolder())
-            return new TModelSetupDataTemplate(this, folder);
-        if (folder == GetSimulationsFolder())
-            return AddSimulationTo(folder);
-        // The kinds whose templates are not part of the program yet.
-        return new TElementKeeperTreeObject(folder);
-    } catch (...) {
-        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
-        return nullptr;
-    }
+    TCustomProjectTreeObject::WriteToXML(document, parent);
+    m_file.WriteContents(document, parent);
+    return parent;
 }
 
-TCustomContainerTreeObject* TQuillabyProject::AddTemplateObject(TDataContainerTreeObject* folder,
-                                                                const QString& path, pugi::xml_node element)
+bool TQuillabyProject::QuiesceEngines()
 {
-    try {
-        if (!folder)
-            return nullptr;
-        const QString expanded =
-            path.isEmpty() ? QString()
-                           : GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(), path);
-        const int model = VegetationModelNumber(expanded, element);
-        if (model == 0)
-            return new TLAIVegDataTemplate(this, folder);
-        if (model == 1)
-            return new TCoverVegDataTemplate(this, folder);
-        if (model == 2)
-            return new TCropFactorVegDataTemplate(this, folder);
-        return nullptr;
-    } catch (...) {
-        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
-        return nullptr;
-    }
-}
-
-TSimulationObject* TQuillabyProject::AddSimulationTo(TCustomContainerTreeObject* container)
-{
-    try {
-        if (!container)
-            return nullptr;
-        auto* simulation = new TSimulationObject(this, container);
-        simulation->SetID(GetSimulationListNumber(simulation));
-        return simulation;
-    } catch (...) {
-        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
-        return nullptr;
-    }
-}
-
-TCustomContainerTreeObject* TQuillabyProject::AddSimulationFolderObject(TCustomContainerTreeObject* folder)
-{
-    try {
-        if (!folder)
-            return nullptr;
-        return new TSimulationFolderTreeObject(this, folder);
-    } catch (...) {
-        ReportFactoryError(QStringLiteral("AddSimulationFolderObject"), kAddTemplateMessage);
-        return nullptr;
-    }
-}
-
-TCustomContainerTreeObject* TQuillabyProject::AddMapObject(TDataContainerTreeObject* folder)
-{
-    try {
-        if (!folder)
-            return nullptr;
-        return new TMapTreeObject(folder, QString(), QStringLiteral("Map"), QStringLiteral("Map"));
-    } catch (...) {
-        ReportFactoryError(
-            QStringLiteral("AddMapObject"),
-            QStringLiteral("There was an error adding a map object to the project while extracting "
-                           "XML information. \nThis error has occurred in the Quillaby project "
-                           "module."));
-        return nullptr;
-    }
-}
-
-TCustomContainerTreeObject* TQuillabyProject::GetBatchConfiguration(int index) const
-{
-    TDataContainerTreeObject* folder = GetBatchConfigurationsFolder();
-    if (!folder)
-        return nullptr;
-    auto* child = dynamic_cast<TCustomContainerTreeObject*>(folder->GetChild(index));
-    if (!child || dynamic_cast<TElementKeeperTreeObject*>(child))
-        return nullptr;
-    return child;
-}
-
-TCustomContainerTreeObject* TQuillabyProject::CreateBatchConfiguration(int code)
-{
-    // The batch subsystem's creator applies the preset of the code.
-    try {
-        if (!BatchConfigurationCreator() || !GetBatchConfigurationsFolder())
-            return nullptr;
-        return BatchConfigurationCreator()(GetBatchConfigurationsFolder(), GetParameterDescriptors(), code);
-    } catch (...) {
-        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
-        return nullptr;
-    }
+    return !m_services || m_services->QuiesceEngines();
 }
 
 TVeldranInputModule* TQuillabyProject::GetParameterDescriptors()
@@ -357,6 +131,11 @@ TFileManager* TQuillabyProject::GetFileManager()
 TDataDefinitionManager* TQuillabyProject::GetDataDefinitionManager()
 {
     return m_services ? m_services->GetDataDefinitionManager() : nullptr;
+}
+
+QString TQuillabyProject::GetProgramFilePath() const
+{
+    return m_services ? m_services->GetProgramFilePath() : QString();
 }
 
 void TQuillabyProject::NotifyProjectChanged()
@@ -504,6 +283,33 @@ void TQuillabyProject::UnlinkTemplateFromSimulations(TCustomDataTemplate* dataTe
 {
     for (TSimulationObject* s : std::vector<TSimulationObject*>(m_simulations.GetAll()))
         s->ResetTemplatePointer(dataTemplate);
+}
+
+// ---- Self-verification -----------------------------------------------------------------------------------
+
+void TQuillabyProject::ValidateAllSimulations(TVerificationReportObject& report)
+{
+    for (TSimulationObject* simulation : std::vector<TSimulationObject*>(m_simulations.GetAll()))
+        if (std::unique_ptr<TVerificationSimulationStatus> status = simulation->Validate())
+            report.AddSimulationStatus(*status);
+}
+
+// ---- Folders ----------------------------------------------------------------------------------
+
+int TQuillabyProject::GetTotalEntryCount() const
+{
+    int n = 0;
+    for (TDataContainerTreeObject* folder : m_folders)
+        if (folder)
+            n += folder->GetChildCount();
+    return n;
+}
+
+void TQuillabyProject::CloseProject(IProgressSteps* progress)
+{
+    for (TCustomTreeObject* child : std::vector<TCustomTreeObject*>(GetChildList()))
+        if (auto* folder = dynamic_cast<TDataContainerTreeObject*>(child))
+            folder->DeleteChildren(progress);
 }
 
 } // namespace qy

@@ -11,10 +11,22 @@
 // still to come, batch configurations and sensitivity
 // analyses until their subsystems install creators) is kept as read
 // (TElementKeeperTreeObject) and written back unchanged.
+//
+// The project is the composition of its parts, each a class of its own
+// behind this face: the simulation list and identifiers
+// (TProjectSimulationList), the template library with the entry factories
+// (TProjectTemplateLibrary), the project file (TProjectFile), packages
+// (TProjectPackager) and the edits made through the views (TProjectEdits).
+// The project owns its folders (children of its tree), the change notice
+// and the verification state; each part borrows the project.
 
 #include "project/CustomProjectTreeObject.h"
+#include "project/ProjectEdits.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectLoadStatus.h"
+#include "project/ProjectPackager.h"
 #include "project/ProjectSimulationList.h"
+#include "project/ProjectTemplateLibrary.h"
 
 #include "core/DataContainerTreeObject.h"
 #include "engine/EngineInterfaces.h"
@@ -65,20 +77,6 @@ public:
     virtual ~IProjectEntryLoad() = default;
     virtual void AfterProjectLoad() = 0;
 };
-
-// The class a vegetation entry is made of: 0 LAI, 1 cover, 2 crop factor;
-// any other number makes no entry. With a non-empty path the template file
-// decides ("ModelType" "index", else "CropFactorMatrix" / "UseDefinedCropFactors"
-// with a "Count"; 0 when the file does not exist); otherwise the project
-// element does (its only child "ModelType" "index", else 0).
-int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& element);
-
-// Makes every "href" that names an existing file relative to the project's
-// folder absolute (see the project reader).
-void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& projectFolder);
-
-// Whether the document's root element is a project's.
-bool IsProjectDocument(const pugi::xml_document& document);
 
 class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject
 {
@@ -151,40 +149,73 @@ public:
         return GetFolder(TProjectFolder::BatchConfigurations);
     }
 
-    // ---- Entry factories -------------------------------------------------------------------
+    // ---- Entry factories (TProjectTemplateLibrary) -------------------------------------------
     // The entry of a folder's kind, a child of the folder; null (reported on
     // failure) when the folder makes none.
-    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder);
+    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder)
+    {
+        return m_templates.AddTemplateObject(folder);
+    }
     // The vegetation entry chosen by VegetationModelNumber.
     TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder, const QString& path,
-                                                  pugi::xml_node element);
+                                                  pugi::xml_node element)
+    {
+        return m_templates.AddTemplateObject(folder, path, element);
+    }
     // A simulation folder named "Folder" in the container.
-    TCustomContainerTreeObject* AddSimulationFolderObject(TCustomContainerTreeObject* container);
+    TCustomContainerTreeObject* AddSimulationFolderObject(TCustomContainerTreeObject* container)
+    {
+        return m_templates.AddSimulationFolderObject(container);
+    }
     // A new simulation in the Simulations folder or in a simulation folder;
     // its list number is its position in the list of all simulations.
-    TSimulationObject* AddSimulationTo(TCustomContainerTreeObject* container);
-    TCustomContainerTreeObject* AddMapObject(TDataContainerTreeObject* folder);
+    TSimulationObject* AddSimulationTo(TCustomContainerTreeObject* container)
+    {
+        return m_templates.AddSimulationTo(container);
+    }
+    TCustomContainerTreeObject* AddMapObject(TDataContainerTreeObject* folder)
+    {
+        return m_templates.AddMapObject(folder);
+    }
 
-    // ---- Batch configurations --------------------------------------------------------------
+    // ---- Batch configurations (TProjectTemplateLibrary) --------------------------------------
     // The child at that index of the batch folder when it is a batch configuration, else null.
-    TCustomContainerTreeObject* GetBatchConfiguration(int index) const;
+    TCustomContainerTreeObject* GetBatchConfiguration(int index) const
+    {
+        return m_templates.GetBatchConfiguration(index);
+    }
     // A new batch configuration with the preset of the format code (the batch
     // subsystem applies it); null when none can be made.
-    TCustomContainerTreeObject* CreateBatchConfiguration(int code);
+    TCustomContainerTreeObject* CreateBatchConfiguration(int code)
+    {
+        return m_templates.CreateBatchConfiguration(code);
+    }
 
-    // ---- Reading and writing (QuillabyProjectFile.cpp) ---------------------------------------
+    // ---- Reading and writing (TProjectFile) ----------------------------------------------------
     using TCustomProjectTreeObject::LoadFromFile;
     // Opens the file and reads it with ExtractProjectFromXML; `status` may be null.
     // False, with the reason in GetLastError(), when the file cannot be read
     // or its root element is not a project's.
-    bool LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles);
+    bool LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
+    {
+        return m_file.LoadFromFile(status, path, loadFiles);
+    }
     bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
     // The stepped reader.
     virtual void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
-                                       pugi::xml_node projectElement, bool loadFiles);
+                                       pugi::xml_node projectElement, bool loadFiles)
+    {
+        m_file.ExtractProjectFromXML(status, document, projectElement, loadFiles);
+    }
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
-    void WriteParameterFilterSettings(pugi::xml_node projectElement);
-    void ReadParameterFilterSettings(pugi::xml_node projectElement);
+    void WriteParameterFilterSettings(pugi::xml_node projectElement)
+    {
+        m_file.WriteParameterFilterSettings(projectElement);
+    }
+    void ReadParameterFilterSettings(pugi::xml_node projectElement)
+    {
+        m_file.ReadParameterFilterSettings(projectElement);
+    }
 
     // ---- The templates' view of the project (ITemplateProject) ----------------------------------
     TVeldranInputModule* GetParameterDescriptors() override;
@@ -205,7 +236,10 @@ public:
     int GetSimulationListNumber(const TSimulationObject* simulation) const override;
     QString GetProjectFileName() const override { return GetFileName(); }
     QString GetProgramFilePath() const override;
-    TCustomDataTemplate* FindOrAddImportedDataTemplate(const QString& path) override;
+    TCustomDataTemplate* FindOrAddImportedDataTemplate(const QString& path) override
+    {
+        return m_templates.FindOrAddImportedDataTemplate(path);
+    }
 
     // ---- Simulation lists and identifiers (kept by TProjectSimulationList) ----------------------
     const std::vector<TSimulationObject*>& GetSimulationList() const { return m_simulations.GetAll(); }
@@ -235,108 +269,181 @@ public:
     // true when any was changed.
     bool RepairDuplicateSimulationIDs();
 
-    // ---- Templates (QuillabyProjectTemplates.cpp) ----------------------------------------------
-    TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const;
-    TTimeSeriesDataTemplate* GetImportedDataTemplate(int index) const;
-    int GetClimateDataCount() const;
-    int GetImportedDataCount() const;
+    // ---- Templates (TProjectTemplateLibrary) ----------------------------------------------------
+    TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const
+    {
+        return m_templates.GetClimateDataTemplate(index);
+    }
+    TTimeSeriesDataTemplate* GetImportedDataTemplate(int index) const
+    {
+        return m_templates.GetImportedDataTemplate(index);
+    }
+    int GetClimateDataCount() const { return m_templates.GetClimateDataCount(); }
+    int GetImportedDataCount() const { return m_templates.GetImportedDataCount(); }
     // The first child whose file, made absolute, equals the path (letter case ignored).
     TCustomContainerTreeObject* FindTemplateByFileName(TDataContainerTreeObject* folder,
-                                                       const QString& path) const;
+                                                       const QString& path) const
+    {
+        return m_templates.FindTemplateByFileName(folder, path);
+    }
     // The template of the file in the climate-data (soil) folder, added when missing.
-    TCustomDataTemplate* FindOrAddClimateTemplate(const QString& path) override;
-    TCustomDataTemplate* FindOrAddSoilTemplate(const QString& path) override;
+    TCustomDataTemplate* FindOrAddClimateTemplate(const QString& path) override
+    {
+        return m_templates.FindOrAddClimateTemplate(path);
+    }
+    TCustomDataTemplate* FindOrAddSoilTemplate(const QString& path) override
+    {
+        return m_templates.FindOrAddSoilTemplate(path);
+    }
     // A new template of the folder's kind named "New " + the category name;
     // in the crops folder `cropModel` chooses it (1 LAI, 2 cover, 3 crop
     // factor, 0 none). Null when none was made.
-    TCustomContainerTreeObject* AddNewTemplate(TDataContainerTreeObject* folder, int cropModel = 1);
+    TCustomContainerTreeObject* AddNewTemplate(TDataContainerTreeObject* folder, int cropModel = 1)
+    {
+        return m_templates.AddNewTemplate(folder, cropModel);
+    }
     // A new entry of the folder that opens the file.
-    TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder);
+    TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder)
+    {
+        return m_templates.AddFileToFolder(path, folder);
+    }
     // Offers to save every modified data template (through the project prompt).
-    void SaveModifiedTemplates();
+    void SaveModifiedTemplates() { m_templates.SaveModifiedTemplates(); }
     // What the open dialog of a folder does with the files the user chose:
     // the folder's last source path becomes the folder of the first file,
     // then each file is added; the climate-data folder takes only ".p51" and
     // ".txt" files and refuses others with a message. Returns the entries made.
     std::vector<TCustomContainerTreeObject*> LoadDataTemplate(TDataContainerTreeObject* folder,
-                                                              const QStringList& files);
+                                                              const QStringList& files)
+    {
+        return m_templates.LoadDataTemplate(folder, files);
+    }
     // Removes the chosen entries of the folder; templates are first unlinked
     // from every simulation. Re-runs the active simulations.
-    void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen);
+    void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen)
+    {
+        m_templates.RemoveTemplates(folder, chosen);
+    }
     // A simulation folder named "New Folder" in the Simulations folder.
-    TCustomContainerTreeObject* AddNewSimulationFolder();
+    TCustomContainerTreeObject* AddNewSimulationFolder() { return m_templates.AddNewSimulationFolder(); }
     // Moves the selected simulations and folders (in tree order) into a new
     // folder; every simulation keeps its identifier, moved or not. Re-runs
     // the active simulations.
-    TCustomContainerTreeObject* MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection);
+    TCustomContainerTreeObject* MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection)
+    {
+        return m_templates.MoveSimulationsToNewFolder(selection);
+    }
     // Appends a simulation folder to the Simulations folder.
-    void AddFolderToSimulations(TCustomContainerTreeObject* folder);
+    void AddFolderToSimulations(TCustomContainerTreeObject* folder)
+    {
+        m_templates.AddFolderToSimulations(folder);
+    }
     // The lists of series sources the analyses show: the data-file node of
     // every climate and imported-data template, in folder order.
-    void RefreshSeriesSourceLists();
+    void RefreshSeriesSourceLists() { m_templates.RefreshSeriesSourceLists(); }
 
-    // ---- Edits of selected simulations (QuillabyProjectEdits.cpp) -----------------------------
+    // ---- Edits of selected simulations (TProjectEdits) -----------------------------------------
     // The selection is the objects of the selected rows of the simulations
     // view, in tree order; each command takes what it works on from it
     // (simulations, and for ticking and deleting simulation folders too).
     //
     // A new simulation in the Simulations folder with an unused identifier.
-    TSimulationObject* AddNewSimulation();
+    TSimulationObject* AddNewSimulation() { return m_edits.AddNewSimulation(); }
     // n copies of every selected simulation, each in its source's container
     // with a new identifier; the copies in the order they were made.
-    std::vector<TSimulationObject*> DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                                 int copies);
+    std::vector<TSimulationObject*>
+    DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int copies)
+    {
+        return m_edits.DuplicateSelectedSimulations(selection, copies);
+    }
     // Ticks (unticks) every selected object, then re-runs.
-    void ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
-    void DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
+    void ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
+    {
+        m_edits.ActivateSelectedSimulations(selection);
+    }
+    void DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
+    {
+        m_edits.DeactivateSelectedSimulations(selection);
+    }
     // Links the template at that index of the slot's folder (-1 or past the
     // end: none) to the slot of every selected simulation. False when the
     // engines could not be quiesced (nothing changed).
     bool AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int slot,
-                                             int templateIndex);
+                                             int templateIndex)
+    {
+        return m_edits.AssignTemplateToSelectedSimulations(selection, slot, templateIndex);
+    }
     // The template folders' own form (by type and template index) stays callable.
     using ITemplateProject::AssignTemplateToSelectedSimulations;
     // The year (and multiplier) dialog filled from `simulation`, its text
     // applied to every selected simulation; a cancelled dialog changes nothing.
     void SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                           TSimulationObject* simulation);
+                                           TSimulationObject* simulation)
+    {
+        m_edits.SetStartYearOfSelectedSimulations(selection, simulation);
+    }
     void SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                         TSimulationObject* simulation);
-    void SetEvaporationSourceOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int choice);
+                                         TSimulationObject* simulation)
+    {
+        m_edits.SetEndYearOfSelectedSimulations(selection, simulation);
+    }
+    void SetEvaporationSourceOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
+                                                   int choice)
+    {
+        m_edits.SetEvaporationSourceOfSelectedSimulations(selection, choice);
+    }
     void SetPanEvapMultiplierOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                   TSimulationObject* simulation);
+                                                   TSimulationObject* simulation)
+    {
+        m_edits.SetPanEvapMultiplierOfSelectedSimulations(selection, simulation);
+    }
     // Deletes the selected simulations, then the selected folders (a folder
     // with contents only after the user agrees), then re-runs. Identifiers of
     // the simulations that stay are kept. False when refused.
-    bool DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection);
+    bool DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection)
+    {
+        return m_edits.DeleteSelectedFolders(selection);
+    }
     // Takes a template, simulation, simulation folder, sensitivity analysis or
     // batch configuration out of the project (templates first unlinked).
-    bool DeleteElement(TCustomTreeObject* object);
+    bool DeleteElement(TCustomTreeObject* object) { return m_edits.DeleteElement(object); }
     // A copy of the folder with its simulations (new identifiers) in the Simulations folder.
-    TCustomContainerTreeObject* DuplicateSimulationFolder(TCustomContainerTreeObject* folder);
+    TCustomContainerTreeObject* DuplicateSimulationFolder(TCustomContainerTreeObject* folder)
+    {
+        return m_edits.DuplicateSimulationFolder(folder);
+    }
     // A copy of the template in its folder, of its own class, named "Copy of
     // " + its name, without a file. Null when the folder makes none.
-    TCustomDataTemplate* DuplicateTemplate(TCustomDataTemplate* source);
+    TCustomDataTemplate* DuplicateTemplate(TCustomDataTemplate* source)
+    {
+        return m_edits.DuplicateTemplate(source);
+    }
     // The sensitivity set-up dialog with its four callbacks; an accepted
     // analysis is started and named after the objective function.
-    void AddNewSensitivityAnalysis();
+    void AddNewSensitivityAnalysis() { m_edits.AddNewSensitivityAnalysis(); }
     // The candidate sensitivity parameters of a simulation's linked
     // templates (all but the climate station); the list is emptied first.
     void ListSensitivityParameters(TCustomTreeObject* simulation,
-                                   std::vector<std::unique_ptr<TSenAnalParameter>>& list) const;
+                                   std::vector<std::unique_ptr<TSenAnalParameter>>& list) const
+    {
+        m_edits.ListSensitivityParameters(simulation, list);
+    }
 
-    // ---- Packages (ProjectPackage.cpp) ---------------------------------------------------------
+    // ---- Packages (TProjectPackager) -----------------------------------------------------------
     // Writes the package (replacing the file only when it is complete on
     // disk): the project file as saved, then each category's data files.
     // Tells the user where it went, or that a category is missing.
-    bool ExportPackageData(const QString& packagePath);
+    bool ExportPackageData(const QString& packagePath) { return m_packager.ExportPackageData(packagePath); }
     // On a fresh project: unpacks the package into the locations, reads its
     // project file, re-points the templates at the unpacked files and saves
     // the project there. False when nothing usable was unpacked, with the
     // reason in GetLastError() when the package was refused.
-    bool ImportPackageData(const QString& packagePath, const TImportLocations& locations);
+    bool ImportPackageData(const QString& packagePath, const TImportLocations& locations)
+    {
+        return m_packager.ImportPackageData(packagePath, locations);
+    }
     // Why the last load or package import failed; empty when it did not.
-    const QString& GetLastError() const { return m_lastError; }
+    const QString& GetLastError() const { return m_file.GetLastError(); }
 
     // ---- Self-verification ---------------------------------------------------------------------
     // Each simulation's Validate, in list order, into the report; a
@@ -344,7 +451,7 @@ public:
     void ValidateAllSimulations(TVerificationReportObject& report);
 
     // ---- Other ---------------------------------------------------------------------------------
-    ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_lastSetup.get(); }
+    ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_file.GetLastSensitivitySetup(); }
     // Empties every folder, last entry first; `progress` (may be null) steps once per entry.
     void CloseProject(IProgressSteps* progress = nullptr);
     // The number of entries in all folders.
@@ -358,39 +465,26 @@ protected:
     void CreateParameters() override;
 
 private:
-    // Keeps every simulation's identifier across an edit that renumbers
-    // child lists; restores those of the simulations still in the project.
-    class TIdentifierKeeper
-    {
-    public:
-        explicit TIdentifierKeeper(TQuillabyProject& project);
-        ~TIdentifierKeeper();
-        TIdentifierKeeper(const TIdentifierKeeper&) = delete;
-        TIdentifierKeeper& operator=(const TIdentifierKeeper&) = delete;
+    // The parts use the project's tree operations and its simulation list.
+    friend class TProjectEdits;
+    friend class TProjectFile;
+    friend class TProjectPackager;
+    friend class TProjectTemplateLibrary;
 
-    private:
-        TQuillabyProject& m_project;
-        std::vector<std::pair<TSimulationObject*, int>> m_identifiers;
-    };
     // Asks the program to stop what the engines do with the project; false refuses the edit.
     bool QuiesceEngines();
-    // Reads one folder element; false when the element was there and its
-    // reading failed.
-    bool ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document, pugi::xml_node projectElement,
-                    TProjectFolder folder, bool loadFiles);
-    // Reports a failed factory; an entry lost while reading leaves the project partly loaded.
-    void ReportFactoryError(const QString& function, const QString& message);
 
     std::array<TDataContainerTreeObject*, kProjectFolderCount> m_folders{};
     // Set while a change notice walks the project: the nodes it reaches
     // notify again, and the walk in progress already covers them.
     bool m_notifying = false;
     bool m_folderWideEdit = false;
-    std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
     int m_verificationState = 0;
-    bool m_entryLost = false;
-    QString m_lastError;
     TProjectSimulationList m_simulations;
+    TProjectTemplateLibrary m_templates{*this};
+    TProjectFile m_file{*this};
+    TProjectPackager m_packager{*this};
+    TProjectEdits m_edits{*this};
 };
 
 } // namespace qy

@@ -1,7 +1,7 @@
 #pragma once
-// The unit and class names and the factory message TQuillabyProject reports
-// its errors with, shared by its sources (QuillabyProject.cpp,
-// QuillabyProjectTemplates.cpp, QuillabyProjectFile.cpp) and by nothing else.
+// The unit and class names and the factory message TQuillabyProject and its
+// parts report their errors with (ProjectTemplateLibrary.cpp,
+// ProjectFile.cpp), shared by them and by nothing else.
 
 #include <QString>
 

@@ -510,6 +510,51 @@ TEST_F(ExampleProjectTest, AChangeNoticeUpdatesTheOutputsOnce)
     EXPECT_EQ(services.updates, 1);
 }
 
+// The example, read from a copy of its folder and saved, is the example
+// file again (but for the absolute names of its files), and saved again
+// once read back it is the same bytes: every entry, link and setting it
+// holds survives a save. Its template files are left as they were.
+TEST_F(ExampleProjectTest, SavedAndReadBackTheExampleSavesToTheSameBytes)
+{
+    const QString copy = dir.filePath("champion");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name : FilesUnder(kExampleFolder))
+        ASSERT_TRUE(QFile::copy(kExampleFolder + "/" + name, copy + "/" + name)) << name.toStdString();
+    const QStringList templateFiles = FilesUnder(copy);
+    std::vector<QByteArray> templateBytes;
+    for (const QString& name : templateFiles)
+        templateBytes.push_back(ReadAll(copy + "/" + name));
+
+    MessageCapture capture;
+    auto saveAs = [this](const QString& from, const QString& to) {
+        TProgramManager pm(Headless());
+        if (!pm.LoadFromFile(from, false) || !pm.GetCurrentProject())
+            return false;
+        TQuillabyProject* project = pm.GetCurrentProject();
+        EXPECT_FALSE(project->IsPartlyLoaded()) << from.toStdString();
+        EXPECT_EQ(project->GetSimulationCount(), 8);
+        EXPECT_EQ(project->GetBatchConfigurationsFolder()->GetChildCount(), 2);
+        project->SetFileName(to);
+        return project->SaveToFile();
+    };
+    const QString first = copy + "/first.qyk";
+    const QString second = copy + "/second.qyk";
+    ASSERT_TRUE(saveAs(copy + "/" + kProjectName, first));
+    ASSERT_TRUE(saveAs(first, second));
+    const QByteArray saved = ReadAll(first);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved, ReadAll(second));
+    // The reader made the names of the files beside the project absolute;
+    // with the folder taken off again the file is the example as shipped.
+    QByteArray relative = saved;
+    relative.replace((copy + "/").toUtf8(), QByteArray());
+    EXPECT_EQ(relative, ReadAll(kExampleFolder + "/" + kProjectName));
+    for (qsizetype i = 0; i < templateFiles.size(); ++i)
+        EXPECT_EQ(ReadAll(copy + "/" + templateFiles[i]), templateBytes[std::size_t(i)])
+            << templateFiles[i].toStdString();
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 namespace {
 
 // An engine that notes the profile's available water when a run starts and

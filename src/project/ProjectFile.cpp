@@ -1,4 +1,6 @@
-#include "QuillabyProject.h"
+#include "ProjectFile.h"
+
+#include "project/QuillabyProject.h"
 
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
@@ -46,6 +48,29 @@ const TProjectFolder kLaterFolders[] = {
 // The order of the folder elements in the file.
 const std::span<const TProjectFolder> kWriteOrder[] = {kTemplateFolders, kLaterFolders};
 
+// The last sensitivity set-up while the sensitivity subsystem is not part of
+// the program: the element is kept as read and written back unchanged.
+class TKeptSensitivitySetup : public ISensitivitySetupRecord
+{
+public:
+    void WriteToXML(pugi::xml_document&, pugi::xml_node projectElement) override
+    {
+        if (m_copy.first_child())
+            projectElement.append_copy(m_copy.first_child());
+        else
+            projectElement.append_child("LastSensitivityAnalysisSetupConfig");
+    }
+    void ReadFromXML(pugi::xml_document&, pugi::xml_node projectElement) override
+    {
+        m_copy.reset();
+        if (pugi::xml_node e = projectElement.child("LastSensitivityAnalysisSetupConfig"))
+            m_copy.append_copy(e);
+    }
+
+private:
+    pugi::xml_document m_copy;
+};
+
 struct TFilterCategory
 {
     const char* element;
@@ -62,6 +87,16 @@ const TFilterCategory kFilterCategories[] = {
     {"IrrigationParameters", TCategoryId::IrrigationParameters},
 };
 } // namespace
+
+TProjectFile::TProjectFile(TQuillabyProject& project) : m_project(project)
+{
+    if (SensitivitySetupRecordCreator())
+        m_lastSetup = SensitivitySetupRecordCreator()();
+    if (!m_lastSetup)
+        m_lastSetup = std::make_unique<TKeptSensitivitySetup>();
+}
+
+TProjectFile::~TProjectFile() = default;
 
 // ---- Reading ------------------------------------------------------------------------------
 
@@ -109,11 +144,11 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
     document.traverse(walker);
 }
 
-bool TQuillabyProject::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
+bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
 {
     m_lastError.clear();
     pugi::xml_document document;
-    if (!OpenDocument(path, document)) {
+    if (!m_project.OpenDocument(path, document)) {
         m_lastError = QStringLiteral("The project file \"") + path + QStringLiteral("\" could not be read.");
         return false;
     }
@@ -125,25 +160,26 @@ bool TQuillabyProject::LoadFromFile(TProjectLoadStatus* status, const QString& p
                       (root ? QStringLiteral("its root element is <") + FromXmlText(root.name()) +
                                   QStringLiteral(">, where a project's is <Project>.")
                             : QStringLiteral("it holds no XML element."));
-        Report(QStringLiteral("LoadFromFile"), m_lastError);
+        m_project.Report(QStringLiteral("LoadFromFile"), m_lastError);
         return false;
     }
     try {
-        SetFileName(path);
+        m_project.SetFileName(path);
         ResolveRelativeFilePaths(document, QFileInfo(path).absolutePath());
         if (root.first_child())
-            ExtractProjectFromXML(status, document, root, loadFiles);
+            m_project.ExtractProjectFromXML(status, document, root, loadFiles);
     } catch (...) {
-        SetPartlyLoaded(true);
-        Report(QStringLiteral("LoadFromFile"), QStringLiteral("There was an error loading from the file."));
+        m_project.SetPartlyLoaded(true);
+        m_project.Report(QStringLiteral("LoadFromFile"),
+                         QStringLiteral("There was an error loading from the file."));
     }
     return true;
 }
 
-bool TQuillabyProject::ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document,
-                                  pugi::xml_node projectElement, TProjectFolder kind, bool loadFiles)
+bool TProjectFile::ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document,
+                              pugi::xml_node projectElement, TProjectFolder kind, bool loadFiles)
 {
-    TDataContainerTreeObject* folder = GetFolder(kind);
+    TDataContainerTreeObject* folder = m_project.GetFolder(kind);
     if (!folder)
         return false;
     const bool present = FromXmlText(projectElement.name()) == folder->GetKey() ||
@@ -153,18 +189,18 @@ bool TQuillabyProject::ReadFolder(TProjectLoadStatus* status, pugi::xml_document
     return static_cast<bool>(folder->ExtractFromXML(document, projectElement, status, loadFiles));
 }
 
-void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
-                                             pugi::xml_node projectElement, bool loadFiles)
+void TProjectFile::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
+                                         pugi::xml_node projectElement, bool loadFiles)
 {
     auto step = [status](int n) {
         if (status)
             status->SetStep(n);
     };
     bool complete = true;
-    m_entryLost = false;
+    m_project.m_templates.ResetEntryLost();
     try {
         step(0);
-        ExtractFromXML(document, projectElement);
+        m_project.ExtractFromXML(document, projectElement);
         int stepNumber = 1;
         for (TProjectFolder kind : kTemplateFolders) {
             if (kind != TProjectFolder::Maps) // maps are read in the step of the imported data
@@ -184,7 +220,7 @@ void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::x
         ReadParameterFilterSettings(projectElement);
 
         step(16);
-        TDataContainerTreeObject* analyses = GetSensitivityAnalysesFolder();
+        TDataContainerTreeObject* analyses = m_project.GetSensitivityAnalysesFolder();
         if (status)
             status->SetStepItemCount(analyses->GetChildCount());
         for (int i = 0; i < analyses->GetChildCount(); ++i) {
@@ -196,7 +232,7 @@ void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::x
         m_lastSetup->ReadFromXML(document, projectElement);
 
         step(17);
-        TDataContainerTreeObject* batches = GetBatchConfigurationsFolder();
+        TDataContainerTreeObject* batches = m_project.GetBatchConfigurationsFolder();
         if (status)
             status->SetStepItemCount(batches->GetChildCount());
         for (int i = 0; i < batches->GetChildCount(); ++i) {
@@ -206,8 +242,8 @@ void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::x
                 status->SetStepItemProgress(i);
         }
         // Identifiers are checked at every depth, with or without a status window.
-        RebuildSimulationList();
-        if (RepairDuplicateSimulationIDs())
+        m_project.RebuildSimulationList();
+        if (m_project.RepairDuplicateSimulationIDs())
             ShowWarning(QStringLiteral(
                 "A scan of your datafile has identified that some simulations have been assigned the same ID "
                 "which could cause some problems with any batch processes you have set up. The duplicated ID "
@@ -217,19 +253,19 @@ void TQuillabyProject::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::x
     } catch (...) {
         complete = false;
     }
-    if (m_entryLost) {
+    if (m_project.m_templates.GetEntryLost()) {
         // The factory has reported the entry it could not make.
-        SetPartlyLoaded(true);
+        m_project.SetPartlyLoaded(true);
     } else if (!complete) {
-        SetPartlyLoaded(true);
+        m_project.SetPartlyLoaded(true);
         ReportError(kUnit, kClass, QStringLiteral("ExtractProjectFromXML"),
                     QStringLiteral("There was an error loading from the file."));
     }
 }
 
-void TQuillabyProject::ReadParameterFilterSettings(pugi::xml_node projectElement)
+void TProjectFile::ReadParameterFilterSettings(pugi::xml_node projectElement)
 {
-    TVeldranInputModule* registry = GetParameterDescriptors();
+    TVeldranInputModule* registry = m_project.GetParameterDescriptors();
     if (!registry)
         return;
     const pugi::xml_node settings = projectElement.child("ParameterFilterSettings");
@@ -250,10 +286,10 @@ void TQuillabyProject::ReadParameterFilterSettings(pugi::xml_node projectElement
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void TQuillabyProject::WriteParameterFilterSettings(pugi::xml_node projectElement)
+void TProjectFile::WriteParameterFilterSettings(pugi::xml_node projectElement)
 {
     pugi::xml_node settings = projectElement.append_child("ParameterFilterSettings");
-    TVeldranInputModule* registry = GetParameterDescriptors();
+    TVeldranInputModule* registry = m_project.GetParameterDescriptors();
     for (const TFilterCategory& category : kFilterCategories) {
         pugi::xml_node categoryElement = settings.append_child(category.element);
         TToolboxList* list = registry ? registry->GetCategoryList(category.list) : nullptr;
@@ -268,25 +304,23 @@ void TQuillabyProject::WriteParameterFilterSettings(pugi::xml_node projectElemen
     }
 }
 
-pugi::xml_node TQuillabyProject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
+void TProjectFile::WriteContents(pugi::xml_document& document, pugi::xml_node parent)
 {
-    TCustomProjectTreeObject::WriteToXML(document, parent);
     try {
         for (std::span<const TProjectFolder> folders : kWriteOrder)
             for (TProjectFolder kind : folders)
-                if (TDataContainerTreeObject* folder = GetFolder(kind))
+                if (TDataContainerTreeObject* folder = m_project.GetFolder(kind))
                     if (!folder->WriteToXML(document, parent))
-                        SetWriteFailed();
+                        m_project.SetWriteFailed();
         WriteParameterFilterSettings(parent);
         m_lastSetup->WriteToXML(document, parent);
-        SaveModifiedTemplates();
+        m_project.SaveModifiedTemplates();
     } catch (...) {
-        SetWriteFailed();
-        Report(QStringLiteral("WriteToXML"),
-               QStringLiteral("An error has occurred in the project module while "
-                              "trying to write the XML element to the DOM document."));
+        m_project.SetWriteFailed();
+        m_project.Report(QStringLiteral("WriteToXML"),
+                         QStringLiteral("An error has occurred in the project module while "
+                                        "trying to write the XML element to the DOM document."));
     }
-    return parent;
 }
 
 } // namespace qy

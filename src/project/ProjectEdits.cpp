@@ -1,15 +1,12 @@
-// Edits of the simulations selected in the simulations view, deletion of
-// project elements, duplicates of folders and templates, the sensitivity
-// set-up callbacks and the project's part in the self-verification.
+#include "ProjectEdits.h"
 
-#include "QuillabyProject.h"
+#include "project/QuillabyProject.h"
 
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
-#include "engine/VerificationStatus.h"
 #include "project/SimulationFolderTreeObject.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/CurveVegDataTemplates.h"
@@ -46,45 +43,20 @@ bool IsInside(const TCustomTreeObject* item, const TCustomTreeObject* ancestor)
 }
 } // namespace
 
-// ---- Identifiers across structural edits -------------------------------------------------------
-
-TQuillabyProject::TIdentifierKeeper::TIdentifierKeeper(TQuillabyProject& project) : m_project(project)
-{
-    // A simulation's identifier is its tree-object number, which leaving or
-    // joining a child list renumbers; every identifier is noted first.
-    m_project.RebuildSimulationList();
-    for (TSimulationObject* s : m_project.m_simulations.GetAll())
-        m_identifiers.emplace_back(s, s->TCustomTreeObject::GetIndex());
-}
-
-TQuillabyProject::TIdentifierKeeper::~TIdentifierKeeper()
-{
-    // Destroyed simulations have left the list of all simulations.
-    const std::vector<TSimulationObject*>& alive = m_project.m_simulations.GetAll();
-    for (const auto& [simulation, id] : m_identifiers)
-        if (std::find(alive.begin(), alive.end(), simulation) != alive.end())
-            simulation->SetIndex(id);
-}
-
-bool TQuillabyProject::QuiesceEngines()
-{
-    return !m_services || m_services->QuiesceEngines();
-}
-
 // ---- Adding and duplicating simulations --------------------------------------------------------
 
-TSimulationObject* TQuillabyProject::AddNewSimulation()
+TSimulationObject* TProjectEdits::AddNewSimulation()
 {
-    TSimulationObject* simulation = AddSimulationTo(GetSimulationsFolder());
+    TSimulationObject* simulation = m_project.AddSimulationTo(m_project.GetSimulationsFolder());
     if (!simulation)
         return nullptr;
     simulation->SetExpanded(false);
-    simulation->SetIndex(GetUnusedSimulationID());
+    simulation->SetIndex(m_project.GetUnusedSimulationID());
     return simulation;
 }
 
 std::vector<TSimulationObject*>
-TQuillabyProject::DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int copies)
+TProjectEdits::DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int copies)
 {
     std::vector<TSimulationObject*> made;
     // The sources are taken before the first copy: a copy is never copied again.
@@ -94,45 +66,45 @@ TQuillabyProject::DuplicateSelectedSimulations(const std::vector<TCustomTreeObje
             try {
                 TCustomContainerTreeObject* container = source->GetParent();
                 if (!container)
-                    container = GetSimulationsFolder();
-                TSimulationObject* copy = AddSimulationTo(container);
+                    container = m_project.GetSimulationsFolder();
+                TSimulationObject* copy = m_project.AddSimulationTo(container);
                 if (!copy)
                     continue;
                 copy->Assign(source);
-                copy->SetIndex(GetUnusedSimulationID());
+                copy->SetIndex(m_project.GetUnusedSimulationID());
                 made.push_back(copy);
             } catch (...) {
                 // One failed copy does not stop the others.
             }
         }
     }
-    if (m_services)
-        m_services->UpdateInputParameterForm();
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateInputParameterForm();
     return made;
 }
 
 // ---- Ticks, links, years and evaporation ------------------------------------------------------------
 
-void TQuillabyProject::ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
+void TProjectEdits::ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
 {
     for (TCustomTreeObject* item : selection)
         if (item)
             item->SetCheckState(kCheckStateChecked);
-    if (m_services)
-        m_services->UpdateOutput();
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateOutput();
 }
 
-void TQuillabyProject::DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
+void TProjectEdits::DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
 {
     for (TCustomTreeObject* item : selection)
         if (item)
             item->SetCheckState(kCheckStateUnchecked);
-    if (m_services)
-        m_services->UpdateOutput();
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateOutput();
 }
 
-bool TQuillabyProject::AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                           int slot, int templateIndex)
+bool TProjectEdits::AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
+                                                        int slot, int templateIndex)
 {
     std::vector<TDataTemplatePointerTreeObject*> pointers;
     for (TSimulationObject* simulation : SelectedSimulations(selection))
@@ -141,7 +113,7 @@ bool TQuillabyProject::AssignTemplateToSelectedSimulations(const std::vector<TCu
     if (pointers.empty())
         return true;
     // A relink changes what a running engine reads.
-    if (!QuiesceEngines())
+    if (!m_project.QuiesceEngines())
         return false;
     for (TDataTemplatePointerTreeObject* pointer : pointers)
         pointer->SelectTemplate(templateIndex);
@@ -166,26 +138,27 @@ void SetYearText(const std::vector<TCustomTreeObject*>& selection, TSimulationOb
 }
 } // namespace
 
-void TQuillabyProject::SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                         TSimulationObject* simulation)
+void TProjectEdits::SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
+                                                      TSimulationObject* simulation)
 {
-    SetYearText(selection, simulation, QStringLiteral("Set Start Year"), &TSimulationObject::GetStartYearNode);
+    SetYearText(selection, simulation, QStringLiteral("Set Start Year"),
+                &TSimulationObject::GetStartYearNode);
 }
 
-void TQuillabyProject::SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                       TSimulationObject* simulation)
+void TProjectEdits::SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
+                                                    TSimulationObject* simulation)
 {
     SetYearText(selection, simulation, QStringLiteral("Set End Year"), &TSimulationObject::GetEndYearNode);
 }
 
-void TQuillabyProject::SetEvaporationSourceOfSelectedSimulations(
+void TProjectEdits::SetEvaporationSourceOfSelectedSimulations(
     const std::vector<TCustomTreeObject*>& selection, int choice)
 {
     for (TSimulationObject* s : SelectedSimulations(selection))
         s->GetEvaporationSourceNode()->SetSelectedIndex(choice);
 }
 
-void TQuillabyProject::SetPanEvapMultiplierOfSelectedSimulations(
+void TProjectEdits::SetPanEvapMultiplierOfSelectedSimulations(
     const std::vector<TCustomTreeObject*>& selection, TSimulationObject* simulation)
 {
     if (!simulation)
@@ -201,7 +174,7 @@ void TQuillabyProject::SetPanEvapMultiplierOfSelectedSimulations(
 
 // ---- Deleting --------------------------------------------------------------------------------------
 
-bool TQuillabyProject::DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection)
+bool TProjectEdits::DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection)
 {
     std::vector<TSimulationObject*> simulations = SelectedSimulations(selection);
     std::vector<TSimulationFolderTreeObject*> folders;
@@ -209,9 +182,9 @@ bool TQuillabyProject::DeleteSelectedFolders(const std::vector<TCustomTreeObject
         if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(item))
             folders.push_back(folder);
     if (!simulations.empty() || !folders.empty()) {
-        if (!QuiesceEngines())
+        if (!m_project.QuiesceEngines())
             return false;
-        TIdentifierKeeper keeper(*this);
+        TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
         // A selected simulation inside a selected folder goes before its
         // folder; deleting an object removes it from its parent's children.
         for (TSimulationObject* simulation : simulations)
@@ -231,38 +204,38 @@ bool TQuillabyProject::DeleteSelectedFolders(const std::vector<TCustomTreeObject
             delete folder;
         }
     }
-    if (m_services)
-        m_services->UpdateOutput();
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateOutput();
     return true;
 }
 
-bool TQuillabyProject::DeleteElement(TCustomTreeObject* object)
+bool TProjectEdits::DeleteElement(TCustomTreeObject* object)
 {
     try {
         if (!object)
             return false;
         TDataContainerTreeObject* folder = nullptr;
-        for (TDataContainerTreeObject* f : m_folders)
+        for (TDataContainerTreeObject* f : m_project.m_folders)
             if (f && f->IndexOfChild(object) >= 0)
                 folder = f;
         const bool simulationItem =
             dynamic_cast<TSimulationObject*>(object) || dynamic_cast<TSimulationFolderTreeObject*>(object);
-        const bool deletable = (folder && folder != GetMapsFolder()) || simulationItem;
+        const bool deletable = (folder && folder != m_project.GetMapsFolder()) || simulationItem;
         if (!deletable)
             return false;
-        if (!QuiesceEngines())
+        if (!m_project.QuiesceEngines())
             return false;
         {
-            TIdentifierKeeper keeper(*this);
+            TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
             if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(object))
-                UnlinkTemplateFromSimulations(dataTemplate);
+                m_project.UnlinkTemplateFromSimulations(dataTemplate);
             if (folder)
                 folder->RemoveData(object);
             else
                 delete object; // a simulation or folder inside a simulation folder
         }
-        if (m_services)
-            m_services->UpdateOutput();
+        if (m_project.GetServices())
+            m_project.GetServices()->UpdateOutput();
         return true;
     } catch (...) {
         ReportError(kUnit, kClass, QStringLiteral("DeleteElement"),
@@ -287,29 +260,31 @@ void CopyFolder(TQuillabyProject& project, TSimulationFolderTreeObject* target,
                 copy->SetIndex(project.GetUnusedSimulationID());
             }
         } else if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(child)) {
-            if (auto* inner = dynamic_cast<TSimulationFolderTreeObject*>(project.AddSimulationFolderObject(target)))
+            if (auto* inner =
+                    dynamic_cast<TSimulationFolderTreeObject*>(project.AddSimulationFolderObject(target)))
                 CopyFolder(project, inner, folder);
         }
     }
 }
 } // namespace
 
-TCustomContainerTreeObject* TQuillabyProject::DuplicateSimulationFolder(TCustomContainerTreeObject* folder)
+TCustomContainerTreeObject* TProjectEdits::DuplicateSimulationFolder(TCustomContainerTreeObject* folder)
 {
     auto* source = dynamic_cast<TSimulationFolderTreeObject*>(folder);
     if (!source)
         return nullptr;
-    auto* copy = dynamic_cast<TSimulationFolderTreeObject*>(AddSimulationFolderObject(GetSimulationsFolder()));
+    auto* copy = dynamic_cast<TSimulationFolderTreeObject*>(
+        m_project.AddSimulationFolderObject(m_project.GetSimulationsFolder()));
     if (!copy)
         return nullptr;
-    RebuildSimulationList();
-    CopyFolder(*this, copy, source);
-    if (m_services)
-        m_services->UpdateInputParameterForm();
+    m_project.RebuildSimulationList();
+    CopyFolder(m_project, copy, source);
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateInputParameterForm();
     return copy;
 }
 
-TCustomDataTemplate* TQuillabyProject::DuplicateTemplate(TCustomDataTemplate* source)
+TCustomDataTemplate* TProjectEdits::DuplicateTemplate(TCustomDataTemplate* source)
 {
     if (!source)
         return nullptr;
@@ -317,14 +292,14 @@ TCustomDataTemplate* TQuillabyProject::DuplicateTemplate(TCustomDataTemplate* so
     if (!folder)
         return nullptr;
     TCustomDataTemplate* copy = nullptr;
-    if (folder == GetCropTemplatesFolder()) {
+    if (folder == m_project.GetCropTemplatesFolder()) {
         // A vegetation template is copied into a template of its own class.
         if (dynamic_cast<TLAIVegDataTemplate*>(source))
-            copy = new TLAIVegDataTemplate(this, folder);
+            copy = new TLAIVegDataTemplate(&m_project, folder);
         else if (dynamic_cast<TCoverVegDataTemplate*>(source))
-            copy = new TCoverVegDataTemplate(this, folder);
+            copy = new TCoverVegDataTemplate(&m_project, folder);
         else if (dynamic_cast<TCropFactorVegDataTemplate*>(source))
-            copy = new TCropFactorVegDataTemplate(this, folder);
+            copy = new TCropFactorVegDataTemplate(&m_project, folder);
     } else if (folder->OnCreateObject) {
         copy = dynamic_cast<TCustomDataTemplate*>(folder->OnCreateObject(folder));
     }
@@ -333,8 +308,8 @@ TCustomDataTemplate* TQuillabyProject::DuplicateTemplate(TCustomDataTemplate* so
     copy->Assign(source);
     copy->SetName(QStringLiteral("Copy of ") + source->GetName());
     copy->SetFileName(QString());
-    if (m_services)
-        m_services->UpdateInputParameterForm();
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateInputParameterForm();
     return copy;
 }
 
@@ -351,9 +326,11 @@ void AddSensitivityParameters(TCustomDataTemplate* dataTemplate, TCustomContaine
             continue;
         if (auto* vector = dynamic_cast<TOptVectorTreeObject<double>*>(child)) {
             for (int i = 0; i < vector->GetCount(); ++i)
-                list.push_back(std::make_unique<TSenAnalParameter>(TSenAnalParameter{i, dataTemplate, parameter}));
+                list.push_back(
+                    std::make_unique<TSenAnalParameter>(TSenAnalParameter{i, dataTemplate, parameter}));
         } else if (dynamic_cast<TOptValueTreeObject<double>*>(child)) {
-            list.push_back(std::make_unique<TSenAnalParameter>(TSenAnalParameter{0, dataTemplate, parameter}));
+            list.push_back(
+                std::make_unique<TSenAnalParameter>(TSenAnalParameter{0, dataTemplate, parameter}));
         } else if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(child)) {
             AddSensitivityParameters(dataTemplate, container, list);
         }
@@ -361,8 +338,8 @@ void AddSensitivityParameters(TCustomDataTemplate* dataTemplate, TCustomContaine
 }
 } // namespace
 
-void TQuillabyProject::ListSensitivityParameters(TCustomTreeObject* object,
-                                                 std::vector<std::unique_ptr<TSenAnalParameter>>& list) const
+void TProjectEdits::ListSensitivityParameters(TCustomTreeObject* object,
+                                              std::vector<std::unique_ptr<TSenAnalParameter>>& list) const
 {
     auto* simulation = dynamic_cast<TSimulationObject*>(object);
     if (!simulation)
@@ -376,7 +353,7 @@ void TQuillabyProject::ListSensitivityParameters(TCustomTreeObject* object,
                 AddSensitivityParameters(linked, linked, list);
 }
 
-void TQuillabyProject::AddNewSensitivityAnalysis()
+void TProjectEdits::AddNewSensitivityAnalysis()
 {
     try {
         if (!SensitivitySetupDialogCreator())
@@ -384,70 +361,42 @@ void TQuillabyProject::AddNewSensitivityAnalysis()
         std::unique_ptr<ISensitivitySetupDialog> dialog = SensitivitySetupDialogCreator()();
         if (!dialog)
             return;
-        dialog->CreateAnalysis = [this] { return AddTemplateObject(GetSensitivityAnalysesFolder()); };
+        dialog->CreateAnalysis = [this] {
+            return m_project.AddTemplateObject(m_project.GetSensitivityAnalysesFolder());
+        };
         dialog->ListParameters = [this](int, TCustomTreeObject* simulation,
                                         std::vector<std::unique_ptr<TSenAnalParameter>>& list) {
             ListSensitivityParameters(simulation, list);
         };
         dialog->ListSimulations = [this](int, std::vector<TSimulationObject*>& list) {
             list.clear();
-            for (TSimulationObject* s : m_simulations.GetAll())
+            for (TSimulationObject* s : m_project.GetSimulationList())
                 if (s->GetReadyToSimulate())
                     list.push_back(s);
         };
         dialog->ListOutputs = [this](int, std::vector<const TCustomToolbox*>& list) {
             list.clear();
-            if (TVeldranInputModule* registry = GetParameterDescriptors())
+            if (TVeldranInputModule* registry = m_project.GetParameterDescriptors())
                 for (const TOutputParameterToolbox* output : registry->GetCustomAnalysisOutputs())
                     list.push_back(output);
         };
-        dialog->SetSetupRecord(m_lastSetup.get());
+        dialog->SetSetupRecord(m_project.GetLastSensitivitySetup());
         dialog->AddObjectiveFunction(QStringLiteral("Simulation"), 0);
-        dialog->SetIniFileName(GetProgramDirectory() + QStringLiteral("/Quillaby.ini"));
+        dialog->SetIniFileName(m_project.GetProgramDirectory() + QStringLiteral("/Quillaby.ini"));
         if (!dialog->Execute())
             return;
         TCustomContainerTreeObject* analysis = dialog->GetSensitivityAnalysisObject();
         if (!analysis)
             return;
-        if (m_services) {
-            m_services->UpdateInputParameterForm();
-            m_services->StartSensitivityAnalysis(analysis);
+        if (m_project.GetServices()) {
+            m_project.GetServices()->UpdateInputParameterForm();
+            m_project.GetServices()->StartSensitivityAnalysis(analysis);
         }
         if (auto* entry = dynamic_cast<ISensitivityAnalysisEntry*>(analysis))
             entry->SetObjectiveFunctionName(dialog->GetObjectiveFunctionText());
-        NotifyProjectChanged();
+        m_project.NotifyProjectChanged();
     } catch (...) {
         ReportSeriousError(kUnit, kClass, QStringLiteral("AddNewSensitivityAnalysis"));
-    }
-}
-
-// ---- Self-verification -----------------------------------------------------------------------------------
-
-void TQuillabyProject::ValidateAllSimulations(TVerificationReportObject& report)
-{
-    for (TSimulationObject* simulation : std::vector<TSimulationObject*>(m_simulations.GetAll()))
-        if (std::unique_ptr<TVerificationSimulationStatus> status = simulation->Validate())
-            report.AddSimulationStatus(*status);
-}
-
-QString TQuillabyProject::GetProgramFilePath() const
-{
-    return m_services ? m_services->GetProgramFilePath() : QString();
-}
-
-TCustomDataTemplate* TQuillabyProject::FindOrAddImportedDataTemplate(const QString& path)
-{
-    if (auto* found =
-            dynamic_cast<TTimeSeriesDataTemplate*>(FindTemplateByFileName(GetImportedDataFolder(), path)))
-        return found;
-    try {
-        auto* data = new TTimeSeriesDataTemplate(this, GetImportedDataFolder());
-        data->SetDataFilePath(path);
-        return data;
-    } catch (...) {
-        ReportFactoryError(QStringLiteral("AddTemplateObject"),
-                           QStringLiteral("There was an error adding a data file to the imported data."));
-        return nullptr;
     }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// TProjectPackager: a project packed into one package and unpacked from one
+// (the format is in ProjectPackage.h). Packing writes the project file as
+// saved and each category's data files; unpacking checks the package,
+// writes only inside the folders the user chose, reads the project file,
+// re-points the templates at the unpacked files and saves the project
+// there.
+//
+// It owns nothing. It borrows the project it is part of: its folders and
+// its file (the reader, and the reason an import was refused).
+
+#include "project/ProjectInterfaces.h"
+
+#include <QString>
+
+namespace qy {
+
+class TQuillabyProject;
+
+class TProjectPackager
+{
+public:
+    explicit TProjectPackager(TQuillabyProject& project) : m_project(project) {}
+    TProjectPackager(const TProjectPackager&) = delete;
+    TProjectPackager& operator=(const TProjectPackager&) = delete;
+
+    // See TQuillabyProject.
+    bool ExportPackageData(const QString& packagePath);
+    bool ImportPackageData(const QString& packagePath, const TImportLocations& locations);
+
+private:
+    TQuillabyProject& m_project;
+};
+
+} // namespace qy

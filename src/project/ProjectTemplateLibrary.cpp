@@ -1,0 +1,509 @@
+#include "ProjectTemplateLibrary.h"
+
+#include "project/QuillabyProject.h"
+
+#include "core/ErrorReport.h"
+#include "core/FileTreeObject.h"
+#include "core/Notifier.h"
+#include "core/Tools.h"
+#include "data/DataFileTreeObject.h"
+#include "project/ElementKeeperTreeObject.h"
+#include "project/QuillabyProjectTexts.h"
+#include "project/SimulationFolderTreeObject.h"
+#include "templates/CurveVegDataTemplates.h"
+#include "templates/DataTemplate.h"
+#include "templates/IrrigationDataTemplate.h"
+#include "templates/LAIVegDataTemplate.h"
+#include "templates/ModelSetupDataTemplate.h"
+#include "templates/NitrateDataTemplate.h"
+#include "templates/PesticideDataTemplate.h"
+#include "templates/PhosphorusDataTemplate.h"
+#include "templates/SimulationObject.h"
+#include "templates/SoilDataTemplate.h"
+#include "templates/SolutesDataTemplate.h"
+#include "templates/TillageDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qy {
+
+using project_texts::kAddTemplateMessage;
+using project_texts::kClass;
+using project_texts::kUnit;
+
+namespace {
+int IntegerAttribute(const pugi::xml_node& element, const char* name)
+{
+    return ParseInteger(ReadXMLAttribute(element, QString::fromLatin1(name))).value_or(0);
+}
+
+int ElementCount(const pugi::xml_node& element)
+{
+    int n = 0;
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            ++n;
+    return n;
+}
+} // namespace
+
+int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& element)
+{
+    if (!expandedPath.isEmpty()) {
+        const QString native = NativeFilePath(expandedPath);
+        if (!QFileInfo(native).isFile())
+            return 0;
+        pugi::xml_document document;
+        if (!document.load_file(native.toStdString().c_str()))
+            return 0;
+        const pugi::xml_node vegetation = document.document_element().child("VegetationType");
+        const pugi::xml_node modelType = vegetation.child("ModelType");
+        if (modelType && modelType.attribute("index"))
+            return IntegerAttribute(modelType, "index");
+        if (!ReadXMLAttribute(vegetation.child("CropFactorMatrix"), QStringLiteral("Count")).isEmpty())
+            return 1;
+        if (!ReadXMLAttribute(vegetation.child("UseDefinedCropFactors"), QStringLiteral("Count")).isEmpty())
+            return 2;
+        return 0;
+    }
+    if (element && ElementCount(element) == 1) {
+        const std::optional<long long> index =
+            ParseInteger(ReadXMLAttribute(element.child("ModelType"), QStringLiteral("index")));
+        return index ? static_cast<int>(*index) : 0;
+    }
+    return 0;
+}
+
+// ---- Entry factories ------------------------------------------------------------------------
+
+void TProjectTemplateLibrary::ReportFactoryError(const QString& function, const QString& message)
+{
+    m_entryLost = true;
+    ReportError(kUnit, kClass, function, message);
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataContainerTreeObject* folder)
+{
+    try {
+        if (!folder)
+            return nullptr;
+        if (folder == m_project.GetRingTankTemplatesFolder() ||
+            folder == m_project.GetClimateChangeScenarioFolder())
+            return nullptr;
+        if (folder == m_project.GetSensitivityAnalysesFolder()) {
+            if (SensitivityAnalysisCreator())
+                return m_project.GetServices() && m_project.GetServices()->HasSensitivityManager()
+                           ? SensitivityAnalysisCreator()(folder)
+                           : nullptr;
+            return new TElementKeeperTreeObject(folder);
+        }
+        if (folder == m_project.GetBatchConfigurationsFolder()) {
+            if (BatchConfigurationCreator())
+                return BatchConfigurationCreator()(folder, m_project.GetParameterDescriptors(), -1);
+            return new TElementKeeperTreeObject(folder);
+        }
+        if (folder == m_project.GetClimateDataFolder() || folder == m_project.GetImportedDataFolder())
+            return new TTimeSeriesDataTemplate(&m_project, folder);
+        if (folder == m_project.GetSoilTemplatesFolder())
+            return new TSoilDataTemplate(&m_project, folder);
+        if (folder == m_project.GetTillageTemplatesFolder())
+            return new TTillageDataTemplate(&m_project, folder);
+        if (folder == m_project.GetIrrigationTemplatesFolder())
+            return new TIrrigationDataTemplate(&m_project, folder);
+        if (folder == m_project.GetPesticideTemplatesFolder())
+            return new TPesticideDataTemplate(&m_project, folder);
+        if (folder == m_project.GetPhosphorusTemplatesFolder())
+            return new TPhosphorusDataTemplate(&m_project, folder);
+        if (folder == m_project.GetNitratesTemplatesFolder())
+            return new TNitrateDataTemplate(&m_project, folder);
+        if (folder == m_project.GetSolutesTemplatesFolder())
+            return new TSolutesDataTemplate(&m_project, folder);
+        if (folder == m_project.GetModelOptionsFolder())
+            return new TModelSetupDataTemplate(&m_project, folder);
+        if (folder == m_project.GetSimulationsFolder())
+            return AddSimulationTo(folder);
+        // The kinds whose templates are not part of the program yet.
+        return new TElementKeeperTreeObject(folder);
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataContainerTreeObject* folder,
+                                                                       const QString& path,
+                                                                       pugi::xml_node element)
+{
+    try {
+        if (!folder)
+            return nullptr;
+        const QString expanded = path.isEmpty()
+                                     ? QString()
+                                     : GetAbsoluteFilePath(m_project.GetProgramDirectory(),
+                                                           m_project.GetProgramDirectoryMacro(), path);
+        const int model = VegetationModelNumber(expanded, element);
+        if (model == 0)
+            return new TLAIVegDataTemplate(&m_project, folder);
+        if (model == 1)
+            return new TCoverVegDataTemplate(&m_project, folder);
+        if (model == 2)
+            return new TCropFactorVegDataTemplate(&m_project, folder);
+        return nullptr;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TSimulationObject* TProjectTemplateLibrary::AddSimulationTo(TCustomContainerTreeObject* container)
+{
+    try {
+        if (!container)
+            return nullptr;
+        auto* simulation = new TSimulationObject(&m_project, container);
+        simulation->SetID(m_project.GetSimulationListNumber(simulation));
+        return simulation;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TCustomContainerTreeObject*
+TProjectTemplateLibrary::AddSimulationFolderObject(TCustomContainerTreeObject* folder)
+{
+    try {
+        if (!folder)
+            return nullptr;
+        return new TSimulationFolderTreeObject(&m_project, folder);
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddSimulationFolderObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::AddMapObject(TDataContainerTreeObject* folder)
+{
+    try {
+        if (!folder)
+            return nullptr;
+        return new TMapTreeObject(folder, QString(), QStringLiteral("Map"), QStringLiteral("Map"));
+    } catch (...) {
+        ReportFactoryError(
+            QStringLiteral("AddMapObject"),
+            QStringLiteral("There was an error adding a map object to the project while extracting "
+                           "XML information. \nThis error has occurred in the Quillaby project "
+                           "module."));
+        return nullptr;
+    }
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::GetBatchConfiguration(int index) const
+{
+    TDataContainerTreeObject* folder = m_project.GetBatchConfigurationsFolder();
+    if (!folder)
+        return nullptr;
+    auto* child = dynamic_cast<TCustomContainerTreeObject*>(folder->GetChild(index));
+    if (!child || dynamic_cast<TElementKeeperTreeObject*>(child))
+        return nullptr;
+    return child;
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::CreateBatchConfiguration(int code)
+{
+    // The batch subsystem's creator applies the preset of the code.
+    try {
+        if (!BatchConfigurationCreator() || !m_project.GetBatchConfigurationsFolder())
+            return nullptr;
+        return BatchConfigurationCreator()(m_project.GetBatchConfigurationsFolder(),
+                                           m_project.GetParameterDescriptors(), code);
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+// ---- Templates ------------------------------------------------------------------------------
+
+TTimeSeriesDataTemplate* TProjectTemplateLibrary::GetClimateDataTemplate(int index) const
+{
+    return m_project.GetClimateDataFolder()
+               ? dynamic_cast<TTimeSeriesDataTemplate*>(m_project.GetClimateDataFolder()->GetChild(index))
+               : nullptr;
+}
+
+TTimeSeriesDataTemplate* TProjectTemplateLibrary::GetImportedDataTemplate(int index) const
+{
+    return m_project.GetImportedDataFolder()
+               ? dynamic_cast<TTimeSeriesDataTemplate*>(m_project.GetImportedDataFolder()->GetChild(index))
+               : nullptr;
+}
+
+int TProjectTemplateLibrary::GetClimateDataCount() const
+{
+    return m_project.GetClimateDataFolder() ? m_project.GetClimateDataFolder()->GetChildCount() : 0;
+}
+
+int TProjectTemplateLibrary::GetImportedDataCount() const
+{
+    return m_project.GetImportedDataFolder() ? m_project.GetImportedDataFolder()->GetChildCount() : 0;
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::FindTemplateByFileName(TDataContainerTreeObject* folder,
+                                                                            const QString& path) const
+{
+    if (!folder)
+        return nullptr;
+    // Paths are compared as this system opens them, letter case ignored.
+    auto comparable = [](const QString& p) { return QDir::cleanPath(NativeFilePath(p)).toLower(); };
+    const QString sought = comparable(path);
+    for (TCustomTreeObject* child : folder->GetChildList()) {
+        auto* file = dynamic_cast<TFileTreeObject*>(child);
+        if (file && comparable(GetAbsoluteFilePath(m_project.GetProgramDirectory(),
+                                                   m_project.GetProgramDirectoryMacro(),
+                                                   file->GetFileName())) == sought)
+            return file;
+    }
+    return nullptr;
+}
+
+TCustomDataTemplate* TProjectTemplateLibrary::FindOrAddClimateTemplate(const QString& path)
+{
+    if (auto* found = dynamic_cast<TTimeSeriesDataTemplate*>(
+            FindTemplateByFileName(m_project.GetClimateDataFolder(), path)))
+        return found;
+    try {
+        auto* climate = new TTimeSeriesDataTemplate(&m_project, m_project.GetClimateDataFolder());
+        climate->SetDataFilePath(path);
+        return climate;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TCustomDataTemplate* TProjectTemplateLibrary::FindOrAddSoilTemplate(const QString& path)
+{
+    if (auto* found = dynamic_cast<TSoilDataTemplate*>(
+            FindTemplateByFileName(m_project.GetSoilTemplatesFolder(), path)))
+        return found;
+    try {
+        auto* soil = new TSoilDataTemplate(&m_project, m_project.GetSoilTemplatesFolder());
+        soil->SetFileName(path);
+        soil->LoadXMLTemplate(path);
+        return soil;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
+        return nullptr;
+    }
+}
+
+TCustomDataTemplate* TProjectTemplateLibrary::FindOrAddImportedDataTemplate(const QString& path)
+{
+    if (auto* found = dynamic_cast<TTimeSeriesDataTemplate*>(
+            FindTemplateByFileName(m_project.GetImportedDataFolder(), path)))
+        return found;
+    try {
+        auto* data = new TTimeSeriesDataTemplate(&m_project, m_project.GetImportedDataFolder());
+        data->SetDataFilePath(path);
+        return data;
+    } catch (...) {
+        ReportFactoryError(QStringLiteral("AddTemplateObject"),
+                           QStringLiteral("There was an error adding a data file to the imported data."));
+        return nullptr;
+    }
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::AddNewTemplate(TDataContainerTreeObject* folder,
+                                                                    int cropModel)
+{
+    if (!folder)
+        return nullptr;
+    TCustomContainerTreeObject* entry = nullptr;
+    if (folder == m_project.GetCropTemplatesFolder()) {
+        if (cropModel == 1) {
+            entry = new TLAIVegDataTemplate(&m_project, folder);
+            entry->SetName(QStringLiteral("New LAI Veg Template"));
+        } else if (cropModel == 2) {
+            entry = new TCoverVegDataTemplate(&m_project, folder);
+            entry->SetName(QStringLiteral("New Cover Veg Template"));
+        } else if (cropModel == 3) {
+            entry = new TCropFactorVegDataTemplate(&m_project, folder);
+            entry->SetName(QStringLiteral("New Crop Factor Veg Template"));
+        }
+    } else if (folder->OnCreateObject) {
+        entry = folder->OnCreateObject(folder);
+        if (entry)
+            entry->SetName(QStringLiteral("New ") + folder->GetCategoryName());
+    }
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateInputParameterForm();
+    return entry;
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::AddFileToFolder(const QString& path,
+                                                                     TDataContainerTreeObject* folder)
+{
+    if (!folder)
+        return nullptr;
+    TCustomContainerTreeObject* entry = nullptr;
+    if (folder->OnCreateObject)
+        entry = folder->OnCreateObject(folder);
+    else if (folder->OnCreateFileObject)
+        entry = folder->OnCreateFileObject(folder, path, pugi::xml_node());
+    if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
+        dataTemplate->OpenTemplateFile(path);
+    return entry;
+}
+
+std::vector<TCustomContainerTreeObject*>
+TProjectTemplateLibrary::LoadDataTemplate(TDataContainerTreeObject* folder, const QStringList& files)
+{
+    std::vector<TCustomContainerTreeObject*> made;
+    if (!folder || files.isEmpty())
+        return made;
+    try {
+        folder->SetLastSourcePath(GetAbsoluteFilePath(m_project.GetProgramDirectory(),
+                                                      m_project.GetProgramDirectoryMacro(),
+                                                      QFileInfo(files.first()).absolutePath()));
+        for (const QString& file : files) {
+            if (folder == m_project.GetClimateDataFolder()) {
+                const QString extension = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
+                if (extension != QLatin1String(".p51") && extension != QLatin1String(".txt")) {
+                    Notifier().ShowMessage(
+                        TMessageKind::Information,
+                        file + QStringLiteral(" is not a TALO climate file and wont be loaded."));
+                    continue;
+                }
+            }
+            if (TCustomContainerTreeObject* entry = AddFileToFolder(file, folder))
+                made.push_back(entry);
+        }
+    } catch (...) {
+        ReportError(
+            QStringLiteral("TQuillabyProject"), kClass, QStringLiteral("LoadDataTemplate"),
+            QStringLiteral("There was an error adding an input datafile object to the project while "
+                           "extracting XML information. \nThis error has occurred in the Quillaby project "
+                           "module."));
+    }
+    if (m_project.GetServices())
+        m_project.GetServices()->UpdateInputParameterForm();
+    return made;
+}
+
+void TProjectTemplateLibrary::RemoveTemplates(TDataContainerTreeObject* folder,
+                                              const std::vector<TCustomTreeObject*>& chosen)
+{
+    if (!folder)
+        return;
+    // An engine may be reading what is removed.
+    if (!m_project.QuiesceEngines())
+        return;
+    {
+        TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
+        for (TCustomTreeObject* entry : chosen) {
+            if (folder->IndexOfChild(entry) < 0)
+                continue;
+            if (folder != m_project.GetSimulationsFolder())
+                if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(entry))
+                    m_project.UnlinkTemplateFromSimulations(dataTemplate);
+            folder->RemoveData(entry);
+        }
+    }
+    if (m_project.GetServices()) {
+        m_project.GetServices()->UpdateInputParameterForm();
+        m_project.GetServices()->UpdateOutput();
+    }
+}
+
+TCustomContainerTreeObject* TProjectTemplateLibrary::AddNewSimulationFolder()
+{
+    TCustomContainerTreeObject* folder = AddSimulationFolderObject(m_project.GetSimulationsFolder());
+    if (folder)
+        folder->SetName(QStringLiteral("New Folder"));
+    return folder;
+}
+
+TCustomContainerTreeObject*
+TProjectTemplateLibrary::MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection)
+{
+    TCustomContainerTreeObject* folder = AddNewSimulationFolder();
+    if (!folder)
+        return nullptr;
+    {
+        // Leaving a parent renumbers the children that stay, and joining the
+        // new folder numbers the item by its place.
+        TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
+        for (TCustomTreeObject* item : selection) {
+            if (!item || item == folder)
+                continue;
+            if (TCustomContainerTreeObject* parent = item->GetParent())
+                parent->RemoveChild(item);
+            folder->AddChild(item);
+        }
+    }
+    if (m_project.GetServices()) {
+        m_project.GetServices()->UpdateInputParameterForm();
+        m_project.GetServices()->UpdateOutput();
+    }
+    return folder;
+}
+
+void TProjectTemplateLibrary::AddFolderToSimulations(TCustomContainerTreeObject* folder)
+{
+    if (folder && m_project.GetSimulationsFolder())
+        m_project.GetSimulationsFolder()->AddChild(folder);
+}
+
+void TProjectTemplateLibrary::RefreshSeriesSourceLists()
+{
+    for (TDataContainerTreeObject* folder :
+         {m_project.GetClimateDataFolder(), m_project.GetImportedDataFolder()}) {
+        if (!folder)
+            continue;
+        std::vector<TCustomTreeObject*>& items = folder->GetExtraItems();
+        items.clear();
+        for (TCustomTreeObject* child : folder->GetChildList())
+            if (auto* dataTemplate = dynamic_cast<TTimeSeriesDataTemplate*>(child))
+                if (TCustomTreeObject* node = dataTemplate->GetDataFileNode())
+                    items.push_back(node);
+    }
+}
+
+void TProjectTemplateLibrary::SaveModifiedTemplates()
+{
+    const TProjectFolder order[] = {
+        TProjectFolder::SoilTemplates,         TProjectFolder::CropTemplates,
+        TProjectFolder::TillageTemplates,      TProjectFolder::IrrigationTemplates,
+        TProjectFolder::PesticideTemplates,    TProjectFolder::PhosphorusTemplates,
+        TProjectFolder::NitratesTemplates,     TProjectFolder::SolutesTemplates,
+        TProjectFolder::ModelOptions,          TProjectFolder::RingTankTemplates,
+        TProjectFolder::ClimateChangeScenario, TProjectFolder::Simulations,
+    };
+    bool saveAll = false;
+    for (TProjectFolder kind : order) {
+        TDataContainerTreeObject* folder = m_project.GetFolder(kind);
+        if (!folder)
+            continue;
+        for (TCustomTreeObject* child : std::vector<TCustomTreeObject*>(folder->GetChildList())) {
+            auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(child);
+            if (!dataTemplate || !dataTemplate->GetModified())
+                continue;
+            if (saveAll) {
+                dataTemplate->SaveTemplate(false);
+                continue;
+            }
+            const TSaveAnswer answer = ProjectPrompt().AskSaveModifiedTemplate(
+                dataTemplate->GetName() + QStringLiteral("(") + dataTemplate->GetFileName() +
+                QStringLiteral(") has been modifed.\nDo you wish to save this template?"));
+            if (answer == TSaveAnswer::All)
+                saveAll = true;
+            if (answer != TSaveAnswer::No)
+                dataTemplate->SaveTemplate(false);
+        }
+    }
+}
+
+} // namespace qy
