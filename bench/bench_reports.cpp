@@ -3,13 +3,20 @@
 // output objects, and transforming it with the shipped style sheet into
 // HTML. Should stay well under 100 ms a report.
 
+#include "BenchSupport.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "reports/ReportManager.h"
+#include "reports/widgets/ReportForm.h"
+#include "reports/widgets/ReportImages.h"
 #include "templates/SimulationObject.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -67,5 +74,41 @@ void BM_CurrentReportOfTheExampleProject(benchmark::State& state)
     state.counters["html_bytes"] = double(bytes);
 }
 BENCHMARK(BM_CurrentReportOfTheExampleProject)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The user picks another report tab: the report window's manager builds the
+// document, transforms it through the tab's sheet, draws its pictures and
+// the window lays the HTML out. Should stay under 100 ms a switch.
+void BM_SwitchingTheReportTab(benchmark::State& state)
+{
+    bench::EnsureWidgetApplication(); // before any widget
+    TExampleReport& example = Example();
+    if (!example.ready) {
+        state.SkipWithError("the example project could not be run");
+        return;
+    }
+    QDir(example.dir.path()).mkpath(QStringLiteral("Cache"));
+    TReportImages images(example.dir.filePath(QStringLiteral("Cache")));
+    example.manager->SetImages(&images);
+    T_ReportForm form;
+    form.resize(900, 640);
+    form.SetManager(example.manager.get());
+    form.UpdateReportTabs({QStringLiteral(QY_SOURCE_DIR "/Reports/Current Report.xslt"),
+                           QStringLiteral(QY_SOURCE_DIR "/Reports/Management Report.xslt")});
+    example.manager->AddNewReportTemplate(QStringLiteral(QY_SOURCE_DIR "/Reports/Current Report.xslt"));
+    example.manager->AddNewReportTemplate(QStringLiteral(QY_SOURCE_DIR "/Reports/Management Report.xslt"));
+    int tab = 0;
+    for (auto _ : state) {
+        tab = 1 - tab;
+        example.manager->ChangeReport(example.manager->GetStyleSheets().size() - 2 + tab);
+        benchmark::DoNotOptimize(form.Editor()->document()->documentLayout()->documentSize());
+    }
+    form.SetManager(nullptr);
+    example.manager->SetImages(nullptr);
+}
+BENCHMARK(BM_SwitchingTheReportTab)->Unit(benchmark::kMillisecond);
 
 } // namespace

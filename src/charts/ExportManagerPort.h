@@ -23,6 +23,7 @@
 
 class QPaintDevice;
 class QRectF;
+class QTextDocument;
 
 namespace qy {
 
@@ -35,6 +36,15 @@ enum class TPictureFormat : int
 {
     Png = 0,
     Svg = 1,
+    Pdf = 2
+};
+
+// How a report is saved: OpenDocument text (which word processors open),
+// HTML with its pictures in a folder beside it, or a PDF document.
+enum class TReportFormat : int
+{
+    Odt = 0,
+    Html = 1,
     Pdf = 2
 };
 
@@ -61,8 +71,13 @@ public:
     virtual void PaintPicture(QPaintDevice& /*device*/, const QRectF& /*target*/) const {}
     // The table shown; empty when the page shows none.
     virtual TExportTable GetTable() const { return {}; }
+    // The report shown (its editor's document, pictures as file paths); null
+    // when the page shows no report.
+    virtual QTextDocument* GetReportDocument() const { return nullptr; }
     // The page's own select-all and paste (the Edit menu's actions).
     virtual void SelectAll() {}
+    // Copies what is selected in the report shown.
+    virtual void CopySelection() {}
     virtual void Paste() {}
 };
 

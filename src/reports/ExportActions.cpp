@@ -15,6 +15,8 @@ constexpr int kNone = -1;
 constexpr int kPng = static_cast<int>(TPictureFormat::Png), kSvg = static_cast<int>(TPictureFormat::Svg),
               kPdf = static_cast<int>(TPictureFormat::Pdf);
 constexpr int kCsv = static_cast<int>(TTableFormat::Csv), kTab = static_cast<int>(TTableFormat::Tab);
+constexpr int kOdt = static_cast<int>(TReportFormat::Odt), kHtml = static_cast<int>(TReportFormat::Html),
+              kReportPdf = static_cast<int>(TReportFormat::Pdf);
 
 // The pictures stand where the Windows bitmap and metafiles stood: PNG for the
 // bitmap, SVG for the metafile, PDF for the enhanced metafile (the default
@@ -33,14 +35,15 @@ constexpr std::array kRows{
     TExportActionRow{A::SavePng, "PNG image (*.png)", "", D::SavePicture, kPng, A::SaveResults},
     TExportActionRow{A::SaveSvg, "SVG drawing (*.svg)", "", D::SavePicture, kSvg, A::SaveResults},
     TExportActionRow{A::SavePdf, "PDF document (*.pdf)", "", D::SavePicture, kPdf, A::SaveResults},
-    TExportActionRow{A::SaveRichText, "Richtext (*.rtf)", "", D::SaveReport, kNone, A::SaveReport},
-    TExportActionRow{A::SaveHtml, "Hypertext (*.htm)", "Ctrl+Shift+S", D::SaveReport, kNone, A::SaveReport},
+    TExportActionRow{A::SaveOdt, "OpenDocument text (*.odt)", "", D::SaveReport, kOdt, A::SaveReport},
+    TExportActionRow{A::SaveHtml, "Hypertext (*.htm)", "Ctrl+Shift+S", D::SaveReport, kHtml, A::SaveReport},
+    TExportActionRow{A::SaveReportPdf, "PDF document (*.pdf)", "", D::SaveReport, kReportPdf, A::SaveReport},
     TExportActionRow{A::MailCsv, "Comma-separated values (*.csv)", "", D::MailTable, kCsv, A::SendGrid},
     TExportActionRow{A::MailText, "Tab-delimited values (*.txt)", "", D::MailTable, kTab, A::SendGrid},
     TExportActionRow{A::MailPng, "PNG image (*.png)", "", D::MailPicture, kPng, A::SendResults},
     TExportActionRow{A::MailSvg, "SVG drawing (*.svg)", "", D::MailPicture, kSvg, A::SendResults},
     TExportActionRow{A::MailPdf, "PDF document (*.pdf)", "", D::MailPicture, kPdf, A::SendResults},
-    TExportActionRow{A::MailRichText, "Richtext (*.rtf)", "", D::MailReport, kNone, A::SendReport},
+    TExportActionRow{A::MailOdt, "OpenDocument text (*.odt)", "", D::MailReport, kOdt, A::SendReport},
     TExportActionRow{A::MailHtml, "Hypertext (*.htm)", "", D::MailHtml, kNone, A::SendReport},
     TExportActionRow{A::SendReport, "Send report to email recipient as...", "", D::Nothing, kNone, A::SendReport},
     TExportActionRow{A::SendGrid, "Send grid-data to email recipient as...", "", D::Nothing, kNone, A::SendGrid},

@@ -186,10 +186,12 @@ void TReportManager::UpdateReportForm()
     try {
         const QByteArray html = m_transformer.Transform();
         if (IsRichText(html)) {
-            Report(QStringLiteral("UpdateReportForm"),
-                   QStringLiteral("The style sheet \"%1\" writes rich text (RTF). Reports are shown as HTML: "
-                                  "use a style sheet whose output method is html.")
-                       .arg(sheet));
+            // Shown as what it is, with a word on why, never as garbage.
+            if (m_view)
+                m_view->ShowPlainText(QStringLiteral("The style sheet \"%1\" writes rich text (RTF), which is "
+                                                     "shown here as plain text.\n\n")
+                                          .arg(QFileInfo(sheet).fileName()) +
+                                      QString::fromUtf8(html));
             return;
         }
         if (m_view)
@@ -845,6 +847,11 @@ void TReportManager::ReadIniFile()
         QStringList entries;
         for (const QString& k : ini.Keys(kSection))
             entries.append(k + QLatin1Char('=') + ini.ReadString(kSection, k));
+        // Settings without a list of style sheets (the first start) begin
+        // with the ones the program ships, those of them present.
+        if (!ini.SectionExists(kSection))
+            for (const char* shipped : {"Current Report.xslt", "Management Report.xslt", "Parameters Help.xslt"})
+                entries.append(kProgramFolderMacro + QStringLiteral("\\Reports\\") + QString::fromLatin1(shipped));
         for (int i = int(entries.size()) - 1; i >= 0; --i) {
             const QString path = GetAbsoluteFilePath(m_folder, kProgramFolderMacro, ExtractFilenameFromIniText(entries[i]));
             if (FileExists(path))

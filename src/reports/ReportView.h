@@ -20,6 +20,9 @@ public:
     // Replaces the content by the HTML of a report (pictures are referred to
     // by absolute file paths).
     virtual void ShowReport(const QString& html) = 0;
+    // Replaces the content by plain text (what a style sheet writes that is
+    // not HTML).
+    virtual void ShowPlainText(const QString& text) { ShowReport(text.toHtmlEscaped()); }
     // Shows an empty report.
     virtual void ClearReport() = 0;
     // One tab per style sheet of the list, in order.

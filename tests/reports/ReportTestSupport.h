@@ -53,6 +53,11 @@ public:
         shown = html;
         ++shows;
     }
+    void ShowPlainText(const QString& text) override
+    {
+        plain = text;
+        ++plainShows;
+    }
     void ClearReport() override
     {
         shown.clear();
@@ -62,8 +67,8 @@ public:
     void SetActiveTab(int index) override { activeTab = index; }
     int GetTabCount() const override { return int(tabs.size()); }
 
-    QString shown;
-    int shows = 0;
+    QString shown, plain;
+    int shows = 0, plainShows = 0;
     int clears = 0;
     QStringList tabs;
     int activeTab = -1;

@@ -174,6 +174,7 @@ TEST_F(ReportFolderTest, SwitchingToTheParametersSheetNeedsOneListedWithATab)
 {
     TProgramManager pm(Headless());
     pm.InitialiseNormalProject();
+    WriteAll(dir.filePath("Quillaby.ini"), "[Reports]\r\n"); // no sheet listed yet
     TReportManager manager(dir.path(), &pm);
     TRecordingView view;
     manager.SetView(&view);

@@ -1,9 +1,10 @@
 // The style-sheet list in "Quillaby.ini", the tabs of the report window and
 // their mapping to the list (also while the verification project is
-// current), and what reaches the window: HTML, an empty report, or nothing
-// but a clear message for a sheet that writes rich text.
+// current), and what reaches the window: HTML, an empty report, or, for a
+// sheet that writes rich text, plain text under a notice.
 
 #include "ReportTestSupport.h"
+#include "reports/ReportPictures.h"
 
 #include "core/IniFile.h"
 
@@ -35,8 +36,15 @@ protected:
                            name.toUtf8() + "</p></xsl:template></xsl:stylesheet>");
         return path;
     }
+    // An empty list is an empty section: without one the shipped sheets are listed.
     void WriteList(const QStringList& entries)
     {
+        if (entries.isEmpty()) {
+            QFile file(dir.filePath("Quillaby.ini"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Reports]\r\n");
+            return;
+        }
         TIniFile ini(dir.filePath("Quillaby.ini"));
         for (int i = 0; i < entries.size(); ++i)
             ini.WriteString("Reports", "StyleSheet" + QString::number(i + 1), entries[i]);
@@ -82,6 +90,17 @@ TEST_F(StyleSheetTest, ListIsReadWithoutMissingFilesAndWrittenBackWithExactlyIts
 
     EXPECT_EQ(TReportManager::ExtractFilenameFromIniText("stylesheet12=/a/b.xslt"), "/a/b.xslt");
     EXPECT_EQ(TReportManager::ExtractFilenameFromIniText("/a/StyleSheet1=b.xslt"), "/a/StyleSheet1=b.xslt");
+}
+
+TEST_F(StyleSheetTest, AFirstStartListsTheShippedSheets)
+{
+    // No settings file: the shipped sheets present, in their order.
+    QFile::remove(dir.filePath("Reports/Management Report.xslt"));
+    TReportManager manager(dir.path(), pm.get());
+    QStringList names;
+    for (const QString& path : manager.GetStyleSheets())
+        names << ReportTabCaption(path);
+    EXPECT_EQ(names, (QStringList{"Current Report", "Parameters Help"}));
 }
 
 TEST_F(StyleSheetTest, TabsMapToTheListAlsoWithTheVerificationTabFirst)
@@ -140,6 +159,7 @@ TEST_F(StyleSheetTest, WhatReachesTheReportWindow)
                   "</xsl:stylesheet>");
     const QString gone = MakeSheet("gone.xslt");
     TRecordingView view;
+    WriteList({});
     {
         // Without any listed sheet nothing is rebuilt or shown.
         TReportManager empty(dir.path(), pm.get());
@@ -158,11 +178,15 @@ TEST_F(StyleSheetTest, WhatReachesTheReportWindow)
     EXPECT_EQ(view.shows, 1);
     EXPECT_TRUE(view.shown.contains("<p>plain.xslt</p>"));
 
+    // A sheet that writes rich text is shown as plain text under a notice,
+    // never as HTML garbage, and is no error.
     manager.ChangeReport(1);
-    EXPECT_EQ(view.shows, 1) << "rich text never reaches the window";
-    EXPECT_TRUE(view.shown.contains("plain.xslt")) << "the window keeps its report";
-    ASSERT_EQ(errors->reports.size(), 1);
-    EXPECT_TRUE(errors->reports[0].contains("RTF")) << errors->reports[0].toStdString();
+    EXPECT_EQ(view.shows, 1);
+    EXPECT_EQ(view.plainShows, 1);
+    EXPECT_TRUE(view.plain.startsWith("The style sheet \"rich text.xslt\" writes rich text (RTF), which is shown "
+                                      "here as plain text.\n\n{\\rtf1\\ansi Report}"))
+        << view.plain.toStdString();
+    EXPECT_TRUE(errors->reports.isEmpty());
 
     manager.ChangeReport(2);
     QFile::remove(gone);

@@ -5,7 +5,10 @@
 #include "outputs/VeldranOutputObject.h"
 #include "analyses/widgets/ProductAnalysisViews.h"
 #include "app/ProgramAssembly.h"
+#include "reports/ReportManager.h"
 #include "reports/widgets/ExportManager.h"
+#include "reports/widgets/ReportForm.h"
+#include "reports/widgets/ReportImages.h"
 #include "CaptionBar.h"
 #include "InputFilterForm.h"
 #include "NewProjectDialog.h"
@@ -150,6 +153,12 @@ T_MainForm::~T_MainForm()
         delete m_inputFilter;
         m_inputFilter = nullptr;
         if (m_program) {
+            // The report manager goes with the program: its window and
+            // pictures let go of it first.
+            if (auto* reports = dynamic_cast<TReportManager*>(m_program->GetReportManager()))
+                reports->SetImages(nullptr);
+            if (m_reportForm)
+                m_reportForm->SetManager(nullptr);
             m_program = nullptr;
             DestroyApplicationObject();
         }
@@ -463,6 +472,12 @@ void T_MainForm::SetActiveFormByIndex(int index)
         m_analysisForm->SyncTabWithAnalysis();
     else
         ConnectAnalysisExport(nullptr);
+    if (index == 0)
+        if (IExportManager* exporter = m_program ? ExportManagerOf(m_program->GetExportManager()) : nullptr) {
+            // The report page exports the report it shows.
+            exporter->SetExportSource(m_reportForm);
+            exporter->SetResultsFormat(2, QStringLiteral("report"));
+        }
     SetActiveForm(m_outputForms[static_cast<std::size_t>(index)]);
 }
 

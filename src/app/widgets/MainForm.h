@@ -46,6 +46,8 @@ class TCustomTreeObject;
 class TCaptionBar;
 class TFileHistoryMenu;
 class TOutputPage;
+class T_ReportForm;
+class TReportImages;
 class TProgramManager;
 class TQtEngineHost;
 class TTreeFilterTool;
@@ -234,7 +236,8 @@ private:
     // The output forms, indices 0 to 3, and the one shown.
     std::vector<QWidget*> m_outputForms;
     QPointer<QWidget> m_activeForm;
-    TOutputPage* m_reportForm = nullptr;
+    T_ReportForm* m_reportForm = nullptr;
+    std::unique_ptr<TReportImages> m_reportImages;
     T_VelloraForm* m_analysisForm = nullptr;
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;

@@ -3,6 +3,12 @@
 
 #include "MainForm.h"
 #include "MainFormLook.h"
+#include "reports/ReportManager.h"
+#include "reports/ReportPictures.h"
+#include "reports/widgets/ReportForm.h"
+#include "reports/widgets/ReportImages.h"
+
+#include <QStandardPaths>
 
 #include "analyses/widgets/AnalysisHost.h"
 #include "outputs/VeldranOutputObject.h"
@@ -259,8 +265,19 @@ void T_MainForm::CreateForms()
         form->hide();
         m_formCreationOrder << QString::fromLatin1(name);
     };
-    m_reportForm = new TOutputPage(QStringLiteral("Report"), m_outputPanel);
+    m_reportForm = new T_ReportForm(m_outputPanel);
     created(m_reportForm, "T_ReportForm");
+    m_reportForm->ProgramDirectory = m_rootDirectory;
+    m_reportForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
+    if (auto* reports = dynamic_cast<TReportManager*>(m_program->GetReportManager())) {
+        m_reportImages = std::make_unique<TReportImages>(ReportImageDirectory(
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), m_rootDirectory));
+        m_reportImages->ReportFailure = [](const QString& operation) {
+            ReportSeriousError(QStringLiteral("ReportManager"), QStringLiteral("TReportManager"), operation);
+        };
+        reports->SetImages(m_reportImages.get());
+        m_reportForm->SetManager(reports);
+    }
     m_analysisForm = new T_VelloraForm(m_outputPanel);
     created(m_analysisForm, "T_VelloraForm");
     if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager())) {

@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
@@ -23,6 +25,13 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSvgGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace qy {
 
@@ -43,6 +52,7 @@ public:
 const QString kTextFailure = QStringLiteral("There was an error saving the text-file.");
 const QString kNoEditor =
     QStringLiteral("No report editor is connected to the export manager.\nCould not save file.");
+const QString kReportFailure = QStringLiteral("There was an error saving the document.");
 const QString kMailFailure = QStringLiteral("Error accessing the mail program\nProbably cannot send email.");
 const QString kHtmlMail =
     QStringLiteral("Sorry... cant send the html files at this stage!!!\nHaven't figured out how to do it yet!!");
@@ -95,6 +105,8 @@ TExportManager::~TExportManager()
 {
     m_settings.Write(*m_settingsStore);
     m_settingsStore->sync();
+    for (const QString& path : std::as_const(m_attachments))
+        QFile::remove(path);
 }
 
 void TExportManager::CreateActions()
@@ -201,7 +213,9 @@ void TExportManager::Trigger(TExportAction id)
     case TExportDoes::Copy:
         if (source && m_exportType == etGrid)
             CopyTable(*source);
-        else if (source && m_exportType != etReport)
+        else if (source && m_exportType == etReport)
+            source->CopySelection();
+        else if (source)
             CopyPicture(*source);
         return;
     case TExportDoes::Paste:
@@ -225,7 +239,17 @@ void TExportManager::Trigger(TExportAction id)
             SavePicture(*source, static_cast<TPictureFormat>(row.format));
         return;
     case TExportDoes::SaveReport:
-    case TExportDoes::MailReport: SaveReport(); return;
+        if (source)
+            SaveReport(*source, static_cast<TReportFormat>(row.format));
+        else
+            ShowError(kNoEditor);
+        return;
+    case TExportDoes::MailReport:
+        if (source)
+            MailReport(*source, static_cast<TReportFormat>(row.format));
+        else
+            ShowError(kNoEditor);
+        return;
     case TExportDoes::MailTable:
         if (source)
             MailTable(*source, static_cast<TTableFormat>(row.format));
@@ -451,11 +475,138 @@ bool TExportManager::MailTable(const IExportSource& source, TTableFormat format)
 
 // ---- Reports and mail ---------------------------------------------------------------
 
-bool TExportManager::SaveReport()
+namespace {
+TExportAction SaveActionOf(TReportFormat format)
 {
-    // The report window, which hands in its editor, is not part of the program yet.
-    ShowError(kNoEditor);
-    return false;
+    switch (format) {
+    case TReportFormat::Html: return TExportAction::SaveHtml;
+    case TReportFormat::Pdf: return TExportAction::SaveReportPdf;
+    default: return TExportAction::SaveOdt;
+    }
+}
+
+QString ReportExtension(TReportFormat format)
+{
+    switch (format) {
+    case TReportFormat::Html: return QStringLiteral(".htm");
+    case TReportFormat::Pdf: return QStringLiteral(".pdf");
+    default: return QStringLiteral(".odt");
+    }
+}
+
+// A picture of the document as it shows it: from its resources, or from the
+// file the report names.
+QImage DocumentImage(const QTextDocument& document, const QString& name)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.canConvert<QImage>()) {
+        const QImage image = resource.value<QImage>();
+        if (!image.isNull())
+            return image;
+    }
+    const QUrl url(name);
+    return QImage(url.isLocalFile() ? url.toLocalFile() : name);
+}
+} // namespace
+
+std::optional<QByteArray> TExportManager::ReportBytes(const QTextDocument& document, TReportFormat format) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == TReportFormat::Pdf) {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Report"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        std::unique_ptr<QTextDocument> copy(document.clone());
+        copy->print(&writer);
+    } else {
+        QTextDocumentWriter writer(&buffer, "odf");
+        if (!writer.write(&document))
+            return std::nullopt;
+    }
+    buffer.close();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+bool TExportManager::WriteHtmlReport(const QTextDocument& document, const QString& path)
+{
+    // The pictures go to "<name>_files" beside the page, named "img1.png"..,
+    // and the page refers to them there, so the two move together.
+    const QFileInfo page(path);
+    const QString folderName = page.completeBaseName() + QStringLiteral("_files");
+    const QDir folder(page.dir().filePath(folderName));
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    QHash<QString, QString> renamed;
+    QTextCursor cursor(copy.get());
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            const QString original = image.name();
+            QString& relative = renamed[original];
+            if (relative.isEmpty()) {
+                const QImage picture = DocumentImage(document, original);
+                if (picture.isNull())
+                    continue; // a picture the report cannot show stays as it is
+                const QString name = QStringLiteral("img%1.png").arg(renamed.size());
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                if (!QDir().mkpath(folder.path()) || !picture.save(&buffer, "PNG") ||
+                    !WriteFile(folder.filePath(name), png, kReportFailure))
+                    return false;
+                relative = folderName + QLatin1Char('/') + name;
+            }
+            image.setName(relative);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(image);
+        }
+    }
+    copy->setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Report"));
+    return WriteFile(path, copy->toHtml().toUtf8(), kReportFailure);
+}
+
+bool TExportManager::SaveReport(const IExportSource& source, TReportFormat format)
+{
+    const QTextDocument* document = source.GetReportDocument();
+    if (!document) {
+        ShowError(kNoEditor);
+        return false;
+    }
+    const std::optional<QString> path = AskForFile(SaveActionOf(format), source.GetExportName());
+    if (!path)
+        return false;
+    TBusyCursor busy;
+    if (format == TReportFormat::Html)
+        return WriteHtmlReport(*document, *path);
+    const std::optional<QByteArray> bytes = ReportBytes(*document, format);
+    if (!bytes) {
+        ShowError(kReportFailure);
+        return false;
+    }
+    return WriteFile(*path, *bytes, kReportFailure);
+}
+
+bool TExportManager::MailReport(const IExportSource& source, TReportFormat format)
+{
+    const QTextDocument* document = source.GetReportDocument();
+    if (!document) {
+        ShowError(kNoEditor);
+        return false;
+    }
+    const std::optional<QByteArray> bytes = ReportBytes(*document, format);
+    if (!bytes) {
+        ShowError(kReportFailure);
+        return false;
+    }
+    return Mail(source.GetAnalysisName(), ReportExtension(format), *bytes);
 }
 
 bool TExportManager::Mail(const QString& analysisName, const QString& extension, const QByteArray& bytes)
@@ -468,6 +619,7 @@ bool TExportManager::Mail(const QString& analysisName, const QString& extension,
     // The mail program reads the attachment after it has returned (its
     // message window stays open), so a mailed file stays in the temporary
     // folder; only a failed mail removes it at once.
+    m_attachments.append(path);
     auto* process = new QProcess(this);
     auto done = std::make_shared<bool>(false);
     auto finish = [this, process, path, done](bool ok) {

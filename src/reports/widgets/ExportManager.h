@@ -29,6 +29,7 @@ class QActionGroup;
 class QMenu;
 class QPrinter;
 class QSettings;
+class QTextDocument;
 class QWidget;
 
 namespace qy {
@@ -77,6 +78,10 @@ public:
     bool CopyTable(const IExportSource& source) override;
     bool SaveTable(const IExportSource& source, TTableFormat format) override;
     bool MailTable(const IExportSource& source, TTableFormat format) override;
+    // The report shown: saved as OpenDocument text, as HTML with its pictures
+    // in the folder "<name>_files" beside it, or as PDF (margins 20 mm).
+    bool SaveReport(const IExportSource& source, TReportFormat format);
+    bool MailReport(const IExportSource& source, TReportFormat format);
 
     // ---- State ------------------------------------------------------------------------
     // Shows the action set of the export type (TExportType); other values do nothing.
@@ -114,7 +119,8 @@ private:
     bool WriteFile(const QString& path, const QByteArray& bytes, const QString& failure);
     std::optional<QByteArray> PictureBytes(const IExportSource& source, TPictureFormat format,
                                            const QString& description, QString& error) const;
-    bool SaveReport();
+    std::optional<QByteArray> ReportBytes(const QTextDocument& document, TReportFormat format) const;
+    bool WriteHtmlReport(const QTextDocument& document, const QString& path);
     bool Mail(const QString& analysisName, const QString& extension, const QByteArray& bytes);
     static QString PictureFailure(TPictureFormat format);
 
@@ -129,6 +135,9 @@ private:
     IExportSource* m_source = nullptr;
     std::vector<QAction*> m_actions; // one per TExportAction, children of this object
     std::vector<std::unique_ptr<QMenu>> m_menus;
+    // Mailed attachments: the mail program may read them at any time, so
+    // they stay until the program (this manager) ends.
+    QStringList m_attachments;
     QActionGroup* m_copyFormats = nullptr;
 };
 

@@ -122,8 +122,11 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
     EXPECT_EQ(copy->shortcutContext(), Qt::WidgetWithChildrenShortcut);
     EXPECT_FALSE(window->actions().contains(copy));
 
-    // Another page: the analysis is no longer the export source.
+    // Another page: the analysis is no longer the export source, the report page's report is.
     window->SetActiveFormByIndex(0);
+    EXPECT_EQ(exporter->GetExportSource(), dynamic_cast<IExportSource*>(window->GetOutputForm(0)));
+    EXPECT_NE(exporter->GetExportSource(), nullptr);
+    window->SetActiveFormByIndex(2);
     EXPECT_EQ(exporter->GetExportSource(), nullptr);
 }
 

@@ -4,6 +4,7 @@
 // the simulations again, and closing.
 
 #include "MainWindowFixture.h"
+#include "reports/widgets/ReportForm.h"
 #include "analyses/widgets/AnalysisFrame.h"
 #include "analyses/widgets/AnalysisHost.h"
 #include "app/widgets/CaptionBar.h"
@@ -37,6 +38,8 @@ QString PageCaption(QWidget* form)
 {
     if (auto* host = qobject_cast<T_VelloraForm*>(form))
         return host->GetCurrentAnalysis() ? host->GetCurrentAnalysis()->GetCaption() : QString();
+    if (qobject_cast<T_ReportForm*>(form))
+        return QStringLiteral("Report");
     return static_cast<TOutputPage*>(form)->GetCaption();
 }
 

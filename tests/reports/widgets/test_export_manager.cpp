@@ -259,8 +259,8 @@ TEST_F(ExportManagerTest, ActionSetsCaptionsAndShortcuts)
     EXPECT_EQ(manager->GetItemCaption(), "charts");
     EXPECT_FALSE(action(TExportAction::SaveResults)->isVisible());
 
-    // Rich text has no editor to save from yet; the HTML mail says it cannot.
-    action(TExportAction::SaveRichText)->trigger();
+    // A page without a report has nothing to save as a report; the HTML mail says it cannot.
+    action(TExportAction::SaveOdt)->trigger();
     EXPECT_EQ(shownErrors.size(), 1);
     action(TExportAction::MailHtml)->trigger();
     EXPECT_EQ(information.size(), 1);

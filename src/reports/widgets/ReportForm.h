@@ -1,0 +1,103 @@
+#pragma once
+// T_ReportForm: the report page of the main window. One tab per report style
+// sheet (the report manager owns the list), an editable rich-text view of the
+// report the manager built, and printing. The window only shows the list as
+// tabs and hands the user's choices (another tab, closing a tab, adding a
+// style sheet) to the manager, which rebuilds the report; copy, paste and
+// select all change only what is shown until the next rebuild.
+//
+// It is also the export source of the report page: the export manager saves
+// and mails the document it shows. Main thread only.
+
+#include "charts/ExportManagerPort.h"
+#include "reports/ReportView.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QMenu;
+class QPrinter;
+class QTabBar;
+class QTextEdit;
+class QToolButton;
+
+namespace qy {
+
+class TReportManager;
+
+class T_ReportForm : public QWidget, public IReportView, public IExportSource
+{
+    Q_OBJECT
+public:
+    explicit T_ReportForm(QWidget* parent = nullptr);
+    ~T_ReportForm() override;
+
+    // Shows the manager's reports; null: none (the page stays empty). Runs
+    // the manager's first step, which fills the tabs.
+    void SetManager(TReportManager* manager);
+    TReportManager* GetManager() const { return m_manager; }
+
+    // ---- IReportView ----------------------------------------------------------------
+    void ShowReport(const QString& html) override;
+    void ShowPlainText(const QString& text) override;
+    void ClearReport() override;
+    void UpdateReportTabs(const QStringList& styleSheets) override;
+    void SetActiveTab(int index) override;
+    int GetTabCount() const override;
+    void PrintReport() override;
+    // Prints the report on `printer` without its pictures, margins 20 mm;
+    // false (nothing printed) when the report lays out to no page.
+    bool PrintOn(QPrinter& printer) const;
+
+    // ---- IExportSource --------------------------------------------------------------
+    QString GetExportName() const override;
+    QString GetAnalysisName() const override { return QStringLiteral("Report"); }
+    QTextDocument* GetReportDocument() const override;
+    void SelectAll() override;
+    void CopySelection() override;
+    void Paste() override;
+
+    // ---- Parts --------------------------------------------------------------------------
+    QTabBar* Tabs() const { return m_tabs; }
+    QTextEdit* Editor() const { return m_editor; }
+    QToolButton* AddButton() const { return m_add; }
+    QToolButton* HelpButton() const { return m_help; }
+    // The menu a right click over tab `tab` shows; null between tabs.
+    QMenu* TabMenuAt(int tab);
+    // "Add" and "Add new report template...": asks for a style sheet.
+    void AddTemplate();
+    // "Close.": closes the tab last under the mouse.
+    void CloseTabUnderMouse();
+    int TabUnderMouse() const { return m_tabUnderMouse; }
+
+    // ---- Services (tests replace them) ----------------------------------------------
+    // The open dialog: title, folder, filter; the chosen file, empty on cancel.
+    std::function<QString(const QString&, const QString&, const QString&)> ChooseStyleSheet;
+    // The printer dialog; false when cancelled.
+    std::function<bool(QPrinter&)> SetUpPrinter;
+    // Opens a help topic of the program's help.
+    std::function<void(int)> ShowHelp;
+    std::function<void(const QString&)> ShowError;
+    // The program directory, whose "Reports" folder the open dialog starts in.
+    QString ProgramDirectory;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TabChanged(int index);
+    void ShowEditMenu(const QPoint& at);
+
+    TReportManager* m_manager = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QTextEdit* m_editor = nullptr;
+    QToolButton* m_add = nullptr;
+    QToolButton* m_help = nullptr;
+    QMenu* m_tabMenu = nullptr;
+    bool m_rebuilding = false;
+    int m_tabUnderMouse = 0;
+};
+
+} // namespace qy

@@ -1,0 +1,522 @@
+#include "ReportImages.h"
+
+#include "core/ErrorReport.h"
+#include "core/InputDataTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "core/VectorTreeObject.h"
+#include "outputs/VeldranOutputObject.h"
+#include "reports/ReportPictures.h"
+#include "templates/CurveVegDataTemplates.h"
+#include "templates/LAIVegDataTemplate.h"
+#include "templates/SoilDataTemplate.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <qcustomplot.h>
+
+#include <array>
+#include <memory>
+
+namespace qy {
+
+QColor LightenColour(const QColor& colour, double f)
+{
+    auto towards = [f](int c) { return c + static_cast<int>((255 - c) * f); };
+    return QColor(towards(colour.red()), towards(colour.green()), towards(colour.blue()));
+}
+
+namespace {
+
+const QColor kTitleColour(0x00, 0x80, 0xFF);
+
+// The plot every picture starts from: white, legend at the bottom, a bold
+// blue title, axes with Arial 8 labels and no grid.
+struct TPicture
+{
+    TPicture(int width, int height, const QString& title)
+    {
+        plot = std::make_unique<QCustomPlot>();
+        plot->resize(width, height);
+        plot->setBackground(Qt::white);
+        if (!title.isEmpty()) {
+            plot->plotLayout()->insertRow(0);
+            auto* text = new QCPTextElement(plot.get(), title, QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+            text->setTextColor(kTitleColour);
+            plot->plotLayout()->addElement(0, 0, text);
+        }
+        plot->legend->setVisible(true);
+        plot->legend->setFont(QFont(QStringLiteral("Arial"), 8));
+        plot->legend->setBorderPen(Qt::NoPen);
+        // The legend below the chart.
+        auto* legendRow = new QCPLayoutGrid;
+        const int row = plot->plotLayout()->rowCount();
+        plot->plotLayout()->addElement(row, 0, legendRow);
+        legendRow->addElement(0, 0, plot->legend);
+        legendRow->setMargins(QMargins(0, 0, 0, 0));
+        plot->plotLayout()->setRowStretchFactor(row, 0.001);
+        plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) {
+            axis->setLabelFont(QFont(QStringLiteral("Arial"), 8));
+            axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 8));
+            axis->grid()->setVisible(false);
+        }
+    }
+    QCPGraph* Line(const QString& name, const QColor& colour, double width, QCPAxis* value = nullptr)
+    {
+        QCPGraph* graph = plot->addGraph(plot->xAxis, value ? value : plot->yAxis);
+        graph->setName(name);
+        graph->setPen(QPen(colour, width));
+        return graph;
+    }
+    QCPCurve* Curve(const QString& name, const QColor& colour, double width, const std::vector<QPointF>& points)
+    {
+        auto* curve = new QCPCurve(plot->xAxis, plot->yAxis);
+        curve->setName(name);
+        curve->setPen(QPen(colour, width));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            curve->addData(static_cast<double>(i), points[i].x(), points[i].y());
+        return curve;
+    }
+    // Saves the picture; its path, or empty (reported) when it cannot be written.
+    QString Save(const QString& path)
+    {
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        QImage image(plot->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QCPPainter painter(&image);
+            plot->toPainter(&painter, plot->width(), plot->height());
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG", 90) || !file.commit())
+            return {};
+        return path;
+    }
+    std::unique_ptr<QCustomPlot> plot;
+};
+
+// The month labels on a bottom axis of months 1..12.
+void MonthAxis(QCPAxis* axis)
+{
+    QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+    for (int m = 0; m < 12; ++m)
+        ticker->addTick(m + 1, ReportMonthName(m));
+    axis->setTicker(ticker);
+    axis->setRange(0.4, 12.6);
+    axis->setLabel(QStringLiteral("Month"));
+}
+
+QCPBars* MonthBars(TPicture& p, const QString& name, const std::array<double, 12>& values, bool zero,
+                   QCPAxis* value)
+{
+    auto* bars = new QCPBars(p.plot->xAxis, value);
+    bars->setName(name);
+    bars->setBrush(QColor(0xAE, 0xD7, 0xFF));
+    bars->setPen(QPen(QColor(0x80, 0xB0, 0xE0)));
+    bars->setWidth(0.7);
+    for (int m = 0; m < 12; ++m)
+        bars->addData(m + 1, zero ? 0.0 : values[static_cast<std::size_t>(m)]);
+    return bars;
+}
+
+void MonthLine(QCPGraph* graph, const std::array<double, 12>& values, bool zero)
+{
+    for (int m = 0; m < 12; ++m)
+        graph->addData(m + 1, zero ? 0.0 : values[static_cast<std::size_t>(m)]);
+}
+
+QString SimulationKey(const TVeldranOutputObject& output)
+{
+    return QStringLiteral("_sim") + QString::number(output.GetSimulation() ? output.GetSimulation()->GetSimulationID() : 0);
+}
+
+// A template's pictures are named after its file, so two templates never share one.
+QString TemplateKey(const TCustomDataTemplate& dataTemplate)
+{
+    const QString file = QFileInfo(dataTemplate.GetFileName()).completeBaseName();
+    return QStringLiteral("_") + (file.isEmpty() ? dataTemplate.GetName() : file) + QStringLiteral("_") +
+           QString::number(dataTemplate.GetIndex());
+}
+
+// A label with a white halo, as the soil and heat-map pictures write them.
+void HaloText(QPainter& painter, int x, int y, const QString& text)
+{
+    painter.setPen(Qt::white);
+    for (const QPoint d : {QPoint(-1, -1), QPoint(-1, 1), QPoint(1, 1), QPoint(1, -1)})
+        painter.drawText(x + d.x(), y + d.y(), text);
+    painter.setPen(Qt::black);
+    painter.drawText(x, y, text);
+}
+
+// Drawing of the soil picture: the evaporation zone and layer lines under
+// the series, the layer labels over them.
+class TSoilLayers : public QCPLayerable
+{
+public:
+    TSoilLayers(QCustomPlot* plot, std::vector<QPointF> steps, bool over)
+        : QCPLayerable(plot, over ? QStringLiteral("overlay") : QStringLiteral("background")),
+          m_steps(std::move(steps)), m_over(over)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter* painter) override
+    {
+        QCPAxisRect* rect = parentPlot()->axisRect();
+        QCPAxis* y = rect->axis(QCPAxis::atLeft);
+        const QRect area = rect->rect();
+        painter->setFont(QFont(QStringLiteral("Arial"), 10));
+        const QFontMetrics metrics(painter->font());
+        if (!m_over) {
+            double top = 0, bottom = 0;
+            if (SoilEvaporationZone(m_steps, top, bottom)) {
+                const int y0 = static_cast<int>(y->coordToPixel(top)), y3 = static_cast<int>(y->coordToPixel(bottom));
+                painter->fillRect(QRect(area.left(), y0, area.width(), y3 - y0), LightenColour(QColor(0, 0, 255), 0.95));
+                const QString text = QStringLiteral("Evaporation Zone");
+                painter->setPen(LightenColour(QColor(0, 0, 255), 0.85));
+                painter->drawText((area.left() + area.right() - metrics.horizontalAdvance(text)) / 2,
+                                  (y0 + y3) / 2 + metrics.ascent() / 2, text);
+            }
+            painter->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+            for (const QPointF& p : m_steps) {
+                const int py = static_cast<int>(y->coordToPixel(p.y()));
+                painter->drawLine(QPoint(area.left(), py), QPoint(area.right(), py));
+            }
+            return;
+        }
+        for (const TSoilLayerLabel& label : SoilLayerLabels(m_steps)) {
+            const int b = static_cast<int>(y->coordToPixel(label.top)), c = static_cast<int>(y->coordToPixel(label.bottom));
+            HaloText(*painter, area.right() - metrics.horizontalAdvance(label.text) - 10, (b + c) / 2 + metrics.ascent() / 2,
+                     label.text);
+        }
+    }
+
+private:
+    std::vector<QPointF> m_steps;
+    bool m_over;
+};
+
+// The heat map's frame, row texts and separators and month labels.
+class THeatMapLabels : public QCPLayerable
+{
+public:
+    THeatMapLabels(QCustomPlot* plot, const TManagementHistory& history)
+        : QCPLayerable(plot, QStringLiteral("overlay")), m_history(history)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter* painter) override
+    {
+        QCPAxisRect* rect = parentPlot()->axisRect();
+        const QRect area = rect->rect();
+        QCPAxis* x = rect->axis(QCPAxis::atBottom);
+        QCPAxis* y = rect->axis(QCPAxis::atLeft);
+        painter->setPen(Qt::black);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(area);
+        painter->setFont(QFont(QStringLiteral("Arial Black"), 12));
+        QFontMetrics metrics(painter->font());
+        const int centre = (area.left() + area.right()) / 2;
+        const int rows = std::min(12, m_history.EventCount());
+        for (int r = 0; r < rows; ++r) {
+            const int y1 = static_cast<int>(y->coordToPixel(r + 0.5));
+            if (y1 > area.top()) {
+                painter->setPen(Qt::black);
+                painter->drawLine(QPoint(area.left(), y1), QPoint(area.right(), y1));
+            }
+            const int y2 = static_cast<int>(y->coordToPixel(r));
+            const QString text = m_history.GetEventText(r);
+            HaloText(*painter, centre - metrics.horizontalAdvance(text) / 2, y2 + metrics.ascent() / 2 - 2, text);
+        }
+        painter->setFont(QFont(QStringLiteral("Arial"), 10));
+        metrics = QFontMetrics(painter->font());
+        painter->setPen(Qt::black);
+        for (int m = 1; m <= 12; ++m) {
+            const QString name = ReportMonthName(m - 1);
+            const int px = static_cast<int>(x->coordToPixel(HeatMapMonthLabelDay(m) + 1));
+            painter->drawText(px - metrics.horizontalAdvance(name) / 2, area.bottom() + 3 + metrics.ascent(), name);
+        }
+    }
+
+private:
+    const TManagementHistory& m_history;
+};
+
+} // namespace
+
+TReportImages::TReportImages(QString folder) : m_folder(std::move(folder)) {}
+
+QString TReportImages::CreateWaterBalanceImage(TVeldranOutputObject& output)
+{
+    try {
+        TPicture p(450, 350, QString());
+        const bool zero = output.IsUpdating();
+        // Rain, evaporation and transpiration over runoff and drainage, each on an axis of its own.
+        QCPAxisRect* upper = p.plot->axisRect();
+        auto* lower = new QCPAxisRect(p.plot.get());
+        // The title is empty: the upper chart is row 0, the legend row 1.
+        p.plot->plotLayout()->insertRow(1);
+        p.plot->plotLayout()->addElement(1, 0, lower);
+        for (QCPAxisRect* r : {upper, lower}) {
+            r->axis(QCPAxis::atLeft)->setLabel(QStringLiteral("mm"));
+            r->axis(QCPAxis::atLeft)->setLabelColor(kTitleColour);
+            r->axis(QCPAxis::atLeft)->grid()->setPen(QPen(QColor(0xE5, 0xE5, 0xE5)));
+            r->axis(QCPAxis::atBottom)->grid()->setVisible(false);
+            for (QCPAxis* a : r->axes()) {
+                a->setLabelFont(QFont(QStringLiteral("Arial"), 8));
+                a->setTickLabelFont(QFont(QStringLiteral("Arial"), 8));
+            }
+            MonthAxis(r->axis(QCPAxis::atBottom));
+        }
+        upper->axis(QCPAxis::atBottom)->setLabel(QString());
+        QCPAxis* upperValue = upper->axis(QCPAxis::atLeft);
+        QCPAxis* lowerValue = lower->axis(QCPAxis::atLeft);
+        auto* rain = new QCPBars(upper->axis(QCPAxis::atBottom), upperValue);
+        rain->setName(QStringLiteral("Rainfall"));
+        rain->setBrush(QColor(0xAE, 0xD7, 0xFF));
+        rain->setPen(QPen(QColor(0x80, 0xB0, 0xE0)));
+        rain->setWidth(0.7);
+        for (int m = 0; m < 12; ++m)
+            rain->addData(m + 1, zero ? 0.0 : output.MonthlyRainfall[static_cast<std::size_t>(m)]);
+        auto line = [&](QCPAxisRect* r, const QString& name, const QColor& colour, const std::array<double, 12>& values) {
+            QCPGraph* g = p.plot->addGraph(r->axis(QCPAxis::atBottom), r->axis(QCPAxis::atLeft));
+            g->setName(name);
+            g->setPen(QPen(colour, 2));
+            MonthLine(g, values, zero);
+        };
+        line(upper, QStringLiteral("Evap."), QColor(0xFF, 0, 0), output.MonthlySoilEvaporation);
+        line(upper, QStringLiteral("Transp."), QColor(0, 0x80, 0), output.MonthlyTranspiration);
+        line(lower, QStringLiteral("Runoff"), QColor(0, 0, 0xFF), output.MonthlyRunoff);
+        line(lower, QStringLiteral("Drainage"), QColor(0xFF, 0x80, 0), output.MonthlyDrainage);
+        upperValue->rescale();
+        lowerValue->rescale();
+        upperValue->setRangeLower(0);
+        lowerValue->setRangeLower(0);
+        if (upperValue->range().upper <= 0)
+            upperValue->setRangeUpper(1);
+        if (lowerValue->range().upper <= 0)
+            lowerValue->setRangeUpper(1);
+        // The legend above the charts.
+        QCPLayoutElement* legendRow = p.plot->plotLayout()->element(p.plot->plotLayout()->rowCount() - 1, 0);
+        p.plot->plotLayout()->take(legendRow);
+        p.plot->plotLayout()->simplify();
+        p.plot->plotLayout()->insertRow(0);
+        p.plot->plotLayout()->addElement(0, 0, legendRow);
+        p.plot->plotLayout()->setRowStretchFactor(0, 0.001);
+        return p.Save(ReportImageFile(m_folder, QStringLiteral("MonthlyStats1"), SimulationKey(output)));
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateWaterBalanceImageAttribute"));
+        return {};
+    }
+}
+
+QString TReportImages::CreateHeatMapImage(TVeldranOutputObject& output)
+{
+    try {
+        const TManagementHistory& history = output.ManagementHistory;
+        const int rows = history.EventCount();
+        if (rows == 0)
+            return {};
+        TPicture p(700, HeatMapHeight(rows), QStringLiteral("Heat-map showing occurrences of management events"));
+        p.plot->legend->setVisible(false);
+        p.plot->xAxis->setVisible(false);
+        p.plot->yAxis->setVisible(false);
+        p.plot->axisRect()->setAutoMargins(QCP::msNone);
+        p.plot->axisRect()->setMargins(QMargins(4, 2, 4, static_cast<int>(HeatMapHeight(rows) * 0.10)));
+        auto* map = new QCPColorMap(p.plot->xAxis, p.plot->yAxis);
+        map->data()->setSize(365, rows);
+        map->data()->setRange(QCPRange(1, 365), QCPRange(0, rows - 1));
+        double highest = 0;
+        const bool zero = output.IsUpdating();
+        for (int r = 0; r < rows; ++r)
+            for (int j = 0; j < 365; ++j)
+                highest = std::max(highest, zero ? 0.0 : history.GetEventValue(r, j));
+        // Events in shades of red, the days between them white or (odd months) pale yellow.
+        QCPColorGradient gradient;
+        gradient.clearColorStops();
+        gradient.setColorStopAt(0.0, Qt::white);
+        gradient.setColorStopAt(0.001, LightenColour(QColor(0xFF, 0xFF, 0), 0.8));
+        gradient.setColorStopAt(0.002, QColor(0xFF, 0, 0));
+        gradient.setColorStopAt(1.0, LightenColour(QColor(0xFF, 0, 0), 0.8));
+        gradient.setColorInterpolation(QCPColorGradient::ciRGB);
+        map->setGradient(gradient);
+        // Cells: 0 white, 0.5 shaded, and events above 1 scaled into the red range.
+        const double span = std::max(highest, 1.0);
+        for (int r = 0; r < rows; ++r)
+            for (int j = 0; j < 365; ++j) {
+                const double v = zero ? 0.0 : history.GetEventValue(r, j);
+                const double cell = v > 0 ? 2.0 + 998.0 * (v / span) : (HeatMapShadedDay(j) ? 1.0 : 0.0);
+                map->data()->setCell(j, r, cell);
+            }
+        map->setDataRange(QCPRange(0, 1000));
+        map->setInterpolate(false);
+        p.plot->xAxis->setRange(0.5, 365.5);
+        p.plot->yAxis->setRange(std::max(rows, 12) - 0.5, -0.5);
+        p.plot->yAxis->setRangeReversed(false);
+        p.plot->yAxis->setRange(-0.5, rows - 0.5);
+        p.plot->yAxis->setRangeReversed(true);
+        new THeatMapLabels(p.plot.get(), history);
+        return p.Save(ReportImageFile(m_folder, QStringLiteral("HeatMap"), SimulationKey(output)));
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateHeatMapImageAttribute"));
+        return {};
+    }
+}
+
+namespace {
+QString MonthlyLoads(const QString& file, TVeldranOutputObject& output, const QString& barName,
+                     const std::array<double, 12>& bar, const QString& firstName, const std::array<double, 12>& first,
+                     const QString& secondName, const std::array<double, 12>* second, const QString& leftTitle,
+                     const QString& rightTitle)
+{
+    TPicture p(450, 250, QString());
+    MonthAxis(p.plot->xAxis);
+    p.plot->yAxis2->setVisible(true);
+    p.plot->yAxis2->setLabel(rightTitle);
+    p.plot->yAxis->setLabel(leftTitle);
+    MonthBars(p, barName, bar, false, p.plot->yAxis2);
+    MonthLine(p.Line(firstName, QColor(0xFF, 0, 0), 2), first, false);
+    if (second)
+        MonthLine(p.Line(secondName, QColor(0, 0x80, 0), 2), *second, false);
+    p.plot->yAxis->rescale();
+    p.plot->yAxis2->rescale();
+    p.plot->yAxis->setRangeLower(0);
+    p.plot->yAxis2->setRangeLower(0);
+    if (p.plot->yAxis->range().upper <= 0)
+        p.plot->yAxis->setRangeUpper(1);
+    if (p.plot->yAxis2->range().upper <= 0)
+        p.plot->yAxis2->setRangeUpper(1);
+    // The legend above the chart.
+    QCPLayoutElement* legendRow = p.plot->plotLayout()->element(p.plot->plotLayout()->rowCount() - 1, 0);
+    p.plot->plotLayout()->take(legendRow);
+    p.plot->plotLayout()->simplify();
+    p.plot->plotLayout()->insertRow(0);
+    p.plot->plotLayout()->addElement(0, 0, legendRow);
+    p.plot->plotLayout()->setRowStretchFactor(0, 0.001);
+    (void)output;
+    return p.Save(file);
+}
+} // namespace
+
+std::pair<QString, QString> TReportImages::CreateNitrateImages(TVeldranOutputObject& output)
+{
+    try {
+        const QString key = SimulationKey(output);
+        const QString first = MonthlyLoads(
+            ReportImageFile(m_folder, QStringLiteral("NitratesStats1"), key), output, QStringLiteral("Runoff (mm)"),
+            output.MonthlyRunoffN03Period, QStringLiteral("Dissolved N in Runoff (kg/ha)"), output.MonthlyN03NLoadRunoff,
+            QStringLiteral("Particulate N in Runoff (kg/ha)"), &output.MonthlyParticulateNRunoff,
+            QStringLiteral("Nitrate Loadings(kg/ha)"), QStringLiteral("Runoff (mm)"));
+        const QString second = MonthlyLoads(
+            ReportImageFile(m_folder, QStringLiteral("NitratesStats2"), key), output, QStringLiteral("Drainage (mm)"),
+            output.MonthlyDrainageN03Period, QStringLiteral("Dissolved N in Leachate (kg/ha)"),
+            output.MonthlyN03NLoadLeaching, QString(), nullptr, QStringLiteral("Nitrate Loadings(kg/ha)"),
+            QStringLiteral("Drainage (mm)"));
+        return {first, second};
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateMonthlyNitrates1ImageAttribute"));
+        return {};
+    }
+}
+
+QString TReportImages::CreateSoluteImage(TVeldranOutputObject& output)
+{
+    try {
+        return MonthlyLoads(ReportImageFile(m_folder, QStringLiteral("SolutesStats1"), SimulationKey(output)), output,
+                            QStringLiteral("Drainage (mm)"), output.MonthlyDrainage,
+                            QStringLiteral("Soil Solute (Load) (kg/ha)"), output.MonthlySoluteLoadSoil,
+                            QStringLiteral("Solute (Leached) (kg/ha)"), &output.MonthlySoluteLeachingLoad,
+                            QStringLiteral("Solute Loadings(kg/ha)"), QStringLiteral("Drainage (mm)"));
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateMonthlySolutesImageAttribute"));
+        return {};
+    }
+}
+
+QString TReportImages::CreateTemplateImage(TCustomDataTemplate& dataTemplate)
+{
+    try {
+        if (auto* cover = dynamic_cast<TCoverVegDataTemplate*>(&dataTemplate)) {
+            TPicture p(250, 250, QStringLiteral("Cover and Root-depth Profiles"));
+            p.plot->xAxis->setLabel(QStringLiteral("day"));
+            p.plot->yAxis->setLabel(QStringLiteral("Cover (%)"));
+            p.plot->yAxis->setRange(0, 100);
+            p.plot->yAxis2->setVisible(true);
+            p.plot->yAxis2->setLabel(QStringLiteral("Depth (mm)"));
+            std::array<std::vector<QPointF>, 4> series;
+            if (cover->GetCoverInputOption() && cover->GetCoverInputOption()->GetSelectedIndex() == 0 &&
+                cover->GetCoverTable())
+                series = CoverProfile(*cover->GetCoverTable());
+            const char* names[4] = {"Green Cover", "Residue Cover", "Total Cover", "RootDepth"};
+            const QColor colours[4] = {QColor(0, 0x80, 0), QColor(0xFF, 0, 0xFF), QColor(0xC1, 0xC1, 0xFF),
+                                       QColor(0x80, 0x40, 0x40)};
+            for (int s = 0; s < 4; ++s) {
+                QCPGraph* g = p.Line(QString::fromLatin1(names[s]), colours[s], 2, s == 3 ? p.plot->yAxis2 : nullptr);
+                for (const QPointF& pt : series[static_cast<std::size_t>(s)])
+                    g->addData(pt.x(), pt.y());
+            }
+            p.plot->xAxis->rescale();
+            p.plot->yAxis2->rescale();
+            return p.Save(ReportImageFile(m_folder, QStringLiteral("VegImage"), TemplateKey(dataTemplate)));
+        }
+        if (auto* lai = dynamic_cast<TLAIVegDataTemplate*>(&dataTemplate)) {
+            TPicture p(250, 250, QStringLiteral("Leaf Area Index Profile"));
+            p.plot->legend->setVisible(false);
+            p.plot->xAxis->setLabel(QStringLiteral("% of growing season"));
+            p.plot->yAxis->setLabel(QStringLiteral("Leaf Area Index (LAI)"));
+            p.plot->yAxis->setRange(0, 10);
+            auto value = [](auto* node) { return node ? node->GetValue() : 0.0; };
+            const std::vector<QPointF> points = LeafAreaProfile(
+                value(lai->GetPotMaxLaiNode()), value(lai->GetPercentOfGrowSeason1Node()),
+                value(lai->GetPercentOfMaxLai1Node()), value(lai->GetPercentOfGrowSeason2Node()),
+                value(lai->GetPercentOfMaxLai2Node()), value(lai->GetPropGrowSeaForMaxLaiNode()));
+            p.Curve(QStringLiteral("LAI"), QColor(0, 0x80, 0), 2, points);
+            p.plot->xAxis->setRange(0, 100);
+            return p.Save(ReportImageFile(m_folder, QStringLiteral("VegImage"), TemplateKey(dataTemplate)));
+        }
+        if (auto* soil = dynamic_cast<TSoilDataTemplate*>(&dataTemplate)) {
+            std::vector<TSoilLayerValues> layers;
+            const int count = soil->GetHorizonCountNode() ? soil->GetHorizonCountNode()->GetValue() : 0;
+            for (int i = 0; i < count; ++i) {
+                auto at = [i](TSoilDataTemplate::TLayers* node) {
+                    return node && i < node->GetCount() ? node->GetValue(i) : 0.0;
+                };
+                layers.push_back({at(soil->GetLayerDepthNode()), at(soil->GetInSituAirDryMoistNode()),
+                                  at(soil->GetWiltingPointNode()), at(soil->GetFieldCapacityNode()),
+                                  at(soil->GetSatWaterContNode())});
+            }
+            TPicture p(250, 450, QStringLiteral("Critical Soil Limits"));
+            p.plot->xAxis->setRange(0, 100);
+            p.plot->xAxis->setLabel(QStringLiteral("% Vol"));
+            p.plot->yAxis->setLabel(QStringLiteral("Depth (mm)"));
+            const std::array<std::vector<QPointF>, 4> steps = SoilLimitSteps(layers);
+            const char* names[4] = {"Air Dry Limit", "Wilting Point", "Drained Upper Limit", "Saturated Upper Limit"};
+            const QColor colours[4] = {QColor(0xFF, 0, 0), QColor(0xFF, 0x80, 0x40), QColor(0x79, 0xBC, 0xFF),
+                                       QColor(0, 0, 0xFF)};
+            for (int s = 0; s < 4; ++s)
+                p.Curve(QString::fromLatin1(names[s]), colours[s], 3, steps[static_cast<std::size_t>(s)]);
+            double deepest = 0;
+            for (const QPointF& pt : steps[0])
+                deepest = std::min(deepest, pt.y());
+            p.plot->yAxis->setRange(deepest < 0 ? deepest : -1, 0);
+            p.plot->legend->setFillOrder(QCPLegend::foRowsFirst);
+            new TSoilLayers(p.plot.get(), steps[0], false);
+            new TSoilLayers(p.plot.get(), steps[0], true);
+            return p.Save(ReportImageFile(m_folder, QStringLiteral("SoilImage"), TemplateKey(dataTemplate)));
+        }
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateSoilImageAttribute"));
+    }
+    return {};
+}
+
+} // namespace qy

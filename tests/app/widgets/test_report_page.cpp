@@ -1,0 +1,53 @@
+// The report page of the main window: after the example project's run the
+// report tab shows the current report of the active simulations, and the
+// report page's export saves that report.
+
+#include "MainWindowFixture.h"
+#include "reports/widgets/ExportManager.h"
+#include "reports/widgets/ReportForm.h"
+#include "templates/SimulationObject.h"
+
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace qy::test {
+namespace {
+
+TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
+{
+    QStandardPaths::setTestModeEnabled(true); // the picture cache stays out of the user's documents
+    ASSERT_TRUE(CopyFolder(QStringLiteral(QY_EXAMPLE_DATA "/../../Reports"), dir.filePath(QStringLiteral("Reports"))));
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(WaitForPass(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+
+    // The user clicks the report tab.
+    QTabBar* tabs = window->GetOutputTabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    auto* report = qobject_cast<T_ReportForm*>(window->GetOutputForm(0));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetActiveForm() == report; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->Editor()->toPlainText().isEmpty(); }, 10000));
+    EXPECT_EQ(report->Tabs()->count(), 3);
+    EXPECT_EQ(report->Tabs()->tabText(0), "Current Report");
+    const QString text = report->Editor()->toPlainText();
+    int active = 0;
+    for (TSimulationObject* sim : Project()->GetSimulationList())
+        if (sim->IsActive()) {
+            ++active;
+            EXPECT_TRUE(text.contains(sim->GetName())) << sim->GetName().toStdString();
+        }
+    EXPECT_GT(active, 0);
+    // The page is the export manager's source, as a report.
+    auto* exporter = dynamic_cast<TExportManager*>(ExportManagerOf(Program().GetExportManager()));
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->GetExportSource(), static_cast<IExportSource*>(report));
+    EXPECT_EQ(exporter->GetItemCaption(), "report");
+    EXPECT_TRUE(exporter->GetAction(TExportAction::SaveReport)->isVisible());
+    SaveScreenshot(*window, QStringLiteral("report_page"));
+}
+
+} // namespace
+} // namespace qy::test

@@ -1,0 +1,251 @@
+// The report window over the example project's current report: tabs per
+// style sheet and their menu, the pictures the report refers to, printing,
+// and saving the report as HTML with its pictures, PDF and OpenDocument text.
+
+#include "../ReportTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "reports/widgets/ExportManager.h"
+#include "reports/widgets/ReportForm.h"
+#include "reports/widgets/ReportImages.h"
+#include "templates/SoilDataTemplate.h"
+
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QToolButton>
+
+namespace qy::test {
+namespace {
+
+// The picture files a document refers to.
+QStringList Pictures(const QTextDocument& document)
+{
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                names << it.fragment().charFormat().toImageFormat().name();
+    return names;
+}
+
+class ReportWindowTest : public ExampleReportTest
+{
+protected:
+    void Show(std::initializer_list<int> simulations)
+    {
+        LoadAndRun(simulations);
+        images = std::make_unique<TReportImages>(dir.filePath("Cache"));
+        QDir().mkpath(dir.filePath("Cache"));
+        manager->SetImages(images.get());
+        form = std::make_unique<T_ReportForm>();
+        form->resize(900, 640);
+        form->ProgramDirectory = dir.path();
+        form->SetManager(manager.get());
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        images.reset();
+        ExampleReportTest::TearDown();
+    }
+    std::unique_ptr<TReportImages> images;
+    std::unique_ptr<T_ReportForm> form;
+};
+
+TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
+{
+    Show({0});
+    // The shipped sheets, captioned by their names; the first usable one is shown.
+    QStringList captions;
+    for (int t = 0; t < form->Tabs()->count(); ++t)
+        captions << form->Tabs()->tabText(t);
+    EXPECT_EQ(captions, (QStringList{"Current Report", "Management Report", "Parameters Help"}));
+    manager->UpdateOutput();
+    const QString text = form->Editor()->toPlainText();
+    TSimulationObject* sim = project->GetSimulation(0);
+    EXPECT_TRUE(text.contains(sim->GetName())) << text.left(400).toStdString();
+    // The water-balance picture of the one active simulation is on disk and shown.
+    const QStringList pictures = Pictures(*form->Editor()->document());
+    ASSERT_FALSE(pictures.isEmpty());
+    bool waterBalance = false;
+    for (const QString& name : pictures) {
+        const QImage image(QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name);
+        EXPECT_FALSE(image.isNull()) << name.toStdString();
+        if (name.contains("MonthlyStats1")) {
+            waterBalance = true;
+            EXPECT_EQ(image.size(), QSize(450, 350));
+        }
+    }
+    EXPECT_TRUE(waterBalance);
+    SaveScreenshot(*form, QStringLiteral("report_window"));
+
+    // Another tab rebuilds the report through its sheet: the management report's heat map.
+    form->Tabs()->setCurrentIndex(1);
+    bool heatMap = false;
+    for (const QString& name : Pictures(*form->Editor()->document()))
+        if (name.contains("HeatMap")) {
+            heatMap = true;
+            const QImage image(QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name);
+            auto* out = sim->GetVeldranOutputObject();
+            EXPECT_EQ(image.height(), 30 * out->ManagementHistory.EventCount() + 100);
+            EXPECT_EQ(image.width(), 700);
+        }
+    EXPECT_TRUE(heatMap);
+}
+
+TEST_F(ReportWindowTest, TheTabMenuOnlyOverATabAndClosingKeepsOneSheet)
+{
+    Show({0});
+    const int tabs = form->Tabs()->count();
+    ASSERT_EQ(tabs, 3);
+    EXPECT_EQ(form->TabMenuAt(-1), nullptr) << "between tabs no menu";
+    QMenu* menu = form->TabMenuAt(2);
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{"Close.", "-", "Add new report template..."}));
+    // "Close." acts on the tab under the mouse.
+    menu->actions().first()->trigger();
+    EXPECT_EQ(form->Tabs()->count(), 2);
+    EXPECT_EQ(manager->GetStyleSheets().size(), 2);
+    EXPECT_FALSE(manager->GetStyleSheets().join("|").contains("Parameters"));
+
+    // "Add" asks for a sheet; cancel changes nothing, a choice adds a tab and shows it.
+    QStringList asked;
+    form->ChooseStyleSheet = [&](const QString& title, const QString& folder, const QString&) {
+        asked << title << folder;
+        return QString();
+    };
+    form->AddButton()->click();
+    EXPECT_EQ(asked, (QStringList{"Please select a template to open...", dir.filePath("Reports")}));
+    EXPECT_EQ(form->Tabs()->count(), 2);
+    form->ChooseStyleSheet = [&](const QString&, const QString&, const QString&) {
+        return Sheet("Verification Report.xslt");
+    };
+    form->AddButton()->click();
+    ASSERT_EQ(form->Tabs()->count(), 3);
+    EXPECT_EQ(form->Tabs()->currentIndex(), 2);
+    EXPECT_EQ(form->Tabs()->tabText(2), "Verification Report");
+    EXPECT_FALSE(form->Editor()->toPlainText().isEmpty());
+    SaveScreenshot(*form, QStringLiteral("report_verification"));
+}
+
+TEST_F(ReportWindowTest, TheParametersReportExplainsTheSelectedTemplate)
+{
+    Show({0});
+    TSoilDataTemplate* soil = project->GetSimulation(0)->GetSoilTemplate();
+    ASSERT_NE(soil, nullptr);
+    manager->SetSelection({soil});
+    ASSERT_TRUE(manager->SwitchToParametersReport());
+    EXPECT_EQ(form->Tabs()->currentIndex(), 2);
+    const QString text = form->Editor()->toPlainText();
+    EXPECT_TRUE(text.contains(soil->GetName())) << text.left(300).toStdString();
+    bool soilPicture = false;
+    for (const QString& name : Pictures(*form->Editor()->document()))
+        if (name.contains("SoilImage")) {
+            soilPicture = true;
+            const QImage image(QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name);
+            EXPECT_EQ(image.size(), QSize(250, 450));
+            // Each limit is drawn in its colour (the saturated upper limit in blue).
+            int blue = 0;
+            for (int y = 0; y < image.height(); y += 2)
+                for (int x = 0; x < image.width(); x += 2)
+                    blue += image.pixelColor(x, y) == QColor(0, 0, 255);
+            EXPECT_GT(blue, 20);
+        }
+    EXPECT_TRUE(soilPicture);
+    SaveScreenshot(*form, QStringLiteral("report_parameters"));
+}
+
+TEST_F(ReportWindowTest, PrintingGivesPagesWithTheirMarginsAndNothingForAnEmptyReport)
+{
+    Show({0});
+    manager->UpdateOutput();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("printed.pdf");
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(form->PrintOn(printer));
+    EXPECT_EQ(printer.docName(), "Quillaby report");
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    EXPECT_NEAR(margins.left(), 20, 0.01);
+    EXPECT_NEAR(margins.top(), 20, 0.01);
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+
+    form->ClearReport();
+    QPrinter empty(QPrinter::HighResolution);
+    empty.setOutputFormat(QPrinter::PdfFormat);
+    empty.setOutputFileName(dir.filePath("empty.pdf"));
+    EXPECT_FALSE(form->PrintOn(empty));
+    EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+}
+
+TEST_F(ReportWindowTest, SavingTheReportAsHtmlOdtAndPdf)
+{
+    Show({0});
+    manager->UpdateOutput();
+    QSettings user(dir.filePath("export.ini"), QSettings::IniFormat);
+    TExportManagerOptions o;
+    o.settings = &user;
+    o.programDirectory = dir.path();
+    TExportManager exporter(o);
+    QStringList errors, proposals;
+    QString answer;
+    exporter.ShowError = [&](const QString& text) { errors << text; };
+    exporter.ChooseSaveFile = [&](const QString&, const QString&, const QString& proposed) {
+        proposals << proposed;
+        return answer;
+    };
+    exporter.SetResultsFormat(etReport, "report");
+    exporter.SetExportSource(form.get());
+
+    // HTML in a fresh folder: the pictures go beside it and every one is found.
+    const QString fresh = dir.filePath("fresh");
+    QDir().mkpath(fresh);
+    answer = fresh + "/My report";
+    ASSERT_TRUE(exporter.SaveReport(*form, TReportFormat::Html));
+    const QString html = QString::fromUtf8(ReadAll(fresh + "/My report.htm"));
+    ASSERT_FALSE(html.isEmpty());
+    const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+    int found = 0;
+    for (auto m = image.globalMatch(html); m.hasNext();) {
+        const QString src = m.next().captured(1);
+        EXPECT_FALSE(QDir::isAbsolutePath(src)) << src.toStdString();
+        EXPECT_FALSE(QImage(QDir(fresh).filePath(src)).isNull()) << src.toStdString();
+        ++found;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_TRUE(QFile::exists(fresh + "/My report_files/img1.png"));
+
+    answer = fresh + "/My report.odt";
+    ASSERT_TRUE(exporter.SaveReport(*form, TReportFormat::Odt));
+    EXPECT_TRUE(ReadAll(answer).startsWith("PK")) << "an OpenDocument package";
+    answer = fresh + "/My report.pdf";
+    ASSERT_TRUE(exporter.SaveReport(*form, TReportFormat::Pdf));
+    EXPECT_TRUE(ReadAll(answer).startsWith("%PDF"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+
+    // A folder that cannot be written: reported, never announced as saved.
+    answer = dir.filePath("missing/folder/report.odt");
+    EXPECT_FALSE(exporter.SaveReport(*form, TReportFormat::Odt));
+    EXPECT_EQ(errors.size(), 1);
+    // The export action of the report page saves through the window's document.
+    answer = fresh + "/Again";
+    exporter.GetAction(TExportAction::SaveHtml)->trigger();
+    EXPECT_TRUE(QFile::exists(fresh + "/Again.htm"));
+}
+
+} // namespace
+} // namespace qy::test
