@@ -168,18 +168,17 @@ QString WithoutTrailingSeparator(QString path)
 }
 } // namespace
 
-QString InstallationDirectoryQuestion(const QString& startDirectory, const QString& installationDirectory)
+QString InstallationDirectoryQuestion(const QString& startDirectory, const QString& installationDirectory,
+                                      Qt::CaseSensitivity caseRule)
 {
     const QString installation = WithoutTrailingSeparator(installationDirectory);
-    if (installation.isEmpty() ||
-        installation.toLower() == WithoutTrailingSeparator(startDirectory).toLower())
+    if (installation.isEmpty() || installation.compare(WithoutTrailingSeparator(startDirectory), caseRule) == 0)
         return {};
     return QStringLiteral("It appears you are running Quillaby from a different directory than that in which "
                           "Quillaby is installed. This could be because you have created a desktop short-cut "
                           "and have not specified the \"initial directory\".\n\nYour Quillaby startup directory "
                           "is:  ") +
-           startDirectory.toLower() + QStringLiteral("\nYour Quillaby \"installation\" directory is:  ") +
-           installation.toLower() +
+           startDirectory + QStringLiteral("\nYour Quillaby \"installation\" directory is:  ") + installation +
            QStringLiteral("\n\nDo you wish for Quillaby to \"startup\" from the installation directory??");
 }
 

@@ -132,11 +132,20 @@ struct TMainWindowOptions
 // The start-up notice's text (shown with Yes and No before the window opens).
 QString StartupNoticeText();
 
+// How the file system compares file names.
+#ifdef Q_OS_WIN
+inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
 // The question asked when the program starts in another folder than the
 // one it is installed in; empty when no question is needed (no
-// installation folder known, or the two folders are the same, ignoring
-// letter case and one trailing separator).
-QString InstallationDirectoryQuestion(const QString& startDirectory, const QString& installationDirectory);
+// installation folder known, or the two folders are the same but for one
+// trailing separator). Folders are compared as the file system does: letter case counts except on
+// Windows. The question shows both folders as they are spelt.
+QString InstallationDirectoryQuestion(const QString& startDirectory, const QString& installationDirectory,
+                                      Qt::CaseSensitivity caseRule = kFileNameCase);
 // Whether one of the program's file names is in the folder.
 bool StartupCheckPasses(const QString& directory, const QStringList& programFileNames);
 // The error shown when the check fails; the program then ends.

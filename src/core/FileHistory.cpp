@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/Notifier.h"
+#include "core/UserSettings.h"
 
 #include <QSettings>
 #include <memory>
@@ -16,10 +17,8 @@ template <class F> bool WithSettings(QSettings* settings, const QString& registr
 {
     if (settings)
         return use(*settings);
-    if (registryKey.isEmpty())
-        return false;
-    QSettings own(QSettings::NativeFormat, QSettings::UserScope, registryKey);
-    return use(own);
+    const std::unique_ptr<QSettings> own = OpenUserSettings(registryKey);
+    return own && use(*own);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "DataFileTreeObject.h"
 #include "core/ErrorReport.h"
 #include "core/Tools.h"
+#include "core/UserSettings.h"
 
 #include <QSettings>
 #include <memory>
@@ -16,9 +17,7 @@ const QString kSection = QStringLiteral("InternetSettings");
 // the application's own under its registry key (none without a key).
 std::unique_ptr<QSettings> OwnSettings(const QString& registryKey)
 {
-    if (registryKey.isEmpty())
-        return nullptr;
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, registryKey);
+    return OpenUserSettings(registryKey);
 }
 } // namespace
 

@@ -114,15 +114,22 @@ TEST(MainWindowRules, WindowOptionsRoundTripAndAbsentValuesKeepTheWindowsOwn)
 
 TEST(MainWindowRules, InstallationQuestionAndStartupCheck)
 {
-    // One trailing separator is dropped and letter case does not count.
+    // One trailing separator is dropped; letter case counts where the file system's does.
     EXPECT_TRUE(InstallationDirectoryQuestion(QStringLiteral("c:\\program files\\quillaby"),
-                                              QStringLiteral("C:\\Program Files\\Quillaby\\"))
+                                              QStringLiteral("C:\\Program Files\\Quillaby\\"), Qt::CaseInsensitive)
                     .isEmpty());
+    EXPECT_TRUE(InstallationDirectoryQuestion(QStringLiteral("/opt/Quillaby"), QStringLiteral("/opt/Quillaby/"),
+                                              Qt::CaseSensitive)
+                    .isEmpty());
+    EXPECT_FALSE(InstallationDirectoryQuestion(QStringLiteral("/opt/quillaby"), QStringLiteral("/opt/Quillaby"),
+                                               Qt::CaseSensitive)
+                     .isEmpty());
     EXPECT_TRUE(InstallationDirectoryQuestion(QStringLiteral("/opt/quillaby"), QString()).isEmpty());
+    // The folders are shown as they are spelt.
     const QString question =
         InstallationDirectoryQuestion(QStringLiteral("/home/Me"), QStringLiteral("/opt/Quillaby/"));
-    EXPECT_TRUE(question.contains(QStringLiteral("Your Quillaby startup directory is:  /home/me\n")));
-    EXPECT_TRUE(question.contains(QStringLiteral("\"installation\" directory is:  /opt/quillaby\n")));
+    EXPECT_TRUE(question.contains(QStringLiteral("Your Quillaby startup directory is:  /home/Me\n")));
+    EXPECT_TRUE(question.contains(QStringLiteral("\"installation\" directory is:  /opt/Quillaby\n")));
 
     QTemporaryDir dir;
     const QStringList names{QStringLiteral("quillaby"), QStringLiteral("Quillaby.exe"),

@@ -2,8 +2,12 @@
 
 #include "TreeTestHelpers.h"
 #include "core/FileHistory.h"
+#include "core/UserSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,4 +149,30 @@ TEST_F(FileHistoryTest, ChoosingAnItemOpensItsFileWhichBecomesCurrent)
     EXPECT_EQ(history->GetCurrentFileName(), Names(3)[0]);
     history->Save();
     EXPECT_EQ(history->GetList(), (QStringList{Names(3)[0], Names(3)[2], Names(3)[1]}));
+}
+
+TEST(UserSettings, TheRegistryKeyNamesTheOrganisationAndTheEarlierFileIsReadOverOnce)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    const QString key = QStringLiteral("SOFTWARE\\Tarnwick Authority\\Quillaby");
+    {
+        // What an earlier version wrote: a file named after the whole key.
+        QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, key);
+        earlier.setValue("SWATInfo/StartYear", 1985);
+    }
+    {
+        std::unique_ptr<QSettings> settings = OpenUserSettings(key);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(QFileInfo(settings->fileName()).fileName(), "Quillaby.conf");
+        EXPECT_EQ(QFileInfo(settings->fileName()).dir().dirName(), "Tarnwick Authority");
+        EXPECT_EQ(settings->value("SWATInfo/StartYear").toInt(), 1985);
+        settings->setValue("SWATInfo/StartYear", 2001);
+    }
+    // Once the settings hold values the earlier file is not read again.
+    EXPECT_EQ(OpenUserSettings(key)->value("SWATInfo/StartYear").toInt(), 2001);
+    EXPECT_EQ(OpenUserSettings(QString()), nullptr);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

@@ -17,6 +17,7 @@
 
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
+#include "core/UserSettings.h"
 #include "core/FileHistory.h"
 #include "core/widgets/FileHistoryMenu.h"
 #include "core/widgets/TreeFilterTool.h"
@@ -178,7 +179,7 @@ QSettings& T_MainForm::Settings() const
         return *m_options.settings;
     if (!m_ownSettings)
         const_cast<T_MainForm*>(this)->m_ownSettings =
-            std::make_unique<QSettings>(QStringLiteral("Tarnwick Authority"), QStringLiteral("Quillaby"));
+            OpenUserSettings(QStringLiteral("SOFTWARE\\Tarnwick Authority\\Quillaby"));
     return *m_ownSettings;
 }
 

@@ -7,6 +7,7 @@
 #include "app/MainWindowRules.h"
 #include "app/widgets/MainForm.h"
 #include "app/widgets/ProjectPromptWidgets.h"
+#include "core/UserSettings.h"
 #include "core/widgets/WidgetServices.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
 #include <exception>
 #include <memory>
@@ -46,11 +48,22 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
         QString start = QDir::currentPath();
         const QString installation = QCoreApplication::applicationDirPath();
         const QString question = qy::InstallationDirectoryQuestion(start, installation);
-        if (!question.isEmpty() &&
-            QMessageBox::question(nullptr, kTitle, question, QMessageBox::Yes | QMessageBox::No) ==
-                QMessageBox::Yes) {
+        if (!question.isEmpty()) {
+            // Asked once: the answer is kept and followed on later starts.
+            const std::unique_ptr<QSettings> user =
+                qy::OpenUserSettings(QStringLiteral("SOFTWARE\\Tarnwick Authority\\Quillaby"));
+            const QString answerKey = QStringLiteral("Startup/StartFromInstallationDirectory");
+            bool fromInstallation = false;
+            if (user && user->contains(answerKey)) {
+                fromInstallation = user->value(answerKey).toBool();
+            } else {
+                fromInstallation = QMessageBox::question(nullptr, kTitle, question,
+                                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                if (user)
+                    user->setValue(answerKey, fromInstallation);
+            }
             // Before the program manager is built: its settings and folders follow.
-            if (QDir::setCurrent(installation))
+            if (fromInstallation && QDir::setCurrent(installation))
                 start = QDir::currentPath();
         }
         const QStringList programFiles{QStringLiteral("quillaby"),
