@@ -12,10 +12,12 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
+#include "core/InputDataTreeObject.h"
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
+#include "data/ScatterValues.h"
 #include "engine/EngineFields.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
@@ -39,7 +41,8 @@ using TNodeRef =
     std::variant<SmartPointer<TReal> T::*, SmartPointer<TInt> T::*, SmartPointer<TOptionsMenuTreeObject> T::*,
                  SmartPointer<TBooleanMenuTreeObject> T::*, SmartPointer<TDayMonthTreeObject> T::*,
                  SmartPointer<TDateArrayTreeObject> T::*, SmartPointer<TIntTreeObject> T::*,
-                 SmartPointer<TLayers> T::*, SmartPointer<THeaderTreeObject> T::*>;
+                 SmartPointer<TLayers> T::*, SmartPointer<THeaderTreeObject> T::*,
+                 SmartPointer<TInputDataTreeObject> T::*>;
 
 // The node a row's node is made under: the template itself, or a choice.
 template <class T>
@@ -53,7 +56,8 @@ using TDescriptorRef =
     std::variant<TCustomToolbox* (*)(G&), SmartPointer<TDoubleToolbox> G::*, SmartPointer<TIntToolbox> G::*,
                  SmartPointer<TOptionsToolbox> G::*, SmartPointer<TBooleanOptionsToolbox> G::*,
                  SmartPointer<TDateToolbox> G::*, SmartPointer<TDateVectorToolbox> G::*,
-                 SmartPointer<TDoubleVectorToolbox> G::*, SmartPointer<TCustomToolbox> G::*>;
+                 SmartPointer<TDoubleVectorToolbox> G::*, SmartPointer<TInputDataToolbox> G::*,
+                 SmartPointer<TCustomToolbox> G::*>;
 
 // One element of a record's per-layer array.
 template <class R> struct TLayerElement
@@ -75,13 +79,13 @@ template <class R> struct TSwitchedDate
 // The record field binding fills: a real, a whole number (also a choice's
 // index), a switch, a day of the year, dates with amounts, dates alone, the
 // values of the layers (as many as the record's layer count), one element of
-// a per-layer array, or a day that can be switched off. None: the node is
-// shown and examined but is not an input of the engine (a caption row, a
-// value derived for display).
+// a per-layer array, a day that can be switched off, or the pairs of a day
+// table. None: the node copies nothing itself (a caption row, a value derived
+// for display, a choice of a file or series that the kind's own code copies).
 template <class R>
 using TFieldRef = std::variant<std::monostate, double R::*, int R::*, bool R::*, TDayMonth R::*,
                                TDatedAmounts R::*, std::vector<double> R::*, TLayerInput R::*,
-                               TLayerElement<R>, TSwitchedDate<R>>;
+                               TLayerElement<R>, TSwitchedDate<R>, TScatterValues R::*>;
 
 // A rule over the template's present selections.
 template <class T> using TRule = bool (*)(const T&);
@@ -91,6 +95,7 @@ enum : unsigned
 {
     kChoice = 1,   // shown with the choice image
     kExpanded = 2, // made expanded
+    kOwnState = 4, // a choice copied as it stands, whatever an override says
 };
 
 // A node made with options or captions: the template's list it shows.
@@ -169,6 +174,8 @@ SmartPointer<K> MakeNode(TCustomContainerTreeObject* parent, TCustomToolbox* des
         return CreateOptVectorTreeObject(parent, descriptor, kNewLayerCount);
     else if constexpr (std::is_same_v<K, THeaderTreeObject>)
         return CreateHeaderTreeObject(parent, list, descriptor);
+    else if constexpr (std::is_same_v<K, TInputDataTreeObject>)
+        return CreateInputDataTreeObject(parent, descriptor);
     else
         return CreateDateArrayTreeObject(parent, descriptor);
 }
@@ -265,7 +272,13 @@ void CopyValue(const K* node, F& field, const TOverrideList* o, double scale = 1
         field = D::GetBooleanValue(node, o) ? 1 : 0;
     else if constexpr (std::is_same_v<K, TDayMonthTreeObject> && std::is_same_v<F, TDayMonth>)
         field = {D::GetDayValue(node, o), D::GetMonthValue(node, o)};
-    else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, TDatedAmounts>)
+    else if constexpr (std::is_same_v<K, TInputDataTreeObject> && std::is_same_v<F, TScatterValues>) {
+        // The pairs of the rows whose day is set.
+        field.Clear();
+        for (int i = 0; i < node->GetCount(); ++i)
+            if (node->GetX(i) != 0.0)
+                field.AddPair(node->GetX(i), node->GetY(i));
+    } else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, TDatedAmounts>)
         D::CopyDatesAndValues(node, field.dates, field.amounts);
     else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, std::vector<double>>)
         D::CopyDates(node, field);
@@ -296,11 +309,22 @@ void BindRows(const T& t, R& record, const TOverrideList* o, std::span<const TTe
                     else
                         throw std::logic_error("a record without layers has a per-layer field");
                 } else if constexpr (!std::is_same_v<F, std::monostate>)
-                    CopyValue((t.*m).get(), record.*f, o, row.Scale);
+                    CopyValue((t.*m).get(), record.*f, (row.Flags & kOwnState) ? nullptr : o, row.Scale);
                 (void)m;
             },
             row.Node, row.Field);
     }
+}
+
+// The rows' nodes, in the table's order.
+template <class T, class G, class R>
+std::vector<TCustomFormatTreeObject*> NodesOf(const T& t, std::span<const TTemplateRow<T, G, R>> table)
+{
+    std::vector<TCustomFormatTreeObject*> nodes;
+    nodes.reserve(table.size());
+    for (const TTemplateRow<T, G, R>& row : table)
+        nodes.push_back(NodeOf(t, row.Node));
+    return nodes;
 }
 
 template <class T, class G, class R>

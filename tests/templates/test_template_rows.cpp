@@ -5,18 +5,22 @@
 #include "TemplateTestSupport.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
+#include "core/InputDataTreeObject.h"
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/VectorTreeObject.h"
 #include "engine/SimulationInputs.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/ModelSetupDataTemplate.h"
+#include "templates/NitrateDataTemplate.h"
 #include "templates/PesticideDataTemplate.h"
 #include "templates/PhosphorusDataTemplate.h"
 #include "templates/SoilDataTemplate.h"
 #include "templates/SolutesDataTemplate.h"
 #include "templates/TillageDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +49,11 @@ std::vector<double> Snapshot(const TTemplateInput& input)
                 return v;
             } else if constexpr (std::is_same_v<P, const std::vector<double>*>)
                 return *p;
-            else if constexpr (std::is_same_v<P, const TLayerInput*>) {
+            else if constexpr (std::is_same_v<P, const TScatterValues*>) {
+                std::vector<double> v = p->XValues();
+                v.insert(v.end(), p->YValues().begin(), p->YValues().end());
+                return v;
+            } else if constexpr (std::is_same_v<P, const TLayerInput*>) {
                 std::vector<double> v(p->v.begin(), p->v.begin() + p->count);
                 v.push_back(p->count);
                 return v;
@@ -76,7 +84,12 @@ void Change(TCustomFormatTreeObject* node, int round)
         i->SetValue((i->GetStored() ? i->GetValue() : 0) + 1 + round);
     else if (auto* n = dynamic_cast<TIntTreeObject*>(node))
         n->SetValue(n->GetValue() > 2 ? n->GetValue() - 1 : n->GetValue() + 1); // a soil keeps 2 layers or more
-    else if (auto* d = dynamic_cast<TDayMonthTreeObject*>(node)) {
+    else if (auto* table = dynamic_cast<TInputDataTreeObject*>(node)) {
+        const int last = table->GetCount();
+        table->SetCount(last + 1);
+        table->SetX(last, 10 + round);
+        table->SetY(last, 1.5 + round);
+    } else if (auto* d = dynamic_cast<TDayMonthTreeObject*>(node)) {
         d->SetMonth(d->GetMonth() % 12 + 1);
         d->SetDay(d->GetDay() % 28 + 1);
     } else if (auto* a = dynamic_cast<TDateArrayTreeObject*>(node))
@@ -95,6 +108,9 @@ std::set<TCustomFormatTreeObject*> ParameterNodes(TCustomContainerTreeObject* c)
         if (!f || !f->GetToolbox())
             continue;
         nodes.insert(f);
+        // A day table's count and caption rows are parts of the table.
+        if (dynamic_cast<TInputDataTreeObject*>(child))
+            continue;
         if (auto* sub = dynamic_cast<TCustomContainerTreeObject*>(child))
             nodes.merge(ParameterNodes(sub));
     }
@@ -107,7 +123,8 @@ struct TKind
     std::function<TCustomDataTemplate*(TTestProject&)> make;
     int index; // the option the template fills, where it fills one of a list
     std::function<void(TSimulationInputs&)> size;
-    // The keys of the nodes that are shown but are no input of the engine.
+    // The keys of the nodes whose rows copy nothing: shown only, or copied by
+    // the kind's own code (day tables of several curves, linked series).
     std::set<QString> shownOnly = {};
 };
 
@@ -188,6 +205,18 @@ TCustomDataTemplate* MakeSoil(TTestProject& project)
     return NewCompleteSoil(project, QStringLiteral("Rows"), {{100, 300, 600}, 5, 10, 30, 45, 50, 80, 10, 2, 100});
 }
 
+// A data-file template's one input is its file: it has no parameter node to list.
+TEST(TemplateRows, ADataFileTemplateHasNoParameterNodes)
+{
+    TServicesScope services;
+    TTestProject project;
+    auto* climate = new TTimeSeriesDataTemplate(&project, project.climate);
+    ASSERT_TRUE(climate->SetDataFilePath(ChampionPath()));
+    TSimulationInputs record;
+    EXPECT_TRUE(climate->ListInputs(record, -1).empty());
+    EXPECT_TRUE(ParameterNodes(climate).empty());
+}
+
 template <class T> std::function<TCustomDataTemplate*(TTestProject&)> Maker(const char* folderKey)
 {
     return [folderKey](TTestProject& project) -> TCustomDataTemplate* {
@@ -213,7 +242,16 @@ INSTANTIATE_TEST_SUITE_P(
               [](TSimulationInputs& in) { in.SetVegetationCount(1, TVegetationModel::LAI); }},
         TKind{"Soil", MakeSoil, -1, nullptr,
               {"SoilCaptions", "PAWC", "MaxDailyDrainVolume", "OrganicCarbon", "CarbonNitrogenRatio",
-               "NitrateMineralisationCoefficient"}}),
+               "NitrateMineralisationCoefficient"}},
+        TKind{"Nitrate", Maker<TNitrateDataTemplate>("NitrateTemplates"), -1, nullptr,
+              {"NitrateSourceData", "SoilNitrateTimeseries", "InorganicNitrateNTimeseries",
+               "InorganicAmmoniumNTimeseries", "OrganicNTimeseries"}},
+        TKind{"CoverVegetation", Maker<TCoverVegDataTemplate>("VegetationTemplates"), 0,
+              [](TSimulationInputs& in) { in.SetVegetationCount(1, TVegetationModel::Cover); },
+              {"CropFactorMatrix", "SourceData", "LinkToGreenCover", "LinkToResidueCover", "LinkToRootDepth"}},
+        TKind{"CropFactorVegetation", Maker<TCropFactorVegDataTemplate>("VegetationTemplates"), 0,
+              [](TSimulationInputs& in) { in.SetVegetationCount(1, TVegetationModel::CropFactor); },
+              {"UseDefinedCropFactors", "SourceData", "LinkToCropFactors", "LinkToRootDepth"}}),
     [](const ::testing::TestParamInfo<TKind>& info) { return std::string(info.param.name); });
 // clang-format on
 
