@@ -30,12 +30,6 @@ const QString kUndefined = QStringLiteral("undefined");
 const QString kFromDataFile = QStringLiteral("From Data-file...");
 const QString kRepopulate = QStringLiteral("Repopulate List from Datafile");
 
-void Show(TCustomFormatTreeObject* node, bool visible)
-{
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
-
 // A factor read as 0 becomes 1 (value and default).
 void OneForZero(TOptValueTreeObject<double>* node)
 {
@@ -411,6 +405,21 @@ bool TCurveVegDataTemplate::BindCurveRows(TSimulationInputs& inputs, int index, 
     }
 }
 
+namespace {
+// What the two kinds' row tables share: the registry group, the record, and
+// the rules of the day table and of the data file.
+template <class K> struct TCurveRows
+{
+    using T = K;
+    using G = TVegetationToolboxes;
+    using R = TCropInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+
+    static bool Series(const T& t) { return t.FromDataFile(); }
+    static bool Table(const T& t) { return !t.FromDataFile(); }
+};
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Cover template
 
@@ -418,16 +427,8 @@ bool TCurveVegDataTemplate::BindCurveRows(TSimulationInputs& inputs, int index, 
 // template's own code (BindCurves): a table of several columns feeds several
 // curves, and a link copies a whole series. Their rows make, show and check
 // them and copy nothing.
-struct TCoverVegDataTemplate::TRows
+struct TCoverVegDataTemplate::TRows : TCurveRows<TCoverVegDataTemplate>
 {
-    using T = TCoverVegDataTemplate;
-    using G = TVegetationToolboxes;
-    using R = TCropInputs;
-    using TRow = rows::TTemplateRow<T, G, R>;
-
-    static bool Series(const T& t) { return t.FromDataFile(); }
-    static bool Table(const T& t) { return !t.FromDataFile(); }
-
     // clang-format off
     static constexpr TRow kRows[] = {
         {&T::m_PanPlantDay, &G::PanPlantDay, {}, &R::PanPlantDay},
@@ -537,16 +538,8 @@ std::vector<TTemplateInput> TCoverVegDataTemplate::ListInputs(TSimulationInputs&
 // ---------------------------------------------------------------------------
 // Crop-factor template
 
-struct TCropFactorVegDataTemplate::TRows
+struct TCropFactorVegDataTemplate::TRows : TCurveRows<TCropFactorVegDataTemplate>
 {
-    using T = TCropFactorVegDataTemplate;
-    using G = TVegetationToolboxes;
-    using R = TCropInputs;
-    using TRow = rows::TTemplateRow<T, G, R>;
-
-    static bool Series(const T& t) { return t.FromDataFile(); }
-    static bool Table(const T& t) { return !t.FromDataFile(); }
-
     // As for the cover template, the table and the links copy nothing here (BindCurves).
     // clang-format off
     static constexpr TRow kRows[] = {

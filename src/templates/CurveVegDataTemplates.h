@@ -60,6 +60,8 @@ public:
     const QStringList& GetDataFileList() const { return m_dataFileList; }
     const QStringList& GetSeriesNameList() const { return m_seriesNameList; }
     TCustomDataFileTreeObject* GetLinkedDataFile() const { return m_linkedDataFile; }
+    // The curves come from series of a data file, not from the day table.
+    bool FromDataFile() const;
 
     // The data-file list from the project's imported data.
     void RefreshDataFileList();
@@ -94,7 +96,6 @@ protected:
     virtual std::vector<TCustomFormatTreeObject*> FileOrder() const = 0;
     // Zero factors read from a file become 1.
     virtual void ReplaceZeroFactors() = 0;
-    bool FromDataFile() const;
     int LinkIndex(const TCustomTreeObject* item) const;
 
     // What both kinds do with their row tables: examine the rows before the
