@@ -15,6 +15,7 @@
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
+#include "templates/TemplateRows.h"
 #include "templates/TemplateServices.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
@@ -28,12 +29,6 @@ namespace {
 const QString kUndefined = QStringLiteral("undefined");
 const QString kFromDataFile = QStringLiteral("From Data-file...");
 const QString kRepopulate = QStringLiteral("Repopulate List from Datafile");
-
-void Show(TCustomFormatTreeObject* node, bool visible)
-{
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
 
 // A factor read as 0 becomes 1 (value and default).
 void OneForZero(TOptValueTreeObject<double>* node)
@@ -381,41 +376,98 @@ void TCurveVegDataTemplate::BindSeries(TTimeSeriesTreeObject* series, TBoundSeri
     }
 }
 
+template <class T, class G, class R>
+void TCurveVegDataTemplate::CheckCurveRows(std::span<const rows::TTemplateRow<T, G, R>> table,
+                                           std::size_t beforeLinks)
+{
+    T& t = static_cast<T&>(*this);
+    rows::CheckRows(t, table.first(beforeLinks));
+    if (FromDataFile())
+        CheckLinks();
+    rows::CheckRows(t, table.subspan(beforeLinks));
+}
+
+template <class T, class G, class R>
+bool TCurveVegDataTemplate::BindCurveRows(TSimulationInputs& inputs, int index, const TOverrideList* o,
+                                          TVegetationModel model,
+                                          std::span<const rows::TTemplateRow<T, G, R>> table)
+{
+    try {
+        TCropInputs* veg = inputs.GetVegetation(index, model, m_name.toStdString());
+        if (!veg)
+            return false; // no such option, or one of another model: the binding fails
+        veg->CropName = m_name.toStdString();
+        rows::BindRows(static_cast<const T&>(*this), *veg, o, table);
+        BindCurves(*veg);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+// What the two kinds' row tables share: the registry group, the record, and
+// the rules of the day table and of the data file.
+template <class K> struct TCurveRows
+{
+    using T = K;
+    using G = TVegetationToolboxes;
+    using R = TCropInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+
+    static bool Series(const T& t) { return t.FromDataFile(); }
+    static bool Table(const T& t) { return !t.FromDataFile(); }
+};
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Cover template
+
+// The day table and the linked series are copied into the curves by the
+// template's own code (BindCurves): a table of several columns feeds several
+// curves, and a link copies a whole series. Their rows make, show and check
+// them and copy nothing.
+struct TCoverVegDataTemplate::TRows : TCurveRows<TCoverVegDataTemplate>
+{
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_PanPlantDay, &G::PanPlantDay, {}, &R::PanPlantDay},
+        {&T::m_SWPropForNoStress, &G::SWPropForNoStress, {}, &R::SWPropForNoStress},
+        {&T::m_DaysPlantingToHarvest, &G::DaysPlantingToHarvest, {}, &R::DaysFromPlaningToHarvest},
+        {&T::m_inputOptions, &G::CoverInputOptions, {}, &R::CoverInputOptions, nullptr, rows::Never<T>, nullptr, rows::kChoice | rows::kOwnState},
+        {&T::m_table, &G::CropFactorMatrix, {}, {}, Table, Table},
+        // The links are examined with the series they copy (CheckLinks).
+        {&T::m_sourceData, &G::SourceData, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_dataFileList},
+        {&T::m_LinkToGreenCover, &G::LinkToGreenCover, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_seriesNameList},
+        {&T::m_GreenFactor, &G::GreenBioMassToCoverFactor, {}, &R::GreenBioMassToCoverFactor, rows::Always<T>, Series},
+        {&T::m_LinkToResidueCover, &G::LinkToResidueCover, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_seriesNameList},
+        {&T::m_ResidueFactor, &G::ResidueBioMassToCoverFactor, {}, &R::ResidueBioMassToCoverFactor, rows::Always<T>, Series},
+        {&T::m_LinkToRootDepth, &G::LinkToRootDepth, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_seriesNameList},
+        {&T::m_RootFactor, &G::RootBioMassToDepthFactor, {}, &R::RootBioMassToDepthFactor, rows::Always<T>, Series},
+        {&T::m_MaxAllowTotalCover, &G::MaxAllowTotalCover, {}, &R::MaxAllowTotalCover, rows::Always<T>, Series},
+        {&T::m_MaxRootDepth, &G::MaxRootDepth, {}, &R::MaxRootDepthInput, Series, Series, Series},
+        {&T::m_WaterUseEffic, &G::WaterUseEffic, {}, &R::WaterUseEffic},
+        {&T::m_PanHarvestIndex, &G::PanHarvestIndex, {}, &R::PanHarvestIndex},
+    };
+    // clang-format on
+    // The rows examined before the links.
+    static constexpr std::size_t kBeforeLinks = 5;
+    static std::span<const TRow> Rows() { return kRows; }
+};
 
 TCoverVegDataTemplate::TCoverVegDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCurveVegDataTemplate(project, parent)
 {
     m_rootName = QStringLiteral("CoverVegTemplate");
-    TVegetationToolboxes& v = Registry(this)->Vegetation;
     CreateSeries({QStringLiteral("Green Biomass"), QStringLiteral("Residue Biomass"), QStringLiteral("Root Biomass")});
     CreateFileNode();
-    auto real = [this](TCustomToolbox* d) { return CreateOptValueTreeObject<double>(this, d); };
-    auto factor = [&real](TCustomToolbox* d) {
-        auto node = real(d);
-        node->SetValue(1.0);
-        return node;
-    };
-    m_PanPlantDay = CreateOptValueTreeObject<int>(this, v.PanPlantDay.get());
+    rows::Build(*this, Registry(this)->Vegetation, TRows::Rows());
+    m_links = {m_LinkToGreenCover, m_LinkToResidueCover, m_LinkToRootDepth};
     m_PanPlantDay->SetDefaultValue(1);
-    m_SWPropForNoStress = real(v.SWPropForNoStress.get());
     m_SWPropForNoStress->SetValue(0.3);
-    m_DaysPlantingToHarvest = real(v.DaysPlantingToHarvest.get());
-    m_inputOptions = MakeChoice(v.CoverInputOptions.get(), nullptr);
-    m_table = CreateInputDataTreeObject(this, v.CropFactorMatrix.get());
     m_table->GetCaptions() = QStringList{QString(), QStringLiteral("Day,Grn(%),Res(%),roots(mm)")};
-    m_sourceData = MakeChoice(v.SourceData.get(), &m_dataFileList);
-    m_links.push_back(MakeChoice(v.LinkToGreenCover.get(), &m_seriesNameList));
-    m_GreenFactor = factor(v.GreenBioMassToCoverFactor.get());
-    m_links.push_back(MakeChoice(v.LinkToResidueCover.get(), &m_seriesNameList));
-    m_ResidueFactor = factor(v.ResidueBioMassToCoverFactor.get());
-    m_links.push_back(MakeChoice(v.LinkToRootDepth.get(), &m_seriesNameList));
-    m_RootFactor = factor(v.RootBioMassToDepthFactor.get());
-    m_MaxAllowTotalCover = factor(v.MaxAllowTotalCover.get());
-    m_MaxRootDepth = real(v.MaxRootDepth.get());
-    m_WaterUseEffic = real(v.WaterUseEffic.get());
-    m_PanHarvestIndex = real(v.PanHarvestIndex.get());
+    for (TReal* factor : {m_GreenFactor.get(), m_ResidueFactor.get(), m_RootFactor.get(), m_MaxAllowTotalCover.get()})
+        factor->SetValue(1.0);
     FinishConstruction(28);
 }
 
@@ -423,12 +475,7 @@ TCoverVegDataTemplate::~TCoverVegDataTemplate() = default;
 
 std::vector<TCustomFormatTreeObject*> TCoverVegDataTemplate::FileOrder() const
 {
-    return {m_PanPlantDay.get(),   m_SWPropForNoStress.get(), m_DaysPlantingToHarvest.get(),
-            m_inputOptions.get(),  m_table.get(),             m_sourceData.get(),
-            GetLink(0),            m_GreenFactor.get(),       GetLink(1),
-            m_ResidueFactor.get(), GetLink(2),                m_RootFactor.get(),
-            m_MaxAllowTotalCover.get(), m_MaxRootDepth.get(), m_WaterUseEffic.get(),
-            m_PanHarvestIndex.get()};
+    return rows::NodesOf(*this, TRows::Rows());
 }
 
 void TCoverVegDataTemplate::ReplaceZeroFactors()
@@ -444,103 +491,83 @@ void TCoverVegDataTemplate::ReplaceZeroFactors()
 
 void TCoverVegDataTemplate::UpdateParameterVisibility()
 {
-    const bool series = FromDataFile();
-    Show(m_table.get(), !series);
-    Show(m_sourceData.get(), series);
-    for (auto& link : m_links)
-        Show(link.get(), series);
-    Show(m_MaxRootDepth.get(), series);
-    for (TCustomFormatTreeObject* n :
-         {m_GreenFactor.get(), m_ResidueFactor.get(), m_RootFactor.get(), m_MaxAllowTotalCover.get()})
-        Show(n, true);
+    rows::ShowRows(*this, TRows::Rows());
 }
 
 void TCoverVegDataTemplate::UpdateParameterLists()
 {
     TCurveVegDataTemplate::UpdateParameterLists();
-    CheckParameter(m_PanPlantDay.get());
-    CheckParameter(m_SWPropForNoStress.get());
-    CheckParameter(m_DaysPlantingToHarvest.get());
-    if (FromDataFile()) {
-        CheckLinks();
-        for (TCustomFormatTreeObject* n : {m_GreenFactor.get(), m_ResidueFactor.get(), m_RootFactor.get(),
-                                           m_MaxAllowTotalCover.get(), m_MaxRootDepth.get()})
-            CheckParameter(n);
-    } else {
-        CheckParameter(m_table.get());
-    }
-    CheckParameter(m_WaterUseEffic.get());
-    CheckParameter(m_PanHarvestIndex.get());
+    CheckCurveRows(TRows::Rows(), TRows::kBeforeLinks);
 }
 
 bool TCoverVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
-    try {
-        TCropInputs* veg = inputs.GetVegetation(index, TVegetationModel::Cover, m_name.toStdString());
-        if (!veg)
-            return false; // no such option, or one of another model: the binding fails
-        veg->CropName = m_name.toStdString();
-        veg->PanPlantDay = GetOptIntValue(m_PanPlantDay.get(), o);
-        veg->SWPropForNoStress = GetDoubleValue(m_SWPropForNoStress.get(), o);
-        veg->DaysFromPlaningToHarvest = static_cast<int>(std::trunc(GetDoubleValue(m_DaysPlantingToHarvest.get(), o)));
-        veg->WaterUseEffic = GetDoubleValue(m_WaterUseEffic.get(), o);
-        veg->PanHarvestIndex = GetDoubleValue(m_PanHarvestIndex.get(), o);
-        veg->ResidueCoverCurve.Clear();
-        veg->GreenCoverCurve.Clear();
-        veg->RootDepthCurve.Clear();
-        veg->CoverInputOptions = m_inputOptions->GetSelectedIndex();
-        if (veg->CoverInputOptions != 0) {
-            BindSeries(GetOwnSeries(0), veg->GreenBiomassSeries);
-            BindSeries(GetOwnSeries(1), veg->ResidueBiomassSeries);
-            BindSeries(GetOwnSeries(2), veg->RootBiomassSeries);
-            veg->MaxRootDepthInput = static_cast<int>(std::trunc(GetDoubleValue(m_MaxRootDepth.get(), o)));
-        } else {
-            for (int i = 0; i < m_table->GetCount(); ++i) {
-                const double day = m_table->GetX(i);
-                if (day == 0.0)
-                    continue;
-                veg->ResidueCoverCurve.AddPair(day, m_table->GetZ(i));
-                veg->GreenCoverCurve.AddPair(day, m_table->GetY(i));
-                veg->RootDepthCurve.AddPair(day, m_table->GetW(i));
-            }
-            veg->GreenBiomassSeries.Clear();
-            veg->ResidueBiomassSeries.Clear();
-            veg->RootBiomassSeries.Clear();
-        }
-        veg->GreenBioMassToCoverFactor = GetDoubleValue(m_GreenFactor.get(), o);
-        veg->ResidueBioMassToCoverFactor = GetDoubleValue(m_ResidueFactor.get(), o);
-        veg->RootBioMassToDepthFactor = GetDoubleValue(m_RootFactor.get(), o);
-        veg->MaxAllowTotalCover = GetDoubleValue(m_MaxAllowTotalCover.get(), o);
-        return true;
-    } catch (...) {
-        return false;
+    return BindCurveRows(inputs, index, o, TVegetationModel::Cover, TRows::Rows());
+}
+
+void TCoverVegDataTemplate::BindCurves(TCropInputs& veg) const
+{
+    veg.ResidueCoverCurve.Clear();
+    veg.GreenCoverCurve.Clear();
+    veg.RootDepthCurve.Clear();
+    if (veg.CoverInputOptions != 0) {
+        BindSeries(GetOwnSeries(0), veg.GreenBiomassSeries);
+        BindSeries(GetOwnSeries(1), veg.ResidueBiomassSeries);
+        BindSeries(GetOwnSeries(2), veg.RootBiomassSeries);
+        return;
     }
+    for (int i = 0; i < m_table->GetCount(); ++i) {
+        const double day = m_table->GetX(i);
+        if (day == 0.0)
+            continue;
+        veg.ResidueCoverCurve.AddPair(day, m_table->GetZ(i));
+        veg.GreenCoverCurve.AddPair(day, m_table->GetY(i));
+        veg.RootDepthCurve.AddPair(day, m_table->GetW(i));
+    }
+    veg.GreenBiomassSeries.Clear();
+    veg.ResidueBiomassSeries.Clear();
+    veg.RootBiomassSeries.Clear();
+}
+
+std::vector<TTemplateInput> TCoverVegDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const
+{
+    const TCropInputs* veg = inputs.GetVegetation(index);
+    return veg ? rows::ListRows(*this, *veg, TRows::Rows()) : std::vector<TTemplateInput>{};
 }
 
 // ---------------------------------------------------------------------------
 // Crop-factor template
+
+struct TCropFactorVegDataTemplate::TRows : TCurveRows<TCropFactorVegDataTemplate>
+{
+    // As for the cover template, the table and the links copy nothing here (BindCurves).
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_inputOptions, &G::CropFactorInputOptions, {}, &R::CropFactorInputOptions, nullptr, rows::Never<T>, nullptr, rows::kChoice | rows::kOwnState},
+        {&T::m_table, &G::UseDefinedCropFactors, {}, {}, Table, Table},
+        {&T::m_sourceData, &G::SourceData, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_dataFileList},
+        {&T::m_LinkToCropFactors, &G::LinkToCropFactors, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_seriesNameList},
+        {&T::m_ConversionFactor, &G::CropFactorConversionFactor, {}, &R::CropFactorConversionFactor, rows::Always<T>, Series},
+        {&T::m_LinkToRootDepth, &G::LinkToRootDepth, {}, {}, Series, rows::Never<T>, nullptr, rows::kChoice, 1.0, &T::m_seriesNameList},
+        {&T::m_RootFactor, &G::RootBioMassToDepthFactor, {}, &R::RootBioMassToDepthFactor, rows::Always<T>, Series},
+    };
+    // clang-format on
+    static constexpr std::size_t kBeforeLinks = 2;
+    static std::span<const TRow> Rows() { return kRows; }
+};
 
 TCropFactorVegDataTemplate::TCropFactorVegDataTemplate(ITemplateProject* project,
                                                        TCustomContainerTreeObject* parent)
     : TCurveVegDataTemplate(project, parent)
 {
     m_rootName = QStringLiteral("CropFactorVegDataTemplate");
-    TVegetationToolboxes& v = Registry(this)->Vegetation;
     CreateSeries({QStringLiteral("Crop Factors"), QStringLiteral("Root Biomass")});
     CreateFileNode();
-    auto factor = [this](TCustomToolbox* d) {
-        auto node = CreateOptValueTreeObject<double>(this, d);
-        node->SetValue(1.0);
-        return node;
-    };
-    m_inputOptions = MakeChoice(v.CropFactorInputOptions.get(), nullptr);
-    m_table = CreateInputDataTreeObject(this, v.UseDefinedCropFactors.get());
+    rows::Build(*this, Registry(this)->Vegetation, TRows::Rows());
+    m_links = {m_LinkToCropFactors, m_LinkToRootDepth};
     m_table->GetCaptions() = QStringList{QString(), QStringLiteral("Day,CropFactor,roots(mm)")};
-    m_sourceData = MakeChoice(v.SourceData.get(), &m_dataFileList);
-    m_links.push_back(MakeChoice(v.LinkToCropFactors.get(), &m_seriesNameList));
-    m_ConversionFactor = factor(v.CropFactorConversionFactor.get());
-    m_links.push_back(MakeChoice(v.LinkToRootDepth.get(), &m_seriesNameList));
-    m_RootFactor = factor(v.RootBioMassToDepthFactor.get());
+    m_ConversionFactor->SetValue(1.0);
+    m_RootFactor->SetValue(1.0);
     FinishConstruction(6);
 }
 
@@ -548,8 +575,7 @@ TCropFactorVegDataTemplate::~TCropFactorVegDataTemplate() = default;
 
 std::vector<TCustomFormatTreeObject*> TCropFactorVegDataTemplate::FileOrder() const
 {
-    return {m_inputOptions.get(),     m_table.get(), m_sourceData.get(), GetLink(0),
-            m_ConversionFactor.get(), GetLink(1),    m_RootFactor.get()};
+    return rows::NodesOf(*this, TRows::Rows());
 }
 
 void TCropFactorVegDataTemplate::ReplaceZeroFactors()
@@ -560,57 +586,44 @@ void TCropFactorVegDataTemplate::ReplaceZeroFactors()
 
 void TCropFactorVegDataTemplate::UpdateParameterVisibility()
 {
-    const bool series = FromDataFile();
-    Show(m_table.get(), !series);
-    Show(m_sourceData.get(), series);
-    for (auto& link : m_links)
-        Show(link.get(), series);
-    Show(m_ConversionFactor.get(), true);
-    Show(m_RootFactor.get(), true);
+    rows::ShowRows(*this, TRows::Rows());
 }
 
 void TCropFactorVegDataTemplate::UpdateParameterLists()
 {
     TCurveVegDataTemplate::UpdateParameterLists();
-    if (!FromDataFile()) {
-        CheckParameter(m_table.get());
-        return;
-    }
-    CheckLinks();
-    CheckParameter(m_ConversionFactor.get());
-    CheckParameter(m_RootFactor.get());
+    CheckCurveRows(TRows::Rows(), TRows::kBeforeLinks);
 }
 
 bool TCropFactorVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
-    try {
-        TCropInputs* veg = inputs.GetVegetation(index, TVegetationModel::CropFactor, m_name.toStdString());
-        if (!veg)
-            return false; // no such option, or one of another model: the binding fails
-        veg->CropName = m_name.toStdString();
-        veg->CropFactorCurve.Clear();
-        veg->RootDepthCurve.Clear();
-        veg->CropFactorInputOptions = m_inputOptions->GetSelectedIndex();
-        if (veg->CropFactorInputOptions != 0) {
-            BindSeries(GetOwnSeries(0), veg->CropFactorSeries);
-            BindSeries(GetOwnSeries(1), veg->RootBiomassSeries);
-        } else {
-            for (int i = 0; i < m_table->GetCount(); ++i) {
-                const double day = m_table->GetX(i);
-                if (day == 0.0)
-                    continue;
-                veg->CropFactorCurve.AddPair(day, m_table->GetY(i));
-                veg->RootDepthCurve.AddPair(day, m_table->GetZ(i));
-            }
-            veg->CropFactorSeries.Clear();
-            veg->RootBiomassSeries.Clear();
-        }
-        veg->CropFactorConversionFactor = GetDoubleValue(m_ConversionFactor.get(), o);
-        veg->RootBioMassToDepthFactor = GetDoubleValue(m_RootFactor.get(), o);
-        return true;
-    } catch (...) {
-        return false;
+    return BindCurveRows(inputs, index, o, TVegetationModel::CropFactor, TRows::Rows());
+}
+
+void TCropFactorVegDataTemplate::BindCurves(TCropInputs& veg) const
+{
+    veg.CropFactorCurve.Clear();
+    veg.RootDepthCurve.Clear();
+    if (veg.CropFactorInputOptions != 0) {
+        BindSeries(GetOwnSeries(0), veg.CropFactorSeries);
+        BindSeries(GetOwnSeries(1), veg.RootBiomassSeries);
+        return;
     }
+    for (int i = 0; i < m_table->GetCount(); ++i) {
+        const double day = m_table->GetX(i);
+        if (day == 0.0)
+            continue;
+        veg.CropFactorCurve.AddPair(day, m_table->GetY(i));
+        veg.RootDepthCurve.AddPair(day, m_table->GetZ(i));
+    }
+    veg.CropFactorSeries.Clear();
+    veg.RootBiomassSeries.Clear();
+}
+
+std::vector<TTemplateInput> TCropFactorVegDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const
+{
+    const TCropInputs* veg = inputs.GetVegetation(index);
+    return veg ? rows::ListRows(*this, *veg, TRows::Rows()) : std::vector<TTemplateInput>{};
 }
 
 } // namespace qy

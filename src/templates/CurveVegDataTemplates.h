@@ -10,6 +10,7 @@
 #include "templates/VegetationDataTemplate.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qy {
@@ -20,6 +21,11 @@ class TFileTreeObject;
 class TTimeSeriesTreeObject;
 class TCustomDataFileTreeObject;
 struct TBoundSeries;
+struct TCropInputs;
+enum class TVegetationModel;
+namespace rows {
+template <class T, class G, class R> struct TTemplateRow;
+}
 template <class T> class TOptValueTreeObject;
 
 // What the two templates do alike: the table, the data-file and series links,
@@ -54,6 +60,8 @@ public:
     const QStringList& GetDataFileList() const { return m_dataFileList; }
     const QStringList& GetSeriesNameList() const { return m_seriesNameList; }
     TCustomDataFileTreeObject* GetLinkedDataFile() const { return m_linkedDataFile; }
+    // The curves come from series of a data file, not from the day table.
+    bool FromDataFile() const;
 
     // The data-file list from the project's imported data.
     void RefreshDataFileList();
@@ -88,8 +96,19 @@ protected:
     virtual std::vector<TCustomFormatTreeObject*> FileOrder() const = 0;
     // Zero factors read from a file become 1.
     virtual void ReplaceZeroFactors() = 0;
-    bool FromDataFile() const;
     int LinkIndex(const TCustomTreeObject* item) const;
+
+    // What both kinds do with their row tables: examine the rows before the
+    // links, the links when the curves come from a data file, then the rest;
+    // bind the rows, then the curves, into the record's crop `index` (false,
+    // copying nothing, when it has no such crop or one of another model).
+    template <class T, class G, class R>
+    void CheckCurveRows(std::span<const rows::TTemplateRow<T, G, R>> table, std::size_t beforeLinks);
+    template <class T, class G, class R>
+    bool BindCurveRows(TSimulationInputs& inputs, int index, const TOverrideList* overrides,
+                       TVegetationModel model, std::span<const rows::TTemplateRow<T, G, R>> table);
+    // Copies the day table or the own series into the curves, by the input option bound.
+    virtual void BindCurves(TCropInputs& veg) const = 0;
 
     SmartPointer<TFileTreeObject> m_coverChart;
     SmartPointer<TOptionsMenuTreeObject> m_inputOptions;
@@ -115,18 +134,10 @@ public:
 
     TOptionsMenuTreeObject* GetCoverInputOption() const { return m_inputOptions.get(); }
     TInputDataTreeObject* GetCoverTable() const { return m_table.get(); }
-    TOptValueTreeObject<int>* GetPanPlantDayNode() const { return m_PanPlantDay.get(); }
-    TReal* GetSWPropForNoStressNode() const { return m_SWPropForNoStress.get(); }
-    TReal* GetDaysPlantingToHarvestNode() const { return m_DaysPlantingToHarvest.get(); }
-    TReal* GetGreenFactorNode() const { return m_GreenFactor.get(); }
-    TReal* GetResidueFactorNode() const { return m_ResidueFactor.get(); }
-    TReal* GetRootFactorNode() const { return m_RootFactor.get(); }
-    TReal* GetMaxAllowTotalCoverNode() const { return m_MaxAllowTotalCover.get(); }
-    TReal* GetMaxRootDepthNode() const { return m_MaxRootDepth.get(); }
-    TReal* GetWaterUseEfficNode() const { return m_WaterUseEffic.get(); }
-    TReal* GetPanHarvestIndexNode() const { return m_PanHarvestIndex.get(); }
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 protected:
+    void BindCurves(TCropInputs& veg) const override;
     int ModelIndex() const override { return 1; }
     QString ClassName() const override { return QStringLiteral("TCoverVegDataTemplate"); }
     QString UnitName() const override { return QStringLiteral("CoverVegDataTemplate"); }
@@ -134,9 +145,22 @@ protected:
     void ReplaceZeroFactors() override;
 
 private:
-    SmartPointer<TOptValueTreeObject<int>> m_PanPlantDay;
-    SmartPointer<TReal> m_SWPropForNoStress, m_DaysPlantingToHarvest, m_GreenFactor, m_ResidueFactor,
-        m_RootFactor, m_MaxAllowTotalCover, m_MaxRootDepth, m_WaterUseEffic, m_PanHarvestIndex;
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
+
+    QY_TEMPLATE_NODE(TOptValueTreeObject<int>, PanPlantDay)
+    QY_TEMPLATE_NODE(TReal, SWPropForNoStress)
+    QY_TEMPLATE_NODE(TReal, DaysPlantingToHarvest)
+    SmartPointer<TOptionsMenuTreeObject> m_LinkToGreenCover;
+    QY_TEMPLATE_NODE(TReal, GreenFactor)
+    SmartPointer<TOptionsMenuTreeObject> m_LinkToResidueCover;
+    QY_TEMPLATE_NODE(TReal, ResidueFactor)
+    SmartPointer<TOptionsMenuTreeObject> m_LinkToRootDepth;
+    QY_TEMPLATE_NODE(TReal, RootFactor)
+    QY_TEMPLATE_NODE(TReal, MaxAllowTotalCover)
+    QY_TEMPLATE_NODE(TReal, MaxRootDepth)
+    QY_TEMPLATE_NODE(TReal, WaterUseEffic)
+    QY_TEMPLATE_NODE(TReal, PanHarvestIndex)
 };
 
 class TCropFactorVegDataTemplate : public TCurveVegDataTemplate
@@ -150,10 +174,10 @@ public:
     void UpdateParameterVisibility() override;
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
-    TReal* GetConversionFactorNode() const { return m_ConversionFactor.get(); }
-    TReal* GetRootFactorNode() const { return m_RootFactor.get(); }
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 protected:
+    void BindCurves(TCropInputs& veg) const override;
     int ModelIndex() const override { return 2; }
     QString ClassName() const override { return QStringLiteral("TCropFactorVegDataTemplate"); }
     QString UnitName() const override { return QStringLiteral("TCropFactorVegDataTemplate"); }
@@ -161,7 +185,13 @@ protected:
     void ReplaceZeroFactors() override;
 
 private:
-    SmartPointer<TReal> m_ConversionFactor, m_RootFactor;
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
+
+    SmartPointer<TOptionsMenuTreeObject> m_LinkToCropFactors;
+    QY_TEMPLATE_NODE(TReal, ConversionFactor)
+    SmartPointer<TOptionsMenuTreeObject> m_LinkToRootDepth;
+    QY_TEMPLATE_NODE(TReal, RootFactor)
 };
 
 } // namespace qy

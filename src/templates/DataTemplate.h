@@ -52,6 +52,8 @@ using TOverrideList = std::vector<TCustomTreeObject*>;
 
 struct TDayMonth;
 struct TDatedAmounts;
+struct TLayerInput;
+class TScatterValues;
 
 // One input of a template as its row table declares it: the node, whether
 // binding copies it in the template's present state, and where it lands in
@@ -61,7 +63,8 @@ struct TTemplateInput
     TCustomFormatTreeObject* Node = nullptr;
     bool Bound = false;
     std::variant<std::monostate, const double*, const int*, const bool*, const TDayMonth*,
-                 const TDatedAmounts*, const std::vector<double>*>
+                 const TDatedAmounts*, const std::vector<double>*, const TLayerInput*,
+                 const TScatterValues*>
         Field;
 };
 

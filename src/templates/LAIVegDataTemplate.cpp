@@ -6,15 +6,99 @@
 #include "core/ValueTreeObjects.h"
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 
 namespace qy {
 
-namespace {
-bool IsYes(const TBooleanMenuTreeObject* node)
+struct TLAIVegDataTemplate::TRows
 {
-    return node->GetState();
-}
-} // namespace
+    using T = TLAIVegDataTemplate;
+    using G = TVeldranInputModule;
+    using R = TCropInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+    using V = TVegetationToolboxes;
+    using P = TPlantingToolboxes;
+
+    static int Format(const T& t) { return t.m_PlantingFormat->GetSelectedIndex(); }
+    static bool Window(const T& t) { return Format(t) == 0; }
+    static bool FixedDate(const T& t) { return Format(t) == 1; }
+    static bool ByDates(const T& t) { return Format(t) == 2; }
+    static bool NotByDates(const T& t) { return Format(t) != 2; }
+    static bool Rotation(const T& t) { return NotByDates(t) && t.m_RotationOptions->GetSelectedIndex() > 0; }
+    static bool CheckRotation(const T& t) { return (Window(t) || FixedDate(t)) && Rotation(t); }
+    static bool Fallow(const T& t) { return Window(t) && t.m_FallowSwitch->GetState(); }
+    static bool Rain(const T& t) { return Window(t) && t.m_RainfallSwitch->GetState(); }
+    static bool SoilWater(const T& t) { return Window(t) && t.m_SoilWaterSwitch->GetState(); }
+    static bool Ratoon(const T& t) { return t.m_RatoonCrop->GetSelectedIndex() != 0; }
+    static bool RatoonOn(const T& t) { return t.m_RatoonCrop->GetState(); }
+    static bool Waterlogged(const T& t) { return t.m_Waterlogging->GetSelectedIndex() != 0; }
+    static bool WaterloggedOn(const T& t) { return t.m_Waterlogging->GetState(); }
+
+    // The canopy curve's points are entered in percent and copied as fractions.
+    static constexpr double kPercent = 0.01;
+    static constexpr unsigned kSwitch = rows::kChoice | rows::kExpanded;
+
+    // The descriptors come from the vegetation's group and the planting rules'.
+    template <auto M> static TCustomToolbox* Veg(G& g) { return (g.Vegetation.*M).get(); }
+    template <auto M> static TCustomToolbox* Plant(G& g) { return (g.Planting.*M).get(); }
+
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_PotMaxLai, Veg<&V::PotMaxLai>, {}, &R::PotMaxLai},
+        {&T::m_PropGrowSeaForMaxLai, Veg<&V::PropGrowSeaForMaxLai>, {}, &R::PropSeasonForMaxLAI},
+        {&T::m_PercentOfMaxLai1, Veg<&V::PercentOfMaxLai1>, {}, &R::LAICurveY1, nullptr, nullptr, nullptr, 0, kPercent},
+        {&T::m_PercentOfGrowSeason1, Veg<&V::PercentOfGrowSeason1>, {}, &R::LAICurveX1, nullptr, nullptr, nullptr, 0, kPercent},
+        {&T::m_PercentOfMaxLai2, Veg<&V::PercentOfMaxLai2>, {}, &R::LAICurveY2, nullptr, nullptr, nullptr, 0, kPercent},
+        // The canopy curve's order is examined here (see UpdateParameterLists).
+        {&T::m_PercentOfGrowSeason2, Veg<&V::PercentOfGrowSeason2>, {}, &R::LAICurveX2, nullptr, nullptr, nullptr, 0, kPercent},
+        {&T::m_SWPropForNoStress, Veg<&V::SWPropForNoStress>, {}, &R::SWPropForNoStress},
+        {&T::m_DegreeDaysPlantToHarvest, Veg<&V::DegreeDaysPlantToHarvest>, {}, &R::DegreeDaysToMaturity},
+        {&T::m_SenesenceCoef, Veg<&V::SenesenceCoef>, {}, &R::SenesenceCoef},
+        {&T::m_RadUseEffic, Veg<&V::RadUseEffic>, {}, &R::RadUseEffic},
+        {&T::m_HarvestIndex, Veg<&V::HarvestIndex>, {}, &R::HarvestIndex},
+        {&T::m_BaseTemp, Veg<&V::BaseTemp>, {}, &R::BaseTemp},
+        {&T::m_OptTemp, Veg<&V::OptTemp>, {}, &R::OptTemp},
+        {&T::m_MaxRootDepth, Veg<&V::MaxRootDepth>, {}, &R::MaxRootDepth},
+        {&T::m_DailyRootGrowth, Veg<&V::DailyRootGrowth>, {}, &R::DailyRootGrowth},
+        {&T::m_WatStressForDeath, Veg<&V::WatStressForDeath>, {}, &R::WatStressForDeath},
+        {&T::m_DaysOfStressToDeath, Veg<&V::DaysOfStressToDeath>, {}, &R::DaysOfStressToDeath},
+        {&T::m_MaxResidueLoss, Veg<&V::MaxResidueLoss>, {}, &R::MaxResidueLoss},
+        {&T::m_BiomassAtFullCover, Veg<&V::BiomassAtFullCover>, {}, &R::BiomassAtFullCover},
+        {&T::m_PropGGDEnd, Veg<&V::PropGGDEnd>, {}, &R::PropGGDEnd},
+        {&T::m_PlantingFormat, Plant<&P::PlantingFormat>, {}, &R::PlantingFormat, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_StartPlantWindow, Plant<&P::StartPlantWindow>, &T::m_PlantingFormat, &R::StartPlantWindow, Window, Window},
+        {&T::m_EndPlantWindow, Plant<&P::EndPlantWindow>, &T::m_PlantingFormat, &R::EndPlantWindow, Window, Window},
+        {&T::m_PlantDate, Plant<&P::PlantDate>, &T::m_PlantingFormat, &R::PlantDate, FixedDate, FixedDate},
+        {&T::m_ForcePlanting, Plant<&P::ForcePlanting>, &T::m_PlantingFormat, &R::ForcePlanting, Window, rows::Never<T>, nullptr, rows::kChoice},
+        {&T::m_MultiPlantInWindow, Plant<&P::MultiPlantInWindow>, &T::m_PlantingFormat, &R::MultiPlantInWindow, Window, rows::Never<T>, nullptr, rows::kChoice},
+        {&T::m_RotationOptions, Plant<&P::RotationOptions>, &T::m_PlantingFormat, &R::RotationOptions, NotByDates, rows::Never<T>, nullptr, kSwitch},
+        {&T::m_MinContinuousRotations, Plant<&P::MinContinuousRotations>, &T::m_RotationOptions, &R::MinContinuousRotations, Rotation, CheckRotation},
+        {&T::m_MaxContinuousRotations, Plant<&P::MaxContinuousRotations>, &T::m_RotationOptions, &R::MaxContinuousRotations, Rotation, CheckRotation},
+        {&T::m_MinYearsBetweenSowing, Plant<&P::MinYearsBetweenSowing>, &T::m_RotationOptions, &R::MinYearsBetweenSowing, Rotation, CheckRotation},
+        {&T::m_PlantingDates, Plant<&P::PlantingDates>, &T::m_PlantingFormat, &R::PlantingDates, ByDates, ByDates},
+        {&T::m_FallowSwitch, Plant<&P::FallowSwitch>, &T::m_PlantingFormat, &R::FallowSwitch, Window, rows::Never<T>, nullptr, kSwitch},
+        {&T::m_MinFallowLength, Plant<&P::MinFallowLength>, &T::m_FallowSwitch, &R::MinFallowLength, Fallow, Fallow},
+        {&T::m_RainfallSwitch, Plant<&P::RainfallSwitch>, &T::m_PlantingFormat, &R::RainfallSwitch, Window, rows::Never<T>, nullptr, kSwitch},
+        {&T::m_PlantingRain, Plant<&P::PlantingRain>, &T::m_RainfallSwitch, &R::PlantingRain, Rain, Rain},
+        {&T::m_DaysToTotalRain, Plant<&P::DaysToTotalRain>, &T::m_RainfallSwitch, &R::DaysToTotalRain, Rain, Rain},
+        {&T::m_SowingDelay, Plant<&P::SowingDelay>, &T::m_RainfallSwitch, &R::SowingDelay, Rain, Rain},
+        {&T::m_SoilWaterSwitch, Plant<&P::SoilWaterSwitch>, &T::m_PlantingFormat, &R::SoilWaterSwitch, Window, rows::Never<T>, nullptr, kSwitch},
+        {&T::m_MinSoilWaterRatio, Plant<&P::MinSoilWaterRatio>, &T::m_SoilWaterSwitch, &R::MinSoilWaterRatio, SoilWater, SoilWater},
+        {&T::m_MaxSoilWaterRatio, Plant<&P::MaxSoilWaterRatio>, &T::m_SoilWaterSwitch, &R::MaxSoilWaterRatio, SoilWater, SoilWater},
+        {&T::m_AvailSWAtPlanting, Plant<&P::AvailSWAtPlanting>, &T::m_SoilWaterSwitch, &R::AvailSWAtPlanting, SoilWater, SoilWater},
+        {&T::m_SoilDepthToSumPlantingSW, Plant<&P::SoilDepthToSumPlantingSW>, &T::m_SoilWaterSwitch, &R::SoilDepthToSumPlantingSW, SoilWater, SoilWater},
+        {&T::m_RatoonCrop, Plant<&P::RatoonCrop>, &T::m_PlantingFormat, &R::RatoonCrop, nullptr, nullptr, nullptr, kSwitch},
+        {&T::m_RatoonCount, Plant<&P::RatoonCount>, &T::m_RatoonCrop, &R::RatoonCount, Ratoon, RatoonOn},
+        {&T::m_RatoonScaleFactor, Plant<&P::RatoonScaleFactor>, &T::m_RatoonCrop, &R::RatoonScaleFactor, Ratoon, RatoonOn},
+        {&T::m_Waterlogging, Veg<&V::Waterlogging>, {}, &R::Waterlogging},
+        {&T::m_WaterLoggingFactor1, Veg<&V::WaterLoggingFactor1>, &T::m_Waterlogging, &R::WaterLoggingFactor1, Waterlogged, WaterloggedOn},
+        {&T::m_WaterLoggingFactor2, Veg<&V::WaterLoggingFactor2>, &T::m_Waterlogging, &R::WaterLoggingFactor2, Waterlogged, WaterloggedOn},
+    };
+    // The rows up to the canopy curve's second point.
+    static constexpr std::size_t kCurveRows = 5;
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+};
 
 TLAIVegDataTemplate::TLAIVegDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TVegetationDataTemplate(project, parent)
@@ -23,83 +107,13 @@ TLAIVegDataTemplate::TLAIVegDataTemplate(ITemplateProject* project, TCustomConta
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A vegetation template needs the parameter registry");
-    TVegetationToolboxes& v = reg->Vegetation;
-    TPlantingToolboxes& p = reg->Planting;
-    auto real = [](TCustomContainerTreeObject* parent, TCustomToolbox* d) {
-        return CreateOptValueTreeObject<double>(parent, d);
-    };
-    auto integer = [](TCustomContainerTreeObject* parent, TCustomToolbox* d) {
-        return CreateOptValueTreeObject<int>(parent, d);
-    };
-    m_PotMaxLai = real(this, v.PotMaxLai.get());
-    m_PropGrowSeaForMaxLai = real(this, v.PropGrowSeaForMaxLai.get());
-    m_PercentOfMaxLai1 = real(this, v.PercentOfMaxLai1.get());
-    m_PercentOfGrowSeason1 = real(this, v.PercentOfGrowSeason1.get());
-    m_PercentOfMaxLai2 = real(this, v.PercentOfMaxLai2.get());
-    m_PercentOfGrowSeason2 = real(this, v.PercentOfGrowSeason2.get());
-    m_SWPropForNoStress = real(this, v.SWPropForNoStress.get());
+    rows::Build(*this, *reg, TRows::Table());
+    static_assert(TRows::kRows[TRows::kCurveRows].Node == rows::TNodeRef<TRows::T>(&TRows::T::m_PercentOfGrowSeason2));
     m_SWPropForNoStress->SetValue(0.3);
-    m_DegreeDaysPlantToHarvest = real(this, v.DegreeDaysPlantToHarvest.get());
-    m_SenesenceCoef = real(this, v.SenesenceCoef.get());
-    m_RadUseEffic = real(this, v.RadUseEffic.get());
-    m_HarvestIndex = real(this, v.HarvestIndex.get());
-    m_BaseTemp = real(this, v.BaseTemp.get());
-    m_OptTemp = real(this, v.OptTemp.get());
-    m_MaxRootDepth = real(this, v.MaxRootDepth.get());
-    m_DailyRootGrowth = real(this, v.DailyRootGrowth.get());
-    m_WatStressForDeath = real(this, v.WatStressForDeath.get());
-    m_DaysOfStressToDeath = real(this, v.DaysOfStressToDeath.get());
-    m_MaxResidueLoss = real(this, v.MaxResidueLoss.get());
-    m_BiomassAtFullCover = real(this, v.BiomassAtFullCover.get());
-    m_PropGGDEnd = real(this, v.PropGGDEnd.get());
     m_PropGGDEnd->SetDefaultValue(80);
-
-    m_PlantingFormat = CreateOptionsMenuTreeObject(this, p.PlantingFormat.get());
-    m_PlantingFormat->SetImageIndex(2);
-    m_PlantingFormat->SetExpanded(true);
-    TOptionsMenuTreeObject* format = m_PlantingFormat.get();
-    m_StartPlantWindow = CreateDayMonthTreeObject(format, p.StartPlantWindow.get());
-    m_EndPlantWindow = CreateDayMonthTreeObject(format, p.EndPlantWindow.get());
-    m_PlantDate = CreateDayMonthTreeObject(format, p.PlantDate.get());
-    m_ForcePlanting = CreateBooleanMenuTreeObject(format, p.ForcePlanting.get());
-    m_ForcePlanting->SetImageIndex(2);
-    m_MultiPlantInWindow = CreateBooleanMenuTreeObject(format, p.MultiPlantInWindow.get());
-    m_MultiPlantInWindow->SetImageIndex(2);
-    m_RotationOptions = CreateOptionsMenuTreeObject(format, p.RotationOptions.get());
-    m_RotationOptions->SetImageIndex(2);
-    m_RotationOptions->SetExpanded(true);
-    m_MinContinuousRotations = integer(m_RotationOptions.get(), p.MinContinuousRotations.get());
-    m_MaxContinuousRotations = integer(m_RotationOptions.get(), p.MaxContinuousRotations.get());
-    m_MinYearsBetweenSowing = integer(m_RotationOptions.get(), p.MinYearsBetweenSowing.get());
     m_MinYearsBetweenSowing->SetValue(0);
-    m_PlantingDates = CreateDateArrayTreeObject(format, p.PlantingDates.get());
-    m_FallowSwitch = CreateBooleanMenuTreeObject(format, p.FallowSwitch.get());
-    m_FallowSwitch->SetImageIndex(2);
-    m_FallowSwitch->SetExpanded(true);
-    m_MinFallowLength = integer(m_FallowSwitch.get(), p.MinFallowLength.get());
-    m_RainfallSwitch = CreateBooleanMenuTreeObject(format, p.RainfallSwitch.get());
-    m_RainfallSwitch->SetImageIndex(2);
-    m_RainfallSwitch->SetExpanded(true);
-    m_PlantingRain = real(m_RainfallSwitch.get(), p.PlantingRain.get());
-    m_DaysToTotalRain = integer(m_RainfallSwitch.get(), p.DaysToTotalRain.get());
-    m_SowingDelay = integer(m_RainfallSwitch.get(), p.SowingDelay.get());
     m_SowingDelay->SetValue(0);
-    m_SoilWaterSwitch = CreateBooleanMenuTreeObject(format, p.SoilWaterSwitch.get());
-    m_SoilWaterSwitch->SetImageIndex(2);
-    m_SoilWaterSwitch->SetExpanded(true);
-    m_MinSoilWaterRatio = real(m_SoilWaterSwitch.get(), p.MinSoilWaterRatio.get());
-    m_MaxSoilWaterRatio = real(m_SoilWaterSwitch.get(), p.MaxSoilWaterRatio.get());
-    m_AvailSWAtPlanting = real(m_SoilWaterSwitch.get(), p.AvailSWAtPlanting.get());
-    m_SoilDepthToSumPlantingSW = real(m_SoilWaterSwitch.get(), p.SoilDepthToSumPlantingSW.get());
-    m_RatoonCrop = CreateBooleanMenuTreeObject(format, p.RatoonCrop.get());
-    m_RatoonCrop->SetImageIndex(2);
-    m_RatoonCrop->SetExpanded(true);
-    m_RatoonCount = integer(m_RatoonCrop.get(), p.RatoonCount.get());
-    m_RatoonScaleFactor = real(m_RatoonCrop.get(), p.RatoonScaleFactor.get());
-    m_Waterlogging = CreateBooleanMenuTreeObject(this, v.Waterlogging.get());
-    m_WaterLoggingFactor1 = real(m_Waterlogging.get(), v.WaterLoggingFactor1.get());
     m_WaterLoggingFactor1->SetValue(1);
-    m_WaterLoggingFactor2 = real(m_Waterlogging.get(), v.WaterLoggingFactor2.get());
     m_WaterLoggingFactor2->SetValue(1);
 
     const TNodeHandler visibility = [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); };
@@ -124,68 +138,11 @@ QString TLAIVegDataTemplate::GetColumnText(int column) const
 void TLAIVegDataTemplate::UpdateParameterLists()
 {
     TVegetationDataTemplate::UpdateParameterLists();
-    using TNodes = std::vector<TCustomFormatTreeObject*>;
-    for (TCustomFormatTreeObject* n :
-         TNodes{m_PotMaxLai.get(), m_PropGrowSeaForMaxLai.get(), m_PercentOfMaxLai1.get(),
-                m_PercentOfGrowSeason1.get(), m_PercentOfMaxLai2.get()})
-        CheckParameter(n);
+    rows::CheckRows(*this, TRows::Table().first(TRows::kCurveRows));
     if (m_PercentOfGrowSeason1->GetValue() > m_PercentOfGrowSeason2->GetValue())
         m_noDataList.append(
             QStringLiteral("ERROR!!!: Prop Growing Season 1 is GREATER than Prop Growing Season 2"));
-    for (TCustomFormatTreeObject* n :
-         TNodes{m_PercentOfGrowSeason2.get(), m_SWPropForNoStress.get(), m_DegreeDaysPlantToHarvest.get(),
-                m_SenesenceCoef.get(), m_RadUseEffic.get(), m_HarvestIndex.get(), m_BaseTemp.get(),
-                m_OptTemp.get(), m_MaxRootDepth.get(), m_DailyRootGrowth.get(), m_WatStressForDeath.get(),
-                m_DaysOfStressToDeath.get(), m_MaxResidueLoss.get(), m_BiomassAtFullCover.get(),
-                m_PropGGDEnd.get()})
-        CheckParameter(n);
-    CheckParameter(m_PlantingFormat.get());
-    auto rotationGroup = [this] {
-        if (m_RotationOptions->GetSelectedIndex() > 0) {
-            CheckParameter(m_MinContinuousRotations.get());
-            CheckParameter(m_MaxContinuousRotations.get());
-            CheckParameter(m_MinYearsBetweenSowing.get());
-        }
-    };
-    switch (m_PlantingFormat->GetSelectedIndex()) {
-    case 1:
-        CheckParameter(m_PlantDate.get());
-        rotationGroup();
-        break;
-    case 2:
-        CheckParameter(m_PlantingDates.get());
-        break;
-    case 0:
-        CheckParameter(m_StartPlantWindow.get());
-        CheckParameter(m_EndPlantWindow.get());
-        rotationGroup();
-        if (IsYes(m_FallowSwitch.get()))
-            CheckParameter(m_MinFallowLength.get());
-        if (IsYes(m_RainfallSwitch.get())) {
-            CheckParameter(m_PlantingRain.get());
-            CheckParameter(m_DaysToTotalRain.get());
-            CheckParameter(m_SowingDelay.get());
-        }
-        if (IsYes(m_SoilWaterSwitch.get())) {
-            CheckParameter(m_MinSoilWaterRatio.get());
-            CheckParameter(m_MaxSoilWaterRatio.get());
-            CheckParameter(m_AvailSWAtPlanting.get());
-            CheckParameter(m_SoilDepthToSumPlantingSW.get());
-        }
-        break;
-    default:
-        break;
-    }
-    CheckParameter(m_RatoonCrop.get());
-    if (IsYes(m_RatoonCrop.get())) {
-        CheckParameter(m_RatoonCount.get());
-        CheckParameter(m_RatoonScaleFactor.get());
-    }
-    CheckParameter(m_Waterlogging.get());
-    if (IsYes(m_Waterlogging.get())) {
-        CheckParameter(m_WaterLoggingFactor1.get());
-        CheckParameter(m_WaterLoggingFactor2.get());
-    }
+    rows::CheckRows(*this, TRows::Table().subspan(TRows::kCurveRows));
 }
 
 bool TLAIVegDataTemplate::LoadXMLTemplate(const QString& path)
@@ -203,40 +160,7 @@ bool TLAIVegDataTemplate::LoadXMLTemplate(const QString& path)
 
 void TLAIVegDataTemplate::UpdateParameterVisibility()
 {
-    const int p = m_PlantingFormat->GetSelectedIndex();
-    const bool automatic = p == 0;
-    const bool rotation = p != 2 && m_RotationOptions->GetSelectedIndex() > 0;
-    auto show = [](TCustomFormatTreeObject* node, bool visible) {
-        node->SetVisible(visible);
-        node->UpdateVisibility();
-    };
-    show(m_StartPlantWindow.get(), automatic);
-    show(m_EndPlantWindow.get(), automatic);
-    show(m_PlantDate.get(), p == 1);
-    show(m_ForcePlanting.get(), automatic);
-    show(m_MultiPlantInWindow.get(), automatic);
-    show(m_RotationOptions.get(), p != 2);
-    show(m_MinContinuousRotations.get(), rotation);
-    show(m_MaxContinuousRotations.get(), rotation);
-    show(m_MinYearsBetweenSowing.get(), rotation);
-    show(m_PlantingDates.get(), p == 2);
-    show(m_FallowSwitch.get(), automatic);
-    show(m_MinFallowLength.get(), automatic && IsYes(m_FallowSwitch.get()));
-    show(m_RainfallSwitch.get(), automatic);
-    const bool rain = automatic && IsYes(m_RainfallSwitch.get());
-    show(m_PlantingRain.get(), rain);
-    show(m_DaysToTotalRain.get(), rain);
-    show(m_SowingDelay.get(), rain);
-    show(m_SoilWaterSwitch.get(), automatic);
-    const bool water = automatic && IsYes(m_SoilWaterSwitch.get());
-    show(m_MinSoilWaterRatio.get(), water);
-    show(m_MaxSoilWaterRatio.get(), water);
-    show(m_AvailSWAtPlanting.get(), water);
-    show(m_SoilDepthToSumPlantingSW.get(), water);
-    show(m_RatoonCount.get(), m_RatoonCrop->GetSelectedIndex() != 0);
-    show(m_RatoonScaleFactor.get(), m_RatoonCrop->GetSelectedIndex() != 0);
-    show(m_WaterLoggingFactor1.get(), m_Waterlogging->GetSelectedIndex() != 0);
-    show(m_WaterLoggingFactor2.get(), m_Waterlogging->GetSelectedIndex() != 0);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
@@ -246,60 +170,17 @@ bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, c
         if (!crop)
             return false; // no such option, or one of another model: the binding fails
         crop->CropName = m_name.toStdString();
-        crop->PotMaxLai = GetDoubleValue(m_PotMaxLai.get(), o);
-        crop->PropSeasonForMaxLAI = GetDoubleValue(m_PropGrowSeaForMaxLai.get(), o);
-        crop->LAICurveY1 = GetDoubleValue(m_PercentOfMaxLai1.get(), o) * 0.01;
-        crop->LAICurveX1 = GetDoubleValue(m_PercentOfGrowSeason1.get(), o) * 0.01;
-        crop->LAICurveY2 = GetDoubleValue(m_PercentOfMaxLai2.get(), o) * 0.01;
-        crop->LAICurveX2 = GetDoubleValue(m_PercentOfGrowSeason2.get(), o) * 0.01;
-        crop->SWPropForNoStress = GetDoubleValue(m_SWPropForNoStress.get(), o);
-        crop->DegreeDaysToMaturity = GetDoubleValue(m_DegreeDaysPlantToHarvest.get(), o);
-        crop->SenesenceCoef = GetDoubleValue(m_SenesenceCoef.get(), o);
-        crop->RadUseEffic = GetDoubleValue(m_RadUseEffic.get(), o);
-        crop->HarvestIndex = GetDoubleValue(m_HarvestIndex.get(), o);
-        crop->BaseTemp = GetDoubleValue(m_BaseTemp.get(), o);
-        crop->OptTemp = GetDoubleValue(m_OptTemp.get(), o);
-        crop->MaxRootDepth = GetDoubleValue(m_MaxRootDepth.get(), o);
-        crop->DailyRootGrowth = GetDoubleValue(m_DailyRootGrowth.get(), o);
-        crop->WatStressForDeath = GetDoubleValue(m_WatStressForDeath.get(), o);
-        crop->DaysOfStressToDeath = TruncToInt(GetDoubleValue(m_DaysOfStressToDeath.get(), o));
-        crop->PlantingFormat = GetOptionIndex(m_PlantingFormat.get(), o);
-        crop->RotationOptions = GetOptionIndex(m_RotationOptions.get(), o);
-        crop->StartPlantWindow = {GetDayValue(m_StartPlantWindow.get(), o),
-                                  GetMonthValue(m_StartPlantWindow.get(), o)};
-        crop->EndPlantWindow = {GetDayValue(m_EndPlantWindow.get(), o),
-                                GetMonthValue(m_EndPlantWindow.get(), o)};
-        crop->PlantDate = {GetDayValue(m_PlantDate.get(), o), GetMonthValue(m_PlantDate.get(), o)};
-        crop->MinFallowLength = GetOptIntValue(m_MinFallowLength.get(), o);
-        crop->PlantingRain = GetDoubleValue(m_PlantingRain.get(), o);
-        crop->DaysToTotalRain = GetOptIntValue(m_DaysToTotalRain.get(), o);
-        crop->SowingDelay = GetOptIntValue(m_SowingDelay.get(), o);
-        crop->MinYearsBetweenSowing = GetOptIntValue(m_MinYearsBetweenSowing.get(), o);
-        crop->MinSoilWaterRatio = GetDoubleValue(m_MinSoilWaterRatio.get(), o);
-        crop->MaxSoilWaterRatio = GetDoubleValue(m_MaxSoilWaterRatio.get(), o);
-        crop->AvailSWAtPlanting = GetDoubleValue(m_AvailSWAtPlanting.get(), o);
-        crop->SoilDepthToSumPlantingSW = GetDoubleValue(m_SoilDepthToSumPlantingSW.get(), o);
-        crop->RatoonCrop = GetBooleanValue(m_RatoonCrop.get(), o);
-        crop->FallowSwitch = GetBooleanValue(m_FallowSwitch.get(), o);
-        crop->RainfallSwitch = GetBooleanValue(m_RainfallSwitch.get(), o);
-        crop->SoilWaterSwitch = GetBooleanValue(m_SoilWaterSwitch.get(), o);
-        crop->RatoonCount = GetOptIntValue(m_RatoonCount.get(), o);
-        crop->RatoonScaleFactor = GetDoubleValue(m_RatoonScaleFactor.get(), o);
-        crop->ForcePlanting = GetBooleanValue(m_ForcePlanting.get(), o);
-        crop->MultiPlantInWindow = GetBooleanValue(m_MultiPlantInWindow.get(), o);
-        crop->MaxResidueLoss = GetDoubleValue(m_MaxResidueLoss.get(), o);
-        crop->BiomassAtFullCover = GetDoubleValue(m_BiomassAtFullCover.get(), o);
-        crop->PropGGDEnd = GetDoubleValue(m_PropGGDEnd.get(), o);
-        crop->MaxContinuousRotations = GetOptIntValue(m_MaxContinuousRotations.get(), o);
-        crop->MinContinuousRotations = GetOptIntValue(m_MinContinuousRotations.get(), o);
-        crop->Waterlogging = GetBooleanValue(m_Waterlogging.get(), o);
-        crop->WaterLoggingFactor1 = GetDoubleValue(m_WaterLoggingFactor1.get(), o);
-        crop->WaterLoggingFactor2 = GetDoubleValue(m_WaterLoggingFactor2.get(), o);
-        CopyDates(m_PlantingDates.get(), crop->PlantingDates);
+        rows::BindRows(*this, *crop, o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TLAIVegDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const
+{
+    const TCropInputs* crop = inputs.GetVegetation(index);
+    return crop ? rows::ListRows(*this, *crop, TRows::Table()) : std::vector<TTemplateInput>{};
 }
 
 } // namespace qy

@@ -34,6 +34,11 @@ public:
     // nothing, when the record has no such crop or its crops are of another
     // vegetation model (with a warning naming the template).
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
+
+private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
 
     QY_TEMPLATE_NODE(TReal, PotMaxLai)
     QY_TEMPLATE_NODE(TReal, PropGrowSeaForMaxLai)

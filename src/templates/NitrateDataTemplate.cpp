@@ -8,8 +8,11 @@
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
+#include "templates/TemplateRows.h"
 #include "templates/TemplateServices.h"
 #include "templates/TimeSeriesDataTemplate.h"
+
+#include <utility>
 
 namespace qy {
 
@@ -20,12 +23,6 @@ const QString kUndefined = QStringLiteral("undefined");
 const QString kFromDataFile = QStringLiteral("From Data-file...");
 const QString kNotFound = QStringLiteral(" not found open in project");
 const QString kListPrefix = QStringLiteral("   * ");
-
-void Show(TCustomFormatTreeObject* node, bool visible)
-{
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
 
 // The text a choice names: "undefined" for an index outside its list.
 QString ChoiceText(const TOptionsMenuTreeObject* choice)
@@ -38,6 +35,85 @@ QString ChoiceText(const TOptionsMenuTreeObject* choice)
 }
 } // namespace
 
+// Each group's choice decides which of its rows are shown, checked and
+// copied. The data-file and series choices copy nothing themselves: binding
+// copies the named series' values (CopySourceSeries), and the completeness
+// check looks the file and series up (CheckImportedSeries).
+struct TNitrateDataTemplate::TRows
+{
+    using T = TNitrateDataTemplate;
+    using G = TNitratesToolboxes;
+    using R = TEngineInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+    using TChoice = SmartPointer<TOptionsMenuTreeObject> T::*;
+
+    static constexpr TChoice kOptions[kGroupCount] = {
+        &T::m_DissolvedNinRunoffOptions, &T::m_DissolvedNinLeachingOptions, &T::m_ParticulateNinRunoffOptions};
+    static constexpr TChoice kSources[kGroupCount] = {
+        &T::m_NitrateSourceDataRunoff, &T::m_NitrateSourceDataLeaching, &T::m_NitrateSourceDataParticulate};
+    static constexpr SmartPointer<TInputDataTreeObject> T::* kLevels[kGroupCount] = {
+        &T::m_SoilNitrateLevelsRunoff, &T::m_SoilNitrateLevelsLeaching, &T::m_SoilNitrateLevelsParticulate};
+    static constexpr SmartPointer<TReal> T::* kWeightings[kGroupCount] = {
+        &T::m_SoilNitrateLoadWeighting1, &T::m_SoilNitrateLoadWeighting2, &T::m_SoilNitrateLoadWeighting3};
+
+    static int Option(const T& t, int g) { return (t.*kOptions[g])->GetSelectedIndex(); }
+    template <int G> static bool On(const T& t)
+    {
+        return Option(t, G) == kImportedSeries || Option(t, G) == kUserProfile;
+    }
+    template <int G> static bool Imported(const T& t) { return Option(t, G) == kImportedSeries; }
+    template <int G> static bool Profile(const T& t) { return Option(t, G) == kUserProfile; }
+
+    static constexpr unsigned kGroupChoice = rows::kChoice | rows::kExpanded | rows::kOwnState;
+    static constexpr unsigned kSourceChoice = rows::kChoice | rows::kExpanded;
+
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_DissolvedNinRunoffOptions, &G::DissolvedNinRunoffOptions, {}, &R::DissolvedNinRunoffOptions, nullptr, rows::Never<T>, On<0>, kGroupChoice},
+        {&T::m_NDepthTopLayer1, &G::NDepthTopLayer1, &T::m_DissolvedNinRunoffOptions, &R::NDepthTopLayer1, On<0>, On<0>, On<0>},
+        {&T::m_Nk, &G::Nk, &T::m_DissolvedNinRunoffOptions, &R::Nk, On<0>, On<0>, On<0>},
+        {&T::m_Ncv, &G::Ncv, &T::m_DissolvedNinRunoffOptions, &R::Ncv, On<0>, On<0>, On<0>},
+        {&T::m_NAlpha, &G::NAlpha, &T::m_DissolvedNinRunoffOptions, &R::NAlpha, On<0>, On<0>, On<0>},
+        {&T::m_NitrateSourceDataRunoff, &G::NitrateSourceDataRunoff, &T::m_DissolvedNinRunoffOptions, {}, Imported<0>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_dataFileList},
+        {&T::m_SoilNitrateTimeseriesRunoff, &G::SoilNitrateTimeseriesRunoff, &T::m_NitrateSourceDataRunoff, {}, Imported<0>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_seriesListRunoff},
+        {&T::m_SoilNitrateLevelsRunoff, &G::SoilNitrateLevelsRunoff, &T::m_DissolvedNinRunoffOptions, &R::SoilNitrateLevels1, Profile<0>, Profile<0>, Profile<0>},
+        {&T::m_SoilNitrateLoadWeighting1, &G::SoilNitrateLoadWeighting1, &T::m_DissolvedNinRunoffOptions, &R::SoilNitrateLoadWeighting1, On<0>, On<0>, On<0>},
+
+        {&T::m_DissolvedNinLeachingOptions, &G::DissolvedNinLeachingOptions, {}, &R::DissolvedNinLeachingOptions, nullptr, rows::Never<T>, On<1>, kGroupChoice},
+        {&T::m_DepthBottomLayer, &G::DepthBottomLayer, &T::m_DissolvedNinLeachingOptions, &R::DepthBottomLayer, On<1>, On<1>, On<1>},
+        {&T::m_NitrateLeachingEfficiency, &G::NitrateLeachingEfficiency, &T::m_DissolvedNinLeachingOptions, &R::NitrateLeachingEfficiency, On<1>, On<1>, On<1>},
+        {&T::m_NitrateSourceDataLeaching, &G::NitrateSourceDataLeaching, &T::m_DissolvedNinLeachingOptions, {}, Imported<1>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_dataFileList},
+        {&T::m_SoilNitrateTimeseriesLeaching, &G::SoilNitrateTimeseriesLeaching, &T::m_NitrateSourceDataLeaching, {}, Imported<1>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_seriesListLeaching},
+        {&T::m_SoilNitrateLevelsLeaching, &G::SoilNitrateLevelsLeaching, &T::m_DissolvedNinLeachingOptions, &R::SoilNitrateLevels2, Profile<1>, Profile<1>, Profile<1>},
+        {&T::m_SoilNitrateLoadWeighting2, &G::SoilNitrateLoadWeighting2, &T::m_DissolvedNinLeachingOptions, &R::SoilNitrateLoadWeighting2, On<1>, On<1>, On<1>},
+
+        {&T::m_ParticulateNinRunoffOptions, &G::ParticulateNinRunoffOptions, {}, &R::ParticulateNinRunoffOptions, nullptr, rows::Never<T>, On<2>, kGroupChoice},
+        {&T::m_NDepthTopLayer2, &G::NDepthTopLayer2, &T::m_ParticulateNinRunoffOptions, &R::NDepthTopLayer2, On<2>, On<2>, On<2>},
+        {&T::m_NEnrichmentRatio, &G::NEnrichmentRatio, &T::m_ParticulateNinRunoffOptions, &R::NEnrichmentRatio, On<2>, On<2>, On<2>},
+        // The particulate model's alpha has the dissolved model's descriptor.
+        {&T::m_NAlpha2, &G::NAlpha, &T::m_ParticulateNinRunoffOptions, &R::NAlpha2, On<2>, On<2>, On<2>},
+        {&T::m_NBeta, &G::NBeta, &T::m_ParticulateNinRunoffOptions, &R::NBeta, On<2>, On<2>, On<2>},
+        {&T::m_NitrateSourceDataParticulate, &G::NitrateSourceDataParticulate, &T::m_ParticulateNinRunoffOptions, {}, Imported<2>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_dataFileList},
+        {&T::m_InorganicNitrateNTimeseries, &G::InorganicNitrateNTimeseries, &T::m_NitrateSourceDataParticulate, {}, Imported<2>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_seriesListParticulate},
+        {&T::m_InorganicAmmoniumNTimeseries, &G::InorganicAmmoniumNTimeseries, &T::m_NitrateSourceDataParticulate, {}, Imported<2>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_seriesListParticulate},
+        {&T::m_OrganicNTimeseries, &G::OrganicNTimeseries, &T::m_NitrateSourceDataParticulate, {}, Imported<2>, rows::Never<T>, nullptr, kSourceChoice, 1.0, &T::m_seriesListParticulate},
+        {&T::m_SoilNitrateLevelsParticulate, &G::SoilNitrateLevelsParticulate, &T::m_ParticulateNinRunoffOptions, &R::SoilNitrateLevels3, Profile<2>, Profile<2>, Profile<2>},
+        {&T::m_SoilNitrateLoadWeighting3, &G::SoilNitrateLoadWeighting3, &T::m_ParticulateNinRunoffOptions, &R::SoilNitrateLoadWeighting3, On<2>, On<2>, On<2>},
+    };
+    // The groups' rows: the first row and the count.
+    static constexpr std::size_t kGroupStart[kGroupCount] = {0, 9, 16};
+    static constexpr std::size_t kGroupRows[kGroupCount] = {9, 7, 11};
+    // A group's values and its load weighting are examined before its file, series or table.
+    static constexpr rows::TNodeRef<T> kCheckOrder[] = {
+        &T::m_NDepthTopLayer1, &T::m_Nk, &T::m_Ncv, &T::m_NAlpha, &T::m_SoilNitrateLoadWeighting1,
+        &T::m_DepthBottomLayer, &T::m_NitrateLeachingEfficiency, &T::m_SoilNitrateLoadWeighting2,
+        &T::m_NDepthTopLayer2, &T::m_NEnrichmentRatio, &T::m_NAlpha2, &T::m_NBeta, &T::m_SoilNitrateLoadWeighting3};
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+    static std::span<const TRow> Group(int g) { return Table().subspan(kGroupStart[g], kGroupRows[g]); }
+    static std::span<const rows::TNodeRef<T>> CheckOrder() { return kCheckOrder; }
+};
+
 TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
@@ -46,75 +122,33 @@ TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomCon
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A nitrate template needs the parameter registry");
-    TNitratesToolboxes& d = reg->Nitrates;
-    // Choices start without a stored value, expanded.
-    auto choice = [](TCustomContainerTreeObject* parent, TCustomToolbox* descriptor,
-                     const QStringList* list) {
-        SmartPointer<TOptionsMenuTreeObject> node = CreateOptionsMenuTreeObject(parent, descriptor);
-        if (list)
-            node->SetOptions(list);
-        node->SetImageIndex(2);
-        node->SetStored(false);
-        node->SetExpanded(true);
-        return node;
-    };
-    // A value with a default holds it as its value, unmodified.
-    auto real = [](TCustomContainerTreeObject* parent, TCustomToolbox* descriptor, const double* initial) {
-        SmartPointer<TReal> node = CreateOptValueTreeObject<double>(parent, descriptor);
-        if (initial) {
-            node->SetValue(*initial);
-            node->SetModified(false);
-        }
-        return node;
-    };
-    auto table = [](TCustomContainerTreeObject* parent, TCustomToolbox* descriptor, const QString& caption) {
-        SmartPointer<TInputDataTreeObject> node = CreateInputDataTreeObject(parent, descriptor);
-        node->GetCaptions() = QStringList{QString(), QStringLiteral("Day"), caption};
-        return node;
-    };
-    const double depth = 20, k = 0.5, cv = 0.2, one = 1, bottom = 100, efficiency = 0.5;
+    static_assert(TRows::kRows[TRows::kGroupStart[0]].Node == rows::TNodeRef<TRows::T>(TRows::kOptions[0]) &&
+                      TRows::kRows[TRows::kGroupStart[1]].Node == rows::TNodeRef<TRows::T>(TRows::kOptions[1]) &&
+                      TRows::kRows[TRows::kGroupStart[2]].Node == rows::TNodeRef<TRows::T>(TRows::kOptions[2]) &&
+                      TRows::kGroupStart[2] + TRows::kGroupRows[2] == std::size(TRows::kRows));
+    rows::Build(*this, reg->Nitrates, TRows::Table());
+    // Choices start without a stored value; a value with a default holds it
+    // as its value, unmodified.
+    for (TRows::TChoice choice : TRows::kOptions)
+        (this->*choice)->SetStored(false);
+    const std::pair<TReal*, double> initial[] = {
+        {m_NDepthTopLayer1.get(), 20}, {m_Nk.get(), 0.5}, {m_Ncv.get(), 0.2}, {m_NAlpha.get(), 1},
+        {m_SoilNitrateLoadWeighting1.get(), 1}, {m_DepthBottomLayer.get(), 100},
+        {m_NitrateLeachingEfficiency.get(), 0.5}, {m_SoilNitrateLoadWeighting2.get(), 1},
+        {m_NDepthTopLayer2.get(), 20}, {m_NAlpha2.get(), 1}, {m_NBeta.get(), 1},
+        {m_SoilNitrateLoadWeighting3.get(), 1}};
+    for (auto [node, value] : initial) {
+        node->SetValue(value);
+        node->SetModified(false);
+    }
     const QString n03 = QStringLiteral("N03 (kg/ha)"), totalN = QStringLiteral("Total N (kg/ha)");
-
-    m_options[DissolvedInRunoff] = choice(this, d.DissolvedNinRunoffOptions.get(), nullptr);
-    TOptionsMenuTreeObject* g1 = m_options[DissolvedInRunoff].get();
-    m_NDepthTopLayer1 = real(g1, d.NDepthTopLayer1.get(), &depth);
-    m_Nk = real(g1, d.Nk.get(), &k);
-    m_Ncv = real(g1, d.Ncv.get(), &cv);
-    m_NAlpha = real(g1, d.NAlpha.get(), &one);
-    m_source[DissolvedInRunoff] = choice(g1, d.NitrateSourceDataRunoff.get(), &m_dataFileList);
-    m_seriesRunoff = choice(m_source[DissolvedInRunoff].get(), d.SoilNitrateTimeseriesRunoff.get(),
-                            &m_seriesList[DissolvedInRunoff]);
-    m_levels[DissolvedInRunoff] = table(g1, d.SoilNitrateLevelsRunoff.get(), n03);
-    m_weighting[DissolvedInRunoff] = real(g1, d.SoilNitrateLoadWeighting1.get(), &one);
-
-    m_options[DissolvedInLeaching] = choice(this, d.DissolvedNinLeachingOptions.get(), nullptr);
-    TOptionsMenuTreeObject* g2 = m_options[DissolvedInLeaching].get();
-    m_DepthBottomLayer = real(g2, d.DepthBottomLayer.get(), &bottom);
-    m_NitrateLeachingEfficiency = real(g2, d.NitrateLeachingEfficiency.get(), &efficiency);
-    m_source[DissolvedInLeaching] = choice(g2, d.NitrateSourceDataLeaching.get(), &m_dataFileList);
-    m_seriesLeaching = choice(m_source[DissolvedInLeaching].get(), d.SoilNitrateTimeseriesLeaching.get(),
-                              &m_seriesList[DissolvedInLeaching]);
-    m_levels[DissolvedInLeaching] = table(g2, d.SoilNitrateLevelsLeaching.get(), n03);
-    m_weighting[DissolvedInLeaching] = real(g2, d.SoilNitrateLoadWeighting2.get(), &one);
-
-    m_options[ParticulateInRunoff] = choice(this, d.ParticulateNinRunoffOptions.get(), nullptr);
-    TOptionsMenuTreeObject* g3 = m_options[ParticulateInRunoff].get();
-    m_NDepthTopLayer2 = real(g3, d.NDepthTopLayer2.get(), &depth);
-    m_NEnrichmentRatio = real(g3, d.NEnrichmentRatio.get(), nullptr);
-    m_NAlpha2 = real(g3, d.NAlpha.get(), &one); // the particulate model's alpha
-    m_NBeta = real(g3, d.NBeta.get(), &one);
-    m_source[ParticulateInRunoff] = choice(g3, d.NitrateSourceDataParticulate.get(), &m_dataFileList);
-    TOptionsMenuTreeObject* s3 = m_source[ParticulateInRunoff].get();
-    const QStringList* list3 = &m_seriesList[ParticulateInRunoff];
-    m_seriesNitrate = choice(s3, d.InorganicNitrateNTimeseries.get(), list3);
-    m_seriesAmmonium = choice(s3, d.InorganicAmmoniumNTimeseries.get(), list3);
-    m_seriesOrganic = choice(s3, d.OrganicNTimeseries.get(), list3);
-    m_levels[ParticulateInRunoff] = table(g3, d.SoilNitrateLevelsParticulate.get(), totalN);
-    m_weighting[ParticulateInRunoff] = real(g3, d.SoilNitrateLoadWeighting3.get(), &one);
+    for (int g = 0; g < kGroupCount; ++g)
+        GetLevelsNode(g)->GetCaptions() =
+            QStringList{QString(), QStringLiteral("Day"), g == ParticulateInRunoff ? totalN : n03};
 
     const TNodeHandler visibility = [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); };
-    for (auto& group : m_options)
-        group->SetOnChange(visibility);
+    for (TRows::TChoice choice : TRows::kOptions)
+        (this->*choice)->SetOnChange(visibility);
     RegisterChangeHandlers();
     m_kindImageIndex = 16;
     UpdateParameterVisibility();
@@ -124,43 +158,53 @@ TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomCon
 
 TNitrateDataTemplate::~TNitrateDataTemplate() = default;
 
+TOptionsMenuTreeObject* TNitrateDataTemplate::GetOptionsNode(int group) const
+{
+    return (this->*TRows::kOptions[Idx(group)]).get();
+}
+
+TOptionsMenuTreeObject* TNitrateDataTemplate::GetSourceDataNode(int group) const
+{
+    return (this->*TRows::kSources[Idx(group)]).get();
+}
+
+TInputDataTreeObject* TNitrateDataTemplate::GetLevelsNode(int group) const
+{
+    return (this->*TRows::kLevels[Idx(group)]).get();
+}
+
+TNitrateDataTemplate::TReal* TNitrateDataTemplate::GetLoadWeightingNode(int group) const
+{
+    return (this->*TRows::kWeightings[Idx(group)]).get();
+}
+
 TOptionsMenuTreeObject* TNitrateDataTemplate::GetSeriesNode(int group, int i) const
 {
     if (group == DissolvedInRunoff && i == 0)
-        return m_seriesRunoff.get();
+        return m_SoilNitrateTimeseriesRunoff.get();
     if (group == DissolvedInLeaching && i == 0)
-        return m_seriesLeaching.get();
+        return m_SoilNitrateTimeseriesLeaching.get();
     if (group == ParticulateInRunoff && i >= 0 && i < 3)
-        return (i == 0 ? m_seriesNitrate : i == 1 ? m_seriesAmmonium : m_seriesOrganic).get();
+        return (i == 0 ? m_InorganicNitrateNTimeseries : i == 1 ? m_InorganicAmmoniumNTimeseries : m_OrganicNTimeseries)
+            .get();
     return nullptr;
 }
 
-std::vector<TCustomFormatTreeObject*> TNitrateDataTemplate::GroupValueNodes(int group) const
+const QStringList& TNitrateDataTemplate::GetSeriesList(int group) const
 {
-    switch (group) {
-    case DissolvedInRunoff:
-        return {m_NDepthTopLayer1.get(), m_Nk.get(), m_Ncv.get(), m_NAlpha.get(), m_weighting[0].get()};
-    case DissolvedInLeaching:
-        return {m_DepthBottomLayer.get(), m_NitrateLeachingEfficiency.get(), m_weighting[1].get()};
-    case ParticulateInRunoff:
-        return {m_NDepthTopLayer2.get(), m_NEnrichmentRatio.get(), m_NAlpha2.get(), m_NBeta.get(),
-                m_weighting[2].get()};
-    default:
-        return {};
-    }
+    return group == DissolvedInRunoff     ? m_seriesListRunoff
+           : group == DissolvedInLeaching ? m_seriesListLeaching
+                                          : m_seriesListParticulate;
+}
+
+QStringList& TNitrateDataTemplate::SeriesList(int group)
+{
+    return const_cast<QStringList&>(std::as_const(*this).GetSeriesList(group));
 }
 
 void TNitrateDataTemplate::UpdateParameterVisibility()
 {
-    for (int g = 0; g < kGroupCount; ++g) {
-        const int o = m_options[Idx(g)]->GetSelectedIndex();
-        for (TCustomFormatTreeObject* node : GroupValueNodes(g))
-            Show(node, o == kImportedSeries || o == kUserProfile);
-        Show(m_source[Idx(g)].get(), o == kImportedSeries);
-        for (int i = 0; TOptionsMenuTreeObject* series = GetSeriesNode(g, i); ++i)
-            Show(series, o == kImportedSeries);
-        Show(m_levels[Idx(g)].get(), o == kUserProfile);
-    }
+    rows::ShowRows(*this, TRows::Table());
 }
 
 void TNitrateDataTemplate::BuildDataFileList()
@@ -178,7 +222,7 @@ void TNitrateDataTemplate::BuildDataFileList()
 
 void TNitrateDataTemplate::FindSourceDataFile(int group)
 {
-    TOptionsMenuTreeObject* source = m_source[Idx(group)].get();
+    TOptionsMenuTreeObject* source = GetSourceDataNode(group);
     const QString text = ChoiceText(source);
     // Always looked up again: a data file removed from the project is never
     // reached through a reference kept from before.
@@ -198,7 +242,7 @@ void TNitrateDataTemplate::FindSourceDataFile(int group)
 
 void TNitrateDataTemplate::BuildSeriesList(int group)
 {
-    QStringList& list = m_seriesList[Idx(group)];
+    QStringList& list = SeriesList(group);
     list.clear();
     list.append(kUndefined);
     if (TCustomDataFileTreeObject* file = m_dataFile[Idx(group)]) {
@@ -216,30 +260,29 @@ void TNitrateDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
     BuildDataFileList();
-    for (auto& source : m_source)
-        source->SelectStoredText();
+    for (int g = 0; g < kGroupCount; ++g)
+        GetSourceDataNode(g)->SelectStoredText();
     for (int g = 0; g < kGroupCount; ++g) {
-        const int o = m_options[Idx(g)]->GetSelectedIndex();
-        if (o == kImportedSeries || o == kUserProfile)
-            for (TCustomFormatTreeObject* node : GroupValueNodes(g))
-                CheckParameter(node);
-        if (o == kImportedSeries) {
-            FindSourceDataFile(g);
-            BuildSeriesList(g);
-            TOptionsMenuTreeObject* source = m_source[Idx(g)].get();
-            CheckParameter(source);
-            if (!m_dataFile[Idx(g)] && source->GetSelectedIndex() > 0)
-                m_noDataList.append(kListPrefix + ChoiceText(source) + kNotFound);
-            else if (source->GetSelectedIndex() <= 0)
-                m_noDataList.append(kListPrefix + source->GetName());
-            for (int i = 0; TOptionsMenuTreeObject* series = GetSeriesNode(g, i); ++i) {
-                CheckParameter(series);
-                if (series->GetSelectedIndex() <= 0)
-                    m_noDataList.append(kListPrefix + series->GetName());
-            }
-        } else if (o == kUserProfile) {
-            CheckParameter(m_levels[Idx(g)].get());
-        }
+        rows::CheckRows(*this, TRows::Group(g), TRows::CheckOrder());
+        if (GetOptionsNode(g)->GetSelectedIndex() == kImportedSeries)
+            CheckImportedSeries(g);
+    }
+}
+
+void TNitrateDataTemplate::CheckImportedSeries(int g)
+{
+    FindSourceDataFile(g);
+    BuildSeriesList(g);
+    TOptionsMenuTreeObject* source = GetSourceDataNode(g);
+    CheckParameter(source);
+    if (!m_dataFile[Idx(g)] && source->GetSelectedIndex() > 0)
+        m_noDataList.append(kListPrefix + ChoiceText(source) + kNotFound);
+    else if (source->GetSelectedIndex() <= 0)
+        m_noDataList.append(kListPrefix + source->GetName());
+    for (int i = 0; TOptionsMenuTreeObject* series = GetSeriesNode(g, i); ++i) {
+        CheckParameter(series);
+        if (series->GetSelectedIndex() <= 0)
+            m_noDataList.append(kListPrefix + series->GetName());
     }
 }
 
@@ -287,60 +330,28 @@ void TNitrateDataTemplate::CopySourceSeries(int group, const TOptionsMenuTreeObj
 bool TNitrateDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     TEngineInputs& e = inputs;
-    // The pairs of a table whose day is not 0.
-    auto copyTable = [](const TInputDataTreeObject* table, TScatterValues& levels) {
-        levels.Clear();
-        for (int i = 0; i < table->GetCount(); ++i)
-            if (table->GetX(i) != 0.0)
-                levels.AddPair(table->GetX(i), table->GetY(i));
-    };
-    const int o1 = m_options[DissolvedInRunoff]->GetSelectedIndex();
-    if (o1 == kImportedSeries || o1 == kUserProfile) {
-        e.DissolvedNinRunoffOptions = o1;
-        e.NDepthTopLayer1 = GetDoubleValue(m_NDepthTopLayer1.get(), o);
-        e.Nk = GetDoubleValue(m_Nk.get(), o);
-        e.Ncv = GetDoubleValue(m_Ncv.get(), o);
-        e.NAlpha = GetDoubleValue(m_NAlpha.get(), o);
-        if (o1 == kImportedSeries)
-            CopySourceSeries(DissolvedInRunoff, m_seriesRunoff.get(), e.SoilNitrateTimeseries1);
-        else
-            copyTable(m_levels[DissolvedInRunoff].get(), e.SoilNitrateLevels1);
-        e.SoilNitrateLoadWeighting1 = GetDoubleValue(m_weighting[DissolvedInRunoff].get(), o);
-    } else {
-        e.DissolvedNinRunoffOptions = 0;
-    }
-    const int o2 = m_options[DissolvedInLeaching]->GetSelectedIndex();
-    if (o2 == kImportedSeries || o2 == kUserProfile) {
-        e.DissolvedNinLeachingOptions = o2;
-        e.DepthBottomLayer = GetDoubleValue(m_DepthBottomLayer.get(), o);
-        e.NitrateLeachingEfficiency = GetDoubleValue(m_NitrateLeachingEfficiency.get(), o);
-        if (o2 == kImportedSeries)
-            CopySourceSeries(DissolvedInLeaching, m_seriesLeaching.get(), e.SoilNitrateTimeseries2);
-        else
-            copyTable(m_levels[DissolvedInLeaching].get(), e.SoilNitrateLevels2);
-        e.SoilNitrateLoadWeighting2 = GetDoubleValue(m_weighting[DissolvedInLeaching].get(), o);
-    } else {
-        e.DissolvedNinLeachingOptions = 0;
-    }
-    const int o3 = m_options[ParticulateInRunoff]->GetSelectedIndex();
-    if (o3 == kImportedSeries || o3 == kUserProfile) {
-        e.NDepthTopLayer2 = GetDoubleValue(m_NDepthTopLayer2.get(), o);
-        e.ParticulateNinRunoffOptions = o3;
-        e.NEnrichmentRatio = GetDoubleValue(m_NEnrichmentRatio.get(), o);
-        e.NAlpha2 = GetDoubleValue(m_NAlpha2.get(), o);
-        e.NBeta = GetDoubleValue(m_NBeta.get(), o);
-        if (o3 == kImportedSeries) {
-            CopySourceSeries(ParticulateInRunoff, m_seriesNitrate.get(), e.InorganicNitrateNTimeseries);
-            CopySourceSeries(ParticulateInRunoff, m_seriesAmmonium.get(), e.InorganicAmmoniumNTimeseries);
-            CopySourceSeries(ParticulateInRunoff, m_seriesOrganic.get(), e.OrganicNTimeseries);
-        } else {
-            copyTable(m_levels[ParticulateInRunoff].get(), e.SoilNitrateLevels3);
-        }
-        e.SoilNitrateLoadWeighting3 = GetDoubleValue(m_weighting[ParticulateInRunoff].get(), o);
-    } else {
-        e.ParticulateNinRunoffOptions = 0;
+    rows::BindRows(*this, e, o, TRows::Table());
+    // A group that is off is copied as "None".
+    int* options[kGroupCount] = {&e.DissolvedNinRunoffOptions, &e.DissolvedNinLeachingOptions,
+                                 &e.ParticulateNinRunoffOptions};
+    TDailySeries* series[kGroupCount][3] = {{&e.SoilNitrateTimeseries1, nullptr, nullptr},
+                                            {&e.SoilNitrateTimeseries2, nullptr, nullptr},
+                                            {&e.InorganicNitrateNTimeseries, &e.InorganicAmmoniumNTimeseries,
+                                             &e.OrganicNTimeseries}};
+    for (int g = 0; g < kGroupCount; ++g) {
+        const int option = GetOptionsNode(g)->GetSelectedIndex();
+        if (option != kImportedSeries && option != kUserProfile)
+            *options[g] = 0;
+        else if (option == kImportedSeries)
+            for (int i = 0; TOptionsMenuTreeObject* choice = GetSeriesNode(g, i); ++i)
+                CopySourceSeries(g, choice, *series[g][i]);
     }
     return true;
+}
+
+std::vector<TTemplateInput> TNitrateDataTemplate::ListInputs(TSimulationInputs& inputs, int) const
+{
+    return rows::ListRows(*this, static_cast<const TEngineInputs&>(inputs), TRows::Table());
 }
 
 } // namespace qy

@@ -46,55 +46,70 @@ public:
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // ---- Nodes -------------------------------------------------------------------------------
-    TOptionsMenuTreeObject* GetOptionsNode(int group) const { return m_options[Idx(group)].get(); }
-    TOptionsMenuTreeObject* GetSourceDataNode(int group) const { return m_source[Idx(group)].get(); }
+    TOptionsMenuTreeObject* GetOptionsNode(int group) const;
+    TOptionsMenuTreeObject* GetSourceDataNode(int group) const;
     // The group's series choices: one for groups 1 and 2, three for group 3
     // (nitrate, ammonium, organic N); null beyond.
     TOptionsMenuTreeObject* GetSeriesNode(int group, int i = 0) const;
-    TInputDataTreeObject* GetLevelsNode(int group) const { return m_levels[Idx(group)].get(); }
-    TReal* GetLoadWeightingNode(int group) const { return m_weighting[Idx(group)].get(); }
-    TReal* GetNDepthTopLayer1Node() const { return m_NDepthTopLayer1.get(); }
-    TReal* GetNkNode() const { return m_Nk.get(); }
-    TReal* GetNcvNode() const { return m_Ncv.get(); }
-    TReal* GetNAlphaNode() const { return m_NAlpha.get(); }
-    TReal* GetDepthBottomLayerNode() const { return m_DepthBottomLayer.get(); }
-    TReal* GetNitrateLeachingEfficiencyNode() const { return m_NitrateLeachingEfficiency.get(); }
-    TReal* GetNDepthTopLayer2Node() const { return m_NDepthTopLayer2.get(); }
-    TReal* GetNEnrichmentRatioNode() const { return m_NEnrichmentRatio.get(); }
-    TReal* GetNAlpha2Node() const { return m_NAlpha2.get(); }
-    TReal* GetNBetaNode() const { return m_NBeta.get(); }
+    TInputDataTreeObject* GetLevelsNode(int group) const;
+    TReal* GetLoadWeightingNode(int group) const;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
     // ---- Lists -------------------------------------------------------------------------------
     // "undefined", the imported data files, "From Data-file...".
     const QStringList& GetDataFileList() const { return m_dataFileList; }
     // "undefined" and the series of the group's data file.
-    const QStringList& GetSeriesList(int group) const { return m_seriesList[Idx(group)]; }
+    const QStringList& GetSeriesList(int group) const;
     // The data file the group's source-file choice names (null when none).
     TCustomDataFileTreeObject* GetDataFile(int group) const { return m_dataFile[Idx(group)]; }
 
 private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
+
     static std::size_t Idx(int group) { return static_cast<std::size_t>(group); }
-    // The group's value nodes, shown and checked whenever the group is on.
-    std::vector<TCustomFormatTreeObject*> GroupValueNodes(int group) const;
+    QStringList& SeriesList(int group);
     void BuildDataFileList();
     // Finds the group's data file in the project's imported data by the
     // source-file choice's text.
     void FindSourceDataFile(int group);
     void BuildSeriesList(int group);
+    // The lists' part of the check of an imported group: its data file and series.
+    void CheckImportedSeries(int group);
     // Copies the series of the group's data file that the choice names (left
     // unset when there is none).
     void CopySourceSeries(int group, const TOptionsMenuTreeObject* choice, TDailySeries& series);
 
-    std::array<SmartPointer<TOptionsMenuTreeObject>, kGroupCount> m_options, m_source;
-    std::array<SmartPointer<TInputDataTreeObject>, kGroupCount> m_levels;
-    std::array<SmartPointer<TReal>, kGroupCount> m_weighting;
-    SmartPointer<TOptionsMenuTreeObject> m_seriesRunoff, m_seriesLeaching, m_seriesNitrate, m_seriesAmmonium,
-        m_seriesOrganic;
-    SmartPointer<TReal> m_NDepthTopLayer1, m_Nk, m_Ncv, m_NAlpha, m_DepthBottomLayer,
-        m_NitrateLeachingEfficiency, m_NDepthTopLayer2, m_NEnrichmentRatio, m_NAlpha2, m_NBeta;
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, DissolvedNinRunoffOptions)
+    QY_TEMPLATE_NODE(TReal, NDepthTopLayer1)
+    QY_TEMPLATE_NODE(TReal, Nk)
+    QY_TEMPLATE_NODE(TReal, Ncv)
+    QY_TEMPLATE_NODE(TReal, NAlpha)
+    SmartPointer<TOptionsMenuTreeObject> m_NitrateSourceDataRunoff;
+    SmartPointer<TOptionsMenuTreeObject> m_SoilNitrateTimeseriesRunoff;
+    SmartPointer<TInputDataTreeObject> m_SoilNitrateLevelsRunoff;
+    SmartPointer<TReal> m_SoilNitrateLoadWeighting1;
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, DissolvedNinLeachingOptions)
+    QY_TEMPLATE_NODE(TReal, DepthBottomLayer)
+    QY_TEMPLATE_NODE(TReal, NitrateLeachingEfficiency)
+    SmartPointer<TOptionsMenuTreeObject> m_NitrateSourceDataLeaching;
+    SmartPointer<TOptionsMenuTreeObject> m_SoilNitrateTimeseriesLeaching;
+    SmartPointer<TInputDataTreeObject> m_SoilNitrateLevelsLeaching;
+    SmartPointer<TReal> m_SoilNitrateLoadWeighting2;
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, ParticulateNinRunoffOptions)
+    QY_TEMPLATE_NODE(TReal, NDepthTopLayer2)
+    QY_TEMPLATE_NODE(TReal, NEnrichmentRatio)
+    QY_TEMPLATE_NODE(TReal, NAlpha2)
+    QY_TEMPLATE_NODE(TReal, NBeta)
+    SmartPointer<TOptionsMenuTreeObject> m_NitrateSourceDataParticulate;
+    SmartPointer<TOptionsMenuTreeObject> m_InorganicNitrateNTimeseries;
+    SmartPointer<TOptionsMenuTreeObject> m_InorganicAmmoniumNTimeseries;
+    SmartPointer<TOptionsMenuTreeObject> m_OrganicNTimeseries;
+    SmartPointer<TInputDataTreeObject> m_SoilNitrateLevelsParticulate;
+    SmartPointer<TReal> m_SoilNitrateLoadWeighting3;
 
     QStringList m_dataFileList;
-    std::array<QStringList, kGroupCount> m_seriesList;
+    QStringList m_seriesListRunoff, m_seriesListLeaching, m_seriesListParticulate;
     // Refreshed from the project's imported data at each look-up, never kept
     // across a change of the project.
     std::array<TCustomDataFileTreeObject*, kGroupCount> m_dataFile{};

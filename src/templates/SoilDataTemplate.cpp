@@ -10,6 +10,7 @@
 #include "core/VectorTreeObject.h"
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 #include "templates/TemplateServices.h"
 
 #include <cmath>
@@ -84,6 +85,65 @@ void TSoilDataTemplate::SetShowExtendedParameters(bool show)
     g_showExtended = show;
 }
 
+struct TSoilDataTemplate::TRows
+{
+    using T = TSoilDataTemplate;
+    using G = TSoilToolboxes;
+    using R = TEngineInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+
+    static bool Cracking(const T& t) { return t.m_SoilCrack->GetState(); }
+    static bool Extended(const T&) { return g_showExtended; }
+
+    // The layers' values are copied for as many layers as the soil has; the
+    // plant-available and drainable water are derived for display, and the
+    // extended parameters are shown only.
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_HorizonCount, &G::HorizonCount, {}, &R::LayerCount},
+        {&T::m_SoilCaptions, &G::SoilCaptions, {}, {}, nullptr, nullptr, nullptr, 0, 1.0, &T::m_layerCaptions},
+        {&T::m_LayerDepth, &G::LayerDepth, {}, &R::LayerDepth},
+        {&T::m_InSituAirDryMoist, &G::InSituAirDryMoist, {}, &R::InSituAirDryMoist},
+        {&T::m_WiltingPoint, &G::WiltingPoint, {}, &R::WiltingPoint},
+        {&T::m_FieldCapacity, &G::FieldCapacity, {}, &R::FieldCapacity},
+        {&T::m_SatWaterCont, &G::SatWaterCont, {}, &R::SatWaterCont},
+        {&T::m_MaxDailyDrainRate, &G::MaxDailyDrainRate, {}, &R::MaxDailyDrainRate},
+        {&T::m_BulkDensity, &G::BulkDensity, {}, &R::BulkDensity},
+        {&T::m_PAWC, &G::PAWC, {}, {}, nullptr, rows::Never<T>},
+        {&T::m_MaxDailyDrainVolume, &G::MaxDailyDrainVolume, {}, {}, nullptr, rows::Never<T>},
+        {&T::m_Stage2SoilEvap_Cona, &G::Stage2SoilEvap_Cona, {}, &R::Stage2SoilEvap_Cona},
+        {&T::m_Stage1SoilEvap_U, &G::Stage1SoilEvap_U, {}, &R::Stage1SoilEvap_U},
+        {&T::m_RunoffCurveNumber, &G::RunoffCurveNumber, {}, &R::RunoffCurveNumber},
+        {&T::m_RedInCNAtFullCover, &G::RedInCNAtFullCover, {}, &R::RedInCNAtFullCover},
+        {&T::m_MaxRedInCNDueToTill, &G::MaxRedInCNDueToTill, {}, &R::MaxRedInCNDueToTill},
+        {&T::m_RainToRemoveRough, &G::RainToRemoveRough, {}, &R::RainToRemoveRough},
+        {&T::m_USLE_K, &G::USLE_K, {}, &R::USLE_K},
+        {&T::m_USLE_P, &G::USLE_P, {}, &R::USLE_P},
+        {&T::m_FieldSlope, &G::FieldSlope, {}, &R::FieldSlope},
+        {&T::m_SlopeLength, &G::SlopeLength, {}, &R::SlopeLength},
+        {&T::m_RillRatio, &G::RillRatio, {}, &R::RillRatio},
+        {&T::m_SoilCrack, &G::SoilCrack, {}, &R::SoilCrack, nullptr, nullptr, nullptr, rows::kChoice},
+        // Examined after the checks of the layers' values.
+        {&T::m_MaxInfiltIntoCracks, &G::MaxInfiltIntoCracks, {}, &R::MaxInfiltIntoCracks, Cracking, Cracking},
+        {&T::m_SedDelivRatio, &G::SedDelivRatio, {}, &R::SedDelivRatio},
+        {&T::m_OrganicCarbon, &G::OrganicCarbon, {}, {}, Extended, rows::Never<T>},
+        {&T::m_CarbonNitrogenRatio, &G::CarbonNitrogenRatio, {}, {}, Extended, rows::Never<T>},
+        {&T::m_NitrateMineralisationCoefficient, &G::NitrateMineralisationCoefficient, {}, {}, Extended, rows::Never<T>},
+    };
+    // The rows examined before the checks of the layers' values.
+    static constexpr std::size_t kLayerCheckRows = 23;
+    // The bulk density is examined after the soil-wide values.
+    static constexpr rows::TNodeRef<T> kCheckOrder[] = {
+        &T::m_HorizonCount, &T::m_SoilCaptions, &T::m_LayerDepth, &T::m_InSituAirDryMoist, &T::m_WiltingPoint,
+        &T::m_FieldCapacity, &T::m_SatWaterCont, &T::m_MaxDailyDrainRate, &T::m_Stage2SoilEvap_Cona,
+        &T::m_Stage1SoilEvap_U, &T::m_RunoffCurveNumber, &T::m_RedInCNAtFullCover, &T::m_MaxRedInCNDueToTill,
+        &T::m_RainToRemoveRough, &T::m_USLE_K, &T::m_USLE_P, &T::m_FieldSlope, &T::m_SlopeLength,
+        &T::m_RillRatio, &T::m_BulkDensity, &T::m_SoilCrack};
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+    static std::span<const rows::TNodeRef<T>> CheckOrder() { return kCheckOrder; }
+};
+
 TSoilDataTemplate::TSoilDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
@@ -92,41 +152,11 @@ TSoilDataTemplate::TSoilDataTemplate(ITemplateProject* project, TCustomContainer
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A soil template needs the parameter registry");
-    TSoilToolboxes& s = reg->Soil;
     m_layerCaptions << QString();
     for (int i = 1; i <= kMaxSoilLayers; ++i)
         m_layerCaptions << QStringLiteral("Lay") + QString::number(i);
-    m_HorizonCount = CreateIntTreeObject(this, s.HorizonCount.get());
-    m_SoilCaptions = CreateHeaderTreeObject(this, &m_layerCaptions, s.SoilCaptions.get());
-    auto layers = [this](TCustomToolbox* d) { return CreateOptVectorTreeObject(this, d, 3); };
-    auto real = [this](TCustomToolbox* d) { return CreateOptValueTreeObject<double>(this, d); };
-    m_LayerDepth = layers(s.LayerDepth.get());
-    m_InSituAirDryMoist = layers(s.InSituAirDryMoist.get());
-    m_WiltingPoint = layers(s.WiltingPoint.get());
-    m_FieldCapacity = layers(s.FieldCapacity.get());
-    m_SatWaterCont = layers(s.SatWaterCont.get());
-    m_MaxDailyDrainRate = layers(s.MaxDailyDrainRate.get());
-    m_BulkDensity = layers(s.BulkDensity.get());
-    m_PAWC = layers(s.PAWC.get());
-    m_MaxDailyDrainVolume = layers(s.MaxDailyDrainVolume.get());
-    m_Stage2SoilEvap_Cona = real(s.Stage2SoilEvap_Cona.get());
-    m_Stage1SoilEvap_U = real(s.Stage1SoilEvap_U.get());
-    m_RunoffCurveNumber = real(s.RunoffCurveNumber.get());
-    m_RedInCNAtFullCover = real(s.RedInCNAtFullCover.get());
-    m_MaxRedInCNDueToTill = real(s.MaxRedInCNDueToTill.get());
-    m_RainToRemoveRough = real(s.RainToRemoveRough.get());
-    m_USLE_K = real(s.USLE_K.get());
-    m_USLE_P = real(s.USLE_P.get());
-    m_FieldSlope = real(s.FieldSlope.get());
-    m_SlopeLength = real(s.SlopeLength.get());
-    m_RillRatio = real(s.RillRatio.get());
-    m_SoilCrack = CreateBooleanMenuTreeObject(this, s.SoilCrack.get());
-    m_SoilCrack->SetImageIndex(2);
-    m_MaxInfiltIntoCracks = real(s.MaxInfiltIntoCracks.get());
-    m_SedDelivRatio = real(s.SedDelivRatio.get());
-    m_OrganicCarbon = real(s.OrganicCarbon.get());
-    m_CarbonNitrogenRatio = real(s.CarbonNitrogenRatio.get());
-    m_NitrateMineralisationCoefficient = real(s.NitrateMineralisationCoefficient.get());
+    rows::Build(*this, reg->Soil, TRows::Table());
+    static_assert(TRows::kRows[TRows::kLayerCheckRows].Node == rows::TNodeRef<TRows::T>(&TRows::T::m_MaxInfiltIntoCracks));
 
     m_HorizonCount->SetValue(3);
     ResizeLayers();
@@ -296,29 +326,7 @@ void TSoilDataTemplate::OnParameterChange()
 void TSoilDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    const std::vector<TCustomFormatTreeObject*> checked = {m_HorizonCount.get(),
-                                                           m_SoilCaptions.get(),
-                                                           m_LayerDepth.get(),
-                                                           m_InSituAirDryMoist.get(),
-                                                           m_WiltingPoint.get(),
-                                                           m_FieldCapacity.get(),
-                                                           m_SatWaterCont.get(),
-                                                           m_MaxDailyDrainRate.get(),
-                                                           m_Stage2SoilEvap_Cona.get(),
-                                                           m_Stage1SoilEvap_U.get(),
-                                                           m_RunoffCurveNumber.get(),
-                                                           m_RedInCNAtFullCover.get(),
-                                                           m_MaxRedInCNDueToTill.get(),
-                                                           m_RainToRemoveRough.get(),
-                                                           m_USLE_K.get(),
-                                                           m_USLE_P.get(),
-                                                           m_FieldSlope.get(),
-                                                           m_SlopeLength.get(),
-                                                           m_RillRatio.get(),
-                                                           m_BulkDensity.get(),
-                                                           m_SoilCrack.get()};
-    for (TCustomFormatTreeObject* node : checked)
-        CheckParameter(node);
+    rows::CheckRows(*this, TRows::Table().first(TRows::kLayerCheckRows), TRows::CheckOrder());
     const int n = m_HorizonCount->GetValue();
     if (n <= 0)
         m_noDataList.append(QStringLiteral("ERROR!!!: Number of Horizons must be greater than 0!"));
@@ -363,21 +371,12 @@ void TSoilDataTemplate::UpdateParameterLists()
                     "ERROR!!!: Field capacity should not be greather than saturation limit in Layer") +
                 number);
     }
-    if (m_SoilCrack->GetState())
-        CheckParameter(m_MaxInfiltIntoCracks.get());
-    CheckParameter(m_SedDelivRatio.get());
+    rows::CheckRows(*this, TRows::Table().subspan(TRows::kLayerCheckRows));
 }
 
 void TSoilDataTemplate::UpdateParameterVisibility()
 {
-    auto show = [](TCustomFormatTreeObject* node, bool visible) {
-        node->SetVisible(visible);
-        node->UpdateVisibility();
-    };
-    show(m_MaxInfiltIntoCracks.get(), m_SoilCrack->GetState());
-    show(m_OrganicCarbon.get(), g_showExtended);
-    show(m_CarbonNitrogenRatio.get(), g_showExtended);
-    show(m_NitrateMineralisationCoefficient.get(), g_showExtended);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
@@ -416,13 +415,6 @@ bool TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOv
             inputs.AddWarning(LayerCountMessage(n).toStdString());
             return false;
         }
-        inputs.LayerCount = n;
-        auto layers = [&](TLayerInput& field, const TLayers* node) {
-            std::vector<double> values = GetLayerValues(node, o);
-            if (static_cast<int>(values.size()) < n)
-                throw std::runtime_error("a soil layer has no value");
-            field.Set(values.data(), n);
-        };
         // A changed or varied depth is checked as the template's own are.
         const std::vector<double> depths = GetLayerValues(m_LayerDepth.get(), o);
         const QString depthProblem = LayerDepthProblem(
@@ -432,31 +424,16 @@ bool TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOv
             inputs.AddWarning(depthProblem.toStdString());
             return false;
         }
-        layers(inputs.LayerDepth, m_LayerDepth.get());
-        layers(inputs.InSituAirDryMoist, m_InSituAirDryMoist.get());
-        layers(inputs.WiltingPoint, m_WiltingPoint.get());
-        layers(inputs.FieldCapacity, m_FieldCapacity.get());
-        layers(inputs.SatWaterCont, m_SatWaterCont.get());
-        layers(inputs.BulkDensity, m_BulkDensity.get());
-        layers(inputs.MaxDailyDrainRate, m_MaxDailyDrainRate.get());
-        inputs.Stage2SoilEvap_Cona = GetDoubleValue(m_Stage2SoilEvap_Cona.get(), o);
-        inputs.Stage1SoilEvap_U = GetDoubleValue(m_Stage1SoilEvap_U.get(), o);
-        inputs.RunoffCurveNumber = GetDoubleValue(m_RunoffCurveNumber.get(), o);
-        inputs.RedInCNAtFullCover = GetDoubleValue(m_RedInCNAtFullCover.get(), o);
-        inputs.MaxRedInCNDueToTill = GetDoubleValue(m_MaxRedInCNDueToTill.get(), o);
-        inputs.RainToRemoveRough = GetDoubleValue(m_RainToRemoveRough.get(), o);
-        inputs.USLE_K = GetDoubleValue(m_USLE_K.get(), o);
-        inputs.USLE_P = GetDoubleValue(m_USLE_P.get(), o);
-        inputs.FieldSlope = GetDoubleValue(m_FieldSlope.get(), o);
-        inputs.SlopeLength = GetDoubleValue(m_SlopeLength.get(), o);
-        inputs.RillRatio = GetDoubleValue(m_RillRatio.get(), o);
-        inputs.SoilCrack = GetBooleanValue(m_SoilCrack.get(), o);
-        inputs.MaxInfiltIntoCracks = GetDoubleValue(m_MaxInfiltIntoCracks.get(), o);
-        inputs.SedDelivRatio = GetDoubleValue(m_SedDelivRatio.get(), o);
+        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TSoilDataTemplate::ListInputs(TSimulationInputs& inputs, int) const
+{
+    return rows::ListRows(*this, static_cast<const TEngineInputs&>(inputs), TRows::Table());
 }
 
 } // namespace qy

@@ -66,52 +66,43 @@ public:
     // Shows the display-only extended parameters.
     static void SetShowExtendedParameters(bool show);
 
-    TIntTreeObject* GetHorizonCountNode() const { return m_HorizonCount.get(); }
-    THeaderTreeObject* GetSoilCaptionsNode() const { return m_SoilCaptions.get(); }
-    TLayers* GetLayerDepthNode() const { return m_LayerDepth.get(); }
-    TLayers* GetInSituAirDryMoistNode() const { return m_InSituAirDryMoist.get(); }
-    TLayers* GetWiltingPointNode() const { return m_WiltingPoint.get(); }
-    TLayers* GetFieldCapacityNode() const { return m_FieldCapacity.get(); }
-    TLayers* GetSatWaterContNode() const { return m_SatWaterCont.get(); }
-    TLayers* GetMaxDailyDrainRateNode() const { return m_MaxDailyDrainRate.get(); }
-    TLayers* GetBulkDensityNode() const { return m_BulkDensity.get(); }
-    TLayers* GetPAWCNode() const { return m_PAWC.get(); }
-    TLayers* GetMaxDailyDrainVolumeNode() const { return m_MaxDailyDrainVolume.get(); }
-    TReal* GetStage2SoilEvap_ConaNode() const { return m_Stage2SoilEvap_Cona.get(); }
-    TReal* GetStage1SoilEvap_UNode() const { return m_Stage1SoilEvap_U.get(); }
-    TReal* GetRunoffCurveNumberNode() const { return m_RunoffCurveNumber.get(); }
-    TReal* GetRedInCNAtFullCoverNode() const { return m_RedInCNAtFullCover.get(); }
-    TReal* GetMaxRedInCNDueToTillNode() const { return m_MaxRedInCNDueToTill.get(); }
-    TReal* GetRainToRemoveRoughNode() const { return m_RainToRemoveRough.get(); }
-    TReal* GetUSLE_KNode() const { return m_USLE_K.get(); }
-    TReal* GetUSLE_PNode() const { return m_USLE_P.get(); }
-    TReal* GetFieldSlopeNode() const { return m_FieldSlope.get(); }
-    TReal* GetSlopeLengthNode() const { return m_SlopeLength.get(); }
-    TReal* GetRillRatioNode() const { return m_RillRatio.get(); }
-    TBooleanMenuTreeObject* GetSoilCrackNode() const { return m_SoilCrack.get(); }
-    TReal* GetMaxInfiltIntoCracksNode() const { return m_MaxInfiltIntoCracks.get(); }
-    TReal* GetSedDelivRatioNode() const { return m_SedDelivRatio.get(); }
-    TReal* GetOrganicCarbonNode() const { return m_OrganicCarbon.get(); }
-    TReal* GetCarbonNitrogenRatioNode() const { return m_CarbonNitrogenRatio.get(); }
-    TReal* GetNitrateMineralisationCoefficientNode() const
-    {
-        return m_NitrateMineralisationCoefficient.get();
-    }
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 private:
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
+
     std::vector<TLayers*> LayerNodes() const;
 
     QStringList m_layerCaptions;
-    SmartPointer<TIntTreeObject> m_HorizonCount;
-    SmartPointer<THeaderTreeObject> m_SoilCaptions;
-    SmartPointer<TLayers> m_LayerDepth, m_InSituAirDryMoist, m_WiltingPoint, m_FieldCapacity, m_SatWaterCont,
-        m_MaxDailyDrainRate, m_BulkDensity, m_PAWC, m_MaxDailyDrainVolume;
-    SmartPointer<TReal> m_Stage2SoilEvap_Cona, m_Stage1SoilEvap_U, m_RunoffCurveNumber, m_RedInCNAtFullCover,
-        m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P, m_FieldSlope, m_SlopeLength,
-        m_RillRatio;
-    SmartPointer<TBooleanMenuTreeObject> m_SoilCrack;
-    SmartPointer<TReal> m_MaxInfiltIntoCracks, m_SedDelivRatio, m_OrganicCarbon, m_CarbonNitrogenRatio,
-        m_NitrateMineralisationCoefficient;
+    QY_TEMPLATE_NODE(TIntTreeObject, HorizonCount)
+    QY_TEMPLATE_NODE(THeaderTreeObject, SoilCaptions)
+    QY_TEMPLATE_NODE(TLayers, LayerDepth)
+    QY_TEMPLATE_NODE(TLayers, InSituAirDryMoist)
+    QY_TEMPLATE_NODE(TLayers, WiltingPoint)
+    QY_TEMPLATE_NODE(TLayers, FieldCapacity)
+    QY_TEMPLATE_NODE(TLayers, SatWaterCont)
+    QY_TEMPLATE_NODE(TLayers, MaxDailyDrainRate)
+    QY_TEMPLATE_NODE(TLayers, BulkDensity)
+    QY_TEMPLATE_NODE(TLayers, PAWC)
+    QY_TEMPLATE_NODE(TLayers, MaxDailyDrainVolume)
+    QY_TEMPLATE_NODE(TReal, Stage2SoilEvap_Cona)
+    QY_TEMPLATE_NODE(TReal, Stage1SoilEvap_U)
+    QY_TEMPLATE_NODE(TReal, RunoffCurveNumber)
+    QY_TEMPLATE_NODE(TReal, RedInCNAtFullCover)
+    QY_TEMPLATE_NODE(TReal, MaxRedInCNDueToTill)
+    QY_TEMPLATE_NODE(TReal, RainToRemoveRough)
+    QY_TEMPLATE_NODE(TReal, USLE_K)
+    QY_TEMPLATE_NODE(TReal, USLE_P)
+    QY_TEMPLATE_NODE(TReal, FieldSlope)
+    QY_TEMPLATE_NODE(TReal, SlopeLength)
+    QY_TEMPLATE_NODE(TReal, RillRatio)
+    QY_TEMPLATE_NODE(TBooleanMenuTreeObject, SoilCrack)
+    QY_TEMPLATE_NODE(TReal, MaxInfiltIntoCracks)
+    QY_TEMPLATE_NODE(TReal, SedDelivRatio)
+    QY_TEMPLATE_NODE(TReal, OrganicCarbon)
+    QY_TEMPLATE_NODE(TReal, CarbonNitrogenRatio)
+    QY_TEMPLATE_NODE(TReal, NitrateMineralisationCoefficient)
 };
 
 } // namespace qy

@@ -5,17 +5,53 @@
 #include "core/ValueTreeObjects.h"
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 #include "templates/TemplateServices.h"
 
 namespace qy {
 
-namespace {
-void Show(TCustomFormatTreeObject* node, bool visible)
+struct TSolutesDataTemplate::TRows
 {
-    node->SetVisible(visible);
-    node->UpdateVisibility();
-}
-} // namespace
+    using T = TSolutesDataTemplate;
+    using G = TSolutesToolboxes;
+    using R = TEngineInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+    using TLayer = rows::TLayerElement<R>;
+
+    // Layer k has its own value when the choice names at least k layers. The
+    // layers copied follow the node's own choice, whatever an override says.
+    template <int K> static bool Layer(const T& t)
+    {
+        return t.m_InitialStartingConditionsOptions->GetSelectedIndex() >= K;
+    }
+
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_InitialStartingConditionsOptions, &G::InitialStartingConditionsOptions, {}, &R::InitialStartingConditionsOptions, nullptr, rows::Never<T>, nullptr, rows::kChoice | rows::kExpanded},
+        {&T::m_InitialSoilSoluteConc1, &G::InitialSoilSoluteConc1, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 0}, Layer<1>, Layer<1>, Layer<1>},
+        {&T::m_InitialSoilSoluteConc2, &G::InitialSoilSoluteConc2, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 1}, Layer<2>, Layer<2>, Layer<2>},
+        {&T::m_InitialSoilSoluteConc3, &G::InitialSoilSoluteConc3, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 2}, Layer<3>, Layer<3>, Layer<3>},
+        {&T::m_InitialSoilSoluteConc4, &G::InitialSoilSoluteConc4, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 3}, Layer<4>, Layer<4>, Layer<4>},
+        {&T::m_InitialSoilSoluteConc5, &G::InitialSoilSoluteConc5, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 4}, Layer<5>, Layer<5>, Layer<5>},
+        {&T::m_InitialSoilSoluteConc6, &G::InitialSoilSoluteConc6, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 5}, Layer<6>, Layer<6>, Layer<6>},
+        {&T::m_InitialSoilSoluteConc7, &G::InitialSoilSoluteConc7, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 6}, Layer<7>, Layer<7>, Layer<7>},
+        {&T::m_InitialSoilSoluteConc8, &G::InitialSoilSoluteConc8, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 7}, Layer<8>, Layer<8>, Layer<8>},
+        {&T::m_InitialSoilSoluteConc9, &G::InitialSoilSoluteConc9, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 8}, Layer<9>, Layer<9>, Layer<9>},
+        {&T::m_InitialSoilSoluteConc10, &G::InitialSoilSoluteConc10, &T::m_InitialStartingConditionsOptions, TLayer{&R::InitialSoilSoluteConc, 9}, Layer<10>, Layer<10>, Layer<10>},
+        {&T::m_InitialSoilSoluteConcDefault, &G::InitialSoilSoluteConcDefault, &T::m_InitialStartingConditionsOptions, &R::InitialSoilSoluteConcDefault},
+        {&T::m_SoluteRainfallConcentration, &G::SoluteRainfallConcentration, {}, &R::SoluteRainfallConcentration},
+        {&T::m_SoluteIrrigaitonConcentration, &G::SoluteIrrigaitonConcentration, {}, &R::SoluteIrrigaitonConcentration},
+        {&T::m_SoluteMixingCoefficient, &G::SoluteMixingCoefficient, {}, &R::SoluteMixingCoefficient},
+    };
+    // The layers' nodes, by layer.
+    static constexpr SmartPointer<TReal> T::* kLayers[kMaxLayers] = {
+        &T::m_InitialSoilSoluteConc1, &T::m_InitialSoilSoluteConc2, &T::m_InitialSoilSoluteConc3,
+        &T::m_InitialSoilSoluteConc4, &T::m_InitialSoilSoluteConc5, &T::m_InitialSoilSoluteConc6,
+        &T::m_InitialSoilSoluteConc7, &T::m_InitialSoilSoluteConc8, &T::m_InitialSoilSoluteConc9,
+        &T::m_InitialSoilSoluteConc10};
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+};
 
 TSolutesDataTemplate::TSolutesDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
@@ -25,27 +61,7 @@ TSolutesDataTemplate::TSolutesDataTemplate(ITemplateProject* project, TCustomCon
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A solutes template needs the parameter registry");
-    TSolutesToolboxes& d = reg->Solutes;
-    m_InitialStartingConditionsOptions =
-        CreateOptionsMenuTreeObject(this, d.InitialStartingConditionsOptions.get());
-    m_InitialStartingConditionsOptions->SetExpanded(true);
-    m_InitialStartingConditionsOptions->SetImageIndex(2);
-    TOptionsMenuTreeObject* layers = m_InitialStartingConditionsOptions.get();
-    TDoubleToolbox* const perLayer[kMaxLayers] = {
-        d.InitialSoilSoluteConc1.get(), d.InitialSoilSoluteConc2.get(), d.InitialSoilSoluteConc3.get(),
-        d.InitialSoilSoluteConc4.get(), d.InitialSoilSoluteConc5.get(), d.InitialSoilSoluteConc6.get(),
-        d.InitialSoilSoluteConc7.get(), d.InitialSoilSoluteConc8.get(), d.InitialSoilSoluteConc9.get(),
-        d.InitialSoilSoluteConc10.get()};
-    for (int k = 0; k < kMaxLayers; ++k)
-        m_InitialSoilSoluteConc[static_cast<std::size_t>(k)] =
-            CreateOptValueTreeObject<double>(layers, perLayer[k]);
-    m_InitialSoilSoluteConcDefault =
-        CreateOptValueTreeObject<double>(layers, d.InitialSoilSoluteConcDefault.get());
-    m_SoluteRainfallConcentration =
-        CreateOptValueTreeObject<double>(this, d.SoluteRainfallConcentration.get());
-    m_SoluteIrrigaitonConcentration =
-        CreateOptValueTreeObject<double>(this, d.SoluteIrrigaitonConcentration.get());
-    m_SoluteMixingCoefficient = CreateOptValueTreeObject<double>(this, d.SoluteMixingCoefficient.get());
+    rows::Build(*this, reg->Solutes, TRows::Table());
     m_InitialStartingConditionsOptions->SetOnChange(
         [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
     RegisterChangeHandlers();
@@ -58,27 +74,18 @@ TSolutesDataTemplate::~TSolutesDataTemplate() = default;
 
 TSolutesDataTemplate::TReal* TSolutesDataTemplate::GetInitialSoilSoluteConcNode(int k) const
 {
-    return k >= 1 && k <= kMaxLayers ? m_InitialSoilSoluteConc[static_cast<std::size_t>(k - 1)].get()
-                                     : nullptr;
+    return k >= 1 && k <= kMaxLayers ? (this->*TRows::kLayers[k - 1]).get() : nullptr;
 }
 
 void TSolutesDataTemplate::UpdateParameterVisibility()
 {
-    const int s = m_InitialStartingConditionsOptions->GetSelectedIndex();
-    for (int k = 1; k <= kMaxLayers; ++k)
-        Show(GetInitialSoilSoluteConcNode(k), s >= k);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 void TSolutesDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    const int s = m_InitialStartingConditionsOptions->GetSelectedIndex();
-    for (int k = 1; k <= kMaxLayers && k <= s; ++k)
-        CheckParameter(GetInitialSoilSoluteConcNode(k));
-    CheckParameter(m_InitialSoilSoluteConcDefault.get());
-    CheckParameter(m_SoluteRainfallConcentration.get());
-    CheckParameter(m_SoluteIrrigaitonConcentration.get());
-    CheckParameter(m_SoluteMixingCoefficient.get());
+    rows::CheckRows(*this, TRows::Table());
 }
 
 void TSolutesDataTemplate::OnParameterChange()
@@ -105,21 +112,16 @@ bool TSolutesDataTemplate::LoadXMLTemplate(const QString& path)
 bool TSolutesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     try {
-        TEngineInputs& e = inputs;
-        e.InitialStartingConditionsOptions = GetOptionIndex(m_InitialStartingConditionsOptions.get(), o);
-        // The layers copied follow the node's own choice, whatever an override says.
-        const int s = m_InitialStartingConditionsOptions->GetSelectedIndex();
-        for (int k = 1; k <= kMaxLayers && k <= s; ++k)
-            e.InitialSoilSoluteConc[static_cast<std::size_t>(k - 1)] =
-                GetDoubleValue(GetInitialSoilSoluteConcNode(k), o);
-        e.InitialSoilSoluteConcDefault = GetDoubleValue(m_InitialSoilSoluteConcDefault.get(), o);
-        e.SoluteRainfallConcentration = GetDoubleValue(m_SoluteRainfallConcentration.get(), o);
-        e.SoluteIrrigaitonConcentration = GetDoubleValue(m_SoluteIrrigaitonConcentration.get(), o);
-        e.SoluteMixingCoefficient = GetDoubleValue(m_SoluteMixingCoefficient.get(), o);
+        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TSolutesDataTemplate::ListInputs(TSimulationInputs& inputs, int) const
+{
+    return rows::ListRows(*this, static_cast<const TEngineInputs&>(inputs), TRows::Table());
 }
 
 } // namespace qy

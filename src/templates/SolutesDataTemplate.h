@@ -8,7 +8,6 @@
 #include "engine/EngineFields.h"
 #include "templates/DataTemplate.h"
 
-#include <array>
 
 namespace qy {
 
@@ -30,22 +29,29 @@ public:
     // layers are not written.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
-    TOptionsMenuTreeObject* GetInitialStartingConditionsOptionsNode() const
-    {
-        return m_InitialStartingConditionsOptions.get();
-    }
     // Layer k's starting concentration, k = 1 .. 10 (null otherwise).
     TReal* GetInitialSoilSoluteConcNode(int k) const;
-    TReal* GetInitialSoilSoluteConcDefaultNode() const { return m_InitialSoilSoluteConcDefault.get(); }
-    TReal* GetSoluteRainfallConcentrationNode() const { return m_SoluteRainfallConcentration.get(); }
-    TReal* GetSoluteIrrigaitonConcentrationNode() const { return m_SoluteIrrigaitonConcentration.get(); }
-    TReal* GetSoluteMixingCoefficientNode() const { return m_SoluteMixingCoefficient.get(); }
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 private:
-    SmartPointer<TOptionsMenuTreeObject> m_InitialStartingConditionsOptions;
-    std::array<SmartPointer<TReal>, kMaxLayers> m_InitialSoilSoluteConc;
-    SmartPointer<TReal> m_InitialSoilSoluteConcDefault, m_SoluteRainfallConcentration,
-        m_SoluteIrrigaitonConcentration, m_SoluteMixingCoefficient;
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
+
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, InitialStartingConditionsOptions)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc1)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc2)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc3)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc4)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc5)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc6)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc7)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc8)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc9)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConc10)
+    QY_TEMPLATE_NODE(TReal, InitialSoilSoluteConcDefault)
+    QY_TEMPLATE_NODE(TReal, SoluteRainfallConcentration)
+    QY_TEMPLATE_NODE(TReal, SoluteIrrigaitonConcentration)
+    QY_TEMPLATE_NODE(TReal, SoluteMixingCoefficient)
 };
 
 } // namespace qy

@@ -9,15 +9,21 @@
 // A kind declares `struct TRows;` in its class (a nested type may name the
 // private members) and defines the table in its source file.
 
+#include "core/CaptionTreeObjects.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
+#include "core/InputDataTreeObject.h"
+#include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
+#include "core/VectorTreeObject.h"
+#include "data/ScatterValues.h"
 #include "engine/EngineFields.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -27,31 +33,59 @@ namespace qy::rows {
 
 using TReal = TOptValueTreeObject<double>;
 using TInt = TOptValueTreeObject<int>;
+using TLayers = TOptVectorTreeObject<double>;
 
 // The template's member keeping a node; its type gives the node's kind.
 template <class T>
 using TNodeRef =
     std::variant<SmartPointer<TReal> T::*, SmartPointer<TInt> T::*, SmartPointer<TOptionsMenuTreeObject> T::*,
                  SmartPointer<TBooleanMenuTreeObject> T::*, SmartPointer<TDayMonthTreeObject> T::*,
-                 SmartPointer<TDateArrayTreeObject> T::*>;
+                 SmartPointer<TDateArrayTreeObject> T::*, SmartPointer<TIntTreeObject> T::*,
+                 SmartPointer<TLayers> T::*, SmartPointer<THeaderTreeObject> T::*,
+                 SmartPointer<TInputDataTreeObject> T::*>;
 
 // The node a row's node is made under: the template itself, or a choice.
 template <class T>
 using TParentRef = std::variant<std::monostate, SmartPointer<TOptionsMenuTreeObject> T::*,
                                 SmartPointer<TBooleanMenuTreeObject> T::*>;
 
-// The registry member describing the node.
+// The registry member describing the node; for a kind described by more
+// than one group of the registry, a function finding it in the registry.
 template <class G>
 using TDescriptorRef =
-    std::variant<SmartPointer<TDoubleToolbox> G::*, SmartPointer<TIntToolbox> G::*,
+    std::variant<TCustomToolbox* (*)(G&), SmartPointer<TDoubleToolbox> G::*, SmartPointer<TIntToolbox> G::*,
                  SmartPointer<TOptionsToolbox> G::*, SmartPointer<TBooleanOptionsToolbox> G::*,
-                 SmartPointer<TDateToolbox> G::*, SmartPointer<TDateVectorToolbox> G::*>;
+                 SmartPointer<TDateToolbox> G::*, SmartPointer<TDateVectorToolbox> G::*,
+                 SmartPointer<TDoubleVectorToolbox> G::*, SmartPointer<TInputDataToolbox> G::*,
+                 SmartPointer<TCustomToolbox> G::*>;
+
+// One element of a record's per-layer array.
+template <class R> struct TLayerElement
+{
+    std::array<double, kMaxLayers> R::*Array;
+    int Index;
+};
+
+// A day of the year that its node can switch off: the day and month, and the
+// switch at `Index` of the record's switches (taken from the node itself, as
+// no override changes a switch).
+template <class R> struct TSwitchedDate
+{
+    TDayMonth R::*Date;
+    std::array<bool, 4> R::*Switches;
+    int Index;
+};
 
 // The record field binding fills: a real, a whole number (also a choice's
-// index), a switch, a day of the year, dates with amounts, or dates alone.
+// index), a switch, a day of the year, dates with amounts, dates alone, the
+// values of the layers (as many as the record's layer count), one element of
+// a per-layer array, a day that can be switched off, or the pairs of a day
+// table. None: the node copies nothing itself (a caption row, a value derived
+// for display, a choice of a file or series that the kind's own code copies).
 template <class R>
 using TFieldRef = std::variant<std::monostate, double R::*, int R::*, bool R::*, TDayMonth R::*,
-                               TDatedAmounts R::*, std::vector<double> R::*>;
+                               TDatedAmounts R::*, std::vector<double> R::*, TLayerInput R::*,
+                               TLayerElement<R>, TSwitchedDate<R>, TScatterValues R::*>;
 
 // A rule over the template's present selections.
 template <class T> using TRule = bool (*)(const T&);
@@ -61,7 +95,11 @@ enum : unsigned
 {
     kChoice = 1,   // shown with the choice image
     kExpanded = 2, // made expanded
+    kOwnState = 4, // a choice copied as it stands, whatever an override says
 };
+
+// A node made with options or captions: the template's list it shows.
+template <class T> using TListRef = const QStringList T::*;
 
 template <class T, class G, class R> struct TTemplateRow
 {
@@ -76,6 +114,10 @@ template <class T, class G, class R> struct TTemplateRow
     // Binding: null copies the node always; else only when true.
     TRule<T> Bound = nullptr;
     unsigned Flags = 0;
+    // A real is copied multiplied by this (a percentage as a fraction, say).
+    double Scale = 1.0;
+    // The options of a choice, the captions of a caption row.
+    TListRef<T> List = nullptr;
 };
 
 template <class T> bool Always(const T&)
@@ -110,7 +152,11 @@ template <class C, class K> K* KindOf(SmartPointer<K> C::*)
     return nullptr;
 }
 
-template <class K> SmartPointer<K> MakeNode(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
+// Per-layer nodes are made with the layer count of a new soil.
+inline constexpr int kNewLayerCount = 3;
+
+template <class K>
+SmartPointer<K> MakeNode(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor, const QStringList* list)
 {
     if constexpr (std::is_same_v<K, TReal>)
         return CreateOptValueTreeObject<double>(parent, descriptor);
@@ -122,6 +168,14 @@ template <class K> SmartPointer<K> MakeNode(TCustomContainerTreeObject* parent, 
         return CreateBooleanMenuTreeObject(parent, descriptor);
     else if constexpr (std::is_same_v<K, TDayMonthTreeObject>)
         return CreateDayMonthTreeObject(parent, descriptor);
+    else if constexpr (std::is_same_v<K, TIntTreeObject>)
+        return CreateIntTreeObject(parent, descriptor);
+    else if constexpr (std::is_same_v<K, TLayers>)
+        return CreateOptVectorTreeObject(parent, descriptor, kNewLayerCount);
+    else if constexpr (std::is_same_v<K, THeaderTreeObject>)
+        return CreateHeaderTreeObject(parent, list, descriptor);
+    else if constexpr (std::is_same_v<K, TInputDataTreeObject>)
+        return CreateInputDataTreeObject(parent, descriptor);
     else
         return CreateDateArrayTreeObject(parent, descriptor);
 }
@@ -132,12 +186,24 @@ void Build(T& t, G& descriptors, std::span<const TTemplateRow<T, G, R>> table)
 {
     for (const TTemplateRow<T, G, R>& row : table) {
         TCustomContainerTreeObject* parent = ParentOf(t, row.Parent);
-        TCustomToolbox* descriptor =
-            std::visit([&](auto m) -> TCustomToolbox* { return (descriptors.*m).get(); }, row.Descriptor);
+        TCustomToolbox* descriptor = std::visit(
+            [&](auto m) -> TCustomToolbox* {
+                if constexpr (std::is_pointer_v<decltype(m)>)
+                    return m(descriptors);
+                else
+                    return (descriptors.*m).get();
+            },
+            row.Descriptor);
         std::visit(
             [&](auto m) {
                 using K = std::remove_pointer_t<decltype(KindOf(m))>;
-                t.*m = MakeNode<K>(parent, descriptor);
+                const QStringList* list = row.List ? &(t.*row.List) : nullptr;
+                t.*m = MakeNode<K>(parent, descriptor, list);
+                if constexpr (std::is_same_v<K, TOptionsMenuTreeObject>)
+                    if (list) {
+                        (t.*m)->SetOptions(list);
+                        (t.*m)->SetStored(false);
+                    }
                 if (row.Flags & kChoice)
                     (t.*m)->SetImageIndex(2);
                 if constexpr (std::is_base_of_v<TCustomContainerTreeObject, K>)
@@ -180,13 +246,24 @@ void CheckRows(T& t, std::span<const TTemplateRow<T, G, R>> table, std::span<con
 
 // Copies one node into one field, honouring the simulation's overrides and a
 // running sensitivity analysis.
-template <class K, class F> void CopyValue(const K* node, F& field, const TOverrideList* o)
+template <class K, class F>
+void CopyValue(const K* node, F& field, const TOverrideList* o, double scale = 1.0, int layers = 0)
 {
     using D = TCustomDataTemplate;
     if constexpr (std::is_same_v<K, TReal> && std::is_same_v<F, double>)
-        field = D::GetDoubleValue(node, o);
-    else if constexpr (std::is_same_v<K, TInt> && std::is_same_v<F, int>)
+        field = scale == 1.0 ? D::GetDoubleValue(node, o) : D::GetDoubleValue(node, o) * scale;
+    else if constexpr (std::is_same_v<K, TReal> && std::is_same_v<F, int>)
+        field = TruncToInt(D::GetDoubleValue(node, o));
+    else if constexpr (std::is_same_v<K, TInt> && (std::is_same_v<F, int> || std::is_same_v<F, double>))
         field = D::GetOptIntValue(node, o);
+    else if constexpr (std::is_same_v<K, TIntTreeObject> && std::is_same_v<F, int>)
+        field = D::GetIntegerValue(node, o);
+    else if constexpr (std::is_same_v<K, TLayers> && std::is_same_v<F, TLayerInput>) {
+        const std::vector<double> values = D::GetLayerValues(node, o);
+        if (static_cast<int>(values.size()) < layers)
+            throw std::runtime_error("a layer has no value");
+        field.Set(values.data(), layers);
+    }
     else if constexpr (std::is_same_v<K, TOptionsMenuTreeObject> && std::is_same_v<F, int>)
         field = D::GetOptionIndex(node, o);
     else if constexpr (std::is_same_v<K, TBooleanMenuTreeObject> && std::is_same_v<F, bool>)
@@ -195,7 +272,13 @@ template <class K, class F> void CopyValue(const K* node, F& field, const TOverr
         field = D::GetBooleanValue(node, o) ? 1 : 0;
     else if constexpr (std::is_same_v<K, TDayMonthTreeObject> && std::is_same_v<F, TDayMonth>)
         field = {D::GetDayValue(node, o), D::GetMonthValue(node, o)};
-    else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, TDatedAmounts>)
+    else if constexpr (std::is_same_v<K, TInputDataTreeObject> && std::is_same_v<F, TScatterValues>) {
+        // The pairs of the rows whose day is set.
+        field.Clear();
+        for (int i = 0; i < node->GetCount(); ++i)
+            if (node->GetX(i) != 0.0)
+                field.AddPair(node->GetX(i), node->GetY(i));
+    } else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, TDatedAmounts>)
         D::CopyDatesAndValues(node, field.dates, field.amounts);
     else if constexpr (std::is_same_v<K, TDateArrayTreeObject> && std::is_same_v<F, std::vector<double>>)
         D::CopyDates(node, field);
@@ -212,12 +295,36 @@ void BindRows(const T& t, R& record, const TOverrideList* o, std::span<const TTe
             continue;
         std::visit(
             [&](auto m, auto f) {
-                if constexpr (!std::is_same_v<decltype(f), std::monostate>)
-                    CopyValue((t.*m).get(), record.*f, o);
+                using F = decltype(f);
+                if constexpr (std::is_same_v<F, TLayerElement<R>>)
+                    CopyValue((t.*m).get(), (record.*f.Array)[static_cast<std::size_t>(f.Index)], o);
+                else if constexpr (std::is_same_v<F, TSwitchedDate<R>>) {
+                    CopyValue((t.*m).get(), record.*f.Date, o);
+                    using K = std::remove_pointer_t<decltype(KindOf(m))>;
+                    if constexpr (std::is_same_v<K, TDayMonthTreeObject>)
+                        (record.*f.Switches)[static_cast<std::size_t>(f.Index)] = (t.*m)->DateEnabled;
+                } else if constexpr (std::is_same_v<F, TLayerInput R::*>) {
+                    if constexpr (requires { record.LayerCount; })
+                        CopyValue((t.*m).get(), record.*f, o, 1.0, record.LayerCount);
+                    else
+                        throw std::logic_error("a record without layers has a per-layer field");
+                } else if constexpr (!std::is_same_v<F, std::monostate>)
+                    CopyValue((t.*m).get(), record.*f, (row.Flags & kOwnState) ? nullptr : o, row.Scale);
                 (void)m;
             },
             row.Node, row.Field);
     }
+}
+
+// The rows' nodes, in the table's order.
+template <class T, class G, class R>
+std::vector<TCustomFormatTreeObject*> NodesOf(const T& t, std::span<const TTemplateRow<T, G, R>> table)
+{
+    std::vector<TCustomFormatTreeObject*> nodes;
+    nodes.reserve(table.size());
+    for (const TTemplateRow<T, G, R>& row : table)
+        nodes.push_back(NodeOf(t, row.Node));
+    return nodes;
 }
 
 template <class T, class G, class R>
@@ -228,10 +335,15 @@ std::vector<TTemplateInput> ListRows(const T& t, const R& record,
     for (const TTemplateRow<T, G, R>& row : table) {
         TTemplateInput input;
         input.Node = NodeOf(t, row.Node);
-        input.Bound = !row.Bound || row.Bound(t);
+        input.Bound = !std::holds_alternative<std::monostate>(row.Field) && (!row.Bound || row.Bound(t));
         std::visit(
             [&](auto f) {
-                if constexpr (!std::is_same_v<decltype(f), std::monostate>)
+                using F = decltype(f);
+                if constexpr (std::is_same_v<F, TLayerElement<R>>)
+                    input.Field = &(record.*f.Array)[static_cast<std::size_t>(f.Index)];
+                else if constexpr (std::is_same_v<F, TSwitchedDate<R>>)
+                    input.Field = &(record.*f.Date);
+                else if constexpr (!std::is_same_v<F, std::monostate>)
                     input.Field = &(record.*f);
             },
             row.Field);

@@ -8,6 +8,7 @@
 #include "core/ValueTreeObjects.h"
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/TemplateRows.h"
 
 #include <stdexcept>
 
@@ -46,6 +47,48 @@ QString WriteTable(const TTillageDataTemplate::TTable& table)
 
 } // namespace
 
+struct TTillageDataTemplate::TRows
+{
+    using T = TTillageDataTemplate;
+    using G = TTillageToolboxes;
+    using R = TTillageInputs;
+    using TRow = rows::TTemplateRow<T, G, R>;
+    using TDate = rows::TSwitchedDate<R>;
+
+    static int Format(const T& t) { return t.m_TillageFormat->GetSelectedIndex(); }
+    static bool Automatic(const T& t) { return Format(t) == kAutomatic; }
+    static bool Fixed(const T& t) { return Format(t) == kFixedDates; }
+    static bool Sequence(const T& t) { return Format(t) == kSequence; }
+    // A fixed date switched off through its month menu is not examined.
+    template <auto M> static bool FixedOn(const T& t) { return Fixed(t) && (t.*M)->DateEnabled; }
+
+    // clang-format off
+    static constexpr TRow kRows[] = {
+        {&T::m_TillageFormat, &G::TillageFormat, {}, &R::TillageFormat, nullptr, nullptr, nullptr, rows::kChoice},
+        {&T::m_PrimaryTillType, &G::PrimaryTillType, {}, &R::PrimaryTillType, nullptr, nullptr, nullptr, rows::kChoice | rows::kExpanded},
+        {&T::m_PrimaryCropResMultiplier, &G::PrimaryCropResMultiplier, &T::m_PrimaryTillType, &R::PrimaryCropResMultiplier},
+        {&T::m_PrimaryRoughnessRatio, &G::PrimaryRoughnessRatio, &T::m_PrimaryTillType, &R::PrimaryRoughnessRatio},
+        {&T::m_StartTillWindow, &G::StartTillWindow, {}, &R::StartTillWindow, Automatic, Automatic},
+        {&T::m_EndTillWindow, &G::EndTillWindow, {}, &R::EndTillWindow, Automatic, Automatic},
+        {&T::m_PrimaryTillDate, &G::PrimaryTillDate, {}, TDate{&R::PrimaryTillDate, &R::TillDateActive, 0}, Fixed, FixedOn<&T::m_PrimaryTillDate>},
+        {&T::m_SecondaryTillDate1, &G::SecondaryTillDate1, {}, TDate{&R::SecondaryTillDate1, &R::TillDateActive, 1}, Fixed, FixedOn<&T::m_SecondaryTillDate1>},
+        {&T::m_SecondaryTillDate2, &G::SecondaryTillDate2, {}, TDate{&R::SecondaryTillDate2, &R::TillDateActive, 2}, Fixed, FixedOn<&T::m_SecondaryTillDate2>},
+        {&T::m_SecondaryTillDate3, &G::SecondaryTillDate3, {}, TDate{&R::SecondaryTillDate3, &R::TillDateActive, 3}, Fixed, FixedOn<&T::m_SecondaryTillDate3>},
+        {&T::m_PrimaryTillageDates, &G::PrimaryTillageDates, {}, &R::PrimaryTillageDates, Sequence, Sequence},
+        {&T::m_RainForPrimaryTill, &G::RainForPrimaryTill, {}, &R::RainForPrimaryTill, Automatic, Automatic},
+        {&T::m_NoDaysToTotalRain, &G::NoDaysToTotalRain, {}, &R::NoDaysToTotalRain, Automatic, Automatic},
+        {&T::m_MinDaysBetweenTills, &G::MinDaysBetweenTills, {}, &R::MinDaysBetweenTills, Automatic, Automatic},
+    };
+    // How the operation is scheduled is examined before the implement.
+    static constexpr rows::TNodeRef<T> kCheckOrder[] = {
+        &T::m_TillageFormat, &T::m_StartTillWindow, &T::m_EndTillWindow, &T::m_RainForPrimaryTill,
+        &T::m_NoDaysToTotalRain, &T::m_MinDaysBetweenTills, &T::m_PrimaryTillDate, &T::m_SecondaryTillDate1,
+        &T::m_SecondaryTillDate2, &T::m_SecondaryTillDate3, &T::m_PrimaryTillageDates};
+    // clang-format on
+    static std::span<const TRow> Table() { return kRows; }
+    static std::span<const rows::TNodeRef<T>> CheckOrder() { return kCheckOrder; }
+};
+
 TTillageDataTemplate::TTillageDataTemplate(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomDataTemplate(project, parent)
 {
@@ -54,30 +97,11 @@ TTillageDataTemplate::TTillageDataTemplate(ITemplateProject* project, TCustomCon
     TVeldranInputModule* reg = GetParameterDescriptors();
     if (!reg)
         throw std::runtime_error("A tillage template needs the parameter registry");
-    TTillageToolboxes& t = reg->Tillage;
-    m_TillageFormat = CreateOptionsMenuTreeObject(this, t.TillageFormat.get());
-    m_TillageFormat->SetImageIndex(2);
-    m_PrimaryTillType = CreateOptionsMenuTreeObject(this, t.PrimaryTillType.get());
-    m_PrimaryTillType->SetImageIndex(2);
-    m_PrimaryTillType->SetExpanded(true);
-    m_PrimaryCropResMultiplier = CreateOptValueTreeObject<double>(m_PrimaryTillType.get(),
-                                                                  t.PrimaryCropResMultiplier.get());
-    m_PrimaryRoughnessRatio = CreateOptValueTreeObject<double>(m_PrimaryTillType.get(),
-                                                               t.PrimaryRoughnessRatio.get());
-    m_StartTillWindow = CreateDayMonthTreeObject(this, t.StartTillWindow.get());
-    m_EndTillWindow = CreateDayMonthTreeObject(this, t.EndTillWindow.get());
-    m_PrimaryTillDate = CreateDayMonthTreeObject(this, t.PrimaryTillDate.get());
-    m_SecondaryTillDate1 = CreateDayMonthTreeObject(this, t.SecondaryTillDate1.get());
-    m_SecondaryTillDate2 = CreateDayMonthTreeObject(this, t.SecondaryTillDate2.get());
-    m_SecondaryTillDate3 = CreateDayMonthTreeObject(this, t.SecondaryTillDate3.get());
+    rows::Build(*this, reg->Tillage, TRows::Table());
     for (TDayMonthTreeObject* date : TillDates()) {
         date->AllowNone = true; // the month menu can switch the date off
         date->DateEnabled = date == m_PrimaryTillDate.get();
     }
-    m_PrimaryTillageDates = CreateDateArrayTreeObject(this, t.PrimaryTillageDates.get());
-    m_RainForPrimaryTill = CreateOptValueTreeObject<double>(this, t.RainForPrimaryTill.get());
-    m_NoDaysToTotalRain = CreateIntTreeObject(this, t.NoDaysToTotalRain.get());
-    m_MinDaysBetweenTills = CreateIntTreeObject(this, t.MinDaysBetweenTills.get());
 
     m_TillageFormat->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
     RegisterChangeHandlers();
@@ -139,47 +163,13 @@ void TTillageDataTemplate::TillageTableValueChanged(TCustomFormatTreeObject* sen
 
 void TTillageDataTemplate::UpdateParameterVisibility()
 {
-    const int f = m_TillageFormat->GetSelectedIndex();
-    auto show = [](TCustomFormatTreeObject* node, bool visible) {
-        node->SetVisible(visible);
-        node->UpdateVisibility();
-    };
-    for (TCustomFormatTreeObject* n :
-         {static_cast<TCustomFormatTreeObject*>(m_StartTillWindow.get()), static_cast<TCustomFormatTreeObject*>(m_EndTillWindow.get()),
-          static_cast<TCustomFormatTreeObject*>(m_RainForPrimaryTill.get()), static_cast<TCustomFormatTreeObject*>(m_NoDaysToTotalRain.get()),
-          static_cast<TCustomFormatTreeObject*>(m_MinDaysBetweenTills.get())})
-        show(n, f == kAutomatic);
-    for (TDayMonthTreeObject* date : TillDates())
-        show(date, f == kFixedDates);
-    show(m_PrimaryTillageDates.get(), f == kSequence);
+    rows::ShowRows(*this, TRows::Table());
 }
 
 void TTillageDataTemplate::UpdateParameterLists()
 {
     TCustomDataTemplate::UpdateParameterLists();
-    CheckParameter(m_TillageFormat.get());
-    switch (m_TillageFormat->GetSelectedIndex()) {
-    case kAutomatic:
-        CheckParameter(m_StartTillWindow.get());
-        CheckParameter(m_EndTillWindow.get());
-        CheckParameter(m_RainForPrimaryTill.get());
-        CheckParameter(m_NoDaysToTotalRain.get());
-        CheckParameter(m_MinDaysBetweenTills.get());
-        break;
-    case kFixedDates:
-        for (TDayMonthTreeObject* date : TillDates())
-            if (date->DateEnabled)
-                CheckParameter(date);
-        break;
-    case kSequence:
-        CheckParameter(m_PrimaryTillageDates.get());
-        break;
-    default: // planting and harvest: no scheduling input
-        break;
-    }
-    CheckParameter(m_PrimaryTillType.get());
-    CheckParameter(m_PrimaryCropResMultiplier.get());
-    CheckParameter(m_PrimaryRoughnessRatio.get());
+    rows::CheckRows(*this, TRows::Table(), TRows::CheckOrder());
 }
 
 void TTillageDataTemplate::WriteOwnAttributes(pugi::xml_node element) const
@@ -225,30 +215,17 @@ bool TTillageDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, 
         TTillageInputs* till = inputs.GetTillage(index);
         if (!till)
             return false; // no such option in the record: the binding fails
-        till->TillageFormat = GetOptionIndex(m_TillageFormat.get(), o);
-        till->PrimaryTillType = GetOptionIndex(m_PrimaryTillType.get(), o);
-        till->PrimaryCropResMultiplier = GetDoubleValue(m_PrimaryCropResMultiplier.get(), o);
-        till->PrimaryRoughnessRatio = GetDoubleValue(m_PrimaryRoughnessRatio.get(), o);
-        auto dayMonth = [o](const TDayMonthTreeObject* node) {
-            return TDayMonth{GetDayValue(node, o), GetMonthValue(node, o)};
-        };
-        till->StartTillWindow = dayMonth(m_StartTillWindow.get());
-        till->EndTillWindow = dayMonth(m_EndTillWindow.get());
-        TDayMonth* dates[4] = {&till->PrimaryTillDate, &till->SecondaryTillDate1, &till->SecondaryTillDate2,
-                               &till->SecondaryTillDate3};
-        const auto nodes = TillDates();
-        for (std::size_t i = 0; i < 4; ++i) {
-            *dates[i] = dayMonth(nodes[i]);
-            till->TillDateActive[i] = nodes[i]->DateEnabled; // no override changes a switch
-        }
-        till->RainForPrimaryTill = GetDoubleValue(m_RainForPrimaryTill.get(), o);
-        till->NoDaysToTotalRain = GetIntegerValue(m_NoDaysToTotalRain.get(), o);
-        till->MinDaysBetweenTills = GetIntegerValue(m_MinDaysBetweenTills.get(), o);
-        CopyDates(m_PrimaryTillageDates.get(), till->PrimaryTillageDates);
+        rows::BindRows(*this, *till, o, TRows::Table());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::vector<TTemplateInput> TTillageDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const
+{
+    const TTillageInputs* till = inputs.GetTillage(index);
+    return till ? rows::ListRows(*this, *till, TRows::Table()) : std::vector<TTemplateInput>{};
 }
 
 } // namespace qy

@@ -39,27 +39,13 @@ public:
     // Copies the inputs into the engine's tillage object of the option;
     // false, copying nothing, when the record has no such object.
     bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
     // The table entries of the selected tillage type; 1 when no type is selected.
     double GetTypeMultiplier() const;
     double GetTypeRoughnessRatio() const;
     const TTable& GetMultipliers() const { return m_multipliers; }
     const TTable& GetRoughnessRatios() const { return m_roughnessRatios; }
-
-    TOptionsMenuTreeObject* GetTillageFormatNode() const { return m_TillageFormat.get(); }
-    TOptionsMenuTreeObject* GetPrimaryTillTypeNode() const { return m_PrimaryTillType.get(); }
-    TOptValueTreeObject<double>* GetPrimaryCropResMultiplierNode() const { return m_PrimaryCropResMultiplier.get(); }
-    TOptValueTreeObject<double>* GetPrimaryRoughnessRatioNode() const { return m_PrimaryRoughnessRatio.get(); }
-    TDayMonthTreeObject* GetStartTillWindowNode() const { return m_StartTillWindow.get(); }
-    TDayMonthTreeObject* GetEndTillWindowNode() const { return m_EndTillWindow.get(); }
-    TDayMonthTreeObject* GetPrimaryTillDateNode() const { return m_PrimaryTillDate.get(); }
-    TDayMonthTreeObject* GetSecondaryTillDate1Node() const { return m_SecondaryTillDate1.get(); }
-    TDayMonthTreeObject* GetSecondaryTillDate2Node() const { return m_SecondaryTillDate2.get(); }
-    TDayMonthTreeObject* GetSecondaryTillDate3Node() const { return m_SecondaryTillDate3.get(); }
-    TDateArrayTreeObject* GetPrimaryTillageDatesNode() const { return m_PrimaryTillageDates.get(); }
-    TOptValueTreeObject<double>* GetRainForPrimaryTillNode() const { return m_RainForPrimaryTill.get(); }
-    TIntTreeObject* GetNoDaysToTotalRainNode() const { return m_NoDaysToTotalRain.get(); }
-    TIntTreeObject* GetMinDaysBetweenTillsNode() const { return m_MinDaysBetweenTills.get(); }
 
 protected:
     void WriteOwnAttributes(pugi::xml_node element) const override;
@@ -73,20 +59,23 @@ private:
     // The four fixed dates, in order.
     std::array<TDayMonthTreeObject*, 4> TillDates() const;
 
-    SmartPointer<TOptionsMenuTreeObject> m_TillageFormat;
-    SmartPointer<TOptionsMenuTreeObject> m_PrimaryTillType;
-    SmartPointer<TOptValueTreeObject<double>> m_PrimaryCropResMultiplier;
-    SmartPointer<TOptValueTreeObject<double>> m_PrimaryRoughnessRatio;
-    SmartPointer<TDayMonthTreeObject> m_StartTillWindow;
-    SmartPointer<TDayMonthTreeObject> m_EndTillWindow;
-    SmartPointer<TDayMonthTreeObject> m_PrimaryTillDate;
-    SmartPointer<TDayMonthTreeObject> m_SecondaryTillDate1;
-    SmartPointer<TDayMonthTreeObject> m_SecondaryTillDate2;
-    SmartPointer<TDayMonthTreeObject> m_SecondaryTillDate3;
-    SmartPointer<TDateArrayTreeObject> m_PrimaryTillageDates;
-    SmartPointer<TOptValueTreeObject<double>> m_RainForPrimaryTill;
-    SmartPointer<TIntTreeObject> m_NoDaysToTotalRain;
-    SmartPointer<TIntTreeObject> m_MinDaysBetweenTills;
+    // The row table: how each node is made, shown, checked and bound.
+    struct TRows;
+
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, TillageFormat)
+    QY_TEMPLATE_NODE(TOptionsMenuTreeObject, PrimaryTillType)
+    QY_TEMPLATE_NODE(TOptValueTreeObject<double>, PrimaryCropResMultiplier)
+    QY_TEMPLATE_NODE(TOptValueTreeObject<double>, PrimaryRoughnessRatio)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, StartTillWindow)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, EndTillWindow)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, PrimaryTillDate)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, SecondaryTillDate1)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, SecondaryTillDate2)
+    QY_TEMPLATE_NODE(TDayMonthTreeObject, SecondaryTillDate3)
+    QY_TEMPLATE_NODE(TDateArrayTreeObject, PrimaryTillageDates)
+    QY_TEMPLATE_NODE(TOptValueTreeObject<double>, RainForPrimaryTill)
+    QY_TEMPLATE_NODE(TIntTreeObject, NoDaysToTotalRain)
+    QY_TEMPLATE_NODE(TIntTreeObject, MinDaysBetweenTills)
 
     TTable m_multipliers = kInitialMultipliers;
     TTable m_roughnessRatios = kInitialRoughnessRatios;

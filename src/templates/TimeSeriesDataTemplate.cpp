@@ -219,6 +219,8 @@ void TTimeSeriesDataTemplate::ReleaseData()
     m_climateSource = nullptr;
 }
 
+// The template has no parameter nodes and so no row table: its one input is
+// the data file, whose climate columns are copied here whole.
 bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList*)
 {
     QString message;
