@@ -167,6 +167,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Open Project..." of the menu and the start panel.
+    void OpenProjectFromDialog();
     void ReportError(const QString& function) const;
     void BuildMenus();
     void BuildStartPanel();

@@ -74,13 +74,7 @@ void T_MainForm::BuildMenus()
     QAction* open = file->addAction(QStringLiteral("&Open Project..."));
     open->setShortcut(QKeySequence::Open);
     open->setStatusTip(QStringLiteral("Open an existing Quillaby project"));
-    connect(open, &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
-                                                          m_rootDirectory,
-                                                          QStringLiteral("Quillaby projects (*.qyk)"));
-        if (!path.isEmpty() && m_program)
-            m_program->OpenFile(path);
-    });
+    connect(open, &QAction::triggered, this, &T_MainForm::OpenProjectFromDialog);
     QAction* save = file->addAction(QStringLiteral("&Save Project"));
     save->setShortcut(QKeySequence::Save);
     save->setStatusTip(QStringLiteral("Save the current project"));
@@ -130,6 +124,14 @@ void T_MainForm::BuildMenus()
     connect(helpNow, &QAction::triggered, this, [this] { ShowHelpContext(0); });
 }
 
+void T_MainForm::OpenProjectFromDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"), m_rootDirectory,
+                                                      QStringLiteral("Quillaby projects (*.qyk)"));
+    if (!path.isEmpty() && m_program)
+        m_program->OpenFile(path);
+}
+
 void T_MainForm::BuildStartPanel()
 {
     m_startPanel = new QWidget(m_body);
@@ -156,13 +158,7 @@ void T_MainForm::BuildStartPanel()
             m_program->CreateNewProject(false);
     });
     auto* open = new QPushButton(QStringLiteral("Open an existing Quillaby Project"), box);
-    connect(open, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
-                                                          m_rootDirectory,
-                                                          QStringLiteral("Quillaby projects (*.qyk)"));
-        if (!path.isEmpty() && m_program)
-            m_program->OpenFile(path);
-    });
+    connect(open, &QPushButton::clicked, this, &T_MainForm::OpenProjectFromDialog);
     m_reload = new QPushButton(QStringLiteral("Reload last project;"), box);
     m_reload->setEnabled(false);
     connect(m_reload, &QPushButton::clicked, this, [this] {

@@ -5,12 +5,14 @@
 #include "../ReportTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "reports/ReportPictures.h"
 #include "reports/widgets/ExportManager.h"
 #include "reports/widgets/ReportForm.h"
 #include "reports/widgets/ReportImages.h"
 #include "templates/SoilDataTemplate.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <QImage>
 #include <QMenu>
 #include <QPrinter>
@@ -100,6 +102,21 @@ TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
             auto* out = sim->GetVeldranOutputObject();
             EXPECT_EQ(image.height(), 30 * out->ManagementHistory.EventCount() + 100);
             EXPECT_EQ(image.width(), 700);
+            // The pale yellow of days without events lies in the odd months' columns only
+            // (the cells span 692 pixels from x = 4, a day each).
+            const QColor shade = LightenColour(QColor(0xFF, 0xFF, 0), 0.8);
+            int shaded = 0, misplaced = 0;
+            for (int y = 0; y < image.height(); y += 3)
+                for (int x = 5; x < 695; ++x)
+                    if (image.pixelColor(x, y) == shade) {
+                        ++shaded;
+                        const int day = static_cast<int>((x - 4) * 365.0 / 692.0);
+                        misplaced += !HeatMapShadedDay(std::clamp(day, 0, 364)) &&
+                                     !HeatMapShadedDay(std::clamp(day - 1, 0, 364)) &&
+                                     !HeatMapShadedDay(std::clamp(day + 1, 0, 364));
+                    }
+            EXPECT_GT(shaded, 1000);
+            EXPECT_EQ(misplaced, 0);
         }
     EXPECT_TRUE(heatMap);
 }
