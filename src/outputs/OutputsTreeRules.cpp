@@ -69,6 +69,8 @@ TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatte
         else {
             look.colour = series->GetSeriesColour();
             look.family = QString::fromLatin1(kHeavyFamily);
+            // Heavy where that face is missing too.
+            look.bold = true;
         }
         return look;
     }

@@ -56,7 +56,7 @@ struct TOutputsRowLook
     int pointSize = 10;
 };
 // The caption's look: a ticked series that is recorded in the series'
-// colour in "Arial Black", a series not recorded silver, others gray; a data
+// colour in "Arial Black" (and bold), a series not recorded silver, others gray; a data
 // file black when read, silver when not; other rows by level (0 bold black,
 // 1 bold green, deeper green).
 TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatterPage);

@@ -214,6 +214,7 @@ TEST_F(OutputsTreeRules, SeriesLookAndLineSample)
     const TOutputsRowLook ticked = OutputsRowLook(*runoff, 2, false);
     EXPECT_EQ(ticked.colour, runoff->GetSeriesColour());
     EXPECT_EQ(ticked.family, QStringLiteral("Arial Black"));
+    EXPECT_TRUE(ticked.bold);
     EXPECT_EQ(OutputsRowLook(*runoff, 2, true).colour, 0x808080u) << "the scatter-plot page greys it";
     runoff->SetCheckState(kCheckStateUnchecked);
     EXPECT_EQ(OutputsRowLook(*runoff, 2, false).colour, 0x808080u) << "recorded, not ticked";
