@@ -10,6 +10,7 @@
 #include "core/VectorTreeObject.h"
 #include "engine/SimulationInputs.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/KESTRAImporter.h"
 #include "templates/TemplateRows.h"
 #include "templates/TemplateServices.h"
 
@@ -381,8 +382,10 @@ void TSoilDataTemplate::UpdateParameterVisibility()
 
 bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
 {
-    if (!path.toLower().contains(QLatin1String(".soil")))
-        return false;
+    // A template file, or a soil-database workbook to import from.
+    const QString lower = path.toLower();
+    if (!lower.contains(QLatin1String(".soil")))
+        return lower.contains(QLatin1String(".xls")) && ImportSoilWorkbook(path);
     const bool result = TCustomDataTemplate::LoadXMLTemplate(path);
     const int layerCount = m_LayerDepth->GetCount();
     if (result && m_BulkDensity->GetCount() != layerCount) {
@@ -405,6 +408,29 @@ bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
     UpdateParameterLists();
     SetModified(false);
     return result && countOk;
+}
+
+bool TSoilDataTemplate::ImportSoilWorkbook(const QString& path)
+{
+    try {
+        KESTRAImporter importer(path);
+        if (!importer.Run() || importer.GetRecords().empty())
+            return false;
+        const auto& records = importer.GetRecords();
+        std::size_t chosen = 0;
+        if (records.size() > 1) {
+            QStringList names;
+            for (const auto& record : records)
+                names << record->GetName();
+            const std::optional<int> choice = TemplatePrompt().ChooseSoilRecord(names);
+            if (!choice || *choice < 0 || *choice >= static_cast<int>(records.size()))
+                return false;
+            chosen = static_cast<std::size_t>(*choice);
+        }
+        return FillFromSoilRecord(records[chosen]->ToSoilImportRecord(), path);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)

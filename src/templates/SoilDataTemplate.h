@@ -63,6 +63,11 @@ public:
     // soil of one layer is refused with a message) and the soil-wide values.
     // The template is then tied to no file and modified.
     bool FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath);
+    // Fills the template from one soil of a soil-database workbook; with
+    // several soils the user chooses one (TemplatePrompt). False, without a
+    // message, when the workbook gives no soil, the user cancels or the
+    // soil cannot be used.
+    bool ImportSoilWorkbook(const QString& path);
     // Shows the display-only extended parameters.
     static void SetShowExtendedParameters(bool show);
 

@@ -8,8 +8,10 @@
 // implements with dialogs; headless runs answer "No" and cancel.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qy {
@@ -80,6 +82,9 @@ public:
                                     const QString& proposedName) = 0;
     // The modeless notice after a save started by the user.
     virtual void ShowSaveNotice(const QString& text) = 0;
+    // The soil of a workbook of several soils to import: its place in
+    // `names`, none when the user cancels (the headless answer).
+    virtual std::optional<int> ChooseSoilRecord(const QStringList& /*names*/) { return std::nullopt; }
 };
 
 // Answers "No", cancels every dialog and shows nothing.

@@ -928,6 +928,53 @@ TEST_F(SimulationTest, SoilFromWorkbookRecord)
         QStringLiteral("A soil must have between 2 and 10 layers")));
 }
 
+// Chooses the soil at a fixed place of the list, or cancels; notes the list.
+struct TSoilChoicePrompt : THeadlessTemplatePrompt
+{
+    std::optional<int> ChooseSoilRecord(const QStringList& list) override
+    {
+        names = list;
+        return choice;
+    }
+    std::optional<int> choice;
+    QStringList names;
+};
+
+TEST_F(SimulationTest, SoilImportedFromAWorkbookThroughTheChoiceOfItsSoils)
+{
+    const QString workbook = QStringLiteral(QY_TEST_DATA "/datafiles/soils.xlsx");
+    auto prompt = std::make_shared<TSoilChoicePrompt>();
+    SetTemplatePrompt(prompt);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        std::optional<int> choice;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"the second soil chosen", workbook, 1, true},
+        {"cancelled", workbook, std::nullopt, false},
+        {"a place beyond the list", workbook, 7, false},
+        {"neither a template nor a workbook", QStringLiteral(QY_TEST_DATA "/datafiles/soils.txt"), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->choice = c.choice;
+        auto* soil = New<TSoilDataTemplate>(project.soils, QStringLiteral("Before"));
+        EXPECT_EQ(soil->LoadXMLTemplate(c.path), c.imported);
+        if (!c.imported)
+            continue;
+        EXPECT_EQ(prompt->names, (QStringList{QStringLiteral("Soil database export"), QStringLiteral("Clay A"),
+                                              QStringLiteral("Loam B")}));
+        EXPECT_EQ(soil->GetName(), QStringLiteral("Clay A"));
+        EXPECT_EQ(soil->GetHorizonCountNode()->GetValue(), 2);
+        EXPECT_TRUE(soil->GetFileName().isEmpty()) << "tied to no file until saved";
+        EXPECT_TRUE(soil->GetModified());
+    }
+    SetTemplatePrompt(nullptr);
+}
+
 } // namespace
 
 namespace {

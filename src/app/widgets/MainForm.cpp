@@ -13,6 +13,8 @@
 #include "InputFilterForm.h"
 #include "NewProjectDialog.h"
 #include "OutputPage.h"
+#include "OutputsPageHost.h"
+#include "outputs/widgets/OutputsTree.h"
 #include "ProgressDialog.h"
 
 #include "core/ApplicationObject.h"
@@ -121,6 +123,10 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         assembly.analysisViews = CreateProductAnalysisView;
         InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();
+        if (TOutputsTree* outputs = GetOutputsTree()) {
+            m_outputsHost = std::make_unique<TOutputsPageHost>(*m_program, [this] { ConnectInputPage(2); });
+            outputs->SetHost(m_outputsHost.get());
+        }
         m_captionBar->SetProgramManager(m_program);
         m_captionBar->OutputSize = [this] { return m_outputPanel ? m_outputPanel->size() : QSize(); };
         if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager()))
@@ -150,6 +156,8 @@ T_MainForm::~T_MainForm()
         if (m_recentMenu)
             m_recentMenu->Detach();
         ClearInputTrees();
+        if (TOutputsTree* outputs = GetOutputsTree())
+            outputs->SetHost(nullptr);
         // The filter rows refer to the registry's descriptors: they go first.
         delete m_inputFilter;
         m_inputFilter = nullptr;
@@ -573,6 +581,10 @@ void T_MainForm::ConnectInputPage(int page)
                         m_outputObjects.push_back(run->GetTimeSeriesRoot());
             }
             bar->Filter().AddDataContainer(&m_outputObjects);
+            // Then the series of the imported data files.
+            project->RefreshSeriesSourceLists();
+            if (TDataContainerTreeObject* imported = project->GetImportedDataFolder())
+                bar->Filter().AddDataContainer(&imported->GetExtraItems());
         } else if (page == 3) {
             bar->Filter().AddDataContainer(project->GetFolder(TProjectFolder::SensitivityAnalyses));
         } else {
@@ -609,6 +621,13 @@ void T_MainForm::FitTreeToNames(int page)
 
 void T_MainForm::RepaintInputPage(int page)
 {
+    // The outputs come with the first run: until then the page had nothing
+    // to show, and it shows them once they are there.
+    if (page == 2 && m_outputObjects.empty() && m_program && m_program->GetCurrentProject() &&
+        m_program->GetCurrentProject()->GetActiveSimulationCount() > 0)
+        ConnectInputPage(2);
+    else if (page == 2 && m_filterBars[2])
+        m_filterBars[2]->UpdateCheckedCount();
     if (page >= 0 && page < kInputPageCount && m_trees[page])
         m_trees[page]->viewport()->update();
 }
@@ -816,6 +835,11 @@ TTreeView* T_MainForm::GetInputTree(int page) const
 TTreeFilterTool* T_MainForm::GetFilterBar(int page) const
 {
     return page >= 0 && page < kInputPageCount ? m_filterBars[static_cast<std::size_t>(page)] : nullptr;
+}
+
+TOutputsTree* T_MainForm::GetOutputsTree() const
+{
+    return qobject_cast<TOutputsTree*>(m_trees[2]);
 }
 
 void T_MainForm::HoverOutputTab(int tab)

@@ -46,6 +46,8 @@ class TCustomTreeObject;
 class TCaptionBar;
 class TFileHistoryMenu;
 class TOutputPage;
+class TOutputsPageHost;
+class TOutputsTree;
 class T_ReportForm;
 class TReportImages;
 class TProgramManager;
@@ -140,6 +142,8 @@ public:
     QWidget* GetInputPagePanel(int page) const;
     TTreeView* GetInputTree(int page) const;
     TTreeFilterTool* GetFilterBar(int page) const;
+    // The tree of the "Outputs" page.
+    TOutputsTree* GetOutputsTree() const;
     TCaptionBar* GetCaptionBar() const { return m_captionBar; }
     T_ProgressDialog* GetProgressDialog() const { return m_progress; }
     T_InputFilterForm* GetInputFilterForm() const { return m_inputFilter; }
@@ -225,6 +229,7 @@ private:
     std::array<TTreeModel*, kInputPageCount> m_models{};
     std::array<TTreeFilterTool*, kInputPageCount> m_filterBars{};
     std::vector<TCustomTreeObject*> m_outputObjects;
+    std::unique_ptr<TOutputsPageHost> m_outputsHost;
     QTabBar* m_outputTabs = nullptr;
     QLabel* m_logo = nullptr;
     QWidget* m_outputPanel = nullptr;

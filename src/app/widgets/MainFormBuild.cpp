@@ -19,6 +19,8 @@
 #include "InputFilterForm.h"
 #include "NewProjectDialog.h"
 #include "OutputPage.h"
+#include "OutputsPageHost.h"
+#include "outputs/widgets/OutputsTree.h"
 #include "ProgressDialog.h"
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
@@ -323,9 +325,16 @@ void T_MainForm::BuildInputPages()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         // The model belongs to its view, which reads it while it is destroyed.
-        m_trees[page] = new TTreeView(panel);
-        m_models[page] = new TTreeModel(page == 1 ? databaseColumns : simulationColumns, m_trees[page]);
+        // The outputs tree has one column and its own click and tick rules.
+        auto* outputs = page == 2 ? new TOutputsTree(panel) : nullptr;
+        m_trees[page] = outputs ? outputs : new TTreeView(panel);
+        m_models[page] = new TTreeModel(page == 1   ? databaseColumns
+                                        : outputs ? QStringList{QStringLiteral("Outputs")}
+                                                  : simulationColumns,
+                                        m_trees[page]);
         m_trees[page]->SetTreeModel(m_models[page]);
+        if (outputs)
+            outputs->SetEmptyText(QString::fromLatin1(kOutputsWaitingHint));
         m_trees[page]->setHeaderHidden(true);
         m_trees[page]->setColumnWidth(0, Scaled(this, page == 1 ? 220 : 280));
         for (int column = 1; column < m_models[page]->columnCount(); ++column)
@@ -336,6 +345,10 @@ void T_MainForm::BuildInputPages()
                 layout->addWidget(m_filterBars[page]);
         }
         layout->addWidget(m_trees[page], 1);
+        if (outputs && m_filterBars[page]) {
+            TTreeFilterTool* bar = m_filterBars[page];
+            connect(outputs, &TOutputsTree::TicksChanged, bar, [bar] { bar->UpdateCheckedCount(); });
+        }
         m_pagePanels[page] = panel;
         m_inputPages->addWidget(panel);
     }

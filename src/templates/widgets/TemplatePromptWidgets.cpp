@@ -1,5 +1,7 @@
 #include "TemplatePromptWidgets.h"
 
+#include "SoilImportDialog.h"
+
 #include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
 
@@ -47,6 +49,13 @@ void TWidgetTemplatePrompt::ShowSaveNotice(const QString& text)
     box->setModal(false);
     box->show();
     QTimer::singleShot(2000, box, &QWidget::close);
+}
+
+std::optional<int> TWidgetTemplatePrompt::ChooseSoilRecord(const QStringList& names)
+{
+    if (!OnMainThread())
+        return THeadlessTemplatePrompt().ChooseSoilRecord(names);
+    return TSoilImportDialog::Choose(names, QApplication::activeWindow());
 }
 
 } // namespace qy

@@ -1,8 +1,9 @@
 #pragma once
 // TWidgetTemplatePrompt: the templates' questions as windows: a warning
-// question with Yes and No, the save-file dialog and the short notice after
-// a save. Asked from any thread but the main one it never waits on a window
-// and answers as a headless run does (No, cancelled, nothing shown).
+// question with Yes and No, the save-file dialog, the short notice after a
+// save and the choice of a workbook's soil. Asked from any thread but the
+// main one it never waits on a window and answers as a headless run does
+// (No, cancelled, nothing shown).
 
 #include "templates/TemplateServices.h"
 
@@ -17,6 +18,8 @@ public:
                             const QString& proposedName) override;
     // A notice that closes itself after two seconds; nothing waits on it.
     void ShowSaveNotice(const QString& text) override;
+    // The soil-workbook dialog (TSoilImportDialog).
+    std::optional<int> ChooseSoilRecord(const QStringList& names) override;
 };
 
 } // namespace qy
