@@ -31,121 +31,27 @@ std::string FormatDayMonthYear(double date)
 }
 } // namespace
 
-TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : m_host(std::move(host))
-{
-    if (!m_host)
-        m_host = std::make_shared<TDirectEngineHost>();
-}
+TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : TEngineThread(std::move(host)) {}
 
 TVELDRANSimulation::~TVELDRANSimulation()
 {
-    if (m_thread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_terminate = true;
-        }
-        StopRequested.store(true);
-        m_wake.notify_all();
-        // Serve the worker's synchronised calls until it has left its loop:
-        // never join a thread that may be waiting for this one.
-        WaitUntilIdle();
-        m_thread.join();
-    }
+    // The worker's pass uses this object: end it while all of it is still here.
+    Shutdown();
 }
 
 // ---------------------------------------------------------------------------
-// Thread control
+// The worker's pass
 
-void TVELDRANSimulation::Start()
+void TVELDRANSimulation::RunPass()
 {
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { Execute(); });
+    RunSimulations();
+    if (!StopRequested.load())
+        SetProgress(100);
 }
 
-void TVELDRANSimulation::StopAndWait()
+void TVELDRANSimulation::PassFailed()
 {
-    if (!m_thread.joinable())
-        return; // no worker: nothing runs
-    RequestStop();
-    // Inside the worker, or inside one of its synchronised calls, the worker
-    // cannot come to rest while we wait: the stop flag is all we can do.
-    if (std::this_thread::get_id() == m_thread.get_id() || InSynchronisedWork())
-        return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_taken = m_requests; // a request not yet taken is dropped: the caller decides what runs next
-    while (m_busy) {
-        m_idle.wait_for(lock, std::chrono::milliseconds(5));
-        lock.unlock();
-        m_host->ProcessPendingCalls();
-        lock.lock();
-    }
-}
-
-void TVELDRANSimulation::SetSimulationList(const std::vector<ISimulationSource*>& list)
-{
-    // The worker must not go on with nodes of the list being replaced.
-    StopAndWait();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    SimulationList = list;
-}
-
-std::vector<ISimulationSource*> TVELDRANSimulation::GetSimulationList() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return SimulationList;
-}
-
-void TVELDRANSimulation::SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_optTreatMissing = treatMissingAsZeros;
-    m_optForce2011 = force2011CurveNoFn;
-}
-
-void TVELDRANSimulation::ResumeIfSuspended()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_requests;
-    }
-    m_wake.notify_all();
-}
-
-void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list,
-                                         bool treatMissingAsZeros, bool force2011CurveNoFn)
-{
-    StopAndWait();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        SimulationList = list;
-        m_optTreatMissing = treatMissingAsZeros;
-        m_optForce2011 = force2011CurveNoFn;
-    }
-    RequestStop();
-    ResumeIfSuspended();
-}
-
-bool TVELDRANSimulation::IsIdle() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return !m_busy && (m_terminate || m_requests == m_taken);
-}
-
-bool TVELDRANSimulation::WaitUntilIdle(int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        const bool idle = !m_thread.joinable() || (!m_busy && (m_terminate || m_requests == m_taken));
-        if (idle)
-            return true;
-        if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)
-            return false;
-        m_idle.wait_for(lock, std::chrono::milliseconds(5));
-        lock.unlock();
-        m_host->ProcessPendingCalls();
-        lock.lock();
-    }
+    ShowMessage("An error has occurred in the execution thread of the simulation.");
 }
 
 void TVELDRANSimulation::ReleaseSimulation()
@@ -156,74 +62,7 @@ void TVELDRANSimulation::ReleaseSimulation()
     RotationOrderedCount = 0;
     Simulation = nullptr;
     m_output = nullptr;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    SimulationList.clear();
-}
-
-void TVELDRANSimulation::Execute()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_terminate || m_requests != m_taken; });
-        if (m_terminate)
-            break;
-        m_taken = m_requests;
-        m_busy = true;
-        // Cleared under the lock: a stop that comes with a later request
-        // stops this pass, and that request starts the next one.
-        StopRequested.store(false);
-        lock.unlock();
-        bool ended = false;
-        try {
-            RunSimulations();
-            if (!StopRequested.load())
-                SetProgress(100);
-        } catch (...) {
-            ShowMessage("An error has occurred in the execution thread of the simulation.");
-            ended = true;
-        }
-        ++m_completedPasses;
-        lock.lock();
-        m_busy = false;
-        m_idle.notify_all();
-        if (ended) {
-            m_terminate = true;
-            break;
-        }
-    }
-    m_busy = false;
-    m_idle.notify_all();
-}
-
-void TVELDRANSimulation::Sync(const std::function<void()>& work)
-{
-    // The work is counted in the thread that runs it (the main thread with
-    // the Qt host, the worker with the direct one): StopAndWait called from
-    // inside it must not wait for a worker that waits for the work to end.
-    m_host->Synchronise([this, &work] {
-        TSynchronisedScope scope(*this);
-        work();
-    });
-}
-
-TVELDRANSimulation::TSynchronisedScope::TSynchronisedScope(TVELDRANSimulation& engine) : m_engine(engine)
-{
-    std::lock_guard<std::mutex> lock(engine.m_syncMutex);
-    if (engine.m_inSynchronisedWork++ == 0)
-        engine.m_synchronisedThread = std::this_thread::get_id();
-}
-
-TVELDRANSimulation::TSynchronisedScope::~TSynchronisedScope()
-{
-    std::lock_guard<std::mutex> lock(m_engine.m_syncMutex);
-    if (--m_engine.m_inSynchronisedWork == 0)
-        m_engine.m_synchronisedThread = std::thread::id();
-}
-
-bool TVELDRANSimulation::InSynchronisedWork() const
-{
-    std::lock_guard<std::mutex> lock(m_syncMutex);
-    return m_inSynchronisedWork > 0 && m_synchronisedThread == std::this_thread::get_id();
+    ClearSimulationList();
 }
 
 IErrorReporter& TVELDRANSimulation::Reporter() const
@@ -354,9 +193,7 @@ void TVELDRANSimulation::ResetRunFlags()
         kept[i].clear();
         *columns[i] = std::move(kept[i]);
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    TreatMissingAsZeros = m_optTreatMissing;
-    Force2011CurveNoFn = m_optForce2011;
+    GetEngineOptions(TreatMissingAsZeros, Force2011CurveNoFn);
 }
 
 void TVELDRANSimulation::BeginOutputUpdate()
