@@ -424,6 +424,11 @@ void TVELDRANSimulation::CalculatePhosphorus()
     Phosphorus().Day(*this, *this);
 }
 
+void TVELDRANSimulation::CalculateNitrate()
+{
+    Nitrate().Day(*this, *this);
+}
+
 void TVELDRANSimulation::CalculateSolutes()
 {
     Solutes().Day(*this, *this);

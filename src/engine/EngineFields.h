@@ -7,6 +7,7 @@
 // that the day loop never allocates.
 
 #include "EngineFieldTypes.h"
+#include "NitrateModel.h"
 #include "PhosphorusModel.h"
 #include "SoluteModel.h"
 #include "data/ScatterValues.h"
@@ -110,9 +111,10 @@ struct TEngineInputs
 // The engine record: the inputs of the simulation, the engine options and
 // every piece of daily state. The submodels with a state of their own keep
 // it in their own part of the record.
-struct TEngineFields : TEngineInputs, TPhosphorusModel, TSoluteModel
+struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteModel
 {
     TPhosphorusModel& Phosphorus() { return *this; }
+    TNitrateModel& Nitrate() { return *this; }
     TSoluteModel& Solutes() { return *this; }
 
     // ---- Run position -------------------------------------------------------
@@ -193,26 +195,6 @@ struct TEngineFields : TEngineInputs, TPhosphorusModel, TSoluteModel
            RingTankTotalAdditionalInflowSum = 0.0, RingTankStorageLevelSum = 0.0;
     int RingTankOverflowDays = 0, RingTankOverflowYears = 0;
     int LastRingTankOverflowYear = 0; // the calendar year of the last overtopping day (0: none yet)
-    // ---- Daily outputs of the nitrate model ----
-    double N03NStoreTopLayer = 0.0, N03_N_Dissolved_Runoff_mg_per_L = 0.0, N03_N_Load_Runoff_kg_per_ha = 0.0,
-           N03NStoreBotLayer = 0.0, N03_N_Dissolved_Leaching_mg_per_L = 0.0,
-           N03_N_Load_Leaching_kg_per_ha = 0.0, TotalNStoreTopLayer = 0.0,
-           Particulate_N_Runoff_kg_per_ha = 0.0, PNHLC = 0.0;
-
-    // ---- Nitrate state, run sums and summary -------------------------------------
-    int NitrateDayIndex1 = 0, NitrateDayIndex2 = 0, NitrateDayIndex3 = 0;
-    // Days with a store value (not missing).
-    int N03TopLayerDayCount = 0, N03BotLayerDayCount = 0, TotalNTopLayerDayCount = 0;
-    // Run sums over the counted days; annual means after the summary.
-    double Annual_N03_N_Load_Runoff_kg_per_ha = 0.0, Annual_N03_N_Store_TopLayer_kg_per_ha = 0.0,
-           Annual_N03_N_Load_Leaching_kg_per_ha = 0.0, Annual_N03_N_Store_BotLayer_kg_per_ha = 0.0,
-           Annual_Particulate_N_Runoff_kg_per_ha = 0.0, Annual_TotalN_Store_TopLayer_kg_per_ha = 0.0,
-           Annual_Runoff_N03Period = 0.0, Annual_Drainage_N03Period = 0.0;
-    // Monthly day counts and sums; amounts per 30 counted days after the summary.
-    std::array<double, 12> MonthlyN03TopLayerDays{}, MonthlyN03BotLayerDays{}, MonthlyTotalNTopLayerDays{},
-        MonthlyN03NLoadRunoff{}, MonthlyN03NStoreTopLayer{}, MonthlyN03NLoadLeaching{},
-        MonthlyN03NStoreBotLayer{}, MonthlyParticulateNRunoff{}, MonthlyTotalNStoreTopLayer{},
-        MonthlyRunoffN03Period{}, MonthlyDrainageN03Period{};
 
     // ---- The day's ring tank -------------------------------------------------------
     double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,

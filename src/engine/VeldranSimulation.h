@@ -185,22 +185,17 @@ public:
     void UpdatePhosphorusSummary() { Phosphorus().Summarise(*this, *this); }
     double GetPhosphorusEnrichmentRatio() const { return TPhosphorusModel::EnrichmentRatioOf(*this); }
 
-    // ---- Nitrate (Nitrate.cpp) -----------------------------------------------------------
-    void InitialiseNitrate();
-    void UpdateNitrateSummary();
-    bool IsDissolvedNinRunoffReady() const;
-    bool IsDissolvedNinLeachingReady() const;
-    bool IsParticulateNinRunoffReady() const;
-    void CalculateDissolvedNinRunoff();
-    void CalculateDissolvedNinLeaching();
-    void CalculateParticulateNinRunoff();
-    // The day's unweighted stores (kg/ha; missing when a series has no value).
-    double GetNitrateLoadInSurfaceLayer_mg_per_kg();
-    double GetN03_N_Store_BotLayer_kg_per_ha();
-    double TotalN_Store_TopLayer_kg_per_ha();
+    // ---- Nitrate (TNitrateModel) -----------------------------------------------------------
+    void InitialiseNitrate() { Nitrate().Initialise(); }
+    void UpdateNitrateSummary() { Nitrate().Summarise(*this, *this); }
+    bool IsDissolvedNinRunoffReady() const { return TNitrateModel::DissolvedInRunoffReady(*this); }
+    bool IsDissolvedNinLeachingReady() const { return TNitrateModel::DissolvedInLeachingReady(*this); }
+    bool IsParticulateNinRunoffReady() const { return TNitrateModel::ParticulateInRunoffReady(*this); }
     // Advances a group's day index into its day table (see Nitrate.cpp).
-    void UpdateNitrateDayIndex(const TScatterValues& table, int& index);
-    void AccumulateNitrateTotals();
+    void UpdateNitrateDayIndex(const TScatterValues& table, int& index) const
+    {
+        TNitrateModel::AdvanceDayIndex(*this, table, index);
+    }
 
     // ---- Solutes (TSoluteModel) --------------------------------------------------------------
     void InitialiseSolutes() { Solutes().Initialise(*this); }
