@@ -416,4 +416,22 @@ void TVELDRANSimulation::UpdateMonthlyStatistics()
     MonthlyDrainage[m] += Drainage;
 }
 
+// ---------------------------------------------------------------------------
+// The submodels with a state of their own
+
+void TVELDRANSimulation::CalculatePhosphorus()
+{
+    Phosphorus().Day(*this, *this);
+}
+
+void TVELDRANSimulation::CalculateNitrate()
+{
+    Nitrate().Day(*this, *this);
+}
+
+void TVELDRANSimulation::CalculateSolutes()
+{
+    Solutes().Day(*this, *this);
+}
+
 } // namespace qy

@@ -6,71 +6,17 @@
 // names. Per-layer values are fixed arrays of at most kMaxLayers entries so
 // that the day loop never allocates.
 
+#include "EngineFieldTypes.h"
+#include "NitrateModel.h"
+#include "PhosphorusModel.h"
+#include "SoluteModel.h"
 #include "data/ScatterValues.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
 namespace qy {
-
-inline constexpr int kMaxLayers = 10;
-inline constexpr double kEngineMissing = -32768.0;
-
-// A per-layer input with the number of values the template supplied.
-struct TLayerInput
-{
-    std::array<double, kMaxLayers> v{};
-    int count = 0;
-
-    void Set(const double* values, int n)
-    {
-        count = n < 0 ? 0 : (n > kMaxLayers ? kMaxLayers : n);
-        v.fill(0.0);
-        for (int i = 0; i < count; ++i)
-            v[static_cast<std::size_t>(i)] = values[i];
-    }
-    void Set(const std::vector<double>& values) { Set(values.data(), static_cast<int>(values.size())); }
-    double operator[](int i) const { return v[static_cast<std::size_t>(i)]; }
-};
-
-// Per-layer state (one entry per layer, or LayerCount + 1 where stated).
-using TLayerArray = std::array<double, kMaxLayers + 1>;
-
-// A day and month that repeats every year.
-struct TDayMonth
-{
-    int day = 1;
-    int month = 1;
-};
-
-// Dates with an amount each (two parallel lists).
-struct TDatedAmounts
-{
-    std::vector<double> dates;
-    std::vector<double> amounts;
-};
-
-// A daily series, copied from an imported data file at binding: one value per
-// day from the first date. A series that was not found is not set.
-struct TDailySeries
-{
-    bool set = false;
-    double firstDate = 0.0;
-    std::vector<double> values;
-
-    // The value on the day of `date`; missing outside the series or when not set.
-    double ValueAt(double date) const
-    {
-        if (!set)
-            return kEngineMissing;
-        const double index = std::trunc(date) - std::trunc(firstDate);
-        if (index < 0 || index >= static_cast<double>(values.size()))
-            return kEngineMissing;
-        return values[static_cast<std::size_t>(index)];
-    }
-};
 
 // The inputs of one simulation, as the day loop reads them: what binding a
 // simulation's templates writes (see TSimulationInputs) and what the engine
@@ -163,9 +109,14 @@ struct TEngineInputs
 };
 
 // The engine record: the inputs of the simulation, the engine options and
-// every piece of daily state.
-struct TEngineFields : TEngineInputs
+// every piece of daily state. The submodels with a state of their own keep
+// it in their own part of the record.
+struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteModel
 {
+    TPhosphorusModel& Phosphorus() { return *this; }
+    TNitrateModel& Nitrate() { return *this; }
+    TSoluteModel& Solutes() { return *this; }
+
     // ---- Run position -------------------------------------------------------
     double Today = 0.0;
     int DayIndex = 0;
@@ -244,49 +195,8 @@ struct TEngineFields : TEngineInputs
            RingTankTotalAdditionalInflowSum = 0.0, RingTankStorageLevelSum = 0.0;
     int RingTankOverflowDays = 0, RingTankOverflowYears = 0;
     int LastRingTankOverflowYear = 0; // the calendar year of the last overtopping day (0: none yet)
-    // ---- Daily outputs of the phosphorus, nitrate, solute and ring-tank models ----
-    double PhosParticulateConc = 0.0, PhosDissolveConc = 0.0, PhosBioavailablePartConc = 0.0,
-           PhosBioavailableConc = 0.0, PhosTotalConc = 0.0, PhosParticulateExport = 0.0,
-           PhosDissolvedExport = 0.0, PhosBioavailableParticulateExport = 0.0,
-           PhosPhos_Export_Bio_kg_per_ha = 0.0, PhosTotalExport = 0.0, PPHLC = 0.0;
-    double N03NStoreTopLayer = 0.0, N03_N_Dissolved_Runoff_mg_per_L = 0.0, N03_N_Load_Runoff_kg_per_ha = 0.0,
-           N03NStoreBotLayer = 0.0, N03_N_Dissolved_Leaching_mg_per_L = 0.0,
-           N03_N_Load_Leaching_kg_per_ha = 0.0, TotalNStoreTopLayer = 0.0,
-           Particulate_N_Runoff_kg_per_ha = 0.0, PNHLC = 0.0;
-    double Solute_Load_Soil_kg_per_ha = 0.0, Solute_Conc_Soil_mg_per_kg = 0.0,
-           Solute_Conc_Soil_mg_per_L = 0.0, Solute_Leaching_Conc_mg_per_L = 0.0,
-           Solute_Leaching_Load_kg_per_ha = 0.0, Solute_Rainfall_Conc_mg_per_kg = 0.0,
-           Solute_Irrigation_conc_mg_per_kg = 0.0, Solute_Rainfall_Load_kg_per_ha = 0.0,
-           Solute_Irrigaiton_Load_kg_per_ha = 0.0;
-    TLayerArray Solute_Load_Layer_kg_per_ha{}, solute_conc_layer_mg_per_L{}, solute_conc_layer_mg_per_kg{};
 
-    // ---- Phosphorus run sums and summary ---------------------------------------
-    // Run sums of the daily exports (kg/ha), annual means after the summary.
-    double ParticPExport = 0.0, DissolvePExport = 0.0, BioParticPExport = 0.0, BioExport = 0.0,
-           TotExport = 0.0;
-    // Event-mean concentrations of the run (mg/L), set by the summary.
-    double ParticPConc = 0.0, DissolvedPConc = 0.0, BioParticPConc = 0.0, BioPConc = 0.0,
-           Phos_Conc_Total_mg_per_L = 0.0;
-
-    // ---- Nitrate state, run sums and summary -------------------------------------
-    int NitrateDayIndex1 = 0, NitrateDayIndex2 = 0, NitrateDayIndex3 = 0;
-    // Days with a store value (not missing).
-    int N03TopLayerDayCount = 0, N03BotLayerDayCount = 0, TotalNTopLayerDayCount = 0;
-    // Run sums over the counted days; annual means after the summary.
-    double Annual_N03_N_Load_Runoff_kg_per_ha = 0.0, Annual_N03_N_Store_TopLayer_kg_per_ha = 0.0,
-           Annual_N03_N_Load_Leaching_kg_per_ha = 0.0, Annual_N03_N_Store_BotLayer_kg_per_ha = 0.0,
-           Annual_Particulate_N_Runoff_kg_per_ha = 0.0, Annual_TotalN_Store_TopLayer_kg_per_ha = 0.0,
-           Annual_Runoff_N03Period = 0.0, Annual_Drainage_N03Period = 0.0;
-    // Monthly day counts and sums; amounts per 30 counted days after the summary.
-    std::array<double, 12> MonthlyN03TopLayerDays{}, MonthlyN03BotLayerDays{}, MonthlyTotalNTopLayerDays{},
-        MonthlyN03NLoadRunoff{}, MonthlyN03NStoreTopLayer{}, MonthlyN03NLoadLeaching{},
-        MonthlyN03NStoreBotLayer{}, MonthlyParticulateNRunoff{}, MonthlyTotalNStoreTopLayer{},
-        MonthlyRunoffN03Period{}, MonthlyDrainageN03Period{};
-
-    // ---- Solute run sums and summary ------------------------------------------------
-    double SoluteLeachingLoadSum = 0.0, SoluteLoadSoilSum = 0.0;
-    std::array<double, 12> MonthlySoluteLeachingLoad{}, MonthlySoluteLoadSoil{}, MonthlySoluteDays{};
-    double Solute_Conc_Leach_mg_per_L = 0.0, Solute_Export_Leach_kg_per_ha = 0.0, AverageSoluteLoadSoil = 0.0;
+    // ---- The day's ring tank -------------------------------------------------------
     double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,
            RingTankIrrigationLosses = 0.0, RingTankTotalLosses = 0.0, RingTankRunoffCaptureInflow = 0.0,
            RingTankRainfalInflow = 0.0, RingTankEffectiveAdditionalInflow = 0.0,

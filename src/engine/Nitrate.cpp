@@ -4,7 +4,10 @@
 // day from an imported series, or interpolated in a table of day and store.
 // Plain C++: part of the day loop.
 
-#include "VeldranSimulation.h"
+#include "NitrateModel.h"
+
+#include "EngineFields.h"
+#include "EngineTools.h"
 
 #include <cmath>
 
@@ -38,7 +41,7 @@ double GroupStore(int option, const TDailySeries& series, double today, const TS
 
 } // namespace
 
-void TVELDRANSimulation::InitialiseNitrate()
+void TNitrateModel::Initialise()
 {
     NitrateDayIndex1 = NitrateDayIndex2 = NitrateDayIndex3 = 0;
     N03TopLayerDayCount = N03BotLayerDayCount = TotalNTopLayerDayCount = 0;
@@ -56,49 +59,49 @@ void TVELDRANSimulation::InitialiseNitrate()
         table->fill(0.0);
 }
 
-void TVELDRANSimulation::CalculateNitrate()
+void TNitrateModel::Day(const TEngineFields& f, ISubmodelLog& log)
 {
-    if (DissolvedNinRunoffOptions == 0 && DissolvedNinLeachingOptions == 0 &&
-        ParticulateNinRunoffOptions == 0)
+    if (f.DissolvedNinRunoffOptions == 0 && f.DissolvedNinLeachingOptions == 0 &&
+        f.ParticulateNinRunoffOptions == 0)
         return;
     // A group that does not run keeps its previous results.
-    if (IsDissolvedNinRunoffReady())
-        CalculateDissolvedNinRunoff();
-    if (IsDissolvedNinLeachingReady())
-        CalculateDissolvedNinLeaching();
-    if (IsParticulateNinRunoffReady())
-        CalculateParticulateNinRunoff();
-    AccumulateNitrateTotals();
+    if (DissolvedInRunoffReady(f))
+        DissolvedInRunoff(f, log);
+    if (DissolvedInLeachingReady(f))
+        DissolvedInLeaching(f, log);
+    if (ParticulateInRunoffReady(f))
+        ParticulateInRunoff(f, log);
+    Accumulate(f);
 }
 
-bool TVELDRANSimulation::IsDissolvedNinRunoffReady() const
+bool TNitrateModel::DissolvedInRunoffReady(const TEngineFields& f)
 {
-    return DissolvedNinRunoffOptions == 2 || (DissolvedNinRunoffOptions == 1 && SoilNitrateTimeseries1.set);
+    return f.DissolvedNinRunoffOptions == 2 || (f.DissolvedNinRunoffOptions == 1 && f.SoilNitrateTimeseries1.set);
 }
 
-bool TVELDRANSimulation::IsDissolvedNinLeachingReady() const
+bool TNitrateModel::DissolvedInLeachingReady(const TEngineFields& f)
 {
-    return DissolvedNinLeachingOptions == 2 ||
-           (DissolvedNinLeachingOptions == 1 && SoilNitrateTimeseries2.set);
+    return f.DissolvedNinLeachingOptions == 2 ||
+           (f.DissolvedNinLeachingOptions == 1 && f.SoilNitrateTimeseries2.set);
 }
 
-bool TVELDRANSimulation::IsParticulateNinRunoffReady() const
+bool TNitrateModel::ParticulateInRunoffReady(const TEngineFields& f)
 {
-    return ParticulateNinRunoffOptions == 2 ||
-           (ParticulateNinRunoffOptions == 1 && InorganicNitrateNTimeseries.set &&
-            InorganicAmmoniumNTimeseries.set && OrganicNTimeseries.set);
+    return f.ParticulateNinRunoffOptions == 2 ||
+           (f.ParticulateNinRunoffOptions == 1 && f.InorganicNitrateNTimeseries.set &&
+            f.InorganicAmmoniumNTimeseries.set && f.OrganicNTimeseries.set);
 }
 
 // The table is read as one year that repeats when it ends within a year;
 // a longer table is read by the day of the run, and starts again on the first
 // 1 January after its length, taken up to whole 365-day years.
-void TVELDRANSimulation::UpdateNitrateDayIndex(const TScatterValues& table, int& index)
+void TNitrateModel::AdvanceDayIndex(const TEngineFields& f, const TScatterValues& table, int& index)
 {
     const int n = table.GetCount();
     if (n == 0)
         return;
     const double lastX = table.GetX(n - 1);
-    const int dayOfYear = TodayDayOfYear();
+    const int dayOfYear = DayOfYear(f.Today);
     if (lastX <= 366.0) {
         index = dayOfYear;
         return;
@@ -111,114 +114,114 @@ void TVELDRANSimulation::UpdateNitrateDayIndex(const TScatterValues& table, int&
         ++index;
 }
 
-double TVELDRANSimulation::GetNitrateLoadInSurfaceLayer_mg_per_kg()
+double TNitrateModel::SurfaceLayerStore(const TEngineFields& f)
 {
-    auto advance = [this](const TScatterValues& t, int& i) { UpdateNitrateDayIndex(t, i); };
-    return GroupStore(DissolvedNinRunoffOptions, SoilNitrateTimeseries1, Today, SoilNitrateLevels1,
+    auto advance = [&f](const TScatterValues& t, int& i) { AdvanceDayIndex(f, t, i); };
+    return GroupStore(f.DissolvedNinRunoffOptions, f.SoilNitrateTimeseries1, f.Today, f.SoilNitrateLevels1,
                       NitrateDayIndex1, advance);
 }
 
-double TVELDRANSimulation::GetN03_N_Store_BotLayer_kg_per_ha()
+double TNitrateModel::BottomLayerStore(const TEngineFields& f)
 {
-    auto advance = [this](const TScatterValues& t, int& i) { UpdateNitrateDayIndex(t, i); };
-    return GroupStore(DissolvedNinLeachingOptions, SoilNitrateTimeseries2, Today, SoilNitrateLevels2,
+    auto advance = [&f](const TScatterValues& t, int& i) { AdvanceDayIndex(f, t, i); };
+    return GroupStore(f.DissolvedNinLeachingOptions, f.SoilNitrateTimeseries2, f.Today, f.SoilNitrateLevels2,
                       NitrateDayIndex2, advance);
 }
 
-double TVELDRANSimulation::TotalN_Store_TopLayer_kg_per_ha()
+double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
 {
-    if (ParticulateNinRunoffOptions == 1) {
+    if (f.ParticulateNinRunoffOptions == 1) {
         // A series that is not set gives nothing; a day without a value in
         // any of the three is a day without a store.
-        auto at = [this](const TDailySeries& s) { return s.set ? s.ValueAt(Today) : 0.0; };
-        const double nitrate = at(InorganicNitrateNTimeseries);
-        const double ammonium = at(InorganicAmmoniumNTimeseries);
-        const double organic = at(OrganicNTimeseries);
+        auto at = [&f](const TDailySeries& s) { return s.set ? s.ValueAt(f.Today) : 0.0; };
+        const double nitrate = at(f.InorganicNitrateNTimeseries);
+        const double ammonium = at(f.InorganicAmmoniumNTimeseries);
+        const double organic = at(f.OrganicNTimeseries);
         if (IsMissing(nitrate) || IsMissing(ammonium) || IsMissing(organic))
             return kEngineMissing;
         return nitrate + ammonium + organic;
     }
-    if (ParticulateNinRunoffOptions == 2) {
-        UpdateNitrateDayIndex(SoilNitrateLevels3, NitrateDayIndex3);
-        return Clamp(InterpolateTable(&SoilNitrateLevels3, NitrateDayIndex3), kMaxNitrateStore, 0.0);
+    if (f.ParticulateNinRunoffOptions == 2) {
+        AdvanceDayIndex(f, f.SoilNitrateLevels3, NitrateDayIndex3);
+        return Clamp(InterpolateTable(&f.SoilNitrateLevels3, NitrateDayIndex3), kMaxNitrateStore, 0.0);
     }
     return 0.0;
 }
 
-void TVELDRANSimulation::CalculateDissolvedNinRunoff()
+void TNitrateModel::DissolvedInRunoff(const TEngineFields& f, ISubmodelLog& log)
 {
-    double store = GetNitrateLoadInSurfaceLayer_mg_per_kg();
+    double store = SurfaceLayerStore(f);
     if (IsMissing(store)) {
         N03NStoreTopLayer = N03_N_Dissolved_Runoff_mg_per_L = N03_N_Load_Runoff_kg_per_ha = kEngineMissing;
         return;
     }
-    store *= SoilNitrateLoadWeighting1;
+    store *= f.SoilNitrateLoadWeighting1;
     // kg/ha in a layer of the given depth (mm) and bulk density (g/cm3): mg/kg of soil.
-    const double soilMass = NDepthTopLayer1 * BulkDensity[0];
+    const double soilMass = f.NDepthTopLayer1 * f.BulkDensity[0];
     double soilConc = 0.0;
     if (soilMass == 0.0)
-        LogDivideByZero("CalculateDissolvedNinRunoff", "NDepthTopLayer1 x BulkDensity[0]",
+        log.LogDivideByZero("CalculateDissolvedNinRunoff", "NDepthTopLayer1 x BulkDensity[0]",
                         "the N03 N concentration of the top layer");
     else
-        soilConc = NAlpha * 100.0 * store / soilMass;
+        soilConc = f.NAlpha * 100.0 * store / soilMass;
     // Mixing of soil water and runoff: the curvature factor shapes the rise with runoff.
-    const double conc = (1.0 - std::exp(-Ncv * Runoff)) * (soilConc * Nk);
+    const double conc = (1.0 - std::exp(-f.Ncv * f.Runoff)) * (soilConc * f.Nk);
     N03NStoreTopLayer = store;
     N03_N_Dissolved_Runoff_mg_per_L = conc;
-    N03_N_Load_Runoff_kg_per_ha = conc * Runoff * 0.01; // mg/L x mm: kg/ha
+    N03_N_Load_Runoff_kg_per_ha = conc * f.Runoff * 0.01; // mg/L x mm: kg/ha
 }
 
-void TVELDRANSimulation::CalculateDissolvedNinLeaching()
+void TNitrateModel::DissolvedInLeaching(const TEngineFields& f, ISubmodelLog& log)
 {
-    double store = GetN03_N_Store_BotLayer_kg_per_ha();
+    double store = BottomLayerStore(f);
     // The pore water of the bottom layer (mm).
-    const int last = LayerCount - 1;
+    const int last = f.LayerCount - 1;
     const double poreWater =
-        last >= 0 ? (SatWaterCont[last] - InSituAirDryMoist[last]) * 0.01 * DepthBottomLayer : 0.0;
-    if (!IsMissing(store) && DepthBottomLayer > 0 && poreWater == 0.0)
-        LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
+        last >= 0 ? (f.SatWaterCont[last] - f.InSituAirDryMoist[last]) * 0.01 * f.DepthBottomLayer : 0.0;
+    if (!IsMissing(store) && f.DepthBottomLayer > 0 && poreWater == 0.0)
+        log.LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
                         "N03_N_Dissolved_Leaching_mg_per_L");
-    if (IsMissing(store) || DepthBottomLayer <= 0 || poreWater == 0.0) {
+    if (IsMissing(store) || f.DepthBottomLayer <= 0 || poreWater == 0.0) {
         N03NStoreBotLayer = N03_N_Dissolved_Leaching_mg_per_L = N03_N_Load_Leaching_kg_per_ha =
             kEngineMissing;
         return;
     }
-    store *= SoilNitrateLoadWeighting2;
+    store *= f.SoilNitrateLoadWeighting2;
     // kg/ha in mm of water over a hectare: mg/L.
     const double conc = store * 1000000.0 / (poreWater * 10000.0);
     N03NStoreBotLayer = store;
     N03_N_Dissolved_Leaching_mg_per_L = conc;
-    N03_N_Load_Leaching_kg_per_ha = NitrateLeachingEfficiency * (Drainage * (conc * 0.000001) * 10000.0);
+    N03_N_Load_Leaching_kg_per_ha = f.NitrateLeachingEfficiency * (f.Drainage * (conc * 0.000001) * 10000.0);
 }
 
-void TVELDRANSimulation::CalculateParticulateNinRunoff()
+void TNitrateModel::ParticulateInRunoff(const TEngineFields& f, ISubmodelLog& log)
 {
-    double store = TotalN_Store_TopLayer_kg_per_ha();
+    double store = TopLayerTotalStore(f);
     if (IsMissing(store)) {
         Particulate_N_Runoff_kg_per_ha = PNHLC = TotalNStoreTopLayer = kEngineMissing;
         return;
     }
-    store *= SoilNitrateLoadWeighting3;
-    const double soilMass = BulkDensity[0] * NDepthTopLayer2;
+    store *= f.SoilNitrateLoadWeighting3;
+    const double soilMass = f.BulkDensity[0] * f.NDepthTopLayer2;
     double soilConc = 0.0;
     if (soilMass == 0.0)
-        LogDivideByZero("CalculateParticulateNinRunoff", "NDepthTopLayer2 x BulkDensity[0]",
+        log.LogDivideByZero("CalculateParticulateNinRunoff", "NDepthTopLayer2 x BulkDensity[0]",
                         "the total N concentration of the top layer");
     else
-        soilConc = NAlpha2 * 100.0 * store / soilMass;
+        soilConc = f.NAlpha2 * 100.0 * store / soilMass;
     // Delivered sediment (kg/ha) x mg/kg, enriched: kg/ha.
     const double load =
-        NBeta * (HillSlopeErosion * 1000.0) * SedDelivRatio * soilConc * NEnrichmentRatio * 0.000001;
+        f.NBeta * (f.HillSlopeErosion * 1000.0) * f.SedDelivRatio * soilConc * f.NEnrichmentRatio * 0.000001;
     Particulate_N_Runoff_kg_per_ha = load;
-    PNHLC = SedDelivRatio != 0.0 && usle_ls_factor != 0.0 ? load / (SedDelivRatio * usle_ls_factor) : 0.0;
+    PNHLC = f.SedDelivRatio != 0.0 && f.usle_ls_factor != 0.0 ? load / (f.SedDelivRatio * f.usle_ls_factor) : 0.0;
     TotalNStoreTopLayer = store;
 }
 
-void TVELDRANSimulation::AccumulateNitrateTotals()
+void TNitrateModel::Accumulate(const TEngineFields& f)
 {
-    if (CurrentMonth < 1 || CurrentMonth > 12)
+    if (f.CurrentMonth < 1 || f.CurrentMonth > 12)
         return;
-    const std::size_t m = static_cast<std::size_t>(CurrentMonth - 1);
+    const std::size_t m = static_cast<std::size_t>(f.CurrentMonth - 1);
     if (!IsMissing(N03NStoreTopLayer)) {
         MonthlyN03TopLayerDays[m] += 1;
         ++N03TopLayerDayCount;
@@ -243,36 +246,36 @@ void TVELDRANSimulation::AccumulateNitrateTotals()
         Annual_Particulate_N_Runoff_kg_per_ha += Particulate_N_Runoff_kg_per_ha;
         Annual_TotalN_Store_TopLayer_kg_per_ha += TotalNStoreTopLayer;
     }
-    MonthlyRunoffN03Period[m] += Runoff;
-    MonthlyDrainageN03Period[m] += Drainage;
-    Annual_Runoff_N03Period += Runoff;
-    Annual_Drainage_N03Period += Drainage;
+    MonthlyRunoffN03Period[m] += f.Runoff;
+    MonthlyDrainageN03Period[m] += f.Drainage;
+    Annual_Runoff_N03Period += f.Runoff;
+    Annual_Drainage_N03Period += f.Drainage;
 }
 
-void TVELDRANSimulation::UpdateNitrateSummary()
+void TNitrateModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
 {
-    if (DissolvedNinRunoffOptions == 0 && DissolvedNinLeachingOptions == 0 &&
-        ParticulateNinRunoffOptions == 0)
+    if (f.DissolvedNinRunoffOptions == 0 && f.DissolvedNinLeachingOptions == 0 &&
+        f.ParticulateNinRunoffOptions == 0)
         return;
     auto years = [](int days) { return days / kDaysPerYear; };
     // A ready group's run sums become annual means over its counted days.
-    auto annual = [this, &years](bool ready, int days, double& load, double& store) {
+    auto annual = [&log, &years](bool ready, int days, double& load, double& store) {
         if (!ready)
             return;
         const double y = years(days);
         if (y == 0.0) {
-            LogDivideByZero("UpdateNitrateSummary", "number_of_days_in_simulation", "multiple variables");
+            log.LogDivideByZero("UpdateNitrateSummary", "number_of_days_in_simulation", "multiple variables");
             load = store = 0.0;
         } else {
             load /= y;
             store /= y;
         }
     };
-    annual(IsDissolvedNinRunoffReady(), N03TopLayerDayCount, Annual_N03_N_Load_Runoff_kg_per_ha,
+    annual(DissolvedInRunoffReady(f), N03TopLayerDayCount, Annual_N03_N_Load_Runoff_kg_per_ha,
            Annual_N03_N_Store_TopLayer_kg_per_ha);
-    annual(IsDissolvedNinLeachingReady(), N03BotLayerDayCount, Annual_N03_N_Load_Leaching_kg_per_ha,
+    annual(DissolvedInLeachingReady(f), N03BotLayerDayCount, Annual_N03_N_Load_Leaching_kg_per_ha,
            Annual_N03_N_Store_BotLayer_kg_per_ha);
-    annual(IsParticulateNinRunoffReady(), TotalNTopLayerDayCount, Annual_Particulate_N_Runoff_kg_per_ha,
+    annual(ParticulateInRunoffReady(f), TotalNTopLayerDayCount, Annual_Particulate_N_Runoff_kg_per_ha,
            Annual_TotalN_Store_TopLayer_kg_per_ha);
 
     if (N03TopLayerDayCount == 0 && N03BotLayerDayCount == 0)

@@ -5,7 +5,10 @@
 // follow from the Colwell P share of the total P. Plain C++: part of the day
 // loop.
 
-#include "VeldranSimulation.h"
+#include "PhosphorusModel.h"
+
+#include "EngineFields.h"
+#include "EngineTools.h"
 
 #include <cmath>
 
@@ -24,95 +27,96 @@ constexpr double kColwellBioavailableFactor = 1.2;
 
 } // namespace
 
-void TVELDRANSimulation::InitialisePhosphorus()
+void TPhosphorusModel::Initialise()
 {
-    ClearPhosphorusOutputs();
+    ClearOutputs();
     PPHLC = 0.0;
     ParticPExport = DissolvePExport = BioParticPExport = BioExport = TotExport = 0.0;
     ParticPConc = DissolvedPConc = BioParticPConc = BioPConc = Phos_Conc_Total_mg_per_L = 0.0;
 }
 
-void TVELDRANSimulation::CalculatePhosphorus()
+void TPhosphorusModel::Day(const TEngineFields& f, ISubmodelLog& log)
 {
-    if (UsePhosphorus) {
-        if (Runoff > 0) {
-            CalculateDissolvedPhosphorus();
-            CalculateParticulatePhosphorus();
-            CalculateTotalPhosphorus();
-            CalculateBioavailableParticulatePhosphorus();
-            CalculateBioavailablePhosphorus();
+    if (f.UsePhosphorus) {
+        if (f.Runoff > 0) {
+            Dissolved(f, log);
+            Particulate(f);
+            Total();
+            BioavailableParticulate(f);
+            Bioavailable();
         } else {
-            ClearPhosphorusOutputs();
+            ClearOutputs();
         }
-        CalculatePPHLC();
+        HillslopeLoadingConstant(f);
     }
-    AccumulatePhosphorusTotals();
+    Accumulate();
 }
 
-double TVELDRANSimulation::GetPhosphorusEnrichmentRatio() const
+double TPhosphorusModel::EnrichmentRatioOf(const TEngineFields& f)
 {
-    switch (PEnrichmentOption) {
+    switch (f.PEnrichmentOption) {
     case 0:
-        return EnrichmentRatio;
+        return f.EnrichmentRatio;
     case 1:
         // Empirical function of the clay content, held between 1 and 10.
-        return Min(10.0, Max(1.0, 15.0 - 0.33 * ClayPercentage));
+        return Min(10.0, Max(1.0, 15.0 - 0.33 * f.ClayPercentage));
     default:
         return 0.0;
     }
 }
 
-void TVELDRANSimulation::CalculateDissolvedPhosphorus()
+void TPhosphorusModel::Dissolved(const TEngineFields& f, ISubmodelLog& log)
 {
-    const double pMax = DissolvedPOption == 0 ? (1.0 - std::exp(-0.001 * PBI)) * kOrvSorptionCapacity
-                                              : Max(kTrnSorptionFloor, 5.84 * PBI - 0.0096 * PBI * PBI);
-    const double er = GetPhosphorusEnrichmentRatio();
+    const double pbi = f.PBI;
+    const double pMax = f.DissolvedPOption == 0 ? (1.0 - std::exp(-0.001 * pbi)) * kOrvSorptionCapacity
+                                                : Max(kTrnSorptionFloor, 5.84 * pbi - 0.0096 * pbi * pbi);
+    const double er = EnrichmentRatioOf(f);
     double psi = 0.0; // phosphorus saturation index (%)
     if (pMax == 0.0)
-        LogDivideByZero("CalculateDissolvedPhosphorus", "p_max_sorption", "phos_saturation_index");
+        log.LogDivideByZero("CalculateDissolvedPhosphorus", "p_max_sorption", "phos_saturation_index");
     else
-        psi = ColwellP * er / pMax * 100.0;
+        psi = f.ColwellP * er / pMax * 100.0;
     // Two straight pieces that meet at PSI 5 (ORV DPI) or PSI 10 (TRN SHOAL).
     double conc;
-    if (DissolvedPOption == 0)
+    if (f.DissolvedPOption == 0)
         conc = psi < 5.0 ? 10.0 * psi * 0.001 : (30.0 * psi - 100.0) * 0.001;
     else
         conc = psi < 10.0 ? 7.5 * psi * 0.001 : (27.5 * psi - 200.0) * 0.001;
     PhosDissolveConc = conc;
     // mg/L x mm: 1 mm over a hectare is 10,000 L.
-    PhosDissolvedExport = PhosDissolveConc * 0.000001 * Runoff * 10000.0;
+    PhosDissolvedExport = PhosDissolveConc * 0.000001 * f.Runoff * 10000.0;
 }
 
-void TVELDRANSimulation::CalculateParticulatePhosphorus()
+void TPhosphorusModel::Particulate(const TEngineFields& f)
 {
     // Sediment concentration (g/L): t/ha in the runoff of the day, delivered.
     const double sediment =
-        Runoff == 0.0 ? 0.0 : HillSlopeErosion * 1000000.0 / (Runoff * 10000.0) * SedDelivRatio;
-    PhosParticulateConc = sediment * 1000.0 * TotalPConc * 0.000001 * GetPhosphorusEnrichmentRatio();
-    PhosParticulateExport = Runoff * (PhosParticulateConc * 0.000001) * 10000.0;
+        f.Runoff == 0.0 ? 0.0 : f.HillSlopeErosion * 1000000.0 / (f.Runoff * 10000.0) * f.SedDelivRatio;
+    PhosParticulateConc = sediment * 1000.0 * f.TotalPConc * 0.000001 * EnrichmentRatioOf(f);
+    PhosParticulateExport = f.Runoff * (PhosParticulateConc * 0.000001) * 10000.0;
 }
 
-void TVELDRANSimulation::CalculateTotalPhosphorus()
+void TPhosphorusModel::Total()
 {
     PhosTotalConc = PhosDissolveConc + PhosParticulateConc;
     PhosTotalExport = PhosDissolvedExport + PhosParticulateExport;
 }
 
-void TVELDRANSimulation::CalculateBioavailableParticulatePhosphorus()
+void TPhosphorusModel::BioavailableParticulate(const TEngineFields& f)
 {
-    const double share = TotalPConc == 0.0 ? 0.0 : ColwellP * kColwellBioavailableFactor / TotalPConc;
+    const double share = f.TotalPConc == 0.0 ? 0.0 : f.ColwellP * kColwellBioavailableFactor / f.TotalPConc;
     PhosBioavailablePartConc = PhosParticulateConc * share;
     PhosBioavailableParticulateExport = share * PhosParticulateExport;
 }
 
-void TVELDRANSimulation::CalculateBioavailablePhosphorus()
+void TPhosphorusModel::Bioavailable()
 {
     PhosBioavailableConc = PhosDissolveConc * kBioavailableDissolvedShare + PhosBioavailablePartConc;
     PhosPhos_Export_Bio_kg_per_ha =
         PhosDissolvedExport * kBioavailableDissolvedShare + PhosBioavailableParticulateExport;
 }
 
-void TVELDRANSimulation::ClearPhosphorusOutputs()
+void TPhosphorusModel::ClearOutputs()
 {
     PhosDissolveConc = PhosParticulateConc = PhosTotalConc = PhosBioavailablePartConc = PhosBioavailableConc =
         0.0;
@@ -120,15 +124,15 @@ void TVELDRANSimulation::ClearPhosphorusOutputs()
         PhosPhos_Export_Bio_kg_per_ha = 0.0;
 }
 
-void TVELDRANSimulation::CalculatePPHLC()
+void TPhosphorusModel::HillslopeLoadingConstant(const TEngineFields& f)
 {
-    if (Runoff > 0 && HillSlopeErosion > 0 && SedDelivRatio != 0.0 && usle_ls_factor != 0.0)
-        PPHLC = PhosParticulateExport / (SedDelivRatio * usle_ls_factor);
+    if (f.Runoff > 0 && f.HillSlopeErosion > 0 && f.SedDelivRatio != 0.0 && f.usle_ls_factor != 0.0)
+        PPHLC = PhosParticulateExport / (f.SedDelivRatio * f.usle_ls_factor);
     else
         PPHLC = 0.0;
 }
 
-void TVELDRANSimulation::AccumulatePhosphorusTotals()
+void TPhosphorusModel::Accumulate()
 {
     ParticPExport += PhosParticulateExport;
     DissolvePExport += PhosDissolvedExport;
@@ -137,24 +141,25 @@ void TVELDRANSimulation::AccumulatePhosphorusTotals()
     TotExport += PhosTotalExport;
 }
 
-void TVELDRANSimulation::UpdatePhosphorusSummary()
+void TPhosphorusModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
 {
     // Event-mean concentrations first, from the run sums (kg/ha over mm, x 100: mg/L).
-    if (TotalRunoff > 0) {
-        ParticPConc = ParticPExport / TotalRunoff * 100.0;
-        DissolvedPConc = DissolvePExport / TotalRunoff * 100.0;
-        BioParticPConc = BioParticPExport / TotalRunoff * 100.0;
-        BioPConc = BioExport / TotalRunoff * 100.0;
-        Phos_Conc_Total_mg_per_L = TotExport / TotalRunoff * 100.0;
+    const double runoff = f.TotalRunoff;
+    if (runoff > 0) {
+        ParticPConc = ParticPExport / runoff * 100.0;
+        DissolvedPConc = DissolvePExport / runoff * 100.0;
+        BioParticPConc = BioParticPExport / runoff * 100.0;
+        BioPConc = BioExport / runoff * 100.0;
+        Phos_Conc_Total_mg_per_L = TotExport / runoff * 100.0;
     } else {
         ParticPConc = DissolvedPConc = BioParticPConc = BioPConc = Phos_Conc_Total_mg_per_L = 0.0;
     }
-    const double years = number_of_days_in_simulation / 365.0;
+    const double years = f.number_of_days_in_simulation / 365.0;
     if (years != 0.0) {
         for (double* sum : {&ParticPExport, &DissolvePExport, &BioParticPExport, &BioExport, &TotExport})
             *sum /= years;
     } else {
-        LogDivideByZero("UpdatePhosphorusSummary", "number_of_days_in_simulation", "multiple variables");
+        log.LogDivideByZero("UpdatePhosphorusSummary", "number_of_days_in_simulation", "multiple variables");
         ParticPExport = DissolvePExport = BioParticPExport = BioExport = TotExport = 0.0;
     }
 }

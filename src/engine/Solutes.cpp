@@ -4,7 +4,9 @@
 // with the drainage of the last layer. Each layer's concentration carries
 // over from day to day. Plain C++: part of the day loop.
 
-#include "VeldranSimulation.h"
+#include "SoluteModel.h"
+
+#include "EngineFields.h"
 
 namespace qy {
 
@@ -13,7 +15,7 @@ constexpr double kDaysPerYear = 365.0;
 constexpr double kDaysPerMonth = 30.0;
 } // namespace
 
-void TVELDRANSimulation::InitialiseSolutes()
+void TSoluteModel::Initialise(const TEngineFields& f)
 {
     MonthlySoluteLeachingLoad.fill(0.0);
     MonthlySoluteLoadSoil.fill(0.0);
@@ -29,79 +31,79 @@ void TVELDRANSimulation::InitialiseSolutes()
         Solute_Irrigaiton_Load_kg_per_ha = 0.0;
     SoluteLoadSoilSum = SoluteLeachingLoadSum = 0.0;
     Solute_Conc_Leach_mg_per_L = Solute_Export_Leach_kg_per_ha = AverageSoluteLoadSoil = 0.0;
-    if (!UseSolutes)
+    if (!f.UseSolutes)
         return;
     // The first layers may have their own start value; the others take the default.
-    for (int i = 0; i < LayerCount; ++i)
+    for (int i = 0; i < f.LayerCount; ++i)
         solute_conc_layer_mg_per_kg[static_cast<std::size_t>(i)] =
-            i < kMaxLayers && InitialStartingConditionsOptions > i
-                ? InitialSoilSoluteConc[static_cast<std::size_t>(i)]
-                : InitialSoilSoluteConcDefault;
+            i < kMaxLayers && f.InitialStartingConditionsOptions > i
+                ? f.InitialSoilSoluteConc[static_cast<std::size_t>(i)]
+                : f.InitialSoilSoluteConcDefault;
 }
 
-void TVELDRANSimulation::CalculateSolutes()
+void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
 {
-    if (!UseSolutes)
+    if (!f.UseSolutes)
         return;
     Solute_Rainfall_Conc_mg_per_kg = Solute_Rainfall_Load_kg_per_ha = Solute_Irrigation_conc_mg_per_kg =
         Solute_Irrigaiton_Load_kg_per_ha = 0.0;
 
     // Inputs into the first layer: mm of water x mg/L over a hectare, per kg of soil.
-    const double firstLayerMass = SoilMassOfLayer(0);
+    const double firstLayerMass = SoilMassOfLayer(f, 0);
     auto input = [&](double water, double concentration, double& conc, double& load) {
         if (firstLayerMass == 0.0) {
-            LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
+            log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
             return;
         }
         conc = water * concentration * 10000.0 / firstLayerMass;
         solute_conc_layer_mg_per_kg[0] += conc;
         load = conc * firstLayerMass * 0.000001;
     };
-    if (Rainfall > 0)
-        input(Rainfall - Runoff, SoluteRainfallConcentration, Solute_Rainfall_Conc_mg_per_kg,
+    if (f.Rainfall > 0)
+        input(f.Rainfall - f.Runoff, f.SoluteRainfallConcentration, Solute_Rainfall_Conc_mg_per_kg,
               Solute_Rainfall_Load_kg_per_ha);
-    if (IrrigationInfiltration != 0.0)
-        input(IrrigationInfiltration, SoluteIrrigaitonConcentration, Solute_Irrigation_conc_mg_per_kg,
+    if (f.IrrigationInfiltration != 0.0)
+        input(f.IrrigationInfiltration, f.SoluteIrrigaitonConcentration, Solute_Irrigation_conc_mg_per_kg,
               Solute_Irrigaiton_Load_kg_per_ha);
 
     double soilMass = 0.0, water = 0.0;
     Solute_Load_Soil_kg_per_ha = 0.0;
-    for (int i = 0; i < LayerCount; ++i) {
+    for (int i = 0; i < f.LayerCount; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        const double w = SoilWater[k] + WiltingPoint_mm[k]; // the layer's water (mm)
+        const double w = f.SoilWater[k] + f.WiltingPoint_mm[k]; // the layer's water (mm)
         water += w;
-        const double mixing = LayerDrainage[k + 1] + w; // the water the layer's solute mixes with
+        const double mixing = f.LayerDrainage[k + 1] + w; // the water the layer's solute mixes with
         if (mixing == 0.0 || w == 0.0) {
             solute_conc_layer_mg_per_kg[k] = 0.0;
             solute_conc_layer_mg_per_L[k] = 0.0;
             continue;
         }
-        const double m = SoilMassOfLayer(i);
+        const double m = SoilMassOfLayer(f, i);
         soilMass += m;
         // The solute (mg/ha) that leaves with the drainage, after mixing.
         const double drained =
-            SoluteMixingCoefficient * LayerDrainage[k + 1] * (solute_conc_layer_mg_per_kg[k] * m / mixing);
+            f.SoluteMixingCoefficient * f.LayerDrainage[k + 1] * (solute_conc_layer_mg_per_kg[k] * m / mixing);
         if (m == 0.0) {
             solute_conc_layer_mg_per_kg[k] = 0.0;
-            LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer", "solute_conc_layer_mg_per_kg[i]");
+            log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer", "solute_conc_layer_mg_per_kg[i]");
         } else {
             solute_conc_layer_mg_per_kg[k] -= drained / m;
         }
         Solute_Load_Layer_kg_per_ha[k] = solute_conc_layer_mg_per_kg[k] * m * 0.000001;
         Solute_Load_Soil_kg_per_ha += Solute_Load_Layer_kg_per_ha[k];
-        if (depth[k + 1] == 0.0) {
-            LogDivideByZero("CalculateSolutes", "depth[i+1]", "SW_Volumetric");
-            LogDivideByZero("CalculateSolutes", "SW_Volumetric", "solute_conc_layer_mg_per_L[i]");
+        if (f.depth[k + 1] == 0.0) {
+            log.LogDivideByZero("CalculateSolutes", "depth[i+1]", "SW_Volumetric");
+            log.LogDivideByZero("CalculateSolutes", "SW_Volumetric", "solute_conc_layer_mg_per_L[i]");
             solute_conc_layer_mg_per_L[k] = 0.0;
         } else {
             // kg/ha in mm of water: mg/L.
             solute_conc_layer_mg_per_L[k] = Solute_Load_Layer_kg_per_ha[k] / (w * 10.0) * 1000.0;
         }
-        if (i + 1 < LayerCount) {
-            const double next = SoilMassOfLayer(i + 1);
+        if (i + 1 < f.LayerCount) {
+            const double next = SoilMassOfLayer(f, i + 1);
             if (next == 0.0) {
                 solute_conc_layer_mg_per_kg[k + 1] = 0.0;
-                LogDivideByZero("CalculateSolutes", "kgs_soil_in_next_layer",
+                log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_next_layer",
                                 "solute_conc_layer_mg_per_kg[i+1]");
             } else {
                 solute_conc_layer_mg_per_kg[k + 1] += drained / next;
@@ -109,52 +111,52 @@ void TVELDRANSimulation::CalculateSolutes()
         } else {
             Solute_Leaching_Load_kg_per_ha = drained * 0.000001;
             Solute_Leaching_Conc_mg_per_L =
-                LayerDrainage[static_cast<std::size_t>(LayerCount)] > 0 ? solute_conc_layer_mg_per_L[k] : 0.0;
+                f.LayerDrainage[static_cast<std::size_t>(f.LayerCount)] > 0 ? solute_conc_layer_mg_per_L[k] : 0.0;
         }
     }
     // The profile's concentrations; 0 when every layer was passed over.
     if (soilMass == 0.0) {
-        LogDivideByZero("CalculateSolutes", "kgs_soil_in_profile", "Solute_Conc_Soil_mg_per_kg");
+        log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_profile", "Solute_Conc_Soil_mg_per_kg");
         Solute_Conc_Soil_mg_per_kg = 0.0;
     } else {
         Solute_Conc_Soil_mg_per_kg = Solute_Load_Soil_kg_per_ha / soilMass * 1000000.0;
     }
     if (water == 0.0) {
-        LogDivideByZero("CalculateSolutes", "soil_water_in_profile", "Solute_Conc_Soil_mg_per_L");
+        log.LogDivideByZero("CalculateSolutes", "soil_water_in_profile", "Solute_Conc_Soil_mg_per_L");
         Solute_Conc_Soil_mg_per_L = 0.0;
     } else {
         Solute_Conc_Soil_mg_per_L = Solute_Load_Soil_kg_per_ha / (water * 10.0) * 1000.0;
     }
-    AccumulateSoluteTotals();
+    Accumulate(f);
 }
 
-void TVELDRANSimulation::AccumulateSoluteTotals()
+void TSoluteModel::Accumulate(const TEngineFields& f)
 {
     SoluteLeachingLoadSum += Solute_Leaching_Load_kg_per_ha;
     SoluteLoadSoilSum += Solute_Load_Soil_kg_per_ha;
-    if (CurrentMonth < 1 || CurrentMonth > 12)
+    if (f.CurrentMonth < 1 || f.CurrentMonth > 12)
         return;
-    const std::size_t m = static_cast<std::size_t>(CurrentMonth - 1);
+    const std::size_t m = static_cast<std::size_t>(f.CurrentMonth - 1);
     MonthlySoluteLeachingLoad[m] += Solute_Leaching_Load_kg_per_ha;
     MonthlySoluteLoadSoil[m] += Solute_Load_Soil_kg_per_ha;
     MonthlySoluteDays[m] += 1;
 }
 
-void TVELDRANSimulation::UpdateSolutesSummary()
+void TSoluteModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
 {
-    const int days = number_of_days_in_simulation;
+    const int days = f.number_of_days_in_simulation;
     const double years = days / kDaysPerYear;
     // kg/ha over mm, x 100: mg/L.
-    Solute_Conc_Leach_mg_per_L = SumDrainage > 0 ? SoluteLeachingLoadSum / SumDrainage * 100.0 : 0.0;
+    Solute_Conc_Leach_mg_per_L = f.SumDrainage > 0 ? SoluteLeachingLoadSum / f.SumDrainage * 100.0 : 0.0;
     if (years == 0.0) {
         Solute_Export_Leach_kg_per_ha = 0.0;
-        LogDivideByZero("UpdateSolutesSummary", "number_of_days_in_simulation", "multiple variables");
+        log.LogDivideByZero("UpdateSolutesSummary", "number_of_days_in_simulation", "multiple variables");
     } else {
         Solute_Export_Leach_kg_per_ha = SoluteLeachingLoadSum / years;
     }
     if (days == 0) {
         AverageSoluteLoadSoil = 0.0;
-        LogDivideByZero("UpdateSolutesSummary", "number_of_days_in_simulation", "multiple variables");
+        log.LogDivideByZero("UpdateSolutesSummary", "number_of_days_in_simulation", "multiple variables");
     } else {
         AverageSoluteLoadSoil = SoluteLoadSoilSum / days;
     }
@@ -166,6 +168,12 @@ void TVELDRANSimulation::UpdateSolutesSummary()
             MonthlySoluteLoadSoil[m] /= MonthlySoluteDays[m];                     // mean daily load
         }
     }
+}
+
+double TSoluteModel::SoilMassOfLayer(const TEngineFields& f, int i)
+{
+    const std::size_t k = static_cast<std::size_t>(i);
+    return f.BulkDensity[i] * 1000.0 * (f.depth[k + 1] - f.depth[k]) * 10000.0 * 0.001;
 }
 
 } // namespace qy

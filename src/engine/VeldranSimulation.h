@@ -5,15 +5,19 @@
 // day. Each simulation is bound in the main thread (through the host's
 // synchronised call), which fills a plain input record; the worker copies
 // the record into the engine's own fields once, and the day loop then runs
-// on plain C++ state only. The worker never reads a tree node. The worker waits on a condition variable with
-// a request counter, so a request that arrives while a pass finishes is never lost; a stop request is an
-// atomic flag tested before every daily step.
+// on plain C++ state only. The worker never reads a tree node. The thread
+// itself (requests, the stop flag, synchronised calls) is TEngineThread's;
+// the submodels with a state of their own keep it in their part of the
+// record (TPhosphorusModel, TSoluteModel, ...), which the day sequence
+// calls in order.
 
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "EngineThread.h"
 #include "EngineTools.h"
 #include "PesticideObject.h"
 #include "SimulationInputs.h"
+#include "SubmodelLog.h"
 #include "TillageObject.h"
 #include "VegetationObjects.h"
 
@@ -45,7 +49,7 @@ private:
     const char* m_what;
 };
 
-class TVELDRANSimulation : public TEngineFields
+class TVELDRANSimulation : public TEngineThread, public TEngineFields, public ISubmodelLog
 {
 public:
     // A null host runs synchronised calls directly in the calling thread.
@@ -54,38 +58,12 @@ public:
     TVELDRANSimulation(const TVELDRANSimulation&) = delete;
     TVELDRANSimulation& operator=(const TVELDRANSimulation&) = delete;
 
-    // ---- Thread control (main thread) -------------------------------------
-    // Starts the worker thread; it waits for a request.
-    void Start();
-    // Replaces the list; a pass in progress is stopped first (StopAndWait).
-    void SetSimulationList(const std::vector<ISimulationSource*>& list);
-    std::vector<ISimulationSource*> GetSimulationList() const;
-    void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn);
-    void RequestStop() { StopRequested.store(true); }
-    bool IsStopRequested() const { return StopRequested.load(std::memory_order_relaxed); }
-    // A new request: the worker runs the list again (at once when it is resting).
-    void ResumeIfSuspended();
-    // What a change of the project does: new list and options, stop the pass
-    // in progress and start again.
-    void UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
-                         bool force2011CurveNoFn);
-    // Waits until the worker rests; serves the worker's synchronised calls
-    // meanwhile. False on timeout (timeoutMs < 0: no limit).
-    bool WaitUntilIdle(int timeoutMs = -1);
-    bool IsIdle() const;
-    // Stops a pass in progress and waits until the worker rests (serving its
-    // synchronised calls meanwhile); a request not yet taken is dropped.
-    // Only sets the stop flag when called by the worker or from inside one of
-    // its synchronised calls.
-    void StopAndWait();
+    // ---- Thread control (main thread): see TEngineThread -------------------
     // Stops the worker, waits until it rests, then empties the vegetation
     // list and forgets the simulation and the list.
     void ReleaseSimulation();
-    // Number of passes the worker has completed (for tests and diagnostics).
-    std::uint64_t CompletedPasses() const { return m_completedPasses.load(); }
 
     void SetReporter(std::shared_ptr<IErrorReporter> reporter) { m_reporter = std::move(reporter); }
-    IEngineHost& Host() { return *m_host; }
 
     // ---- Runs --------------------------------------------------------------
     bool RunSimulations();
@@ -124,7 +102,7 @@ public:
     // Records that a divisor was zero (each second line once). Pass
     // fixedTexts = false when a text is composed in a temporary buffer.
     void LogDivideByZero(const char* function, const char* variables, const char* expression,
-                         bool fixedTexts = true);
+                         bool fixedTexts = true) override;
     // Adds one line of warning, with the warning header when the list is empty.
     void AddWarning(const std::string& line);
     const std::vector<std::string>& GetWarningList() const { return WarningList; }
@@ -202,46 +180,28 @@ public:
     void UpdateCropSummary();
     void InitialiseIrrigation();
 
-    // ---- Phosphorus (Phosphorus.cpp) ---------------------------------------------------
-    void InitialisePhosphorus();
-    void UpdatePhosphorusSummary();
-    double GetPhosphorusEnrichmentRatio() const;
-    void CalculateDissolvedPhosphorus();
-    void CalculateParticulatePhosphorus();
-    void CalculateTotalPhosphorus();
-    void CalculateBioavailableParticulatePhosphorus();
-    void CalculateBioavailablePhosphorus();
-    void ClearPhosphorusOutputs();
-    void CalculatePPHLC();
-    void AccumulatePhosphorusTotals();
+    // ---- Phosphorus (TPhosphorusModel) ------------------------------------------------
+    void InitialisePhosphorus() { Phosphorus().Initialise(); }
+    void UpdatePhosphorusSummary() { Phosphorus().Summarise(*this, *this); }
+    double GetPhosphorusEnrichmentRatio() const { return TPhosphorusModel::EnrichmentRatioOf(*this); }
 
-    // ---- Nitrate (Nitrate.cpp) -----------------------------------------------------------
-    void InitialiseNitrate();
-    void UpdateNitrateSummary();
-    bool IsDissolvedNinRunoffReady() const;
-    bool IsDissolvedNinLeachingReady() const;
-    bool IsParticulateNinRunoffReady() const;
-    void CalculateDissolvedNinRunoff();
-    void CalculateDissolvedNinLeaching();
-    void CalculateParticulateNinRunoff();
-    // The day's unweighted stores (kg/ha; missing when a series has no value).
-    double GetNitrateLoadInSurfaceLayer_mg_per_kg();
-    double GetN03_N_Store_BotLayer_kg_per_ha();
-    double TotalN_Store_TopLayer_kg_per_ha();
+    // ---- Nitrate (TNitrateModel) -----------------------------------------------------------
+    void InitialiseNitrate() { Nitrate().Initialise(); }
+    void UpdateNitrateSummary() { Nitrate().Summarise(*this, *this); }
+    bool IsDissolvedNinRunoffReady() const { return TNitrateModel::DissolvedInRunoffReady(*this); }
+    bool IsDissolvedNinLeachingReady() const { return TNitrateModel::DissolvedInLeachingReady(*this); }
+    bool IsParticulateNinRunoffReady() const { return TNitrateModel::ParticulateInRunoffReady(*this); }
     // Advances a group's day index into its day table (see Nitrate.cpp).
-    void UpdateNitrateDayIndex(const TScatterValues& table, int& index);
-    void AccumulateNitrateTotals();
-
-    // ---- Solutes (Solutes.cpp) --------------------------------------------------------------
-    void InitialiseSolutes();
-    void UpdateSolutesSummary();
-    // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
-    double SoilMassOfLayer(int i) const
+    void UpdateNitrateDayIndex(const TScatterValues& table, int& index) const
     {
-        const std::size_t k = static_cast<std::size_t>(i);
-        return BulkDensity[i] * 1000.0 * (depth[k + 1] - depth[k]) * 10000.0 * 0.001;
+        TNitrateModel::AdvanceDayIndex(*this, table, index);
     }
-    void AccumulateSoluteTotals();
+
+    // ---- Solutes (TSoluteModel) --------------------------------------------------------------
+    void InitialiseSolutes() { Solutes().Initialise(*this); }
+    void UpdateSolutesSummary() { Solutes().Summarise(*this, *this); }
+    // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
+    double SoilMassOfLayer(int i) const { return TSoluteModel::SoilMassOfLayer(*this, i); }
 
     // ---- Irrigation and ring tank (Irrigation.cpp) --------------------------------
     // Soil water over the drained upper limit of the layers whose top lies
@@ -303,7 +263,6 @@ public:
     }
 
     // ---- Engine state that is not a model field ----------------------------------
-    std::atomic<bool> StopRequested{false};
     bool NoGUI = false;
     // Batch engines also work out the shares of rain and irrigation at the end of a run.
     bool SummariseInflowShares = false;
@@ -325,45 +284,17 @@ protected:
     std::string ValidateConnection() const;
     void PrepareClimate();
 
-private:
-    void Execute();
-    void Sync(const std::function<void()>& work);
-    // Whether the calling thread is inside one of the worker's synchronised calls.
-    bool InSynchronisedWork() const;
-    // Counts a synchronised call while it runs, in the thread that runs it.
-    class TSynchronisedScope
-    {
-    public:
-        explicit TSynchronisedScope(TVELDRANSimulation& engine);
-        ~TSynchronisedScope();
-        TSynchronisedScope(const TSynchronisedScope&) = delete;
-        TSynchronisedScope& operator=(const TSynchronisedScope&) = delete;
+    // The worker's pass: the list, one simulation after another.
+    void RunPass() override;
+    void PassFailed() override;
 
-    private:
-        TVELDRANSimulation& m_engine;
-    };
+private:
     IErrorReporter& Reporter() const;
 
-    std::shared_ptr<IEngineHost> m_host;
     std::shared_ptr<IErrorReporter> m_reporter;
 
-    // Thread hand-off.
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake, m_idle;
-    std::uint64_t m_requests = 0, m_taken = 0;
-    bool m_busy = false, m_terminate = false;
-    // The synchronised call in progress: how deep (a call may make another
-    // in the same thread) and in which thread. Guarded by m_syncMutex.
-    mutable std::mutex m_syncMutex;
-    int m_inSynchronisedWork = 0;
-    std::thread::id m_synchronisedThread;
     std::array<std::pair<const char*, const char*>, 64> m_logged{};
     int m_loggedCount = 0;
-    std::thread m_thread;
-    std::atomic<std::uint64_t> m_completedPasses{0};
-
-    std::vector<ISimulationSource*> SimulationList;         // guarded by m_mutex
-    bool m_optTreatMissing = false, m_optForce2011 = false; // guarded by m_mutex
 
     ISimulationSource* Simulation = nullptr;
     IEngineOutput* m_output = nullptr;

@@ -203,7 +203,7 @@ template <class C> inline void SetExampleCrop(C& c)
 // tillage at each sowing and in an automatic window, irrigation from a ring
 // tank with dated inflows, phosphorus, nitrate from a table and from series,
 // and a solute.
-inline void SetFullModel(TVELDRANSimulation& e, double start, int days)
+template <class E> inline void SetFullModel(E& e, double start, int days)
 {
     e.UsePesticides = true;
     e.SetPesticideCount(1);

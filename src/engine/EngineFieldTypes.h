@@ -1,0 +1,69 @@
+#pragma once
+// The small value types of the engine record: per-layer inputs and state,
+// dates that repeat every year, dated amounts and imported daily series.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace qy {
+
+inline constexpr int kMaxLayers = 10;
+inline constexpr double kEngineMissing = -32768.0;
+
+// A per-layer input with the number of values the template supplied.
+struct TLayerInput
+{
+    std::array<double, kMaxLayers> v{};
+    int count = 0;
+
+    void Set(const double* values, int n)
+    {
+        count = n < 0 ? 0 : (n > kMaxLayers ? kMaxLayers : n);
+        v.fill(0.0);
+        for (int i = 0; i < count; ++i)
+            v[static_cast<std::size_t>(i)] = values[i];
+    }
+    void Set(const std::vector<double>& values) { Set(values.data(), static_cast<int>(values.size())); }
+    double operator[](int i) const { return v[static_cast<std::size_t>(i)]; }
+};
+
+// Per-layer state (one entry per layer, or LayerCount + 1 where stated).
+using TLayerArray = std::array<double, kMaxLayers + 1>;
+
+// A day and month that repeats every year.
+struct TDayMonth
+{
+    int day = 1;
+    int month = 1;
+};
+
+// Dates with an amount each (two parallel lists).
+struct TDatedAmounts
+{
+    std::vector<double> dates;
+    std::vector<double> amounts;
+};
+
+// A daily series, copied from an imported data file at binding: one value per
+// day from the first date. A series that was not found is not set.
+struct TDailySeries
+{
+    bool set = false;
+    double firstDate = 0.0;
+    std::vector<double> values;
+
+    // The value on the day of `date`; missing outside the series or when not set.
+    double ValueAt(double date) const
+    {
+        if (!set)
+            return kEngineMissing;
+        const double index = std::trunc(date) - std::trunc(firstDate);
+        if (index < 0 || index >= static_cast<double>(values.size()))
+            return kEngineMissing;
+        return values[static_cast<std::size_t>(index)];
+    }
+};
+
+} // namespace qy
