@@ -156,9 +156,10 @@ std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, co
             TLegendLine line;
             line.text = QString::number(crop) + QLatin1Char('.') + QString::fromUtf8(c.name);
             line.colour = c.colour;
-            // Inside the plot at its left edge: left of the plot stand the
-            // vertical axis's labels, which the legend would cover.
-            line.x = plot.left + 4;
+            // Inside the plot, right-aligned 4 pixels from its right edge:
+            // left of the plot stand the vertical axis's labels, and along
+            // its left edge the limit lines' labels, which it would cover.
+            line.x = plot.right - measure.TextWidth(line.text, fontSize) - 4;
             line.y = p;
             lines.push_back(line);
             p += h;

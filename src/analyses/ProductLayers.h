@@ -89,8 +89,9 @@ struct TLegendLine
     int y = 0;
 };
 // The conditions' legend: the four texts of each marked crop (1..3, in crop
-// order) one under the other from the plot top - 2, 4 pixels inside the
-// plot's left edge (clear of the vertical axis's labels).
+// order) one under the other from the plot top - 2, right-aligned 4 pixels
+// inside the plot's right edge (clear of the vertical axis's labels and of
+// the limit lines' labels).
 std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize = 7);
 

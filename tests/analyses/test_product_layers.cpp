@@ -73,9 +73,11 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_EQ(legend[0].y, 38);
     EXPECT_EQ(legend[3].text, "2.Rain");
     EXPECT_EQ(legend[3].y, 68);
-    // Inside the plot, clear of the vertical axis's labels on its left.
+    // Inside the plot at its right edge, clear of the vertical axis's
+    // labels on its left.
     for (const TLegendLine& line : legend)
-        EXPECT_EQ(line.x, 80 + 4) << line.text.toStdString();
+        EXPECT_EQ(line.x + measure.TextWidth(line.text, 7), 400 - 4) << line.text.toStdString();
+    EXPECT_EQ(legend[3].x, 400 - 36 - 4);
     EXPECT_EQ(legend[1].colour, 0xF0CAA6u);
 }
 
