@@ -156,13 +156,49 @@ std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, co
             TLegendLine line;
             line.text = QString::number(crop) + QLatin1Char('.') + QString::fromUtf8(c.name);
             line.colour = c.colour;
-            line.x = plot.left - measure.TextWidth(line.text, fontSize) - 4;
+            // Inside the plot, right-aligned 4 pixels from its right edge:
+            // left of the plot stand the vertical axis's labels, and along
+            // its left edge the limit lines' labels, which it would cover.
+            line.x = plot.right - measure.TextWidth(line.text, fontSize) - 4;
             line.y = p;
             lines.push_back(line);
             p += h;
         }
     }
     return lines;
+}
+
+namespace {
+bool Overlap(const TPixelRect& a, const TPixelRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+} // namespace
+
+std::vector<TPixelRect> HelpPictureRects(int chartWidth, int chartHeight, const std::vector<THelpPictureSize>& sizes)
+{
+    std::vector<TPixelRect> rects(kHelpPictureCount);
+    auto size = [&](int i) { return i < static_cast<int>(sizes.size()) ? sizes[static_cast<size_t>(i)] : THelpPictureSize{}; };
+    const THelpPictureSize help = size(hpHelp);
+    const int left = (chartWidth - help.width) / 2, top = (chartHeight - help.height) / 2;
+    rects[hpHelp] = {left, top, left + help.width, top + help.height};
+    const THelpPictureSize notes = size(hpNotes), series = size(hpTimeSeriesHelp), period = size(hpPeriodSetterHelp);
+    const TPixelRect corners[] = {
+        {},
+        {chartWidth - notes.width, 0, chartWidth, notes.height},
+        {0, 0, series.width, series.height},
+        {0, chartHeight - period.height, period.width, chartHeight},
+    };
+    for (int i = hpNotes; i < kHelpPictureCount; ++i) {
+        const TPixelRect& r = corners[i];
+        bool fits = r.Width() > 0 && r.Height() > 0 && r.left >= 0 && r.top >= 0 && r.right <= chartWidth &&
+                    r.bottom <= chartHeight && !Overlap(r, rects[hpHelp]);
+        for (int j = hpNotes; j < i && fits; ++j)
+            fits = !Overlap(r, rects[static_cast<size_t>(j)]);
+        if (fits)
+            rects[static_cast<size_t>(i)] = r;
+    }
+    return rects;
 }
 
 } // namespace qy

@@ -88,10 +88,33 @@ struct TLegendLine
     int x = 0;
     int y = 0;
 };
-// The legend left of the plot: the four texts of each marked crop (1..3, in
-// crop order) one under the other from the plot top - 2, right-aligned 4
-// pixels left of the plot.
+// The conditions' legend: the four texts of each marked crop (1..3, in crop
+// order) one under the other from the plot top - 2, right-aligned 4 pixels
+// inside the plot's right edge (clear of the vertical axis's labels and of
+// the limit lines' labels).
 std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize = 7);
+
+// ---- The empty chart's help pictures -----------------------------------------
+// Where the four help pictures of the empty chart go (sizes in, rectangles
+// out, in chart pixels): the help centred, the notes at the top right, the
+// time-series help at the top left and the period bar's help at the bottom
+// left. A corner picture that does not fit beside the others is left out
+// (an empty rectangle).
+enum THelpPicture : int
+{
+    hpHelp = 0,
+    hpNotes = 1,
+    hpTimeSeriesHelp = 2,
+    hpPeriodSetterHelp = 3
+};
+inline constexpr int kHelpPictureCount = 4;
+struct THelpPictureSize
+{
+    int width = 0;
+    int height = 0;
+};
+std::vector<TPixelRect> HelpPictureRects(int chartWidth, int chartHeight,
+                                         const std::vector<THelpPictureSize>& sizes);
 
 } // namespace qy

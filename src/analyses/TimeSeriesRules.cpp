@@ -113,6 +113,13 @@ QString TableCellText(const TTableSeries& series, double firstDate, int row, int
     return FormatNumber(v, 9);
 }
 
+double TableTopDate(double firstDate, int topRow, int periodType)
+{
+    // One step's length in days: the inverse of the span of a day.
+    const double stepsPerDay = period::Span(0, 1, periodType);
+    return firstDate + topRow / stepsPerDay;
+}
+
 std::optional<int> TableTopRow(const TTableRange& range, double topDate, int periodType, int rowCount)
 {
     if (!Period(periodType) || !(range.first <= topDate && topDate < range.last))

@@ -49,6 +49,10 @@ QString TableRowDate(double firstDate, int row, int periodType);
 // series' first date, formatted "0.#########"; empty before or after its
 // values, for a missing value, a busy series or no time step.
 QString TableCellText(const TTableSeries& series, double firstDate, int row, int periodType);
+// The date of the table's top row: the first date advanced by `topRow` steps
+// counted in days (a month 30.4375, a year 365.25), so that another time step
+// finds the row nearest the same date.
+double TableTopDate(double firstDate, int topRow, int periodType);
 // The row to scroll to so that the table stays at `topDate`, if any.
 std::optional<int> TableTopRow(const TTableRange& range, double topDate, int periodType, int rowCount);
 

@@ -152,6 +152,12 @@ public:
     // series drawn against it (missing values skipped); an axis no series
     // uses keeps the sentinels -999999999 and +999999999.
     void GetAxisDataRange(int axisIndex, double& maximum, double& minimum) const;
+    // The point of a series a click at (x, y) hits: a bar under the pointer,
+    // or a point, or the nearer end of a line piece, within 4 pixels; -1 for
+    // none. A left press on a point calls `onClickSeries` (the topmost
+    // series first).
+    int ClickedPoint(const TChartSeries& series, int x, int y) const;
+    static constexpr int kClickPixels = 4;
     // Marks the point nearest (x, y) in hoveredSeries / hoveredIndex.
     void FindNearestPoint(int x, int y);
     // Bottom-axis pixels of 1.1 units, at least 10.

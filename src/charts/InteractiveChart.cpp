@@ -3,6 +3,7 @@
 
 #include "ChartModel.h"
 #include "SeriesGeometry.h"
+#include "core/Formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,59 @@ void TChartModel::MouseDown(TMouseButton button, int x, int y)
     SetCursors();
     if (onChartMouseDown)
         onChartMouseDown(*this, button, x, y);
+    if (onClickSeries && button == TMouseButton::Left)
+        for (auto it = series.rbegin(); it != series.rend(); ++it)
+            if (const int index = ClickedPoint(**it, x, y); index >= 0) {
+                onClickSeries(*this, **it, index);
+                break;
+            }
     UpdateBusy();
+}
+
+int TChartModel::ClickedPoint(const TChartSeries& s, int X, int Y) const
+{
+    const TChartAxis& bottom = Axis(s.horizontalAxis);
+    const TChartAxis& vertical = VerticalAxisOf(s);
+    const int n = s.Count();
+    if (s.kind == TSeriesKind::Bar) {
+        const double width = BarWidth(s, bottom, plot, static_cast<int>(series.size()));
+        for (int i = 0; i < n; ++i)
+            if (BarHit(s, i, X, Y, bottom, vertical, plot, width))
+                return i;
+        return -1;
+    }
+    const double reach = kClickPixels;
+    double best = reach * reach + 1;
+    int bestIndex = -1;
+    double px0 = 0, py0 = 0;
+    bool previous = false;
+    for (int i = 0; i < n && i < static_cast<int>(s.y.size()); ++i) {
+        const double v = s.y[static_cast<size_t>(i)];
+        if (v == kMissing) {
+            previous = false;
+            continue;
+        }
+        const double px = bottom.ValueToPixel(s.x[static_cast<size_t>(i)], plot);
+        const double py = vertical.ValueToPixel(v, plot);
+        const double d = (X - px) * (X - px) + (Y - py) * (Y - py);
+        if (d < best) {
+            best = d;
+            bestIndex = i;
+        }
+        // On the line between two points (and near neither): the nearer of
+        // the two, unless a point itself is hit later.
+        if (previous && bestIndex < 0) {
+            const double dx = px - px0, dy = py - py0, length = dx * dx + dy * dy;
+            const double t = length > 0 ? std::clamp(((X - px0) * dx + (Y - py0) * dy) / length, 0.0, 1.0) : 0.0;
+            const double ex = px0 + t * dx - X, ey = py0 + t * dy - Y;
+            if (ex * ex + ey * ey <= reach * reach)
+                bestIndex = t < 0.5 ? i - 1 : i;
+        }
+        px0 = px;
+        py0 = py;
+        previous = true;
+    }
+    return bestIndex;
 }
 
 void TChartModel::MouseMove(int x, int y)

@@ -68,6 +68,8 @@ QString TPeriodSetterModel::DateText(double date)
 
 QString TPeriodSetterModel::PeriodText() const
 {
+    if (!HasPeriod())
+        return {};
     return DateText(m_start) + QStringLiteral("  -  ") + DateText(m_end);
 }
 
@@ -103,7 +105,8 @@ void TPeriodSetterModel::MouseMove(int x, int y)
         return;
     }
     const double x0 = PixelOf(m_barStart), x1 = PixelOf(m_barEnd);
-    const bool over = y >= m_top && y <= m_bottom && x >= x0 - kHandlePixels && x <= x1 + kHandlePixels;
+    // Without a period there is no bar to grab.
+    const bool over = HasPeriod() && y >= m_top && y <= m_bottom && x >= x0 - kHandlePixels && x <= x1 + kHandlePixels;
     if (over != m_hovered) {
         m_hovered = over;
         Repaint();
@@ -173,6 +176,9 @@ void TPeriodSetterModel::MouseUp()
 
 void TPeriodSetterModel::DoubleClick()
 {
+    // Before any data the range is only a default: nothing to select.
+    if (!HasPeriod())
+        return;
     SetPeriodStart(m_dataMinimum);
     SetPeriodEnd(m_dataMaximum);
     Repaint();

@@ -38,7 +38,10 @@ public:
     double BarStart() const { return m_barStart; }
     double BarEnd() const { return m_barEnd; }
 
-    // "5 Mar 1971  -  12 Nov 2004"
+    // Whether there is a period to show: before any data the period may end
+    // before it starts (the data range is then only the owner's default).
+    bool HasPeriod() const { return m_start <= m_end; }
+    // "5 Mar 1971  -  12 Nov 2004"; empty without a period.
     QString PeriodText() const;
     static QString DateText(double date);
 

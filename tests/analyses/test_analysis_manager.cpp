@@ -160,6 +160,11 @@ TEST(AnalysisLayout, LegendFooterHeights)
     EXPECT_EQ(LegendColumns(100, 250, 5), 2);
     EXPECT_EQ(LegendFooterHeight(5, 2), 68);
     EXPECT_EQ(LegendFooterHeight(7, 2), 88);
+    // Five items that fit three to a row: two columns of three rows, 68 high.
+    EXPECT_EQ(LegendColumns(100, 300, 5), 2);
+    // Seven items that all fit in one row: seven columns, 28 high.
+    EXPECT_EQ(LegendColumns(100, 700, 7), 7);
+    EXPECT_EQ(LegendFooterHeight(7, 7), 28);
     // Wide footers give as many columns as items.
     EXPECT_EQ(LegendColumns(100, 2000, 5), 5);
     EXPECT_EQ(LegendFooterHeight(5, 5), 28);

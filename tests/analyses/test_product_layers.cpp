@@ -73,6 +73,33 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_EQ(legend[0].y, 38);
     EXPECT_EQ(legend[3].text, "2.Rain");
     EXPECT_EQ(legend[3].y, 68);
-    EXPECT_EQ(legend[3].x, 80 - 36 - 4);
+    // Inside the plot at its right edge, clear of the vertical axis's
+    // labels on its left.
+    for (const TLegendLine& line : legend)
+        EXPECT_EQ(line.x + measure.TextWidth(line.text, 7), 400 - 4) << line.text.toStdString();
+    EXPECT_EQ(legend[3].x, 400 - 36 - 4);
     EXPECT_EQ(legend[1].colour, 0xF0CAA6u);
+}
+
+TEST(ProductLayers, HelpPicturesOfTheEmptyChart)
+{
+    const std::vector<THelpPictureSize> sizes{{300, 100}, {200, 60}, {220, 70}, {240, 50}};
+    // A large chart: the help centred, the other three in their corners.
+    auto rects = HelpPictureRects(1000, 600, sizes);
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[hpHelp], (TPixelRect{350, 250, 650, 350}));
+    EXPECT_EQ(rects[hpNotes], (TPixelRect{800, 0, 1000, 60})) << "top right";
+    EXPECT_EQ(rects[hpTimeSeriesHelp], (TPixelRect{0, 0, 220, 70})) << "top left";
+    EXPECT_EQ(rects[hpPeriodSetterHelp], (TPixelRect{0, 550, 240, 600})) << "bottom left";
+
+    // Narrow: the top corners would overlap each other; the first one keeps
+    // its place. Low: the corners would cover the help, which alone stays.
+    rects = HelpPictureRects(400, 600, sizes);
+    EXPECT_EQ(rects[hpNotes], (TPixelRect{200, 0, 400, 60}));
+    EXPECT_EQ(rects[hpTimeSeriesHelp], TPixelRect{});
+    EXPECT_EQ(rects[hpPeriodSetterHelp], (TPixelRect{0, 550, 240, 600}));
+    rects = HelpPictureRects(400, 180, sizes);
+    EXPECT_EQ(rects[hpHelp], (TPixelRect{50, 40, 350, 140}));
+    for (int i = hpNotes; i < kHelpPictureCount; ++i)
+        EXPECT_EQ(rects[static_cast<size_t>(i)], TPixelRect{}) << i;
 }

@@ -47,6 +47,13 @@ TEST(TimeSeriesTable, RowsDatesAndCells)
     EXPECT_EQ(TableTopRow(range, aDates[5], ptMonth, rows), 5);
     EXPECT_FALSE(TableTopRow(range, aDates.back(), ptMonth, rows)) << "at the last date";
     EXPECT_FALSE(TableTopRow(range, -999999, ptMonth, rows));
+    // The top row's date, counted in steps, finds its row again, and a
+    // daily top row finds the month it falls in.
+    EXPECT_EQ(TableTopDate(range.first, 5, ptMonth), range.first + 5 * 30.4375);
+    EXPECT_EQ(TableTopRow(range, TableTopDate(range.first, 5, ptMonth), ptMonth, rows), 5);
+    EXPECT_EQ(TableTopDate(range.first, 3, ptWeek), range.first + 21);
+    EXPECT_EQ(TableTopRow(range, TableTopDate(range.first, 400, ptDay), ptMonth, rows), 13);
+    EXPECT_EQ(TableTopRow(range, TableTopDate(range.first, 6, ptHour), ptDay, 800), 0);
 
     EXPECT_EQ(TimeSeriesHeaderLine(ptDay), "Time Series (Daily Format)");
     EXPECT_EQ(ProductTimeSeriesHeaderLine(ptMonth), "Montly Time-series");

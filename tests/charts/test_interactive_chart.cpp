@@ -1,5 +1,6 @@
 #include "ChartTestSupport.h"
 #include "charts/ChartModel.h"
+#include "core/Formats.h"
 
 #include <gtest/gtest.h>
 
@@ -252,4 +253,37 @@ TEST(InteractiveChart, KeepingTheAspectRatio)
     f.chart.MouseUp(TMouseButton::Left, 100, 150);
     EXPECT_DOUBLE_EQ(f.chart.Bottom().maximum, 50) << "zoomed to the adjusted corner";
     EXPECT_DOUBLE_EQ(f.chart.Left().minimum, 25);
+}
+
+// A click hits a point within 4 pixels, or the line between two points (the
+// nearer end); a missing value breaks the line. A left press on a hit calls
+// the click hook, the topmost series first; other buttons do not.
+TEST(InteractiveChart, ClickOnAPointOrItsLineCallsTheClickHook)
+{
+    ChartFixture f;
+    // Point 3 (x 30) stands at pixel (120, 180).
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 120, 180), 3);
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 122, 183), 3);
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 130, 180), 3) << "on the line, nearer point 3";
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 152, 181), 4) << "on the line, nearer point 4";
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 130, 190), -1) << "10 pixels off the line";
+    f.line.y[4] = kMissing;
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 150, 180), -1) << "no line through a missing value";
+    EXPECT_EQ(f.chart.ClickedPoint(f.line, 120, 180), 3);
+    f.line.y[4] = 20;
+
+    TChartSeries upper = MakeSeries({0, 50, 100}, {30, 31, 30}, "upper");
+    f.chart.AddSeries(&upper);
+    std::vector<std::pair<QString, int>> clicks;
+    f.chart.onClickSeries = [&](TChartModel&, TChartSeries& s, int index) { clicks.emplace_back(s.title, index); };
+    f.chart.MouseDown(TMouseButton::Left, 200, 115); // upper point 1 at (200, 114)
+    f.chart.MouseUp(TMouseButton::Left, 200, 115);
+    f.chart.MouseDown(TMouseButton::Right, 120, 180);
+    f.chart.MouseUp(TMouseButton::Right, 120, 180);
+    f.chart.MouseDown(TMouseButton::Left, 120, 180);
+    f.chart.MouseUp(TMouseButton::Left, 120, 180);
+    f.chart.MouseDown(TMouseButton::Left, 120, 100); // nothing there
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0], (std::pair<QString, int>{"upper", 1}));
+    EXPECT_EQ(clicks[1], (std::pair<QString, int>{"line", 3}));
 }

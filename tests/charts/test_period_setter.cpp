@@ -81,6 +81,30 @@ TEST(PeriodSetterRules, PeriodText)
     EXPECT_EQ(m.PeriodText(), QStringLiteral("5 Mar 1971  -  12 Nov 2004"));
 }
 
+// Before any data the owner sets its default range (1900..2000) and a period
+// of 0 .. 0: clipped, it would read "1 Jan 1900  -  30 Dec 1899". There is
+// no period then: no text, no bar to grab, and a double click selects nothing.
+TEST_F(PeriodSetter, BeforeAnyDataThereIsNoPeriodToShowOrGrab)
+{
+    m.SetDataMinimum(EncodeDate(1900, 1, 1));
+    m.SetDataMaximum(EncodeDate(2000, 1, 1));
+    m.SetPeriod(0, 0);
+    EXPECT_GT(m.GetPeriodStart(), m.GetPeriodEnd());
+    EXPECT_FALSE(m.HasPeriod());
+    EXPECT_EQ(m.PeriodText(), QString());
+    for (int x : {0, 5, 100, 20000}) {
+        m.MouseMove(x, 10);
+        EXPECT_FALSE(m.IsHovered()) << x;
+    }
+    m.DoubleClick();
+    EXPECT_FALSE(m.HasPeriod());
+    EXPECT_EQ(changes, 0);
+    // The first data gives it a period again.
+    m.SetPeriod(EncodeDate(1960, 1, 1), EncodeDate(1960, 1, 1));
+    EXPECT_TRUE(m.HasPeriod());
+    EXPECT_EQ(m.PeriodText(), QStringLiteral("1 Jan 1960  -  1 Jan 1960"));
+}
+
 TEST_F(PeriodSetter, DraggingTheStartStopsOneDayShortOfTheEnd)
 {
     const double s = EncodeDate(1960, 1, 1), e = EncodeDate(1960, 3, 1);

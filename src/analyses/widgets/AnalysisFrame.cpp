@@ -194,21 +194,26 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("ToolbarPanel"));
     m_toolbar->setAutoFillBackground(true);
-    m_toolbarLayout = new QHBoxLayout(m_toolbar);
+    m_toolbarLayout = new TFlowLayout(m_toolbar);
     m_toolbarLayout->setContentsMargins(4, 2, 4, 2);
-    m_toolbarLayout->setSpacing(0);
-    auto button = [this](const QString& text, const QString& tip, bool checkable) {
-        auto* b = new QToolButton(m_toolbar);
+    m_toolbarLayout->setSpacing(2);
+    // The frame's own buttons in one panel: it wraps as a whole.
+    auto* viewsPanel = new QWidget(m_toolbar);
+    auto* views = new QHBoxLayout(viewsPanel);
+    views->setContentsMargins(0, 0, 0, 0);
+    views->setSpacing(1);
+    auto button = [viewsPanel, views](const QString& text, const QString& tip, bool checkable) {
+        auto* b = new QToolButton(viewsPanel);
         b->setText(text);
         b->setToolTip(tip);
         b->setCheckable(checkable);
         b->setAutoRaise(true);
-        m_toolbarLayout->addWidget(b);
+        views->addWidget(b);
         return b;
     };
     m_bHelp = button(QString(), QStringLiteral("Click this button to get help for this analysis."), false);
     m_bHelp->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
-    m_toolbarLayout->addWidget(new QLabel(QStringLiteral("Views:"), m_toolbar));
+    views->addWidget(new QLabel(QStringLiteral("Views:"), viewsPanel));
     m_bViewCharts = button(QStringLiteral("Charts"), QStringLiteral("Clicking on this button will enable the chart outputs"), true);
     m_bViewMap = button(QStringLiteral("Map"),
                         QStringLiteral("This view overlays the chart-outputs on to the map for data with valid "
@@ -228,6 +233,7 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
     auto* larger = button(QStringLiteral("Font +"), QStringLiteral("Larger text"), false);
     connect(smaller, &QToolButton::clicked, this, [this] { SetDisplayMagnification(m_magnification - 1); });
     connect(larger, &QToolButton::clicked, this, [this] { SetDisplayMagnification(m_magnification + 1); });
+    m_toolbarLayout->addWidget(viewsPanel);
     layout->addWidget(m_toolbar);
 
     m_backPanel = new QWidget(this);

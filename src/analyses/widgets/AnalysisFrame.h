@@ -10,6 +10,7 @@
 // The export actions (copy, save, print, mail) are hooks the export manager
 // fills; unset, they do nothing. Main thread only.
 
+#include "FlowLayout.h"
 #include "analyses/AnalysisManager.h"
 #include "charts/widgets/WndOutput.h"
 
@@ -124,8 +125,9 @@ public:
     QToolButton* TableButton() const { return m_bViewTable; }
 
 protected:
-    // The toolbar row derived analyses add their panels to.
-    QHBoxLayout* Toolbar() const { return m_toolbarLayout; }
+    // The toolbar derived analyses add their panels to; it wraps onto a
+    // further row when the window is too narrow for all of them.
+    TFlowLayout* Toolbar() const { return m_toolbarLayout; }
     QWidget* BackPanel() const { return m_backPanel; }
     void ReportError(const QString& text) const;
     void SetTableRowCount(int count) { m_tableRowCount = count; }
@@ -137,7 +139,7 @@ private:
     friend class TAnalysisFooterBox;
 
     QWidget* m_toolbar = nullptr;
-    QHBoxLayout* m_toolbarLayout = nullptr;
+    TFlowLayout* m_toolbarLayout = nullptr;
     QToolButton* m_bHelp = nullptr;
     QToolButton* m_bViewCharts = nullptr;
     QToolButton* m_bViewMap = nullptr;

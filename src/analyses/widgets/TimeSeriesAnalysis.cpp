@@ -1,5 +1,6 @@
 #include "TimeSeriesAnalysis.h"
 
+#include "HelpPictures.h"
 #include "analyses/ProductLayers.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QToolButton>
@@ -67,7 +69,9 @@ T_CustomVelloraAnalysis::T_CustomVelloraAnalysis(QWidget* parent) : T_CustomAnal
     auto* views = new QHBoxLayout(m_velloraPanel);
     views->setContentsMargins(0, 0, 0, 0);
     views->setSpacing(1);
-    views->addWidget(new QLabel(QStringLiteral(" Axes:"), m_velloraPanel));
+    // The panel's caption; a derived analysis may answer its click.
+    m_axesCaption = ToolButton(m_velloraPanel, views, QStringLiteral(" Axes:"), QString(), false);
+    connect(m_axesCaption, &QToolButton::clicked, this, [this] { VelloraPanelClick(); });
     m_bLayout = ToolButton(m_velloraPanel, views, QStringLiteral("Tiled"), QStringLiteral("Tiled View"), true);
     m_bOverlay = ToolButton(m_velloraPanel, views, QStringLiteral("Overlay"), QStringLiteral("Overlayed View"), true);
     m_bStack = ToolButton(m_velloraPanel, views, QStringLiteral("Stack"), QStringLiteral("Stacked View"), true);
@@ -95,6 +99,47 @@ T_CustomVelloraAnalysis::T_CustomVelloraAnalysis(QWidget* parent) : T_CustomAnal
 T_CustomVelloraAnalysis::~T_CustomVelloraAnalysis()
 {
     WriteViewSettings();
+}
+
+void T_CustomVelloraAnalysis::ClickSeriesHook(TChartModel& chart, TChartSeries& series, int index)
+{
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    const QString text = ValueHintText(series, index);
+    if (!view || text.isEmpty())
+        return;
+    if (!m_hintWindow) {
+        // A hint window of its own, above the charts, that takes no focus.
+        m_hintWindow = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_hintWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_hintWindow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_hintWindow->setAlignment(Qt::AlignCenter);
+    }
+    const int x = chart.GetPressX(), y = chart.GetPressY();
+    m_hint.Show(x, y);
+    m_hintWindow->setFont(ChartFont(10 + GetDisplayMagnification(), true));
+    // White text on the point's colour, a white outline.
+    m_hintWindow->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: white; border: 1px solid white; }")
+                                    .arg(ToQColor(series.colour).name()));
+    m_hintWindow->setText(text);
+    const QFontMetrics fm(m_hintWindow->font());
+    const QPoint at = view->mapToGlobal(QPoint(x, y));
+    const TPixelRect r = ValueHintRect(at.x(), at.y(), fm.horizontalAdvance(text) + 6, fm.height());
+    m_hintWindow->setGeometry(r.left, r.top, r.Width(), r.Height());
+    m_hintWindow->show();
+}
+
+void T_CustomVelloraAnalysis::Deactivate()
+{
+    m_hint.Hide();
+    if (m_hintWindow)
+        m_hintWindow->hide();
+    T_CustomAnalysis::Deactivate();
+}
+
+void T_CustomVelloraAnalysis::ChartMouseMoveHook(TChartModel&, int x, int y)
+{
+    if (m_hint.MouseMove(x, y) && m_hintWindow)
+        m_hintWindow->hide();
 }
 
 TDataDefinitionManager* T_CustomVelloraAnalysis::GetDataDefinitionManager() const
@@ -366,6 +411,34 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
     m_bStats = ToolButton(m_panel1Widget, m_panel1, QStringLiteral("Stats"),
                           QStringLiteral("Underlay a selected monthly statistics for each time series."), true);
     connect(m_bStats, &QToolButton::clicked, this, [this] { RepaintCharts(); });
+    // The monthly statistic to lay under each series; the chart names it.
+    m_bStats->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* stats = new QMenu(m_bStats);
+    const std::pair<const char*, int> kinds[] = {{"Monthly Box Plot", 8},        {nullptr, -1},
+                                                 {"Montly Maximum", 0},          {"Monthly 75th Percentile", 1},
+                                                 {"Monthly 66th Percentile", 2}, {"Monthly Median", 3},
+                                                 {"Monthly Mean", 4},            {"Monthly 33rd Percentile", 5},
+                                                 {"Monthly 25th Percentile", 6}, {"Monthly Minimum", 7}};
+    for (const auto& [caption, kind] : kinds) {
+        if (!caption) {
+            stats->addSeparator();
+            continue;
+        }
+        QAction* a = stats->addAction(QString::fromLatin1(caption));
+        a->setCheckable(true);
+        a->setData(kind);
+        connect(a, &QAction::triggered, this, [this, kind] {
+            m_underlayType = kind;
+            m_bStats->setChecked(true);
+            RepaintCharts();
+        });
+    }
+    connect(stats, &QMenu::aboutToShow, this, [this, stats] {
+        for (QAction* a : stats->actions())
+            if (!a->isSeparator())
+                a->setChecked(a->data().toInt() == m_underlayType);
+    });
+    m_bStats->setMenu(stats);
     m_bTrend = ToolButton(m_panel1Widget, m_panel1, QStringLiteral("Trend"),
                           QStringLiteral("Draw a trend line over the visible range of each series"), true);
     connect(m_bTrend, &QToolButton::clicked, this, [this] { UpdateOutput(); });
@@ -391,6 +464,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
     m_periodSetter->hide();
 
     GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(); };
+    connect(GetTable()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { TreeScroll(); });
 }
 
 T_TimeSeriesAnalysis::~T_TimeSeriesAnalysis()
@@ -625,7 +699,26 @@ void T_TimeSeriesAnalysis::UpdateCharts()
 void T_TimeSeriesAnalysis::UpdateTable()
 {
     m_periodSetter->hide();
+    // While the rows are rebuilt the table scrolls back to its first row:
+    // that is not the user's scrolling.
+    m_buildingTable = true;
     T_CustomVelloraAnalysis::UpdateTable();
+    QTableView* table = GetTable();
+    // Lay the rows out now, so that the scroll range fits them.
+    table->doItemsLayout();
+    if (GetDataDefinition())
+        if (const std::optional<int> row = TableTopRow(m_tableRange, m_tableTopDate, PeriodType(), GetTableRowCount()))
+            table->scrollTo(table->model()->index(*row, 0), QAbstractItemView::PositionAtTop);
+    m_buildingTable = false;
+}
+
+void T_TimeSeriesAnalysis::TreeScroll()
+{
+    if (m_buildingTable || !GetDataDefinition() || GetOutputType() != 1)
+        return;
+    const int top = GetTable()->rowAt(0);
+    if (top >= 0)
+        m_tableTopDate = TableTopDate(m_tableRange.first, top, PeriodType());
 }
 
 void T_TimeSeriesAnalysis::Activate()
@@ -806,6 +899,38 @@ T_QYTimeSeriesAnalysis::T_QYTimeSeriesAnalysis(QWidget* parent) : T_TimeSeriesAn
     m_bAnnotations->setChecked(true);
     m_panel1->insertWidget(1, m_bAnnotations);
     connect(m_bAnnotations, &QToolButton::clicked, this, [this] { RepaintCharts(); });
+    AxesCaption()->setToolTip(QStringLiteral("Edit the first chart: titles, axes and colours"));
+}
+
+void T_QYTimeSeriesAnalysis::UpdateCharts()
+{
+    T_TimeSeriesAnalysis::UpdateCharts();
+    const TSeriesList* list = GetSeriesList();
+    TWndOutput* window = GetOutputWindow();
+    if ((list && !list->empty()) || window->GetChartObjectCount() == 0)
+        return;
+    window->Grid().GetChartObject(0)->chart.onAfterDraw = [this](TChartModel& chart) { DrawEmptyChartPicture(chart); };
+    if (TAdvChart* chart = window->GetChart(0))
+        chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void T_QYTimeSeriesAnalysis::DrawEmptyChartPicture(TChartModel& chart)
+{
+    TWndOutput* window = GetOutputWindow();
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    if (!canvas || window->GetChartObjectCount() != 1 || !chart.series.empty())
+        return;
+    DrawHelpPictures(*canvas, view->width(), view->height(), GetDisplayMagnification());
+}
+
+void T_QYTimeSeriesAnalysis::VelloraPanelClick()
+{
+    TWndOutput* window = GetOutputWindow();
+    TAdvChart* first = window->GetChartObjectCount() > 0 ? window->GetChart(0) : nullptr;
+    if (!first || m_editDialog)
+        return;
+    m_editDialog = TChartEditDialog::Open(*first, this);
 }
 
 void T_QYTimeSeriesAnalysis::Execute()

@@ -17,11 +17,15 @@
 
 #include "AnalysisFrame.h"
 #include "analyses/TimeSeriesRules.h"
+#include "analyses/ValueHint.h"
 #include "charts/SeriesGroup.h"
+#include "charts/widgets/ChartEditDialog.h"
 
+#include <QPointer>
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QSettings;
 class QToolButton;
 class QWidget;
@@ -62,6 +66,8 @@ public:
 
     void SelectViews() override;
     void Execute() override;
+    // Another analysis is shown: the value hint goes too.
+    void Deactivate() override;
     void ReadViewSettings();
     void WriteViewSettings();
     void SetName(const QString& name) override;
@@ -71,9 +77,22 @@ public:
     const std::vector<std::pair<QToolButton*, int>>& FormatButtons() const { return m_formatButtons; }
     QToolButton* ViewButton(int viewType) const;
     QWidget* VelloraPanel() const { return m_velloraPanel; }
+    // The " Axes:" caption of the view buttons' panel.
+    QToolButton* AxesCaption() const { return m_axesCaption; }
+
+    // The value hint: a click on a point of a series shows its X and Y
+    // beside the pointer, in the point's colour; moving off both the click's
+    // row and column hides it. Derived analyses install the two hooks as
+    // their groups' OnClickSeries and OnChartMouseMove.
+    void ClickSeriesHook(TChartModel& chart, TChartSeries& series, int index);
+    void ChartMouseMoveHook(TChartModel& chart, int x, int y);
+    QLabel* ValueHint() const { return m_hintWindow; }
+    bool IsValueHintShown() const { return m_hint.IsShown(); }
 
 protected:
     virtual void CreateSeriesGroups(TChartGrid& grid) = 0;
+    // A click on the " Axes:" panel; nothing here.
+    virtual void VelloraPanelClick() {}
     virtual void ApplyDataDefinition();
     virtual void CreateFormatButtons();
     void UpdateViewButtons();
@@ -97,10 +116,13 @@ private:
     class QHBoxLayout* m_formatLayout = nullptr;
     std::vector<std::pair<QToolButton*, int>> m_formatButtons;
     QWidget* m_velloraPanel = nullptr;
+    QToolButton* m_axesCaption = nullptr;
     QToolButton* m_bLayout = nullptr;
     QToolButton* m_bOverlay = nullptr;
     QToolButton* m_bStack = nullptr;
     QToolButton* m_bLink = nullptr;
+    QLabel* m_hintWindow = nullptr;
+    TValueHint m_hint;
 };
 
 // One series as the view draws it: a copy the analysis owns.
@@ -142,6 +164,11 @@ public:
     QString GetLeftTreeColumnText(int row) const override;
     QString GetBodyTreeColumnText(int column, int row) const override;
 
+    // The date of the table's top row; -999999 until the table is scrolled.
+    double GetTableTopDate() const { return m_tableTopDate; }
+    double GetTableFirstDate() const { return m_tableRange.first; }
+    double GetTableLastDate() const { return m_tableRange.last; }
+
     TPeriodSetter* GetPeriodSetter() const { return m_periodSetter; }
     const std::vector<std::unique_ptr<TSeriesProxy>>& Proxies() const { return m_proxies; }
     QToolButton* FillButton() const { return m_bFill; }
@@ -159,6 +186,8 @@ protected:
     void PeriodSetterChange();
     void ApplyPeriodToCharts();
     void UpdatePeriodRange();
+    // The table was scrolled: remember the date of its top row.
+    void TreeScroll();
 
     QToolButton* m_bStats = nullptr;
     QHBoxLayout* m_panel1 = nullptr;
@@ -172,6 +201,8 @@ private:
     int m_underlayType = 8;
     void* m_enso = nullptr;
     TTableRange m_tableRange;
+    double m_tableTopDate = -999999;
+    bool m_buildingTable = false;
     TWndOutputSeriesGroup* m_currentGroup = nullptr;
     TPeriodSetter* m_periodSetter = nullptr;
     QToolButton* m_bFill = nullptr;
@@ -188,8 +219,14 @@ public:
     void Execute() override;
     void UpdateHeader() override;
     QToolButton* AnnotationsButton() const { return m_bAnnotations; }
+    // The chart-editing dialog opened from the " Axes:" panel, while open.
+    TChartEditDialog* ChartEditDialog() const { return m_editDialog; }
 
 protected:
+    void VelloraPanelClick() override;
+    void UpdateCharts() override;
+    // The help pictures of the empty chart (no series selected).
+    void DrawEmptyChartPicture(TChartModel& chart);
     void DrawChartMessages(TChartModel& chart) override;
     void DrawSoilLimits(TChartModel& chart);
     void DrawManagementEvents(TChartModel& chart);
@@ -197,6 +234,7 @@ protected:
 
 private:
     QToolButton* m_bAnnotations = nullptr;
+    QPointer<TChartEditDialog> m_editDialog;
 };
 
 } // namespace qy

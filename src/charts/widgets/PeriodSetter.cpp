@@ -182,6 +182,10 @@ void TPeriodSetter::paintEvent(QPaintEvent*)
     const QRect plot = BarRect();
     DrawSetterPanel(p, size(), plot, GetPanelColor());
     p.fillRect(plot.adjusted(2, 2, -2, -2), ToQColor(m_backColour));
+    // Without a period (no data yet) the panel stays empty: no bar, no
+    // years, no dates.
+    if (!m_model.HasPeriod())
+        return;
 
     // The bar fills the plot window's height.
     const double x0 = m_model.PixelOf(m_model.BarStart()), x1 = m_model.PixelOf(m_model.BarEnd());

@@ -2,9 +2,9 @@
 // climate record: output types, views, the "Format:" buttons, the period bar
 // kept in step with zooming, the year bands and the legend.
 
-#include "../../charts/widgets/ChartWidgetFixture.h"
-#include "WidgetTestSupport.h"
+#include "TimeSeriesFixture.h"
 #include "analyses/TimeSeriesRules.h"
+#include "analyses/ValueHint.h"
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
@@ -15,6 +15,7 @@
 #include "data/TimeSeriesTreeObject.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -24,67 +25,7 @@
 namespace qy::test {
 namespace {
 
-// The shared climate record the chart windows' tests draw.
-const TClimateRecord& Record()
-{
-    return ClimateRecord();
-}
-
-QColor ToQColor(TColor c)
-{
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
-}
-
-class TimeSeriesWindowTest : public ::testing::Test
-{
-protected:
-    TimeSeriesWindowTest() : manager(dir.path()) {}
-
-    TTimeSeriesTreeObject* Add(const QString& name, const std::vector<double>& dates,
-                               const std::vector<double>& values, TDataDefinition* stored, TColor colour)
-    {
-        auto node = std::make_unique<TTimeSeriesTreeObject>(nullptr, name);
-        node->SetDateArray(SmartPointer<TDateArrayObject>(new TDateArrayObject(nullptr, QStringLiteral("Date"))));
-        node->SetSize(static_cast<int>(values.size()));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            node->GetDates()->SetDefaultValue(static_cast<int>(i), dates[i]);
-            node->GetValues()->SetDefaultValue(static_cast<int>(i), values[i]);
-        }
-        node->SetStorageDefinition(stored);
-        node->SetLongName(name);
-        node->SetSeriesColour(colour);
-        node->SetDataLoaded(true);
-        nodes.push_back(std::move(node));
-        list.push_back(nodes.back().get());
-        return nodes.back().get();
-    }
-    void AddDaily()
-    {
-        ASSERT_FALSE(Record().dates.empty());
-        Add(QStringLiteral("Maximum temperature"), Record().dates, Record().maxTemperature,
-            manager.GetDailyDefinition(), 0x0000C0);
-        Add(QStringLiteral("Rain"), Record().dates, Record().rain, manager.GetDailyDefinition(), 0xC00000);
-    }
-    void Show(QSize size = QSize(1000, 640))
-    {
-        analysis.ShowError = [this](const QString& text) { errors << text; };
-        analysis.SetDataDefinitionManager(&manager);
-        analysis.SetSeriesList(&list);
-        analysis.resize(size);
-        analysis.show();
-        analysis.Activate();
-        analysis.RefreshAnalysis();
-        QCoreApplication::processEvents();
-    }
-    TChartModel& Chart(int i) { return analysis.GetOutputWindow()->Grid().GetChartObject(i)->chart; }
-
-    QTemporaryDir dir;
-    TDataDefinitionManager manager;
-    std::vector<std::unique_ptr<TTimeSeriesTreeObject>> nodes;
-    TSeriesList list;
-    T_TimeSeriesAnalysis analysis;
-    QStringList errors;
-};
+using TimeSeriesWindowTest = TimeSeriesFixture<T_TimeSeriesAnalysis>;
 
 TEST_F(TimeSeriesWindowTest, TiledChartsZoomTogetherWithThePeriodBar)
 {
@@ -263,6 +204,122 @@ TEST_F(TimeSeriesWindowTest, OneSeriesHidesTheViewButtonsAndAnEmptySeriesIsNamed
         ChartMeasure());
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_EQ(messages.texts[0].text, QStringLiteral("Daily Empty is not available"));
+}
+
+
+// The table keeps its place: scrolled to a day, it shows the month of that
+// day in the monthly step and comes back near the day in the daily step; a
+// refresh in the same step keeps the row.
+TEST_F(TimeSeriesWindowTest, TheTableKeepsItsTopDateAcrossTimeSteps)
+{
+    AddDaily();
+    Show();
+    auto stepButton = [&](int periodType) -> QToolButton* {
+        for (const auto& [button, index] : analysis.FormatButtons())
+            if (manager.GetDefinition(index)->GetPeriodType() == periodType)
+                return button;
+        return nullptr;
+    };
+    ASSERT_NE(stepButton(3), nullptr);
+    ASSERT_NE(stepButton(5), nullptr);
+    analysis.TableButton()->click();
+    QTableView* table = analysis.GetTable();
+    ASSERT_GT(table->model()->rowCount(), 3000);
+    EXPECT_EQ(analysis.GetTableTopDate(), -999999) << "not scrolled yet";
+    table->scrollTo(table->model()->index(2000, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table->rowAt(0), 2000);
+    const double day = analysis.GetTableFirstDate() + 2000;
+    EXPECT_EQ(analysis.GetTableTopDate(), day);
+
+    stepButton(5)->click();
+    ASSERT_EQ(analysis.PeriodType(), 5);
+    const int monthRow = table->rowAt(0);
+    EXPECT_GT(monthRow, 0);
+    // The top row is the month nearest that day.
+    const std::vector<double>& months = analysis.Proxies()[0]->series.x;
+    ASSERT_LT(monthRow, static_cast<int>(months.size()));
+    EXPECT_NEAR(months[static_cast<std::size_t>(monthRow)], day, 31);
+    analysis.RefreshAnalysis();
+    EXPECT_EQ(table->rowAt(0), monthRow);
+
+    stepButton(3)->click();
+    ASSERT_EQ(analysis.PeriodType(), 3);
+    EXPECT_NEAR(table->rowAt(0), 2000, 31);
+}
+
+// The series-browsing base's value hint: a click on a point shows '"x"   y'
+// in the series' colour beside the pointer; moving along the click's row
+// keeps it, moving off its row and column hides it.
+TEST_F(TimeSeriesWindowTest, AClickOnAPointShowsItsValueUntilThePointerMovesAway)
+{
+    AddDaily();
+    Show();
+    TChartModel& chart = Chart(1);
+    ASSERT_EQ(chart.series.size(), 1u);
+    chart.onClickSeries = [this](TChartModel& c, TChartSeries& s, int i) { analysis.ClickSeriesHook(c, s, i); };
+    chart.onChartMouseMove = [this](TChartModel& c, int x, int y) { analysis.ChartMouseMoveHook(c, x, y); };
+    // Ten days across the chart, so that each day stands apart.
+    const double first = Record().dates.front();
+    chart.Bottom().automatic = false;
+    chart.Bottom().SetRange(first + 100, first + 110);
+    TAdvChart* view = analysis.GetOutputWindow()->GetChart(1);
+    ASSERT_NE(view, nullptr);
+    view->RefreshAxes();
+    const TChartSeries& rain = *chart.series[0];
+    const int i = 105;
+    const QPoint at(qRound(chart.Bottom().ValueToPixel(rain.x[i], chart.plot)),
+                    qRound(chart.Axis(rain.verticalAxis).ValueToPixel(rain.y[i], chart.plot)));
+    ASSERT_TRUE(view->rect().contains(at));
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(analysis.IsValueHintShown());
+    QLabel* hint = analysis.ValueHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), ValueHintText(rain, i));
+    EXPECT_TRUE(hint->text().startsWith(QStringLiteral("\"")));
+    // Beside the pointer, up and to the right.
+    const QPoint global = view->mapToGlobal(at);
+    EXPECT_GT(hint->geometry().left(), global.x());
+    EXPECT_LT(hint->geometry().bottom(), global.y());
+    EXPECT_TRUE(hint->styleSheet().contains(ToQColor(rain.colour).name()));
+
+    QTest::mouseMove(view, at + QPoint(0, 30));
+    EXPECT_TRUE(hint->isVisible()) << "along the click's column";
+    QTest::mouseMove(view, at + QPoint(25, 20));
+    EXPECT_FALSE(analysis.IsValueHintShown());
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// At a narrow width the toolbar wraps onto a further row instead of cutting
+// its last buttons off.
+TEST_F(TimeSeriesWindowTest, ANarrowToolbarWrapsAndCutsNoButtonOff)
+{
+    AddDaily();
+    Show(QSize(560, 600));
+    QWidget* toolbar = analysis.findChild<QWidget*>(QStringLiteral("ToolbarPanel"));
+    ASSERT_NE(toolbar, nullptr);
+    auto* flow = dynamic_cast<TFlowLayout*>(toolbar->layout());
+    ASSERT_NE(flow, nullptr);
+    EXPECT_GT(flow->RowCount(), 1);
+    ASSERT_TRUE(analysis.ViewButton(vtOverlaid)->isVisible());
+    int buttons = 0;
+    for (QToolButton* b : toolbar->findChildren<QToolButton*>()) {
+        if (!b->isVisibleTo(&analysis))
+            continue;
+        ++buttons;
+        const QRect r(b->mapTo(&analysis, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(analysis.rect().contains(r)) << b->text().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    EXPECT_GT(buttons, 10);
+    // Fill, Trend and their neighbours stay at the right end of their row.
+    const QRect trend(analysis.TrendButton()->mapTo(toolbar, QPoint(0, 0)), analysis.TrendButton()->size());
+    EXPECT_GE(trend.right(), toolbar->width() - 12);
+    // The charts start below the toolbar's rows.
+    EXPECT_GE(analysis.GetOutputWindow()->mapTo(&analysis, QPoint(0, 0)).y(), toolbar->geometry().bottom());
+    SaveScreenshot(analysis, QStringLiteral("analysis_time_series_narrow"));
 }
 
 } // namespace
