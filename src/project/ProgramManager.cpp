@@ -551,6 +551,40 @@ void TProgramManager::ChangeActionPage(int tab)
     }
 }
 
+void TProgramManager::ShowDynamicHelp(const std::vector<TCustomTreeObject*>& objects)
+{
+    try {
+        if (!m_reportManager || !m_reportManager->SwitchToParametersReport())
+            return;
+        m_currentOutputManager = m_reportManager.get();
+        m_reportManager->SetSelection(objects);
+        UpdateResultsFormatItems();
+        if (m_mainWindow)
+            m_mainWindow->SetActiveFormByIndex(0);
+        m_reportManager->RefreshView();
+    } catch (...) {
+        ReportError(QStringLiteral("ShowDynamicHelp"));
+    }
+}
+
+void TProgramManager::RefreshDynamicHelp(const std::vector<TCustomTreeObject*>& objects)
+{
+    try {
+        if (!m_reportManager || m_currentOutputManager != m_reportManager.get())
+            return;
+        m_reportManager->SetSelection(objects);
+        m_reportManager->RefreshView();
+    } catch (...) {
+        ReportError(QStringLiteral("ShowDynamicHelp"));
+    }
+}
+
+bool TProgramManager::IsParameterReportInactive() const
+{
+    return !(m_reportManager && m_currentOutputManager == m_reportManager.get() &&
+             m_reportManager->ShowsParametersReport());
+}
+
 bool TProgramManager::CurrentManagerHasStatus() const
 {
     return m_currentOutputManager && m_currentOutputManager->IsRunning();

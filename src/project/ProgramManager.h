@@ -193,6 +193,13 @@ public:
     // presented, its output form shown, and the outputs are updated. Any
     // other tab does nothing.
     void ChangeActionPage(int tab);
+    // The parameter report of tree objects the user selected: shown on the
+    // report page (when a parameters style sheet is listed), or, for the
+    // second, refreshed only while the report page is the current page.
+    void ShowDynamicHelp(const std::vector<TCustomTreeObject*>& objects);
+    void RefreshDynamicHelp(const std::vector<TCustomTreeObject*>& objects);
+    // False only while the report page shows a parameter report.
+    bool IsParameterReportInactive() const;
     // Whether the current output manager has a status to show (it is running).
     bool CurrentManagerHasStatus() const;
     // The current output manager's caption; empty when none is current.

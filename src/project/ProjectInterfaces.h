@@ -183,6 +183,12 @@ public:
     virtual void WriteToIniFile() {}
     // Adds a report style sheet.
     virtual void AddNewReportTemplate(const QString& /*path*/) {}
+    // The tree objects the parameter report explains.
+    virtual void SetSelection(const std::vector<TCustomTreeObject*>& /*items*/) {}
+    // Shows the first listed parameter report; false when there is none.
+    virtual bool SwitchToParametersReport() { return false; }
+    // Whether the style sheet shown is a parameter report.
+    virtual bool ShowsParametersReport() const { return false; }
 };
 
 class IAnalysisManager : public IOutputManager

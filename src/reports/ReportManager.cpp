@@ -952,6 +952,11 @@ void TReportManager::ChangeReport(int tabIndex)
     }
 }
 
+bool TReportManager::ShowsParametersReport() const
+{
+    return CurrentStyleSheetLower().contains(QLatin1String("parameters"));
+}
+
 void TReportManager::CloseReport(int index)
 {
     try {

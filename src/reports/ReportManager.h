@@ -74,7 +74,7 @@ public:
     // verification report while the verification project is current.
     QStringList GetTabStyleSheets() const;
     // The selection of the dynamic help report (items of a main-window tree).
-    void SetSelection(const std::vector<TCustomTreeObject*>& items) { m_selection = items; }
+    void SetSelection(const std::vector<TCustomTreeObject*>& items) override { m_selection = items; }
     const std::vector<TCustomTreeObject*>& GetSelection() const { return m_selection; }
 
     // ---- Building and showing --------------------------------------------------------
@@ -107,7 +107,8 @@ public:
     void GenerateDynamicHelpReport();
     // Selects the first listed style sheet with "parameters" in its name
     // that exists and has a tab; false when there is none.
-    bool SwitchToParametersReport();
+    bool SwitchToParametersReport() override;
+    bool ShowsParametersReport() const override;
     bool SelectedParametersContainsTemplates() const;
     void CreateSimulationsReport(pugi::xml_node root);
     void CreateTemplatesReport(pugi::xml_node root);

@@ -189,3 +189,40 @@ TEST_F(ReportFolderTest, SwitchingToTheParametersSheetNeedsOneListedWithATab)
     EXPECT_EQ(manager.GetXMLTransformer()->GetXSLFilename(), Sheet("Parameters Help.xslt"));
     EXPECT_TRUE(view.shown.contains(">Help: "));
 }
+
+TEST_F(ReportFolderTest, TheProgramShowsAndFollowsTheParameterReportOfASelection)
+{
+    TProgramManagerOptions options = Headless();
+    const QString folder = dir.path();
+    options.reportManager = [folder] { return SmartPointer<IReportManager>(new TReportManager(folder)); };
+    TProgramManager pm(options);
+    ASSERT_TRUE(pm.LoadFromFile(kExampleProject, false));
+    auto* reports = dynamic_cast<TReportManager*>(pm.GetReportManager());
+    ASSERT_NE(reports, nullptr);
+    reports->SetProgramManager(&pm);
+    TRecordingView view;
+    view.tabs = reports->GetTabStyleSheets();
+    reports->SetView(&view);
+    TSoilDataTemplate* soil = pm.GetCurrentProject()->GetSimulation(0)->GetSoilTemplate();
+    ASSERT_NE(soil, nullptr);
+
+    // Not on the report page: a new selection changes nothing.
+    pm.ChangeActionPage(1);
+    pm.RefreshDynamicHelp({soil});
+    EXPECT_TRUE(reports->GetSelection().empty());
+    EXPECT_TRUE(pm.IsParameterReportInactive());
+
+    // Asked for help on it: the report page shows the parameter report of the selection.
+    pm.ShowDynamicHelp({soil});
+    EXPECT_EQ(pm.GetCurrentAnalysisManager(), reports);
+    EXPECT_EQ(reports->GetSelection(), (std::vector<TCustomTreeObject*>{soil}));
+    EXPECT_TRUE(reports->ShowsParametersReport());
+    EXPECT_FALSE(pm.IsParameterReportInactive());
+    EXPECT_TRUE(view.shown.contains(soil->GetName())) << view.shown.left(300).toStdString();
+
+    // On the report page a new selection is followed.
+    TCustomFormatTreeObject* k = soil->GetUSLE_KNode();
+    pm.RefreshDynamicHelp({k});
+    EXPECT_EQ(reports->GetSelection(), (std::vector<TCustomTreeObject*>{k}));
+    reports->SetView(nullptr);
+}

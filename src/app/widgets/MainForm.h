@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <vector>
 #include <array>
 #include <functional>
 #include <memory>
@@ -173,6 +174,8 @@ protected:
 private:
     // "Open Project..." of the menu and the start panel.
     void OpenProjectFromDialog();
+    // The objects selected in an input tree, in the tree's order of selection.
+    std::vector<TCustomTreeObject*> SelectedObjects(const TTreeView& tree) const;
     void ReportError(const QString& function) const;
     void BuildMenus();
     void BuildStartPanel();

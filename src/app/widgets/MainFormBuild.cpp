@@ -8,6 +8,8 @@
 #include "reports/widgets/ReportForm.h"
 #include "reports/widgets/ReportImages.h"
 
+#include <QItemSelectionModel>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include "analyses/widgets/AnalysisHost.h"
@@ -312,6 +314,18 @@ TTreeFilterTool* T_MainForm::CreateFilterTool(TColor colour, TTreeView* tree, QW
     }
 }
 
+std::vector<TCustomTreeObject*> T_MainForm::SelectedObjects(const TTreeView& tree) const
+{
+    std::vector<TCustomTreeObject*> objects;
+    const auto* model = qobject_cast<const TTreeModel*>(tree.model());
+    if (!model || !tree.selectionModel())
+        return objects;
+    for (const QModelIndex& index : tree.selectionModel()->selectedRows())
+        if (TCustomTreeObject* object = model->ObjectAt(index))
+            objects.push_back(object);
+    return objects;
+}
+
 void T_MainForm::BuildInputPages()
 {
     const QStringList simulationColumns{QStringLiteral("Simulation"), QStringLiteral("Template"), QString(),
@@ -335,6 +349,18 @@ void T_MainForm::BuildInputPages()
         m_trees[page]->SetTreeModel(m_models[page]);
         if (outputs)
             outputs->SetEmptyText(QString::fromLatin1(kOutputsWaitingHint));
+        // The parameter report follows what is selected in an input tree,
+        // and "What's This?" (Shift+F1) shows it for the selection.
+        TTreeView* tree = m_trees[page];
+        connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tree] {
+            if (m_program)
+                m_program->RefreshDynamicHelp(SelectedObjects(*tree));
+        });
+        auto* whatsThis = new QShortcut(QKeySequence::WhatsThis, tree, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(whatsThis, &QShortcut::activated, this, [this, tree] {
+            if (m_program)
+                m_program->ShowDynamicHelp(SelectedObjects(*tree));
+        });
         m_trees[page]->setHeaderHidden(true);
         m_trees[page]->setColumnWidth(0, Scaled(this, page == 1 ? 220 : 280));
         for (int column = 1; column < m_models[page]->columnCount(); ++column)
