@@ -5,6 +5,10 @@
 
 namespace qy {
 
+namespace {
+constexpr double kNarrowShare = 0.1;
+}
+
 TPieLayout PieLayout(const TChartSeries& series, const TPixelRect& plot, double radius, double markRadius)
 {
     TPieLayout p;
@@ -19,6 +23,7 @@ TPieLayout PieLayout(const TChartSeries& series, const TPixelRect& plot, double 
     if (p.total <= 0)
         return p;
     double angle = 90; // twelve o'clock
+    int narrow = 0;
     for (int i = 0; i < static_cast<int>(series.y.size()); ++i) {
         const double v = series.y[static_cast<std::size_t>(i)];
         if (!counts(v))
@@ -29,8 +34,14 @@ TPieLayout PieLayout(const TChartSeries& series, const TPixelRect& plot, double 
         w.startAngle = angle;
         w.spanAngle = -360.0 * w.share;
         const double middle = (angle + w.spanAngle / 2) * M_PI / 180.0;
-        w.markX = p.centreX + std::cos(middle) * p.radius * markRadius;
-        w.markY = p.centreY - std::sin(middle) * p.radius * markRadius;
+        // A narrow wedge has no room for its mark: it goes just outside the
+        // circle, every other one a little further out, so that neighbours
+        // do not cover each other.
+        double distance = markRadius;
+        if (w.share < kNarrowShare)
+            distance = 1.1 + 0.25 * (narrow++ % 2);
+        w.markX = p.centreX + std::cos(middle) * p.radius * distance;
+        w.markY = p.centreY - std::sin(middle) * p.radius * distance;
         angle += w.spanAngle;
         p.wedges.push_back(w);
     }

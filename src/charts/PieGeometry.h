@@ -32,7 +32,8 @@ struct TPieLayout
 
 // The pie of `series` in `plot`. `radius` <= 0: the largest circle that
 // leaves a tenth of the smaller side free; the marks sit at `markRadius`
-// (a fraction of the radius) from the centre.
+// (a fraction of the radius) from the centre, those of wedges under a tenth
+// of the pie just outside the circle (alternately 1.1 and 1.35 radii out).
 TPieLayout PieLayout(const TChartSeries& series, const TPixelRect& plot, double radius = 0, double markRadius = 0.65);
 
 // A wedge's mark: its label and its share as "##0.#%" ("25%", "33.3%").
