@@ -260,6 +260,24 @@ TEST_F(MonthlyWindowTest, ChoicesAreKeptAndADeselectedSeriesLeavesNothing)
     EXPECT_TRUE(again.StatisticButton(msMinimum)->isChecked());
 }
 
+TEST_F(MonthlyWindowTest, WithNothingSelectedTheProductsChartExplainsItself)
+{
+    T_QYMonthlyStatsAnalysis analysis;
+    Show(analysis);
+    ASSERT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 1);
+    EXPECT_TRUE(Chart(analysis, 0).series.empty());
+    ASSERT_TRUE(Chart(analysis, 0).onAfterDraw);
+    // The help is drawn in dark text across the middle of the empty chart.
+    const QImage picture = analysis.GetOutputWindow()->GetChart(0)->grab().toImage();
+    int dark = 0;
+    for (int y = picture.height() / 2 - 15; y < picture.height() / 2 + 15; ++y)
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x)
+            if (qGray(picture.pixel(x, y)) < 90)
+                ++dark;
+    EXPECT_GT(dark, 200);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // ---- Probability distribution --------------------------------------------------------------
 
 // Phases by year: El Nino, La Nina and neutral years in turn.
