@@ -89,6 +89,7 @@ TDistribution CalculateDistribution(const std::vector<double>& values, const std
         curve.title = title + QString::fromUtf8(style.suffix);
         curve.colour = stratum == 0 && !strata ? seriesColour : style.colour;
         curve.penWidth = style.penWidth;
+        curve.count = static_cast<int>(taken.size());
         curve.values = points;
         curve.percents.reserve(points.size());
         for (double x : points)

@@ -37,6 +37,7 @@ struct TExceedanceCurve
     QString title;
     TColor colour = 0;
     int penWidth = 1;
+    int count = 0;                // the series' values the curve counts
     std::vector<double> values;   // the points' values
     std::vector<double> percents; // their percentages of exceedance
 

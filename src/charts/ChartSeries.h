@@ -25,7 +25,8 @@ enum class TSeriesKind
     Box, // box and whisker: y is the upper outer level (Y1)
     Contour,
     Surface,
-    Polygon // every point of the series as one closed, filled outline
+    Polygon, // every point of the series as one closed, filled outline
+    Pie      // y: the slices' values, labels and mainColours their marks and colours
 };
 
 struct TChartSeries

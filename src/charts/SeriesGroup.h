@@ -73,6 +73,12 @@ public:
     void SetCurrent(int index);
     // Position of the current view; 0 when there is none.
     int GetCurrentIndex() const;
+    // Drops every view (none is current).
+    void Clear()
+    {
+        m_items.clear();
+        Current = nullptr;
+    }
     TViewSettings* Current = nullptr;
 
 private:

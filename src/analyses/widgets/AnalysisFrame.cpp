@@ -287,7 +287,12 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
     ApplyManagerSettings();
 }
 
-T_CustomAnalysis::~T_CustomAnalysis() = default;
+T_CustomAnalysis::~T_CustomAnalysis()
+{
+    // Hidden while the frame is still whole: hiding the table later, from
+    // the widget's own destructor, would ask this frame for header texts.
+    hide();
+}
 
 void T_CustomAnalysis::ReportError(const QString& text) const
 {

@@ -1,6 +1,9 @@
 #include "ProductAnalysisViews.h"
 
+#include "MonthlyStatsAnalysis.h"
+#include "ProbabilityAnalysis.h"
 #include "TimeSeriesAnalysis.h"
+#include "WaterBalanceAnalysis.h"
 
 namespace qy {
 
@@ -23,8 +26,18 @@ public:
 
 std::unique_ptr<TCustomAnalysis> CreateProductAnalysisView(int position)
 {
-    if (position == TAnalysisManager::apTimeSeries)
+    switch (position) {
+    case TAnalysisManager::apTimeSeries:
         return std::make_unique<T_QYTimeSeriesAnalysis>();
+    case TAnalysisManager::apWaterBalance:
+        return std::make_unique<T_QYWaterBalanceSummaryAnalysis>();
+    case TAnalysisManager::apMonthlyStatistics:
+        return std::make_unique<T_QYMonthlyStatsAnalysis>();
+    case TAnalysisManager::apProbabilities:
+        return std::make_unique<T_QYProbDistAnalysis>();
+    default:
+        break;
+    }
     return std::make_unique<TPlaceholderAnalysis>();
 }
 

@@ -1,5 +1,7 @@
 #include "SeriesPlottables.h"
 
+#include "PiePlottable.h"
+
 #include "ChartPainting.h"
 #include "charts/SeriesGeometry.h"
 #include "core/Formats.h"
@@ -251,6 +253,8 @@ QCPAbstractPlottable* CreateSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis
         return new TBoxErrorPlottable(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Polygon:
         return new TPolygonPlottable(keyAxis, valueAxis, chart, series);
+    case TSeriesKind::Pie:
+        return new TPiePlottable(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Contour:
     case TSeriesKind::Surface:
         return nullptr;

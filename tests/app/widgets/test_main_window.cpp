@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, OutputTabsChooseThePageAndTheInputTabsItOffers)
     } cases[] = {
         {0, {true, true, false, false, false}, 0, 0, "Report"},
         {1, {true, true, true, false, false}, 2, 1, "Time-series"},
-        {3, {true, true, true, false, false}, 0, 1, "Monthly Statistics"},
+        {3, {true, true, true, false, false}, 2, 1, "Monthly Statistics"},
         {6, {false, false, false, true, false}, 3, 2, "Sensitivity Analyses"},
         {7, {false, false, false, false, true}, 4, 3, "Batch Processes"},
     };

@@ -1,0 +1,504 @@
+#include "MonthlyStatsAnalysis.h"
+
+#include "charts/widgets/AdvChart.h"
+#include "charts/widgets/ChartPainting.h"
+#include "core/Tools.h"
+#include "core/widgets/WidgetTools.h"
+#include "data/ArrayObject.h"
+#include "data/DataDefinition.h"
+#include "data/TimeSeriesTreeObject.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSettings>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+namespace qy {
+
+namespace {
+constexpr int kYearlyPeriod = 6;
+
+QToolButton* StatButton(QWidget* parent, QLayout* layout, const QString& text, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    // The hint's first part is the short one, the rest the long one.
+    b->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    b->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    layout->addWidget(b);
+    return b;
+}
+
+QString DisplayCaption(int kind)
+{
+    switch (kind) {
+    case mokLines:
+        return QStringLiteral("Display: Line-Chart");
+    case mokBoxPlot:
+        return QStringLiteral("Display: Box-Plot");
+    default:
+        return QStringLiteral("Display: Bar-Chart");
+    }
+}
+
+TSeriesKind KindOf(int outputKind)
+{
+    return outputKind == mokBoxPlot ? TSeriesKind::Box : outputKind == mokLines ? TSeriesKind::Line : TSeriesKind::Bar;
+}
+
+QString TitleOf(TTimeSeriesTreeObject* s)
+{
+    const QString name = s->GetDisplayName();
+    return name.isEmpty() ? s->GetLongName() : name;
+}
+} // namespace
+
+T_MonthlyStatsAnalysis::T_MonthlyStatsAnalysis(QWidget* parent) : T_CustomVelloraAnalysis(parent)
+{
+    auto* maxPanel = new QWidget(this);
+    auto* maxLayout = new QHBoxLayout(maxPanel);
+    maxLayout->setContentsMargins(4, 0, 4, 0);
+    maxLayout->addWidget(new QLabel(QStringLiteral("Y Axis Max"), maxPanel));
+    m_maxYEdit = new QLineEdit(QStringLiteral("0"), maxPanel);
+    m_maxYEdit->setFixedWidth(60);
+    maxLayout->addWidget(m_maxYEdit);
+    connect(m_maxYEdit, &QLineEdit::textChanged, this, [this] { RefreshAnalysis(); });
+    Toolbar()->insertWidget(Toolbar()->indexOf(VelloraPanel()) + 1, maxPanel);
+
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    m_bMax = StatButton(panel, row, QStringLiteral("Max"),
+                        QStringLiteral("Monthly Maximums|Show monthly maximum value statistics."));
+    m_bMed = StatButton(panel, row, QStringLiteral("Median"),
+                        QStringLiteral("Monthly Medians|Show monthly median value statistics."));
+    m_bAvg = StatButton(panel, row, QStringLiteral("Mean"),
+                        QStringLiteral("Monthly Averages|Show monthly average value statistics."));
+    m_bMin = StatButton(panel, row, QStringLiteral("Min"),
+                        QStringLiteral("Monthly Minimums|Show monthly minimum value statistics."));
+    for (auto [button, tag] : {std::pair{m_bMax, 0}, std::pair{m_bMed, 6}, std::pair{m_bAvg, 8}, std::pair{m_bMin, 14}})
+        connect(button, &QToolButton::clicked, this, [this, tag = tag] { ChangeStatisticsType(tag); });
+    m_bDisplay = new QToolButton(panel);
+    m_bDisplay->setToolTip(QStringLiteral("Select the output type"));
+    m_bDisplay->setStatusTip(QStringLiteral("Choose from Line-Chart, Bar-Chart and Box-Plot outputs."));
+    m_bDisplay->setPopupMode(QToolButton::InstantPopup);
+    m_bDisplay->setAutoRaise(true);
+    auto* menu = new QMenu(m_bDisplay);
+    auto* group = new QActionGroup(menu);
+    m_miBar = menu->addAction(QStringLiteral("Bar-Chart"));
+    m_miLine = menu->addAction(QStringLiteral("Line-Chart"));
+    m_miBox = menu->addAction(QStringLiteral("Box-Plot"));
+    for (auto [action, tag] : {std::pair{m_miLine, 0}, std::pair{m_miBar, 1}, std::pair{m_miBox, 2}}) {
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tag = tag] { ChangeStatSeriesOutputType(tag); });
+    }
+    m_bDisplay->setMenu(menu);
+    m_bDisplay->setText(DisplayCaption(mokBoxPlot));
+    row->addWidget(m_bDisplay);
+    // The texts stay readable when the toolbar is short of room.
+    for (QWidget* w : panel->findChildren<QWidget*>())
+        w->setMinimumWidth(w->sizeHint().width());
+    for (QWidget* w : maxPanel->findChildren<QLabel*>())
+        w->setMinimumWidth(w->sizeHint().width());
+    Toolbar()->insertWidget(Toolbar()->indexOf(VelloraPanel()) + 2, panel);
+
+    SetName(QStringLiteral("Monthly_Stats"));
+    SetCaption(QStringLiteral("Monthly Statistics"));
+    SetStatisticType(msMedian);
+    SetSeriesOutputType(mokBars);
+}
+
+T_MonthlyStatsAnalysis::~T_MonthlyStatsAnalysis()
+{
+    WriteSettings();
+    GetOutputWindow()->Grid().ClearSeriesGroups();
+    RemoveAllSeries();
+}
+
+void T_MonthlyStatsAnalysis::RemoveAllSeries()
+{
+    for (auto& o : m_stats)
+        if (o->chart.chart)
+            o->chart.chart->RemoveAllSeries();
+    T_CustomAnalysis::RemoveAllSeries();
+}
+
+QToolButton* T_MonthlyStatsAnalysis::StatisticButton(int statistic) const
+{
+    switch (statistic) {
+    case msMaximum:
+        return m_bMax;
+    case msMedian:
+        return m_bMed;
+    case msMean:
+        return m_bAvg;
+    case msMinimum:
+        return m_bMin;
+    default:
+        return nullptr;
+    }
+}
+
+void T_MonthlyStatsAnalysis::SetStatisticType(int type)
+{
+    m_statisticType = std::clamp(type, 0, kMonthlyStatisticCount - 1);
+    UpdateStatisticButtons();
+}
+
+void T_MonthlyStatsAnalysis::SetSeriesOutputType(int type)
+{
+    m_seriesOutputType = std::clamp(type, 0, 2);
+    UpdateOutputTypeControls();
+}
+
+void T_MonthlyStatsAnalysis::UpdateOutputTypeControls()
+{
+    m_bDisplay->setText(DisplayCaption(m_seriesOutputType));
+    for (QToolButton* b : {m_bMax, m_bMin, m_bMed, m_bAvg})
+        b->setVisible(m_seriesOutputType != mokBoxPlot);
+    m_miBar->setChecked(m_seriesOutputType == mokBars);
+    m_miLine->setChecked(m_seriesOutputType == mokLines);
+    m_miBox->setChecked(m_seriesOutputType == mokBoxPlot);
+    UpdateStatisticButtons();
+}
+
+void T_MonthlyStatsAnalysis::UpdateStatisticButtons()
+{
+    // The chosen statistic's button stays down.
+    for (int s : {int(msMaximum), int(msMedian), int(msMean), int(msMinimum)})
+        StatisticButton(s)->setChecked(s == m_statisticType);
+}
+
+void T_MonthlyStatsAnalysis::ChangeStatisticsType(int tag)
+{
+    if (tag < 0 || tag > 14 || tag % 2 != 0)
+        return;
+    m_statisticType = tag / 2;
+    UpdateStatisticButtons();
+    UpdateHeader();
+    UpdateOutput();
+}
+
+void T_MonthlyStatsAnalysis::ChangeStatSeriesOutputType(int tag)
+{
+    static const int kTypes[] = {mokLines, mokBars, mokBoxPlot};
+    if (tag < 0 || tag > 2)
+        return;
+    SetSeriesOutputType(kTypes[tag]);
+    RefreshAnalysis();
+}
+
+void T_MonthlyStatsAnalysis::Reset()
+{
+    SetSeriesOutputType(m_seriesOutputType);
+}
+
+void T_MonthlyStatsAnalysis::ReadSettings()
+{
+    QSettings* s = GetSettings();
+    if (!GetAnalysisName().isEmpty() && s) {
+        s->beginGroup(GetAnalysisName());
+        m_seriesOutputType = std::clamp(s->value(QStringLiteral("SeriesOutputType"), m_seriesOutputType).toInt(), 0, 2);
+        m_statisticType = std::clamp(s->value(QStringLiteral("StatisticType"), m_statisticType).toInt(), 0,
+                                     kMonthlyStatisticCount - 1);
+        s->endGroup();
+    }
+    UpdateOutputTypeControls();
+}
+
+void T_MonthlyStatsAnalysis::WriteSettings()
+{
+    QSettings* s = GetSettings();
+    if (GetAnalysisName().isEmpty() || !s)
+        return;
+    s->beginGroup(GetAnalysisName());
+    s->setValue(QStringLiteral("SeriesOutputType"), m_seriesOutputType);
+    s->setValue(QStringLiteral("StatisticType"), m_statisticType);
+    s->endGroup();
+}
+
+void T_MonthlyStatsAnalysis::PrepareStatsObjects(int count)
+{
+    // The charts refer to the objects' series: they let go first.
+    GetOutputWindow()->Grid().ClearSeriesGroups();
+    RemoveAllSeries();
+    const bool sameKind = !m_stats.empty() && m_stats.front()->chart.kind == KindOf(m_seriesOutputType);
+    if (!sameKind)
+        m_stats.clear();
+    if (static_cast<int>(m_stats.size()) > count)
+        m_stats.resize(static_cast<std::size_t>(count));
+    while (static_cast<int>(m_stats.size()) < count) {
+        auto o = std::make_unique<TStatsObject>();
+        o->chart.kind = KindOf(m_seriesOutputType);
+        m_stats.push_back(std::move(o));
+    }
+    // What a previous selection left is not shown again.
+    for (auto& o : m_stats) {
+        o->series = nullptr;
+        o->busy = false;
+        o->title.clear();
+        o->stats.Clear();
+    }
+}
+
+void T_MonthlyStatsAnalysis::ComputeFor(TStatsObject& object, TTimeSeriesTreeObject* s, bool yearlyGivesZero)
+{
+    object.series = s;
+    object.title = TitleOf(s);
+    object.stats.Clear();
+    object.busy = s->IsBusy();
+    if (object.busy)
+        return;
+    TDataDefinition* stored = s->GetStorageDefinition();
+    const int storedType = stored ? stored->GetPeriodType() : -1;
+    if (yearlyGivesZero && storedType == kYearlyPeriod)
+        return;
+    TDataDefinitionManager* manager = GetDataDefinitionManager();
+    TDataDefinition* monthly = manager ? manager->GetMonthlyDefinition() : nullptr;
+    if (!monthly)
+        return;
+    const bool cumulative = s->GetCumulative();
+    s->SetCumulative(false);
+    if (!s->GetInitialised())
+        s->InitialiseForFirstViewing();
+    s->ApplyDefinitionAndUpdate(monthly);
+    s->UpdateCurrentLists();
+    const TValueListPtr dates = s->GetDates() ? s->GetDates()->GetCurrentValueListPtr() : nullptr;
+    const TValueListPtr values = s->GetValues() ? s->GetValues()->GetCurrentValueListPtr() : nullptr;
+    const int n = dates && values ? std::min(dates->Count(), values->Count()) : 0;
+    if (n > 0)
+        object.stats = ComputeMonthlyStatistics(values->Data(), n, dates->Value(0), dates->Value(n - 1), storedType);
+    s->SetCumulative(cumulative);
+}
+
+void T_MonthlyStatsAnalysis::UpdateAnalysis()
+{
+    ApplyManagerSettings();
+    ApplyDataDefinition();
+    const TSeriesList* list = GetSeriesList();
+    const int n = list ? static_cast<int>(list->size()) : 0;
+    PrepareStatsObjects(n);
+    ClearLegendItems();
+    for (int i = 0; i < n; ++i) {
+        ComputeFor(*m_stats[static_cast<std::size_t>(i)], (*list)[static_cast<std::size_t>(i)], true);
+        AddLegendItem(m_stats[static_cast<std::size_t>(i)]->title, &m_stats[static_cast<std::size_t>(i)]->chart);
+    }
+}
+
+void T_MonthlyStatsAnalysis::UpdateHeader()
+{
+    GetHeaderLines().clear();
+    GetHeaderLines() << MonthlyHeaderLine(m_statisticType, m_seriesOutputType);
+}
+
+void T_MonthlyStatsAnalysis::CreateSeriesGroups(TChartGrid& grid)
+{
+    auto group = std::make_unique<TWndOutputSeriesGroup>();
+    const bool stacked = grid.GetViewType() == vtStacked;
+    for (auto& o : m_stats) {
+        if (!o->series)
+            continue;
+        o->chart.centreOnX = stacked && o->chart.kind != TSeriesKind::Line;
+        group->AddSeries(&o->chart);
+    }
+    group->CalculateAxisLimits();
+    group->SetAutoScaleY(true);
+    group->SetAutoScaleX(false);
+    const bool box = m_seriesOutputType == mokBoxPlot;
+    group->OnGetAxisRange = [this, box](const TChartModel& chart, const TChartAxis& axis, double& maximum,
+                                        double& minimum) {
+        TChartGrid& g = GetOutputWindow()->Grid();
+        MonthlyAxisRange(chart, axis, box, GetUseCommonYAxis(), g.GetSeriesGroupCount() ? g.GetSeriesGroup(0) : nullptr,
+                         maximum, minimum);
+    };
+    group->OnGetAxisLabel = [box](const TChartModel&, const TChartAxis& axis, QString& text) {
+        if (!axis.horizontal)
+            return;
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        const int month = static_cast<int>(std::lround(v)) + (box ? 1 : 0);
+        text = ok && std::abs(v - std::round(v)) < 1e-9 && month >= 1 && month <= 12 ? GetMonthAbbreviation(month)
+                                                                                    : QString();
+    };
+    group->OnAfterDraw = [this](TChartModel& chart) { DrawChartMessages(chart); };
+    TWndOutputSeriesGroup* raw = group.get();
+    raw->SetGroupIndex(grid.AddSeriesGroup(std::move(group)));
+}
+
+void T_MonthlyStatsAnalysis::UpdateChartProperties(TWndOutput& window, TChartModel& chart)
+{
+    T_CustomVelloraAnalysis::UpdateChartProperties(window, chart);
+    chart.Bottom().titleVisible = false;
+    chart.Bottom().desiredIncrement = 1;
+    chart.showPointValues = true;
+    // The months stand where the statistics put them.
+    double hi = 0, lo = 0;
+    MonthlyAxisRange(chart, chart.Bottom(), m_seriesOutputType == mokBoxPlot, false, nullptr, hi, lo);
+    chart.Bottom().automatic = false;
+    chart.Bottom().SetRange(lo, hi);
+    ApplyMonthlyAxisRules(chart, window.Grid().GetViewType(), m_maxYEdit->text());
+}
+
+void T_MonthlyStatsAnalysis::UpdateCharts()
+{
+    const TSeriesList* list = GetSeriesList();
+    const int selected = list ? static_cast<int>(list->size()) : 0;
+    SetShowLegend(LegendShown(GetOutputWindow()->Grid().GetViewType(), selected));
+    UpdateLegendSize();
+    for (auto& o : m_stats)
+        if (o->series)
+            FillMonthlySeries(o->chart, o->stats, m_statisticType, m_seriesOutputType, o->series->GetSeriesColour(),
+                              o->title, false);
+    T_CustomVelloraAnalysis::UpdateCharts();
+}
+
+void T_MonthlyStatsAnalysis::UpdateTable()
+{
+    CalculateTreeProperties();
+    CreateTableRows();
+}
+
+void T_MonthlyStatsAnalysis::CalculateTreeProperties()
+{
+    m_tableSeries = 0;
+    for (const auto& o : m_stats)
+        if (o->series)
+            ++m_tableSeries;
+    SetTableRowCount(m_tableSeries * (m_seriesOutputType == mokBoxPlot ? 9 : 1));
+}
+
+QString T_MonthlyStatsAnalysis::GetHeaderText(int column) const
+{
+    if (column == 0)
+        return QStringLiteral("Data");
+    return column >= 1 && column <= 12 ? GetMonthAbbreviation(column) : QString();
+}
+
+QString T_MonthlyStatsAnalysis::GetLeftTreeColumnText(int row) const
+{
+    const int perSeries = m_seriesOutputType == mokBoxPlot ? 9 : 1;
+    const int index = row / perSeries;
+    if (row < 0 || index >= static_cast<int>(m_stats.size()) || !m_stats[static_cast<std::size_t>(index)]->series)
+        return {};
+    return MonthlyRowCaption(row, m_seriesOutputType, m_stats[static_cast<std::size_t>(index)]->title);
+}
+
+QString T_MonthlyStatsAnalysis::GetBodyTreeColumnText(int column, int row) const
+{
+    const int perSeries = m_seriesOutputType == mokBoxPlot ? 9 : 1;
+    const int index = row / perSeries;
+    if (row < 0 || column < 1 || column > 12 || index >= static_cast<int>(m_stats.size()))
+        return {};
+    const TStatsObject& o = *m_stats[static_cast<std::size_t>(index)];
+    if (!o.series || o.busy)
+        return {};
+    return MonthlyCellText(o.stats, row, column, m_statisticType, m_seriesOutputType);
+}
+
+void T_MonthlyStatsAnalysis::DrawChartMessages(TChartModel& chart)
+{
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    if (!canvas)
+        return;
+    auto busy = [this](const TChartSeries& s) {
+        for (const auto& o : m_stats)
+            if (&o->chart == &s)
+                return o->busy;
+        return false;
+    };
+    const std::vector<TChartText> texts =
+        MonthlyChartMessages(chart, GetOutputWindow()->Grid().GetViewType(), busy, ChartMeasure());
+    canvas->save();
+    canvas->setFont(ChartFont(14));
+    for (const TChartText& t : texts) {
+        canvas->setPen(ToQColor(t.colour));
+        canvas->drawText(QPointF(t.x, t.y + canvas->fontMetrics().ascent()), t.text);
+    }
+    canvas->restore();
+}
+
+// ---- T_QYMonthlyStatsAnalysis ------------------------------------------------------------------
+
+T_QYMonthlyStatsAnalysis::T_QYMonthlyStatsAnalysis(QWidget* parent) : T_MonthlyStatsAnalysis(parent)
+{
+    SetTitle(QStringLiteral("Monthly statistical outputs"));
+    SetDescription(QStringLiteral("Explore different monthly statisitcs for the available time-series"));
+    SetProjectPage(2);
+}
+
+void T_QYMonthlyStatsAnalysis::Execute()
+{
+    try {
+        UpdateAnalysis();
+        UpdateHeader();
+        UpdateOutput();
+    } catch (...) {
+        ReportError(QStringLiteral("There was an error in the execution thread of the current analysis."));
+    }
+}
+
+void T_QYMonthlyStatsAnalysis::UpdateAnalysis()
+{
+    ApplyManagerSettings();
+    const TSeriesList* list = GetSeriesList();
+    std::vector<TTimeSeriesTreeObject*> active;
+    if (list)
+        for (TTimeSeriesTreeObject* s : *list)
+            if (s->GetActive())
+                active.push_back(s);
+    PrepareStatsObjects(static_cast<int>(active.size()));
+    ClearLegendItems();
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        // A yearly series has no months: its statistics stay 0.
+        ComputeFor(*m_stats[i], active[i], false);
+        AddLegendItem(m_stats[i]->title, &m_stats[i]->chart);
+    }
+}
+
+void T_QYMonthlyStatsAnalysis::UpdateCharts()
+{
+    T_MonthlyStatsAnalysis::UpdateCharts();
+    const TSeriesList* list = GetSeriesList();
+    TWndOutput* window = GetOutputWindow();
+    if ((list && !list->empty()) || window->GetChartObjectCount() == 0)
+        return;
+    TChartModel& chart = window->Grid().GetChartObject(0)->chart;
+    chart.onAfterDraw = [this](TChartModel& c) { DrawEmptyChartPicture(c); };
+    if (TAdvChart* c = window->GetChart(0))
+        c->replot();
+}
+
+void T_QYMonthlyStatsAnalysis::DrawEmptyChartPicture(TChartModel& chart)
+{
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    if (!canvas || GetOutputWindow()->GetChartObjectCount() != 1 || !chart.series.empty())
+        return;
+    canvas->save();
+    const QRect area(0, 0, chart.width, chart.height);
+    canvas->setPen(QColor(64, 64, 64));
+    canvas->setFont(ChartFont(12, true));
+    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Tick some time-series on the outputs page\n"
+                                    "to see their monthly statistics here."));
+    canvas->setFont(ChartFont(9));
+    const int margin = 8;
+    canvas->drawText(area.adjusted(margin, margin, -margin, -margin), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Max, Median, Mean, Min: the statistic shown\nDisplay: bars, lines or box plots"));
+    canvas->drawText(area.adjusted(margin, margin, -margin, -margin), Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("Tiled, Overlay, Stack: how several\nseries share the charts"));
+    canvas->restore();
+}
+
+} // namespace qy

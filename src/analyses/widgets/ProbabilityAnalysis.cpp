@@ -1,0 +1,473 @@
+#include "ProbabilityAnalysis.h"
+
+#include "charts/widgets/AdvChart.h"
+#include "charts/widgets/ChartPainting.h"
+#include "core/Formats.h"
+#include "core/widgets/WidgetTools.h"
+#include "data/ArrayObject.h"
+#include "data/DataDefinition.h"
+#include "data/TimeSeriesTreeObject.h"
+#include "project/ProjectInterfaces.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSettings>
+#include <QSlider>
+#include <algorithm>
+
+namespace qy {
+
+namespace {
+QString TitleOf(TTimeSeriesTreeObject* s)
+{
+    const QString name = s->GetDisplayName();
+    return name.isEmpty() ? s->GetLongName() : name;
+}
+
+// Sets a control's state without running its change handler.
+template <class W, class F> void Quietly(W* widget, F&& change)
+{
+    const bool blocked = widget->blockSignals(true);
+    change();
+    widget->blockSignals(blocked);
+}
+} // namespace
+
+T_ProbabilityDistributionAnalysis::T_ProbabilityDistributionAnalysis(QWidget* parent)
+    : T_CustomVelloraAnalysis(parent)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("_ProbExceedAnalysis"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->addWidget(new QLabel(QStringLiteral("Intervals"), panel));
+    m_intervalsLabel = new QLabel(QStringLiteral("10"), panel);
+    m_intervalsLabel->setMinimumWidth(m_intervalsLabel->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 4);
+    row->addWidget(m_intervalsLabel);
+    m_trackBar = new QSlider(Qt::Horizontal, panel);
+    m_trackBar->setRange(4, 100);
+    m_trackBar->setValue(10);
+    m_trackBar->setTickPosition(QSlider::NoTicks);
+    m_trackBar->setFixedWidth(120);
+    row->addWidget(m_trackBar);
+    m_axisCombo = new QComboBox(panel);
+    m_axisCombo->addItems({QStringLiteral("Values on X-axis"), QStringLiteral("Values on Y-axis"),
+                           QStringLiteral("Values on log-X-axis"), QStringLiteral("Values on log-Y-axis")});
+    row->addWidget(m_axisCombo);
+    m_ensoBox = new QCheckBox(QStringLiteral("Group By ENSO"), panel);
+    row->addWidget(m_ensoBox);
+    m_zeroBox = new QCheckBox(QStringLiteral("Include \"0\""), panel);
+    row->addWidget(m_zeroBox);
+    // The texts stay readable when the toolbar is short of room.
+    for (QWidget* w : {static_cast<QWidget*>(m_axisCombo), static_cast<QWidget*>(m_ensoBox),
+                       static_cast<QWidget*>(m_zeroBox)})
+        w->setMinimumWidth(w->sizeHint().width());
+    // A strip of its own under the toolbar: the toolbar has no room left.
+    row->addStretch(1);
+    panel->setAutoFillBackground(true);
+    if (auto* back = qobject_cast<QBoxLayout*>(BackPanel()->layout()))
+        back->insertWidget(0, panel);
+    else
+        Toolbar()->addWidget(panel);
+
+    connect(m_trackBar, &QSlider::valueChanged, this, [this](int position) {
+        if (m_loadingSettings)
+            return;
+        m_intervals = position;
+        m_intervalsLabel->setText(QString::number(position));
+        RefreshAnalysis();
+    });
+    connect(m_axisCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_loadingSettings || index == m_axisType)
+            return;
+        m_axisType = index;
+        RefreshAnalysis();
+    });
+    connect(m_ensoBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_loadingSettings || on == m_groupByEnso)
+            return;
+        m_groupByEnso = on;
+        RefreshAnalysis();
+    });
+    connect(m_zeroBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_loadingSettings || on == m_zeroStart)
+            return;
+        m_zeroStart = on;
+        RefreshAnalysis();
+    });
+
+    // The charts only: no table, no stacked view.
+    ChartsButton()->hide();
+    TableButton()->hide();
+    auto groups = [this](TChartGrid& grid) { CreateSeriesGroups(grid); };
+    SingleSeriesViews().Clear();
+    SingleSeriesViews().Add(QStringLiteral("Normal View"), vtTiled, false, true, groups);
+    MultiSeriesViews().Clear();
+    MultiSeriesViews().Add(QStringLiteral("Tiled View"), vtTiled, false, true, groups);
+    MultiSeriesViews().Add(QStringLiteral("Overlayed View"), vtOverlaid, false, true, groups);
+    SingleSeriesViews().SetCurrent(0);
+    MultiSeriesViews().SetCurrent(0);
+
+    SetName(QStringLiteral("ProbabilityDistributions"));
+    SetCaption(QStringLiteral("Probabilites"));
+    m_formatButtonsShown = true;
+    SetStatusText(QStringLiteral("Regenerating Probability Distribution Curves..."));
+}
+
+T_ProbabilityDistributionAnalysis::~T_ProbabilityDistributionAnalysis()
+{
+    WriteSettings();
+    GetOutputWindow()->Grid().ClearSeriesGroups();
+    RemoveAllSeries();
+}
+
+void T_ProbabilityDistributionAnalysis::RemoveAllSeries()
+{
+    for (auto& o : m_objects)
+        for (auto& c : o->curves)
+            if (c->chart)
+                c->chart->RemoveAllSeries();
+    T_CustomAnalysis::RemoveAllSeries();
+}
+
+void T_ProbabilityDistributionAnalysis::SetAxisType(int type)
+{
+    m_axisType = std::clamp(type, 0, 3);
+    Quietly(m_axisCombo, [&] { m_axisCombo->setCurrentIndex(m_axisType); });
+}
+
+void T_ProbabilityDistributionAnalysis::SetZeroStart(bool flag)
+{
+    m_zeroStart = flag;
+    Quietly(m_zeroBox, [&] { m_zeroBox->setChecked(flag); });
+}
+
+void T_ProbabilityDistributionAnalysis::SetGroupByENSO(bool flag)
+{
+    m_groupByEnso = flag;
+    Quietly(m_ensoBox, [&] { m_ensoBox->setChecked(flag); });
+}
+
+int T_ProbabilityDistributionAnalysis::GetIntervals() const
+{
+    return m_trackBar->value();
+}
+
+void T_ProbabilityDistributionAnalysis::SetIntervals(int n)
+{
+    Quietly(m_trackBar, [&] { m_trackBar->setValue(n); });
+    m_intervals = m_trackBar->value();
+    m_intervalsLabel->setText(QString::number(m_intervals));
+}
+
+const TProbDistributionOutputObject* T_ProbabilityDistributionAnalysis::GetOutputObject(int index) const
+{
+    return index < 0 || index >= GetOutputObjectCount() ? nullptr : m_objects[static_cast<std::size_t>(index)].get();
+}
+
+void T_ProbabilityDistributionAnalysis::SetOutputObjectCount(int n)
+{
+    while (static_cast<int>(m_objects.size()) > n) {
+        for (const auto& c : m_objects.back()->curves)
+            if (c.get() == m_tracked)
+                m_tracked = nullptr;
+        m_objects.pop_back();
+    }
+    while (static_cast<int>(m_objects.size()) < n)
+        m_objects.push_back(std::make_unique<TProbDistributionOutputObject>());
+}
+
+void T_ProbabilityDistributionAnalysis::ReadSettings()
+{
+    QSettings* s = GetSettings();
+    if (GetAnalysisName().isEmpty() || !s)
+        return;
+    m_loadingSettings = true;
+    s->beginGroup(GetAnalysisName());
+    SetIntervals(s->value(QStringLiteral("NumberOfIntervals"), GetIntervals()).toInt());
+    m_axisType = std::clamp(s->value(QStringLiteral("AxisType"), m_axisType).toInt(), 0, 3);
+    m_calcType = s->value(QStringLiteral("CalcType"), m_calcType).toInt();
+    m_zeroStart = s->value(QStringLiteral("ZeroStart"), m_zeroStart).toBool();
+    m_groupByEnso = s->value(QStringLiteral("ShowENSOStratifications"), m_groupByEnso).toBool();
+    s->endGroup();
+    SetZeroStart(m_zeroStart);
+    SetAxisType(m_axisType);
+    SetGroupByENSO(m_groupByEnso);
+    m_intervalsLabel->setText(QString::number(m_trackBar->value()));
+    m_loadingSettings = false;
+}
+
+void T_ProbabilityDistributionAnalysis::WriteSettings()
+{
+    QSettings* s = GetSettings();
+    if (GetAnalysisName().isEmpty() || !s)
+        return;
+    s->beginGroup(GetAnalysisName());
+    s->setValue(QStringLiteral("NumberOfIntervals"), GetIntervals());
+    s->setValue(QStringLiteral("AxisType"), m_axisType);
+    s->setValue(QStringLiteral("CalcType"), m_calcType);
+    s->setValue(QStringLiteral("ZeroStart"), m_zeroStart);
+    s->setValue(QStringLiteral("ShowENSOStratifications"), m_groupByEnso);
+    s->endGroup();
+}
+
+void T_ProbabilityDistributionAnalysis::UpdateAnalysis()
+{
+    ApplyManagerSettings();
+    // The charts refer to the curves: they let go first.
+    GetOutputWindow()->Grid().ClearSeriesGroups();
+    RemoveAllSeries();
+    m_readout.reset();
+    m_readoutChart = nullptr;
+    const TSeriesList* list = GetSeriesList();
+    const int n = list ? static_cast<int>(list->size()) : 0;
+    SetOutputObjectCount(n);
+    ClearLegendItems();
+    TEnsoPhaseAt phaseAt;
+    if (m_enso) {
+        auto* store = static_cast<IENSOStorage*>(m_enso);
+        phaseAt = [store](double date) {
+            int y = 0, m = 0, d = 0;
+            DecodeDate(date, y, m, d);
+            return store->GetState(y, m);
+        };
+    }
+    TDistributionSettings settings;
+    settings.intervals = std::clamp(GetIntervals(), 4, 100);
+    settings.zeroStart = m_zeroStart;
+    settings.groupByEnso = m_groupByEnso;
+    settings.axisType = m_axisType;
+    for (int i = 0; i < n; ++i) {
+        TProbDistributionOutputObject& o = *m_objects[static_cast<std::size_t>(i)];
+        TTimeSeriesTreeObject* s = (*list)[static_cast<std::size_t>(i)];
+        o.series = s;
+        o.busy = s->IsBusy();
+        std::vector<double> values, dates;
+        if (!o.busy) {
+            if (!s->GetInitialised())
+                s->InitialiseForFirstViewing();
+            const TValueListPtr xs = s->GetDates() ? s->GetDates()->GetCurrentValueListPtr() : nullptr;
+            const TValueListPtr ys = s->GetValues() ? s->GetValues()->GetCurrentValueListPtr() : nullptr;
+            const int count = xs && ys ? std::min(xs->Count(), ys->Count()) : 0;
+            values.assign(ys ? ys->Data() : nullptr, ys ? ys->Data() + count : nullptr);
+            dates.assign(xs ? xs->Data() : nullptr, xs ? xs->Data() + count : nullptr);
+        }
+        o.distribution = CalculateDistribution(values, dates, settings, TitleOf(s), s->GetSeriesColour(), phaseAt);
+        // The tracked curve survives when it is still drawn.
+        const std::size_t curves = o.distribution.curves.size();
+        while (o.curves.size() > curves) {
+            if (o.curves.back().get() == m_tracked)
+                m_tracked = nullptr;
+            o.curves.pop_back();
+        }
+        while (o.curves.size() < curves)
+            o.curves.push_back(std::make_unique<TChartSeries>());
+        for (std::size_t c = 0; c < curves; ++c) {
+            TChartSeries& series = *o.curves[c];
+            o.distribution.curves[c].FillSeries(series, m_axisType);
+            series.kind = TSeriesKind::Line;
+        }
+        AddLegendItem(o.curves.front()->title, o.curves.front().get());
+    }
+}
+
+void T_ProbabilityDistributionAnalysis::UpdateHeader()
+{
+    GetHeaderLines().clear();
+    if (GetDataDefinition()) {
+        const QString line = ProbabilityHeaderLine(GetDataDefinition()->GetPeriodType());
+        if (!line.isEmpty())
+            GetHeaderLines() << line;
+    }
+}
+
+const TExceedanceCurve* T_ProbabilityDistributionAnalysis::CurveOf(const TChartSeries* series) const
+{
+    for (const auto& o : m_objects)
+        for (std::size_t c = 0; c < o->curves.size() && c < o->distribution.curves.size(); ++c)
+            if (o->curves[c].get() == series)
+                return &o->distribution.curves[c];
+    return nullptr;
+}
+
+void T_ProbabilityDistributionAnalysis::CreateSeriesGroups(TChartGrid& grid)
+{
+    try {
+        for (auto& o : m_objects) {
+            auto group = std::make_unique<TWndOutputSeriesGroup>();
+            for (auto& c : o->curves)
+                group->AddSeries(c.get());
+            ConfigureProbabilityAxes(*group, m_axisType, m_zeroStart);
+            group->CalculateAxisLimits();
+            group->OnAfterDraw = [this](TChartModel& chart) { DrawOverlays(chart); };
+            group->OnChartMouseMove = [this](TChartModel& chart, int x, int y) { TrackingMouseMove(chart, x, y); };
+            group->SetTitle(o->curves.empty() ? QString() : o->curves.front()->title);
+            TWndOutputSeriesGroup* raw = group.get();
+            raw->SetGroupIndex(grid.AddSeriesGroup(std::move(group)));
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("There was an error while creating series groups."));
+    }
+}
+
+void T_ProbabilityDistributionAnalysis::UpdateChartProperties(TWndOutput& window, TChartModel& chart)
+{
+    try {
+        T_CustomVelloraAnalysis::UpdateChartProperties(window, chart);
+        chart.onChartMouseDown = [this](TChartModel& c, TMouseButton button, int x, int y) {
+            EndTracking(c, button);
+            if (button == TMouseButton::Left)
+                if (const TChartSeries* hit = CurveAtPixel(c, x, y))
+                    SelectTrackedSeries(hit);
+        };
+        chart.titleVisible = true;
+        chart.showPointValues = false;
+        const QString text = chart.series.empty() ? QStringLiteral("Quantities") : chart.series.front()->title;
+        chart.Bottom().gridVisible = true;
+        chart.Left().gridVisible = true;
+        if (!chart.series.empty()) {
+            const bool onX = ValuesOnHorizontalAxis(m_axisType);
+            TChartAxis& valueAxis = onX ? chart.Bottom() : chart.Left();
+            TChartAxis& percentAxis = onX ? chart.Left() : chart.Bottom();
+            valueAxis.title = text;
+            percentAxis.title = m_calcType == 3 ? QStringLiteral("Percentile Level (%)") : ProbabilityPercentAxisTitle();
+            valueAxis.titleVisible = percentAxis.titleVisible = true;
+            // The percentages always span 0 to 100, whatever the curves reach.
+            for (TChartAxis& a : chart.axes)
+                if (a.horizontal == percentAxis.horizontal && a.visible) {
+                    a.automatic = false;
+                    a.SetRange(0, 100);
+                }
+        }
+    } catch (...) {
+        ReportError(QStringLiteral("There was an error while updating chart properties."));
+    }
+}
+
+void T_ProbabilityDistributionAnalysis::UpdateCharts()
+{
+    try {
+        const TSeriesList* list = GetSeriesList();
+        const int selected = list ? static_cast<int>(list->size()) : 0;
+        SetShowLegend(LegendShown(GetOutputWindow()->Grid().GetViewType(), selected));
+        UpdateLegendSize();
+        T_CustomVelloraAnalysis::UpdateCharts();
+    } catch (...) {
+        ReportError(QStringLiteral("There was an error while updating the ProbExceed analysis."));
+    }
+}
+
+// ---- The read-out ---------------------------------------------------------------------------
+
+void T_ProbabilityDistributionAnalysis::SelectTrackedSeries(const TChartSeries* series)
+{
+    m_tracked = CurveOf(series) ? series : nullptr;
+}
+
+void T_ProbabilityDistributionAnalysis::EndTracking(TChartModel& chart, TMouseButton button)
+{
+    if (button != TMouseButton::Left || !m_tracked)
+        return;
+    m_tracked = nullptr;
+    TChartModel* shown = m_readoutChart;
+    m_readout.reset();
+    m_readoutChart = nullptr;
+    if (TAdvChart* view = TAdvChart::ForModel(shown ? *shown : chart))
+        view->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void T_ProbabilityDistributionAnalysis::TrackingMouseMove(TChartModel& chart, int x, int y)
+{
+    if (!m_tracked || m_tracked->chart != &chart)
+        return;
+    const TExceedanceCurve* curve = CurveOf(m_tracked);
+    std::optional<TProbabilityReadout> next =
+        curve ? ProbabilityReadoutAt(chart, *m_tracked, *curve, m_axisType, x, y) : std::nullopt;
+    if (!next && !m_readout)
+        return;
+    m_readout = std::move(next);
+    m_readoutChart = m_readout ? &chart : nullptr;
+    if (TAdvChart* view = TAdvChart::ForModel(chart))
+        view->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void T_ProbabilityDistributionAnalysis::DrawOverlays(TChartModel& chart)
+{
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    if (!canvas)
+        return;
+    canvas->save();
+    // The ENSO legend, only while curves are split by phase.
+    bool strata = false;
+    for (const TChartSeries* s : chart.series)
+        if (const TExceedanceCurve* c = CurveOf(s); c && c->stratum != 0)
+            strata = true;
+    if (m_groupByEnso && strata) {
+        canvas->setFont(ChartFont(8));
+        for (const TChartText& t : EnsoLegendLines(chart.plot, ChartMeasure())) {
+            canvas->setPen(ToQColor(t.colour));
+            canvas->drawText(QPointF(t.x, t.y), t.text);
+        }
+    }
+    if (m_readout && m_readoutChart == &chart) {
+        const TProbabilityReadout& r = *m_readout;
+        canvas->setPen(QPen(Qt::black, 1));
+        canvas->drawLine(QPointF(chart.plot.left, r.py), QPointF(chart.plot.right, r.py));
+        canvas->drawLine(QPointF(r.px, chart.plot.top), QPointF(r.px, chart.plot.bottom));
+        canvas->setFont(ChartFont(GetDisplayMagnification() + 10));
+        canvas->setPen(ToQColor(r.colour));
+        const int offsets[] = {50, 35, 20};
+        for (int i = 0; i < r.texts.size() && i < 3; ++i)
+            canvas->drawText(QPointF(r.px + 10, r.py - offsets[i]), r.texts[i]);
+    }
+    canvas->restore();
+}
+
+// ---- T_QYProbDistAnalysis ---------------------------------------------------------------------
+
+T_QYProbDistAnalysis::T_QYProbDistAnalysis(QWidget* parent) : T_ProbabilityDistributionAnalysis(parent)
+{
+    SetTitle(QStringLiteral("Probability distributions"));
+    SetDescription(QStringLiteral("Produce probability distributions for different time-series"));
+    SetProjectPage(2);
+}
+
+void T_QYProbDistAnalysis::UpdateCharts()
+{
+    T_ProbabilityDistributionAnalysis::UpdateCharts();
+    const TSeriesList* list = GetSeriesList();
+    TWndOutput* window = GetOutputWindow();
+    if ((list && !list->empty()) || window->GetChartObjectCount() == 0)
+        return;
+    TChartModel& chart = window->Grid().GetChartObject(0)->chart;
+    chart.onAfterDraw = [this](TChartModel& c) { DrawEmptyChartPicture(c); };
+    if (TAdvChart* c = window->GetChart(0))
+        c->replot();
+}
+
+void T_QYProbDistAnalysis::DrawEmptyChartPicture(TChartModel& chart)
+{
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    if (!canvas || GetOutputWindow()->GetChartObjectCount() != 1 || !chart.series.empty())
+        return;
+    canvas->save();
+    const QRect area(0, 0, chart.width, chart.height);
+    canvas->setPen(QColor(64, 64, 64));
+    canvas->setFont(ChartFont(12, true));
+    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Tick some time-series on the outputs page\n"
+                                    "to see their probabilities of exceedance here."));
+    canvas->setFont(ChartFont(9));
+    canvas->drawText(area.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Intervals: how many steps each curve has"));
+    canvas->drawText(area.adjusted(8, 8, -8, -8), Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("Click a curve to read it off;\nclick beside it to stop"));
+    canvas->restore();
+}
+
+} // namespace qy

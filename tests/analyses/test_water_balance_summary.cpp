@@ -1,0 +1,159 @@
+// The water-balance summaries: the pies of the active simulations for the
+// chosen summaries, their slices and titles, the pie geometry that draws
+// them, and the summary table.
+
+#include "analyses/WaterBalanceSummary.h"
+#include "charts/PieGeometry.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+#include <numeric>
+
+using namespace qy;
+
+namespace {
+
+// A run's summary values by key.
+TSummaryValueAt Values(const QHash<QString, double>& values)
+{
+    return [values](const QString& key) -> std::optional<double> {
+        const auto it = values.find(key);
+        if (it == values.end())
+            return std::nullopt;
+        return *it;
+    };
+}
+
+TSimulationSummary Sandy()
+{
+    return {QStringLiteral("Sandy"),
+            Values({{"Rainfall", 600}, {"Irrigation", 50}, {"Runoff", 40}, {"SoilEvap", 300}, {"Transpiration", 200},
+                    {"Drainage", 110}, {"SoilErosion", 1.23456}, {"CropRainfall", 350}, {"CropIrrigation", 50},
+                    {"CropRunoff", 20}, {"CropSoilEvap", 100}, {"CropTranspiration", 200}, {"CropDrainage", 80},
+                    {"CropSoilErosion", 0.5}, {"FallowRainfall", 250}, {"FallowRunoff", 20}, {"FallowSoilEvap", 200},
+                    {"FallowDrainage", 30}, {"FallowSoilErosion", 0.73456}})};
+}
+
+TSimulationSummary Clay()
+{
+    return {QStringLiteral("Clay"), Values({{"Rainfall", 500}, {"Runoff", 100}, {"SoilEvap", 250}, {"Transpiration", 150},
+                                            {"Drainage", 0}, {"FallowRainfall", 200}, {"FallowRunoff", 60},
+                                            {"FallowSoilEvap", 140}, {"FallowDrainage", 0}})};
+}
+
+std::vector<QString> Names(const TWaterBalancePie& pie)
+{
+    std::vector<QString> names;
+    for (const TPieSlice& s : pie.slices)
+        names.push_back(s.name);
+    return names;
+}
+
+} // namespace
+
+TEST(WaterBalanceSummary, PiesPerSimulationAndChosenSummary)
+{
+    const TSummarySet totalAndFallow = (1u << wbsTotal) | (1u << wbsFallow);
+    const std::vector<TWaterBalancePie> pies = WaterBalancePies({Sandy(), Clay()}, totalAndFallow, true);
+    ASSERT_EQ(pies.size(), 4u);
+    // Total 1, fallow 1, total 2, fallow 2.
+    const int order[][2] = {{wbsTotal, 0}, {wbsFallow, 0}, {wbsTotal, 1}, {wbsFallow, 1}};
+    for (std::size_t i = 0; i < pies.size(); ++i) {
+        EXPECT_EQ(pies[i].summary, order[i][0]) << i;
+        EXPECT_EQ(pies[i].simulation, order[i][1]) << i;
+    }
+    const std::vector<QString> four = {"Runoff", "Evaporation", "Transpiration", "Drainage"};
+    const std::vector<QString> three = {"Runoff", "Evaporation", "Drainage"};
+    EXPECT_EQ(Names(pies[0]), four);
+    EXPECT_EQ(Names(pies[1]), three) << "no transpiration in the fallow";
+    EXPECT_EQ(Names(pies[3]), three);
+    EXPECT_EQ(pies[0].slices[1].value, 300);
+    EXPECT_EQ(pies[1].slices[2].value, 30);
+    EXPECT_EQ(pies[0].slices[0].colour, 0xFFFF00u);
+    EXPECT_EQ(pies[0].slices[3].colour, 0x80FFFFu);
+
+    // The rainfall (with the irrigation) of the period in the title.
+    EXPECT_EQ(pies[0].title, QStringLiteral("Total Water Balance\nSandy\nRainfall (+Irrigation): 650mm"));
+    EXPECT_EQ(pies[1].title, QStringLiteral("Fallow Water Balance\nSandy\nRainfall: 250mm"));
+    EXPECT_EQ(pies[2].rainfall, 500) << "no irrigation value counts as 0";
+
+    // Outside chart output the pies have no title and the marks only names.
+    const std::vector<TWaterBalancePie> plain = WaterBalancePies({Sandy()}, kTotalOnly, false);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_TRUE(plain[0].title.isEmpty());
+    TChartSeries series;
+    plain[0].FillSeries(series, false);
+    EXPECT_EQ(series.labels[0], QStringLiteral("Runoff"));
+    pies[0].FillSeries(series, true);
+    EXPECT_EQ(series.kind, TSeriesKind::Pie);
+    EXPECT_EQ(series.labels[1], QStringLiteral("Evaporation: 300mm"));
+    EXPECT_EQ(series.y, (std::vector<double>{40, 300, 200, 110}));
+    EXPECT_EQ(series.mainColours.size(), 4u);
+
+    // A simulation without output gives no pies; no summary chosen, none at all.
+    EXPECT_EQ(WaterBalancePies({Sandy(), {QStringLiteral("Not run"), {}}, Clay()}, kTotalOnly, true).size(), 2u);
+    EXPECT_TRUE(WaterBalancePies({Sandy(), Clay()}, 0, true).empty());
+}
+
+TEST(WaterBalanceSummary, PieWedgesShareTheWholeCircle)
+{
+    TChartSeries series;
+    WaterBalancePie(wbsFallow, QStringLiteral("Clay"), Clay().valueAt, true).FillSeries(series, true);
+    const TPixelRect plot{10, 20, 410, 320};
+    const TPieLayout pie = PieLayout(series, plot, 100);
+    EXPECT_EQ(pie.centreX, 210);
+    EXPECT_EQ(pie.centreY, 170);
+    EXPECT_EQ(pie.total, 200);
+    // The drainage of 0 takes no room: two wedges.
+    ASSERT_EQ(pie.wedges.size(), 2u);
+    const double shares = std::accumulate(pie.wedges.begin(), pie.wedges.end(), 0.0,
+                                          [](double sum, const TPieWedge& w) { return sum + w.share; });
+    EXPECT_NEAR(shares, 1.0, 1e-12);
+    EXPECT_NEAR(pie.wedges[0].share * pie.total, 60, 1e-9);
+    // Clockwise from twelve o'clock, the second wedge where the first ends.
+    EXPECT_EQ(pie.wedges[0].startAngle, 90);
+    EXPECT_NEAR(pie.wedges[0].spanAngle, -108, 1e-9);
+    EXPECT_NEAR(pie.wedges[1].startAngle, -18, 1e-9);
+    EXPECT_NEAR(pie.wedges[0].spanAngle + pie.wedges[1].spanAngle, -360, 1e-9);
+    // The first mark lies right of the centre and above it (a wedge from 12 to about 3:30).
+    EXPECT_GT(pie.wedges[0].markX, pie.centreX);
+    EXPECT_LT(pie.wedges[0].markY, pie.centreY);
+    EXPECT_EQ(PieMarkText(series, pie.wedges[0]), QStringLiteral("Runoff: 60mm\n30%"));
+    EXPECT_EQ(PieMarkText(series, pie.wedges[1]), QStringLiteral("Evaporation: 140mm\n70%"));
+
+    // "##0.#%": one decimal where there is one.
+    TChartSeries thirds;
+    thirds.y = {1, 2};
+    const TPieLayout t = PieLayout(thirds, plot);
+    EXPECT_EQ(PieMarkText(thirds, t.wedges[0]), QStringLiteral("33.3%"));
+    EXPECT_GT(t.radius, 0);
+    // Nothing to draw for a pie of zeros.
+    TChartSeries empty;
+    empty.y = {0, 0};
+    EXPECT_TRUE(PieLayout(empty, plot).wedges.empty());
+}
+
+TEST(WaterBalanceSummary, TableShowsTheFirstChosenSummary)
+{
+    struct Case
+    {
+        const char* name;
+        TSummarySet set;
+        std::vector<QString> cells; // columns 0..6 of Sandy's row
+    } cases[] = {
+        {"total", kTotalOnly, {"Sandy", "40.0", "300.0", "200.0", "110.0", "1.2346", "??"}},
+        {"in-crop before fallow", (1u << wbsInCrop) | (1u << wbsFallow),
+         {"Sandy", "20.0", "100.0", "200.0", "80.0", "0.5000", "??"}},
+        {"fallow", 1u << wbsFallow, {"Sandy", "20.0", "200.0", "0", "30.0", "0.7346", "0"}},
+        {"nothing chosen", 0, {"Sandy", "", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases)
+        for (int column = 0; column < 7; ++column)
+            EXPECT_EQ(WaterBalanceCellText(Sandy(), c.set, column), c.cells[static_cast<std::size_t>(column)])
+                << c.name << " column " << column;
+    EXPECT_EQ(WaterBalanceCellText({QStringLiteral("Not run"), {}}, kTotalOnly, 1), QString());
+    const char* headers[] = {"", "Runoff (mm)", "Evaporation (mm)", "Transpiration (mm)", "Drainage (mm)",
+                             "Soil Erosion (tha)", "Crop Yield (tha)"};
+    for (int column = 0; column < 7; ++column)
+        EXPECT_EQ(WaterBalanceHeaderText(column), QString::fromLatin1(headers[column]));
+}
