@@ -61,9 +61,9 @@ TSimulationRowLayout TSimulationRowDelegate::LayOut(const TSimulationObject& sim
     metrics.lineHeight = fm.height() + 2;
     metrics.textWidth = [fm](const QString& s) { return fm.horizontalAdvance(s); };
     metrics.underFolder = false;
-    // The items start at the cell's text and reach to the tree's right edge.
-    const int indent = TSimulationRowLayout::Indent(metrics);
-    metrics.treeWidth = std::max(m_view->viewport()->width(), option.rect.right()) - text.left() + indent + 25 - 4;
+        const int indent = TSimulationRowLayout::Indent(metrics);
+    // The items wrap inside the first column, which the template columns follow.
+    metrics.treeWidth = option.rect.right() - 4 - text.left() + indent + 25;
     TSimulationRowLayout layout;
     const int number = simulation.GetProject() ? simulation.GetProject()->GetSimulationListNumber(&simulation) : -1;
     layout.LayOut(simulation, number, metrics);
