@@ -17,6 +17,7 @@
 #include "engine/VeldranSimulation.h"
 #include "engine/VerificationStatus.h"
 #include "project/QuillabyProject.h"
+#include "project/TemplateUsage.h"
 #include "registry/ModelCodeRepository.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
@@ -440,6 +441,8 @@ void TProgramManager::UpdateOutput()
         if (!m_currentProject)
             return;
         m_currentProject->RebuildActiveSimulationLists();
+        // Ticks and links may have changed: the templates' usage lists follow.
+        UpdateTemplateConnections(*m_currentProject);
         if (IsSensitivityPageCurrent())
             m_currentOutputManager->RefreshView();
         else

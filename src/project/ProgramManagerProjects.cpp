@@ -48,7 +48,12 @@ bool ReadFlag(const TIniFile& ini, const QString& section, const QString& key, b
 struct TLoadStatusScope
 {
     TProjectLoadStatus*& slot;
-    ~TLoadStatusScope() { slot = nullptr; }
+    ~TLoadStatusScope()
+    {
+        if (slot)
+            ProjectPrompt().ShowLoadStatus(nullptr);
+        slot = nullptr;
+    }
 };
 
 } // namespace
@@ -87,6 +92,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             if (showStatus) {
                 status.SetSubtitleText(GetRelativeFilePath(m_programDirectory, m_pathMacro, path));
                 m_loadStatus = &status;
+                ProjectPrompt().ShowLoadStatus(&status);
             }
         }
         if (!m_currentProject) {

@@ -111,7 +111,7 @@ void TProgramManager::VerifySimulationProject()
         m_verificationReport->Clear();
         m_verificationProject->ValidateAllSimulations(*m_verificationReport);
         if (!m_verificationReport->IsVerified())
-            ProjectPrompt().ShowVerificationReport(*m_verificationReport);
+            ProjectPrompt().ShowVerificationReport(*m_verificationReport, m_verificationProject->GetFileName());
         m_verificationProject->SetVerificationState(2);
     } catch (...) {
         ReportFailure(QStringLiteral("VerifySimulationProject"));

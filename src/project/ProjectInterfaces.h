@@ -36,6 +36,7 @@ class TCustomFormatTreeObject;
 class TCustomToolbox;
 class TSimulationObject;
 class TVerificationReportObject;
+class TProjectLoadStatus;
 
 // Where the contents of a project package go: "Project" and one folder per
 // data category ("Climate", "Soil", ...), and "SingleBase" for the choice of
@@ -101,8 +102,15 @@ public:
     {
         return false;
     }
-    // The window of a failed self-verification.
-    virtual void ShowVerificationReport(const TVerificationReportObject& /*report*/) {}
+    // The window of a self-verification's verdict, with the report's text
+    // for the verification project's file name.
+    virtual void ShowVerificationReport(const TVerificationReportObject& /*report*/,
+                                        const QString& /*projectName*/)
+    {
+    }
+    // Shows the progress of a project being opened while the status lives;
+    // null when the opening has ended (the window goes).
+    virtual void ShowLoadStatus(TProjectLoadStatus* /*status*/) {}
 };
 
 // Answers "No" and refuses.

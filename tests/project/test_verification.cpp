@@ -30,7 +30,7 @@ struct VerificationPrompt : IProjectPrompt
         questions << text;
         return false;
     }
-    void ShowVerificationReport(const TVerificationReportObject& report) override
+    void ShowVerificationReport(const TVerificationReportObject& report, const QString&) override
     {
         shownReports << report.GetReportText(QStringLiteral("Champion")).join('\n');
     }

@@ -149,7 +149,8 @@ void TCaptionBar::mouseMoveEvent(QMouseEvent* event)
 void TCaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (m_program && m_program->GetVerificationProject() && InVerificationHotZone(m_lastX, width()))
-        ProjectPrompt().ShowVerificationReport(m_program->GetVerificationReport());
+        ProjectPrompt().ShowVerificationReport(m_program->GetVerificationReport(),
+                                               m_program->GetVerificationProject()->GetFileName());
     QWidget::mouseDoubleClickEvent(event);
 }
 

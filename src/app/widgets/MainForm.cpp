@@ -22,6 +22,7 @@
 #include "core/UserSettings.h"
 #include "core/FileHistory.h"
 #include "core/widgets/FileHistoryMenu.h"
+#include "project/widgets/SimulationsTreeController.h"
 #include "core/widgets/TreeFilterTool.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
@@ -604,15 +605,27 @@ void T_MainForm::FitTreeToNames(int page)
     TTreeView* tree = GetInputTree(page);
     if (!tree)
         return;
-    // The names column is as wide as its longest name, never narrower than its design width.
-    const int designWidth = Scaled(this, 280);
-    tree->resizeColumnToContents(0);
-    if (tree->columnWidth(0) < designWidth)
-        tree->setColumnWidth(0, designWidth);
+    int names = 0;
+    if (page == 0 && m_simulationsRules) {
+        // The simulations' rows wrap to the first column, which follows the
+        // tree's width; the panel is widened once so that the names fit on a line.
+        const QFontMetrics metrics(tree->font());
+        for (int row = 0; row < tree->model()->rowCount(); ++row)
+            names = std::max(names, metrics.horizontalAdvance(tree->model()->index(row, 0).data().toString()));
+        names += tree->indentation() + Scaled(this, 280);
+        m_simulationsRules->FitColumns();
+    } else {
+        // The names column is as wide as its longest name, never narrower than its design width.
+        const int designWidth = Scaled(this, 280);
+        tree->resizeColumnToContents(0);
+        if (tree->columnWidth(0) < designWidth)
+            tree->setColumnWidth(0, designWidth);
+        names = tree->columnWidth(0);
+    }
     if (page != 0 || m_inputPanelWidthSaved || m_inputPanelFitted || !m_splitter->isVisible())
         return;
     m_inputPanelFitted = true;
-    const int needed = tree->columnWidth(0) + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    const int needed = names + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
     const int total = m_splitter->width();
     const int panel = qBound(Scaled(this, kInputPanelWidth), needed, qMax(Scaled(this, kInputPanelWidth), total * 45 / 100));
     m_inputPanelWidth = panel;

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -39,6 +40,7 @@ class QToolButton;
 class QLabel;
 class QPushButton;
 class QUrl;
+class QVBoxLayout;
 
 namespace qy {
 
@@ -185,6 +187,14 @@ private:
     void SetCaptionFromProject();
     void SetForce2011CurveNoFn(bool on);
     void FitTreeToNames(int page);
+    // The simulations page (MainFormProjectCommands.cpp).
+    void BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout);
+    void BuildProjectMenu(QMenu* file);
+    void ProjectContentsChanged();
+    void AddSimulation();
+    void AddSimulationFolder();
+    // Asks once, naming how many go, then deletes the simulations and folders.
+    void DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
     TTreeFilterTool* CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel);
     void Timer1Timer();
     bool FormCloseQuery();
@@ -229,6 +239,7 @@ private:
     QLabel* m_verificationLabel = nullptr;
     std::array<QWidget*, kInputPageCount> m_pagePanels{};
     std::array<TTreeView*, kInputPageCount> m_trees{};
+    class TSimulationsTreeController* m_simulationsRules = nullptr;
     std::array<TTreeModel*, kInputPageCount> m_models{};
     std::array<TTreeFilterTool*, kInputPageCount> m_filterBars{};
     std::vector<TCustomTreeObject*> m_outputObjects;

@@ -89,6 +89,7 @@ void T_MainForm::BuildMenus()
     // The recent projects follow this separator.
     m_recentAnchor = file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("E&xit"));
+    BuildProjectMenu(file);
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -370,6 +371,8 @@ void T_MainForm::BuildInputPages()
             if (m_filterBars[page])
                 layout->addWidget(m_filterBars[page]);
         }
+        if (page == 0)
+            BuildSimulationsPage(panel, layout);
         layout->addWidget(m_trees[page], 1);
         if (outputs && m_filterBars[page]) {
             TTreeFilterTool* bar = m_filterBars[page];

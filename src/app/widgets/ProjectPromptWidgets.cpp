@@ -1,7 +1,14 @@
 #include "ProjectPromptWidgets.h"
 
+#include "core/DataContainerTreeObject.h"
 #include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
+#include "project/widgets/DataRemovalDialog.h"
+#include "project/widgets/ImportProjectPackageDialog.h"
+#include "project/widgets/ProjectLoadStatusDialog.h"
+#include "project/widgets/SaveNotificationForm.h"
+#include "project/widgets/ValidationReportDialog.h"
+#include "project/widgets/YearEditDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +29,9 @@ bool Question(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 } // namespace
+
+TWidgetProjectPrompt::TWidgetProjectPrompt() = default;
+TWidgetProjectPrompt::~TWidgetProjectPrompt() = default;
 
 TSaveAnswer TWidgetProjectPrompt::AskSaveModifiedTemplate(const QString& text)
 {
@@ -82,6 +92,110 @@ bool TWidgetProjectPrompt::ConfirmOverwriteProject(const QString& path)
     if (!OnMainThread())
         return false;
     return Question(QDir::toNativeSeparators(path) + QStringLiteral(" already exists.\nDo you want to replace it?"));
+}
+
+bool TWidgetProjectPrompt::ConfirmOverwritePartlyLoaded(const QString& path)
+{
+    if (!OnMainThread())
+        return THeadlessProjectPrompt::ConfirmOverwritePartlyLoaded(path);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    QStringLiteral("The project was only partly read from\n") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\nSaving it there loses what could not be read.\n"
+                                       "Do you want to save over this file anyway?"),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void TWidgetProjectPrompt::ShowError(const QString& text)
+{
+    if (!OnMainThread())
+        return THeadlessProjectPrompt::ShowError(text);
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+}
+
+void TWidgetProjectPrompt::ShowInformation(const QString& text)
+{
+    if (!OnMainThread())
+        return THeadlessProjectPrompt::ShowInformation(text);
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+}
+
+void TWidgetProjectPrompt::ShowSaveNotification()
+{
+    if (!OnMainThread())
+        return;
+    QApplication::beep();
+    T_SaveNotificationForm::ShowNotice();
+}
+
+std::vector<TCustomTreeObject*> TWidgetProjectPrompt::ChooseEntriesToRemove(TDataContainerTreeObject* folder)
+{
+    if (!OnMainThread() || !folder)
+        return {};
+    T_DataRemovalDialog dialog(QApplication::activeWindow());
+    dialog.SetDataContainer(folder);
+    dialog.SetTitle(QStringLiteral("Select templates to remove from this project..."));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.GetSelectedObjects();
+}
+
+std::optional<QString> TWidgetProjectPrompt::EditText(const QString& caption, const QString& text)
+{
+    if (!OnMainThread())
+        return std::nullopt;
+    T_YearEditDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.SetText(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetText();
+}
+
+QString TWidgetProjectPrompt::ChooseFolder(const QString& startFolder)
+{
+    if (!OnMainThread())
+        return {};
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Select a folder"), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+bool TWidgetProjectPrompt::ChooseImportLocations(const QString& packagePath, TImportLocations& locations)
+{
+    if (!OnMainThread())
+        return false;
+    T_ImportProjectPackageDialog dialog(packagePath, locations, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    locations = dialog.GetLocations();
+    return true;
+}
+
+void TWidgetProjectPrompt::ShowVerificationReport(const TVerificationReportObject& report,
+                                                  const QString& projectName)
+{
+    if (!OnMainThread())
+        return;
+    T_ValidationReportDialog dialog(QApplication::activeWindow());
+    dialog.SetReport(&report, projectName);
+    dialog.exec();
+}
+
+void TWidgetProjectPrompt::ShowLoadStatus(TProjectLoadStatus* status)
+{
+    if (!OnMainThread())
+        return;
+    m_loadStatus.reset();
+    if (!status)
+        return;
+    m_loadStatus = std::make_unique<T_ProjectLoadStatusDialog>(*status);
+    m_loadStatus->show();
+    m_loadStatus->repaint();
 }
 
 } // namespace qy

@@ -1,25 +1,53 @@
 #pragma once
-// TWidgetProjectPrompt: the project's questions as windows: whether to save
-// a modified template, Yes/No questions, the save and open dialogs of project
-// files and the question before a file is replaced. The program installs it on the windowed road;
-// questions it does not answer here keep their headless answers. Asked
-// off the main thread, it answers as the headless prompt does.
+// TWidgetProjectPrompt: every question and notice of the project as a
+// window: whether to save a modified template, Yes/No questions, errors and
+// information, the save and open dialogs of project files, the questions
+// before a file is replaced, the save notice, the removal list, the small
+// entry dialog, the folder chooser, the package import locations, the
+// verification verdict and the load status of a project being opened. The
+// program installs it on the windowed road. Asked off the main thread, it
+// answers as the headless prompt does.
 
 #include "project/ProjectInterfaces.h"
 
+#include <memory>
+
 namespace qy {
+
+class T_ProjectLoadStatusDialog;
 
 class TWidgetProjectPrompt : public THeadlessProjectPrompt
 {
 public:
+    TWidgetProjectPrompt();
+    ~TWidgetProjectPrompt() override;
+
     // The warning box with Yes, No and All (object name
     // "SaveModifiedTemplate"); Escape and the close button answer No.
     TSaveAnswer AskSaveModifiedTemplate(const QString& text) override;
+    // A warning question; No unless the user allows it.
+    bool ConfirmOverwritePartlyLoaded(const QString& path) override;
     bool AskYesNo(const QString& text) override;
+    void ShowError(const QString& text) override;
+    void ShowInformation(const QString& text) override;
     // "Save Quillaby project as...", starting in the folder.
     QString ChooseProjectSaveName(const QString& startFolder) override;
     QString ChooseProjectFile(const QString& title, const QString& startFolder) override;
     bool ConfirmOverwriteProject(const QString& path) override;
+    // "Project has been saved!" for about a second.
+    void ShowSaveNotification() override;
+    std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* folder) override;
+    std::optional<QString> EditText(const QString& caption, const QString& text) override;
+    QString ChooseFolder(const QString& startFolder) override;
+    bool ChooseImportLocations(const QString& packagePath, TImportLocations& locations) override;
+    void ShowVerificationReport(const TVerificationReportObject& report, const QString& projectName) override;
+    void ShowLoadStatus(TProjectLoadStatus* status) override;
+
+    // The load-status window while a project is being opened (null otherwise).
+    T_ProjectLoadStatusDialog* GetLoadStatusWindow() const { return m_loadStatus.get(); }
+
+private:
+    std::unique_ptr<T_ProjectLoadStatusDialog> m_loadStatus;
 };
 
 } // namespace qy

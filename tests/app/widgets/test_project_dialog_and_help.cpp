@@ -3,6 +3,7 @@
 // curve-number question, and the order in which the window makes its forms.
 
 #include "MainWindowFixture.h"
+#include "project/SimulationRowLayout.h"
 #include "app/widgets/NewProjectDialog.h"
 #include "app/widgets/ProjectPromptWidgets.h"
 #include "core/CaptionTreeObjects.h"
@@ -234,14 +235,15 @@ TEST_F(MainWindowTest, TurningTheExperimentalFunctionOnAsksAndMarksTheSimulation
     EXPECT_FALSE(window->windowTitle().contains(kExperimental));
 }
 
-TEST_F(MainWindowTest, TheProjectPanelShowsWholeSimulationNamesUnlessAWidthWasSaved)
+TEST_F(MainWindowTest, TheSimulationColumnsFitThePanelWhichWidensToTheNamesUnlessAWidthWasSaved)
 {
     struct Case
     {
         const char* name;
         int saved; // 0: none in the settings
     } cases[] = {{"no saved width", 0}, {"saved width", 300}};
-    // The names column always holds the whole names (the tree scrolls sideways).
+    // The template columns stay in sight: the first column takes the width
+    // less 280 (at least 150) and the rows wrap inside it.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings->remove(QStringLiteral("Main/InputPanelWidth"));
@@ -254,17 +256,22 @@ TEST_F(MainWindowTest, TheProjectPanelShowsWholeSimulationNamesUnlessAWidthWasSa
         TTreeView* tree = window->GetInputTree(0);
         const TTreeModel& model = *tree->GetTreeModel();
         ASSERT_GT(model.rowCount(), 0);
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QModelIndex index = model.index(row, 0);
-            const QString name = model.data(index).toString();
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_GE(tree->visualRect(index).width(), tree->fontMetrics().horizontalAdvance(name));
-        }
+        QCoreApplication::processEvents();
+        const std::vector<int> widths = SimulationTreeColumnWidths(tree->viewport()->width());
+        EXPECT_EQ(tree->columnWidth(0), widths[0]);
+        int total = 0;
+        for (int column = 0; column < model.columnCount(); ++column)
+            total += tree->columnWidth(column);
+        EXPECT_LE(total, std::max(tree->viewport()->width(), 150 + 20 + 2 * widths[1]));
         const int panel = window->GetInputPagePanel(0)->width();
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(panel, c.saved);
-        else // as wide as the names, up to nearly half the window
-            EXPECT_GE(panel, std::min(tree->columnWidth(0), window->width() * 2 / 5));
+        } else { // as wide as the names and the template columns, up to nearly half the window
+            int names = 0;
+            for (int row = 0; row < model.rowCount(); ++row)
+                names = std::max(names, tree->fontMetrics().horizontalAdvance(model.data(model.index(row, 0)).toString()));
+            EXPECT_GE(panel, std::min(names, window->width() * 2 / 5));
+        }
         WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
         window->close();
         window.reset();

@@ -5,11 +5,22 @@
 
 #include "MainWindowFixture.h"
 #include "app/widgets/ProjectPromptWidgets.h"
+#include "core/CaptionTreeObjects.h"
+#include "core/DataContainerTreeObject.h"
+#include "engine/VerificationStatus.h"
+#include "project/ProjectLoadStatus.h"
+#include "project/widgets/DataRemovalDialog.h"
+#include "project/widgets/ProjectLoadStatusDialog.h"
+#include "project/widgets/ValidationReportDialog.h"
+#include "project/widgets/YearEditDialog.h"
 #include "core/FormatTreeObject.h"
 #include "templates/DataTemplate.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -45,16 +56,12 @@ const TPromptEntry kPromptPort[] = {
     QY_PROMPT(ShowSaveNotification),    QY_PROMPT(ChooseEntriesToRemove),
     QY_PROMPT(EditText),                QY_PROMPT(ChooseFolder),
     QY_PROMPT(ChooseImportLocations),   QY_PROMPT(ShowVerificationReport),
+    QY_PROMPT(ShowLoadStatus),
 };
 #undef QY_PROMPT
 
-// The prompts still left to the headless answers: their windows are to come
-// with the project windows. Nothing else may be left to them.
-const std::set<std::string> kNotYetInWindows = {
-    "ConfirmOverwritePartlyLoaded", "ShowError",  "ShowInformation",       "ShowSaveNotification",
-    "ChooseEntriesToRemove",        "EditText",   "ChooseFolder",          "ChooseImportLocations",
-    "ShowVerificationReport",
-};
+// The prompts left to the headless answers: none.
+const std::set<std::string> kNotYetInWindows = {};
 
 TEST(ProjectPrompts, TheWindowAnswersEveryPromptButTheKnownOnes)
 {
@@ -260,6 +267,70 @@ TEST_F(TemplateSaveTest, SavingTheProjectAsksForEachModifiedTemplate)
     cell = CurveNumberCell();
     ASSERT_TRUE(cell.isValid());
     EXPECT_EQ(Database().data(cell).toString(), QStringLiteral("86"));
+}
+
+} // namespace
+
+namespace {
+
+// The prompts that show a dialog: each answers what its dialog was left with.
+TEST(ProjectPrompts, TheEntryDialogAndTheRemovalListAnswerWhatTheUserChose)
+{
+    TWidgetProjectPrompt prompt;
+    WhenModalShown<T_YearEditDialog>([](T_YearEditDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Set Start Year"));
+        EXPECT_EQ(d.GetText(), QStringLiteral("1985"));
+        d.GetEditBox()->setText(QStringLiteral("1990"));
+        QTest::keyClick(d.GetEditBox(), Qt::Key_Return);
+    });
+    EXPECT_EQ(prompt.EditText(QStringLiteral("Set Start Year"), QStringLiteral("1985")),
+              std::optional<QString>(QStringLiteral("1990")));
+    WhenModalShown<T_YearEditDialog>([](T_YearEditDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(prompt.EditText(QStringLiteral("Set End Year"), QStringLiteral("2014")), std::nullopt);
+
+    TAnchorTreeObject anchor(nullptr, QStringLiteral("Anchor"), QStringLiteral("Anchor"));
+    TDataContainerTreeObject folder(&anchor, QStringLiteral("Soil"), QStringLiteral("SoilTemplates"));
+    new TCaptionTreeObject(&folder, QStringLiteral("Clay"));
+    auto* loam = new TCaptionTreeObject(&folder, QStringLiteral("Loam"));
+    WhenModalShown<T_DataRemovalDialog>([](T_DataRemovalDialog& d) {
+        d.GetList()->item(1)->setSelected(true);
+        d.GetRemoveButton()->click();
+    });
+    EXPECT_EQ(prompt.ChooseEntriesToRemove(&folder), std::vector<TCustomTreeObject*>{loam});
+    WhenModalShown<T_DataRemovalDialog>([](T_DataRemovalDialog& d) {
+        d.GetList()->item(1)->setSelected(true);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(prompt.ChooseEntriesToRemove(&folder).empty());
+}
+
+TEST(ProjectPrompts, TheVerdictAndTheLoadStatusAreShownInWindows)
+{
+    TWidgetProjectPrompt prompt;
+    TVerificationReportObject report;
+    QString headline;
+    WhenModalShown<T_ValidationReportDialog>([&headline](T_ValidationReportDialog& d) {
+        headline = d.GetHeadline()->text();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    prompt.ShowVerificationReport(report, QStringLiteral("Verification.qyk"));
+    EXPECT_EQ(headline, QStringLiteral("Verification Successful"));
+
+    TProjectLoadStatus status;
+    prompt.ShowLoadStatus(&status);
+    ASSERT_NE(prompt.GetLoadStatusWindow(), nullptr);
+    EXPECT_TRUE(prompt.GetLoadStatusWindow()->isVisible());
+    prompt.ShowLoadStatus(nullptr);
+    EXPECT_EQ(prompt.GetLoadStatusWindow(), nullptr);
+    EXPECT_FALSE(status.OnRepaint);
+
+    QString question;
+    WhenModalShown<QMessageBox>([&question](QMessageBox& box) {
+        question = box.text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(prompt.ConfirmOverwritePartlyLoaded(QStringLiteral("/tmp/Champion.qyk")));
+    EXPECT_TRUE(question.contains(QStringLiteral("only partly read")));
 }
 
 } // namespace

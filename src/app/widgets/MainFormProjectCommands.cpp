@@ -1,0 +1,192 @@
+// The main window's project commands: the simulations page with its rules,
+// its row menu and its buttons, and the project entries of the menus.
+
+#include "MainForm.h"
+
+#include "MainFormLook.h"
+#include "core/widgets/TreeFilterTool.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "project/ProgramManager.h"
+#include "project/ProjectPackage.h"
+#include "project/QuillabyProject.h"
+#include "project/widgets/SimulationsTreeController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qy {
+
+void T_MainForm::BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout)
+{
+    TTreeView* tree = m_trees[0];
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_simulationsRules = new TSimulationsTreeController(
+        tree, [this] { return m_program ? m_program->GetCurrentProject() : nullptr; });
+    const auto recount = [this] {
+        if (m_filterBars[0])
+            m_filterBars[0]->UpdateCheckedCount();
+    };
+    m_simulationsRules->Changed = [this, recount] {
+        if (m_program)
+            m_program->UpdateOutput();
+        recount();
+    };
+    m_simulationsRules->CheckToggled = recount;
+    m_simulationsRules->ContentsChanged = [this] { ProjectContentsChanged(); };
+    m_simulationsRules->DeleteSelected = [this](const std::vector<TCustomTreeObject*>& selection) {
+        DeleteSelectedSimulations(selection);
+    };
+
+    auto* buttons = new QWidget(panel);
+    buttons->setObjectName(QStringLiteral("SimulationButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* addFolder = new QPushButton(QStringLiteral("Add Folder"), buttons);
+    addFolder->setObjectName(QStringLiteral("ToolbarButton977"));
+    auto* addSimulation = new QPushButton(QStringLiteral("Add Sim"), buttons);
+    addSimulation->setObjectName(QStringLiteral("ToolbarButton9732"));
+    auto* remove = new QPushButton(QStringLiteral("Remove"), buttons);
+    remove->setObjectName(QStringLiteral("bRemoveSimulations"));
+    row->addWidget(addFolder);
+    row->addWidget(addSimulation);
+    row->addWidget(remove);
+    row->addStretch(1);
+    connect(addFolder, &QPushButton::clicked, this, [this] { AddSimulationFolder(); });
+    connect(addSimulation, &QPushButton::clicked, this, [this] { AddSimulation(); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        const std::vector<TCustomTreeObject*> selection = m_simulationsRules->SelectedObjects();
+        if (selection.empty()) {
+            if (m_program)
+                m_program->RemoveTemplates(12);
+            ProjectContentsChanged();
+        } else {
+            DeleteSelectedSimulations(selection);
+        }
+    });
+    layout->addWidget(buttons);
+}
+
+void T_MainForm::ProjectContentsChanged()
+{
+    if (!m_program)
+        return;
+    m_program->UpdateInputParameterForm();
+    m_program->UpdateOutput();
+    if (m_filterBars[0])
+        m_filterBars[0]->UpdateCheckedCount();
+}
+
+void T_MainForm::AddSimulation()
+{
+    TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+    if (!project)
+        return;
+    project->AddNewSimulation();
+    ProjectContentsChanged();
+}
+
+void T_MainForm::AddSimulationFolder()
+{
+    TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+    if (!project)
+        return;
+    project->AddNewSimulationFolder();
+    ProjectContentsChanged();
+}
+
+void T_MainForm::DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
+{
+    TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+    if (!project || selection.empty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    QStringLiteral("Are you sure you want to delete the ") + QString::number(selection.size()) +
+                        QStringLiteral(" selected simulations/Folders??"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("DeleteSelected"));
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    // The rows go with their objects: nothing may point at them meanwhile.
+    m_trees[0]->clearSelection();
+    project->DeleteSelectedFolders(selection);
+    ProjectContentsChanged();
+}
+
+void T_MainForm::BuildProjectMenu(QMenu* file)
+{
+    QAction* saveAs = new QAction(QStringLiteral("Save Project &As..."), file);
+    saveAs->setObjectName(QStringLiteral("aSaveProjectAs"));
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    saveAs->setStatusTip(QStringLiteral("Save the current project under another name"));
+    connect(saveAs, &QAction::triggered, this, [this] {
+        if (m_program)
+            m_program->SaveProjectAs();
+    });
+    file->insertAction(m_recentAnchor, saveAs);
+    file->insertSeparator(m_recentAnchor);
+    QAction* exportPackage = new QAction(QStringLiteral("Export Project Package..."), file);
+    exportPackage->setObjectName(QStringLiteral("aExportProjectPackage"));
+    connect(exportPackage, &QAction::triggered, this, [this] {
+        if (!m_program || !m_program->GetCurrentProject())
+            return;
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export project package"),
+                                                          m_rootDirectory,
+                                                          QStringLiteral("Quillaby project packages (*") +
+                                                              kPackageExtension + QLatin1Char(')'));
+        if (!path.isEmpty())
+            m_program->ExportProjectPackage(path);
+    });
+    file->insertAction(m_recentAnchor, exportPackage);
+    QAction* importPackage = new QAction(QStringLiteral("Import Project Package..."), file);
+    importPackage->setObjectName(QStringLiteral("aImportProjectPackage"));
+    importPackage->setStatusTip(QStringLiteral("Hold Shift to choose where each part of the package goes"));
+    connect(importPackage, &QAction::triggered, this, [this] {
+        if (!m_program)
+            return;
+        // Shift held: the location dialog; else one folder for everything.
+        const bool locations = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import project package"),
+                                                          m_rootDirectory,
+                                                          QStringLiteral("Quillaby project packages (*") +
+                                                              kPackageExtension + QLatin1Char(')'));
+        if (!path.isEmpty())
+            m_program->ImportProjectPackage(path, locations);
+    });
+    file->insertAction(m_recentAnchor, importPackage);
+    file->insertSeparator(m_recentAnchor);
+
+    QMenu* project = new QMenu(QStringLiteral("&Project"), this);
+    project->setObjectName(QStringLiteral("ProjectMenu"));
+    menuBar()->insertMenu(menuBar()->actions().value(1), project);
+    QAction* addSimulation = project->addAction(QStringLiteral("Add &Simulation"));
+    addSimulation->setObjectName(QStringLiteral("aAddSimulation"));
+    connect(addSimulation, &QAction::triggered, this, [this] { AddSimulation(); });
+    QAction* addFolder = project->addAction(QStringLiteral("Add Simulation &Folder"));
+    addFolder->setObjectName(QStringLiteral("aAddSimulationFolder"));
+    connect(addFolder, &QAction::triggered, this, [this] { AddSimulationFolder(); });
+    QAction* sensitivity = project->addAction(QStringLiteral("New Sensitivity &Analysis..."));
+    sensitivity->setObjectName(QStringLiteral("aNewSensitivityAnalysis"));
+    connect(sensitivity, &QAction::triggered, this, [this] {
+        if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
+            p->AddNewSensitivityAnalysis();
+            ProjectContentsChanged();
+        }
+    });
+    // Only with a project open.
+    connect(project, &QMenu::aboutToShow, this, [this, project] {
+        const bool open = m_program && m_program->GetCurrentProject();
+        for (QAction* a : project->actions())
+            a->setEnabled(open);
+    });
+}
+
+} // namespace qy

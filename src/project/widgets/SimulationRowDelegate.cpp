@@ -1,0 +1,232 @@
+#include "SimulationRowDelegate.h"
+
+#include "core/widgets/TreeImages.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "core/widgets/WidgetTools.h"
+#include "templates/TemplateServices.h"
+#include "templates/DataTemplatePointer.h"
+#include "templates/SimulationObject.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qy {
+
+namespace {
+const QColor kBlue(0, 128, 255);
+
+QColor Lighten(const QColor& c, double f)
+{
+    auto up = [f](int v) { return v + int((255 - v) * f); };
+    return QColor(up(c.red()), up(c.green()), up(c.blue()));
+}
+
+QFont Sized(int points)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(points);
+    return font;
+}
+} // namespace
+
+TSimulationRowDelegate::TSimulationRowDelegate(TTreeView* view) : TTreeItemDelegate(view), m_view(view) {}
+
+QFont TSimulationRowDelegate::RowFont()
+{
+    return Sized(9);
+}
+
+TSimulationObject* TSimulationRowDelegate::SimulationAt(const QModelIndex& index) const
+{
+    if (index.column() != 0 || !m_view->GetTreeModel())
+        return nullptr;
+    return dynamic_cast<TSimulationObject*>(m_view->GetTreeModel()->ObjectAt(index));
+}
+
+TSimulationRowLayout TSimulationRowDelegate::LayOut(const TSimulationObject& simulation,
+                                                    const QStyleOptionViewItem& option, const QModelIndex& index,
+                                                    int& textLeft) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = m_view;
+    const QRect text = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    textLeft = text.left();
+    TSimulationRowMetrics metrics;
+    metrics.full = true;
+    const QFontMetrics fm(RowFont());
+    metrics.lineHeight = fm.height() + 2;
+    metrics.textWidth = [fm](const QString& s) { return fm.horizontalAdvance(s); };
+    metrics.underFolder = false;
+        const int indent = TSimulationRowLayout::Indent(metrics);
+    // The items wrap inside the first column, which the template columns follow.
+    metrics.treeWidth = option.rect.right() - 4 - text.left() + indent + 25;
+    TSimulationRowLayout layout;
+    const int number = simulation.GetProject() ? simulation.GetProject()->GetSimulationListNumber(&simulation) : -1;
+    layout.LayOut(simulation, number, metrics);
+    return layout;
+}
+
+QSize TSimulationRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const TSimulationObject* simulation = SimulationAt(index);
+    if (!simulation)
+        return TTreeItemDelegate::sizeHint(option, index);
+    // The cell as the tree will place it (asking the tree would lay it out again).
+    QStyleOptionViewItem opt = option;
+    int depth = m_view->rootIsDecorated() ? 1 : 0;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        ++depth;
+    const int left0 = depth * m_view->indentation();
+    opt.rect = QRect(left0, 0, std::max(1, m_view->columnWidth(0) - left0), 20);
+    int left = 0;
+    const TSimulationRowLayout layout = LayOut(*simulation, opt, index, left);
+    return QSize(m_view->columnWidth(0), layout.GetRowHeight());
+}
+
+int TSimulationRowDelegate::AreaAt(const QModelIndex& index, const QPoint& point) const
+{
+    const TSimulationObject* simulation = SimulationAt(index.siblingAtColumn(0));
+    if (!simulation)
+        return kAreaNothing;
+    QStyleOptionViewItem option;
+    option.initFrom(m_view);
+    option.rect = m_view->visualRect(index.siblingAtColumn(0));
+    int left = 0;
+    const TSimulationRowLayout layout = LayOut(*simulation, option, index.siblingAtColumn(0), left);
+    return layout.ClickedItem(point.x() - left + layout.GetIndent(), point.y() - option.rect.top());
+}
+
+void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const TSimulationObject* simulation = SimulationAt(index);
+    if (!simulation) {
+        TTreeItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The background and the check box as every row; the text is the row's own.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.icon = QIcon();
+    m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+
+    int left = 0;
+    const TSimulationRowLayout layout = LayOut(*simulation, option, index, left);
+    const int dx = left - layout.GetIndent();
+    const int dy = option.rect.top();
+    const bool ready = simulation->GetReadyToSimulate();
+    const bool ticked = simulation->GetCheckState() == kCheckStateChecked;
+    const bool modified = simulation->GetModified();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor red(255, 0, 0);
+    QColor rowColour = selected ? (ready ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::gray))
+                       : !ready ? Lighten(red, 0.5)
+                       : (!ticked && modified) ? QColor(128, 128, 128)
+                                               : QColor(Qt::black);
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    const QFont rowFont = RowFont();
+    const QFont smallFont = Sized(8);
+    for (const TSimulationRowItem& item : layout.GetItems()) {
+        for (std::size_t line = 0; line < item.rects.size(); ++line) {
+            const QRect r = item.rects[line].translated(dx, dy);
+            const QString text = line < static_cast<std::size_t>(item.lines.size()) ? item.lines[int(line)] : QString();
+            switch (item.type) {
+            case kRowNumber:
+                painter->setFont(rowFont);
+                painter->setPen(modified && !selected ? (ticked ? red : Lighten(red, 0.5)) : rowColour);
+                painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+                break;
+            case kRowTemplateName:
+                painter->setFont(rowFont);
+                painter->setPen(rowColour);
+                painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+                break;
+            case kRowOverrideText:
+                painter->setFont(rowFont);
+                painter->setPen(selected ? rowColour
+                                : !ready ? red
+                                : ticked ? QColor(0, 0, 255)
+                                         : Lighten(QColor(0, 0, 255), 0.6));
+                painter->drawText(r.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+                break;
+            case kRowPeriod:
+                painter->setFont(smallFont);
+                painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                : !ready ? Lighten(red, 0.5)
+                                : (ticked || !modified) ? kBlue
+                                                        : Lighten(kBlue, 0.3));
+                painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+                break;
+            case kRowStatus:
+                painter->setFont(smallFont);
+                painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : red);
+                painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+                break;
+            case kRowCommentsIcon:
+                TreeImage(0).paint(painter, QRect(r.left(), r.top() + 1, 16, 16));
+                break;
+            case kRowTemplateIcon: {
+                const TDataTemplatePointerTreeObject* pointer = simulation->GetTemplatePointer(item.index);
+                const int image = pointer ? pointer->GetTemplateImageIndex(false) : -1;
+                const QRect icon(r.left(), r.top() + 1, 16, 16);
+                TreeImage(image < 0 ? 1 : image)
+                    .paint(painter, icon, Qt::AlignCenter, modified ? QIcon::Disabled : QIcon::Normal);
+                if (pointer && pointer->IsIncomplete()) {
+                    const QRect box(icon.right() - 7, icon.bottom() - 7, 8, 8);
+                    painter->fillRect(box, red);
+                    painter->setPen(Qt::white);
+                    painter->setFont(Sized(6));
+                    painter->drawText(box, Qt::AlignCenter, QStringLiteral("x"));
+                }
+                break;
+            }
+            case kRowOverrideCount: {
+                const QRect box = r.adjusted(2, 2, -2, -2);
+                painter->setPen(ticked ? QColor(Qt::black) : QColor(Qt::gray));
+                painter->setBrush(ticked ? QColor(255, 255, 0) : Lighten(QColor(255, 255, 0), 0.5));
+                painter->drawRoundedRect(box, 2, 2);
+                painter->setBrush(Qt::NoBrush);
+                painter->setFont(smallFont);
+                painter->drawText(box, Qt::AlignCenter, QString::number(GetLinkedParameterCount(*simulation)));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    // While a run updates the simulation's output: the "Simulating" box.
+    const int progress = simulation->GetProgress();
+    if (progress > 0 && progress < 100) {
+        const QRect row(option.rect.left(), dy, m_view->viewport()->width() - option.rect.left(),
+                        layout.GetRowHeight());
+        painter->setClipRect(row);
+        QFont font = Sized(10);
+        const QFontMetrics fm(font);
+        const int bar = row.width() / 3;
+        const int label = fm.horizontalAdvance(QStringLiteral("Simulating"));
+        const int boxHeight = std::min(fm.height() + 6, row.height());
+        const int boxWidth = label + bar + fm.horizontalAdvance(QStringLiteral("100%")) + 30;
+        const QRect box(row.left() + (row.width() - boxWidth) / 2, row.top() + (row.height() - boxHeight) / 2,
+                        boxWidth, boxHeight);
+        painter->setPen(kBlue);
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(box, 8, 8);
+        painter->setFont(font);
+        painter->drawText(box.adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Simulating"));
+        DrawProgressBar(*painter, progress,
+                        QRect(QPoint(box.left() + label + 20, box.top() + 2),
+                              QPoint(box.right() - fm.horizontalAdvance(QStringLiteral("100%")) - 10,
+                                     box.bottom() - 2)));
+    }
+    painter->restore();
+}
+
+} // namespace qy

@@ -1,0 +1,208 @@
+#include "SimulationsTreeController.h"
+
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "project/widgets/SimulationRowDelegate.h"
+#include "project/QuillabyProject.h"
+#include "core/widgets/WidgetTools.h"
+#include "project/ProjectInterfaces.h"
+#include "project/SimulationFolderMenu.h"
+#include "project/SimulationFolderTreeObject.h"
+#include "project/SimulationMenu.h"
+#include "project/SimulationRowLayout.h"
+#include "project/widgets/CommentsForm.h"
+#include "project/SimulationTreeRules.h"
+#include "templates/SimulationObject.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QMouseEvent>
+#include <QItemSelectionModel>
+
+namespace qy {
+
+TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::function<TQuillabyProject*()> project)
+    : QObject(tree), m_tree(tree), m_project(std::move(project))
+{
+    // The simulations paint their own rows; the old painter goes with the tree.
+    m_tree->setItemDelegate(new TSimulationRowDelegate(m_tree));
+    m_tree->setUniformRowHeights(false);
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
+}
+
+void TSimulationsTreeController::FitColumns()
+{
+    const std::vector<int> widths = SimulationTreeColumnWidths(m_tree->viewport()->width());
+    const int columns = m_tree->model() ? m_tree->model()->columnCount() : 0;
+    for (int c = 0; c < columns && c < static_cast<int>(widths.size()); ++c)
+        m_tree->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+bool TSimulationsTreeController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The viewport also narrows when the scroll bar comes.
+    if (watched == m_tree->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    if (watched == m_tree->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            Released(static_cast<QMouseEvent*>(event));
+        if (event->type() == QEvent::MouseButtonDblClick && DoubleClicked(static_cast<QMouseEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton &&
+                ShowSimulationMenu(mouse->position().toPoint(), mouse->modifiers()))
+                return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            // Handled on the press; the tree offers no menu of its own.
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TSimulationsTreeController::Released(QMouseEvent* event)
+{
+    TQuillabyProject* project = m_project ? m_project() : nullptr;
+    TTreeModel* model = m_tree->GetTreeModel();
+    if (!project || !model)
+        return;
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = m_tree->indexAt(point);
+    if (!index.isValid())
+        return;
+    const THitInfo hit = m_tree->HitTest(point);
+    if (hit.onCheckBox && CheckToggled)
+        // The tree toggles the box after this event: count once it has.
+        QMetaObject::invokeMethod(this, [this] { if (CheckToggled) CheckToggled(); }, Qt::QueuedConnection);
+    auto* simulation = dynamic_cast<TSimulationObject*>(model->ObjectAt(index));
+    if (!simulation)
+        return;
+    TRowClick click;
+    click.leftButton = event->button() == Qt::LeftButton;
+    click.shiftOrControl = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    click.onCheckBox = hit.onCheckBox;
+    // Left of the row's cell lie the indent and the expand button.
+    click.onExpandButton = point.x() < m_tree->visualRect(index.siblingAtColumn(0)).left();
+    const auto* rows = qobject_cast<TSimulationRowDelegate*>(m_tree->itemDelegate());
+    click.area = rows ? rows->AreaAt(index, point) : kAreaLink;
+    if (!IsPlainRowClick(click))
+        return;
+    MakeOnlySimulationActive(*project, *simulation);
+    m_tree->clearSelection();
+    m_tree->viewport()->update();
+    if (Changed)
+        Changed();
+}
+
+std::vector<TCustomTreeObject*> TSimulationsTreeController::SelectedObjects() const
+{
+    std::vector<TCustomTreeObject*> objects;
+    TTreeModel* model = m_tree->GetTreeModel();
+    if (!model || !m_tree->selectionModel())
+        return objects;
+    QModelIndexList rows = m_tree->selectionModel()->selectedRows(0);
+    // Tree order: the rows' visual order from the top.
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+        return m_tree->visualRect(a).top() < m_tree->visualRect(b).top();
+    });
+    for (const QModelIndex& row : rows)
+        if (TCustomTreeObject* object = model->ObjectAt(row))
+            objects.push_back(object);
+    return objects;
+}
+
+TStyledPopupMenu* TSimulationsTreeController::ShowSimulationMenu(const QPoint& point, Qt::KeyboardModifiers modifiers)
+{
+    TQuillabyProject* project = m_project ? m_project() : nullptr;
+    TTreeModel* model = m_tree->GetTreeModel();
+    const QModelIndex index = m_tree->indexAt(point).siblingAtColumn(0);
+    if (!project || !model || !index.isValid())
+        return nullptr;
+    TCustomTreeObject* object = model->ObjectAt(index);
+    auto* simulation = dynamic_cast<TSimulationObject*>(object);
+    auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(object);
+    if (!simulation && !folder)
+        return nullptr;
+    QItemSelectionModel* selection = m_tree->selectionModel();
+    const bool adding = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (!selection->isSelected(index) && !adding)
+        selection->clearSelection();
+    selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+
+    TPopupMenuModel menuModel;
+    if (folder) {
+        TSimulationFolderMenuContext c;
+        c.project = project;
+        c.folder = folder;
+        c.rename = [this, folder] {
+            const std::optional<QString> name =
+                ProjectPrompt().EditText(QStringLiteral("Rename Folder"), folder->GetName());
+            if (name && !name->trimmed().isEmpty() && folder->AcceptEditedText(name->trimmed(), 0) && ContentsChanged)
+                ContentsChanged();
+        };
+        c.deleteFolder = [this](const std::vector<TCustomTreeObject*>& chosen) {
+            if (DeleteSelected)
+                DeleteSelected(chosen);
+        };
+        c.changed = [this] {
+            if (ContentsChanged)
+                ContentsChanged();
+        };
+        menuModel.items = BuildSimulationFolderMenu(c);
+    } else {
+        menuModel.items = SimulationMenuItems(project, simulation, index, point);
+    }
+    if (menuModel.items.empty())
+        return nullptr;
+    auto* menu = new TStyledPopupMenu(std::move(menuModel), m_tree);
+    menu->setObjectName(folder ? QStringLiteral("FolderMenu") : QStringLiteral("SimulationMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_tree->viewport()->mapToGlobal(point));
+    return menu;
+}
+
+std::vector<TMenuItem> TSimulationsTreeController::SimulationMenuItems(TQuillabyProject* project,
+                                                                       TSimulationObject* simulation,
+                                                                       const QModelIndex& index, const QPoint& point)
+{
+    TSimulationMenuContext context;
+    context.project = project;
+    context.simulation = simulation;
+    context.selection = SelectedObjects();
+    const auto* rows = qobject_cast<TSimulationRowDelegate*>(m_tree->itemDelegate());
+    context.area = rows ? rows->AreaAt(index, point) : kAreaLink;
+    context.deleteSelected = [this, chosen = context.selection] {
+        if (DeleteSelected)
+            DeleteSelected(chosen);
+    };
+    context.changed = [this] {
+        if (ContentsChanged)
+            ContentsChanged();
+    };
+    return BuildSimulationMenu(context);
+}
+
+bool TSimulationsTreeController::DoubleClicked(QMouseEvent* event)
+{
+    TTreeModel* model = m_tree->GetTreeModel();
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = m_tree->indexAt(point);
+    if (!model || !index.isValid() || point.x() < m_tree->visualRect(index.siblingAtColumn(0)).left())
+        return false;
+    auto* simulation = dynamic_cast<TSimulationObject*>(model->ObjectAt(index));
+    if (!simulation)
+        return false;
+    // A simulation's row opens its comments; the row neither collapses nor expands.
+    if (T_CommentsForm::EditComments(*simulation, m_tree->window())) {
+        m_tree->viewport()->update();
+        if (Changed)
+            Changed();
+    }
+    return true;
+}
+
+} // namespace qy

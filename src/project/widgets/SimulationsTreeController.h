@@ -1,0 +1,59 @@
+#pragma once
+// TSimulationsTreeController: the simulations tree's own rules on a tree of
+// the project's simulations: a plain click on a simulation's row makes it
+// the only active simulation (Ctrl, Shift, the check box and the expand
+// button do not), and the columns follow the tree's width (the first
+// max(w - 280, 150), the template columns share the rest). After a change of
+// ticks it calls Changed, which re-runs the outputs and recounts the filter
+// bar. The rows paint through TSimulationRowDelegate, which it installs.
+
+#include <QModelIndex>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class QMouseEvent;
+
+namespace qy {
+
+class TQuillabyProject;
+class TTreeView;
+
+class TSimulationsTreeController : public QObject
+{
+    Q_OBJECT
+public:
+    TSimulationsTreeController(TTreeView* tree, std::function<TQuillabyProject*()> project);
+
+    std::function<void()> Changed;
+    // After the tree has toggled a check box (the active count is recounted).
+    std::function<void()> CheckToggled;
+
+    // Applies the column rule for the tree's present width.
+    void FitColumns();
+    // The objects of the selected rows in tree order.
+    std::vector<class TCustomTreeObject*> SelectedObjects() const;
+    // Opens the menu of the simulation's or folder's row at a viewport point (the click
+    // selection first: a row not selected replaces the selection unless
+    // Shift or Ctrl is held); the menu shown, or null.
+    class TStyledPopupMenu* ShowSimulationMenu(const QPoint& point, Qt::KeyboardModifiers modifiers);
+
+    // "Delete simulation(s)" of the menu: asks, then deletes the selection.
+    std::function<void(const std::vector<class TCustomTreeObject*>&)> DeleteSelected;
+    // After a command of the menu changed the project's contents.
+    std::function<void()> ContentsChanged;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Released(QMouseEvent* event);
+    bool DoubleClicked(QMouseEvent* event);
+    std::vector<struct TMenuItem> SimulationMenuItems(class TQuillabyProject* project, class TSimulationObject* simulation,
+                                                      const QModelIndex& index, const QPoint& point);
+
+    TTreeView* m_tree;
+    std::function<TQuillabyProject*()> m_project;
+};
+
+} // namespace qy

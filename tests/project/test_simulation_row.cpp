@@ -1,0 +1,238 @@
+// The row of a simulation in the simulations tree: what it shows in which
+// order, how it wraps at the tree's width, what lies under the mouse, and
+// the simulations tree's column rule.
+
+#include "ProjectTestSupport.h"
+
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "project/SimulationRowLayout.h"
+#include "project/SimulationTreeRules.h"
+#include "core/FakeTreeView.h"
+#include "templates/SimulationObject.h"
+
+#include <QRegularExpression>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+const QString kExample = QStringLiteral(QY_EXAMPLE_DATA "/Champion.qyk");
+constexpr int kLine = 18;
+
+// Six pixels a character: wide enough to tell lines apart.
+TSimulationRowMetrics Metrics(int width, bool full = true)
+{
+    TSimulationRowMetrics m;
+    m.full = full;
+    m.treeWidth = width;
+    m.lineHeight = kLine;
+    m.textWidth = [](const QString& s) { return int(s.size()) * 6; };
+    return m;
+}
+
+std::vector<int> Types(const TSimulationRowLayout& row)
+{
+    std::vector<int> types;
+    for (const TSimulationRowItem& item : row.GetItems())
+        types.push_back(item.type);
+    return types;
+}
+
+const TSimulationRowItem* First(const TSimulationRowLayout& row, int type)
+{
+    for (const TSimulationRowItem& item : row.GetItems())
+        if (item.type == type)
+            return &item;
+    return nullptr;
+}
+
+class SimulationRowTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        pm = std::make_unique<TProgramManager>(Headless());
+        ASSERT_TRUE(pm->LoadFromFile(kExample, false));
+        project = pm->GetCurrentProject();
+        ASSERT_EQ(project->GetSimulationCount(), 8);
+    }
+    std::unique_ptr<TProgramManager> pm;
+    TQuillabyProject* project = nullptr;
+};
+
+TEST_F(SimulationRowTest, ANewSimulationShowsItsNumberAndTheRedMissingText)
+{
+    TSimulationObject* fresh = project->AddSimulationTo(project->GetSimulationsFolder());
+    TSimulationRowLayout row;
+    row.LayOut(*fresh, 8, Metrics(800));
+    EXPECT_EQ(Types(row), (std::vector<int>{kRowNumber, kRowStatus}));
+    EXPECT_EQ(row.GetItems()[0].lines, QStringList{QStringLiteral("9.")});
+    EXPECT_EQ(row.GetItems()[1].lines, QStringList{QStringLiteral("Missing Location, Soil, Veg")});
+    EXPECT_EQ(row.GetRowHeight(), kLine + 2) << "one line";
+    EXPECT_EQ(row.GetItems()[0].rects[0].left(), 45) << "the indent at the top level";
+}
+
+// A linked simulation: number, one icon per link 16 pixels wide and one
+// apart, the template names parted by ", ", then the period.
+TEST_F(SimulationRowTest, ALinkedSimulationShowsIconsNamesAndPeriodInOrder)
+{
+    TSimulationObject* sim = project->GetSimulation(0);
+    TSimulationRowLayout row;
+    row.LayOut(*sim, 0, Metrics(2000));
+    const std::vector<int> types = Types(row);
+    ASSERT_GE(types.size(), 6u);
+    EXPECT_EQ(types.front(), kRowNumber);
+    const auto icons = std::count(types.begin(), types.end(), int(kRowTemplateIcon));
+    const auto names = std::count(types.begin(), types.end(), int(kRowTemplateName));
+    EXPECT_GE(icons, 3) << "climate, soil and crop";
+    EXPECT_EQ(icons, names);
+    EXPECT_NE(std::find(types.begin(), types.end(), int(kRowPeriod)), types.end());
+
+    const auto& items = row.GetItems();
+    for (std::size_t i = 1; i + 1 < items.size(); ++i)
+        if (items[i].type == kRowTemplateIcon && items[i + 1].type == kRowTemplateIcon) {
+            EXPECT_EQ(items[i].rects[0].width() - 1, TSimulationRowLayout::kIconWidth);
+            EXPECT_EQ(items[i + 1].rects[0].left(), items[i].rects[0].right() + 1);
+        }
+    const TSimulationRowItem* firstName = First(row, kRowTemplateName);
+    ASSERT_NE(firstName, nullptr);
+    EXPECT_FALSE(firstName->lines[0].startsWith(QStringLiteral(", "))) << "after an icon no separator";
+    const TSimulationRowItem* secondName = firstName + 1;
+    ASSERT_EQ(secondName->type, kRowTemplateName);
+    EXPECT_TRUE(secondName->lines[0].startsWith(QStringLiteral(", ")));
+    EXPECT_EQ(First(row, kRowPeriod)->lines[0], QStringLiteral("[Jan 1985 to Dec 2014]"));
+    EXPECT_EQ(row.GetRowHeight(), kLine + 2);
+}
+
+// Narrower than 145 pixels the limit is 120: the row wraps by whole words
+// and grows one line height per line; icons that do not fit go on at the indent.
+TEST_F(SimulationRowTest, ANarrowTreeWrapsTheRowAtTheLimit)
+{
+    TSimulationObject* sim = project->GetSimulation(0);
+    TSimulationRowLayout wide, narrow;
+    wide.LayOut(*sim, 0, Metrics(2000));
+    narrow.LayOut(*sim, 0, Metrics(100));
+    EXPECT_EQ(narrow.GetLimit(), 120);
+    EXPECT_GT(narrow.GetRowHeight(), wide.GetRowHeight());
+    int lastTop = 0;
+    for (const TSimulationRowItem& item : narrow.GetItems())
+        for (const QRect& r : item.rects) {
+            EXPECT_EQ((r.top()) % kLine, 0);
+            EXPECT_GE(r.top(), lastTop) << "lines only go down";
+            lastTop = r.top();
+            if (item.type == kRowTemplateIcon)
+                EXPECT_LE(r.right(), 120);
+        }
+    EXPECT_EQ(narrow.GetRowHeight(), lastTop + kLine + 2);
+    // The words of the names are all there, in order.
+    QStringList wideWords, narrowWords;
+    for (const TSimulationRowItem& item : wide.GetItems())
+        wideWords << item.lines.join(QLatin1Char(' '));
+    for (const TSimulationRowItem& item : narrow.GetItems())
+        narrowWords << item.lines.join(QLatin1Char(' '));
+    const auto words = [](const QStringList& l) {
+        return l.join(QLatin1Char(' ')).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(words(narrowWords), words(wideWords));
+}
+
+TEST_F(SimulationRowTest, TheHitTestNamesTheAreaUnderTheMouse)
+{
+    TSimulationObject* sim = project->GetSimulation(0);
+    TSimulationRowLayout row;
+    row.LayOut(*sim, 0, Metrics(2000));
+    const auto centre = [&](int type) { return First(row, type)->rects[0].center(); };
+    const QPoint number = centre(kRowNumber), icon = centre(kRowTemplateIcon), name = centre(kRowTemplateName),
+                 period = centre(kRowPeriod);
+    EXPECT_EQ(row.ClickedItem(number.x(), number.y()), kAreaNumber);
+    EXPECT_EQ(row.ClickedItem(icon.x(), icon.y()), kAreaFirstTemplateIcon + First(row, kRowTemplateIcon)->index);
+    EXPECT_EQ(row.ClickedItem(name.x(), name.y()), kAreaLink);
+    EXPECT_EQ(row.ClickedItem(period.x(), period.y()), kAreaNothing) << "the period does not count";
+    EXPECT_EQ(row.ClickedItem(5, 5), kAreaNothing);
+    EXPECT_EQ(row.GetLinkedParameterIconAt(icon.x(), icon.y()), First(row, kRowTemplateIcon)->rects[0].topLeft());
+    EXPECT_EQ(row.GetLinkedParameterIconAt(5, 5), QPoint(-1, -1));
+
+    struct Case
+    {
+        int area;
+        TRowCursor cursor;
+        bool link;
+    };
+    const Case cases[] = {{kAreaNothing, TRowCursor::PointingHand, false}, {kAreaNumber, TRowCursor::Default, false},
+                          {kAreaComments, TRowCursor::WhatsThis, true},    {4, TRowCursor::WhatsThis, true},
+                          {38, TRowCursor::WhatsThis, false},             {39, TRowCursor::WhatsThis, true},
+                          {kAreaOverrideCount, TRowCursor::WhatsThis, false},
+                          {kAreaLink, TRowCursor::PointingHand, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(RowCursor(c.area), c.cursor);
+        EXPECT_EQ(IsRowLinkArea(c.area), c.link);
+    }
+    EXPECT_FALSE(RowHint(*sim, kAreaFirstTemplateIcon + 1).isEmpty()) << "the soil's hint";
+    EXPECT_TRUE(RowHint(*sim, kAreaLink).isEmpty());
+    EXPECT_EQ(GetLinkedParameterCount(*sim), 0);
+    EXPECT_TRUE(GetLinkedParametersText(*sim).isEmpty());
+}
+
+TEST_F(SimulationRowTest, TheOutputsTreeShowsTheRowOnOneLineFromTwentyFive)
+{
+    TSimulationRowLayout row;
+    row.LayOut(*project->GetSimulation(0), 0, Metrics(100, false));
+    EXPECT_EQ(row.GetIndent(), 25);
+    EXPECT_EQ(row.GetRowHeight(), kLine + 2);
+    EXPECT_EQ(row.GetItems()[0].rects[0].left(), 25);
+}
+
+// A plain click on a row leaves that simulation the only one ticked; the
+// check box, the expand button, Shift or Ctrl and the link icons do not.
+TEST_F(SimulationRowTest, APlainClickMakesTheSimulationTheOnlyActiveOne)
+{
+    struct Case
+    {
+        const char* name;
+        TRowClick click;
+        bool plain;
+    };
+    const Case cases[] = {{"on the name", {true, false, false, false, kAreaLink}, true},
+                          {"on the number", {true, false, false, false, kAreaNumber}, true},
+                          {"with Ctrl", {true, true, false, false, kAreaLink}, false},
+                          {"on the check box", {true, false, true, false, kAreaNothing}, false},
+                          {"on the expand button", {true, false, false, true, kAreaNothing}, false},
+                          {"on the soil icon", {true, false, false, false, 4}, false},
+                          {"on an attached file", {true, false, false, false, 38}, true},
+                          {"the right button", {false, false, false, false, kAreaLink}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainRowClick(c.click), c.plain);
+    }
+
+    FakeTreeView view;
+    project->GetSimulationsFolder()->ConnectToTree(&view);
+    TSimulationObject* third = project->GetSimulation(2);
+    ASSERT_TRUE(third->IsConnected());
+    EXPECT_TRUE(MakeOnlySimulationActive(*project, *third));
+    for (TSimulationObject* s : project->GetSimulationList())
+        EXPECT_EQ(s->GetCheckState() == kCheckStateChecked, s == third) << s->GetName().toStdString();
+    EXPECT_FALSE(MakeOnlySimulationActive(*project, *third)) << "nothing left to change";
+    project->RebuildActiveSimulationLists();
+    EXPECT_EQ(project->GetSimulationsToRun().size(), 1u);
+}
+
+TEST(SimulationTreeColumns, TheFirstColumnTakesTheWidthLessTwoEightyButNeverBelowOneFifty)
+{
+    struct Case
+    {
+        int width;
+        std::vector<int> columns;
+    };
+    const Case cases[] = {{800, {520, 120, 120, 20}}, {430, {150, 120, 120, 20}}, {300, {150, 55, 55, 20}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(SimulationTreeColumnWidths(c.width), c.columns);
+    }
+}
+
+} // namespace

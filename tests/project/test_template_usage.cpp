@@ -1,0 +1,86 @@
+// Which simulations use a template: after every change the templates of the
+// example project list the ticked simulations linked to them as active and
+// the others as inactive, and a template nobody links to lists none.
+
+#include "ProjectTestSupport.h"
+
+#include "project/ProgramManager.h"
+#include "project/QuillabyProject.h"
+#include "project/TemplateUsage.h"
+#include "templates/DataTemplate.h"
+#include "templates/SimulationObject.h"
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+const QString kExample = QStringLiteral(QY_EXAMPLE_DATA "/Champion.qyk");
+
+class TemplateUsageTest : public ProgramFolderTest
+{
+};
+
+TCustomDataTemplate* SoilOf(TSimulationObject* simulation)
+{
+    return simulation->GetSoilPointer()->GetDataTemplate();
+}
+
+QStringList Trimmed(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names)
+        out << n.trimmed();
+    out.sort();
+    return out;
+}
+
+// The names of the simulations linked to the soil, as the lists must hold them.
+QStringList LinkedNames(TQuillabyProject& project, TCustomDataTemplate* soil, bool ticked)
+{
+    QStringList names;
+    for (TSimulationObject* s : project.GetSimulationList())
+        if (SoilOf(s) == soil && (s->GetCheckState() == kCheckStateChecked) == ticked)
+            names << s->GetShortName().trimmed();
+    names.sort();
+    return names;
+}
+
+TEST_F(TemplateUsageTest, EveryChangeRebuildsTheActiveAndInactiveListsFromTheLinks)
+{
+    TProgramManager pm(Headless());
+    ASSERT_TRUE(pm.LoadFromFile(kExample, false));
+    TQuillabyProject& project = *pm.GetCurrentProject();
+    ASSERT_EQ(project.GetSimulationCount(), 8);
+    pm.UpdateOutput();
+
+    TSimulationObject* first = project.GetSimulation(0);
+    TCustomDataTemplate* soil = SoilOf(first);
+    ASSERT_NE(soil, nullptr);
+    const QStringList active = LinkedNames(project, soil, true);
+    ASSERT_FALSE(active.isEmpty());
+    EXPECT_EQ(Trimmed(soil->GetActiveList()), active);
+    EXPECT_TRUE(soil->GetInactiveList().isEmpty());
+    EXPECT_TRUE(soil->GetUsageHint().contains(QStringLiteral("ACTIVE")));
+
+    // Unticked: the simulation moves to the inactive list at once, and only once.
+    first->SetCheckState(kCheckStateUnchecked);
+    pm.UpdateOutput();
+    EXPECT_EQ(Trimmed(soil->GetActiveList()), LinkedNames(project, soil, true));
+    EXPECT_EQ(Trimmed(soil->GetInactiveList()), QStringList{first->GetShortName().trimmed()});
+    pm.UpdateOutput();
+    EXPECT_EQ(soil->GetInactiveList().size(), 1);
+
+    // Linked elsewhere: the old template forgets it.
+    TCustomDataTemplate* other = nullptr;
+    for (TCustomTreeObject* child : project.GetSoilTemplatesFolder()->GetChildList())
+        if (auto* t = dynamic_cast<TCustomDataTemplate*>(child); t && t != soil)
+            other = t;
+    ASSERT_NE(other, nullptr);
+    first->GetSoilPointer()->SetDataTemplate(other);
+    UpdateTemplateConnections(project);
+    EXPECT_TRUE(soil->GetInactiveList().isEmpty());
+    EXPECT_TRUE(Trimmed(other->GetInactiveList()).contains(first->GetShortName().trimmed()));
+}
+
+} // namespace
