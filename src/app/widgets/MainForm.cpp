@@ -5,6 +5,7 @@
 #include "outputs/VeldranOutputObject.h"
 #include "analyses/widgets/ProductAnalysisViews.h"
 #include "app/ProgramAssembly.h"
+#include "batch/widgets/BatchProcessWizard.h"
 #include "reports/widgets/ExportManager.h"
 #include "CaptionBar.h"
 #include "InputFilterForm.h"
@@ -510,6 +511,8 @@ void T_MainForm::UpdateInputTabPresentation(int page)
 
 void T_MainForm::ClearInputTrees()
 {
+    if (m_batchForm)
+        m_batchForm->SetCurrentBatchProcess(nullptr);
     for (int page = 0; page < kInputPageCount; ++page) {
         if (m_filterBars[page])
             m_filterBars[page]->Filter().ClearContainers();

@@ -41,6 +41,7 @@ class QUrl;
 
 namespace qy {
 
+class T_BatchProcessWizard;
 class T_VelloraForm;
 class TCustomTreeObject;
 class TCaptionBar;
@@ -239,7 +240,7 @@ private:
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;
     TOutputPage* m_sensitivityForm = nullptr;
-    TOutputPage* m_batchForm = nullptr;
+    T_BatchProcessWizard* m_batchForm = nullptr;
     T_ProgressDialog* m_progress = nullptr;
     T_InputFilterForm* m_inputFilter = nullptr;
     int m_hoveredOutputTab = -1;
