@@ -97,6 +97,7 @@ QWidget* Panel(QWidget* parent, const QString& style)
 T_BatchProcessWizard::T_BatchProcessWizard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("_BatchProcessWizard"));
+    setWindowTitle(QStringLiteral("Batch Processes"));
     m_simulationRows = new TDataContainerTreeObject(nullptr, QStringLiteral("Simulations"), QStringLiteral("Simulations"));
     m_outputRows =
         new TDataContainerTreeObject(nullptr, QStringLiteral("TimeSeriesOutputs"), QStringLiteral("TimeSeriesOutputs"));

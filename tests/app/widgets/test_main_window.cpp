@@ -3,6 +3,7 @@
 // pages with the input tabs they offer, the input filter, an edit that runs
 // the simulations again, and closing.
 
+#include "batch/widgets/BatchProcessWizard.h"
 #include "MainWindowFixture.h"
 #include "analyses/widgets/AnalysisFrame.h"
 #include "analyses/widgets/AnalysisHost.h"
@@ -37,6 +38,8 @@ QString PageCaption(QWidget* form)
 {
     if (auto* host = qobject_cast<T_VelloraForm*>(form))
         return host->GetCurrentAnalysis() ? host->GetCurrentAnalysis()->GetCaption() : QString();
+    if (auto* batch = qobject_cast<T_BatchProcessWizard*>(form))
+        return batch->windowTitle();
     return static_cast<TOutputPage*>(form)->GetCaption();
 }
 
