@@ -51,7 +51,12 @@ TBatchProcessManager::~TBatchProcessManager()
 
 void TBatchProcessManager::SetCurrentBatchProcess(TCustomContainerTreeObject* configuration)
 {
-    m_current = dynamic_cast<TBatchProcessObject*>(configuration);
+    auto* next = dynamic_cast<TBatchProcessObject*>(configuration);
+    if (next == m_current)
+        return;
+    m_current = next;
+    if (OnCurrentChanged)
+        OnCurrentChanged();
 }
 
 bool TBatchProcessManager::IsRunning() const

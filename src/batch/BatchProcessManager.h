@@ -10,6 +10,7 @@
 #include "project/ProjectInterfaces.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qy {
@@ -27,7 +28,10 @@ public:
 
     void SetObserver(IBatchRunObserver* observer) { m_observer = observer; }
     TBatchProcessObject* GetCurrentBatchProcess() const { return m_current; }
+    // Stores the configuration; when it differs from the current one the
+    // batch window is told (OnCurrentChanged) and rebuilds its view of it.
     void SetCurrentBatchProcess(TCustomContainerTreeObject* configuration) override;
+    std::function<void()> OnCurrentChanged;
 
     // Stops the running batch when one runs (false), otherwise starts a run
     // of the configuration: the selected simulations, the output folder

@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/IntTreeObject.h"
+#include "core/MenuModel.h"
 #include "core/Toolbox.h"
 #include "core/Tools.h"
 #include "core/TreeViewPort.h"
@@ -113,6 +114,49 @@ bool TBatchProcessObject::CanConnectFilteredToTree(const QString& filter) const
         ReportFailure("CanConnectFilteredToTree");
         return true;
     }
+}
+
+namespace {
+TBatchRenameRequester& RenameRequester()
+{
+    static TBatchRenameRequester requester;
+    return requester;
+}
+} // namespace
+
+void SetBatchRenameRequester(TBatchRenameRequester requester)
+{
+    RenameRequester() = std::move(requester);
+}
+
+bool TBatchProcessObject::CanShowPopupMenu(TPoint, const THitInfo&) const
+{
+    return true;
+}
+
+bool TBatchProcessObject::CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit)
+{
+    StylePopupMenu(menu, QStringLiteral("Options"));
+    menu.Clear();
+    point = GetCellScreenPoint(hit.node, hit.column);
+    TMenuItem rename;
+    rename.caption = QStringLiteral("Rename batch file");
+    rename.tag = -1;
+    rename.radioItem = true;
+    rename.onClick = [this](const TMenuItem& item) { MenuItemClick(item); };
+    menu.items.push_back(rename);
+    return true;
+}
+
+void TBatchProcessObject::MenuItemClick(const TMenuItem& sender)
+{
+    if (sender.caption != QLatin1String("Rename batch file"))
+        return;
+    if (m_tree && m_node && !m_tree->IsEditing() && RenameRequester())
+        RenameRequester()(*this);
+    if (m_tree && m_node)
+        m_tree->InvalidateNode(m_node);
+    FireChange();
 }
 
 void TBatchProcessObject::ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts)

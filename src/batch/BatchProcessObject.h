@@ -14,6 +14,7 @@
 #include "core/SmartPointer.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace qy {
@@ -42,6 +43,11 @@ public:
     bool CanEditColumn(int column) const override { return column <= 0; }
     // Column 0 renames the configuration (an empty folder then gets its default).
     bool AcceptEditedText(const QString& text, int column) override;
+    // The row's menu holds one command, "Rename batch file", which opens the
+    // row's name for editing (through the rename requester).
+    bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const override;
+    bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit) override;
+    void MenuItemClick(const TMenuItem& sender) override;
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
     void AfterProjectLoad() {}
@@ -128,6 +134,12 @@ TBatchSimulationInfo BatchSimulationInfo(const TSimulationObject& simulation, bo
 // (never run) for an empty or unreadable text.
 TDateTime ParseBatchTimestamp(const QString& text);
 QString FormatBatchTimestamp(TDateTime timestamp);
+
+// Who opens a configuration's row for editing (the window that shows the
+// batch tree); the row's rename command calls it while its tree is not
+// already editing. Main thread only.
+using TBatchRenameRequester = std::function<void(TBatchProcessObject& configuration)>;
+void SetBatchRenameRequester(TBatchRenameRequester requester);
 
 // Makes the project create its batch configurations as TBatchProcessObject.
 void InstallBatchConfigurationCreator();

@@ -409,6 +409,9 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
         slot = nullptr;
         if (m_currentProject == project)
             m_currentProject = nullptr;
+        // The batch window shows rows of the project's simulations: it lets go first.
+        if (m_batchManager)
+            m_batchManager->SetCurrentBatchProcess(nullptr);
         if (withProgress)
             project->CloseProject();
         delete project;

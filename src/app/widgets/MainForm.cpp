@@ -6,6 +6,7 @@
 #include "analyses/widgets/ProductAnalysisViews.h"
 #include "app/ProgramAssembly.h"
 #include "reports/ReportManager.h"
+#include "batch/widgets/BatchProcessWizard.h"
 #include "reports/widgets/ExportManager.h"
 #include "reports/widgets/ReportForm.h"
 #include "reports/widgets/ReportImages.h"
@@ -535,6 +536,8 @@ void T_MainForm::UpdateInputTabPresentation(int page)
 
 void T_MainForm::ClearInputTrees()
 {
+    if (m_batchForm)
+        m_batchForm->SetCurrentBatchProcess(nullptr);
     for (int page = 0; page < kInputPageCount; ++page) {
         if (m_filterBars[page])
             m_filterBars[page]->Filter().ClearContainers();

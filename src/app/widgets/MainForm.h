@@ -44,6 +44,7 @@ class QVBoxLayout;
 
 namespace qy {
 
+class T_BatchProcessWizard;
 class T_VelloraForm;
 class TCustomTreeObject;
 class TCaptionBar;
@@ -263,7 +264,7 @@ private:
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;
     TOutputPage* m_sensitivityForm = nullptr;
-    TOutputPage* m_batchForm = nullptr;
+    T_BatchProcessWizard* m_batchForm = nullptr;
     T_ProgressDialog* m_progress = nullptr;
     T_InputFilterForm* m_inputFilter = nullptr;
     int m_hoveredOutputTab = -1;

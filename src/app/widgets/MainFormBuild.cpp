@@ -16,6 +16,9 @@
 #include "outputs/VeldranOutputObject.h"
 #include "analyses/widgets/ProductAnalysisViews.h"
 #include "app/ProgramAssembly.h"
+#include "batch/BatchProcessManager.h"
+#include "batch/BatchProcessObject.h"
+#include "batch/widgets/BatchProcessWizard.h"
 #include "reports/widgets/ExportManager.h"
 #include "CaptionBar.h"
 #include "InputFilterForm.h"
@@ -38,6 +41,7 @@
 #include "sensitivity/SensitivityManager.h"
 #include "templates/SimulationObject.h"
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -293,8 +297,30 @@ void T_MainForm::CreateForms()
     m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
     m_inputFilter->MaximumHeight = [this] { return height(); };
     created(m_inputFilter, "T_InputFilterForm");
-    m_batchForm = new TOutputPage(QStringLiteral("Batch Processes"), m_outputPanel);
+    m_batchForm = new T_BatchProcessWizard(m_outputPanel);
     created(m_batchForm, "T_BatchProcessWizard");
+    if (auto* batch = dynamic_cast<TBatchProcessManager*>(m_program->GetBatchProcessManager()))
+        m_batchForm->SetManager(batch);
+    // A tick changes the count the configuration's row shows.
+    m_batchForm->OnSelectionChanged = [this] { RepaintInputPage(4); };
+    // The configuration chosen in the batch tree is the one the window shows.
+    if (TTreeView* tree = GetInputTree(4))
+        connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, m_batchForm,
+                [this, tree](const QModelIndex& current) {
+                    TTreeModel* model = tree->GetTreeModel();
+                    if (auto* configuration =
+                            dynamic_cast<TBatchProcessObject*>(model ? model->ObjectAt(current) : nullptr))
+                        m_batchForm->SetCurrentBatchProcess(configuration);
+                });
+    // The rename command of a configuration's row opens its name in the batch tree.
+    SetBatchRenameRequester([tree = QPointer<TTreeView>(GetInputTree(4))](TBatchProcessObject& configuration) {
+        TTreeModel* model = tree ? tree->GetTreeModel() : nullptr;
+        if (!model || configuration.GetTree() != model || !configuration.GetNode())
+            return;
+        const QModelIndex index = model->IndexOf(configuration.GetNode());
+        tree->setCurrentIndex(index);
+        tree->edit(index);
+    });
     m_progress = new T_ProgressDialog(this);
     created(m_progress, "T_ProgressDialog");
     if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager()))

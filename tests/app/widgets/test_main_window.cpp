@@ -3,6 +3,7 @@
 // pages with the input tabs they offer, the input filter, an edit that runs
 // the simulations again, and closing.
 
+#include "batch/widgets/BatchProcessWizard.h"
 #include "MainWindowFixture.h"
 #include "reports/widgets/ReportForm.h"
 #include "analyses/widgets/AnalysisFrame.h"
@@ -40,6 +41,8 @@ QString PageCaption(QWidget* form)
         return host->GetCurrentAnalysis() ? host->GetCurrentAnalysis()->GetCaption() : QString();
     if (qobject_cast<T_ReportForm*>(form))
         return QStringLiteral("Report");
+    if (auto* batch = qobject_cast<T_BatchProcessWizard*>(form))
+        return batch->windowTitle();
     return static_cast<TOutputPage*>(form)->GetCaption();
 }
 

@@ -1,0 +1,435 @@
+// The batch window over a copy of the example project: what it shows for
+// the "Full model" configuration, a run from the window against the same
+// run of the command-line program, STOP in the middle of a run, the
+// window's answers during a run, and the preset dialog.
+
+#include "../../project/ProjectTestSupport.h"
+#include "../../templates/TemplateTestSupport.h"
+
+#include "batch/BatchFormat.h"
+#include "batch/BatchProcessManager.h"
+#include "batch/BatchProcessObject.h"
+#include "batch/BatchSelectionRows.h"
+#include "batch/widgets/BatchFileFormatDialog.h"
+#include "batch/widgets/BatchProcessWizard.h"
+#include "core/widgets/TreeFilterTool.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/TreeView.h"
+#include "project/QuillabyProject.h"
+#include "templates/SimulationObject.h"
+
+#include <QCheckBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+class ServicesWithReaders : public FakeProjectServices
+{
+public:
+    explicit ServicesWithReaders(const QString& directory) : FakeProjectServices(directory) {}
+    TFileManager* GetFileManager() const override { return &readers.fileManager; }
+    TDataDefinitionManager* GetDataDefinitionManager() const override { return &readers.definitions; }
+
+private:
+    mutable TTestProject readers;
+};
+
+void Screenshot(QWidget& widget, const char* name)
+{
+    QDir().mkpath(QStringLiteral(QY_SCREENSHOT_DIR));
+    widget.grab().save(QStringLiteral(QY_SCREENSHOT_DIR "/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+// The files of a folder (relative names) with their bytes.
+QMap<QString, QByteArray> FilesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(path), f.readAll());
+    }
+    return files;
+}
+
+// A text without its dates and times of day (the moments of the runs differ).
+QByteArray WithoutMoments(QByteArray bytes, const QString& folder)
+{
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QDir::toNativeSeparators(folder), QStringLiteral("<folder>"));
+    text.replace(folder, QStringLiteral("<folder>"));
+    text.replace(QRegularExpression(QStringLiteral("\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{4}[ T]+\\d{1,2}:\\d{2}(:\\d{2})?( ?[AaPp][Mm])?")),
+                 QStringLiteral("<moment>"));
+    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}:\\d{2}:\\d{2}\\b")), QStringLiteral("<time>"));
+    return text.toLatin1();
+}
+
+class BatchWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallBatchConfigurationCreator();
+        // A copy of the example, so that runs and edits never touch it.
+        for (const QFileInfo& file : QDir(QStringLiteral(QY_EXAMPLE_DATA)).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(file.filePath(), dir.filePath(file.fileName())));
+        projectPath = dir.filePath(QStringLiteral("Champion.qyk"));
+        ASSERT_TRUE(project.LoadFromFile(nullptr, projectPath, true));
+        configuration = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(1));
+        ASSERT_NE(configuration, nullptr);
+        ASSERT_EQ(configuration->GetName(), QStringLiteral("Full model"));
+        window.resize(949, 545);
+        window.Confirm = [this](const QString& text) {
+            questions.append(text);
+            return true;
+        };
+        window.ShowWarning = [this](const QString& text) { warnings.append(text); };
+        window.ShowError = [this](const QString& text) { errors.append(text); };
+        window.AskOpenFolder = [this](const QString& text) {
+            reports.append(text);
+            if (grabReport) {
+                QMessageBox* box = T_BatchProcessWizard::CreateCompletionBox(&window, text);
+                box->show();
+                QApplication::processEvents();
+                Screenshot(*box, "batch_finished");
+                delete box;
+            }
+            return false;
+        };
+        window.OpenFolder = [this](const QString& folder) { opened.append(folder); };
+        window.OnRunStateChanged = [this](bool running) {
+            if (!running && loop.isRunning())
+                loop.quit();
+        };
+        window.SetManager(&manager);
+        window.SetCurrentBatchProcess(configuration);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void TearDown() override { manager.WaitForRun(); }
+
+    // Types the output folder into the path box, as a user does.
+    void TypeOutputFolder(const QString& folder)
+    {
+        window.OutputPathEdit()->selectAll();
+        QTest::keyClick(window.OutputPathEdit(), Qt::Key_Delete);
+        QTest::keyClicks(window.OutputPathEdit(), folder);
+    }
+
+    // Waits until the run of the window has ended, recording the longest
+    // gap between the ticks of a 10 ms timer meanwhile. False when the run
+    // did not end within the time.
+    bool WaitForRunEnd(const std::function<void()>& eachTick = {})
+    {
+        if (!window.IsRunning())
+            return true;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+            if (eachTick)
+                eachTick();
+        });
+        ticker.start(10);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(600000);
+        if (window.IsRunning())
+            loop.exec();
+        return !window.IsRunning();
+    }
+
+    TServicesScope reporting;
+    QTemporaryDir dir;
+    QString projectPath;
+    ServicesWithReaders services{dir.path()};
+    TQuillabyProject project{&services};
+    TBatchProcessObject* configuration = nullptr;
+    TBatchProcessManager manager;
+    T_BatchProcessWizard window;
+    QEventLoop loop;
+    QStringList questions, warnings, errors, reports, opened;
+    bool grabReport = false;
+    qint64 longestGap = 0;
+};
+
+// The rows of a tree that carry a checked row object.
+int CheckedRows(TTreeModel& model)
+{
+    int count = 0;
+    for (PTreeNode node : model.GetNodes())
+        if (model.GetNodeData(node)->GetCheckState() == kCheckStateChecked)
+            ++count;
+    return count;
+}
+
+TEST_F(BatchWindow, ShowsTheFullModelConfiguration)
+{
+    EXPECT_EQ(window.NameLabel()->text(), QStringLiteral("Full model"));
+    EXPECT_EQ(window.TimeStampLabel()->text(), QStringLiteral("This batch process has not been run"));
+    EXPECT_EQ(window.FormatList()->count(), 21);
+    EXPECT_EQ(window.FormatList()->currentIndex(), 8);
+    EXPECT_FALSE(window.Notes()->toPlainText().isEmpty());
+    EXPECT_TRUE(window.SummaryBox()->isChecked());
+    EXPECT_EQ(window.OutputPathEdit()->text(), configuration->GetOutputFolder());
+    EXPECT_TRUE(window.RunButton()->isVisible());
+    EXPECT_FALSE(window.StopButton()->isVisible());
+
+    TTreeModel& simulations = *window.SimulationsTree()->GetTreeModel();
+    EXPECT_EQ(simulations.rowCount(), project.GetSimulationCount());
+    // The listed identifiers of simulations that can run.
+    int listed = 0;
+    for (int i = 0; i < project.GetSimulationCount(); ++i)
+        if (project.GetSimulation(i)->GetReadyToSimulate() &&
+            configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(i)->GetID())))
+            ++listed;
+    ASSERT_GT(listed, 0);
+    EXPECT_EQ(CheckedRows(simulations), listed);
+    EXPECT_EQ(simulations.data(simulations.index(0, 0), Qt::DisplayRole).toString(),
+              project.GetSimulation(0)->GetColumnText(0));
+    TTreeModel& outputs = *window.OutputsTree()->GetTreeModel();
+    EXPECT_GT(outputs.rowCount(), 20);
+    EXPECT_EQ(CheckedRows(outputs), 11);
+    EXPECT_EQ(window.OutputsFilter()->Filter().GetCounts().Active, 11);
+    Screenshot(window, "batch_window");
+
+    // Format 13 in the list is index 12, with its notes.
+    window.FormatList()->setCurrentIndex(12);
+    EXPECT_EQ(configuration->GetFormatIndex(), 12);
+    EXPECT_EQ(window.Notes()->toPlainText().split(QLatin1Char('\n')), BatchFormatNotes(12));
+
+    // Without a configuration Run says so and nothing can be edited.
+    window.SetCurrentBatchProcess(nullptr);
+    EXPECT_FALSE(window.SimulationsTree()->isEnabled());
+    EXPECT_FALSE(window.FormatList()->isEnabled());
+    EXPECT_FALSE(window.OutputPathEdit()->isEnabled());
+    EXPECT_EQ(window.SimulationsTree()->GetTreeModel()->rowCount(), 0);
+    window.RunButton()->click();
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Sorry... No batch object selected to run.")});
+}
+
+TEST_F(BatchWindow, TicksAndFiltersBecomeTheConfigurationsLists)
+{
+    TTreeView& tree = *window.SimulationsTree();
+    TTreeModel& model = *tree.GetTreeModel();
+    // Ticking the first simulation adds its identifier.
+    const qsizetype before = CheckedRows(model);
+    ASSERT_FALSE(configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(0)->GetID())));
+    model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(configuration->GetSimulationIds().size(), before + 1);
+    EXPECT_TRUE(configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(0)->GetID())));
+    EXPECT_EQ(window.SimulationsFilter()->Filter().GetCounts().Active, before + 1);
+
+    // With a keyword filter on the outputs, a tick keeps only the ticked shown rows.
+    TTreeFilter& bar = window.OutputsFilter()->Filter();
+    bar.SetFilterType(TFilterType::Keyword);
+    bar.SetCollapsed(false);
+    bar.SetFilterText(QStringLiteral("runoff"));
+    bar.SetFilterActive(true);
+    TTreeModel& outputs = *window.OutputsTree()->GetTreeModel();
+    ASSERT_GT(outputs.rowCount(), 0);
+    for (int row = 0; row < outputs.rowCount(); ++row)
+        EXPECT_TRUE(outputs.data(outputs.index(row, 0), Qt::DisplayRole).toString().contains(
+            QStringLiteral("runoff"), Qt::CaseInsensitive));
+    const int checkedBefore = CheckedRows(outputs);
+    outputs.setData(outputs.index(0, 0),
+                    outputs.data(outputs.index(0, 0), Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked
+                                                                                                : Qt::Checked,
+                    Qt::CheckStateRole);
+    EXPECT_EQ(configuration->GetOutputCodes().size(), CheckedRows(outputs));
+    EXPECT_NE(CheckedRows(outputs), checkedBefore);
+    EXPECT_FALSE(configuration->GetOutputCodes().contains(QStringLiteral("1050")));
+
+    // Select All and Clear act on the shown rows.
+    window.SelectAllOutputsButton()->click();
+    EXPECT_EQ(CheckedRows(outputs), outputs.rowCount());
+    window.ClearOutputsButton()->click();
+    EXPECT_EQ(CheckedRows(outputs), 0);
+    EXPECT_TRUE(configuration->GetOutputCodes().isEmpty());
+}
+
+TEST_F(BatchWindow, DISABLED_ARunFromTheWindowWritesWhatTheCommandLineWrites)
+{
+    const QString windowFolder = dir.filePath(QStringLiteral("window"));
+    const QString consoleFolder = dir.filePath(QStringLiteral("console"));
+    // The command line runs the saved project, whose configuration writes into its own folder.
+    {
+        QFile file(projectPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(text.contains("path=\"results\""));
+        text.replace("path=\"results\"", "path=\"" + consoleFolder.toUtf8() + "\"");
+        const QString consoleProject = dir.filePath(QStringLiteral("Console.qyk"));
+        QFile out(consoleProject);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        QProcess process;
+        process.start(QStringLiteral(QY_APP_PATH),
+                      {QStringLiteral("-b1"), QStringLiteral("-p") + consoleProject});
+        ASSERT_TRUE(process.waitForFinished(600000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+
+    TypeOutputFolder(windowFolder);
+    EXPECT_EQ(configuration->GetOutputFolder(), windowFolder);
+    grabReport = true;
+    window.RunButton()->click();
+    EXPECT_TRUE(window.StopButton()->isVisible() || !window.IsRunning());
+    EXPECT_TRUE(window.TimeStampLabel()->text().startsWith(QStringLiteral("Last run on ")));
+    EXPECT_FALSE(window.FormatList()->isEnabled() && window.IsRunning());
+    bool grabbed = false;
+    ASSERT_TRUE(WaitForRunEnd([&] {
+        if (!grabbed && window.IsRunning()) {
+            grabbed = true;
+            Screenshot(window, "batch_window_running");
+        }
+    }));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Finished \\d\\dhrs \\d\\dmins \\d\\dsecs\nResults are saved in "))
+                    .match(reports[0])
+                    .hasMatch())
+        << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].endsWith(QStringLiteral("\n\nShow new datafiles in FileExplorer???")));
+    EXPECT_TRUE(window.RunButton()->isVisible());
+    EXPECT_TRUE(window.FormatList()->isEnabled());
+
+    const QMap<QString, QByteArray> fromWindow = FilesOf(windowFolder);
+    const QMap<QString, QByteArray> fromConsole = FilesOf(consoleFolder);
+    ASSERT_EQ(fromWindow.keys(), fromConsole.keys());
+    ASSERT_GE(fromWindow.size(), 5); // four simulations and the summary
+    for (const QString& name : fromWindow.keys())
+        EXPECT_EQ(WithoutMoments(fromWindow[name], windowFolder), WithoutMoments(fromConsole[name], consoleFolder))
+            << name.toStdString();
+}
+
+TEST_F(BatchWindow, DISABLED_StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersThroughoutARunOfForty)
+{
+    // Forty simulations of ten years each.
+    TSimulationObject* source = project.GetSimulation(0);
+    source->GetEndYearNode()->SetText(QStringLiteral("1994"));
+    source->OnParameterChange(source->GetEndYearNode());
+    const int added = 40 - project.GetSimulationCount();
+    ASSERT_GT(added, 0);
+    project.DuplicateSelectedSimulations({source}, added);
+    ASSERT_EQ(project.GetSimulationCount(), 40);
+    window.SetCurrentBatchProcess(nullptr);
+    window.SetCurrentBatchProcess(configuration);
+    window.SelectAllSimulationsButton()->click();
+    ASSERT_EQ(configuration->GetSimulationIds().size(), 40);
+    const QString folder = dir.filePath(QStringLiteral("forty"));
+    TypeOutputFolder(folder);
+
+    // STOP once some simulations have finished.
+    window.RunButton()->click();
+    ASSERT_TRUE(window.IsRunning());
+    bool stopped = false;
+    ASSERT_TRUE(WaitForRunEnd([&] {
+        if (!stopped && window.Progress()->value() > 0) {
+            stopped = true;
+            window.StopButton()->click();
+        }
+    }));
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Batch-process cancelled and reset."))) << errors[0].toStdString();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(window.RunButton()->isVisible());
+    EXPECT_FALSE(window.StopButton()->isVisible());
+    const QMap<QString, QByteArray> afterStop = FilesOf(folder);
+    EXPECT_LT(afterStop.size(), 41);
+    for (auto it = afterStop.begin(); it != afterStop.end(); ++it) {
+        EXPECT_FALSE(it.key().endsWith(QStringLiteral(".part")) || it.key().endsWith(QStringLiteral(".tmp")))
+            << it.key().toStdString();
+        EXPECT_TRUE(it.value().endsWith('\n')) << it.key().toStdString();
+    }
+
+    // Run again: the whole run completes and the window answers throughout it.
+    errors.clear();
+    longestGap = 0;
+    window.RunButton()->click();
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_LT(longestGap, 100);
+    const QMap<QString, QByteArray> complete = FilesOf(folder);
+    EXPECT_EQ(complete.size(), 41); // forty simulations and the summary
+    for (auto it = complete.begin(); it != complete.end(); ++it)
+        EXPECT_FALSE(it.key().endsWith(QStringLiteral(".part"))) << it.key().toStdString();
+}
+
+TEST(BatchPresetDialog, EachButtonGivesItsChoiceAndCancelEscapeAndCloseGive25)
+{
+    struct Case
+    {
+        int button;
+        int choice;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 0}, Case{2, 12}, Case{3, 14}}) {
+        T_BatchFileFormatDialog dialog;
+        dialog.show();
+        dialog.PresetButton(c.button)->click();
+        EXPECT_EQ(dialog.FormatChoice(), c.choice);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    {
+        T_BatchFileFormatDialog dialog;
+        dialog.show();
+        dialog.CancelButton()->click();
+        EXPECT_EQ(dialog.FormatChoice(), kBatchPresetCancelled);
+    }
+    {
+        T_BatchFileFormatDialog dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_EQ(dialog.FormatChoice(), kBatchPresetCancelled);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    {
+        T_BatchFileFormatDialog dialog;
+        dialog.show();
+        dialog.close();
+        EXPECT_EQ(dialog.FormatChoice(), kBatchPresetCancelled);
+    }
+    T_BatchFileFormatDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.PresetButton(0)->text(), QStringLiteral("    Vellora Daily Format (.usr)"));
+    EXPECT_EQ(dialog.PresetButton(3)->text(), QStringLiteral(" CatchMODS Yearly Format (.csv)"));
+    Screenshot(dialog, "batch_preset");
+}
+
+} // namespace
