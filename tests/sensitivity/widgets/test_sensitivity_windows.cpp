@@ -54,6 +54,7 @@ protected:
     SensitivityWindowTest()
     {
         manager.SetInputModule(&project.registry);
+        manager.SetProject(nullptr); // no program manager of the process
         config.AnalysisType = 1; // combined, as a last set-up keeps it
     }
 
@@ -363,6 +364,7 @@ TEST_F(SensitivityWindowTest, TheReportFaceShowsOneTabPerStyleSheetAndTheChosenO
     }
     TSensitivityAnalysisManager listed(folder.path(), nullptr, 1);
     listed.SetInputModule(&project.registry);
+    listed.SetProject(nullptr);
     T_SensitivityAnalysisForm form;
     form.SetManager(&listed);
     listed.Initialise();
