@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "reports/widgets/ReportForm.h"
+#include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "analyses/widgets/AnalysisFrame.h"
 #include "analyses/widgets/AnalysisHost.h"
 #include "app/widgets/CaptionBar.h"
@@ -40,6 +41,8 @@ QString PageCaption(QWidget* form)
         return host->GetCurrentAnalysis() ? host->GetCurrentAnalysis()->GetCaption() : QString();
     if (qobject_cast<T_ReportForm*>(form))
         return QStringLiteral("Report");
+    if (qobject_cast<T_SensitivityAnalysisForm*>(form))
+        return QStringLiteral("Sensitivity Analyses");
     return static_cast<TOutputPage*>(form)->GetCaption();
 }
 
