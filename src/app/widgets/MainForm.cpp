@@ -32,6 +32,7 @@
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "sensitivity/SensitivityManager.h"
+#include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "templates/SimulationObject.h"
 
 #include <QApplication>
@@ -170,6 +171,8 @@ T_MainForm::~T_MainForm()
                 reports->SetImages(nullptr);
             if (m_reportForm)
                 m_reportForm->SetManager(nullptr);
+            if (m_sensitivityForm)
+                m_sensitivityForm->SetManager(nullptr);
             m_program = nullptr;
             DestroyApplicationObject();
         }

@@ -53,6 +53,7 @@ class TOutputPage;
 class TOutputsPageHost;
 class TOutputsTree;
 class T_ReportForm;
+class T_SensitivityAnalysisForm;
 class TReportImages;
 class TProgramManager;
 class TQtEngineHost;
@@ -263,7 +264,7 @@ private:
     T_VelloraForm* m_analysisForm = nullptr;
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;
-    TOutputPage* m_sensitivityForm = nullptr;
+    T_SensitivityAnalysisForm* m_sensitivityForm = nullptr;
     T_BatchProcessWizard* m_batchForm = nullptr;
     T_ProgressDialog* m_progress = nullptr;
     T_InputFilterForm* m_inputFilter = nullptr;

@@ -6,6 +6,8 @@
 #include "reports/ReportManager.h"
 #include "reports/ReportPictures.h"
 #include "reports/widgets/ReportForm.h"
+#include "sensitivity/widgets/SensitivityAnalysisForm.h"
+#include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "reports/widgets/ReportImages.h"
 
 #include <QItemSelectionModel>
@@ -291,7 +293,7 @@ void T_MainForm::CreateForms()
         m_analysisForm->SetManager(analyses);
         m_analysisForm->OnAnalysisDocked = [this](T_CustomAnalysis* analysis) { ConnectAnalysisExport(analysis); };
     }
-    m_sensitivityForm = new TOutputPage(QStringLiteral("Sensitivity Analyses"), m_outputPanel);
+    m_sensitivityForm = new T_SensitivityAnalysisForm(m_outputPanel);
     created(m_sensitivityForm, "T_SensitivityAnalysisForm");
     m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
     m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
@@ -323,8 +325,12 @@ void T_MainForm::CreateForms()
     });
     m_progress = new T_ProgressDialog(this);
     created(m_progress, "T_ProgressDialog");
-    if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager()))
+    if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager())) {
         sensitivity->SetProgressObserver(m_progress);
+        // The sensitivity page follows the runs and passes their progress on to the box.
+        m_sensitivityForm->SetManager(sensitivity, m_progress);
+    }
+    InstallSensitivitySetupDialog();
 }
 
 TTreeFilterTool* T_MainForm::CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel)

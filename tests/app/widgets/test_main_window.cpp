@@ -6,6 +6,7 @@
 #include "batch/widgets/BatchProcessWizard.h"
 #include "MainWindowFixture.h"
 #include "reports/widgets/ReportForm.h"
+#include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "analyses/widgets/AnalysisFrame.h"
 #include "analyses/widgets/AnalysisHost.h"
 #include "app/widgets/CaptionBar.h"
@@ -43,6 +44,8 @@ QString PageCaption(QWidget* form)
         return QStringLiteral("Report");
     if (auto* batch = qobject_cast<T_BatchProcessWizard*>(form))
         return batch->windowTitle();
+    if (qobject_cast<T_SensitivityAnalysisForm*>(form))
+        return QStringLiteral("Sensitivity Analyses");
     return static_cast<TOutputPage*>(form)->GetCaption();
 }
 
