@@ -1,6 +1,7 @@
 #include "Formats.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -99,14 +100,22 @@ QString StripZeros(QString s)
 } // namespace
 
 namespace {
+// printf's conversions of a double, always with '.': std::to_chars writes as
+// printf does in the "C" locale, whatever locale the program runs under (a
+// QCoreApplication takes the user's, where printf may write ',').
+QString Printed(double value, std::chars_format format, int precision)
+{
+    char buf[512];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QStringLiteral("0");
+}
+
 // Fixed notation with `decimals` decimals, a tie rounded away from zero (as
 // a "0.##" pattern rounds), judged on the exact value of the double: 1.25
 // gives "1.3" with one decimal, while 2.675 (stored just below) gives "2.67".
 QString FixedHalfAway(double value, int decimals)
 {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals + 25, std::fabs(value));
-    std::string digits(buf);
+    std::string digits = Printed(std::fabs(value), std::chars_format::fixed, decimals + 25).toStdString();
     const std::size_t point = digits.find('.');
     const std::size_t keep = point + 1 + static_cast<std::size_t>(decimals);
     const bool up = digits[keep] >= '5';
@@ -147,9 +156,7 @@ QString FormatGeneral(double value)
         return QStringLiteral("0");
     if (value == 0)
         return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    QString s = Printed(value, std::chars_format::general, 15);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e < 0)
         return StripZeros(s);
@@ -165,20 +172,16 @@ QString FormatFixedPrecision(double value, int decimals, int precision)
     if (value != 0) {
         const int intDigits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
         if (intDigits > precision) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-            QString s = QString::fromLatin1(buf);
+            const QString s = Printed(value, std::chars_format::scientific, precision - 1);
             const qsizetype e = s.indexOf(QLatin1Char('e'));
             return StripZeros(s.left(e)) + QLatin1Char('E') + QString::number(s.mid(e + 1).toInt());
         }
         // Round to `precision` significant digits first.
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-        value = std::strtod(buf, nullptr);
+        const std::string rounded =
+            Printed(value, std::chars_format::scientific, precision - 1).toStdString();
+        std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
     }
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    QString s = QString::fromLatin1(buf);
+    QString s = Printed(value, std::chars_format::fixed, decimals);
     if (s.startsWith(QLatin1Char('-'))) {
         bool allZero = true;
         for (QChar c : s.mid(1))

@@ -196,7 +196,14 @@ TEST_F(ReportFolderTest, TheProgramShowsAndFollowsTheParameterReportOfASelection
     const QString folder = dir.path();
     options.reportManager = [folder] { return SmartPointer<IReportManager>(new TReportManager(folder)); };
     TProgramManager pm(options);
+    // Loading and changing pages make the program's own engine run the ticked
+    // simulations on its thread: each step waits until it is done.
+    const auto settle = [&pm] {
+        if (TVELDRANSimulation* own = pm.GetSimulationEngine())
+            ASSERT_TRUE(own->WaitUntilIdle(120000));
+    };
     ASSERT_TRUE(pm.LoadFromFile(kExampleProject, false));
+    settle();
     auto* reports = dynamic_cast<TReportManager*>(pm.GetReportManager());
     ASSERT_NE(reports, nullptr);
     reports->SetProgramManager(&pm);
@@ -208,12 +215,14 @@ TEST_F(ReportFolderTest, TheProgramShowsAndFollowsTheParameterReportOfASelection
 
     // Not on the report page: a new selection changes nothing.
     pm.ChangeActionPage(1);
+    settle();
     pm.RefreshDynamicHelp({soil});
     EXPECT_TRUE(reports->GetSelection().empty());
     EXPECT_TRUE(pm.IsParameterReportInactive());
 
     // Asked for help on it: the report page shows the parameter report of the selection.
     pm.ShowDynamicHelp({soil});
+    settle();
     EXPECT_EQ(pm.GetCurrentAnalysisManager(), reports);
     EXPECT_EQ(reports->GetSelection(), (std::vector<TCustomTreeObject*>{soil}));
     EXPECT_TRUE(reports->ShowsParametersReport());
@@ -223,6 +232,7 @@ TEST_F(ReportFolderTest, TheProgramShowsAndFollowsTheParameterReportOfASelection
     // On the report page a new selection is followed.
     TCustomFormatTreeObject* k = soil->GetUSLE_KNode();
     pm.RefreshDynamicHelp({k});
+    settle();
     EXPECT_EQ(reports->GetSelection(), (std::vector<TCustomTreeObject*>{k}));
     reports->SetView(nullptr);
 }

@@ -336,24 +336,26 @@ QString TReportImages::CreateHeatMapImage(TVeldranOutputObject& output)
         for (int r = 0; r < rows; ++r)
             for (int j = 0; j < 365; ++j)
                 highest = std::max(highest, zero ? 0.0 : history.GetEventValue(r, j));
-        // Events in shades of red, the days between them white or (odd months) pale yellow.
+        // Cells: 0 white, 1 the pale yellow of odd months, and events in
+        // (2, 3] from red to pale red by their value. The gradient's levels
+        // fall exactly on 1/3 and 2/3, so a cell gets its colour unblended.
         QCPColorGradient gradient;
         gradient.clearColorStops();
         gradient.setColorStopAt(0.0, Qt::white);
-        gradient.setColorStopAt(0.001, LightenColour(QColor(0xFF, 0xFF, 0), 0.8));
-        gradient.setColorStopAt(0.002, QColor(0xFF, 0, 0));
+        gradient.setColorStopAt(1.0 / 3.0, LightenColour(QColor(0xFF, 0xFF, 0), 0.8));
+        gradient.setColorStopAt(2.0 / 3.0, QColor(0xFF, 0, 0));
         gradient.setColorStopAt(1.0, LightenColour(QColor(0xFF, 0, 0), 0.8));
         gradient.setColorInterpolation(QCPColorGradient::ciRGB);
+        gradient.setLevelCount(301);
         map->setGradient(gradient);
-        // Cells: 0 white, 0.5 shaded, and events above 1 scaled into the red range.
         const double span = std::max(highest, 1.0);
         for (int r = 0; r < rows; ++r)
             for (int j = 0; j < 365; ++j) {
                 const double v = zero ? 0.0 : history.GetEventValue(r, j);
-                const double cell = v > 0 ? 2.0 + 998.0 * (v / span) : (HeatMapShadedDay(j) ? 1.0 : 0.0);
+                const double cell = v > 0 ? 2.0 + std::max(v / span, 0.01) : (HeatMapShadedDay(j) ? 1.0 : 0.0);
                 map->data()->setCell(j, r, cell);
             }
-        map->setDataRange(QCPRange(0, 1000));
+        map->setDataRange(QCPRange(0, 3));
         map->setInterpolate(false);
         p.plot->xAxis->setRange(0.5, 365.5);
         p.plot->yAxis->setRange(std::max(rows, 12) - 0.5, -0.5);

@@ -55,6 +55,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(CopyFolder(QStringLiteral(QY_EXAMPLE_DATA), dir.filePath(QStringLiteral("champion"))));
+        // The program folder holds the report style sheets, as an installed program's does.
+        ASSERT_TRUE(
+            CopyFolder(QStringLiteral(QY_EXAMPLE_DATA "/../../Reports"), dir.filePath(QStringLiteral("Reports"))));
         settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
     }
     // Clicks input tab `page`, as a user does, and lets the page connect.

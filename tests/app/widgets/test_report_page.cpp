@@ -17,7 +17,6 @@ namespace {
 TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
 {
     QStandardPaths::setTestModeEnabled(true); // the picture cache stays out of the user's documents
-    ASSERT_TRUE(CopyFolder(QStringLiteral(QY_EXAMPLE_DATA "/../../Reports"), dir.filePath(QStringLiteral("Reports"))));
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(WaitForPass(0));

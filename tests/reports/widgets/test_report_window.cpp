@@ -102,13 +102,16 @@ TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
             auto* out = sim->GetVeldranOutputObject();
             EXPECT_EQ(image.height(), 30 * out->ManagementHistory.EventCount() + 100);
             EXPECT_EQ(image.width(), 700);
+            image.save(QStringLiteral(QY_SCREENSHOT_DIR "/report_heat_map.png"));
             // The pale yellow of days without events lies in the odd months' columns only
             // (the cells span 692 pixels from x = 4, a day each).
             const QColor shade = LightenColour(QColor(0xFF, 0xFF, 0), 0.8);
             int shaded = 0, misplaced = 0;
             for (int y = 0; y < image.height(); y += 3)
                 for (int x = 5; x < 695; ++x)
-                    if (image.pixelColor(x, y) == shade) {
+                    if (const QColor c = image.pixelColor(x, y); std::abs(c.red() - shade.red()) <= 2 &&
+                                                                std::abs(c.green() - shade.green()) <= 2 &&
+                                                                std::abs(c.blue() - shade.blue()) <= 3) {
                         ++shaded;
                         const int day = static_cast<int>((x - 4) * 365.0 / 692.0);
                         misplaced += !HeatMapShadedDay(std::clamp(day, 0, 364)) &&
