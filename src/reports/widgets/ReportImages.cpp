@@ -78,6 +78,17 @@ struct TPicture
             curve->addData(static_cast<double>(i), points[i].x(), points[i].y());
         return curve;
     }
+    // Moves the legend from below the charts to above them.
+    void LegendOnTop()
+    {
+        QCPLayoutGrid* layout = plot->plotLayout();
+        QCPLayoutElement* legendRow = layout->element(layout->rowCount() - 1, 0);
+        layout->take(legendRow);
+        layout->simplify();
+        layout->insertRow(0);
+        layout->addElement(0, 0, legendRow);
+        layout->setRowStretchFactor(0, 0.001);
+    }
     // Saves the picture; its path, or empty (reported) when it cannot be written.
     QString Save(const QString& path)
     {
@@ -95,6 +106,15 @@ struct TPicture
     }
     std::unique_ptr<QCustomPlot> plot;
 };
+
+// A value axis over its data from zero (0 to 1 without data above zero).
+void FromZero(QCPAxis* axis)
+{
+    axis->rescale();
+    axis->setRangeLower(0);
+    if (axis->range().upper <= 0)
+        axis->setRangeUpper(1);
+}
 
 // The month labels on a bottom axis of months 1..12.
 void MonthAxis(QCPAxis* axis)
@@ -292,21 +312,9 @@ QString TReportImages::CreateWaterBalanceImage(TVeldranOutputObject& output)
         line(upper, QStringLiteral("Transp."), QColor(0, 0x80, 0), output.MonthlyTranspiration);
         line(lower, QStringLiteral("Runoff"), QColor(0, 0, 0xFF), output.MonthlyRunoff);
         line(lower, QStringLiteral("Drainage"), QColor(0xFF, 0x80, 0), output.MonthlyDrainage);
-        upperValue->rescale();
-        lowerValue->rescale();
-        upperValue->setRangeLower(0);
-        lowerValue->setRangeLower(0);
-        if (upperValue->range().upper <= 0)
-            upperValue->setRangeUpper(1);
-        if (lowerValue->range().upper <= 0)
-            lowerValue->setRangeUpper(1);
-        // The legend above the charts.
-        QCPLayoutElement* legendRow = p.plot->plotLayout()->element(p.plot->plotLayout()->rowCount() - 1, 0);
-        p.plot->plotLayout()->take(legendRow);
-        p.plot->plotLayout()->simplify();
-        p.plot->plotLayout()->insertRow(0);
-        p.plot->plotLayout()->addElement(0, 0, legendRow);
-        p.plot->plotLayout()->setRowStretchFactor(0, 0.001);
+        FromZero(upperValue);
+        FromZero(lowerValue);
+        p.LegendOnTop();
         return p.Save(ReportImageFile(m_folder, QStringLiteral("MonthlyStats1"), SimulationKey(output)));
     } catch (...) {
         if (ReportFailure)
@@ -386,21 +394,9 @@ QString MonthlyLoads(const QString& file, TVeldranOutputObject& output, const QS
     MonthLine(p.Line(firstName, QColor(0xFF, 0, 0), 2), first, false);
     if (second)
         MonthLine(p.Line(secondName, QColor(0, 0x80, 0), 2), *second, false);
-    p.plot->yAxis->rescale();
-    p.plot->yAxis2->rescale();
-    p.plot->yAxis->setRangeLower(0);
-    p.plot->yAxis2->setRangeLower(0);
-    if (p.plot->yAxis->range().upper <= 0)
-        p.plot->yAxis->setRangeUpper(1);
-    if (p.plot->yAxis2->range().upper <= 0)
-        p.plot->yAxis2->setRangeUpper(1);
-    // The legend above the chart.
-    QCPLayoutElement* legendRow = p.plot->plotLayout()->element(p.plot->plotLayout()->rowCount() - 1, 0);
-    p.plot->plotLayout()->take(legendRow);
-    p.plot->plotLayout()->simplify();
-    p.plot->plotLayout()->insertRow(0);
-    p.plot->plotLayout()->addElement(0, 0, legendRow);
-    p.plot->plotLayout()->setRowStretchFactor(0, 0.001);
+    FromZero(p.plot->yAxis);
+    FromZero(p.plot->yAxis2);
+    p.LegendOnTop();
     (void)output;
     return p.Save(file);
 }
