@@ -173,6 +173,8 @@ T_MainForm::~T_MainForm()
                 m_reportForm->SetManager(nullptr);
             if (m_sensitivityForm)
                 m_sensitivityForm->SetManager(nullptr);
+            if (m_batchForm)
+                m_batchForm->SetManager(nullptr);
             m_program = nullptr;
             DestroyApplicationObject();
         }

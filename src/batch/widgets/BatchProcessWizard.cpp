@@ -316,8 +316,10 @@ QMessageBox* T_BatchProcessWizard::CreateCompletionBox(QWidget* parent, const QS
 
 void T_BatchProcessWizard::SetManager(TBatchProcessManager* manager)
 {
-    if (m_manager)
+    if (m_manager) {
+        m_manager->SetObserver(nullptr);
         m_manager->OnCurrentChanged = nullptr;
+    }
     m_manager = manager;
     if (m_manager) {
         m_manager->SetObserver(this);

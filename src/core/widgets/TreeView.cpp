@@ -41,6 +41,7 @@ TTreeView::TTreeView(QWidget* parent) : QTreeView(parent)
 
 TTreeView::~TTreeView()
 {
+    emit AboutToBeDestroyed();
     if (m_model && m_model->GetView() == this)
         m_model->SetView(nullptr);
 }

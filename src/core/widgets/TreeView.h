@@ -30,6 +30,12 @@ public:
     explicit TTreeView(QWidget* parent = nullptr);
     ~TTreeView() override;
 
+signals:
+    // First thing of the destructor: helpers watching the tree's events let
+    // go of it here, before its parts are torn down and send their last events.
+    void AboutToBeDestroyed();
+
+public:
     void SetTreeModel(TTreeModel* model);
     TTreeModel* GetTreeModel() const { return m_model; }
 

@@ -29,6 +29,10 @@ TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::fun
     m_tree->setUniformRowHeights(false);
     m_tree->viewport()->installEventFilter(this);
     m_tree->installEventFilter(this);
+    connect(m_tree, &TTreeView::AboutToBeDestroyed, this, [this] {
+        m_tree->viewport()->removeEventFilter(this);
+        m_tree->removeEventFilter(this);
+    });
 }
 
 void TSimulationsTreeController::FitColumns()

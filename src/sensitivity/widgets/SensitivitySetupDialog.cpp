@@ -110,7 +110,12 @@ T_SensitivityAnalysisSetupDialog::T_SensitivityAnalysisSetupDialog(QWidget* pare
     SetCombined(true);
 }
 
-T_SensitivityAnalysisSetupDialog::~T_SensitivityAnalysisSetupDialog() = default;
+T_SensitivityAnalysisSetupDialog::~T_SensitivityAnalysisSetupDialog()
+{
+    // The title bar outlives this part of the dialog and still sends events.
+    if (m_titleBar)
+        m_titleBar->removeEventFilter(this);
+}
 
 void T_SensitivityAnalysisSetupDialog::BuildForm()
 {
