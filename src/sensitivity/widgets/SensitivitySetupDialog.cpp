@@ -264,16 +264,16 @@ void T_SensitivityAnalysisSetupDialog::BuildForm()
 bool T_SensitivityAnalysisSetupDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_titleBar) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // An event is read as a mouse event only once its type says it is one.
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
-            m_dragStart = mouse->globalPosition().toPoint();
+            m_dragStart = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             m_formStart = pos();
             return true;
         case QEvent::MouseMove:
             if (m_dragging)
-                move(m_formStart + (mouse->globalPosition().toPoint() - m_dragStart));
+                move(m_formStart + (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragStart));
             return m_dragging;
         case QEvent::MouseButtonRelease:
             m_dragging = false;

@@ -162,7 +162,8 @@ TEST_F(SimulationsTreeTest, DoubleClickOpensTheCommentsAndKeepsTheRow)
     QStyleOptionViewItem option;
     option.initFrom(tree.get());
     option.rect = tree->visualRect(RowOf(sim));
-    for (const TSimulationRowItem& item : Rows().LayOut(*sim, option, RowOf(sim), left).GetItems())
+    const auto layout = Rows().LayOut(*sim, option, RowOf(sim), left);
+    for (const TSimulationRowItem& item : layout.GetItems())
         icon = icon || item.type == kRowCommentsIcon;
     EXPECT_TRUE(icon);
 }
