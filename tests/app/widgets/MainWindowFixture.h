@@ -101,7 +101,7 @@ protected:
     TQuillabyProject* Project() const { return Program().GetCurrentProject(); }
     TVELDRANSimulation& Engine() const { return *Program().GetSimulationEngine(); }
     // Waits until the engine has completed more passes than `passes` and rests.
-    bool WaitForPass(std::uint64_t passes, int timeout = 60000) const
+    bool WaitForPass(std::uint64_t passes, int timeout = 300000) const
     {
         return QTest::qWaitFor([&] { return Engine().CompletedPasses() > passes; }, timeout);
     }

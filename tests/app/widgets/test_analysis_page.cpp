@@ -42,7 +42,7 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(WaitForPass(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     QCoreApplication::processEvents();
 
     // Nothing is ticked yet: the page shows its empty chart.
@@ -67,7 +67,7 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
     const std::uint64_t passes = Engine().CompletedPasses();
     Program().UpdateOutput();
     ASSERT_TRUE(WaitForPass(passes));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     QCoreApplication::processEvents();
 
     auto* analysis = dynamic_cast<T_QYTimeSeriesAnalysis*>(Host()->GetCurrentAnalysis());

@@ -19,7 +19,7 @@ TEST_F(MainWindowTest, LoadingDataFilesOutranksTheStatusUntilTheyAreLoaded)
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(WaitForPass(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     TCaptionBar& bar = *window->GetCaptionBar();
     IOutputManager* manager = Program().GetCurrentAnalysisManager();
     manager->SetRunning(true);

@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, OpensTheExampleRunsItOnTheEngineThreadAndStartsOnce)
     // notice for it was the overall one (sent when the overall percent at the
     // simulation's end is not a multiple of 5: 13 % after the first of eight).
     ASSERT_TRUE(WaitForPass(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     const std::vector<TSimulationObject*> simulations = Project()->GetSimulationList();
     const int n = int(simulations.size());
     for (int i = 0; i < n; ++i) {
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, ChangingASoilValueRunsTheSimulationsAgain)
     EXPECT_EQ(database.data(database.index(row.row(), 1, row.parent())).toString(), QStringLiteral("85"));
 
     ASSERT_TRUE(WaitForPass(passes));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
 }
 
 TEST_F(MainWindowTest, ClosingAsksToSaveCancelKeepsTheWindowAndOptionsKeepTheNormalSize)

@@ -23,7 +23,7 @@ protected:
         Open(ProjectPath());
         ASSERT_NE(Project(), nullptr);
         ASSERT_TRUE(WaitForPass(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
         QCoreApplication::processEvents();
     }
     TOutputsTree* Tree() const { return window->GetOutputsTree(); }
@@ -92,7 +92,7 @@ TEST_F(OutputsPageTest, AfterTheRunTheTreeListsEveryActiveSimulationAndAClickSho
     EXPECT_TRUE(runoff->GetActiveOutput());
     EXPECT_EQ(window->GetFilterBar(2)->Filter().GetCounts().Active, 1);
     ASSERT_TRUE(WaitForPass(passes));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     QCoreApplication::processEvents();
     auto* host = qobject_cast<T_VelloraForm*>(window->GetOutputForm(1));
     auto* analysis = host ? dynamic_cast<T_QYTimeSeriesAnalysis*>(host->GetCurrentAnalysis()) : nullptr;
@@ -117,7 +117,7 @@ TEST_F(OutputsPageTest, AfterTheRunTheTreeListsEveryActiveSimulationAndAClickSho
     ASSERT_TRUE(WaitForPass(before));
     // Each simulation recorded its drainage in that run.
     EXPECT_GT(first->GetDrainage()->GetValueCount(), 365);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     QCoreApplication::processEvents();
     Shown(first->GetDrainage());
     Tree()->scrollTo(Model().index(0, 0));

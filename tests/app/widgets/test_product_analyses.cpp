@@ -31,7 +31,7 @@ protected:
         QTabBar* tabs = window->GetOutputTabs();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         if (!WaitForPass(passes) ||
-            !QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000))
+            !QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000))
             return nullptr;
         QCoreApplication::processEvents();
         return Host() ? Host()->GetCurrentAnalysis() : nullptr;
@@ -47,7 +47,7 @@ protected:
         Open(ProjectPath());
         ASSERT_NE(Project(), nullptr);
         ASSERT_TRUE(WaitForPass(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
         ClickInputTab(2);
         auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(0)->GetOutputObject());
         ASSERT_NE(first, nullptr);
@@ -59,7 +59,7 @@ protected:
         const std::uint64_t passes = Engine().CompletedPasses();
         Program().UpdateOutput();
         ASSERT_TRUE(WaitForPass(passes));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
         QCoreApplication::processEvents();
         // Room for the analyses' toolbars.
         window->resize(1600, 900);

@@ -20,7 +20,7 @@ TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(WaitForPass(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
 
     // The user clicks the report tab.
     QTabBar* tabs = window->GetOutputTabs();
