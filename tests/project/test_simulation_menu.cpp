@@ -46,7 +46,11 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        pm = std::make_unique<TProgramManager>(Headless());
+        // The menus edit the project on this thread: no engine of the
+        // program's own runs the edited simulations beside them.
+        TProgramManagerOptions options = Headless();
+        options.engineThreads = false;
+        pm = std::make_unique<TProgramManager>(options);
         ASSERT_TRUE(pm->LoadFromFile(kExample, false));
         project = pm->GetCurrentProject();
         ASSERT_EQ(project->GetSimulationCount(), 8);
