@@ -48,7 +48,11 @@ QStringList LinkedNames(TQuillabyProject& project, TCustomDataTemplate* soil, bo
 
 TEST_F(TemplateUsageTest, EveryChangeRebuildsTheActiveAndInactiveListsFromTheLinks)
 {
-    TProgramManager pm(Headless());
+    // The lists are the subject here, not a run: no engine reads the
+    // simulations while the test ticks and relinks them.
+    TProgramManagerOptions options = Headless();
+    options.engineThreads = false;
+    TProgramManager pm(options);
     ASSERT_TRUE(pm.LoadFromFile(kExample, false));
     TQuillabyProject& project = *pm.GetCurrentProject();
     ASSERT_EQ(project.GetSimulationCount(), 8);
