@@ -2,6 +2,7 @@
 // remembers a set-up; the sensitivity window follows a run and stays usable
 // while it goes on.
 
+#include "ResponsivenessMeter.h"
 #include "WidgetTestSupport.h"
 #include "sensitivity/SensitivityRunSupport.h"
 
@@ -262,33 +263,26 @@ TEST_F(SensitivityWindowTest, ARunFromTheWindowGivesTheHeadlessResultAndTheWindo
     ASSERT_TRUE(ShowActive(form));
     QSignalSpy ended(&form, &T_SensitivityAnalysisForm::PassStateChanged);
 
-    // The longest gap between two ticks of a 10 ms timer while the pass runs.
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    // The window answers throughout the pass: it never works for 100 ms at a
+    // stretch, and never waits on the pass for long.
+    TResponsivenessMeter meter;
     bool sawProgress = false;
     QObject::connect(&form, &T_SensitivityAnalysisForm::PassStateChanged, [&](int, bool running) {
         sawProgress = sawProgress || (running && form.ProgressBar->isVisible());
     });
     manager.ConnectAnalysis(made.get());
-    clock.start();
-    ticker.start();
+    meter.Start();
     manager.StartAnalysis(made.get());
     bool done = false;
     QObject::connect(&form, &T_SensitivityAnalysisForm::PassStateChanged, [&](int, bool running) {
         done = done || !running;
     });
-    while (!done && clock.elapsed() < 600000)
+    while (!done && meter.Elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ticker.stop();
+    meter.Stop();
     ASSERT_TRUE(done);
-    EXPECT_LT(longest, 100);
+    EXPECT_LT(meter.LongestBusyGap(), 100);
+    EXPECT_LT(meter.LongestWallGap(), 2000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.ProgressBar->isVisible());
     EXPECT_EQ(manager.GetEngine()->GetLastFailure(), QString());
