@@ -381,8 +381,7 @@ void T_CustomVelloraAnalysis::ArmEmptyChartPicture(std::function<void(TChartMode
 
 QCPPainter* T_CustomVelloraAnalysis::EmptyChartCanvas(TChartModel& chart) const
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas || GetOutputWindow()->GetChartObjectCount() != 1 || !chart.series.empty())
         return nullptr;
     return canvas;

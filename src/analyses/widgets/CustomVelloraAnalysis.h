@@ -16,8 +16,8 @@ class QLabel;
 class QLayout;
 class QSettings;
 class QToolButton;
-class QWidget;
 class QCPPainter;
+class QWidget;
 
 namespace qy {
 

@@ -401,8 +401,7 @@ QString T_MonthlyStatsAnalysis::GetBodyTreeColumnText(int column, int row) const
 
 void T_MonthlyStatsAnalysis::DrawChartMessages(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     auto busy = [this](const TChartSeries& s) {

@@ -383,8 +383,7 @@ void T_ProbabilityDistributionAnalysis::TrackingMouseMove(TChartModel& chart, in
 
 void T_ProbabilityDistributionAnalysis::DrawOverlays(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     canvas->save();

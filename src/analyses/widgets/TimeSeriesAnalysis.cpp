@@ -436,8 +436,7 @@ void T_TimeSeriesAnalysis::DrawPeriodBackground(TChartModel& chart)
 {
     if (m_shaderType == 0)
         return;
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     const TPhaseAt phaseAt = EnsoPhaseOfDate(m_enso);
@@ -474,8 +473,7 @@ void T_TimeSeriesAnalysis::DrawStackBaselines(TChartModel& chart)
 {
     if (GetOutputWindow()->Grid().GetViewType() != vtStacked)
         return;
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     canvas->save();
@@ -488,8 +486,7 @@ void T_TimeSeriesAnalysis::DrawStackBaselines(TChartModel& chart)
 
 void T_TimeSeriesAnalysis::DrawChartMessages(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     const int type = GetOutputWindow()->Grid().GetViewType();
@@ -621,8 +618,7 @@ void T_QYTimeSeriesAnalysis::DrawSoilLimits(TChartModel& chart)
 {
     if (PeriodType() != 3)
         return;
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     canvas->save();
@@ -659,8 +655,7 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
 {
     if (!m_bAnnotations->isChecked() || PeriodType() != 3)
         return;
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     canvas->save();
