@@ -63,9 +63,12 @@ struct TPieMarkBox
 // the point from the pie (right of it on the right half, left of it on the
 // left half). The marks are placed widest wedge first; a mark that would
 // cover one placed before moves away from the pie's middle line, down on the
-// lower half and up on the upper half, just far enough to clear it.
+// lower half and up on the upper half, just far enough to clear it. Given
+// `bounds` (not empty), a box starts inside them where it fits, and a mark
+// that would leave them that way moves the other way instead, where that
+// keeps it inside.
 std::vector<TPieMarkBox> PieMarkBoxes(const TPieLayout& pie, const std::vector<std::pair<double, double>>& sizes,
-                                      double gap = 2);
+                                      double gap = 2, const TPixelRect& bounds = {});
 
 // A wedge's mark: its label and its share as "##0.#%" ("25%", "33.3%").
 QString PieMarkText(const TChartSeries& series, const TPieWedge& wedge);

@@ -200,12 +200,42 @@ TEST(WaterBalanceSummary, PieMarksNeverCoverEachOther)
             if (w.share < 0.1) {
                 EXPECT_TRUE(a.leader);
                 EXPECT_NEAR(std::hypot(a.anchorX - pie.centreX, a.anchorY - pie.centreY), pie.radius, 1e-9);
-                if (a.anchorX > pie.centreX + 1e-9)
+                if (a.anchorX > pie.centreX + 1e-9) {
                     EXPECT_GE(a.Left(), a.anchorX);
-                else if (a.anchorX < pie.centreX - 1e-9)
+                } else if (a.anchorX < pie.centreX - 1e-9) {
                     EXPECT_LE(a.Right(), a.anchorX);
+                }
             }
         }
+    }
+
+    // Within bounds: the marks crowded at the top of a pie near the top edge
+    // go down instead of leaving the plot, and still cover nothing.
+    {
+        TChartSeries crowded;
+        crowded.y = {0.4, 0.2, 698, 2.6};
+        const TPieLayout pie = PieLayout(crowded, plot, 60, 0.62);
+        const std::vector<std::pair<double, double>> sizes(pie.wedges.size(), {86, 32});
+        const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, plot);
+        ASSERT_EQ(boxes.size(), 4u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const TPieMarkBox& a = boxes[i];
+            EXPECT_GE(a.Top(), plot.top) << i;
+            EXPECT_LE(a.Bottom(), plot.bottom) << i;
+            EXPECT_GE(a.Left(), plot.left) << i;
+            EXPECT_LE(a.Right(), plot.right) << i;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const TPieMarkBox& b = boxes[j];
+                EXPECT_TRUE(a.Right() + 2 - 1e-6 <= b.Left() || b.Right() + 2 - 1e-6 <= a.Left() ||
+                            a.Bottom() + 2 - 1e-6 <= b.Top() || b.Bottom() + 2 - 1e-6 <= a.Top())
+                    << "marks " << i << " and " << j;
+            }
+        }
+        const std::vector<TPieMarkBox> unbounded = PieMarkBoxes(pie, sizes, 2);
+        bool leaves = false;
+        for (const TPieMarkBox& b : unbounded)
+            leaves = leaves || b.Top() < plot.top;
+        EXPECT_TRUE(leaves) << "without bounds a mark stands above the plot: the case shows the rule";
     }
 
     // Marks with room to spare stay where the wedges put them.

@@ -46,7 +46,7 @@ void TPiePlottable::draw(QCPPainter* painter)
         sizes.emplace_back(width + 8, metrics.height() * texts.back().size() + 4);
     }
     // The marks set apart so that none covers another.
-    const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes);
+    const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, plot);
     painter->setPen(QPen(QColor(96, 96, 96), 1));
     for (const TPieMarkBox& b : boxes)
         if (b.leader) {
