@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qy {
 
@@ -44,6 +45,15 @@ double PercentExceeding(const std::vector<double>& values, double x)
     return 100.0 * static_cast<double>(c) / static_cast<double>(n);
 }
 
+double PercentAtOrBelow(const std::vector<double>& values, double x)
+{
+    const size_t n = values.size();
+    if (n == 0 || n == 1)
+        return 0;
+    const auto c = std::count_if(values.begin(), values.end(), [x](double v) { return v <= x; });
+    return 100.0 * static_cast<double>(c) / static_cast<double>(n);
+}
+
 std::vector<double> ExceedancePoints(int intervals, bool zeroStart, double minimum, double maximum)
 {
     const int n = std::max(1, intervals);
@@ -56,22 +66,61 @@ std::vector<double> ExceedancePoints(int intervals, bool zeroStart, double minim
     return points;
 }
 
+std::vector<double> DistributionPoints(int calcType, int intervals, bool zeroStart, double minimum, double maximum,
+                                       double smallestPositive)
+{
+    const int n = std::max(1, intervals);
+    const double first = zeroStart ? 0 : minimum;
+    std::vector<double> points;
+    if (calcType == pctLogSpacing) {
+        const double low = first > 0 ? first : smallestPositive;
+        // Steps of the logarithm from the first positive point; a first
+        // point at or below 0 keeps its place ahead of them.
+        const int offset = first > 0 ? 0 : 1;
+        const int steps = n - offset;
+        if (std::isfinite(low) && low > 0 && maximum > low && steps > 0) {
+            points.resize(static_cast<size_t>(n) + 1);
+            points[0] = first;
+            const double lo = std::log10(low), hi = std::log10(maximum);
+            for (int j = offset; j < n; ++j)
+                points[static_cast<size_t>(j)] = std::pow(10.0, lo + (hi - lo) * (j - offset) / steps);
+            points[static_cast<size_t>(n)] = maximum;
+            return points;
+        }
+    } else if (calcType == pctArcsineSpacing) {
+        points.resize(static_cast<size_t>(n) + 1);
+        points[0] = first;
+        for (int j = 1; j < n; ++j) {
+            const double s = std::sin(j * M_PI / (2.0 * n));
+            points[static_cast<size_t>(j)] = first + (maximum - first) * s * s;
+        }
+        points[static_cast<size_t>(n)] = maximum;
+        return points;
+    }
+    return ExceedancePoints(n, zeroStart, minimum, maximum);
+}
+
 TDistribution CalculateDistribution(const std::vector<double>& values, const std::vector<double>& dates,
                                     const TDistributionSettings& settings, const QString& title, TColor seriesColour,
                                     const TEnsoPhaseAt& phaseAt)
 {
     TDistribution d;
     bool any = false;
+    double smallestPositive = std::numeric_limits<double>::infinity();
     for (double v : values) {
         if (IsMissing(v))
             continue;
         d.maximum = any ? std::max(d.maximum, v) : v;
         d.minimum = any ? std::min(d.minimum, v) : v;
+        if (v > 0)
+            smallestPositive = std::min(smallestPositive, v);
         any = true;
     }
     const int n = std::max(1, settings.intervals);
     d.intervalWidth = settings.zeroStart ? d.maximum / n : (d.maximum - d.minimum) / n;
-    const std::vector<double> points = ExceedancePoints(n, settings.zeroStart, d.minimum, d.maximum);
+    const std::vector<double> points =
+        DistributionPoints(settings.calcType, n, settings.zeroStart, d.minimum, d.maximum, smallestPositive);
+    const auto percentAt = settings.calcType == pctPercentiles ? &PercentAtOrBelow : &PercentExceeding;
 
     const bool strata = settings.groupByEnso && phaseAt;
     for (int stratum = 0; stratum <= (strata ? 3 : 0); ++stratum) {
@@ -93,7 +142,7 @@ TDistribution CalculateDistribution(const std::vector<double>& values, const std
         curve.values = points;
         curve.percents.reserve(points.size());
         for (double x : points)
-            curve.percents.push_back(PercentExceeding(taken, x));
+            curve.percents.push_back(percentAt(taken, x));
         d.curves.push_back(std::move(curve));
     }
     return d;

@@ -48,6 +48,93 @@ TPieLayout PieLayout(const TChartSeries& series, const TPixelRect& plot, double 
     return p;
 }
 
+std::vector<TPieMarkBox> PieMarkBoxes(const TPieLayout& pie, const std::vector<std::pair<double, double>>& sizes,
+                                      double gap, const TPixelRect& bounds)
+{
+    const bool bounded = bounds.Width() > 0 && bounds.Height() > 0;
+    std::vector<TPieMarkBox> boxes;
+    const std::size_t n = std::min(pie.wedges.size(), sizes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const TPieWedge& w = pie.wedges[i];
+        TPieMarkBox b;
+        b.wedge = static_cast<int>(i);
+        b.width = sizes[i].first;
+        b.height = sizes[i].second;
+        b.x = w.markX;
+        b.y = w.markY;
+        if (w.share < kNarrowShare) {
+            const double middle = (w.startAngle + w.spanAngle / 2) * M_PI / 180.0;
+            const double c = std::cos(middle), s = std::sin(middle);
+            b.anchorX = pie.centreX + c * pie.radius;
+            b.anchorY = pie.centreY - s * pie.radius;
+            const double px = pie.centreX + c * pie.radius * 1.1, py = pie.centreY - s * pie.radius * 1.1;
+            b.x = c >= 0 ? px + b.width / 2 : px - b.width / 2;
+            b.y = py;
+            b.leader = true;
+        }
+        if (bounded && b.width <= bounds.Width())
+            b.x = std::clamp(b.x, bounds.left + b.width / 2, bounds.right - b.width / 2);
+        if (bounded && b.height <= bounds.Height())
+            b.y = std::clamp(b.y, bounds.top + b.height / 2, bounds.bottom - b.height / 2);
+        boxes.push_back(b);
+    }
+    // Widest wedge first; equal ones in wedge order.
+    std::vector<std::size_t> order(boxes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return pie.wedges[a].share > pie.wedges[b].share;
+    });
+    // Boxes just `gap` apart do not overlap, whatever the rounding.
+    const double g = gap - 1e-6;
+    auto overlap = [g](const TPieMarkBox& a, const TPieMarkBox& b) {
+        return a.Left() < b.Right() + g && b.Left() < a.Right() + g && a.Top() < b.Bottom() + g &&
+               b.Top() < a.Bottom() + g;
+    };
+    // The box moved one way (down or up) just far enough to clear every
+    // box placed so far. Each move clears one box for good, as every move
+    // goes the same way: at most one move per box placed.
+    std::vector<std::size_t> placed;
+    auto cleared = [&](TPieMarkBox b, bool down) {
+        for (std::size_t moves = 0; moves <= placed.size(); ++moves) {
+            const TPieMarkBox* hit = nullptr;
+            for (std::size_t j : placed)
+                if (overlap(b, boxes[j])) {
+                    hit = &boxes[j];
+                    break;
+                }
+            if (!hit)
+                break;
+            b.y = down ? hit->Bottom() + gap + b.height / 2 : hit->Top() - gap - b.height / 2;
+        }
+        return b;
+    };
+    auto outside = [&](const TPieMarkBox& b) {
+        return bounded ? std::max(0.0, bounds.top - b.Top()) + std::max(0.0, b.Bottom() - bounds.bottom) : 0.0;
+    };
+    for (std::size_t i : order) {
+        const TPieMarkBox start = boxes[i];
+        const bool down = start.y >= pie.centreY;
+        TPieMarkBox b = cleared(start, down);
+        if (outside(b) > 0) {
+            const TPieMarkBox other = cleared(start, !down);
+            if (outside(other) < outside(b))
+                b = other;
+        }
+        if (b.y != start.y && !b.leader) {
+            // Moved off its mark point: a leader shows whose it is.
+            const TPieWedge& w = pie.wedges[i];
+            const double middle = (w.startAngle + w.spanAngle / 2) * M_PI / 180.0;
+            b.anchorX = pie.centreX + std::cos(middle) * pie.radius * 0.9;
+            b.anchorY = pie.centreY - std::sin(middle) * pie.radius * 0.9;
+            b.leader = true;
+        }
+        boxes[i] = b;
+        placed.push_back(i);
+    }
+    return boxes;
+}
+
 QString PieMarkText(const TChartSeries& series, const TPieWedge& wedge)
 {
     const QString label =

@@ -149,3 +149,56 @@ TEST(ProbabilityDistribution, ReadOutAlongACurve)
     EXPECT_FALSE(ReadPercentAt(withZero, 5, patValuesOnLogX)) << "a neighbour at 0 on a log axis";
     EXPECT_FALSE(ReadPercentAt(TExceedanceCurve{}, 5, patValuesOnX));
 }
+
+TEST(ProbabilityDistribution, CalculationTypes)
+{
+    const double s1 = std::pow(std::sin(M_PI / 8), 2), s3 = std::pow(std::sin(3 * M_PI / 8), 2);
+    struct Case
+    {
+        const char* name;
+        int calcType;
+        bool zeroStart;
+        std::vector<double> values;
+        std::vector<double> points;
+        std::vector<double> percents;
+    } cases[] = {
+        {"equal spacing", pctEqualSpacing, false, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {100, 80, 60, 40, 20}},
+        {"log spacing: decades", pctLogSpacing, false, {1, 10, 100, 1000, 10000},
+         {1, 10, 100, 1000, 10000}, {100, 80, 60, 40, 20}},
+        {"log spacing from 0: the steps start at the smallest positive value", pctLogSpacing, true,
+         {1, 10, 100, 1000, 10000}, {0, 1, std::pow(10.0, 4.0 / 3), std::pow(10.0, 8.0 / 3), 10000},
+         {100, 100, 60, 40, 20}},
+        {"log spacing without a positive range falls back to equal spacing", pctLogSpacing, false,
+         {-4, -3, -2, -1, 0}, {-4, -3, -2, -1, 0}, {100, 80, 60, 40, 20}},
+        {"arcsine spacing: close together near both ends", pctArcsineSpacing, false, {0, 10, 20, 50, 90, 100},
+         {0, 100 * s1, 50, 100 * s3, 100}, {100, 400.0 / 6, 50, 200.0 / 6, 100.0 / 6}},
+        {"percentiles count the values at or below", pctPercentiles, false, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5},
+         {20, 40, 60, 80, 100}},
+        {"an unknown type spaces equally", 7, false, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {100, 80, 60, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDistributionSettings settings;
+        settings.intervals = 4;
+        settings.zeroStart = c.zeroStart;
+        settings.calcType = c.calcType;
+        const std::vector<double> dates(c.values.size(), 0);
+        const TDistribution d = CalculateDistribution(c.values, dates, settings, "Rain", 0, nullptr);
+        const TExceedanceCurve& curve = d.curves.at(0);
+        ASSERT_EQ(curve.values.size(), 5u);
+        for (size_t j = 0; j < 5; ++j) {
+            EXPECT_NEAR(curve.values[j], c.points[j], 1e-9 * std::max(1.0, std::abs(c.points[j]))) << j;
+            EXPECT_NEAR(curve.percents[j], c.percents[j], 1e-9) << j;
+        }
+        EXPECT_EQ(curve.values.back(), c.values.back()) << "the last point is the maximum exactly";
+    }
+
+    // A percentile curve rises: it is read off between its points like any other.
+    TDistributionSettings settings;
+    settings.intervals = 4;
+    settings.calcType = pctPercentiles;
+    const TDistribution d = CalculateDistribution({1, 2, 3, 4, 5}, {0, 0, 0, 0, 0}, settings, "Rain", 0, nullptr);
+    EXPECT_NEAR(ReadPercentAt(d.curves[0], 2.5, patValuesOnX).value_or(-1), 50, 1e-9);
+    EXPECT_EQ(ProbabilityPercentAxisTitle(pctPercentiles), "Percentile Level (%)");
+    EXPECT_EQ(ProbabilityPercentAxisTitle(pctLogSpacing), "Probability of Exceedence (%)");
+}

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <numeric>
 
 using namespace qy;
@@ -156,4 +157,95 @@ TEST(WaterBalanceSummary, TableShowsTheFirstChosenSummary)
                              "Soil Erosion (tha)", "Crop Yield (tha)"};
     for (int column = 0; column < 7; ++column)
         EXPECT_EQ(WaterBalanceHeaderText(column), QString::fromLatin1(headers[column]));
+}
+
+TEST(WaterBalanceSummary, PieMarksNeverCoverEachOther)
+{
+    // Marks of the size a water-balance pie's two-line marks have, on a pie
+    // of radius 60: the narrow wedges crowd each other at the top.
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+    } cases[] = {
+        {"two narrow wedges either side of twelve o'clock", {1.2, 260, 142, 29.1}},
+        {"three narrow wedges in a row", {1.3, 2.6, 698, 0.5}},
+        {"narrow wedges at three and nine o'clock", {100, 4, 100, 100, 4, 100}},
+        {"four equal wedges", {1, 1, 1, 1}},
+        {"many thin wedges", {500, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    const TPixelRect plot{0, 0, 260, 200};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChartSeries series;
+        series.y = c.values;
+        const TPieLayout pie = PieLayout(series, plot, 60, 0.62);
+        const std::vector<std::pair<double, double>> sizes(pie.wedges.size(), {86, 32});
+        const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2);
+        ASSERT_EQ(boxes.size(), pie.wedges.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const TPieMarkBox& a = boxes[i];
+            EXPECT_EQ(a.wedge, static_cast<int>(i));
+            EXPECT_EQ(a.width, 86);
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const TPieMarkBox& b = boxes[j];
+                const double gap = 2 - 1e-6;
+                const bool apart = a.Right() + gap <= b.Left() || b.Right() + gap <= a.Left() ||
+                                   a.Bottom() + gap <= b.Top() || b.Bottom() + gap <= a.Top();
+                EXPECT_TRUE(apart) << "marks " << i << " and " << j;
+            }
+            // A narrow wedge's mark stands outside the circle on its wedge's
+            // side, its leader starting on the circle.
+            const TPieWedge& w = pie.wedges[i];
+            if (w.share < 0.1) {
+                EXPECT_TRUE(a.leader);
+                EXPECT_NEAR(std::hypot(a.anchorX - pie.centreX, a.anchorY - pie.centreY), pie.radius, 1e-9);
+                if (a.anchorX > pie.centreX + 1e-9) {
+                    EXPECT_GE(a.Left(), a.anchorX);
+                } else if (a.anchorX < pie.centreX - 1e-9) {
+                    EXPECT_LE(a.Right(), a.anchorX);
+                }
+            }
+        }
+    }
+
+    // Within bounds: the marks crowded at the top of a pie near the top edge
+    // go down instead of leaving the plot, and still cover nothing.
+    {
+        TChartSeries crowded;
+        crowded.y = {0.4, 0.2, 698, 2.6};
+        const TPieLayout pie = PieLayout(crowded, plot, 60, 0.62);
+        const std::vector<std::pair<double, double>> sizes(pie.wedges.size(), {86, 32});
+        const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, plot);
+        ASSERT_EQ(boxes.size(), 4u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const TPieMarkBox& a = boxes[i];
+            EXPECT_GE(a.Top(), plot.top) << i;
+            EXPECT_LE(a.Bottom(), plot.bottom) << i;
+            EXPECT_GE(a.Left(), plot.left) << i;
+            EXPECT_LE(a.Right(), plot.right) << i;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const TPieMarkBox& b = boxes[j];
+                EXPECT_TRUE(a.Right() + 2 - 1e-6 <= b.Left() || b.Right() + 2 - 1e-6 <= a.Left() ||
+                            a.Bottom() + 2 - 1e-6 <= b.Top() || b.Bottom() + 2 - 1e-6 <= a.Top())
+                    << "marks " << i << " and " << j;
+            }
+        }
+        const std::vector<TPieMarkBox> unbounded = PieMarkBoxes(pie, sizes, 2);
+        bool leaves = false;
+        for (const TPieMarkBox& b : unbounded)
+            leaves = leaves || b.Top() < plot.top;
+        EXPECT_TRUE(leaves) << "without bounds a mark stands above the plot: the case shows the rule";
+    }
+
+    // Marks with room to spare stay where the wedges put them.
+    TChartSeries halves;
+    halves.y = {1, 1};
+    const TPieLayout pie = PieLayout(halves, plot, 60, 0.62);
+    const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, {{40, 20}, {40, 20}});
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(boxes[i].x, pie.wedges[i].markX);
+        EXPECT_EQ(boxes[i].y, pie.wedges[i].markY);
+        EXPECT_FALSE(boxes[i].leader);
+    }
 }

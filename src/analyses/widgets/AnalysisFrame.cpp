@@ -22,6 +22,12 @@
 
 namespace qy {
 
+QCPPainter* ChartCanvas(TChartModel& chart)
+{
+    TAdvChart* view = TAdvChart::ForModel(chart);
+    return view ? view->Canvas() : nullptr;
+}
+
 namespace {
 QColor ToQColor(TColor c)
 {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+class QCPPainter;
 class QTableView;
 class QToolButton;
 class QHBoxLayout;
@@ -41,6 +42,10 @@ struct TAnalysisExportHooks
 {
     std::function<void()> copy, save, print, mail;
 };
+
+// The canvas the after-draw hooks of `chart` paint on; null while the chart
+// is not being drawn.
+QCPPainter* ChartCanvas(TChartModel& chart);
 
 class T_CustomAnalysis : public QWidget, public TCustomAnalysis
 {

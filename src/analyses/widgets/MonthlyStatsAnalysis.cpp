@@ -53,12 +53,6 @@ TSeriesKind KindOf(int outputKind)
 {
     return outputKind == mokBoxPlot ? TSeriesKind::Box : outputKind == mokLines ? TSeriesKind::Line : TSeriesKind::Bar;
 }
-
-QString TitleOf(TTimeSeriesTreeObject* s)
-{
-    const QString name = s->GetDisplayName();
-    return name.isEmpty() ? s->GetLongName() : name;
-}
 } // namespace
 
 T_MonthlyStatsAnalysis::T_MonthlyStatsAnalysis(QWidget* parent) : T_CustomVelloraAnalysis(parent)
@@ -254,7 +248,7 @@ void T_MonthlyStatsAnalysis::PrepareStatsObjects(int count)
 void T_MonthlyStatsAnalysis::ComputeFor(TStatsObject& object, TTimeSeriesTreeObject* s, bool yearlyGivesZero)
 {
     object.series = s;
-    object.title = TitleOf(s);
+    object.title = SeriesDisplayTitle(s);
     object.stats.Clear();
     object.busy = s->IsBusy();
     if (object.busy)
@@ -407,8 +401,7 @@ QString T_MonthlyStatsAnalysis::GetBodyTreeColumnText(int column, int row) const
 
 void T_MonthlyStatsAnalysis::DrawChartMessages(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     auto busy = [this](const TChartSeries& s) {
@@ -439,13 +432,9 @@ T_QYMonthlyStatsAnalysis::T_QYMonthlyStatsAnalysis(QWidget* parent) : T_MonthlyS
 
 void T_QYMonthlyStatsAnalysis::Execute()
 {
-    try {
-        UpdateAnalysis();
-        UpdateHeader();
-        UpdateOutput();
-    } catch (...) {
-        ReportError(QStringLiteral("There was an error in the execution thread of the current analysis."));
-    }
+    // The frame's refresh: no time step chosen and no format buttons, as
+    // the view gives every series the monthly step itself.
+    T_CustomAnalysis::Execute();
 }
 
 void T_QYMonthlyStatsAnalysis::UpdateAnalysis()
@@ -469,36 +458,16 @@ void T_QYMonthlyStatsAnalysis::UpdateAnalysis()
 void T_QYMonthlyStatsAnalysis::UpdateCharts()
 {
     T_MonthlyStatsAnalysis::UpdateCharts();
-    const TSeriesList* list = GetSeriesList();
-    TWndOutput* window = GetOutputWindow();
-    if ((list && !list->empty()) || window->GetChartObjectCount() == 0)
-        return;
-    TChartModel& chart = window->Grid().GetChartObject(0)->chart;
-    chart.onAfterDraw = [this](TChartModel& c) { DrawEmptyChartPicture(c); };
-    if (TAdvChart* c = window->GetChart(0))
-        c->replot();
+    ArmEmptyChartPicture([this](TChartModel& c) { DrawEmptyChartPicture(c); });
 }
 
 void T_QYMonthlyStatsAnalysis::DrawEmptyChartPicture(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
-    if (!canvas || GetOutputWindow()->GetChartObjectCount() != 1 || !chart.series.empty())
-        return;
-    canvas->save();
-    const QRect area(0, 0, chart.width, chart.height);
-    canvas->setPen(QColor(64, 64, 64));
-    canvas->setFont(ChartFont(12, true));
-    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Tick some time-series on the outputs page\n"
-                                    "to see their monthly statistics here."));
-    canvas->setFont(ChartFont(9));
-    const int margin = 8;
-    canvas->drawText(area.adjusted(margin, margin, -margin, -margin), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Max, Median, Mean, Min: the statistic shown\nDisplay: bars, lines or box plots"));
-    canvas->drawText(area.adjusted(margin, margin, -margin, -margin), Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("Tiled, Overlay, Stack: how several\nseries share the charts"));
-    canvas->restore();
+    DrawEmptyChartHelp(chart,
+                       QStringLiteral("Tick some time-series on the outputs page\n"
+                                      "to see their monthly statistics here."),
+                       QStringLiteral("Max, Median, Mean, Min: the statistic shown\nDisplay: bars, lines or box plots"),
+                       QStringLiteral("Tiled, Overlay, Stack: how several\nseries share the charts"));
 }
 
 } // namespace qy

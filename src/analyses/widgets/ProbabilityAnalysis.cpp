@@ -21,12 +21,6 @@
 namespace qy {
 
 namespace {
-QString TitleOf(TTimeSeriesTreeObject* s)
-{
-    const QString name = s->GetDisplayName();
-    return name.isEmpty() ? s->GetLongName() : name;
-}
-
 // Sets a control's state without running its change handler.
 template <class W, class F> void Quietly(W* widget, F&& change)
 {
@@ -226,20 +220,13 @@ void T_ProbabilityDistributionAnalysis::UpdateAnalysis()
     const int n = list ? static_cast<int>(list->size()) : 0;
     SetOutputObjectCount(n);
     ClearLegendItems();
-    TEnsoPhaseAt phaseAt;
-    if (m_enso) {
-        auto* store = static_cast<IENSOStorage*>(m_enso);
-        phaseAt = [store](double date) {
-            int y = 0, m = 0, d = 0;
-            DecodeDate(date, y, m, d);
-            return store->GetState(y, m);
-        };
-    }
+    const TEnsoPhaseAt phaseAt = EnsoPhaseOfDate(m_enso);
     TDistributionSettings settings;
     settings.intervals = std::clamp(GetIntervals(), 4, 100);
     settings.zeroStart = m_zeroStart;
     settings.groupByEnso = m_groupByEnso;
     settings.axisType = m_axisType;
+    settings.calcType = m_calcType;
     for (int i = 0; i < n; ++i) {
         TProbDistributionOutputObject& o = *m_objects[static_cast<std::size_t>(i)];
         TTimeSeriesTreeObject* s = (*list)[static_cast<std::size_t>(i)];
@@ -255,7 +242,7 @@ void T_ProbabilityDistributionAnalysis::UpdateAnalysis()
             values.assign(ys ? ys->Data() : nullptr, ys ? ys->Data() + count : nullptr);
             dates.assign(xs ? xs->Data() : nullptr, xs ? xs->Data() + count : nullptr);
         }
-        o.distribution = CalculateDistribution(values, dates, settings, TitleOf(s), s->GetSeriesColour(), phaseAt);
+        o.distribution = CalculateDistribution(values, dates, settings, SeriesDisplayTitle(s), s->GetSeriesColour(), phaseAt);
         // The tracked curve survives when it is still drawn.
         const std::size_t curves = o.distribution.curves.size();
         while (o.curves.size() > curves) {
@@ -333,7 +320,7 @@ void T_ProbabilityDistributionAnalysis::UpdateChartProperties(TWndOutput& window
             TChartAxis& valueAxis = onX ? chart.Bottom() : chart.Left();
             TChartAxis& percentAxis = onX ? chart.Left() : chart.Bottom();
             valueAxis.title = text;
-            percentAxis.title = m_calcType == 3 ? QStringLiteral("Percentile Level (%)") : ProbabilityPercentAxisTitle();
+            percentAxis.title = ProbabilityPercentAxisTitle(m_calcType);
             valueAxis.titleVisible = percentAxis.titleVisible = true;
             // The percentages always span 0 to 100, whatever the curves reach.
             for (TChartAxis& a : chart.axes)
@@ -396,8 +383,7 @@ void T_ProbabilityDistributionAnalysis::TrackingMouseMove(TChartModel& chart, in
 
 void T_ProbabilityDistributionAnalysis::DrawOverlays(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     canvas->save();
@@ -439,35 +425,16 @@ T_QYProbDistAnalysis::T_QYProbDistAnalysis(QWidget* parent) : T_ProbabilityDistr
 void T_QYProbDistAnalysis::UpdateCharts()
 {
     T_ProbabilityDistributionAnalysis::UpdateCharts();
-    const TSeriesList* list = GetSeriesList();
-    TWndOutput* window = GetOutputWindow();
-    if ((list && !list->empty()) || window->GetChartObjectCount() == 0)
-        return;
-    TChartModel& chart = window->Grid().GetChartObject(0)->chart;
-    chart.onAfterDraw = [this](TChartModel& c) { DrawEmptyChartPicture(c); };
-    if (TAdvChart* c = window->GetChart(0))
-        c->replot();
+    ArmEmptyChartPicture([this](TChartModel& c) { DrawEmptyChartPicture(c); });
 }
 
 void T_QYProbDistAnalysis::DrawEmptyChartPicture(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
-    if (!canvas || GetOutputWindow()->GetChartObjectCount() != 1 || !chart.series.empty())
-        return;
-    canvas->save();
-    const QRect area(0, 0, chart.width, chart.height);
-    canvas->setPen(QColor(64, 64, 64));
-    canvas->setFont(ChartFont(12, true));
-    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Tick some time-series on the outputs page\n"
-                                    "to see their probabilities of exceedance here."));
-    canvas->setFont(ChartFont(9));
-    canvas->drawText(area.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Intervals: how many steps each curve has"));
-    canvas->drawText(area.adjusted(8, 8, -8, -8), Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("Click a curve to read it off;\nclick beside it to stop"));
-    canvas->restore();
+    DrawEmptyChartHelp(chart,
+                       QStringLiteral("Tick some time-series on the outputs page\n"
+                                      "to see their probabilities of exceedance here."),
+                       QStringLiteral("Intervals: how many steps each curve has"),
+                       QStringLiteral("Click a curve to read it off;\nclick beside it to stop"));
 }
 
 } // namespace qy

@@ -1,10 +1,5 @@
 #pragma once
-// The series-browsing base and the time-series analyses.
-//
-// T_CustomVelloraAnalysis: an analysis over the list of selected series its
-// manager hands in, with the "Format:" buttons (one per time step the series
-// can be shown in), the view buttons (Tiled, Overlaid, Stacked) and the
-// common vertical axis button; the view choice is kept in the settings.
+// The time-series analyses, on the series-browsing base.
 //
 // T_TimeSeriesAnalysis: the series as lines against time in one series group,
 // with the period bar under the charts kept in step with zooming and
@@ -15,7 +10,7 @@
 // that it owns, and in the daily step the management events of the run and
 // the soil-water limit lines of the outputs. Main thread only.
 
-#include "AnalysisFrame.h"
+#include "CustomVelloraAnalysis.h"
 #include "analyses/TimeSeriesRules.h"
 #include "analyses/ValueHint.h"
 #include "charts/SeriesGroup.h"
@@ -37,93 +32,6 @@ class TDataDefinitionManager;
 class TPeriodSetter;
 class TTimeSeriesTreeObject;
 class TVeldranOutputObject;
-
-class T_CustomVelloraAnalysis : public T_CustomAnalysis
-{
-    Q_OBJECT
-public:
-    explicit T_CustomVelloraAnalysis(QWidget* parent = nullptr);
-    ~T_CustomVelloraAnalysis() override;
-
-    void SetSeriesList(const TSeriesList* list) override { m_series = list; }
-    const TSeriesList* GetSeriesList() const { return m_series; }
-    void SetDataDefinition(TDataDefinition* d) { m_definition = d; }
-    TDataDefinition* GetDataDefinition() const { return m_definition; }
-    // The time steps; by default the program manager's.
-    TDataDefinitionManager* GetDataDefinitionManager() const;
-    void SetDataDefinitionManager(TDataDefinitionManager* m) { m_definitions = m; }
-    // Where the view choice is kept; null: nothing is kept.
-    void SetSettings(QSettings* settings) { m_settings = settings; }
-    QSettings* GetSettings() const;
-
-    void SetUseCommonYAxis(bool flag);
-    bool GetUseCommonYAxis() const { return m_useCommonYAxis; }
-    void SetViewIndex(int index);
-    TViewSettingsList& SingleSeriesViews() { return m_singleViews; }
-    TViewSettingsList& MultiSeriesViews() { return m_multiViews; }
-    TViewSettingsList* GetViewList() const { return m_viewList; }
-    TViewSettings* GetViewSettings() const { return m_view; }
-
-    void SelectViews() override;
-    void Execute() override;
-    // Another analysis is shown: the value hint goes too.
-    void Deactivate() override;
-    void ReadViewSettings();
-    void WriteViewSettings();
-    void SetName(const QString& name) override;
-
-    // The "Format:" panel and its buttons, one per offered definition index.
-    QWidget* FormatButtonPanel() const { return m_formatPanel; }
-    const std::vector<std::pair<QToolButton*, int>>& FormatButtons() const { return m_formatButtons; }
-    QToolButton* ViewButton(int viewType) const;
-    QWidget* VelloraPanel() const { return m_velloraPanel; }
-    // The " Axes:" caption of the view buttons' panel.
-    QToolButton* AxesCaption() const { return m_axesCaption; }
-
-    // The value hint: a click on a point of a series shows its X and Y
-    // beside the pointer, in the point's colour; moving off both the click's
-    // row and column hides it. Derived analyses install the two hooks as
-    // their groups' OnClickSeries and OnChartMouseMove.
-    void ClickSeriesHook(TChartModel& chart, TChartSeries& series, int index);
-    void ChartMouseMoveHook(TChartModel& chart, int x, int y);
-    QLabel* ValueHint() const { return m_hintWindow; }
-    bool IsValueHintShown() const { return m_hint.IsShown(); }
-
-protected:
-    virtual void CreateSeriesGroups(TChartGrid& grid) = 0;
-    // A click on the " Axes:" panel; nothing here.
-    virtual void VelloraPanelClick() {}
-    virtual void ApplyDataDefinition();
-    virtual void CreateFormatButtons();
-    void UpdateViewButtons();
-    void FormatButtonClick(int definitionIndex);
-    // The definitions and the finest stored step of the series.
-    void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
-
-    bool m_formatButtonsShown = false;
-    bool m_formatClickInProgress = false;
-
-private:
-    const TSeriesList* m_series = nullptr;
-    TDataDefinition* m_definition = nullptr;
-    TDataDefinitionManager* m_definitions = nullptr;
-    QSettings* m_settings = nullptr;
-    bool m_useCommonYAxis = false;
-    TViewSettingsList m_singleViews, m_multiViews;
-    TViewSettingsList* m_viewList = nullptr;
-    TViewSettings* m_view = nullptr;
-    QWidget* m_formatPanel = nullptr;
-    class QHBoxLayout* m_formatLayout = nullptr;
-    std::vector<std::pair<QToolButton*, int>> m_formatButtons;
-    QWidget* m_velloraPanel = nullptr;
-    QToolButton* m_axesCaption = nullptr;
-    QToolButton* m_bLayout = nullptr;
-    QToolButton* m_bOverlay = nullptr;
-    QToolButton* m_bStack = nullptr;
-    QToolButton* m_bLink = nullptr;
-    QLabel* m_hintWindow = nullptr;
-    TValueHint m_hint;
-};
 
 // One series as the view draws it: a copy the analysis owns.
 struct TSeriesProxy

@@ -211,8 +211,7 @@ void T_QYWaterBalanceSummaryAnalysis::UpdateChartProperties(TWndOutput&, TChartM
 
 void T_QYWaterBalanceSummaryAnalysis::DisplayWarningMessage(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
+    QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
     const bool active = !m_simulations.empty();

@@ -54,6 +54,11 @@ protected:
 };
 using TLinearTicker = THookTicker<QCPAxisTicker>;
 using TLogTicker = THookTicker<QCPAxisTickerLog>;
+using TFixedTicker = THookTicker<QCPAxisTickerFixed>;
+
+// Ticks at most this many steps of an axis's desired increment apart are
+// drawn at every step; a wider range goes back to the automatic ticks.
+constexpr double kMaxFixedTicks = 200;
 
 // The whole-height range of a vertical axis whose values fill only the band
 // from `start` to `end` percent of the plot (from the top).
@@ -341,6 +346,15 @@ void TAdvChart::SyncAxis(int index, QCPAxis* axis, bool used)
         t->label = label;
         t->banded = banded;
         t->band = QCPRange(a.minimum, a.maximum);
+        ticker = t;
+    } else if (a.desiredIncrement > 0 && (a.maximum - a.minimum) / a.desiredIncrement <= kMaxFixedTicks) {
+        // A tick (and its label) at every step of the desired increment.
+        auto t = QSharedPointer<TFixedTicker>::create();
+        t->label = label;
+        t->banded = banded;
+        t->band = QCPRange(a.minimum, a.maximum);
+        t->setTickStep(a.desiredIncrement);
+        t->setScaleStrategy(QCPAxisTickerFixed::ssNone);
         ticker = t;
     } else {
         auto t = QSharedPointer<TLinearTicker>::create();

@@ -36,18 +36,30 @@ void TPiePlottable::draw(QCPPainter* painter)
     const QFont font = ChartFont(pointSize);
     painter->setFont(font);
     const QFontMetricsF metrics(font);
+    std::vector<QStringList> texts;
+    std::vector<std::pair<double, double>> sizes;
     for (const TPieWedge& w : pie.wedges) {
-        const QStringList lines = PieMarkText(m_series, w).split(QLatin1Char('\n'));
+        texts.push_back(PieMarkText(m_series, w).split(QLatin1Char('\n')));
         double width = 0;
-        for (const QString& l : lines)
+        for (const QString& l : texts.back())
             width = std::max(width, metrics.horizontalAdvance(l));
-        const double height = metrics.height() * lines.size();
-        const QRectF box(w.markX - width / 2 - 4, w.markY - height / 2 - 2, width + 8, height + 4);
+        sizes.emplace_back(width + 8, metrics.height() * texts.back().size() + 4);
+    }
+    // The marks set apart so that none covers another.
+    const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, plot);
+    painter->setPen(QPen(QColor(96, 96, 96), 1));
+    for (const TPieMarkBox& b : boxes)
+        if (b.leader) {
+            const QPointF to(std::clamp(b.anchorX, b.Left(), b.Right()), std::clamp(b.anchorY, b.Top(), b.Bottom()));
+            painter->drawLine(QPointF(b.anchorX, b.anchorY), to);
+        }
+    for (const TPieMarkBox& b : boxes) {
+        const QRectF box(b.Left(), b.Top(), b.width, b.height);
         painter->setPen(QPen(QColor(96, 96, 96), 1));
         painter->setBrush(QColor(255, 255, 255, 178)); // 30 percent transparent
         painter->drawRoundedRect(box, 4, 4);
         painter->setPen(Qt::black);
-        painter->drawText(box, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+        painter->drawText(box, Qt::AlignCenter, texts[static_cast<std::size_t>(b.wedge)].join(QLatin1Char('\n')));
     }
     painter->restore();
 }

@@ -92,6 +92,23 @@ protected:
         QCoreApplication::processEvents();
     }
     static TChartModel& Chart(T_CustomAnalysis& a, int i) { return a.GetOutputWindow()->Grid().GetChartObject(i)->chart; }
+    // The labels the chart draws under its bottom axis, left to right.
+    static QStringList BottomLabels(T_CustomAnalysis& a, int i)
+    {
+        TAdvChart* view = a.GetOutputWindow()->GetChart(i);
+        if (!view)
+            return {};
+        view->replot();
+        QStringList labels;
+        for (const QString& text : view->xAxis->tickVectorLabels())
+            if (!text.isEmpty())
+                labels << text;
+        return labels;
+    }
+    static QStringList Months()
+    {
+        return {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    }
     static QString Cell(T_CustomAnalysis& a, int column, int row)
     {
         return column == 0 ? a.GetLeftTreeColumnText(row) : a.GetBodyTreeColumnText(column, row);
@@ -136,6 +153,11 @@ TEST_F(MonthlyWindowTest, BarsOfTheChosenStatisticPerSeriesAndMonth)
             EXPECT_EQ(text, QString::fromLatin1(month)) << value;
         }
     }
+    // Every month has its tick and its name, also on a narrow chart.
+    EXPECT_EQ(BottomLabels(analysis, 0), Months());
+    analysis.resize(520, 640);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BottomLabels(analysis, 1), Months()) << "narrow";
     // Summer is warmer than winter at Champion.
     const TMonthlyStatistics& temperature = analysis.StatsObjects()[0]->stats;
     EXPECT_GT(temperature.median[6], temperature.median[0] + 15);
@@ -211,6 +233,7 @@ TEST_F(MonthlyWindowTest, BoxPlotsAndTheirTableOfKnownValues)
     label = QStringLiteral("11");
     chart.onGetAxisLabel(chart, chart.Bottom(), label);
     EXPECT_EQ(label, QStringLiteral("Dec"));
+    EXPECT_EQ(BottomLabels(analysis, 0), Months()) << "a name under every box";
     EXPECT_EQ(analysis.GetHeaderLines(), QStringList{QStringLiteral("Monthly box-plot")});
     // No statistic buttons with box plots.
     EXPECT_FALSE(analysis.StatisticButton(msMedian)->isVisible());
