@@ -123,7 +123,8 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
             configuration->CreateSummaryFile();
             summary = configuration->GetSummaryFile();
         }
-        m_run = std::make_unique<TBatchRun>(setup, std::move(items), summary, m_observer, force2011);
+        m_run = std::make_unique<TBatchRun>(setup, std::move(items), summary, m_observer, force2011, m_workerCount);
+        m_run->SetYieldToMainThread(m_yieldToWindow);
         if (!m_run->Start()) {
             m_lastError = m_run->GetCompletionMessage();
             return false;

@@ -47,6 +47,14 @@ public:
     // Waits until the workers of the latest run have ended.
     void WaitForRun();
     TBatchRun* GetRun() const { return m_run.get(); }
+    // The number of workers of the next runs; 0 (the default): one for each
+    // processor the process may run on, at most one for each simulation.
+    void SetWorkerCount(int count) { m_workerCount = count < 0 ? 0 : count; }
+    // The workers of the next runs give way to the thread that starts them
+    // (the batch window's): off for the command line, whose runs take the
+    // processors at the usual priority.
+    void SetYieldToWindow(bool yield) { m_yieldToWindow = yield; }
+    bool GetYieldToWindow() const { return m_yieldToWindow; }
     // The reason of the last start that failed.
     const QString& GetLastError() const { return m_lastError; }
 
@@ -62,6 +70,8 @@ private:
     std::unique_ptr<TBatchRun> m_run;
     QString m_lastError;
     QString m_caption;
+    int m_workerCount = 0;
+    bool m_yieldToWindow = false;
     std::unique_ptr<TQuillabyProject> m_consoleProject;
 };
 

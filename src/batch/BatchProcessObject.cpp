@@ -1,4 +1,5 @@
 #include "batch/BatchProcessObject.h"
+#include "batch/BatchSelectionRows.h"
 
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
@@ -165,11 +166,17 @@ void TBatchProcessObject::ConnectFilteredToTree(ITreeView* tree, const QString& 
         if (CanConnectFilteredToTree(filter)) {
             ConnectToTree(tree);
             ++counts.Shown;
+            GetActiveCount(counts);
         }
         ++counts.Total;
     } catch (...) {
         ReportFailure("ConnectFilteredToTree");
     }
+}
+
+void TBatchProcessObject::GetActiveCount(TFilterCounts& counts)
+{
+    ++counts.Active;
 }
 
 bool TBatchProcessObject::AcceptEditedText(const QString& text, int column)
@@ -296,7 +303,7 @@ bool TBatchProcessObject::BuildSimulationList()
         if (!simulation)
             continue;
         for (auto it = ids.begin(); it != ids.end(); ++it)
-            if (*it == simulation->GetIndex()) {
+            if (*it == BatchSimulationIdentifier(*simulation)) {
                 ids.erase(it);
                 (simulation->GetReadyToSimulate() ? m_selected : m_unready).push_back(simulation);
                 break;

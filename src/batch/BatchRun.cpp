@@ -10,11 +10,39 @@
 #include "engine/VeldranSimulation.h"
 
 #include <QTextStream>
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdio>
 
 namespace qy {
+
+namespace {
+
+// A worker of a run started from a window gives way to the window's thread:
+// the window then answers at once however busy the processors are. Lowering
+// one's own priority needs no rights; a failure leaves the thread as it was.
+void LowerCurrentThreadPriority()
+{
+#if defined(Q_OS_LINUX)
+    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, tid);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, tid, std::min(current + 10, 19));
+#elif defined(Q_OS_WIN)
+    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#endif
+}
+
+} // namespace
 
 namespace {
 
@@ -101,7 +129,11 @@ public:
 
     void Start()
     {
-        m_thread = std::thread([this] { Loop(); });
+        m_thread = std::thread([this] {
+            if (m_run.m_yieldToMainThread)
+                LowerCurrentThreadPriority();
+            Loop();
+        });
     }
     void Join()
     {
@@ -392,6 +424,22 @@ void TBatchRun::Join()
 {
     for (auto& worker : m_workers)
         worker->Join();
+    if (m_stop.load() && !m_finished.load())
+        DiscardUnfinishedFiles();
+}
+
+void TBatchRun::DiscardUnfinishedFiles()
+{
+    // Every worker has ended: nothing writes any more. The files already
+    // finished stay; the column matrices, the summary's temporary and any
+    // other temporary of this run go.
+    if (m_discarded)
+        return;
+    m_discarded = true;
+    m_stores.reset();
+    if (m_summary)
+        m_summary->Abandon();
+    TBatchResultFile::RemoveStaleTemporaries(m_setup.ResultFilePaths());
 }
 
 int TBatchRun::PopNext()

@@ -112,8 +112,14 @@ public:
     // Asks every worker to stop: simulations in progress compute nothing
     // more, pending ones are drained unrun, and no final file is written.
     void Stop();
-    // Waits until every worker has ended (the run has then finished or was stopped).
+    // Waits until every worker has ended (the run has then finished or was
+    // stopped). After a stop only whole files are left: the finished result
+    // files stay, every temporary of the run (the summary's included) goes.
     void Join();
+
+    // Before Start: the workers run below the starting thread's priority, so
+    // that a window on that thread keeps answering during the run.
+    void SetYieldToMainThread(bool yield) { m_yieldToMainThread = yield; }
 
     bool IsFinished() const { return m_finished.load(); }
     // Every simulation finished, none failed and no stop was requested.
@@ -137,6 +143,8 @@ private:
     // A result file that could not be written fails the run; each message once.
     void AddWriteFailure(const QString& error);
     void Complete();
+    // After a stop, with every worker ended: removes the run's temporaries.
+    void DiscardUnfinishedFiles();
 
     TBatchRunSetup m_setup;
     std::vector<TBatchRunItem> m_items;
@@ -155,6 +163,8 @@ private:
     QStringList m_failures;
     QString m_completionMessage;
     bool m_storesFailed = false;
+    bool m_discarded = false;
+    bool m_yieldToMainThread = false;
 };
 
 } // namespace qy

@@ -35,6 +35,11 @@ template <class Row> Row* RowOf(const ITreeView& tree, PTreeNode node)
 
 } // namespace
 
+int BatchSimulationIdentifier(const TSimulationObject& simulation)
+{
+    return simulation.GetIndex();
+}
+
 bool BatchKeywordFilterMatches(const QString& loweredFilter, const QString& text)
 {
     const QString caption = text.toLower();
@@ -291,7 +296,7 @@ void ApplyToRow(TBatchProcessSimulationPointer& row, QList<int>& ids)
         return;
     }
     row.SetCheckType(kCheckTypeTriState);
-    const bool listed = ids.removeOne(row.GetSimulation()->GetID());
+    const bool listed = ids.removeOne(BatchSimulationIdentifier(*row.GetSimulation()));
     row.SetCheckState(listed ? kCheckStateChecked : kCheckStateUnchecked);
 }
 
@@ -353,7 +358,7 @@ QStringList StoreSimulationSelection(const ITreeView& tree)
     for (PTreeNode node : tree.GetNodes())
         if (auto* row = RowOf<TBatchProcessSimulationPointer>(tree, node))
             if (row->IsReadySimulation() && row->GetCheckState() == kCheckStateChecked)
-                ids.append(QString::number(row->GetSimulation()->GetID()));
+                ids.append(QString::number(BatchSimulationIdentifier(*row->GetSimulation())));
     return ids;
 }
 
@@ -376,7 +381,7 @@ void CheckAllRows(ITreeView& tree, QStringList& list)
                 if (!row->IsReadySimulation())
                     continue;
                 row->SetCheckState(kCheckStateChecked);
-                id = QString::number(row->GetSimulation()->GetID());
+                id = QString::number(BatchSimulationIdentifier(*row->GetSimulation()));
             } else if (auto* output = RowOf<TBatchProcessTimeSeriesPointer>(tree, node)) {
                 output->SetCheckState(kCheckStateChecked);
                 id = QString::number(output->GetOutputCode());
@@ -404,7 +409,7 @@ void UncheckAllRows(ITreeView& tree, QStringList& list)
                 if (!row->GetSimulation())
                     continue;
                 row->SetCheckState(kCheckStateUnchecked);
-                id = QString::number(row->GetSimulation()->GetID());
+                id = QString::number(BatchSimulationIdentifier(*row->GetSimulation()));
             } else if (auto* output = RowOf<TBatchProcessTimeSeriesPointer>(tree, node)) {
                 output->SetCheckState(kCheckStateUnchecked);
                 id = QString::number(output->GetOutputCode());

@@ -22,6 +22,12 @@ class ITreeView;
 // The mixed state of a folder row (the tree ports' "partly checked").
 inline constexpr int kBatchCheckStateMixed = 1;
 
+// The identifier a configuration stores for a simulation: the simulation
+// node's own number, which the project keeps unique and which the run looks
+// the simulation up by. (Its list number, GetID, is what the range filter
+// and the rows show.)
+int BatchSimulationIdentifier(const TSimulationObject& simulation);
+
 // True when the lowered text contains the keywords of a keyword filter: every
 // one of them, or any one when the filter holds a "|". Keywords are split as
 // a comma text (commas and blanks separate, double quotes group).

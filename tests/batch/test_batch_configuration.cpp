@@ -1,10 +1,13 @@
 // The batch configuration node: its project-file element, status text,
 // default output folder, filter, presets and the project's creator.
 
+#include "../core/FakeTreeView.h"
 #include "project/ProjectTestSupport.h"
 
 #include "batch/BatchProcessObject.h"
 #include "core/DataContainerTreeObject.h"
+#include "core/TreeFilter.h"
+#include "core/TreeFilterLayout.h"
 #include "project/QuillabyProject.h"
 
 #include <QDir>
@@ -198,6 +201,24 @@ TEST_F(BatchConfigurationTest, Filter)
         EXPECT_EQ(daily->CanConnectFilteredToTree(QString::fromLatin1(c.filter)), c.dailyShown);
         EXPECT_EQ(yearly->CanConnectFilteredToTree(QString::fromLatin1(c.filter)), c.yearlyShown);
     }
+
+    // The batch page's bar counts every shown configuration as active: they have no check boxes.
+    FakeTreeView view;
+    TTreeFilter bar;
+    bar.SetTree(&view);
+    bar.AddDataContainer(project->GetBatchConfigurationsFolder());
+    bar.ConnectTreeObjects();
+    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("2 of 2 active"));
+    bar.UpdateCheckedCount();
+    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("2 of 2 active"));
+    bar.SetFilterType(TFilterType::Keyword);
+    bar.SetCollapsed(false);
+    bar.SetFilterText(QStringLiteral("daily"));
+    bar.SetFilterActive(true);
+    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("1 of 1 active (1 Hidden)"));
+    bar.UpdateCheckedCount();
+    EXPECT_EQ(bar.GetCounts().Active, 1);
+    bar.SetTree(nullptr);
 }
 
 TEST_F(BatchConfigurationTest, PresetsAndTheProjectCreator)

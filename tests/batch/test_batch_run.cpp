@@ -616,17 +616,24 @@ TEST_F(BatchRunTest, StopEndsTheRunWithoutFinalFiles)
     Recorder recorder;
     QElapsedTimer timer;
     timer.start();
+    // The summary is held by its configuration beyond the run, as in the program.
+    auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 6, out.path());
+    ASSERT_TRUE(summary->Open());
+    ASSERT_TRUE(QFile::exists(TBatchResultFile::PartialPath(summary->GetFileName())));
     {
-        TBatchRun run(Setup(format, {1050, 1002}), Items(), {}, &recorder, false, 2);
+        TBatchRun run(Setup(format, {1050, 1002}), Items(), summary, &recorder, false, 2);
         ASSERT_TRUE(run.Start());
         run.Stop();
         run.Join();
         EXPECT_FALSE(run.Succeeded());
         EXPECT_LT(run.GetFinishedCount(), 6);
         EXPECT_EQ(recorder.finishedCalls, 0);
+        // Once the workers have ended no temporary is left, and none of the
+        // results of the stopped run.
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "while the run is kept";
     }
     EXPECT_LT(timer.elapsed(), 20000);
-    EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
 }
 
 // A full disk fails the run with each file and its reason, and every result

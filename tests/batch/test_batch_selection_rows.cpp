@@ -6,6 +6,7 @@
 #include "../project/ProjectTestSupport.h"
 #include "../templates/TemplateTestSupport.h"
 
+#include "batch/BatchProcessObject.h"
 #include "batch/BatchSelectionRows.h"
 #include "core/DataContainerTreeObject.h"
 #include "core/Toolbox.h"
@@ -40,6 +41,7 @@ class SelectionRows : public ::testing::Test
 protected:
     void SetUp() override
     {
+        InstallBatchConfigurationCreator();
         ASSERT_TRUE(project.LoadFromFile(
             nullptr, QDir::cleanPath(QStringLiteral(QY_EXAMPLE_DATA "/Champion.qyk")), true));
         ASSERT_GE(project.GetSimulationCount(), 6);
@@ -132,16 +134,16 @@ TEST_F(SelectionRows, TicksFollowTheStoredIdentifiersAndOnlyReadyCheckedRowsCoun
     TSimulationObject* first = project.GetSimulation(0);
     TSimulationObject* second = project.GetSimulation(1);
     ASSERT_TRUE(first->GetReadyToSimulate());
-    BuildSimulations({QString::number(first->GetID()), QString::number(second->GetID()), QStringLiteral("x")});
+    BuildSimulations({QString::number(first->GetIndex()), QString::number(second->GetIndex()), QStringLiteral("x")});
     EXPECT_EQ(simulationsBar.GetCounts().Active, 2);
     EXPECT_EQ(StoreSimulationSelection(simulationsView),
-              QStringList({QString::number(first->GetID()), QString::number(second->GetID())}));
+              QStringList({QString::number(first->GetIndex()), QString::number(second->GetIndex())}));
 
     // A simulation that cannot run shows no check box, never counts and is
     // never stored, whatever its row's state.
     second->GetStationPointer()->SetDataTemplate(nullptr);
     ASSERT_FALSE(second->GetReadyToSimulate());
-    BuildSimulations({QString::number(first->GetID()), QString::number(second->GetID())});
+    BuildSimulations({QString::number(first->GetIndex()), QString::number(second->GetIndex())});
     auto* row = dynamic_cast<TBatchProcessSimulationPointer*>(simulations.GetChild(1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetCheckType(), kCheckTypeNone);
@@ -149,17 +151,61 @@ TEST_F(SelectionRows, TicksFollowTheStoredIdentifiersAndOnlyReadyCheckedRowsCoun
     simulationsBar.UpdateCheckedCount();
     EXPECT_EQ(simulationsBar.GetCounts().Active, 1);
     QStringList ids = StoreSimulationSelection(simulationsView);
-    EXPECT_EQ(ids, QStringList{QString::number(first->GetID())});
+    EXPECT_EQ(ids, QStringList{QString::number(first->GetIndex())});
     CheckAllRows(simulationsView, ids);
-    EXPECT_FALSE(ids.contains(QString::number(second->GetID())));
+    EXPECT_FALSE(ids.contains(QString::number(second->GetIndex())));
     EXPECT_EQ(ids.size(), project.GetSimulationCount() - 1);
+}
+
+// The window ticks exactly the simulations a run of the configuration takes,
+// and storing the ticks gives back what the run would take again.
+TEST_F(SelectionRows, TicksAreTheSimulationsTheRunTakes)
+{
+    TDataContainerTreeObject* folder = project.GetBatchConfigurationsFolder();
+    ASSERT_NE(folder, nullptr);
+    ASSERT_GE(folder->GetChildCount(), 2);
+    for (int i = 0; i < folder->GetChildCount(); ++i) {
+        auto* configuration = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(i));
+        ASSERT_NE(configuration, nullptr);
+        const std::string name = configuration->GetName().toStdString();
+        ASSERT_TRUE(configuration->BuildSimulationList()) << name;
+        QList<TSimulationObject*> taken(configuration->GetSelectedSimulations().begin(),
+                                        configuration->GetSelectedSimulations().end());
+        ASSERT_FALSE(taken.isEmpty()) << name;
+
+        BuildSimulations(configuration->GetSimulationIds());
+        QList<TSimulationObject*> ticked;
+        for (PTreeNode node : simulationsView.GetNodes())
+            if (auto* row = dynamic_cast<TBatchProcessSimulationPointer*>(simulationsView.GetNodeData(node)))
+                if (row->GetSimulation() && row->GetCheckState() == kCheckStateChecked)
+                    ticked.append(row->GetSimulation());
+        EXPECT_EQ(ticked, taken) << name;
+        EXPECT_EQ(simulationsBar.GetCounts().Active, taken.size()) << name;
+
+        configuration->SetSimulationIds(StoreSimulationSelection(simulationsView));
+        ASSERT_TRUE(configuration->BuildSimulationList()) << name;
+        EXPECT_EQ(QList<TSimulationObject*>(configuration->GetSelectedSimulations().begin(),
+                                            configuration->GetSelectedSimulations().end()),
+                  taken)
+            << name;
+    }
+    // The example's full model runs the simulations numbered 5 to 8.
+    auto* full = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(1));
+    ASSERT_NE(full, nullptr);
+    BuildSimulations(full->GetSimulationIds());
+    QStringList numbers;
+    for (PTreeNode node : simulationsView.GetNodes())
+        if (auto* row = dynamic_cast<TBatchProcessSimulationPointer*>(simulationsView.GetNodeData(node)))
+            if (row->GetSimulation() && row->GetCheckState() == kCheckStateChecked)
+                numbers.append(QString::number(row->GetSimulation()->GetIndex()));
+    EXPECT_EQ(numbers.join(QLatin1Char(',')), QStringLiteral("5,6,7,8"));
 }
 
 TEST_F(SelectionRows, RowsLeftOutByTheFilterDropOutOfTheStoredList)
 {
     QStringList ids;
     for (int i = 0; i < project.GetSimulationCount(); ++i)
-        ids.append(QString::number(project.GetSimulation(i)->GetID()));
+        ids.append(QString::number(project.GetSimulation(i)->GetIndex()));
     BuildSimulations(ids);
     Filter(simulationsBar, QStringLiteral("^2-3"));
     EXPECT_EQ(StoreSimulationSelection(simulationsView).size(), 2);
@@ -200,9 +246,9 @@ TEST_F(SelectionRows, FolderRowsShowTheirChildrensStateAndCount)
     EXPECT_TRUE(emptyRow->IsConnected());
     EXPECT_EQ(emptyRow->GetCheckState(), kCheckStateChecked);
 
-    const QString a = QString::number(project.GetSimulation(0)->GetID());
-    const QString b = QString::number(project.GetSimulation(1)->GetID());
-    const QString c = QString::number(project.GetSimulation(2)->GetID());
+    const QString a = QString::number(project.GetSimulation(0)->GetIndex());
+    const QString b = QString::number(project.GetSimulation(1)->GetIndex());
+    const QString c = QString::number(project.GetSimulation(2)->GetIndex());
     struct Case
     {
         QStringList ids;

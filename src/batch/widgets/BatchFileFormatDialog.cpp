@@ -1,5 +1,8 @@
 #include "batch/widgets/BatchFileFormatDialog.h"
 
+#include "batch/BatchProcessManager.h"
+#include "batch/BatchProcessObject.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -103,6 +106,20 @@ int T_BatchFileFormatDialog::Choose(QWidget* parent)
     T_BatchFileFormatDialog dialog(parent);
     dialog.exec();
     return dialog.FormatChoice();
+}
+
+TBatchProcessObject* AddNewBatchConfiguration(TQuillabyProject* project, TBatchProcessManager* manager,
+                                              QWidget* parent, const std::function<int(QWidget*)>& choose)
+{
+    if (!project)
+        return nullptr;
+    const int choice = choose ? choose(parent) : T_BatchFileFormatDialog::Choose(parent);
+    if (choice == kBatchPresetCancelled)
+        return nullptr;
+    TBatchProcessObject* configuration = AddBatchConfigurationFromPreset(project, choice);
+    if (configuration && manager)
+        manager->SetCurrentBatchProcess(configuration);
+    return configuration;
 }
 
 } // namespace qy

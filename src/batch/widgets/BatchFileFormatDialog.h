@@ -5,10 +5,15 @@
 // choose 25, which adds nothing.
 
 #include <QDialog>
+#include <functional>
 
 class QToolButton;
 
 namespace qy {
+
+class TBatchProcessManager;
+class TBatchProcessObject;
+class TQuillabyProject;
 
 inline constexpr int kBatchPresetCancelled = 25;
 
@@ -37,5 +42,13 @@ private:
     QToolButton* m_presets[4] = {};
     QToolButton* m_cancel = nullptr;
 };
+
+// Adds a batch configuration as the batch page's add button does: the preset
+// dialog (or `choose`, given the parent) picks the preset, and cancel adds
+// nothing (null). The new configuration, with its default output folder,
+// becomes the manager's current one.
+TBatchProcessObject* AddNewBatchConfiguration(TQuillabyProject* project, TBatchProcessManager* manager,
+                                              QWidget* parent,
+                                              const std::function<int(QWidget*)>& choose = {});
 
 } // namespace qy

@@ -225,14 +225,16 @@ void T_BatchProcessWizard::Build()
     m_notes->setReadOnly(true);
     m_notes->setFrameShape(QFrame::NoFrame);
     m_notes->setStyleSheet(QStringLiteral("background: white;"));
-    grid->addWidget(m_notes, 2, 4, 2, 1);
+    grid->addWidget(m_notes, 2, 4, 3, 1);
 
     m_progress = new QProgressBar(head);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progressText = new QLabel(head);
-    grid->addWidget(m_progressText, 4, 1, 1, 2);
-    grid->addWidget(m_progress, 4, 3, 1, 2);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(m_progressText, 1);
+    progress->addWidget(m_progress, 1);
+    grid->addLayout(progress, 4, 1, 1, 3);
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(4, 2);
     layout->addWidget(head);
@@ -323,6 +325,7 @@ void T_BatchProcessWizard::SetManager(TBatchProcessManager* manager)
     m_manager = manager;
     if (m_manager) {
         m_manager->SetObserver(this);
+        m_manager->SetYieldToWindow(true);
         m_manager->OnCurrentChanged = [this] { RefreshView(); };
     }
     RefreshView();
@@ -570,10 +573,13 @@ void T_BatchProcessWizard::RunBatchProcessClick()
     }
     if (m_running) {
         // STOP: the workers end their simulations in progress unwritten; the
-        // files already finished stay whole.
-        if (m_manager->IsRunning())
-            m_manager->RunBatchProcess(configuration); // cancels and joins the workers
-        const int finished = m_manager->GetRun() ? m_manager->GetRun()->GetFinishedCount() : 0;
+        // files already finished stay whole and the run's temporaries go.
+        // A run that has just completed is not stopped: its end is on its way.
+        TBatchRun* run = m_manager->GetRun();
+        if (run && run->IsFinished())
+            return;
+        m_manager->Cancel(); // stops and joins the workers
+        const int finished = run ? run->GetFinishedCount() : 0;
         ShowRunButton();
         SetRunning(false);
         m_progressText->setText(QStringLiteral("Stopped: %1 of %2 simulations finished.").arg(finished).arg(m_total));
@@ -588,6 +594,13 @@ void T_BatchProcessWizard::RunBatchProcessClick()
     m_progress->setValue(0);
     m_progressText->setText(QStringLiteral("Initialising Batch Files"));
     m_started = QDateTime::currentDateTime();
+    m_runFolder = configuration->GetOutputFolder();
+    TQuillabyProject* project = configuration->GetProject();
+    m_runFolderPath = project ? GetAbsoluteFilePath(project->GetProgramDirectory(), kProgramFolderMacro, m_runFolder)
+                              : m_runFolder;
+    // The reports still queued from an earlier run are dropped: its workers
+    // have all ended before this one's start.
+    m_generation.fetch_add(1);
     m_running = true; // a run with nothing to do finishes inside the call
     const bool started = m_manager->RunBatchProcess(configuration);
     if (started) {
@@ -612,16 +625,17 @@ void T_BatchProcessWizard::RunBatchProcessClick()
 void T_BatchProcessWizard::SimulationFinished(int finished, int total, const QString& name, bool ok,
                                               const QString&)
 {
+    const int generation = m_generation.load();
     QMetaObject::invokeMethod(
         this,
-        [this, finished, total, name, ok] {
-            if (!m_running)
+        [this, generation, finished, total, name, ok] {
+            if (!m_running || generation != m_generation.load())
                 return;
-            m_progress->setValue(total > 0 ? finished * 100 / total : 100);
             m_progressText->setText(QStringLiteral("%1 of %2 simulations finished%3")
                                         .arg(finished)
                                         .arg(total)
                                         .arg(ok ? QString() : QStringLiteral(" (%1 failed)").arg(name)));
+            m_progress->setValue(total > 0 ? finished * 100 / total : 100);
         },
         Qt::QueuedConnection);
 }
@@ -629,8 +643,14 @@ void T_BatchProcessWizard::SimulationFinished(int finished, int total, const QSt
 void T_BatchProcessWizard::RunFinished(bool completed, const QString& message)
 {
     const QDateTime end = QDateTime::currentDateTime();
-    QMetaObject::invokeMethod(this, [this, completed, message, end] { FinishRun(completed, message, end); },
-                              Qt::QueuedConnection);
+    const int generation = m_generation.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, completed, message, end] {
+            if (generation == m_generation.load())
+                FinishRun(completed, message, end);
+        },
+        Qt::QueuedConnection);
 }
 
 void T_BatchProcessWizard::FinishRun(bool completed, const QString& message, const QDateTime& end)
@@ -644,18 +664,14 @@ void T_BatchProcessWizard::FinishRun(bool completed, const QString& message, con
     m_progress->setValue(100);
     m_progressText->setText(message);
     unsetCursor();
-    TBatchProcessObject* configuration = GetBatchProcess();
     if (!completed) {
         const QStringList failures = m_manager && m_manager->GetRun() ? m_manager->GetRun()->GetFailures() : QStringList();
         ShowError(failures.isEmpty() ? message : message + QStringLiteral("\n") + failures.join(QLatin1Char('\n')));
         return;
     }
-    const QString folder = configuration ? configuration->GetOutputFolder() : QString();
-    if (AskOpenFolder && AskOpenFolder(BatchCompletionReportText(m_started.secsTo(end), folder)) && OpenFolder) {
-        TQuillabyProject* project = configuration ? configuration->GetProject() : nullptr;
-        OpenFolder(project ? GetAbsoluteFilePath(project->GetProgramDirectory(), kProgramFolderMacro, folder)
-                           : folder);
-    }
+    // The folder of the configuration that ran (another may have been chosen meanwhile).
+    if (AskOpenFolder && AskOpenFolder(BatchCompletionReportText(m_started.secsTo(end), m_runFolder)) && OpenFolder)
+        OpenFolder(m_runFolderPath);
 }
 
 } // namespace qy

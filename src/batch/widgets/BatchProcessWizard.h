@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QModelIndex>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 
 class QCheckBox;
@@ -118,7 +119,10 @@ private:
     bool m_simulationsUpdating = false;
     bool m_outputsUpdating = false;
     bool m_running = false;
+    // Counts the runs started; a queued report of another run is dropped.
+    std::atomic<int> m_generation{0};
     QDateTime m_started;
+    QString m_runFolder, m_runFolderPath; // the running configuration's output folder: its text and its path
     int m_total = 0;
 
     TTreeView* m_simulationsTree = nullptr;

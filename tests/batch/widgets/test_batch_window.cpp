@@ -12,6 +12,7 @@
 #include "batch/BatchSelectionRows.h"
 #include "batch/widgets/BatchFileFormatDialog.h"
 #include "batch/widgets/BatchProcessWizard.h"
+#include "core/DataContainerTreeObject.h"
 #include "core/widgets/TreeFilterTool.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -77,9 +79,11 @@ QMap<QString, QByteArray> FilesOf(const QString& folder)
 }
 
 // A text without its dates and times of day (the moments of the runs differ).
-QByteArray WithoutMoments(QByteArray bytes, const QString& folder)
+QByteArray WithoutMoments(QByteArray bytes, const QString& folder, const QString& project)
 {
     QString text = QString::fromLatin1(bytes);
+    text.replace(QDir::toNativeSeparators(project), QStringLiteral("<project>"));
+    text.replace(project, QStringLiteral("<project>"));
     text.replace(QDir::toNativeSeparators(folder), QStringLiteral("<folder>"));
     text.replace(folder, QStringLiteral("<folder>"));
     text.replace(QRegularExpression(QStringLiteral("\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{4}[ T]+\\d{1,2}:\\d{2}(:\\d{2})?( ?[AaPp][Mm])?")),
@@ -211,10 +215,23 @@ TEST_F(BatchWindow, ShowsTheFullModelConfiguration)
     int listed = 0;
     for (int i = 0; i < project.GetSimulationCount(); ++i)
         if (project.GetSimulation(i)->GetReadyToSimulate() &&
-            configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(i)->GetID())))
+            configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(i)->GetIndex())))
             ++listed;
     ASSERT_GT(listed, 0);
     EXPECT_EQ(CheckedRows(simulations), listed);
+    // Exactly the simulations the run takes, those the command line runs.
+    QStringList ticked;
+    for (PTreeNode node : simulations.GetNodes())
+        if (auto* row = dynamic_cast<TBatchProcessSimulationPointer*>(simulations.GetNodeData(node)))
+            if (row->GetSimulation() && row->GetCheckState() == kCheckStateChecked)
+                ticked.append(QString::number(row->GetSimulation()->GetIndex()));
+    EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("5,6,7,8"));
+    ASSERT_TRUE(configuration->BuildSimulationList());
+    QStringList taken;
+    for (TSimulationObject* simulation : configuration->GetSelectedSimulations())
+        taken.append(QString::number(simulation->GetIndex()));
+    EXPECT_EQ(ticked, taken);
+    EXPECT_EQ(window.SimulationsFilter()->Filter().GetCounts().Active, 4);
     EXPECT_EQ(simulations.data(simulations.index(0, 0), Qt::DisplayRole).toString(),
               project.GetSimulation(0)->GetColumnText(0));
     TTreeModel& outputs = *window.OutputsTree()->GetTreeModel();
@@ -244,10 +261,10 @@ TEST_F(BatchWindow, TicksAndFiltersBecomeTheConfigurationsLists)
     TTreeModel& model = *tree.GetTreeModel();
     // Ticking the first simulation adds its identifier.
     const qsizetype before = CheckedRows(model);
-    ASSERT_FALSE(configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(0)->GetID())));
+    ASSERT_FALSE(configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(0)->GetIndex())));
     model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(configuration->GetSimulationIds().size(), before + 1);
-    EXPECT_TRUE(configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(0)->GetID())));
+    EXPECT_TRUE(configuration->GetSimulationIds().contains(QString::number(project.GetSimulation(0)->GetIndex())));
     EXPECT_EQ(window.SimulationsFilter()->Filter().GetCounts().Active, before + 1);
 
     // With a keyword filter on the outputs, a tick keeps only the ticked shown rows.
@@ -278,10 +295,11 @@ TEST_F(BatchWindow, TicksAndFiltersBecomeTheConfigurationsLists)
     EXPECT_TRUE(configuration->GetOutputCodes().isEmpty());
 }
 
-TEST_F(BatchWindow, DISABLED_ARunFromTheWindowWritesWhatTheCommandLineWrites)
+TEST_F(BatchWindow, ARunFromTheWindowWritesWhatTheCommandLineWrites)
 {
     const QString windowFolder = dir.filePath(QStringLiteral("window"));
     const QString consoleFolder = dir.filePath(QStringLiteral("console"));
+    const QString consoleProject = dir.filePath(QStringLiteral("Console.qyk"));
     // The command line runs the saved project, whose configuration writes into its own folder.
     {
         QFile file(projectPath);
@@ -290,7 +308,6 @@ TEST_F(BatchWindow, DISABLED_ARunFromTheWindowWritesWhatTheCommandLineWrites)
         file.close();
         ASSERT_TRUE(text.contains("path=\"results\""));
         text.replace("path=\"results\"", "path=\"" + consoleFolder.toUtf8() + "\"");
-        const QString consoleProject = dir.filePath(QStringLiteral("Console.qyk"));
         QFile out(consoleProject);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
@@ -299,7 +316,10 @@ TEST_F(BatchWindow, DISABLED_ARunFromTheWindowWritesWhatTheCommandLineWrites)
         process.start(QStringLiteral(QY_APP_PATH),
                       {QStringLiteral("-b1"), QStringLiteral("-p") + consoleProject});
         ASSERT_TRUE(process.waitForFinished(600000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        // The command line ends with 1 when the run completed (its warnings
+        // go to standard error) and with 2 when it could not run or failed.
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
     }
 
     TypeOutputFolder(windowFolder);
@@ -309,13 +329,7 @@ TEST_F(BatchWindow, DISABLED_ARunFromTheWindowWritesWhatTheCommandLineWrites)
     EXPECT_TRUE(window.StopButton()->isVisible() || !window.IsRunning());
     EXPECT_TRUE(window.TimeStampLabel()->text().startsWith(QStringLiteral("Last run on ")));
     EXPECT_FALSE(window.FormatList()->isEnabled() && window.IsRunning());
-    bool grabbed = false;
-    ASSERT_TRUE(WaitForRunEnd([&] {
-        if (!grabbed && window.IsRunning()) {
-            grabbed = true;
-            Screenshot(window, "batch_window_running");
-        }
-    }));
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Finished \\d\\dhrs \\d\\dmins \\d\\dsecs\nResults are saved in "))
@@ -330,17 +344,32 @@ TEST_F(BatchWindow, DISABLED_ARunFromTheWindowWritesWhatTheCommandLineWrites)
     const QMap<QString, QByteArray> fromConsole = FilesOf(consoleFolder);
     ASSERT_EQ(fromWindow.keys(), fromConsole.keys());
     ASSERT_GE(fromWindow.size(), 5); // four simulations and the summary
-    for (const QString& name : fromWindow.keys())
-        EXPECT_EQ(WithoutMoments(fromWindow[name], windowFolder), WithoutMoments(fromConsole[name], consoleFolder))
-            << name.toStdString();
+    for (const QString& name : fromWindow.keys()) {
+        QList<QByteArray> a = WithoutMoments(fromWindow[name], windowFolder, projectPath).split('\n');
+        QList<QByteArray> b = WithoutMoments(fromConsole[name], consoleFolder, consoleProject).split('\n');
+        EXPECT_EQ(a.size(), b.size()) << name.toStdString();
+        if (name.endsWith(QStringLiteral("_BatchSummary.csv"))) {
+            // The summary's rows come in the order the simulations finish,
+            // numbered in that order: the same rows, each without its number.
+            for (QList<QByteArray>* lines : {&a, &b}) {
+                for (qsizetype i = 1; i < lines->size(); ++i)
+                    (*lines)[i] = lines->at(i).mid(lines->at(i).indexOf(','));
+                std::sort(lines->begin() + 1, lines->end());
+            }
+        }
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << name.toStdString() << " line " << i + 1 << ":\n" << a[i].toStdString() << "\n"
+                              << b[i].toStdString();
+                break;
+            }
+    }
 }
 
-TEST_F(BatchWindow, DISABLED_StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersThroughoutARunOfForty)
+TEST_F(BatchWindow, StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersThroughoutARunOfForty)
 {
-    // Forty simulations of ten years each.
+    // Forty simulations of the whole climate record.
     TSimulationObject* source = project.GetSimulation(0);
-    source->GetEndYearNode()->SetText(QStringLiteral("1994"));
-    source->OnParameterChange(source->GetEndYearNode());
     const int added = 40 - project.GetSimulationCount();
     ASSERT_GT(added, 0);
     project.DuplicateSelectedSimulations({source}, added);
@@ -352,16 +381,24 @@ TEST_F(BatchWindow, DISABLED_StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersT
     const QString folder = dir.filePath(QStringLiteral("forty"));
     TypeOutputFolder(folder);
 
-    // STOP once some simulations have finished.
+    // STOP as soon as the window shows the first finished simulation: with
+    // two workers most of the forty are still to come.
+    manager.SetWorkerCount(1);
+    bool stopped = false;
+    QMetaObject::Connection stopper =
+        QObject::connect(window.Progress(), &QProgressBar::valueChanged, [&](int value) {
+            if (stopped || value <= 0 || !window.IsRunning())
+                return;
+            stopped = true;
+            EXPECT_TRUE(window.StopButton()->isVisible());
+            EXPECT_FALSE(window.SimulationsTree()->isEnabled());
+            Screenshot(window, "batch_window_running");
+            window.StopButton()->click();
+        });
     window.RunButton()->click();
     ASSERT_TRUE(window.IsRunning());
-    bool stopped = false;
-    ASSERT_TRUE(WaitForRunEnd([&] {
-        if (!stopped && window.Progress()->value() > 0) {
-            stopped = true;
-            window.StopButton()->click();
-        }
-    }));
+    ASSERT_TRUE(WaitForRunEnd());
+    QObject::disconnect(stopper);
     ASSERT_TRUE(stopped);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Batch-process cancelled and reset."))) << errors[0].toStdString();
@@ -377,6 +414,7 @@ TEST_F(BatchWindow, DISABLED_StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersT
     }
 
     // Run again: the whole run completes and the window answers throughout it.
+    manager.SetWorkerCount(0);
     errors.clear();
     longestGap = 0;
     window.RunButton()->click();
@@ -388,6 +426,35 @@ TEST_F(BatchWindow, DISABLED_StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersT
     EXPECT_EQ(complete.size(), 41); // forty simulations and the summary
     for (auto it = complete.begin(); it != complete.end(); ++it)
         EXPECT_FALSE(it.key().endsWith(QStringLiteral(".part"))) << it.key().toStdString();
+}
+
+TEST_F(BatchWindow, AddingAConfigurationFromAPresetMakesItCurrent)
+{
+    TDataContainerTreeObject* folder = project.GetBatchConfigurationsFolder();
+    const int before = folder->GetChildCount();
+    // Cancel adds nothing and leaves the window as it was.
+    EXPECT_EQ(AddNewBatchConfiguration(&project, &manager, &window, [](QWidget*) { return kBatchPresetCancelled; }),
+              nullptr);
+    EXPECT_EQ(folder->GetChildCount(), before);
+    EXPECT_EQ(window.GetBatchProcess(), configuration);
+
+    // The CatchMODS yearly button of the real dialog.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<T_BatchFileFormatDialog*>(QApplication::activeModalWidget());
+        if (dialog)
+            dialog->PresetButton(3)->click();
+    });
+    TBatchProcessObject* added = AddNewBatchConfiguration(&project, &manager, &window);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(folder->GetChildCount(), before + 1);
+    EXPECT_EQ(added->GetName(), QStringLiteral("CatchMODS (yearly) %1").arg(before));
+    EXPECT_EQ(added->GetFormatIndex(), 14);
+    EXPECT_EQ(added->GetOutputCodes().size(), 10);
+    EXPECT_FALSE(added->GetOutputFolder().isEmpty());
+    EXPECT_EQ(window.GetBatchProcess(), added);
+    EXPECT_EQ(window.NameLabel()->text(), added->GetName());
+    EXPECT_EQ(window.FormatList()->currentIndex(), 14);
+    EXPECT_EQ(CheckedRows(*window.OutputsTree()->GetTreeModel()), 10);
 }
 
 TEST(BatchPresetDialog, EachButtonGivesItsChoiceAndCancelEscapeAndCloseGive25)
