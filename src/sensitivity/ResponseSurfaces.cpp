@@ -72,7 +72,7 @@ bool Usable(double v)
 
 } // namespace
 
-std::vector<double> ContourLevels(const TResponseSurfaceLayer& layer, int count)
+std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int count)
 {
     if (!layer.levels.empty())
         return layer.levels;
@@ -92,9 +92,9 @@ std::vector<double> ContourLevels(const TResponseSurfaceLayer& layer, int count)
     return levels;
 }
 
-std::vector<TContourSegment> ContourSegments(const TResponseSurfaceLayer& layer, double level)
+std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfaceLayer& layer, double level)
 {
-    std::vector<TContourSegment> segments;
+    std::vector<TSurfaceContourSegment> segments;
     const std::size_t columns = layer.x.size(), rows = layer.y.size();
     if (columns < 2 || rows < 2 || layer.values.size() < columns * rows)
         return segments;
@@ -141,11 +141,11 @@ std::vector<TContourSegment> ContourSegments(const TResponseSurfaceLayer& layer,
     return segments;
 }
 
-std::vector<TContourLevel> ContourLines(const TResponseSurfaceLayer& layer)
+std::vector<TSurfaceContourLevel> SurfaceContourLines(const TResponseSurfaceLayer& layer)
 {
-    std::vector<TContourLevel> lines;
-    for (double level : ContourLevels(layer))
-        lines.push_back({level, ContourSegments(layer, level)});
+    std::vector<TSurfaceContourLevel> lines;
+    for (double level : SurfaceContourLevels(layer))
+        lines.push_back({level, SurfaceContourSegments(layer, level)});
     return lines;
 }
 

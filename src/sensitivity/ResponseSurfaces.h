@@ -39,27 +39,27 @@ struct TResponseSurfaceLayer
 };
 
 // One piece of a contour line, in parameter values.
-struct TContourSegment
+struct TSurfaceContourSegment
 {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-struct TContourLevel
+struct TSurfaceContourLevel
 {
     double level = 0;
-    std::vector<TContourSegment> segments;
+    std::vector<TSurfaceContourSegment> segments;
 };
 
 // The levels a layer draws: its preset levels, or `count` levels spread
 // evenly between its lowest and highest value (both ends left out); none
 // for a layer without values or with one value everywhere.
-std::vector<double> ContourLevels(const TResponseSurfaceLayer& layer, int count = 10);
+std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int count = 10);
 // The pieces of line where the layer's values cross `level` (marching
 // squares over its grid; a cell with a missing corner gives none; a saddle
 // is split by the mean of its four corners).
-std::vector<TContourSegment> ContourSegments(const TResponseSurfaceLayer& layer, double level);
+std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfaceLayer& layer, double level);
 // Every level of the layer with its pieces of line.
-std::vector<TContourLevel> ContourLines(const TResponseSurfaceLayer& layer);
+std::vector<TSurfaceContourLevel> SurfaceContourLines(const TResponseSurfaceLayer& layer);
 
 class TResponseSurfaces
 {

@@ -175,29 +175,29 @@ TEST(ResponseSurfaceContours, LinesLieWhereTheValuesCrossTheLevel)
     // A plane x + 10 y over an uneven grid: every piece of the level 25 lies on x + 10 y = 25.
     const TResponseSurfaceLayer plane =
         Grid({0, 1, 3, 6, 10}, {0, 0.5, 2, 4}, [](double x, double y) { return x + 10 * y; });
-    const std::vector<TContourSegment> pieces = ContourSegments(plane, 25);
+    const std::vector<TSurfaceContourSegment> pieces = SurfaceContourSegments(plane, 25);
     ASSERT_FALSE(pieces.empty());
-    for (const TContourSegment& s : pieces) {
+    for (const TSurfaceContourSegment& s : pieces) {
         EXPECT_NEAR(s.x1 + 10 * s.y1, 25, 1e-9);
         EXPECT_NEAR(s.x2 + 10 * s.y2, 25, 1e-9);
     }
     // The line runs from y = 2.5 on the left edge (x = 0) to y = 1.5 on the right (x = 10).
     double top = 0, bottom = 10;
-    for (const TContourSegment& s : pieces)
+    for (const TSurfaceContourSegment& s : pieces)
         for (double y : {s.y1, s.y2})
             top = std::max(top, y), bottom = std::min(bottom, y);
     EXPECT_NEAR(top, 2.5, 1e-9);
     EXPECT_NEAR(bottom, 1.5, 1e-9);
-    EXPECT_TRUE(ContourSegments(plane, 100).empty());
+    EXPECT_TRUE(SurfaceContourSegments(plane, 100).empty());
 
     // Automatic levels spread inside the values, ends left out; presets stand.
-    const std::vector<double> levels = ContourLevels(plane, 4);
+    const std::vector<double> levels = SurfaceContourLevels(plane, 4);
     EXPECT_EQ(levels, (std::vector<double>{10, 20, 30, 40}));
     TResponseSurfaceLayer preset = plane;
     preset.levels = {5, 7};
-    EXPECT_EQ(ContourLevels(preset), (std::vector<double>{5, 7}));
-    EXPECT_TRUE(ContourLevels(Grid({0, 1}, {0, 1}, [](double, double) { return 3.0; })).empty());
-    EXPECT_EQ(ContourLines(plane).size(), 10u);
+    EXPECT_EQ(SurfaceContourLevels(preset), (std::vector<double>{5, 7}));
+    EXPECT_TRUE(SurfaceContourLevels(Grid({0, 1}, {0, 1}, [](double, double) { return 3.0; })).empty());
+    EXPECT_EQ(SurfaceContourLines(plane).size(), 10u);
 }
 
 TEST(ResponseSurfaceContours, SaddlesSplitByTheirCentreAndMissingCornersGiveNoLine)
@@ -214,14 +214,14 @@ TEST(ResponseSurfaceContours, SaddlesSplitByTheirCentreAndMissingCornersGiveNoLi
     } cases[] = {{7, false}, {4, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        const std::vector<TContourSegment> pieces = ContourSegments(saddle, c.level);
+        const std::vector<TSurfaceContourSegment> pieces = SurfaceContourSegments(saddle, c.level);
         ASSERT_EQ(pieces.size(), 2u);
         // A piece cutting off the lower-left corner stays near it: both ends within x + y < 1.
         bool lowerLeftCut = false;
-        for (const TContourSegment& s : pieces)
+        for (const TSurfaceContourSegment& s : pieces)
             lowerLeftCut = lowerLeftCut || (s.x1 + s.y1 < 1 + 1e-9 && s.x2 + s.y2 < 1 + 1e-9);
         EXPECT_EQ(lowerLeftCut, c.cutsLowCorners);
     }
     saddle.values[3] = -32768;
-    EXPECT_TRUE(ContourSegments(saddle, 7).empty());
+    EXPECT_TRUE(SurfaceContourSegments(saddle, 7).empty());
 }

@@ -58,7 +58,10 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
     bHistoryBack->setToolTip(QStringLiteral("Return to previous view."));
     bHistoryBack->setAutoRaise(true);
     bHistoryBack->setMinimumSize(121, 32);
-    bHistoryBack->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+    // White on the blue strip, whatever the style paints behind a focused button.
+    bHistoryBack->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: 1px "
+                                               "solid rgba(255,255,255,120); border-radius: 3px; padding: 2px 6px; }"
+                                               "QToolButton:hover { background: rgba(255,255,255,40); }"));
     stripLayout->addWidget(bHistoryBack);
     TabSet = new QTabBar(strip);
     TabSet->setDrawBase(false);

@@ -206,13 +206,13 @@ void T_SurfaceParameterAnalysis::DrawContours(TChartModel& chart)
         if (index >= m_lines.size())
             continue;
         const TResponseSurfaceLayer& layer = m_surfaces.GetLayers()[index];
-        const std::vector<TContourLevel>& levels = m_lines[index];
+        const std::vector<TSurfaceContourLevel>& levels = m_lines[index];
         for (std::size_t n = 0; n < levels.size(); ++n) {
             const QColor colour = LevelColour(layer, static_cast<int>(n), static_cast<int>(levels.size()));
             canvas->setPen(QPen(colour, 1.5));
-            const TContourSegment* longest = nullptr;
+            const TSurfaceContourSegment* longest = nullptr;
             double length = -1;
-            for (const TContourSegment& piece : levels[n].segments) {
+            for (const TSurfaceContourSegment& piece : levels[n].segments) {
                 const QPointF a = point(piece.x1, piece.y1), b = point(piece.x2, piece.y2);
                 canvas->drawLine(a, b);
                 const double l = QLineF(a, b).length();
@@ -274,7 +274,7 @@ void T_SurfaceParameterAnalysis::UpdateCharts()
     m_lines.clear();
     for (std::size_t i = 0; i < m_series.size(); ++i) {
         FillContourSeries(*m_series[i], m_surfaces.GetLayers()[i]);
-        m_lines.push_back(ContourLines(m_surfaces.GetLayers()[i]));
+        m_lines.push_back(SurfaceContourLines(m_surfaces.GetLayers()[i]));
     }
     TChartGrid& grid = GetOutputWindow()->Grid();
     // Without view settings the grid is tiled: every layer in a chart of its own.

@@ -57,7 +57,7 @@ public:
     const TResponseSurfaces& Surfaces() const { return m_surfaces; }
     const std::vector<std::unique_ptr<TChartSeries>>& LayerSeries() const { return m_series; }
     // The contour lines of each layer, as drawn.
-    const std::vector<std::vector<TContourLevel>>& LayerLines() const { return m_lines; }
+    const std::vector<std::vector<TSurfaceContourLevel>>& LayerLines() const { return m_lines; }
     // The layers a chart shows, by its series.
     std::vector<const TResponseSurfaceLayer*> LayersOf(const TChartModel& chart) const;
 
@@ -74,7 +74,7 @@ private:
     TSensitivityAnalysisManager* m_manager = nullptr;
     TResponseSurfaces m_surfaces;
     std::vector<std::unique_ptr<TChartSeries>> m_series;
-    std::vector<std::vector<TContourLevel>> m_lines;
+    std::vector<std::vector<TSurfaceContourLevel>> m_lines;
     bool m_settingRange = false;
 };
 

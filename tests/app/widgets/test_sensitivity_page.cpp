@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "charts/widgets/WndOutput.h"
+#include "sensitivity/MainThreadBusy.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
 #include "sensitivity/SensitivityDataArray.h"
 #include "sensitivity/SensitivityManager.h"
@@ -13,6 +14,8 @@
 #include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 
 #include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -122,17 +125,40 @@ TEST_F(MainWindowTest, AnAnalysisDesignedInTheWindowRunsAndShowsItsResponseSurfa
             dialog.bCancel->click();
         }
     });
+    // The window hears the end of the pass on the main thread; meanwhile it
+    // never works 100 ms on end (its own CPU time), a 10 ms timer keeping
+    // its event loop waking.
+    QEventLoop loop;
+    QObject::connect(
+        form, &T_SensitivityAnalysisForm::PassStateChanged, &loop,
+        [&loop](int, bool running) {
+            if (!running)
+                loop.quit();
+        },
+        Qt::QueuedConnection);
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [] {});
+    TLongestBusyStretch busy;
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bNewSensitivityAnalysis")), Qt::LeftButton);
     ASSERT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
 
-    // The analysis is the project's and runs on the sensitivity thread: wait for its pass.
+    // The analysis is the project's and runs on the sensitivity thread.
     TDataContainerTreeObject* folder = Project()->GetSensitivityAnalysesFolder();
     ASSERT_GT(folder->GetChildCount(), 0);
     auto* analysis = dynamic_cast<TSensitivityAnalysisObject*>(folder->GetChildList().back());
     ASSERT_NE(analysis, nullptr);
     ASSERT_EQ(analysis->GetOutputCount(), 2);
     EXPECT_EQ(analysis->RunSteps().size(), 125u);
+    ticker.start();
+    busy.Start();
+    // The end of a pass is always reported (queued, so not missed before the loop runs).
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    busy.Stop();
+    ticker.stop();
     ASSERT_TRUE(manager->GetEngine()->WaitUntilIdle(600000));
+    EXPECT_LT(busy.LongestMs(), 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(manager->GetEngine()->GetLastFailure(), QString());
     const TSensitivityAnalysisDataArray* runoff = analysis->GetOutputArray(0);

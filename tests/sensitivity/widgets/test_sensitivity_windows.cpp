@@ -3,6 +3,7 @@
 // while it goes on.
 
 #include "WidgetTestSupport.h"
+#include "sensitivity/MainThreadBusy.h"
 #include "sensitivity/SensitivityRunSupport.h"
 
 #include "sensitivity/SensitivitySetup.h"
@@ -14,7 +15,6 @@
 
 #include <QScrollBar>
 
-#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QDir>
@@ -30,7 +30,6 @@
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
-#include <ctime>
 #include <future>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -54,45 +53,6 @@ void Select(QListWidget* list, std::initializer_list<int> rows)
     for (int row : rows)
         list->item(row)->setSelected(true);
 }
-
-// The longest time the main thread spends between waking its event loop
-// and going back to wait, counted in that thread's CPU time.
-class TLongestBusyStretch
-{
-public:
-    void Start()
-    {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        m_connections = {QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
-                                          [this] {
-                                              if (m_start < 0)
-                                                  m_start = Now();
-                                          }),
-                         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
-                             if (m_start >= 0)
-                                 m_longest = std::max(m_longest, Now() - m_start);
-                             m_start = -1;
-                         })};
-    }
-    void Stop()
-    {
-        for (const QMetaObject::Connection& c : m_connections)
-            QObject::disconnect(c);
-    }
-    ~TLongestBusyStretch() { Stop(); }
-    qint64 LongestMs() const { return m_longest / 1000000; }
-
-private:
-    static qint64 Now()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64{t.tv_sec} * 1000000000 + t.tv_nsec;
-    }
-    std::vector<QMetaObject::Connection> m_connections;
-    qint64 m_start = -1;
-    qint64 m_longest = 0;
-};
 
 class SensitivityWindowTest : public ::testing::Test, protected TSensitivityRunProject
 {
