@@ -302,6 +302,10 @@ void TSensitivityAnalysisManager::UpdateOutput()
 {
     try {
         CollectShownAnalyses();
+        if (m_analysisFace && m_analysisFace->IsAnalysisFaceShown()) {
+            m_analysisFace->RefreshAnalysisFace();
+            return;
+        }
         if (m_styleSheets.isEmpty())
             return;
         GenerateCurrentReport();

@@ -38,6 +38,16 @@ class TQuillabyProject;
 class TSensitivityAnalysisDataArray;
 class TCustomToolbox;
 
+// The sensitivity window's face of the response surfaces: while it is shown,
+// an output update refreshes it instead of rebuilding the report.
+class ISensitivityAnalysisFace
+{
+public:
+    virtual ~ISensitivityAnalysisFace() = default;
+    virtual bool IsAnalysisFaceShown() const = 0;
+    virtual void RefreshAnalysisFace() = 0;
+};
+
 class TSensitivityAnalysisManager : public ISensitivityManager
 {
 public:
@@ -61,6 +71,7 @@ public:
     // The registry whose descriptors the callbacks use (null: the program manager's or the project's).
     void SetInputModule(TVeldranInputModule* registry) { m_registry = registry; }
     void SetView(IReportView* view) { m_view = view; }
+    void SetAnalysisFace(ISensitivityAnalysisFace* face) { m_analysisFace = face; }
     void SetProgressObserver(ISensitivityProgress* observer) { m_engine->SetObserver(observer); }
 
     int GetProjectPage() const override { return 3; }
@@ -100,7 +111,9 @@ public:
     void CollectShownAnalyses();
     int GetShownAnalysisCount() const { return static_cast<int>(m_shown.size()); }
     TSensitivityAnalysisObject* GetShownAnalysis(int i) const;
-    // Nothing while no style sheet is listed; otherwise the report is rebuilt and shown.
+    // The shown analyses are collected; then the analysis face, when it is
+    // shown, is refreshed; otherwise the report is rebuilt and shown (nothing
+    // while no style sheet is listed).
     void UpdateOutput();
     void GenerateCurrentReport();
     void UpdateReportForm();
@@ -144,6 +157,7 @@ private:
     bool m_projectGiven = false;
     TVeldranInputModule* m_registry = nullptr;
     IReportView* m_view = nullptr;
+    ISensitivityAnalysisFace* m_analysisFace = nullptr;
     TXMLTransformer m_transformer;
     QStringList m_styleSheets;
     std::vector<TSensitivityAnalysisObject*> m_shown;

@@ -263,6 +263,45 @@ TEST_F(SensitivityReportTest, StyleSheetsTurnTheReportIntoHtml)
                                                 "found.\nTry and add a new template to enable reporting."));
 }
 
+TEST_F(SensitivityReportTest, WhileTheResponseSurfacesAreShownAnUpdateRefreshesThemInsteadOfTheReport)
+{
+    struct RecordingFace : ISensitivityAnalysisFace
+    {
+        bool IsAnalysisFaceShown() const override { return shown; }
+        void RefreshAnalysisFace() override { ++refreshes; }
+        bool shown = false;
+        int refreshes = 0;
+    } face;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Reports"))));
+    for (const char* file : {"Sensitivity Report.xslt", "ReportCommon.xsl"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QY_REPORTS "/") + QString::fromUtf8(file),
+                                dir.filePath(QStringLiteral("Reports/") + QString::fromUtf8(file))));
+    {
+        QFile ini(dir.filePath(QStringLiteral("Quillaby.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SensitivityReports]\r\nStyleSheet1=$(QUILLABY)\\Reports\\Sensitivity Report.xslt\r\n");
+    }
+    TSensitivityAnalysisManager listed(dir.path(), nullptr, 1);
+    listed.SetProject(project.get());
+    RecordingView view;
+    listed.SetView(&view);
+    listed.SetAnalysisFace(&face);
+    listed.Initialise();
+    Combined(2);
+
+    face.shown = true;
+    listed.UpdateOutput();
+    EXPECT_EQ(face.refreshes, 1);
+    EXPECT_TRUE(view.shown.isEmpty());
+    // The face draws the analyses collected just before.
+    EXPECT_EQ(listed.GetShownAnalysisCount(), 1);
+
+    face.shown = false;
+    listed.UpdateOutput();
+    EXPECT_EQ(face.refreshes, 1);
+    EXPECT_EQ(view.shown.size(), 1);
+}
+
 TEST_F(SensitivityReportTest, SavedParameterAnalysesGiveTheirGridSizes)
 {
     MessageCapture capture;

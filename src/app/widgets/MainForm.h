@@ -191,6 +191,9 @@ private:
     void FitTreeToNames(int page);
     // The simulations page (MainFormProjectCommands.cpp).
     void BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout);
+    // "New" over the sensitivity tree: the set-up dialog of a new analysis.
+    void BuildSensitivityPage(QWidget* panel, QVBoxLayout* layout);
+    void NewSensitivityAnalysis();
     void BuildProjectMenu(QMenu* file);
     void ProjectContentsChanged();
     void AddSimulation();

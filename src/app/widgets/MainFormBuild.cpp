@@ -434,6 +434,8 @@ void T_MainForm::BuildInputPages()
                     tree->edit(index);
             });
         }
+        if (page == 3)
+            BuildSensitivityPage(panel, layout);
         layout->addWidget(m_trees[page], 1);
         if (outputs && m_filterBars[page]) {
             TTreeFilterTool* bar = m_filterBars[page];

@@ -74,6 +74,29 @@ void T_MainForm::BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout)
     layout->addWidget(buttons);
 }
 
+void T_MainForm::BuildSensitivityPage(QWidget* panel, QVBoxLayout* layout)
+{
+    auto* buttons = new QWidget(panel);
+    buttons->setObjectName(QStringLiteral("SensitivityButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* add = new QPushButton(QStringLiteral("New"), buttons);
+    add->setObjectName(QStringLiteral("bNewSensitivityAnalysis"));
+    add->setToolTip(QStringLiteral("Design a new sensitivity analysis of a simulation."));
+    row->addWidget(add);
+    row->addStretch(1);
+    connect(add, &QPushButton::clicked, this, [this] { NewSensitivityAnalysis(); });
+    layout->addWidget(buttons);
+}
+
+void T_MainForm::NewSensitivityAnalysis()
+{
+    if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
+        p->AddNewSensitivityAnalysis();
+        ProjectContentsChanged();
+    }
+}
+
 void T_MainForm::ProjectContentsChanged()
 {
     if (!m_program)
@@ -175,12 +198,7 @@ void T_MainForm::BuildProjectMenu(QMenu* file)
     connect(addFolder, &QAction::triggered, this, [this] { AddSimulationFolder(); });
     QAction* sensitivity = project->addAction(QStringLiteral("New Sensitivity &Analysis..."));
     sensitivity->setObjectName(QStringLiteral("aNewSensitivityAnalysis"));
-    connect(sensitivity, &QAction::triggered, this, [this] {
-        if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-            p->AddNewSensitivityAnalysis();
-            ProjectContentsChanged();
-        }
-    });
+    connect(sensitivity, &QAction::triggered, this, [this] { NewSensitivityAnalysis(); });
     // Only with a project open.
     connect(project, &QMenu::aboutToShow, this, [this, project] {
         const bool open = m_program && m_program->GetCurrentProject();

@@ -1,6 +1,7 @@
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
 
 #include "sensitivity/SensitivityManager.h"
+#include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,30 +21,8 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("T_SensitivityAnalysisForm"));
     setAutoFillBackground(true);
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 0, 2, 2);
+    root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel5"));
-    strip->setFixedHeight(35);
-    strip->setAutoFillBackground(true);
-    strip->setStyleSheet(QStringLiteral("#Panel5 { background: rgb(0,128,255); }"));
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(2, 1, 2, 0);
-    bHistoryBack = new QToolButton(strip);
-    bHistoryBack->setText(QStringLiteral("View Response Surfaces"));
-    bHistoryBack->setToolTip(QStringLiteral("Return to previous view."));
-    bHistoryBack->setAutoRaise(true);
-    bHistoryBack->setMinimumSize(121, 32);
-    bHistoryBack->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
-    // The response surfaces are not drawn in this window yet.
-    bHistoryBack->hide();
-    stripLayout->addWidget(bHistoryBack);
-    TabSet = new QTabBar(strip);
-    TabSet->setDrawBase(false);
-    TabSet->setExpanding(false);
-    stripLayout->addWidget(TabSet, 1, Qt::AlignBottom);
-    root->addWidget(strip);
 
     m_progressRow = new QWidget(this);
     auto* progressLayout = new QHBoxLayout(m_progressRow);
@@ -59,12 +38,66 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
     m_progressRow->hide();
     root->addWidget(m_progressRow);
 
-    RichView = new QTextBrowser(this);
+    // The report face, framed in blue.
+    ReportPanel = new QWidget(this);
+    ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
+    ReportPanel->setStyleSheet(QStringLiteral("#ReportPanel { background: rgb(0,128,255); }"));
+    auto* report = new QVBoxLayout(ReportPanel);
+    report->setContentsMargins(2, 0, 2, 2);
+    report->setSpacing(0);
+    auto* strip = new QWidget(ReportPanel);
+    strip->setObjectName(QStringLiteral("Panel5"));
+    strip->setFixedHeight(35);
+    strip->setAutoFillBackground(true);
+    strip->setStyleSheet(QStringLiteral("#Panel5 { background: rgb(0,128,255); }"));
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(2, 1, 2, 0);
+    bHistoryBack = new QToolButton(strip);
+    bHistoryBack->setObjectName(QStringLiteral("bHistoryBack"));
+    bHistoryBack->setText(QStringLiteral("View Response Surfaces"));
+    bHistoryBack->setToolTip(QStringLiteral("Return to previous view."));
+    bHistoryBack->setAutoRaise(true);
+    bHistoryBack->setMinimumSize(121, 32);
+    // White on the blue strip, whatever the style paints behind a focused button.
+    bHistoryBack->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: 1px "
+                                               "solid rgba(255,255,255,120); border-radius: 3px; padding: 2px 6px; }"
+                                               "QToolButton:hover { background: rgba(255,255,255,40); }"));
+    stripLayout->addWidget(bHistoryBack);
+    TabSet = new QTabBar(strip);
+    TabSet->setDrawBase(false);
+    TabSet->setExpanding(false);
+    stripLayout->addWidget(TabSet, 1, Qt::AlignBottom);
+    report->addWidget(strip);
+    RichView = new QTextBrowser(ReportPanel);
     RichView->setOpenLinks(false);
-    root->addWidget(RichView, 1);
+    report->addWidget(RichView, 1);
+    root->addWidget(ReportPanel, 1);
+
+    // The analysis face: the response surfaces.
+    AnalysisPanel = new QWidget(this);
+    AnalysisPanel->setObjectName(QStringLiteral("AnalysisPanel"));
+    AnalysisPanel->setAutoFillBackground(true);
+    auto* analysis = new QVBoxLayout(AnalysisPanel);
+    analysis->setContentsMargins(0, 0, 0, 0);
+    m_surfaces = new T_SurfaceParameterAnalysis(AnalysisPanel);
+    m_surfaces->SetName(QStringLiteral("SurfacePA"));
+    m_surfaces->SetHelpTopic(5483);
+    m_surfaces->OnHistoryBack = [this] {
+        ShowReportFace();
+        if (m_manager)
+            m_manager->UpdateOutput();
+    };
+    analysis->addWidget(m_surfaces);
+    AnalysisPanel->hide();
+    root->addWidget(AnalysisPanel, 1);
 
     connect(TabSet, &QTabBar::currentChanged, this, [this](int index) { TabChanged(index); });
     connect(bCancel, &QToolButton::clicked, this, [this] { CancelAnalysis(); });
+    connect(bHistoryBack, &QToolButton::clicked, this, [this] {
+        ShowResponseSurfaces();
+        if (m_manager)
+            m_manager->UpdateOutput();
+    });
     connect(this, &T_SensitivityAnalysisForm::PassStateChanged, this,
             [this](int percent, bool running) { ShowPassState(percent, running); }, Qt::QueuedConnection);
 }
@@ -82,12 +115,15 @@ void T_SensitivityAnalysisForm::SetManager(TSensitivityAnalysisManager* manager,
         m_manager->GetEngine()->WaitUntilIdle();
         m_manager->SetProgressObserver(m_next);
         m_manager->SetView(nullptr);
+        m_manager->SetAnalysisFace(nullptr);
     }
     m_manager = manager;
     m_next = next;
+    m_surfaces->SetSensitivityManager(manager);
     if (!manager)
         return;
     manager->SetView(this);
+    manager->SetAnalysisFace(this);
     manager->SetProgressObserver(this);
     UpdateReportTabs(manager->GetStyleSheets());
     if (TabSet->count() > 0)
@@ -142,9 +178,28 @@ void T_SensitivityAnalysisForm::TabChanged(int index)
         m_manager->ChangeReport(index);
 }
 
-bool T_SensitivityAnalysisForm::IsReportShown() const
+void T_SensitivityAnalysisForm::ShowReportFace()
 {
-    return RichView->isVisible();
+    m_analysisShown = false;
+    AnalysisPanel->hide();
+    ReportPanel->show();
+    m_surfaces->Deactivate();
+}
+
+void T_SensitivityAnalysisForm::ShowResponseSurfaces()
+{
+    setUpdatesEnabled(false);
+    m_analysisShown = true;
+    ReportPanel->hide();
+    AnalysisPanel->show();
+    m_surfaces->Activate();
+    setUpdatesEnabled(true);
+    update();
+}
+
+void T_SensitivityAnalysisForm::RefreshAnalysisFace()
+{
+    m_surfaces->RefreshAnalysis();
 }
 
 void T_SensitivityAnalysisForm::PassStarted()

@@ -1,8 +1,11 @@
 #pragma once
 // T_SensitivityAnalysisForm: the sensitivity page of the main window's
-// output area. Its report face shows the sensitivity report in tabs, one per
-// style sheet (the chosen tab's text blue), over a rich-text view; while an
-// analysis runs, a progress bar and "Cancel" sit above the report. A running
+// output area. It has two faces that take turns: the report face shows the
+// sensitivity report in tabs, one per style sheet (the chosen tab's text
+// blue), over a rich-text view; the analysis face shows the response
+// surfaces ("View Response Surfaces" turns to it, "Back to the Report-view"
+// back). While an analysis runs, a progress bar and "Cancel" sit above
+// either face. A running
 // analysis is cancelled when the window closes; a cancelled pass saves
 // nothing, so its partial results are never kept as a finished analysis.
 //
@@ -11,6 +14,7 @@
 
 #include "reports/ReportView.h"
 #include "sensitivity/SensitivityEngine.h"
+#include "sensitivity/SensitivityManager.h"
 
 #include <QWidget>
 #include <atomic>
@@ -23,9 +27,12 @@ class QToolButton;
 
 namespace qy {
 
-class TSensitivityAnalysisManager;
+class T_SurfaceParameterAnalysis;
 
-class T_SensitivityAnalysisForm : public QWidget, public IReportView, public ISensitivityProgress
+class T_SensitivityAnalysisForm : public QWidget,
+                                  public IReportView,
+                                  public ISensitivityProgress,
+                                  public ISensitivityAnalysisFace
 {
     Q_OBJECT
 public:
@@ -49,9 +56,18 @@ public:
     void Progress(int percent) override;
     void PassEnded() override;
 
+    // ---- ISensitivityAnalysisFace ---------------------------------------------------------------
+    bool IsAnalysisFaceShown() const override { return m_analysisShown; }
+    void RefreshAnalysisFace() override;
+
     // Stops the running analysis (its results are not saved).
     void CancelAnalysis();
-    bool IsReportShown() const;
+    bool IsReportShown() const { return !m_analysisShown; }
+    // The report face fills the window, the analysis face is hidden.
+    void ShowReportFace();
+    // The analysis face fills the window with the response surfaces, drawn anew.
+    void ShowResponseSurfaces();
+    T_SurfaceParameterAnalysis* GetSurfaceView() const { return m_surfaces; }
 
     QTabBar* TabSet = nullptr;
     QTextBrowser* RichView = nullptr;
@@ -59,6 +75,8 @@ public:
     QToolButton* bCancel = nullptr;
     QToolButton* bHistoryBack = nullptr;
     QLabel* StatusLabel = nullptr;
+    QWidget* ReportPanel = nullptr;
+    QWidget* AnalysisPanel = nullptr;
 
 signals:
     void PassStateChanged(int percent, bool running);
@@ -73,6 +91,8 @@ private:
     TSensitivityAnalysisManager* m_manager = nullptr;
     ISensitivityProgress* m_next = nullptr;
     bool m_rebuilding = false;
+    bool m_analysisShown = false;
+    T_SurfaceParameterAnalysis* m_surfaces = nullptr;
     QWidget* m_progressRow = nullptr;
 };
 

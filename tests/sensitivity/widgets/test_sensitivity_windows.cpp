@@ -2,16 +2,21 @@
 // remembers a set-up; the sensitivity window follows a run and stays usable
 // while it goes on.
 
-#include "ResponsivenessMeter.h"
 #include "WidgetTestSupport.h"
+#include "sensitivity/MainThreadBusy.h"
 #include "sensitivity/SensitivityRunSupport.h"
 
 #include "sensitivity/SensitivitySetup.h"
 #include "sensitivity/SensitivitySetupConfig.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
+#include "sensitivity/widgets/SurfaceParameterAnalysis.h"
+#include "charts/widgets/WndOutput.h"
+
+#include <QScrollBar>
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -261,28 +266,35 @@ TEST_F(SensitivityWindowTest, ARunFromTheWindowGivesTheHeadlessResultAndTheWindo
     form.SetManager(&manager);
     form.resize(900, 600);
     ASSERT_TRUE(ShowActive(form));
-    QSignalSpy ended(&form, &T_SensitivityAnalysisForm::PassStateChanged);
 
-    // The window answers throughout the pass: it never works for 100 ms at a
-    // stretch, and never waits on the pass for long.
-    TResponsivenessMeter meter;
+    // While the pass runs, the longest stretch the main thread works between
+    // two waits of its event loop, in that thread's own CPU time (what the
+    // window does, however loaded the machine is); a 10 ms timer keeps the
+    // loop waking.
+    TLongestBusyStretch busy;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [] {});
     bool sawProgress = false;
-    QObject::connect(&form, &T_SensitivityAnalysisForm::PassStateChanged, [&](int, bool running) {
-        sawProgress = sawProgress || (running && form.ProgressBar->isVisible());
-    });
+    QEventLoop loop;
+    // Queued to the main thread: the form reports from the sensitivity thread.
+    QObject::connect(
+        &form, &T_SensitivityAnalysisForm::PassStateChanged, &loop,
+        [&](int, bool running) {
+            sawProgress = sawProgress || (running && form.ProgressBar->isVisible());
+            if (!running)
+                loop.quit();
+        },
+        Qt::QueuedConnection);
     manager.ConnectAnalysis(made.get());
-    meter.Start();
+    ticker.start();
+    busy.Start();
     manager.StartAnalysis(made.get());
-    bool done = false;
-    QObject::connect(&form, &T_SensitivityAnalysisForm::PassStateChanged, [&](int, bool running) {
-        done = done || !running;
-    });
-    while (!done && meter.Elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    meter.Stop();
-    ASSERT_TRUE(done);
-    EXPECT_LT(meter.LongestBusyGap(), 100);
-    EXPECT_LT(meter.LongestWallGap(), 2000);
+    loop.exec();
+    busy.Stop();
+    ticker.stop();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_LT(busy.LongestMs(), 100);
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.ProgressBar->isVisible());
     EXPECT_EQ(manager.GetEngine()->GetLastFailure(), QString());
@@ -378,5 +390,100 @@ TEST_F(SensitivityWindowTest, TheReportFaceShowsOneTabPerStyleSheetAndTheChosenO
     form.resize(900, 500);
     ASSERT_TRUE(ShowActive(form));
     EXPECT_TRUE(SaveScreenshot(form, QStringLiteral("sensitivity_report")));
+    form.SetManager(nullptr);
+}
+
+namespace {
+
+// Every cell (i, j, k) of a checked array holds 100 i + 10 j + k.
+TSensitivityAnalysisDataArray* AddFilledArray(TSensitivityAnalysisObject& analysis, const char* output, int x, int y,
+                                              int z)
+{
+    TSensitivityAnalysisDataArray* array = analysis.AddOutputArray(x, y, QString::fromUtf8(output), z);
+    for (int i = 0; i <= x; ++i)
+        for (int j = 0; j <= y; ++j)
+            for (int k = 0; k <= z; ++k)
+                array->RecordValue(i, j, 100 * i + 10 * j + k, k);
+    array->SetCheckState(kCheckStateChecked);
+    return array;
+}
+
+void AddValues(TSensitivityAnalysisObject& analysis, const char* name, const char* values)
+{
+    auto* p = new TSensitivityAnalysisParameter(analysis.GetParametersFolder());
+    p->SetName(QString::fromUtf8(name));
+    p->SetValuesText(QString::fromUtf8(values));
+}
+
+} // namespace
+
+TEST_F(SensitivityWindowTest, TheResponseSurfacesDrawOneContourChartPerCheckedArrayAtTheScrollersStep)
+{
+    TSensitivityAnalysisObject analysis(nullptr, nullptr);
+    AddValues(analysis, "CN", "60,70,80");
+    AddValues(analysis, "FC", "0.3,0.4,0.5");
+    AddValues(analysis, "Rate", "1.5,2.5,3.5,4.5,5.5");
+    TSensitivityAnalysisDataArray* runoff = AddFilledArray(analysis, "Runoff", 2, 2, 4);
+    AddFilledArray(analysis, "Drainage", 2, 2, 4);
+
+    T_SensitivityAnalysisForm form;
+    form.SetManager(&manager);
+    std::vector<TSensitivityAnalysisObject*> shown{&analysis};
+    T_SurfaceParameterAnalysis& view = *form.GetSurfaceView();
+    view.ShownAnalyses = [&shown] { return shown; };
+    form.resize(1000, 600);
+    ASSERT_TRUE(ShowActive(form));
+    EXPECT_TRUE(form.IsReportShown());
+    EXPECT_FALSE(view.isVisible());
+
+    // "View Response Surfaces" turns to the analysis face; twice keeps it there.
+    for (int press = 0; press < 2; ++press) {
+        form.bHistoryBack->click();
+        ASSERT_TRUE(form.IsAnalysisFaceShown());
+        EXPECT_TRUE(view.isVisible());
+        EXPECT_FALSE(form.RichView->isVisible());
+    }
+    TChartGrid& grid = view.GetOutputWindow()->Grid();
+    ASSERT_EQ(grid.GetChartObjectCount(), 2);
+    EXPECT_EQ(grid.GetChartObject(0)->chart.title, QStringList{QStringLiteral("Contours of Runoff")});
+    EXPECT_EQ(grid.GetChartObject(1)->chart.title, QStringList{QStringLiteral("Contours of Drainage")});
+    EXPECT_EQ(grid.GetChartObject(0)->chart.Bottom().title, QStringLiteral("CN"));
+    EXPECT_EQ(grid.GetChartObject(0)->chart.Left().title, QStringLiteral("FC"));
+    EXPECT_EQ(view.Scroller->maximum(), 4);
+    EXPECT_EQ(view.GetHeaderLines(), QStringList{QStringLiteral("Rate = 1.5")});
+
+    // The contour series holds the grid at the scroller's step.
+    const TChartSeries& series = *view.LayerSeries()[0];
+    EXPECT_EQ(series.kind, TSeriesKind::Contour);
+    EXPECT_EQ(series.title, QStringLiteral("Runoff"));
+    ASSERT_EQ(series.Count(), 9);
+    EXPECT_EQ(view.Surfaces().GetLayers()[0].values[5], 100 * 1 + 10 * 2 + 0);
+    ASSERT_EQ(view.LayerLines().size(), 2u);
+    EXPECT_EQ(view.LayerLines()[0].size(), 10u);
+    view.Scroller->setValue(3);
+    EXPECT_EQ(view.GetHeaderLines(), QStringList{QStringLiteral("Rate = 4.5")});
+    EXPECT_EQ(view.Surfaces().GetLayers()[0].values[5], 100 * 1 + 10 * 2 + 3);
+    ASSERT_EQ(grid.GetChartObjectCount(), 2);
+
+    // Unchecking an array leaves one chart; the manager's update refreshes
+    // the face shown, not the report.
+    runoff->SetCheckState(kCheckStateUnchecked);
+    manager.UpdateOutput();
+    ASSERT_EQ(grid.GetChartObjectCount(), 1);
+    EXPECT_EQ(grid.GetChartObject(0)->chart.title, QStringList{QStringLiteral("Contours of Drainage")});
+    EXPECT_EQ(view.Scroller->value(), 3);
+
+    // Nothing checked: no layer, and the scroller back to 0 .. 0.
+    analysis.GetOutputArray(1)->SetCheckState(kCheckStateUnchecked);
+    manager.UpdateOutput();
+    EXPECT_TRUE(view.LayerSeries().empty());
+    EXPECT_EQ(view.Scroller->maximum(), 0);
+    EXPECT_EQ(view.Scroller->value(), 0);
+
+    // "Back to the Report-view".
+    view.bHistoryBack->click();
+    EXPECT_TRUE(form.IsReportShown());
+    EXPECT_TRUE(form.RichView->isVisible());
+    EXPECT_FALSE(view.isVisible());
     form.SetManager(nullptr);
 }

@@ -1,0 +1,100 @@
+#pragma once
+// TResponseSurfaces: what the response-surface view draws, worked out
+// without a window. One layer per checked result array of the shown
+// analyses, in order (analysis by analysis, array by array); each layer is
+// the array's response over its first two parameters (x: the first, y: the
+// second) at the chosen step of the third, with the preset levels its
+// output name asks for. The third-parameter scroller runs from 0 to the
+// largest third-axis count of the drawn arrays; an array with fewer steps
+// is drawn at its own last one.
+//
+// Main thread only: it reads the arrays the sensitivity window paints.
+
+#include "core/Tools.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qy {
+
+class TSensitivityAnalysisDataArray;
+class TSensitivityAnalysisObject;
+
+struct TResponseSurfaceLayer
+{
+    TSensitivityAnalysisObject* analysis = nullptr;
+    TSensitivityAnalysisDataArray* array = nullptr;
+    // The step of the third parameter drawn.
+    int step = 0;
+    // The series' title: the array's output name.
+    QString seriesTitle;
+    TColor colour = 0;
+    // The grid column by column: x[i], y[j] and values[i * y.size() + j].
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> values;
+    // The preset levels of the output's name; empty: levels spread over the values.
+    std::vector<double> levels;
+};
+
+// One piece of a contour line, in parameter values.
+struct TSurfaceContourSegment
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TSurfaceContourLevel
+{
+    double level = 0;
+    std::vector<TSurfaceContourSegment> segments;
+};
+
+// The levels a layer draws: its preset levels, or `count` levels spread
+// evenly between its lowest and highest value (both ends left out); none
+// for a layer without values or with one value everywhere.
+std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int count = 10);
+// The pieces of line where the layer's values cross `level` (marching
+// squares over its grid; a cell with a missing corner gives none; a saddle
+// is split by the mean of its four corners).
+std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfaceLayer& layer, double level);
+// Every level of the layer with its pieces of line.
+std::vector<TSurfaceContourLevel> SurfaceContourLines(const TResponseSurfaceLayer& layer);
+
+class TResponseSurfaces
+{
+public:
+    // The axis arrangement every shown analysis is given (parameter 1 on x,
+    // 2 on y, 3 on z).
+    static constexpr int kAxisArrangement = 0;
+
+    // The layers of the checked arrays of `shown`, the scroller's range and
+    // the step kept inside it; then every layer is loaded at the step.
+    void Update(const std::vector<TSensitivityAnalysisObject*>& shown);
+    // Moves to a step of the third parameter (kept inside the scroller's
+    // range) and reloads the layers.
+    void SetStep(int step);
+    int GetStep() const { return m_step; }
+    int GetScrollerMaximum() const { return m_maximum; }
+
+    const std::vector<TResponseSurfaceLayer>& GetLayers() const { return m_layers; }
+    // One line per shown analysis: its third parameter's name, " = " and its
+    // value at the step (" = " for an analysis without a third parameter).
+    QStringList HeaderLines() const;
+
+    // The texts of a chart from the layers it shows (distinct arrays, in order).
+    static QString ChartTitle(const std::vector<const TResponseSurfaceLayer*>& layers);
+    static QString LeftAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers);
+    static QString BottomAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers);
+
+    // Fills a layer's grid at step `k` of the third parameter.
+    static void LoadLayer(TResponseSurfaceLayer& layer, int k);
+
+private:
+    std::vector<TSensitivityAnalysisObject*> m_shown;
+    std::vector<TResponseSurfaceLayer> m_layers;
+    int m_step = 0;
+    int m_maximum = 0;
+};
+
+} // namespace qy
