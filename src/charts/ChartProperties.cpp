@@ -63,7 +63,8 @@ TChartProperties TChartProperties::Read(const TChartModel& chart)
     p.left = ReadAxis(chart.Left());
     p.bottom = ReadAxis(chart.Bottom());
     for (const TChartSeries* s : chart.series)
-        p.series.push_back({s->title, s->colour, s->penWidth});
+        p.series.push_back({s->title, s->colour, s->penWidth, s->kind == TSeriesKind::Polygon, s->fillPattern,
+                            s->areaColourSet, s->areaColour, s->borderColour, s->borderWidth, s->borderStyle});
     return p;
 }
 
@@ -80,6 +81,14 @@ void TChartProperties::Apply(TChartModel& chart) const
         s.title = series[i].title;
         s.colour = series[i].colour;
         s.penWidth = std::max(1, series[i].penWidth);
+        if (s.kind == TSeriesKind::Polygon) {
+            s.fillPattern = std::clamp(series[i].fillPattern, 0, kFillPatternCount - 1);
+            s.areaColourSet = series[i].areaColourSet;
+            s.areaColour = series[i].areaColour;
+            s.borderColour = series[i].borderColour;
+            s.borderWidth = std::clamp(series[i].borderWidth, 1, 10);
+            s.borderStyle = std::clamp(series[i].borderStyle, 0, kBorderStyleCount - 1);
+        }
     }
 }
 

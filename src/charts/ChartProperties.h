@@ -30,6 +30,14 @@ struct TSeriesProperties
     QString title;
     TColor colour = 0;
     int penWidth = 1;
+    // A polygon's area: pattern, the colour behind the pattern and the outline.
+    bool polygon = false;
+    int fillPattern = 0;
+    bool areaColourSet = false;
+    TColor areaColour = 0xFFFFFF;
+    TColor borderColour = 0;
+    int borderWidth = 1;
+    int borderStyle = 0;
     friend bool operator==(const TSeriesProperties&, const TSeriesProperties&) = default;
 };
 

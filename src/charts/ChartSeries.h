@@ -29,6 +29,19 @@ enum class TSeriesKind
     Pie      // y: the slices' values, labels and mainColours their marks and colours
 };
 
+// The fill patterns of a polygon, in the order the series editor lists them.
+enum TFillPattern : int
+{
+    fpSolid, fpClear, fpHorizontal, fpVertical, fpDiagonal, fpBackDiagonal, fpCross, fpDiagonalCross
+};
+inline constexpr int kFillPatternCount = 8;
+// The outline styles of a polygon.
+enum TBorderStyle : int
+{
+    bsSolid, bsDash, bsDot, bsDashDot, bsDashDotDot, bsNone
+};
+inline constexpr int kBorderStyleCount = 6;
+
 struct TChartSeries
 {
     TSeriesKind kind = TSeriesKind::Line;
@@ -47,6 +60,14 @@ struct TChartSeries
     int penWidth = 1;
     // Polygon: percent of the fill that lets what lies below show through.
     int transparency = 0;
+    // Polygon: the fill pattern (a TFillPattern), the colour behind a hatched
+    // pattern's lines (none when not set) and the outline's pen.
+    int fillPattern = 0;
+    bool areaColourSet = false;
+    TColor areaColour = 0xFFFFFF;
+    TColor borderColour = 0;
+    int borderWidth = 1;
+    int borderStyle = 0; // a TBorderStyle
 
     // Where the grid put the series: its chart and the index of its vertical
     // axis in the chart's axis list (the left axis unless a custom one).

@@ -1,10 +1,20 @@
 #include "MapTreeObject.h"
 
 #include "core/Formats.h"
+#include "core/Tools.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace qy {
 
 namespace {
+TMapControlFactory& Factory()
+{
+    static TMapControlFactory factory;
+    return factory;
+}
+
 double ReadBound(const pugi::xml_node& element, const char* name)
 {
     const QString text = ReadXMLAttribute(element, QString::fromLatin1(name));
@@ -59,8 +69,37 @@ pugi::xml_node TMapTreeObject::ExtractFromXML(pugi::xml_document& document, pugi
 
 void TMapTreeObject::CopyFrom(TCustomFormatTreeObject* source)
 {
-    if (dynamic_cast<TMapTreeObject*>(source))
+    if (auto* other = dynamic_cast<TMapTreeObject*>(source)) {
         TFileTreeObject::CopyFrom(source);
+        if (other->m_control)
+            m_control = other->m_control;
+    }
+}
+
+void SetMapControlFactory(TMapControlFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+QString TMapTreeObject::GetMapPath(const QString& baseFolder) const
+{
+    if (!GetFullPath().isEmpty())
+        return GetFullPath();
+    if (GetFileName().isEmpty())
+        return QString();
+    const QString path = NativeFilePath(GetAbsoluteFilePath(baseFolder, QString(), GetFileName()));
+    return QDir::isRelativePath(path) && !baseFolder.isEmpty() ? QDir(baseFolder).filePath(path) : path;
+}
+
+std::shared_ptr<IMapControl> TMapTreeObject::GetStationMap(const QString& baseFolder)
+{
+    if (m_control || !Factory())
+        return m_control;
+    m_control = Factory()();
+    const QString path = GetMapPath(baseFolder);
+    if (m_control && !path.isEmpty() && QFileInfo::exists(path))
+        m_control->LoadMapFile(path);
+    return m_control;
 }
 
 SmartPointer<TMapTreeObject> CreateMapTreeObject(TCustomContainerTreeObject* parent, const QString& name,

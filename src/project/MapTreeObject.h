@@ -2,12 +2,28 @@
 // TMapTreeObject: a project node that refers to a map file together with the
 // bounds of its map window (minx, maxx, miny, maxy), which it keeps in the
 // project file. The project holds one as its "Map Filename" detail and one
-// per entry of its "Maps" folder. The map control that shows the file
-// belongs to the chart windows; this node only keeps the reference.
+// per entry of its "Maps" folder. The map control that shows the file is a
+// window of the chart windows, made through the factory they install; the
+// node and its copies share it, and the last of them lets it go.
 
 #include "core/FileTreeObject.h"
 
+#include <functional>
+#include <memory>
+
 namespace qy {
+
+// What the node needs of the control that shows its map.
+class IMapControl
+{
+public:
+    virtual ~IMapControl() = default;
+    // False when the file cannot be shown; the control then stays empty.
+    virtual bool LoadMapFile(const QString& path) = 0;
+};
+using TMapControlFactory = std::function<std::shared_ptr<IMapControl>()>;
+// Installed by the window layer; without one no map control is made.
+void SetMapControlFactory(TMapControlFactory factory);
 
 class TMapTreeObject : public TFileTreeObject
 {
@@ -28,10 +44,20 @@ public:
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     // The file node's element; a bound that is missing, empty or not a number reads 0.
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
-    // File reference, description, comments and tag; the bounds are not copied.
+    // File reference, description, comments and tag, and the map control,
+    // which the two nodes then share; the bounds are not copied.
     void CopyFrom(TCustomFormatTreeObject* source) override;
 
+    // The control showing the map file, made on the first call (and the
+    // file, when it exists, loaded into it); null without a factory. A
+    // stored reference is taken relative to `baseFolder`.
+    std::shared_ptr<IMapControl> GetStationMap(const QString& baseFolder);
+    bool HasStationMap() const { return m_control != nullptr; }
+    // The absolute path of the map file.
+    QString GetMapPath(const QString& baseFolder) const;
+
 private:
+    std::shared_ptr<IMapControl> m_control;
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
 };
 

@@ -226,9 +226,10 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
                                        "latitude and longitude coordinates."),
                         true);
     m_bViewTable = button(QStringLiteral("Table"), QStringLiteral("View the results in tabular form."), true);
-    // No station map exists on this page: the map view is never offered.
+    // Offered only while the host lends the analysis a map.
     m_bViewMap->hide();
     connect(m_bViewCharts, &QToolButton::clicked, this, [this] { OutputTypeChange(0); });
+    connect(m_bViewMap, &QToolButton::clicked, this, [this] { OutputTypeChange(2); });
     connect(m_bViewTable, &QToolButton::clicked, this, [this] { OutputTypeChange(1); });
     auto* screen = button(QStringLiteral("Screen"), QStringLiteral("Show the analysis on the whole screen"), false);
     connect(screen, &QToolButton::clicked, this, [this] {
@@ -298,6 +299,7 @@ T_CustomAnalysis::~T_CustomAnalysis()
     // Hidden while the frame is still whole: hiding the table later, from
     // the widget's own destructor, would ask this frame for header texts.
     hide();
+    HideMap(); // the map is lent: it outlives the frame
 }
 
 void T_CustomAnalysis::ReportError(const QString& text) const
@@ -354,6 +356,8 @@ void T_CustomAnalysis::UpdateOutput()
         ArrangeOutputPanes();
         if (m_outputType == 1)
             UpdateTable();
+        else if (m_outputType == 2)
+            UpdateMap();
         else
             UpdateCharts();
         if (GetManager())
@@ -434,6 +438,78 @@ void T_CustomAnalysis::ArrangeOutputPanes()
 {
     m_chartsPane->setVisible(m_outputType == 0);
     m_table->setVisible(m_outputType == 1);
+    if (m_outputType == 2)
+        ShowMap();
+    else
+        HideMap();
+}
+
+void T_CustomAnalysis::SetMapControl(TStationMap* map)
+{
+    if (map == m_map)
+        return;
+    HideMap();
+    m_map = map;
+    m_bViewMap->setVisible(map != nullptr);
+    if (!map && m_outputType == 2)
+        SetOutputType(0);
+    else if (map && m_outputType == 2)
+        ShowMap();
+}
+
+void T_CustomAnalysis::ShowMap()
+{
+    if (!m_map)
+        return;
+    try {
+        if (m_map->parentWidget() != m_backPanel) {
+            m_map->setParent(m_backPanel);
+            static_cast<QVBoxLayout*>(m_backPanel->layout())->insertWidget(1, m_map, 1);
+        }
+        m_map->SetShowSelection(false);
+        m_map->show();
+    } catch (...) {
+        ReportError(QStringLiteral("There was an error showing the map."));
+    }
+}
+
+void T_CustomAnalysis::HideMap()
+{
+    if (!m_map || m_map->parentWidget() != m_backPanel)
+        return;
+    try {
+        m_backPanel->layout()->removeWidget(m_map);
+        m_map->hide();
+        m_map->setParent(nullptr);
+        m_map->onPaintCaption = nullptr;
+    } catch (...) {
+        ReportError(QStringLiteral("There was an error hiding the map."));
+    }
+}
+
+void T_CustomAnalysis::UpdateMap()
+{
+    if (!m_map)
+        return;
+    m_map->SetShowStations(true);
+    // The analysis's caption in the map's top left corner.
+    m_map->onPaintCaption = [this](QPainter& p) {
+        const QString text = GetTitle().isEmpty() ? GetCaption() : GetTitle();
+        if (text.isEmpty())
+            return;
+        QFont font = p.font();
+        font.setPointSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        const QFontMetrics fm(font);
+        const QRect box(8, 8, fm.horizontalAdvance(text) + 16, fm.height() + 8);
+        p.setPen(QPen(QColor(96, 96, 96), 1));
+        p.setBrush(QColor(255, 255, 255, 220));
+        p.drawRoundedRect(box, 4, 4);
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignCenter, text);
+    };
+    m_map->replot();
 }
 
 void T_CustomAnalysis::UpdateTitleAndFooterVisibility()

@@ -12,9 +12,11 @@
 
 #include "FlowLayout.h"
 #include "analyses/AnalysisManager.h"
+#include "charts/widgets/StationMap.h"
 #include "charts/widgets/WndOutput.h"
 
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -128,6 +130,13 @@ public:
 
     QToolButton* ChartsButton() const { return m_bViewCharts; }
     QToolButton* TableButton() const { return m_bViewTable; }
+    QToolButton* MapButton() const { return m_bViewMap; }
+
+    // ---- Map ----------------------------------------------------------------------
+    // The map the map view (output type 2) shows, lent by the host (not
+    // owned); null: no map view is offered.
+    void SetMapControl(TStationMap* map);
+    TStationMap* GetMapControl() const { return m_map; }
 
 protected:
     // The toolbar derived analyses add their panels to; it wraps onto a
@@ -138,6 +147,10 @@ protected:
     void SetTableRowCount(int count) { m_tableRowCount = count; }
     void ArrangeOutputPanes();
     void UpdateOutputTypeButtons();
+    // The map in the output area, or given back.
+    void ShowMap();
+    void HideMap();
+    virtual void UpdateMap();
 
 private:
     friend class TAnalysisTitleBox;
@@ -149,6 +162,7 @@ private:
     QToolButton* m_bViewCharts = nullptr;
     QToolButton* m_bViewMap = nullptr;
     QToolButton* m_bViewTable = nullptr;
+    QPointer<TStationMap> m_map;
     QWidget* m_backPanel = nullptr;
     TAnalysisTitleBox* m_titleBox = nullptr;
     TAnalysisFooterBox* m_footerBox = nullptr;

@@ -99,8 +99,13 @@ void T_VelloraForm::UpdateAnalysisConnections()
     if (m_previous && m_previous != current) {
         m_previous->hide();
         m_previous->Deactivate();
+        m_previous->SetMapControl(nullptr);
     }
     if (current) {
+        TStationMap* map = MapControl ? MapControl() : nullptr;
+        if (map)
+            map->SetShowStations(false); // the analysis shows its own stations when it draws the map
+        current->SetMapControl(map);
         if (current->parentWidget() != m_outputPanel) {
             current->setParent(m_outputPanel);
             m_outputPanel->layout()->addWidget(current);

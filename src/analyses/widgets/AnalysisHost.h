@@ -45,6 +45,9 @@ public:
     QString GetHint() const;
     // Whether there is anything to show; unset: always.
     std::function<bool()> ProjectOpen;
+    // The map lent to the analysis shown, asked at each docking; unset or
+    // null: no map view is offered.
+    std::function<TStationMap*()> MapControl;
     // Called after each docking with the analysis now shown (null: none).
     std::function<void(T_CustomAnalysis*)> OnAnalysisDocked;
 

@@ -44,6 +44,10 @@ class QVBoxLayout;
 
 namespace qy {
 
+class TCustomContainerTreeObject;
+class TStationMap;
+class TStationTreeObject;
+
 class T_BatchProcessWizard;
 class T_VelloraForm;
 class TCustomTreeObject;
@@ -196,6 +200,9 @@ private:
     void NewSensitivityAnalysis();
     void BuildProjectMenu(QMenu* file);
     void ProjectContentsChanged();
+    // The project's map, lent to the analyses' map view, with a station for
+    // each climate record that has a position; null without a map file.
+    TStationMap* ProjectMap();
     void AddSimulation();
     void AddSimulationFolder();
     // Asks once, naming how many go, then deletes the simulations and folders.
@@ -265,6 +272,9 @@ private:
     T_ReportForm* m_reportForm = nullptr;
     std::unique_ptr<TReportImages> m_reportImages;
     T_VelloraForm* m_analysisForm = nullptr;
+    std::unique_ptr<TCustomContainerTreeObject> m_mapStations;
+    std::vector<std::unique_ptr<TStationTreeObject>> m_mapStationNodes;
+    const void* m_mapStationsProject = nullptr;
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;
     T_SensitivityAnalysisForm* m_sensitivityForm = nullptr;

@@ -3,6 +3,8 @@
 #include "AdvChart.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QComboBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -126,6 +128,29 @@ TChartEditDialog::TChartEditDialog(QWidget* parent) : QDialog(parent)
     seriesForm->addRow(QStringLiteral("Title:"), m_seriesTitle);
     seriesForm->addRow(QStringLiteral("Colour:"), m_seriesColour);
     seriesForm->addRow(QStringLiteral("Line width:"), m_seriesWidth);
+    m_area.group = new QGroupBox(QStringLiteral("Area:"), seriesPage);
+    auto* areaForm = new QFormLayout(m_area.group);
+    m_area.pattern = new QComboBox(m_area.group);
+    m_area.pattern->addItems({QStringLiteral("Solid"), QStringLiteral("Clear"), QStringLiteral("Horizontal"),
+                              QStringLiteral("Vertical"), QStringLiteral("Diagonal"), QStringLiteral("B.Diagonal"),
+                              QStringLiteral("Cross"), QStringLiteral("Diag.Cross")});
+    areaForm->addRow(QStringLiteral("&Pattern:"), m_area.pattern);
+    m_area.areaColourSet = new QCheckBox(QStringLiteral("Area &Lines..."), m_area.group);
+    m_area.areaColour = new TColourButton(m_area.group);
+    areaForm->addRow(m_area.areaColourSet, m_area.areaColour);
+    m_area.borderColour = new TColourButton(m_area.group);
+    m_area.borderWidth = new QSpinBox(m_area.group);
+    m_area.borderWidth->setRange(1, 10);
+    m_area.borderStyle = new QComboBox(m_area.group);
+    m_area.borderStyle->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot"),
+                                  QStringLiteral("Dash Dot"), QStringLiteral("Dash Dot Dot"), QStringLiteral("None")});
+    auto* border = new QHBoxLayout;
+    border->addWidget(m_area.borderColour);
+    border->addWidget(m_area.borderWidth);
+    border->addWidget(m_area.borderStyle);
+    areaForm->addRow(QStringLiteral("&Border..."), border);
+    seriesForm->addRow(m_area.group);
+    m_area.group->hide();
     seriesLayout->addLayout(seriesForm, 1);
     m_tabs->addTab(seriesPage, QStringLiteral("Series"));
     connect(m_seriesList, &QListWidget::currentRowChanged, this, [this](int row) { SeriesChanged(row); });
@@ -133,6 +158,12 @@ TChartEditDialog::TChartEditDialog(QWidget* parent) : QDialog(parent)
     connect(m_seriesTitle, &QLineEdit::textEdited, this, store);
     connect(m_seriesColour, &TColourButton::colourChanged, this, store);
     connect(m_seriesWidth, &QSpinBox::valueChanged, this, store);
+    connect(m_area.pattern, &QComboBox::currentIndexChanged, this, store);
+    connect(m_area.areaColourSet, &QCheckBox::toggled, this, store);
+    connect(m_area.areaColour, &TColourButton::colourChanged, this, store);
+    connect(m_area.borderColour, &TColourButton::colourChanged, this, store);
+    connect(m_area.borderWidth, &QSpinBox::valueChanged, this, store);
+    connect(m_area.borderStyle, &QComboBox::currentIndexChanged, this, store);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -243,7 +274,15 @@ void TChartEditDialog::SeriesChanged(int row)
         m_seriesTitle->setText(s.title);
         m_seriesColour->SetColour(s.colour);
         m_seriesWidth->setValue(s.penWidth);
+        m_area.group->setVisible(s.polygon);
+        m_area.pattern->setCurrentIndex(s.fillPattern);
+        m_area.areaColourSet->setChecked(s.areaColourSet);
+        m_area.areaColour->SetColour(s.areaColour);
+        m_area.borderColour->SetColour(s.borderColour);
+        m_area.borderWidth->setValue(s.borderWidth);
+        m_area.borderStyle->setCurrentIndex(s.borderStyle);
     } else {
+        m_area.group->hide();
         m_seriesTitle->clear();
     }
     m_loading = false;
@@ -257,6 +296,14 @@ void TChartEditDialog::StoreSeries()
     s.title = m_seriesTitle->text();
     s.colour = m_seriesColour->GetColour();
     s.penWidth = m_seriesWidth->value();
+    if (s.polygon) {
+        s.fillPattern = m_area.pattern->currentIndex();
+        s.areaColourSet = m_area.areaColourSet->isChecked();
+        s.areaColour = m_area.areaColour->GetColour();
+        s.borderColour = m_area.borderColour->GetColour();
+        s.borderWidth = m_area.borderWidth->value();
+        s.borderStyle = m_area.borderStyle->currentIndex();
+    }
     if (QListWidgetItem* item = m_seriesList->item(m_seriesRow)) {
         item->setText(s.title);
         item->setIcon(Swatch(s.colour, fontMetrics().height()));

@@ -15,6 +15,8 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -86,6 +88,19 @@ public:
     QLineEdit* SeriesTitle() const { return m_seriesTitle; }
     TColourButton* SeriesColour() const { return m_seriesColour; }
     QSpinBox* SeriesWidth() const { return m_seriesWidth; }
+    // The area of a polygon series (shown for polygons only): the fill
+    // pattern, the colour behind it ("Area Lines") and the outline ("Border").
+    struct TAreaControls
+    {
+        QGroupBox* group = nullptr;
+        QComboBox* pattern = nullptr;
+        QCheckBox* areaColourSet = nullptr;
+        TColourButton* areaColour = nullptr;
+        TColourButton* borderColour = nullptr;
+        QSpinBox* borderWidth = nullptr;
+        QComboBox* borderStyle = nullptr;
+    };
+    const TAreaControls& Area() const { return m_area; }
     QDialogButtonBox* Buttons() const { return m_buttons; }
 
     void accept() override;
@@ -112,6 +127,7 @@ private:
     QLineEdit* m_seriesTitle;
     TColourButton* m_seriesColour;
     QSpinBox* m_seriesWidth;
+    TAreaControls m_area;
     QDialogButtonBox* m_buttons;
 };
 

@@ -1,5 +1,7 @@
 #include "ChartScroller.h"
 
+#include "ScrollerEditDialog.h"
+
 #include "ChartPainting.h"
 #include "core/Formats.h"
 #include "core/widgets/WidgetTools.h"
@@ -134,6 +136,12 @@ void TChartScroller::wheelEvent(QWheelEvent* event)
 {
     m_model.Wheel(event->angleDelta().y());
     event->accept();
+}
+
+void TChartScroller::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    TScrollerEditDialog::Open(*this);
 }
 
 } // namespace qy

@@ -29,6 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Opens the scroller's editor.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QRect BarsRect() const;

@@ -228,12 +228,29 @@ void TPolygonPlottable::draw(QCPPainter* painter)
                            vertical.ValueToPixel(m_series.y[static_cast<size_t>(i)], plot));
     if (outline.isEmpty())
         return;
+    const double opacity = 1.0 - std::clamp(m_series.transparency, 0, 100) / 100.0;
     QColor fill = ToQColor(m_series.colour);
-    fill.setAlphaF(1.0 - std::clamp(m_series.transparency, 0, 100) / 100.0);
+    fill.setAlphaF(opacity);
+    static const Qt::BrushStyle patterns[kFillPatternCount] = {
+        Qt::SolidPattern, Qt::NoBrush,  Qt::HorPattern,   Qt::VerPattern,
+        Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    static const Qt::PenStyle borders[kBorderStyleCount] = {Qt::SolidLine,      Qt::DashLine,         Qt::DotLine,
+                                                            Qt::DashDotLine,    Qt::DashDotDotLine,   Qt::NoPen};
+    const int pattern = std::clamp(m_series.fillPattern, 0, kFillPatternCount - 1);
     painter->save();
     painter->setClipRect(ToQRect(plot));
-    painter->setPen(QPen(Qt::black, 1));
-    painter->setBrush(fill);
+    if (m_series.areaColourSet && pattern != fpSolid && pattern != fpClear) {
+        // The colour behind the pattern's lines.
+        QColor back = ToQColor(m_series.areaColour);
+        back.setAlphaF(opacity);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(back);
+        painter->drawPolygon(outline);
+    }
+    QPen pen(ToQColor(m_series.borderColour), std::clamp(m_series.borderWidth, 1, 10),
+             borders[std::clamp(m_series.borderStyle, 0, kBorderStyleCount - 1)]);
+    painter->setPen(pen);
+    painter->setBrush(QBrush(fill, patterns[pattern]));
     painter->drawPolygon(outline);
     painter->restore();
 }

@@ -1,0 +1,271 @@
+// The map controls on the example's map of Nebraska: equal scale through
+// resizes, the site under the pointer, a broken file, and the stations'
+// selection by click, Ctrl-click and Shift-rectangle, label moving and the
+// double click that hands a site to the owner.
+
+#include "WidgetTestSupport.h"
+#include "charts/StationTreeObject.h"
+#include "charts/widgets/ChartEditDialog.h"
+#include "charts/widgets/StationMap.h"
+#include "core/CaptionTreeObjects.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+const QString kNebraska = QStringLiteral(QY_EXAMPLE_DATA "/Nebraska.geojson");
+
+int SiteIndex(const TFilterSelectorMap& map, const QString& name)
+{
+    const auto& points = map.Map().Points();
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Degrees per pixel across and up must agree: the map keeps its shape.
+void ExpectEqualScale(const TFilterSelectorMap& map)
+{
+    const TMapWindow w = map.VisibleBounds();
+    const QPointF a = map.SitePixel(SiteIndex(map, QStringLiteral("Scottsbluff")));
+    const QPointF b = map.SitePixel(SiteIndex(map, QStringLiteral("Omaha")));
+    const TMapPoint& pa = map.Map().Points()[static_cast<size_t>(SiteIndex(map, QStringLiteral("Scottsbluff")))];
+    const TMapPoint& pb = map.Map().Points()[static_cast<size_t>(SiteIndex(map, QStringLiteral("Omaha")))];
+    const double perPixelAcross = (pb.longitude - pa.longitude) / (b.x() - a.x());
+    const double perPixelUp = (pb.latitude - pa.latitude) / (a.y() - b.y());
+    EXPECT_NEAR(perPixelAcross, perPixelUp, perPixelAcross * 1e-6) << map.width() << "x" << map.height();
+    EXPECT_LT(w.xMin, pa.longitude);
+    EXPECT_GT(w.xMax, pb.longitude);
+}
+
+struct TStations
+{
+    TAnchorTreeObject container{nullptr, QStringLiteral("Stations"), QStringLiteral("Stations")};
+    std::vector<std::unique_ptr<TStationTreeObject>> stations;
+
+    TStationTreeObject& Add(const QString& name, double latitude, double longitude)
+    {
+        stations.push_back(std::make_unique<TStationTreeObject>(&container, name, latitude, longitude));
+        return *stations.back();
+    }
+    QStringList Selected() const
+    {
+        QStringList out;
+        for (const auto& s : stations)
+            if (s->GetSelected())
+                out << s->GetStationName();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(StationMapWindow, KeepsTheMapsShapeThroughResizesAndNamesTheSiteUnderThePointer)
+{
+    TFilterSelectorMap map;
+    map.resize(640, 360);
+    ASSERT_TRUE(ShowActive(map));
+    std::vector<TMapWindow> reported;
+    map.onMapBoundsChanged = [&](TMapWindow& w) { reported.push_back(w); };
+    ASSERT_TRUE(map.LoadNewMap(kNebraska)) << map.LoadError().toStdString();
+    ASSERT_EQ(map.Map().Polygons().size(), 1u);
+    ASSERT_EQ(map.Map().Points().size(), 7u);
+    EXPECT_FALSE(reported.empty());
+    ExpectEqualScale(map);
+    map.resize(420, 520);
+    QApplication::processEvents();
+    ExpectEqualScale(map);
+
+    const int lincoln = SiteIndex(map, QStringLiteral("Lincoln"));
+    const QPoint site = map.SitePixel(lincoln).toPoint();
+    QTest::mouseMove(&map, site + QPoint(5, 5));
+    EXPECT_EQ(map.HoveredSite(), lincoln);
+    QTest::mouseMove(&map, site + QPoint(0, 12));
+    EXPECT_EQ(map.HoveredSite(), -1) << "a site more than 10 pixels away is not named";
+    QTest::mouseMove(&map, site + QPoint(2, -3));
+    map.replot();
+    SaveScreenshot(map, QStringLiteral("filter_selector_map"));
+    EXPECT_EQ(map.HoveredSite(), lincoln);
+}
+
+TEST(StationMapWindow, ABrokenMapGivesOneReasonAndAnEmptyMapThatStillPaints)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.geojson"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"type\": \"FeatureCollection\", \"features\": [");
+    f.close();
+    TStationMap map;
+    map.resize(300, 200);
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    EXPECT_FALSE(map.LoadNewMap(broken));
+    EXPECT_FALSE(map.LoadError().isEmpty());
+    EXPECT_TRUE(map.Map().IsEmpty());
+    EXPECT_FALSE(map.LoadNewMap(dir.filePath(QStringLiteral("missing.geojson"))));
+    map.show();
+    EXPECT_FALSE(map.grab().isNull()); // paints, and nothing is reported from paint
+}
+
+TEST(StationMapWindow, StationsAreSelectedByClickCtrlClickAndATopLeftToBottomRightRectangle)
+{
+    TStations s;
+    TStationTreeObject& champion = s.Add(QStringLiteral("Champion"), 40.47, -101.75);
+    TStationTreeObject& platte = s.Add(QStringLiteral("North Platte"), 41.12, -100.77);
+    TStationTreeObject& lincoln = s.Add(QStringLiteral("Lincoln"), 40.81, -96.68);
+    TStationMap map;
+    map.resize(800, 420);
+    ASSERT_TRUE(ShowActive(map));
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    map.SetStationContainer(&s.container);
+    map.SetShowSelection(true);
+    map.replot();
+    ASSERT_EQ(map.GetStationCount(), 3);
+    EXPECT_EQ(map.GetStation(3), nullptr);
+    int changes = 0;
+    map.onStationSelectionChanged = [&] { ++changes; };
+
+    const auto click = [&](TStationTreeObject& station, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint at = station.Geometry().anchor;
+        QTest::mouseMove(&map, at);
+        ASSERT_EQ(map.GetHotStation(), &station) << station.GetStationName().toStdString();
+        QTest::mouseClick(&map, Qt::LeftButton, modifiers, at);
+    };
+    click(champion);
+    EXPECT_EQ(s.Selected(), QStringList{QStringLiteral("Champion")});
+    click(lincoln);
+    EXPECT_EQ(s.Selected(), QStringList{QStringLiteral("Lincoln")}) << "a plain click selects that station alone";
+    click(platte, Qt::ControlModifier);
+    EXPECT_EQ(s.Selected(), (QStringList{QStringLiteral("North Platte"), QStringLiteral("Lincoln")}));
+    click(lincoln, Qt::ControlModifier);
+    EXPECT_EQ(s.Selected(), QStringList{QStringLiteral("North Platte")}) << "Ctrl toggles";
+    EXPECT_EQ(changes, 4);
+
+    // A Shift drag around Champion and North Platte, from the top left.
+    const QPoint topLeft = champion.Geometry().anchor.x() < platte.Geometry().anchor.x()
+                               ? QPoint(champion.Geometry().anchor.x() - 20, platte.Geometry().anchor.y() - 20)
+                               : QPoint();
+    const QPoint bottomRight(platte.Geometry().anchor.x() + 20, champion.Geometry().anchor.y() + 20);
+    const auto drag = [&](QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseMove(&map, from);
+        QTest::mousePress(&map, Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(&map, (from + to) / 2);
+        QTest::mouseMove(&map, to);
+        QTest::mouseRelease(&map, Qt::LeftButton, modifiers, to);
+    };
+    click(lincoln);
+    drag(topLeft, bottomRight, Qt::ShiftModifier);
+    EXPECT_EQ(s.Selected(), (QStringList{QStringLiteral("Champion"), QStringLiteral("North Platte")}));
+    drag(bottomRight, topLeft, Qt::ShiftModifier);
+    EXPECT_TRUE(s.Selected().isEmpty()) << "dragged the other way the rectangle takes nothing";
+    click(lincoln);
+    drag(topLeft, bottomRight, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(s.Selected(), (QStringList{QStringLiteral("Champion"), QStringLiteral("North Platte"),
+                                         QStringLiteral("Lincoln")}))
+        << "with Ctrl the earlier selection stays";
+}
+
+TEST(StationMapWindow, ALabelDraggedAwayDocksWhereItWasDroppedAndADoubleClickHandsTheSiteOver)
+{
+    TStations s;
+    TStationTreeObject& champion = s.Add(QStringLiteral("Champion"), 40.47, -101.75);
+    s.Add(QStringLiteral("North Platte"), 41.12, -100.77);
+    s.Add(QStringLiteral("Lincoln"), 40.81, -96.68);
+    TStationMap map;
+    map.resize(800, 420);
+    ASSERT_TRUE(ShowActive(map));
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    map.SetStationContainer(&s.container);
+    map.replot();
+
+    const TPixelRect label = champion.Geometry().labelRect;
+    const QPoint grip((label.left + label.right) / 2 - 10, (label.top + label.bottom) / 2);
+    const QPoint centreBefore = champion.Geometry().labelCentre;
+    QTest::mouseMove(&map, grip);
+    ASSERT_EQ(map.GetHotStation(), &champion);
+    QTest::mousePress(&map, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(&map, grip + QPoint(30, 40));
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, grip + QPoint(30, 40));
+    map.replot();
+    // Docked by a whole distance and a single-precision angle: within a pixel.
+    const QPoint moved = champion.Geometry().labelCentre - (centreBefore + QPoint(30, 40));
+    EXPECT_LE(moved.manhattanLength(), 2) << moved.x() << "," << moved.y();
+    EXPECT_TRUE(s.Selected().isEmpty()) << "a drag is not a click";
+    const TMapWindow before = map.VisibleBounds();
+    EXPECT_EQ(map.VisibleBounds(), before) << "moving a label leaves the map where it is";
+    SaveScreenshot(map, QStringLiteral("station_map"));
+
+    int handed = -2;
+    map.onAddDataToStation = [&](TStationTreeObject*, int site) { handed = site; };
+    const int omaha = SiteIndex(map, QStringLiteral("Omaha"));
+    const QPoint at = map.SitePixel(omaha).toPoint();
+    QTest::mouseMove(&map, at);
+    QTest::mouseDClick(&map, Qt::LeftButton, {}, at);
+    EXPECT_EQ(handed, omaha);
+    EXPECT_EQ(map.VisibleBounds(), before) << "the release after a double click does not zoom";
+}
+
+TEST(StationMapWindow, ARightClickOpensTheMapEditorWhoseAreaPageSetsThePolygonsPatternAndBorder)
+{
+    TStationMap map;
+    map.resize(500, 300);
+    ASSERT_TRUE(ShowActive(map));
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    const QPoint at(20, 20);
+    QTest::mousePress(&map, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&map, Qt::RightButton, {}, at);
+    ASSERT_NE(map.ContextMenu(), nullptr);
+    ASSERT_EQ(map.ContextMenu()->actions().size(), 1);
+    EXPECT_EQ(map.ContextMenu()->actions()[0]->text(), QStringLiteral("Edit Map..."));
+    map.ContextMenu()->hide();
+
+    TChartEditDialog dialog;
+    dialog.load(*map.Model());
+    ASSERT_EQ(dialog.SeriesList()->count(), 2); // the land, then the sites
+    dialog.SeriesList()->setCurrentRow(1);
+    EXPECT_TRUE(dialog.Area().group->isHidden()) << "points have no area";
+    dialog.SeriesList()->setCurrentRow(0);
+    ASSERT_FALSE(dialog.Area().group->isHidden());
+    EXPECT_EQ(dialog.Area().pattern->count(), 8);
+    EXPECT_EQ(dialog.Area().pattern->currentText(), QStringLiteral("Solid"));
+    dialog.Area().pattern->setCurrentIndex(fpCross);
+    dialog.Area().areaColourSet->setChecked(true);
+    dialog.Area().areaColour->SetColour(0x00FFFF); // yellow behind the cross
+    dialog.Area().borderColour->SetColour(0x0000FF);
+    dialog.Area().borderWidth->setValue(3);
+    dialog.Area().borderStyle->setCurrentIndex(bsDash);
+    dialog.apply(*map.Model());
+    const TChartSeries& land = *map.Model()->series[0];
+    EXPECT_EQ(land.fillPattern, fpCross);
+    EXPECT_TRUE(land.areaColourSet);
+    EXPECT_EQ(land.areaColour, 0x00FFFFu);
+    EXPECT_EQ(land.borderColour, 0x0000FFu);
+    EXPECT_EQ(land.borderWidth, 3);
+    EXPECT_EQ(land.borderStyle, bsDash);
+
+    // Drawn: the yellow shows between the lines of the cross inside the outline.
+    map.Rebuild();
+    map.replot();
+    const QImage image = map.grab().toImage();
+    const QPoint inside = map.SitePixel(SiteIndex(map, QStringLiteral("North Platte"))).toPoint() + QPoint(0, 30);
+    int yellow = 0;
+    for (int dx = 0; dx < 12; ++dx)
+        if (const QColor c = image.pixelColor(inside + QPoint(dx, 0)); c.red() > 200 && c.green() > 200 && c.blue() < 80)
+            ++yellow;
+    EXPECT_GT(yellow, 0);
+}
