@@ -12,7 +12,7 @@ T_CropModelTypeDialog::T_CropModelTypeDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Model Selection"));
     setObjectName(QStringLiteral("T_CropModelTypeDialog"));
-    setStyleSheet(QStringLiteral("T_CropModelTypeDialog { background: white; border: 10px solid #0080FF; }"));
+    setStyleSheet(QStringLiteral("#T_CropModelTypeDialog { background: white; border: 10px solid #0080FF; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 16, 22, 16);
     auto* title = new QLabel(QStringLiteral("Model Selection"), this);
