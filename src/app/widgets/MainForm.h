@@ -47,6 +47,7 @@ namespace qy {
 class T_BatchProcessWizard;
 class T_VelloraForm;
 class TCustomTreeObject;
+class TDataTemplateNavigator;
 class TCaptionBar;
 class TFileHistoryMenu;
 class TOutputPage;
@@ -147,6 +148,8 @@ public:
     QWidget* GetInputPagePanel(int page) const;
     TTreeView* GetInputTree(int page) const;
     TTreeFilterTool* GetFilterBar(int page) const;
+    // The template navigator of the "Database" page.
+    TDataTemplateNavigator* GetNavigator() const { return m_navigator; }
     // The tree of the "Outputs" page.
     TOutputsTree* GetOutputsTree() const;
     TCaptionBar* GetCaptionBar() const { return m_captionBar; }
@@ -185,6 +188,9 @@ private:
     void BuildStartPanel();
     void BuildWorkArea();
     void BuildInputPages();
+    // The template navigator on its page, with its hooks (MainFormNavigator.cpp).
+    void BuildNavigator(QWidget* panel, QVBoxLayout* layout);
+    void ConnectNavigator();
     void CreateForms();
     void SetCaptionFromProject();
     void SetForce2011CurveNoFn(bool on);
@@ -244,6 +250,7 @@ private:
     class TSimulationsTreeController* m_simulationsRules = nullptr;
     std::array<TTreeModel*, kInputPageCount> m_models{};
     std::array<TTreeFilterTool*, kInputPageCount> m_filterBars{};
+    TDataTemplateNavigator* m_navigator = nullptr;
     std::vector<TCustomTreeObject*> m_outputObjects;
     std::unique_ptr<TOutputsPageHost> m_outputsHost;
     QTabBar* m_outputTabs = nullptr;
