@@ -1,5 +1,7 @@
 #include "templates/CurveVegDataTemplates.h"
 
+#include "templates/CurveEditorPort.h"
+
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
 #include "core/FileTreeObject.h"
@@ -89,6 +91,13 @@ void TCurveVegDataTemplate::FinishConstruction(int kindImage)
     m_inputOptions->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
     SetChangeHandler([this](TCustomFormatTreeObject* item) { OnParameterChange(item); });
     m_kindImageIndex = kindImage;
+    // A double-click on the day table opens its editor; the edit counts as a change.
+    if (m_table)
+        m_table->OnOpen = [this, kindImage](TInputDataTreeObject* table) {
+            if (table && OpenCurveEditor(*table, kindImage == 28 ? TCurveEditorKind::Cover
+                                                                 : TCurveEditorKind::CropFactor))
+                OnParameterChange();
+        };
     UpdateParameterVisibility();
     UpdateParameterLists();
 }

@@ -1,5 +1,7 @@
 #include "templates/NitrateDataTemplate.h"
 
+#include "templates/CurveEditorPort.h"
+
 #include "core/DataContainerTreeObject.h"
 #include "core/InputDataTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
@@ -142,9 +144,16 @@ TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomCon
         node->SetModified(false);
     }
     const QString n03 = QStringLiteral("N03 (kg/ha)"), totalN = QStringLiteral("Total N (kg/ha)");
-    for (int g = 0; g < kGroupCount; ++g)
+    for (int g = 0; g < kGroupCount; ++g) {
         GetLevelsNode(g)->GetCaptions() =
             QStringList{QString(), QStringLiteral("Day"), g == ParticulateInRunoff ? totalN : n03};
+        // A double-click on a day table opens its editor, headed by the table's value caption.
+        GetLevelsNode(g)->OnOpen = [this, caption = g == ParticulateInRunoff ? totalN : n03](
+                                       TInputDataTreeObject* table) {
+            if (table && OpenCurveEditor(*table, TCurveEditorKind::Nitrate, caption))
+                OnParameterChange();
+        };
+    }
 
     const TNodeHandler visibility = [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); };
     for (TRows::TChoice choice : TRows::kOptions)

@@ -299,6 +299,17 @@ bool TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, cons
                               (lineBreak ? QStringLiteral("\r\n") : QString()));
         }
         m_MaxInfiltIntoCracks->SetValue(0);
+        // What the workbook does not hold starts at the registry's defaults,
+        // so that the imported soil runs before the user has edited it.
+        if (!m_MaxDailyDrainRate->GetStored())
+            for (int i = 0; i < n; ++i)
+                m_MaxDailyDrainRate->SetDisplayElement(i, m_MaxDailyDrainRate->GetDefaultValue());
+        for (TReal* node : {m_MaxRedInCNDueToTill.get(), m_RainToRemoveRough.get(), m_USLE_K.get(), m_USLE_P.get(),
+                            m_FieldSlope.get(), m_SlopeLength.get(), m_RillRatio.get(), m_SedDelivRatio.get()})
+            if (!node->GetStored())
+                node->SetValue(node->GetDefaultValue());
+        if (!m_SoilCrack->GetStored())
+            m_SoilCrack->SetSelectedIndex(m_SoilCrack->GetDefaultIndex());
         if (!CalculateDerivedLayerValues())
             return false;
         UpdateParameterLists();

@@ -34,6 +34,7 @@
 #include "sensitivity/SensitivityManager.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "templates/SimulationObject.h"
+#include "templates/widgets/DataTemplateNavigator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -549,6 +550,10 @@ void T_MainForm::ClearInputTrees()
         if (m_models[page])
             m_models[page]->Clear();
     }
+    if (m_navigator) {
+        m_navigator->ClearContainers();
+        m_navigator->ClearTrees();
+    }
     m_outputObjects.clear();
 }
 
@@ -559,17 +564,7 @@ void T_MainForm::ConnectInputPage(int page)
         if (!project || page < 0 || page >= kInputPageCount)
             return;
         if (page == 1) {
-            TTreeModel* model = m_models[1];
-            model->BeginUpdate();
-            model->Clear();
-            for (TProjectFolder folder : kDatabaseFolders)
-                if (TDataContainerTreeObject* container = project->GetFolder(folder))
-                    container->ConnectToTree(model);
-            model->EndUpdate();
-            // Parameters the input filter hides leave the tree.
-            for (TProjectFolder folder : kDatabaseFolders)
-                if (TDataContainerTreeObject* container = project->GetFolder(folder))
-                    container->UpdateVisibility();
+            ConnectNavigator();
             return;
         }
         TTreeFilterTool* bar = m_filterBars[page];
@@ -649,8 +644,8 @@ void T_MainForm::RepaintInputPage(int page)
         ConnectInputPage(2);
     else if (page == 2 && m_filterBars[2])
         m_filterBars[2]->UpdateCheckedCount();
-    if (page >= 0 && page < kInputPageCount && m_trees[page])
-        m_trees[page]->viewport()->update();
+    if (TTreeView* tree = GetInputTree(page))
+        tree->viewport()->update();
 }
 
 void T_MainForm::RepaintCaptionBar()
@@ -850,6 +845,9 @@ QWidget* T_MainForm::GetInputPagePanel(int page) const
 
 TTreeView* T_MainForm::GetInputTree(int page) const
 {
+    // The "Database" page shows the tree of the navigator's open panel.
+    if (page == 1 && m_navigator && m_navigator->GetActivePanel())
+        return m_navigator->GetActivePanel()->GetTree();
     return page >= 0 && page < kInputPageCount ? m_trees[static_cast<std::size_t>(page)] : nullptr;
 }
 

@@ -51,6 +51,7 @@ class TStationTreeObject;
 class T_BatchProcessWizard;
 class T_VelloraForm;
 class TCustomTreeObject;
+class TDataTemplateNavigator;
 class TCaptionBar;
 class TFileHistoryMenu;
 class TOutputPage;
@@ -151,6 +152,8 @@ public:
     QWidget* GetInputPagePanel(int page) const;
     TTreeView* GetInputTree(int page) const;
     TTreeFilterTool* GetFilterBar(int page) const;
+    // The template navigator of the "Database" page.
+    TDataTemplateNavigator* GetNavigator() const { return m_navigator; }
     // The tree of the "Outputs" page.
     TOutputsTree* GetOutputsTree() const;
     TCaptionBar* GetCaptionBar() const { return m_captionBar; }
@@ -189,6 +192,9 @@ private:
     void BuildStartPanel();
     void BuildWorkArea();
     void BuildInputPages();
+    // The template navigator on its page, with its hooks (MainFormNavigator.cpp).
+    void BuildNavigator(QWidget* panel, QVBoxLayout* layout);
+    void ConnectNavigator();
     void CreateForms();
     void SetCaptionFromProject();
     void SetForce2011CurveNoFn(bool on);
@@ -254,6 +260,7 @@ private:
     class TSimulationsTreeController* m_simulationsRules = nullptr;
     std::array<TTreeModel*, kInputPageCount> m_models{};
     std::array<TTreeFilterTool*, kInputPageCount> m_filterBars{};
+    TDataTemplateNavigator* m_navigator = nullptr;
     std::vector<TCustomTreeObject*> m_outputObjects;
     std::unique_ptr<TOutputsPageHost> m_outputsHost;
     QTabBar* m_outputTabs = nullptr;

@@ -374,6 +374,13 @@ void T_MainForm::BuildInputPages()
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        if (page == 1) {
+            // The templates are shown by category in the navigator.
+            BuildNavigator(panel, layout);
+            m_pagePanels[page] = panel;
+            m_inputPages->addWidget(panel);
+            continue;
+        }
         // The model belongs to its view, which reads it while it is destroyed.
         // The outputs tree has one column and its own click and tick rules.
         auto* outputs = page == 2 ? new TOutputsTree(panel) : nullptr;

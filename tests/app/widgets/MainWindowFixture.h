@@ -9,6 +9,7 @@
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
+#include "templates/widgets/DataTemplateNavigator.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,13 @@ protected:
         tabs->setCurrentIndex(page);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
         QCoreApplication::processEvents();
+    }
+    // Opens the soil panel of the template navigator on the "Database" page.
+    void OpenSoilsPanel()
+    {
+        TDataTemplateNavigator* navigator = window->GetNavigator();
+        ASSERT_NE(navigator, nullptr);
+        navigator->SetActivePanel(navigator->FindPanel(QStringLiteral("Soils")));
     }
     void TearDown() override
     {

@@ -212,6 +212,7 @@ TEST_F(MainWindowTest, InputFilterHidesAndShowsParametersInTheInputTrees)
     ASSERT_NE(Project(), nullptr);
     Program().GetCurrentAnalysisManager()->SetProjectPage(1);
     Program().UpdateInputParameterForm();
+    OpenSoilsPanel();
     TTreeModel& database = *window->GetInputTree(1)->GetTreeModel();
     auto curveNumberShown = [&] {
         return FindRow(database, [](TCustomTreeObject* o) { return HasKey(o, kCurveNumber); }).isValid();
@@ -270,6 +271,7 @@ TEST_F(MainWindowTest, ChangingASoilValueRunsTheSimulationsAgain)
 
     Program().GetCurrentAnalysisManager()->SetProjectPage(1);
     Program().UpdateInputParameterForm();
+    OpenSoilsPanel();
     TTreeModel& database = *window->GetInputTree(1)->GetTreeModel();
     const QModelIndex row = FindRow(database, [](TCustomTreeObject* o) { return HasKey(o, kCurveNumber); });
     ASSERT_TRUE(row.isValid());

@@ -177,6 +177,7 @@ protected:
     {
         Program().GetCurrentAnalysisManager()->SetProjectPage(1);
         Program().UpdateInputParameterForm();
+        OpenSoilsPanel();
         TTreeModel& database = *window->GetInputTree(1)->GetTreeModel();
         const QModelIndex row =
             FindRow(database, [](TCustomTreeObject* o) { return HasKey(o, kCurveNumber); });

@@ -9,6 +9,7 @@
 #include "app/widgets/ProjectPromptWidgets.h"
 #include "core/UserSettings.h"
 #include "core/widgets/WidgetServices.h"
+#include "templates/widgets/CurveEditorForm.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
         // The questions of projects and templates are asked in windows.
         qy::SetProjectPrompt(std::make_shared<qy::TWidgetProjectPrompt>());
         qy::SetTemplatePrompt(std::make_shared<qy::TWidgetTemplatePrompt>());
+        // A double-click on a day table opens its editor.
+        qy::InstallCurveEditors();
         if (!line.SkipNotice &&
             QMessageBox::warning(nullptr, kTitle, qy::StartupNoticeText(), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) != QMessageBox::Yes)

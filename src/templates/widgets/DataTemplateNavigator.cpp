@@ -1,0 +1,923 @@
+#include "DataTemplateNavigator.h"
+
+#include "core/ContainerTreeObject.h"
+#include "core/DataContainerTreeObject.h"
+#include "core/ErrorReport.h"
+#include "core/FormatTreeObject.h"
+#include "core/widgets/TreeDelegate.h"
+#include "core/widgets/TreeFilterTool.h"
+#include "core/widgets/TreeImages.h"
+#include "core/widgets/TreeModel.h"
+#include "core/widgets/WidgetTools.h"
+#include "data/DataFileTreeObject.h"
+#include "data/FileManager.h"
+#include "data/FileModule.h"
+#include "templates/DataTemplate.h"
+#include "templates/DataTemplatePointer.h"
+#include "templates/NavigatorLayout.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QToolButton>
+#include <QUrl>
+
+namespace qy {
+
+namespace {
+
+const QString kUnit = QStringLiteral("DataTemplateNavigator");
+
+void ReportPanelError(const QString& function)
+{
+    ReportSeriousError(kUnit, QStringLiteral("TDataTemplatePanel"), function);
+}
+
+int Scaled(const QWidget* widget, int pixels)
+{
+    return pixels * widget->logicalDpiX() / 96;
+}
+
+QFont PointFont(const QFont& base, int points, bool bold)
+{
+    QFont font(base);
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The template's row: what the layout needs, measured in the fonts the row paints with.
+TNavigatorRowInput RowInput(const TCustomDataTemplate& t, const QRect& cell, const QFont& base, int imageWidth)
+{
+    TNavigatorRowInput row;
+    row.left = cell.left();
+    row.top = cell.top();
+    row.height = cell.height();
+    row.imageWidth = imageWidth;
+    row.statusImageWidth = imageWidth;
+    row.modified = t.GetModified();
+    const QFontMetrics name(PointFont(base, 10, !t.GetActiveList().isEmpty()));
+    row.nameWidth = name.horizontalAdvance(t.GetColumnText(0));
+    row.hasComments = !t.GetComments().isEmpty();
+    row.complete = t.IsComplete();
+    row.hasChanges = !t.GetChangedList().isEmpty();
+    row.used = t.IsUsedBySimulations();
+    const QFontMetrics small(PointFont(base, 8, false));
+    row.usageTextWidth = small.horizontalAdvance(
+        NavigatorUsageText(int(t.GetActiveList().size()), int(t.GetInactiveList().size())) + QStringLiteral("  "));
+    row.fileTextWidth = small.horizontalAdvance(t.GetFileName().isEmpty() ? QStringLiteral("FILE NOT SAVED!")
+                                                                          : t.GetFileName());
+    return row;
+}
+
+QRect ToQRect(const TRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+TCustomDataTemplate* TemplateAt(const TTreeModel* model, const QModelIndex& index)
+{
+    return model ? dynamic_cast<TCustomDataTemplate*>(model->ObjectAt(index.sibling(index.row(), 0))) : nullptr;
+}
+
+// Paints the rows: a template's row is drawn whole by its areas, the other
+// rows as every tree of tree objects draws them, with the column separator
+// and, on the hot row below the top level, the help icon.
+class TNavigatorDelegate : public TTreeItemDelegate
+{
+public:
+    TNavigatorDelegate(TNavigatorTree* tree, TDataTemplatePanel* panel)
+        : TTreeItemDelegate(tree), m_tree(tree), m_panel(panel)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        try {
+            TTreeModel* model = m_tree->GetTreeModel();
+            if (TCustomDataTemplate* t = TemplateAt(model, index)) {
+                if (index.column() == 0)
+                    PaintTemplateRow(*painter, option, *t);
+                return;
+            }
+            TTreeItemDelegate::paint(painter, option, index);
+            if (index.column() != 0)
+                return;
+            painter->save();
+            painter->setPen(ToQColor(m_panel->GetNavigator()->GetColor()));
+            painter->drawLine(option.rect.right(), option.rect.top(), option.rect.right(), option.rect.bottom());
+            painter->restore();
+            if (index == m_tree->HotIndex().sibling(m_tree->HotIndex().row(), 0))
+                PaintHelpIcon(*painter, option.rect, index);
+        } catch (...) {
+            ReportPanelError(QStringLiteral("TreePaintText"));
+        }
+    }
+
+private:
+    void PaintHelpIcon(QPainter& p, const QRect& cell, const QModelIndex& index) const
+    {
+        const bool below = index.parent().isValid();
+        if (!below || !m_panel->GetNavigator()->GetCanShowHelpIcon()) {
+            m_tree->SetHelpIconRect({});
+            return;
+        }
+        const int s = cell.height();
+        const QRect icon(2, cell.top(), s, s);
+        m_tree->SetHelpIconRect(icon);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::white);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRect(1, cell.top() - 1, s + 2, s + 2));
+        const QColor green(0, 128, 0);
+        p.setPen(QPen(green));
+        p.setBrush(green.lighter(150));
+        p.drawEllipse(icon.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(green.lighter(190));
+        p.drawEllipse(QRect(icon.left() + 2, icon.top() + 1, s * 6 / 10, s / 2 - 1));
+        QFont font(QStringLiteral("Arial Black"));
+        font.setPixelSize(std::max(8, s * 2 / 3));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(icon, Qt::AlignCenter, QStringLiteral("?"));
+        p.restore();
+    }
+
+    void PaintTemplateRow(QPainter& p, const QStyleOptionViewItem& option, const TCustomDataTemplate& t) const
+    {
+        const QRect cell = m_tree->TemplateRowRect(m_tree->GetTreeModel()->IndexOf(t.GetNode()));
+        const int image = m_tree->iconSize().isValid() ? m_tree->iconSize().width() : 16;
+        p.save();
+        p.fillRect(cell, option.state.testFlag(QStyle::State_Selected) ? QColor(255, 255, 128) : Qt::white);
+        const QFont base = option.font;
+        auto drawImage = [&](const TRect& area, int imageIndex) {
+            const QRect r = ToQRect(area);
+            const int size = std::min(image, r.height());
+            TreeImage(imageIndex).paint(&p, QRect(r.left(), r.top() + (r.height() - size) / 2, size, size));
+        };
+        if (t.GetFileState() == TTemplateFileState::Missing) {
+            drawImage({cell.left(), cell.top(), cell.left() + image, cell.bottom() + 1}, 22);
+            const QFont red = PointFont(base, 10, true);
+            p.setFont(red);
+            p.setPen(Qt::red);
+            const QString text = t.GetColumnText(0) + QStringLiteral(" ****FILE IS MISSING**** ");
+            const QRect textRect(cell.left() + image + 2, cell.top(), cell.width(), cell.height());
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+            p.setFont(PointFont(base, 8, false));
+            p.setPen(Qt::gray);
+            p.drawText(textRect.adjusted(QFontMetrics(red).horizontalAdvance(text) + 4, 0, 0, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter, t.GetFileName());
+            p.restore();
+            return;
+        }
+        const TNavigatorRowAreas a = LayoutNavigatorRow(RowInput(t, cell, base, image));
+        drawImage(a.kindImage, t.GetKindImageIndex());
+        if (a.modified.right > a.modified.left)
+            drawImage(a.modified, 16);
+        p.setFont(PointFont(base, 10, !t.GetActiveList().isEmpty()));
+        p.setPen(t.IsComplete() ? QColor(Qt::black) : QColor(255, 128, 64));
+        p.drawText(ToQRect(a.name), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t.GetColumnText(0));
+        if (a.comments.right > a.comments.left)
+            drawImage(a.comments, 0);
+        if (a.status.right > a.status.left) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 128, 64));
+            const QRect r = ToQRect(a.status);
+            p.drawEllipse(QRect(r.left(), r.center().y() - r.width() / 2, r.width(), r.width()));
+        }
+        const QFont small = PointFont(base, 8, false);
+        if (a.changed.right > a.changed.left) {
+            drawImage(a.changed, 20);
+            const int count = int(t.GetChangedList().size());
+            p.setFont(count > 9 ? PointFont(base, 6, false) : small);
+            p.setPen(Qt::black);
+            p.drawText(ToQRect(a.changed), Qt::AlignCenter, QString::number(count));
+        }
+        p.setFont(small);
+        if (a.usage.right > a.usage.left) {
+            const bool active = !t.GetActiveList().isEmpty();
+            drawImage({a.usage.left, a.usage.top, a.usage.left + image, a.usage.bottom}, active ? 14 : 21);
+            p.setPen(active ? QColor(0, 128, 255) : QColor(Qt::gray));
+            p.drawText(ToQRect(a.usage).adjusted(image + 1, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       NavigatorUsageText(int(t.GetActiveList().size()), int(t.GetInactiveList().size())));
+        }
+        const QRect file = ToQRect(a.file).adjusted(0, 0, cell.right() - a.file.right, 0);
+        p.setPen(QColor(245, 159, 73));
+        if (t.GetFileName().isEmpty()) {
+            p.drawText(file, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FILE NOT SAVED!"));
+        } else {
+            const QFileInfo info(t.GetFileName());
+            p.drawText(file, Qt::AlignLeft | Qt::AlignVCenter, info.fileName());
+            p.setPen(Qt::gray);
+            p.drawText(file.adjusted(QFontMetrics(small).horizontalAdvance(info.fileName()), 0, 0, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" - ") + info.path());
+        }
+        p.restore();
+    }
+
+    TNavigatorTree* m_tree;
+    TDataTemplatePanel* m_panel;
+};
+
+} // namespace
+
+// ---- The tree of a panel -------------------------------------------------------------------
+
+TNavigatorTree::TNavigatorTree(TDataTemplatePanel* panel) : TTreeView(panel), m_panel(panel)
+{
+    setItemDelegate(new TNavigatorDelegate(this, panel));
+    setHeaderHidden(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setStretchLastSection(false);
+    setStyleSheet(QStringLiteral("QTreeView { background: white; selection-background-color: #FFFF80; "
+                                 "selection-color: black; }"));
+}
+
+QRect TNavigatorTree::TemplateRowRect(const QModelIndex& index) const
+{
+    const QRect cell = visualRect(index.sibling(index.row(), 0));
+    // A template's row spans the whole row.
+    return QRect(cell.left(), cell.top(), viewport()->width() - cell.left(), cell.height());
+}
+
+int TNavigatorTree::TemplateAreaAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    TCustomDataTemplate* t = TemplateAt(GetTreeModel(), index);
+    if (!t || t->GetFileState() == TTemplateFileState::Missing)
+        return TCustomDataTemplate::AreaNone;
+    const int image = iconSize().isValid() ? iconSize().width() : 16;
+    const TNavigatorRowAreas areas = LayoutNavigatorRow(RowInput(*t, TemplateRowRect(index), font(), image));
+    return NavigatorHitArea(areas, point.x());
+}
+
+bool TNavigatorTree::OnDivider(const QPoint& point) const
+{
+    return header()->count() > 0 && GetTreeModel() && GetTreeModel()->ObjectAt(indexAt(point)) &&
+           OnNavigatorDivider(columnWidth(0), point.x());
+}
+
+bool TNavigatorTree::ProcessPendingRemoval()
+{
+    TCustomDataTemplate* pending = m_menuTemplate;
+    if (!pending)
+        return false;
+    // The template may have gone since its menu closed: only one still in the tree is removed.
+    TTreeModel* model = GetTreeModel();
+    bool present = false;
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        present = present || model->ObjectAt(model->index(r, 0)) == pending;
+    if (!present) {
+        m_menuTemplate = nullptr;
+        m_removalRequested = false;
+        return false;
+    }
+    if (!m_removalRequested)
+        return false;
+    m_menuTemplate = nullptr;
+    m_removalRequested = false;
+    try {
+        clearSelection();
+        if (m_panel->GetNavigator()->OnRemoveTemplate)
+            m_panel->GetNavigator()->OnRemoveTemplate(pending);
+    } catch (...) {
+        // The removal is best effort; the tree shows what is left.
+    }
+    return true;
+}
+
+void TNavigatorTree::ExpandAllContainers()
+{
+    TTreeModel* model = GetTreeModel();
+    if (!model)
+        return;
+    model->BeginUpdate();
+    for (PTreeNode node : model->GetNodes())
+        if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(model->GetNodeData(node)))
+            try {
+                container->SetExpanded(true);
+            } catch (...) {
+            }
+    model->EndUpdate();
+}
+
+TStyledPopupMenu* TNavigatorTree::ShowTemplateMenu(TCustomDataTemplate& dataTemplate, const QPoint& at)
+{
+    TDataTemplateNavigator* navigator = m_panel->GetNavigator();
+    TCustomDataTemplate* t = &dataTemplate;
+    const QPointer<TNavigatorTree> tree(this);
+    TPopupMenuModel menu;
+    auto add = [&menu](const QString& caption, std::function<void()> action, int image = -1) {
+        TMenuItem item;
+        item.caption = caption;
+        item.tag = -1;
+        item.imageIndex = image;
+        if (action)
+            item.onClick = [action](const TMenuItem&) { action(); };
+        menu.items.push_back(std::move(item));
+    };
+    add(QStringLiteral("Duplicate this template"), [navigator, t] {
+        if (navigator->OnDuplicateTemplate)
+            navigator->OnDuplicateTemplate(t);
+    });
+    add(QStringLiteral("Rename..."), [tree, t] {
+        if (!tree)
+            return;
+        bool ok = false;
+        const QString name = QInputDialog::getText(tree, QStringLiteral("Rename..."), QStringLiteral("Name:"),
+                                                   QLineEdit::Normal, t->GetName(), &ok);
+        if (!ok || name == t->GetName())
+            return;
+        t->AcceptEditedText(name, -1);
+        t->SetModified(true);
+        if (t->IsConnected())
+            t->GetTree()->InvalidateNode(t->GetNode());
+        t->OnParameterChange();
+    });
+    add(QStringLiteral("-"), {});
+    add(QStringLiteral("Save template"), [t] {
+        if (CanSaveTemplate(*t))
+            t->SaveTemplate(true);
+    });
+    add(QStringLiteral("Save template as..."), [t] { t->SaveTemplateAs(true); });
+    add(QStringLiteral("-"), {});
+    add(QStringLiteral("Use these parameter values as the default values"), [t] { t->UseValuesAsDefaults(); });
+    add(QStringLiteral("Reset all parameter values to their default values"), [t] { t->ResetAllToDefaults(); });
+    add(QStringLiteral("-"), {});
+    // Only marks the template: it goes at the next mouse move over the tree.
+    add(QStringLiteral("Remove this template from project"), [tree] {
+        if (tree)
+            tree->m_removalRequested = true;
+    }, 4);
+    m_menuTemplate = t;
+    m_removalRequested = false;
+    auto* popup = new TStyledPopupMenu(std::move(menu), this);
+    popup->setObjectName(QStringLiteral("NavigatorMenu"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* save = popup->FindAction(QStringLiteral("Save template")))
+        save->setEnabled(CanSaveTemplate(*t));
+    popup->popup(at);
+    return popup;
+}
+
+bool TNavigatorTree::CanSaveTemplate(const TCustomDataTemplate& t)
+{
+    return t.GetModified() && !t.GetFileName().isEmpty() && QFileInfo::exists(t.GetExpandedFileName());
+}
+
+TStyledPopupMenu* TNavigatorTree::ShowDataFileMenu(TCustomDataFileTreeObject& file, const QPoint& at)
+{
+    const QString path = file.GetFullPath().isEmpty() ? file.GetFileName() : file.GetFullPath();
+    TDataTemplateNavigator* navigator = m_panel->GetNavigator();
+    TPopupMenuModel menu;
+    auto add = [&menu](const QString& caption, std::function<void()> action) {
+        TMenuItem item;
+        item.caption = caption;
+        item.tag = -1;
+        if (action)
+            item.onClick = [action](const TMenuItem&) { action(); };
+        menu.items.push_back(std::move(item));
+    };
+    const QPointer<TNavigatorTree> tree(this);
+    add(QStringLiteral("Reload File"), [&file, navigator, tree] {
+        file.Reload();
+        if (tree && navigator->OnInputsChanged)
+            navigator->OnInputsChanged();
+    });
+    const QString editor = file.GetFileModule() && file.GetFileModule()->GetFileManager()
+                               ? file.GetFileModule()->GetFileManager()->GetTextEditor()
+                               : QString();
+    if (!editor.isEmpty() && QFileInfo(editor).isFile())
+        add(QStringLiteral("Open in ") + QFileInfo(editor).fileName(), [editor, path] {
+            // The editor gets the file as its one argument: no shell reads the path.
+            QProcess::startDetached(editor, {path});
+        });
+    add(QStringLiteral("Open using Windows default"), [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    add(QStringLiteral("Explore in folder"), [navigator, path] {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (navigator->OnOpenFolder)
+            navigator->OnOpenFolder(folder);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    add(QStringLiteral("Run Command..."), {});
+    add(QStringLiteral("-"), {});
+    // Closing the file takes its template out of the project, at the next mouse move.
+    auto* owner = dynamic_cast<TCustomDataTemplate*>(file.GetParent());
+    add(QStringLiteral("Close File"), [tree, owner] {
+        if (tree && owner)
+            tree->m_removalRequested = true;
+    });
+    m_menuTemplate = owner;
+    m_removalRequested = false;
+    auto* popup = new TStyledPopupMenu(std::move(menu), this);
+    popup->setObjectName(QStringLiteral("NavigatorMenu"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* run = popup->FindAction(QStringLiteral("Run Command...")))
+        run->setEnabled(false);
+    if (QAction* close = popup->FindAction(QStringLiteral("Close File")))
+        close->setEnabled(owner != nullptr);
+    popup->popup(at);
+    return popup;
+}
+
+void TNavigatorTree::mousePressEvent(QMouseEvent* event)
+{
+    try {
+        const QPoint point = event->position().toPoint();
+        m_menuTemplate = nullptr;
+        m_dragging = false;
+        if (event->button() == Qt::LeftButton && OnDivider(point)) {
+            m_dragging = true;
+            m_pressX = point.x();
+            m_nameWidthAtPress = columnWidth(0);
+            return;
+        }
+        const QModelIndex index = indexAt(point);
+        TTreeModel* model = GetTreeModel();
+        TCustomTreeObject* object = model ? model->ObjectAt(index) : nullptr;
+        auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(object);
+        if (event->button() == Qt::RightButton) {
+            if (index.isValid() && !selectionModel()->isSelected(index) &&
+                !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+                clearSelection();
+            if (index.isValid())
+                selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            setFocus();
+            // A data file's menu opens the file in outside programs.
+            if (auto* file = dynamic_cast<TCustomDataFileTreeObject*>(object)) {
+                ShowDataFileMenu(*file, viewport()->mapToGlobal(point));
+                viewport()->update();
+                return;
+            }
+            // A template's own menu.
+            if (dataTemplate)
+                ShowTemplateMenu(*dataTemplate, viewport()->mapToGlobal(point));
+            viewport()->update();
+            return;
+        }
+        // A template's menu opens with the right button only; the parameters'
+        // value menus open with the left one too.
+        if (dataTemplate)
+            QTreeView::mousePressEvent(event);
+        else
+            TTreeView::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && index.isValid() && index.column() == 0) {
+            TDataTemplateNavigator* navigator = m_panel->GetNavigator();
+            const QRect icon = m_helpIcon;
+            if (icon.isValid() && point.x() > icon.left() && point.x() < icon.right() && index.parent().isValid()) {
+                if (navigator->OnHelpIconClick)
+                    navigator->OnHelpIconClick(this);
+            } else if (navigator->OnTreeClick) {
+                navigator->OnTreeClick(this);
+            }
+        }
+        viewport()->update();
+    } catch (...) {
+        ReportPanelError(QStringLiteral("TreeMouseDown"));
+    }
+}
+
+void TNavigatorTree::mouseMoveEvent(QMouseEvent* event)
+{
+    try {
+        if (ProcessPendingRemoval())
+            return;
+        const QPoint point = event->position().toPoint();
+        if (m_dragging) {
+            m_panel->SetValueColumnWidth(
+                DraggedValueColumnWidth(viewport()->width(), m_nameWidthAtPress, m_pressX, point.x()));
+            return;
+        }
+        TTreeView::mouseMoveEvent(event);
+        if (OnDivider(point))
+            viewport()->setCursor(Qt::SplitHCursor);
+        else if (m_helpIcon.isValid() && point.x() > m_helpIcon.left() && point.x() < m_helpIcon.right())
+            viewport()->setCursor(Qt::PointingHandCursor);
+        const QModelIndex hot = indexAt(point);
+        if (hot != m_hot) {
+            m_hot = hot;
+            if (!hot.isValid())
+                m_helpIcon = {};
+            viewport()->update();
+        }
+    } catch (...) {
+        ReportPanelError(QStringLiteral("TreeMouseMove"));
+    }
+}
+
+void TNavigatorTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    try {
+        if (m_dragging) {
+            m_dragging = false;
+            return;
+        }
+        const Qt::CheckState before = indexAt(event->position().toPoint()).data(Qt::CheckStateRole).value<Qt::CheckState>();
+        TTreeView::mouseReleaseEvent(event);
+        const Qt::CheckState after = indexAt(event->position().toPoint()).data(Qt::CheckStateRole).value<Qt::CheckState>();
+        if (before != after) {
+            if (m_panel->GetFilterBar())
+                m_panel->GetFilterBar()->UpdateCheckedCount();
+            if (m_panel->GetNavigator()->OnInputsChanged)
+                m_panel->GetNavigator()->OnInputsChanged();
+        }
+    } catch (...) {
+        ReportPanelError(QStringLiteral("TreeMouseUp"));
+    }
+}
+
+void TNavigatorTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    try {
+        const QPoint point = event->position().toPoint();
+        if (OnDivider(point))
+            return;
+        const QModelIndex index = indexAt(point);
+        if (!index.isValid()) {
+            ExpandAllContainers();
+            return;
+        }
+        TCustomDataTemplate* t = TemplateAt(GetTreeModel(), index);
+        if (!t) {
+            TTreeView::mouseDoubleClickEvent(event);
+            return;
+        }
+        TDataTemplateNavigator* navigator = m_panel->GetNavigator();
+        switch (TemplateAreaAt(point)) {
+        case TCustomDataTemplate::AreaModified:
+            t->SaveTemplate(true);
+            viewport()->update();
+            break;
+        case TCustomDataTemplate::AreaComments:
+        case TCustomDataTemplate::AreaName:
+            if (navigator->OnEditComments)
+                navigator->OnEditComments(t);
+            viewport()->update();
+            break;
+        case TCustomDataTemplate::AreaFile: {
+            const QString folder = QFileInfo(t->GetExpandedFileName()).absolutePath();
+            if (navigator->OnOpenFolder)
+                navigator->OnOpenFolder(folder);
+            else
+                QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            break;
+        }
+        case TCustomDataTemplate::AreaUsage:
+            if (navigator->OnShowLinkedSimulations)
+                navigator->OnShowLinkedSimulations(t);
+            break;
+        default:
+            break; // the status marks and the kind image do nothing
+        }
+    } catch (...) {
+        ReportPanelError(QStringLiteral("TreeDblClick"));
+    }
+}
+
+void TNavigatorTree::leaveEvent(QEvent* event)
+{
+    TTreeView::leaveEvent(event);
+    if (m_hot.isValid()) {
+        m_hot = {};
+        m_helpIcon = {};
+        viewport()->update();
+    }
+}
+
+// ---- A panel ---------------------------------------------------------------------------------
+
+TDataTemplatePanel::TDataTemplatePanel(TDataTemplateNavigator* navigator, const QString& caption)
+    : QWidget(navigator), m_navigator(navigator), m_caption(caption), m_valueWidth(kNavigatorValueColumnWidth)
+{
+    setObjectName(caption);
+    setAutoFillBackground(false);
+    m_tree = new TNavigatorTree(this);
+    m_bar = new TTreeFilterTool(this);
+    m_bar->SetCaption(caption);
+    m_bar->SetColor(navigator->GetColor());
+    m_bar->Filter().SetDataTemplatePanel(this);
+    m_strip = new QWidget(this);
+    m_strip->setAutoFillBackground(true);
+    QPalette white = m_strip->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_strip->setPalette(white);
+    auto button = [this](const QString& text) {
+        auto* b = new QToolButton(m_strip);
+        b->setText(text);
+        b->setAutoRaise(true);
+        b->setStyleSheet(QStringLiteral("QToolButton { color: #0080FF; font-family: Arial; font-size: %1px; }")
+                             .arg(Scaled(this, 12)));
+        return b;
+    };
+    m_new = button(QStringLiteral("New"));
+    m_import = button(QStringLiteral("Import"));
+    m_remove = button(QStringLiteral("Remove"));
+    connect(m_new, &QToolButton::clicked, this, [this] {
+        if (m_navigator->OnNewTemplate)
+            m_navigator->OnNewTemplate(GetDataContainer());
+    });
+    connect(m_import, &QToolButton::clicked, this, [this] {
+        if (m_navigator->OnImportTemplate)
+            m_navigator->OnImportTemplate(GetDataContainer());
+    });
+    connect(m_remove, &QToolButton::clicked, this, [this] {
+        if (m_navigator->OnRemoveTemplates)
+            m_navigator->OnRemoveTemplates(GetDataContainer());
+    });
+    resize(Scaled(this, 352), Scaled(this, 26));
+    SetColumnCount(3);
+}
+
+TDataTemplatePanel::~TDataTemplatePanel()
+{
+    // The tree lets go of its rows' objects before the bar that registered them.
+    if (m_model)
+        m_model->Clear();
+}
+
+TDataContainerTreeObject* TDataTemplatePanel::GetDataContainer() const
+{
+    return m_bar ? m_bar->Filter().GetDataContainer() : nullptr;
+}
+
+void TDataTemplatePanel::SetColumnCount(int count)
+{
+    if (m_model && m_model->columnCount() == count)
+        return;
+    QStringList headers;
+    for (int c = 0; c < count; ++c)
+        headers << QString();
+    TTreeModel* old = m_model;
+    m_model = new TTreeModel(headers, m_tree);
+    m_tree->SetTreeModel(m_model);
+    m_bar->SetTree(m_tree);
+    delete old;
+    m_tree->setColumnWidth(0, Scaled(this, kNavigatorFirstColumnWidth));
+    for (int c = 1; c < count; ++c)
+        m_tree->setColumnWidth(c, Scaled(this, m_valueWidth));
+    AdjustControlSizes();
+}
+
+void TDataTemplatePanel::SetValueColumnWidth(int width)
+{
+    m_valueWidth = width;
+    AdjustColumnWidths();
+}
+
+void TDataTemplatePanel::UpdateButtonHints()
+{
+    const TPanelButtonHints hints = PanelButtonHints(m_caption);
+    auto apply = [](QToolButton* b, const QString& hint) {
+        const int bar = hint.indexOf(QLatin1Char('|'));
+        b->setToolTip(hint.left(bar));
+        b->setStatusTip(hint.mid(bar + 1));
+    };
+    apply(m_new, hints.newHint);
+    apply(m_import, hints.importHint);
+    apply(m_remove, hints.removeHint);
+}
+
+void TDataTemplatePanel::AdjustControlSizes()
+{
+    const int unit = Scaled(this, 22);
+    const int buttonWidth = std::max(Scaled(this, kNavigatorButtonWidth), m_import->sizeHint().width());
+    // The layout's 22-pixel parts, scaled: the bar, the strip and what is left for the tree.
+    const TPanelLayout l = LayoutDataTemplatePanel(width() - 2, height(), buttonWidth);
+    m_bar->setGeometry(1, 1, width() - 2, unit);
+    const int treeTop = unit + 1;
+    m_tree->setGeometry(1, treeTop, width() - 2, std::max(0, height() - treeTop - unit - 1));
+    m_strip->setGeometry(1, height() - unit - 1, width() - 2, unit);
+    const int buttonTop = Scaled(this, 2);
+    const int buttonHeight = unit - buttonTop - 1;
+    m_new->setGeometry(l.newLeft, buttonTop, buttonWidth, buttonHeight);
+    m_import->setGeometry(l.importLeft, buttonTop, buttonWidth, buttonHeight);
+    m_remove->setGeometry(l.removeLeft, buttonTop, buttonWidth, buttonHeight);
+    AdjustColumnWidths();
+}
+
+void TDataTemplatePanel::AdjustColumnWidths()
+{
+    if (!m_model || m_model->columnCount() != 3)
+        return;
+    const int value = Scaled(this, m_valueWidth);
+    const int treeWidth = m_tree->viewport()->width();
+    m_tree->setColumnWidth(0, std::max(Scaled(this, 40), NavigatorNameColumnWidth(treeWidth, value)));
+    m_tree->setColumnWidth(1, value);
+    m_tree->setColumnWidth(2, value);
+}
+
+void TDataTemplatePanel::ZoomToTemplate(TCustomDataTemplate* dataTemplate)
+{
+    if (!dataTemplate || !dataTemplate->GetNode() || dataTemplate->GetTree() != m_model)
+        return;
+    AdjustControlSizes();
+    m_bar->ZoomTreeNode(dataTemplate->GetNode());
+    const QModelIndex index = m_model->IndexOf(dataTemplate->GetNode());
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+bool TDataTemplatePanel::IsActivePanel() const
+{
+    return m_navigator->GetActivePanel() == this;
+}
+
+void TDataTemplatePanel::Activate()
+{
+    if (TDataTemplatePanel* active = m_navigator->GetActivePanel())
+        active->GetFilterBar()->EndEdit();
+    m_navigator->SetActivePanel(this);
+}
+
+void TDataTemplatePanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    // The bevel along the top of the button strip.
+    if (m_strip->isVisible()) {
+        const int y = m_strip->y();
+        p.setPen(QColor(160, 160, 160));
+        p.drawLine(1, y - 2, width() - 2, y - 2);
+        p.setPen(Qt::white);
+        p.drawLine(1, y - 1, width() - 2, y - 1);
+    }
+}
+
+void TDataTemplatePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    AdjustControlSizes();
+}
+
+// ---- The navigator ---------------------------------------------------------------------------
+
+TDataTemplateNavigator::TDataTemplateNavigator(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DataTemplateNavigator"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TDataTemplateNavigator::~TDataTemplateNavigator() = default;
+
+TDataTemplatePanel* TDataTemplateNavigator::AddDataTemplatePanel(const QString& caption, int columnCount,
+                                                                 bool showNew, int imageIndex)
+{
+    try {
+        auto* panel = new TDataTemplatePanel(this, caption);
+        m_panels.push_back(panel);
+        panel->GetNewButton()->setVisible(showNew);
+        panel->GetFilterBar()->SetIconIndex(imageIndex);
+        panel->SetColumnCount(columnCount);
+        if (!m_active)
+            m_active = panel;
+        panel->UpdateButtonHints();
+        panel->show();
+        AdjustControlSizes();
+        return panel;
+    } catch (...) {
+        ReportSeriousError(kUnit, QStringLiteral("TDataTemplateNavigator"), QStringLiteral("AddDataTemplatePanel"));
+        return nullptr;
+    }
+}
+
+void TDataTemplateNavigator::AddCategoryPanels()
+{
+    for (const TNavigatorCategory& c : kNavigatorCategories)
+        AddDataTemplatePanel(QString::fromLatin1(c.caption), c.columns, c.showNew, c.image);
+}
+
+void TDataTemplateNavigator::SetActivePanel(TDataTemplatePanel* panel)
+{
+    if (!panel)
+        return;
+    m_active = panel;
+    AdjustControlSizes();
+    panel->GetFilterBar()->Refresh();
+    for (TDataTemplatePanel* p : m_panels)
+        if (p != panel)
+            p->GetFilterBar()->Refresh();
+}
+
+TDataTemplatePanel* TDataTemplateNavigator::FindPanel(const QString& caption) const
+{
+    for (TDataTemplatePanel* p : m_panels)
+        if (p->GetCaption() == caption)
+            return p;
+    return nullptr;
+}
+
+void TDataTemplateNavigator::AdjustControlSizes()
+{
+    try {
+        const int unit = Scaled(this, kNavigatorCaptionHeight);
+        const int count = int(m_panels.size());
+        int active = 0;
+        for (int i = 0; i < count; ++i)
+            if (m_panels[std::size_t(i)] == m_active)
+                active = i;
+        // The stack in design pixels, with the caption bars at the screen's scale.
+        const int openHeight = height() - unit * (count - 1);
+        const std::vector<TPanelPlacement> placements = StackNavigatorPanels(count, active, width(), height());
+        int top = 1;
+        for (int i = 0; i < count; ++i) {
+            TDataTemplatePanel* panel = m_panels[std::size_t(i)];
+            const TPanelPlacement& p = placements[std::size_t(i)];
+            const int h = p.open ? openHeight : unit;
+            panel->setGeometry(p.left, top, p.width, h);
+            panel->GetTree()->setVisible(p.open);
+            for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child != panel->GetFilterBar() && child != panel->GetTree())
+                    child->setVisible(p.open);
+            top += h;
+        }
+    } catch (...) {
+        ReportSeriousError(kUnit, QStringLiteral("TDataTemplateNavigator"), QStringLiteral("AdjustControlSizes"));
+    }
+}
+
+void TDataTemplateNavigator::ClearTrees()
+{
+    for (TDataTemplatePanel* p : m_panels) {
+        p->GetTreeModel()->BeginUpdate();
+        p->GetTreeModel()->Clear();
+        p->GetTreeModel()->EndUpdate();
+    }
+}
+
+void TDataTemplateNavigator::ConnectTreeObjects()
+{
+    for (TDataTemplatePanel* p : m_panels) {
+        p->GetFilterBar()->ConnectTreeObjects();
+        // A template's row is painted across the whole row.
+        TTreeModel* model = p->GetTreeModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            p->GetTree()->setFirstColumnSpanned(r, {}, dynamic_cast<TCustomDataTemplate*>(
+                                                           model->ObjectAt(model->index(r, 0))) != nullptr);
+    }
+}
+
+void TDataTemplateNavigator::ClearContainers()
+{
+    for (TDataTemplatePanel* p : m_panels)
+        p->GetFilterBar()->Filter().ClearContainers();
+}
+
+void TDataTemplateNavigator::AddDataContainer(const QString& caption, TDataContainerTreeObject* container)
+{
+    TDataTemplatePanel* panel = FindPanel(caption);
+    if (!panel || !container)
+        return;
+    panel->GetFilterBar()->Filter().AddDataContainer(container);
+    panel->UpdateButtonHints();
+}
+
+void TDataTemplateNavigator::Goto(const QString& caption, TDataTemplatePointerTreeObject* pointer)
+{
+    try {
+        if (!pointer)
+            return;
+        TDataTemplatePanel* panel = FindPanel(caption);
+        if (!panel)
+            return;
+        if (TCustomDataTemplate* t = pointer->GetDataTemplate())
+            panel->ZoomToTemplate(t);
+        SetActivePanel(panel);
+    } catch (...) {
+        ReportSeriousError(kUnit, QStringLiteral("TDataTemplateNavigator"), QStringLiteral("Goto"));
+    }
+}
+
+void TDataTemplateNavigator::SetColor(TColor colour)
+{
+    m_colour = colour;
+    for (TDataTemplatePanel* p : m_panels)
+        p->GetFilterBar()->SetColor(colour);
+    update();
+}
+
+void TDataTemplateNavigator::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(ToQColor(m_colour));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TDataTemplateNavigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    AdjustControlSizes();
+}
+
+} // namespace qy

@@ -1,0 +1,153 @@
+// The "Database" page of the example: the template navigator with its
+// eleven categories, the rows a user sees in each, and the help icon that
+// shows the parameter report.
+
+#include "MainWindowFixture.h"
+
+#include "core/DataContainerTreeObject.h"
+#include "core/widgets/TreeFilterTool.h"
+#include "templates/DataTemplate.h"
+#include "templates/NavigatorLayout.h"
+#include "templates/widgets/DataTemplateNavigator.h"
+#include "templates/widgets/SoilImportDialog.h"
+#include "templates/widgets/TemplatePromptWidgets.h"
+#include "outputs/VeldranOutputObject.h"
+#include "templates/DataTemplatePointer.h"
+#include "templates/SimulationObject.h"
+#include "templates/TemplateServices.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <QTabBar>
+
+using namespace qy;
+using namespace qy::test;
+
+namespace {
+
+TEST_F(MainWindowTest, DatabasePageShowsTheExamplesTemplatesByCategory)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ClickInputTab(1);
+    TDataTemplateNavigator* navigator = window->GetNavigator();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_TRUE(navigator->isVisible());
+    ASSERT_EQ(navigator->GetPanels().size(), kNavigatorCategories.size());
+    EXPECT_EQ(navigator->GetActivePanel()->GetCaption(), QStringLiteral("Climate-data"));
+
+    // Each panel lists its folder's entries, one row each.
+    const struct
+    {
+        const char* caption;
+        TProjectFolder folder;
+    } categories[] = {{"Climate-data", TProjectFolder::ClimateData},
+                      {"Soils", TProjectFolder::SoilTemplates},
+                      {"Vegetation", TProjectFolder::CropTemplates},
+                      {"Tillage", TProjectFolder::TillageTemplates},
+                      {"Irrigation", TProjectFolder::IrrigationTemplates},
+                      {"Pesticides", TProjectFolder::PesticideTemplates},
+                      {"Phosphorus", TProjectFolder::PhosphorusTemplates},
+                      {"Nitrate", TProjectFolder::NitratesTemplates},
+                      {"Solutes", TProjectFolder::SolutesTemplates},
+                      {"Model options", TProjectFolder::ModelOptions},
+                      {"Measured time-series", TProjectFolder::ImportedData}};
+    int total = 0;
+    for (const auto& c : categories) {
+        SCOPED_TRACE(c.caption);
+        TDataTemplatePanel* panel = navigator->FindPanel(QString::fromLatin1(c.caption));
+        ASSERT_NE(panel, nullptr);
+        TDataContainerTreeObject* folder = Project()->GetFolder(c.folder);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(panel->GetDataContainer(), folder);
+        EXPECT_EQ(panel->GetTreeModel()->rowCount(), folder->GetChildCount());
+        for (int r = 0; r < panel->GetTreeModel()->rowCount(); ++r)
+            EXPECT_EQ(panel->GetTreeModel()->ObjectAt(panel->GetTreeModel()->index(r, 0)), folder->GetChild(r));
+        total += panel->GetTreeModel()->rowCount();
+    }
+    // The example's own templates: its climate station, soils, crops and the rest.
+    EXPECT_GE(navigator->FindPanel(QStringLiteral("Climate-data"))->GetTreeModel()->rowCount(), 1);
+    EXPECT_GE(navigator->FindPanel(QStringLiteral("Soils"))->GetTreeModel()->rowCount(), 2);
+    EXPECT_GE(navigator->FindPanel(QStringLiteral("Vegetation"))->GetTreeModel()->rowCount(), 2);
+    EXPECT_GT(total, 8);
+    navigator->SetActivePanel(navigator->FindPanel(QStringLiteral("Soils")));
+    QApplication::processEvents();
+    SaveScreenshot(*window->GetInputPagePanel(1), QStringLiteral("navigator"));
+}
+
+TEST_F(MainWindowTest, NavigatorHelpIconShowsTheParameterReport)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ClickInputTab(1);
+    TDataTemplateNavigator* navigator = window->GetNavigator();
+    TDataTemplatePanel* soils = navigator->FindPanel(QStringLiteral("Soils"));
+    navigator->SetActivePanel(soils);
+    TNavigatorTree* tree = soils->GetTree();
+    TTreeModel* model = soils->GetTreeModel();
+    ASSERT_GT(model->rowCount(), 0);
+    const QModelIndex soil = model->index(0, 0);
+    tree->expand(soil);
+    QApplication::processEvents();
+    ASSERT_GT(model->rowCount(soil), 0);
+    const QModelIndex parameter = model->index(0, 0, soil);
+    const QRect cell = tree->visualRect(parameter);
+    QTest::mouseMove(tree->viewport(), QPoint(80, cell.center().y()));
+    tree->viewport()->repaint();
+    const QRect icon = tree->HelpIconRect();
+    ASSERT_TRUE(icon.isValid());
+    EXPECT_TRUE(Program().IsParameterReportInactive());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(icon.center().x(), cell.center().y()));
+    EXPECT_FALSE(Program().IsParameterReportInactive()) << "the report page shows the parameter's report";
+}
+
+// A soil imported from a soil-database workbook, chosen in the import
+// dialog, becomes a template that a simulation runs with.
+TEST_F(MainWindowTest, ASimulationRunsWithASoilImportedFromAWorkbook)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(WaitForPass(0));
+    SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
+    TDataContainerTreeObject* soils = Project()->GetSoilTemplatesFolder();
+    const int before = soils->GetChildCount();
+    WhenModalShown<TSoilImportDialog>([](TSoilImportDialog& dialog) {
+        dialog.List()->setCurrentRow(1);
+        dialog.ImportButton()->click();
+    });
+    const auto made =
+        Project()->LoadDataTemplate(soils, {QStringLiteral(QY_TEST_DATA "/datafiles/soils.xlsx")});
+    SetTemplatePrompt(nullptr);
+    ASSERT_EQ(made.size(), 1u);
+    auto* imported = dynamic_cast<TCustomDataTemplate*>(made[0]);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(soils->GetChildCount(), before + 1);
+    EXPECT_EQ(imported->GetName(), QStringLiteral("Clay A"));
+    EXPECT_TRUE(imported->IsComplete()) << imported->GetProblemText().toStdString();
+    // The navigator lists it with the others.
+    ClickInputTab(1);
+    EXPECT_EQ(window->GetNavigator()->FindPanel(QStringLiteral("Soils"))->GetTreeModel()->rowCount(), before + 1);
+
+    TSimulationObject* simulation = nullptr;
+    for (int i = 0; i < Project()->GetSimulationCount() && !simulation; ++i)
+        if (Project()->GetSimulation(i)->IsActive())
+            simulation = Project()->GetSimulation(i);
+    ASSERT_NE(simulation, nullptr);
+    const std::uint64_t passes = Engine().CompletedPasses();
+    simulation->GetSoilPointer()->SelectTemplate(soils->IndexOfChild(imported));
+    ASSERT_EQ(simulation->GetSoilPointer()->GetDataTemplate(), imported);
+    simulation->SetModified(true);
+    Program().UpdateOutput();
+    ASSERT_TRUE(WaitForPass(passes));
+    // An earlier pass may have been under way: the run with the new soil sizes
+    // its output to the workbook's two layers when it starts.
+    auto* output = dynamic_cast<TVeldranOutputObject*>(simulation->GetOutputObject());
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return output->GetLayerCount() == 2 && !Program().CurrentManagerHasStatus(); }, 300000))
+        << "the run used the workbook's two layers";
+    EXPECT_TRUE(simulation->GetReadyToSimulate());
+}
+
+} // namespace
