@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "charts/widgets/WndOutput.h"
-#include "sensitivity/MainThreadBusy.h"
+#include "MainThreadBusy.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
 #include "sensitivity/SensitivityDataArray.h"
 #include "sensitivity/SensitivityManager.h"

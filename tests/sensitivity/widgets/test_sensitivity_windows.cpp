@@ -3,7 +3,7 @@
 // while it goes on.
 
 #include "WidgetTestSupport.h"
-#include "sensitivity/MainThreadBusy.h"
+#include "MainThreadBusy.h"
 #include "sensitivity/SensitivityRunSupport.h"
 
 #include "sensitivity/SensitivitySetup.h"
