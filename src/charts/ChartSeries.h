@@ -47,6 +47,13 @@ struct TChartSeries
     int penWidth = 1;
     // Polygon: percent of the fill that lets what lies below show through.
     int transparency = 0;
+    // Contour: the value at each (x, y) whose levels are drawn, the levels
+    // (empty: ten spread over the values), their colours (empty: the series
+    // colour) and whether each line carries its level's value.
+    std::vector<double> contourValues;
+    std::vector<double> levels;
+    std::vector<TColor> levelColours;
+    bool marksVisible = false;
 
     // Where the grid put the series: its chart and the index of its vertical
     // axis in the chart's axis list (the left axis unless a custom one).
