@@ -1,6 +1,9 @@
 #include "AnalysisManager.h"
 
+#include "ScatterPlotObject.h"
 #include "core/ApplicationObject.h"
+#include "data/DataFileTreeObject.h"
+#include "outputs/OutputSeries.h"
 #include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -28,6 +31,32 @@ constexpr TPositionInfo kPositions[TAnalysisManager::apCount] = {
     {"QYProbDistAnalysis", "Probabilities", 1145, true},
     {"Vellora_ScatterPlot", "Scatter-plots", 1185, true},
 };
+// The simulation an output series was recorded by; none for other series.
+const TSimulationObject* SimulationOf(TTimeSeriesTreeObject* series)
+{
+    auto* output = dynamic_cast<TVELDRANTimeSeriesTreeObject*>(series);
+    TVeldranOutputObject* object = output ? output->GetOutputObject() : nullptr;
+    return object ? dynamic_cast<const TSimulationObject*>(object->GetSimulation()) : nullptr;
+}
+
+// A plot is drawn when its series belong to simulations that are ticked,
+// or Y to a data file and X to no unticked simulation.
+bool ScatterPlotIsActive(const TScatterPlotObject& plot)
+{
+    TTimeSeriesTreeObject* x = plot.GetXSeries();
+    TTimeSeriesTreeObject* y = plot.GetYSeries();
+    if (!x || !y)
+        return false;
+    const TSimulationObject* sx = SimulationOf(x);
+    const TSimulationObject* sy = SimulationOf(y);
+    if (dynamic_cast<TCustomDataFileTreeObject*>(y->GetParent()))
+        return !sx || sx->IsActive();
+    if (sx && sy)
+        return sx->IsActive() && sy->IsActive();
+    if (!sx && !sy)
+        return false;
+    return (sx ? sx : sy)->IsActive();
+}
 } // namespace
 
 // ---- TCustomAnalysis ---------------------------------------------------------------------------
@@ -252,6 +281,8 @@ TAnalysisManager::TAnalysisManager(const QString& registrySection, const QString
         analysis->SetTabIndex(p);
         if (info.drawsSeries)
             analysis->SetSeriesList(&m_available);
+        if (p == apScatterPlots)
+            analysis->SetScatterPlotList(&m_activeScatterPlots);
         analysis->ReadSettings();
         analysis->SetHelpTopic(info.helpTopic);
         // The year bands are on at every start, whatever was stored.
@@ -285,6 +316,36 @@ void TAnalysisManager::RebuildSeriesLists()
         m_source(m_available);
     if (m_available.size() > kMaximumSeries)
         m_available.resize(kMaximumSeries);
+    m_activeScatterPlots.clear();
+    for (const auto& plot : m_scatterPlots)
+        if (ScatterPlotIsActive(*plot))
+            m_activeScatterPlots.push_back(plot.get());
+}
+
+TScatterPlotObject* TAnalysisManager::AddScatterPlot(TTimeSeriesTreeObject* x, TTimeSeriesTreeObject* y)
+{
+    if (!x || !y || x == y)
+        return nullptr;
+    auto plot = std::make_unique<TScatterPlotObject>(nullptr, QStringLiteral("vs ") + x->GetName());
+    plot->SetCopyMode(true);
+    plot->SetXSeries(x);
+    plot->SetYSeries(y);
+    m_scatterPlots.push_back(std::move(plot));
+    TScatterPlotObject* made = m_scatterPlots.back().get();
+    made->SetColour(GetPaletteColor(static_cast<int>(m_scatterPlots.size())));
+    made->SetChecked(true);
+    // Shown under Y at once when Y is on show.
+    if (ITreeView* tree = y->GetTree())
+        made->ConnectToTree(tree);
+    return made;
+}
+
+TScatterPlotList TAnalysisManager::GetScatterPlots() const
+{
+    TScatterPlotList list;
+    for (const auto& plot : m_scatterPlots)
+        list.push_back(plot.get());
+    return list;
 }
 
 void TAnalysisManager::UpdateOutput()

@@ -29,8 +29,10 @@ namespace qy {
 
 class TTimeSeriesTreeObject;
 class TCustomAnalysisManager;
+class TScatterPlotObject;
 
 using TSeriesList = std::vector<TTimeSeriesTreeObject*>;
+using TScatterPlotList = std::vector<TScatterPlotObject*>;
 
 class TCustomAnalysis
 {
@@ -72,6 +74,8 @@ public:
     // Reset, Execute, then the rebuild flag is cleared.
     virtual void RefreshAnalysis() {}
     virtual void SetSeriesList(const TSeriesList* /*list*/) {}
+    // The scatter plots whose series are active (the scatter-plot view).
+    virtual void SetScatterPlotList(const TScatterPlotList* /*list*/) {}
     virtual void ReadSettings() {}
     virtual void WriteSettings() {}
     virtual void RemoveAllSeries() {}
@@ -216,6 +220,14 @@ public:
     ~TAnalysisManager() override;
 
     const TSeriesList& GetAvailableSeries() const { return m_available; }
+    // A series dropped on another: a ticked scatter plot "vs <X>" under Y,
+    // in copy mode, coloured by its place in the list. Null when either is
+    // missing or both are one series.
+    TScatterPlotObject* AddScatterPlot(TTimeSeriesTreeObject* x, TTimeSeriesTreeObject* y);
+    // Every scatter plot made, in order (the manager owns them), and those
+    // whose series are active, rebuilt with the series list.
+    TScatterPlotList GetScatterPlots() const;
+    const TScatterPlotList& GetActiveScatterPlots() const { return m_activeScatterPlots; }
     TCustomAnalysis* GetTimeSeriesAnalysis() const { return m_byPosition[apTimeSeries]; }
     void SetCurrentByIndex(int index);
 
@@ -236,6 +248,8 @@ public:
     void SetENSOStorage(void* store) override;
 
 private:
+    std::vector<std::unique_ptr<TScatterPlotObject>> m_scatterPlots;
+    TScatterPlotList m_activeScatterPlots;
     TSeriesList m_available;
     TSeriesSource m_source;
     TCustomAnalysis* m_byPosition[apCount] = {};

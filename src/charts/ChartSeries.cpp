@@ -36,7 +36,7 @@ void TChartSeries::AddBox(const QString& label, TColor top, double y1, double y2
 
 void TChartSeries::Clear()
 {
-    for (auto* v : {&x, &y, &y2, &y3, &y4, &median, &mean})
+    for (auto* v : {&x, &y, &y2, &y3, &y4, &median, &mean, &contourValues})
         v->clear();
     topColours.clear();
     mainColours.clear();

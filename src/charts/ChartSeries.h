@@ -68,6 +68,13 @@ struct TChartSeries
     TColor borderColour = 0;
     int borderWidth = 1;
     int borderStyle = 0; // a TBorderStyle
+    // Contour: the value at each (x, y) whose levels are drawn, the levels
+    // (empty: ten spread over the values), their colours (empty: the series
+    // colour) and whether each line carries its level's value.
+    std::vector<double> contourValues;
+    std::vector<double> levels;
+    std::vector<TColor> levelColours;
+    bool marksVisible = false;
 
     // Where the grid put the series: its chart and the index of its vertical
     // axis in the chart's axis list (the left axis unless a custom one).

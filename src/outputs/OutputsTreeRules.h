@@ -90,6 +90,9 @@ public:
     virtual void UpdateOutput() = 0;
     // A data file was read: the page is connected again.
     virtual void RefreshInputPage() = 0;
+    // On the scatter-plot page `dragged` was dropped on `target`: a scatter
+    // plot of dragged (X) against target (Y) is made. False when none was.
+    virtual bool DropSeries(TTimeSeriesTreeObject& /*dragged*/, TTimeSeriesTreeObject& /*target*/) { return false; }
 
 protected:
     ~IOutputsTreeHost() = default;

@@ -205,7 +205,7 @@ void T_CustomVelloraAnalysis::SetViewIndex(int index)
 
 void T_CustomVelloraAnalysis::SelectViews()
 {
-    m_viewList = m_series && m_series->size() > 1 ? &m_multiViews : &m_singleViews;
+    m_viewList = UsesMultiSeriesViews() ? &m_multiViews : &m_singleViews;
     m_view = m_viewList->Current;
     if (m_view)
         m_view->UseCommonYAxis = m_useCommonYAxis;

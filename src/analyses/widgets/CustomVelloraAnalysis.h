@@ -90,6 +90,8 @@ public:
 
 protected:
     virtual void CreateSeriesGroups(TChartGrid& grid) = 0;
+    // Whether the views of several series are offered: more than one series.
+    virtual bool UsesMultiSeriesViews() const { return m_series && m_series->size() > 1; }
     // A click on the " Axes:" panel; nothing here.
     virtual void VelloraPanelClick() {}
     virtual void ApplyDataDefinition();

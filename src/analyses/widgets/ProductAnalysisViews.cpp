@@ -2,6 +2,7 @@
 
 #include "MonthlyStatsAnalysis.h"
 #include "ProbabilityAnalysis.h"
+#include "ScatterPlotAnalysis.h"
 #include "TimeSeriesAnalysis.h"
 #include "WaterBalanceAnalysis.h"
 
@@ -35,6 +36,8 @@ std::unique_ptr<TCustomAnalysis> CreateProductAnalysisView(int position)
         return std::make_unique<T_QYMonthlyStatsAnalysis>();
     case TAnalysisManager::apProbabilities:
         return std::make_unique<T_QYProbDistAnalysis>();
+    case TAnalysisManager::apScatterPlots:
+        return std::make_unique<T_QYScatterPlotAnalysis>();
     default:
         break;
     }

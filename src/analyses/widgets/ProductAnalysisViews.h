@@ -1,7 +1,7 @@
 #pragma once
 // The views of the analysis page: the product's time-series, water-balance,
-// monthly-statistics and probability analyses at positions 0 to 3; the
-// scatter plots are a placeholder with its caption until their view exists.
+// monthly-statistics, probability and scatter-plot analyses at positions 0
+// to 4.
 
 #include "analyses/AnalysisManager.h"
 

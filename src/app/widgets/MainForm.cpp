@@ -4,6 +4,9 @@
 #include "analyses/widgets/AnalysisHost.h"
 #include "outputs/VeldranOutputObject.h"
 #include "analyses/widgets/ProductAnalysisViews.h"
+#include "analyses/AnalysisManager.h"
+#include "analyses/ScatterPlotObject.h"
+#include "data/TimeSeriesTreeObject.h"
 #include "app/ProgramAssembly.h"
 #include "reports/ReportManager.h"
 #include "batch/widgets/BatchProcessWizard.h"
@@ -595,6 +598,12 @@ void T_MainForm::ConnectInputPage(int page)
             bar->Filter().AddDataContainer(project->GetFolder(TProjectFolder::BatchConfigurations));
         }
         bar->ConnectTreeObjects();
+        // The scatter plots show under their Y series while they are the analysis shown.
+        if (page == 2 && m_outputsHost && m_outputsHost->IsScatterPlotPage())
+            if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetCurrentAnalysisManager()))
+                for (TScatterPlotObject* plot : analyses->GetScatterPlots())
+                    if (TTimeSeriesTreeObject* y = plot->GetYSeries())
+                        plot->ConnectToTree(y->GetTree());
         if (page == 0 && project->GetSimulationsFolder())
             project->GetSimulationsFolder()->UpdateVisibility();
         FitTreeToNames(page);

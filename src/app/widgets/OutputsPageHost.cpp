@@ -9,6 +9,15 @@
 
 namespace qy {
 
+bool TOutputsPageHost::DropSeries(TTimeSeriesTreeObject& dragged, TTimeSeriesTreeObject& target)
+{
+    auto* manager = dynamic_cast<TAnalysisManager*>(m_program.GetCurrentAnalysisManager());
+    if (!manager || !manager->AddScatterPlot(&dragged, &target))
+        return false;
+    UpdateOutput();
+    return true;
+}
+
 bool TOutputsPageHost::IsScatterPlotPage() const
 {
     auto* manager = dynamic_cast<TAnalysisManager*>(m_program.GetCurrentAnalysisManager());

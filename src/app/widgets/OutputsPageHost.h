@@ -27,6 +27,7 @@ public:
     void MarkSimulationModified(TTimeSeriesTreeObject& series) override;
     void UpdateOutput() override;
     void RefreshInputPage() override;
+    bool DropSeries(TTimeSeriesTreeObject& dragged, TTimeSeriesTreeObject& target) override;
 
 private:
     TProgramManager& m_program;

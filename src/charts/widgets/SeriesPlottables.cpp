@@ -1,5 +1,6 @@
 #include "SeriesPlottables.h"
 
+#include "ContourPlottable.h"
 #include "PiePlottable.h"
 
 #include "ChartPainting.h"
@@ -273,6 +274,7 @@ QCPAbstractPlottable* CreateSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis
     case TSeriesKind::Pie:
         return new TPiePlottable(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Contour:
+        return new TContourPlottable(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Surface:
         return nullptr;
     }

@@ -98,7 +98,7 @@ protected:
 };
 
 // The plottable that draws a series of the given kind, or null for kinds
-// the charts do not draw (contours and surfaces are drawn by their analyses).
+// the charts do not draw (surfaces).
 QCPAbstractPlottable* CreateSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const TChartModel& chart,
                                             const TChartSeries& series);
 

@@ -340,7 +340,9 @@ void TOutputsTree::startDrag(Qt::DropActions)
     data->setData(QString::fromLatin1(kSeriesDragType), QByteArray());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    m_dragged = series;
     drag->exec(Qt::LinkAction);
+    m_dragged = nullptr;
 }
 
 void TOutputsTree::dragEnterEvent(QDragEnterEvent* event)
@@ -353,14 +355,27 @@ void TOutputsTree::dragEnterEvent(QDragEnterEvent* event)
 
 void TOutputsTree::dragMoveEvent(QDragMoveEvent* event)
 {
-    // Scatter plots are not built from the tree yet: every drop is refused,
-    // and the drag shows the forbidden cursor.
-    event->ignore();
+    // Only onto another series of this tree.
+    auto* target = dynamic_cast<TTimeSeriesTreeObject*>(ObjectAt(event->position().toPoint()));
+    if (m_dragged && target && target != m_dragged && IsScatterPlotPage())
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TOutputsTree::dropEvent(QDropEvent* event)
 {
-    event->ignore();
+    auto* target = dynamic_cast<TTimeSeriesTreeObject*>(ObjectAt(event->position().toPoint()));
+    if (!m_dragged || !target || target == m_dragged || !m_host || !IsScatterPlotPage()) {
+        event->ignore();
+        return;
+    }
+    if (m_host->DropSeries(*m_dragged, *target)) {
+        event->acceptProposedAction();
+        emit TicksChanged();
+    } else {
+        event->ignore();
+    }
 }
 
 } // namespace qy

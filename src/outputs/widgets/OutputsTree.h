@@ -6,8 +6,8 @@
 // TOutputsTreeClicks, the right button opens a series' menu, and each row is
 // painted in the look of OutputsRowLook with the series' line sample in
 // front. The host (the main window) is told through IOutputsTreeHost and
-// the TicksChanged signal. On the scatter-plot page a series can be dragged,
-// but no drop is taken yet (the cursor says so).
+// the TicksChanged signal. On the scatter-plot page a series can be dragged
+// onto another series, which asks the host for a scatter plot of the two.
 //
 // Main thread only.
 
@@ -69,6 +69,8 @@ private:
     // The series whose check box is pressed.
     TTimeSeriesTreeObject* m_checkPressed = nullptr;
     bool m_mouseOverNode = true;
+    // The series being dragged, while a drag lasts.
+    TTimeSeriesTreeObject* m_dragged = nullptr;
 };
 
 } // namespace qy
