@@ -405,6 +405,8 @@ void T_MainForm::BuildInputPages()
         }
         if (page == 0)
             BuildSimulationsPage(panel, layout);
+        if (page == 4)
+            BuildBatchProcessPage(panel, layout);
         layout->addWidget(m_trees[page], 1);
         if (outputs && m_filterBars[page]) {
             TTreeFilterTool* bar = m_filterBars[page];
