@@ -151,6 +151,10 @@ public:
     // 11 climate-change scenarios, 12 simulations, 13 sensitivity analyses,
     // 14 batch configurations; any other index does nothing.
     void RemoveTemplates(int category);
+    // Prints what the current output page shows: the report manager prints
+    // its report; charts and maps cannot be printed from here ("Temporarily
+    // Disabled."); a table is printed by the window (true).
+    bool Print();
     void SetLastProject(const QString& path);
     void SetDefaultTextEditor(const QString& path);
     const QString& GetDefaultTextEditor() const { return m_textEditor; }

@@ -195,6 +195,25 @@ void TProgramManager::OpenFile(const QString& path)
     }
 }
 
+bool TProgramManager::Print()
+{
+    try {
+        IOutputManager* current = m_currentOutputManager;
+        if (!current)
+            return false;
+        if (current == m_reportManager.get()) {
+            m_reportManager->PrintReport();
+            return false;
+        }
+        if (current->GetCurrentViewOutputType() == 1)
+            return true;
+        ProjectPrompt().ShowInformation(QStringLiteral("Temporarily Disabled."));
+    } catch (...) {
+        ReportFailure(QStringLiteral("Print"));
+    }
+    return false;
+}
+
 void TProgramManager::RemoveTemplates(int category)
 {
     try {

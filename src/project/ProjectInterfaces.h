@@ -187,6 +187,8 @@ public:
 class IReportManager : public IOutputManager
 {
 public:
+    // Prints the report that is shown.
+    virtual void PrintReport() {}
     // Writes the style-sheet list to the settings file.
     virtual void WriteToIniFile() {}
     // Adds a report style sheet.

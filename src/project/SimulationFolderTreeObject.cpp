@@ -39,17 +39,18 @@ int TSimulationFolderTreeObject::GetImageIndex(int column) const
     return column <= 0 ? 22 : -1;
 }
 
-bool TSimulationFolderTreeObject::AcceptEditedText(const QString& text, int)
+bool TSimulationFolderTreeObject::AcceptEditedText(const QString& text, int column)
 {
-    SetName(text);
+    const QString name = text.trimmed();
+    if (column != 0 || name.isEmpty())
+        return false;
+    SetName(name);
     return true;
 }
 
 pugi::xml_node TSimulationFolderTreeObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
     try {
-        if (GetChildCount() == 0)
-            return parent;
         pugi::xml_node element = AddElement(document, parent, QStringLiteral("Folder"));
         WriteXMLAttribute(element, QStringLiteral("Name"), GetName());
         WriteXMLAttribute(element, QStringLiteral("Expanded"),

@@ -2,8 +2,9 @@
 // TSimulationFolderTreeObject: a folder of simulations inside the project's
 // "Simulations" folder (folders may stand inside folders). It owns what it
 // holds and writes it into the project file as one "Folder" element with
-// the attributes "Name" and "Expanded"; a folder without children writes
-// nothing. The folder's menu commands belong to the simulations view.
+// the attributes "Name" and "Expanded"; an empty folder is written too, so
+// that it comes back when the file is read. The folder's menu commands
+// belong to the simulations view.
 
 #include "core/ContainerTreeObject.h"
 
@@ -24,6 +25,8 @@ public:
 
     QString GetColumnText(int column) const override;
     int GetImageIndex(int column) const override;
+    // The name is edited in place (column 0); a blank name is refused.
+    bool CanEditColumn(int column) const override { return column == 0; }
     bool AcceptEditedText(const QString& text, int column) override;
     bool EditsAsText() const override { return true; }
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;

@@ -4,8 +4,11 @@
 // Ctrl, not on the check box or the expand button, not on one of the row's
 // link icons) makes the simulation the only active one.
 
+#include <vector>
+
 namespace qy {
 
+class TCustomTreeObject;
 class TQuillabyProject;
 class TSimulationObject;
 
@@ -25,5 +28,14 @@ bool IsPlainRowClick(const TRowClick& click);
 // Unticks every simulation shown in a tree (hidden ones keep their ticks),
 // then ticks the simulation; true when any tick changed.
 bool MakeOnlySimulationActive(TQuillabyProject& project, TSimulationObject& simulation);
+
+// Dragging simulations into folders: a drag starts only from a simulation
+// and may end only on a simulation folder of the same project.
+bool CanDragRow(const TCustomTreeObject* object);
+bool CanDropSimulationOn(const TCustomTreeObject* dragged, const TCustomTreeObject* target);
+// What a drop moves: every selected simulation (in selection order) when
+// the dragged one is among them, else the dragged one alone.
+std::vector<TCustomTreeObject*> DroppedSimulations(TCustomTreeObject* dragged,
+                                                   const std::vector<TCustomTreeObject*>& selection);
 
 } // namespace qy

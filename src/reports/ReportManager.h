@@ -66,7 +66,7 @@ public:
     int GetProjectPage() const override { return m_projectPage; }
     void SetProjectPage(int page) { m_projectPage = page; }
     void RefreshView() override { UpdateOutput(); }
-    void PrintReport();
+    void PrintReport() override;
 
     TXMLTransformer* GetXMLTransformer() { return &m_transformer; }
     const QStringList& GetStyleSheets() const { return m_styleSheets; }

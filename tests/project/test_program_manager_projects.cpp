@@ -5,6 +5,7 @@
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
+#include "project/ProjectTemplateCommands.h"
 #include "project/QuillabyProject.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ struct CountingManager : IReportManager
 {
     void RefreshView() override { ++refreshes; }
     void AddNewReportTemplate(const QString& path) override { sheets << path; }
-    int refreshes = 0;
+    void PrintReport() override { ++prints; }
+    int refreshes = 0, prints = 0;
     QStringList sheets;
 };
 struct CountingSensitivity : ISensitivityManager
@@ -493,4 +495,145 @@ TEST_F(ProgramManagerProjectsTest, RemoveTemplatesByCategory)
                                  project->GetBatchConfigurationsFolder()}));
     EXPECT_EQ(project->GetClimateDataFolder()->GetChildCount(), 0);
     EXPECT_EQ(project->GetSimulationsFolder()->GetChildCount(), 0);
+}
+
+struct ViewOfType : IOutputManager
+{
+    explicit ViewOfType(int t) : type(t) {}
+    int GetCurrentViewOutputType() const override { return type; }
+    int type;
+};
+
+// Print goes by the current output page: the report prints itself, a table
+// is left to the window, charts, maps and a page without a view say so.
+TEST_F(ProgramManagerProjectsTest, PrintGoesByTheCurrentOutputPage)
+{
+    TProgramManager pm(Options());
+    ASSERT_NE(report, nullptr);
+    pm.SetCurrentAnalysisManager(nullptr);
+    EXPECT_FALSE(pm.Print());
+    EXPECT_TRUE(prompt->informations.isEmpty()) << "no page: nothing";
+
+    pm.SetCurrentAnalysisManager(report);
+    EXPECT_FALSE(pm.Print());
+    EXPECT_EQ(report->prints, 1);
+    EXPECT_TRUE(prompt->informations.isEmpty());
+
+    const struct
+    {
+        const char* name;
+        int type;
+        bool table;
+    } cases[] = {{"charts", 0, false}, {"a table", 1, true}, {"a map", 2, false}, {"no view", -1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->informations.clear();
+        ViewOfType view(c.type);
+        pm.SetCurrentAnalysisManager(&view);
+        EXPECT_EQ(pm.Print(), c.table);
+        EXPECT_EQ(prompt->informations,
+                  c.table ? QStringList() : QStringList{QStringLiteral("Temporarily Disabled.")});
+        pm.SetCurrentAnalysisManager(nullptr);
+    }
+    EXPECT_EQ(report->prints, 1);
+}
+
+// Every folder the template menus offer is removed through its own category,
+// a new template of a folder is named after it, and a folder's filter
+// becomes the open dialog's.
+TEST_F(ProgramManagerProjectsTest, TemplateMenuCommandsReachTheirOwnFolders)
+{
+    TProgramManager pm(Options());
+    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
+    TQuillabyProject* project = pm.GetCurrentProject();
+    for (const TTemplateCommand& command : TemplateCommands()) {
+        TDataContainerTreeObject* folder = project->GetFolder(command.folder);
+        ASSERT_NE(folder, nullptr);
+        SCOPED_TRACE(folder->GetCategoryName().toStdString());
+        if (command.makesNew) {
+            TCustomContainerTreeObject* made = project->AddNewTemplate(folder, CropModelChoices().front().model);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetParent(), folder);
+        }
+        prompt->asked.clear();
+        if (command.removalIndex >= 0) {
+            pm.RemoveTemplates(command.removalIndex);
+            EXPECT_EQ(prompt->asked, std::vector<TDataContainerTreeObject*>{folder});
+            EXPECT_EQ(folder->GetChildCount(), 0);
+        }
+        EXPECT_TRUE(LoadTemplateDialogTitle(*folder).startsWith("Select a " + folder->GetCategoryName() + "Data"));
+    }
+
+    const struct
+    {
+        const char* folderFilter;
+        const char* dialogFilter;
+    } filters[] = {{"Soil Files (*.soil)|*.soil|All Files (*.*)|*.*", "Soil Files (*.soil) (*.soil);;All Files (*.*) (*.*)"},
+                   {"Climate|*.p51; *.txt", "Climate (*.p51 *.txt)"},
+                   {"", "All Files (*)"},
+                   {"Odd|", "All Files (*)"}};
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.folderFilter);
+        EXPECT_EQ(OpenDialogFilter(QString::fromUtf8(f.folderFilter)), QString::fromUtf8(f.dialogFilter));
+    }
+}
+
+// A new batch configuration takes the chosen format's preset; Cancel makes none.
+TEST_F(ProgramManagerProjectsTest, NewBatchConfigurationTakesTheChosenFormat)
+{
+    TProgramManager pm(Options());
+    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
+    TQuillabyProject* project = pm.GetCurrentProject();
+    const TBatchConfigurationCreator saved = BatchConfigurationCreator();
+    std::vector<int> codes;
+    SetBatchConfigurationCreator([&codes](TDataContainerTreeObject* folder, TVeldranInputModule*, int code) {
+        codes.push_back(code);
+        return new TCustomContainerTreeObject(folder, QStringLiteral("BatchConfiguration"),
+                                              QStringLiteral("BatchConfiguration"));
+    });
+    TDataContainerTreeObject* folder = project->GetBatchConfigurationsFolder();
+    const int before = folder->GetChildCount();
+    EXPECT_EQ(AddNewBatchConfiguration(*project, 25), nullptr);
+    EXPECT_TRUE(codes.empty());
+    TCustomContainerTreeObject* made = AddNewBatchConfiguration(*project, 12);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(codes, std::vector<int>{12});
+    EXPECT_EQ(made->GetParent(), folder);
+    EXPECT_EQ(folder->GetChildCount(), before + 1);
+    BatchConfigurationCreator() = saved;
+}
+
+// The example saved under a new name, reopened from the recent files with
+// the question about the open project, and saved again: the same bytes.
+TEST_F(ProgramManagerProjectsTest, TheExampleSavedAsAndReopenedFromTheRecentFilesKeepsItsBytes)
+{
+    // No engine runs: a simulation the engine has started writes its output's element.
+    TProgramManagerOptions options = Options();
+    options.engineThreads = false;
+    TProgramManager pm(options);
+    ASSERT_TRUE(pm.LoadFromFile(QStringLiteral(QY_EXAMPLE_DATA "/Champion.qyk"), false));
+    prompt->saveName = Path("first");
+    pm.SaveProjectAs();
+    const QString first = Path("first.qyk");
+    ASSERT_TRUE(QFileInfo::exists(first));
+    ASSERT_FALSE(history->added.isEmpty());
+    EXPECT_EQ(history->added.back(), first);
+
+    // The recent-files entry opens the file; the open project is offered a save first.
+    prompt->yes = false;
+    prompt->questions.clear();
+    pm.OpenFile(history->added.back());
+    EXPECT_EQ(prompt->questions, QStringList{QStringLiteral("Do you wish to save the current project before continuing?")});
+    ASSERT_NE(pm.GetCurrentProject(), nullptr);
+    EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), first);
+    EXPECT_EQ(pm.GetCurrentProject()->GetSimulationCount(), 8);
+
+    prompt->saveName = Path("second.qyk");
+    pm.SaveProjectAs();
+    const QByteArray bytes = ReadAll(first);
+    EXPECT_FALSE(bytes.isEmpty());
+    const QList<QByteArray> a = bytes.split('\n'), b = ReadAll(Path("second.qyk")).split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
 }

@@ -1,6 +1,7 @@
 #include "ProjectTestSupport.h"
 
 #include "project/QuillabyProject.h"
+#include "project/SimulationMoves.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
 #include "templates/VegetationDataTemplate.h"
@@ -280,4 +281,51 @@ TEST_F(ProjectContentsTest, LogoIsRecordedOnlyWhenTheFileExists)
     ASSERT_TRUE(reopened.LoadFromFile(Path("logo.qyk")));
     EXPECT_EQ(reopened.GetLogoNode()->GetFileName(), Path("logo.bmp"));
     EXPECT_EQ(reopened.GetStationBoxWidth(), 200); // never saved
+}
+
+TEST_F(ProjectContentsTest, DroppingSimulationsIntoAFolderMovesOnlySimulationsAndKeepsTheirIdentifiers)
+{
+    TSimulationObject* a = AddSimulation(9);
+    TSimulationObject* b = AddSimulation(4);
+    TSimulationObject* c = AddSimulation(7);
+    TCustomContainerTreeObject* folder = project->AddNewSimulationFolder();
+    TCustomContainerTreeObject* other = project->AddNewSimulationFolder();
+    ASSERT_NE(folder, nullptr);
+    const int updates = services->updates;
+
+    // A folder in the selection stays where it is; the simulations go in the given order.
+    EXPECT_EQ(MoveSimulationsIntoFolder(*project, folder, {c, other, a}), 2);
+    EXPECT_EQ(folder->GetChildList(), (std::vector<TCustomTreeObject*>{c, a}));
+    EXPECT_EQ(project->GetSimulationsFolder()->GetChildList(),
+              (std::vector<TCustomTreeObject*>{b, folder, other}));
+    EXPECT_EQ(a->TCustomTreeObject::GetIndex(), 9);
+    EXPECT_EQ(c->TCustomTreeObject::GetIndex(), 7);
+    EXPECT_GT(services->updates, updates);
+
+    // Already inside, or not a folder of this project: nothing moves and nothing re-runs.
+    const int after = services->updates;
+    TQuillabyProject stranger(services.get());
+    TCustomContainerTreeObject* strangeFolder = stranger.AddNewSimulationFolder();
+    const struct
+    {
+        const char* name;
+        TCustomContainerTreeObject* target;
+        std::vector<TCustomTreeObject*> items;
+    } refused[] = {{"already inside", folder, {a, c}},
+                   {"another project's folder", strangeFolder, {b}},
+                   {"a simulation as the target", b, {a}},
+                   {"no target", nullptr, {b}}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(MoveSimulationsIntoFolder(*project, r.target, r.items), 0);
+    }
+    EXPECT_EQ(services->updates, after);
+    EXPECT_EQ(b->GetParent(), project->GetSimulationsFolder());
+
+    // Moving on into a second folder.
+    EXPECT_EQ(MoveSimulationsIntoFolder(*project, other, {a}), 1);
+    EXPECT_EQ(folder->GetChildList(), (std::vector<TCustomTreeObject*>{c}));
+    project->RebuildSimulationList();
+    EXPECT_EQ(project->GetSimulationList(), (std::vector<TSimulationObject*>{b, c, a}));
+    EXPECT_EQ(project->GetSimulationByID(9), a);
 }

@@ -206,9 +206,14 @@ TEST_F(ProjectFileTest, RoundTripKeepsEveryEntryByteForByte)
                      .attribute("ID")
                      .value(),
                  "3");
-    // An empty folder writes nothing.
+    // An empty folder is kept, and read back as a folder.
     EXPECT_EQ(ChildNames(root.child("Simulations").child("Folder")),
-              (QStringList{"SimulationObject", "Folder"}));
+              (QStringList{"SimulationObject", "Folder", "Folder"}));
+    EXPECT_STREQ(root.child("Simulations").child("Folder").last_child().attribute("Name").value(), "Empty");
+    auto* group = dynamic_cast<TCustomContainerTreeObject*>(second->GetSimulationsFolder()->GetChild(1));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 3);
+    EXPECT_EQ(group->GetChild(2)->GetName(), "Empty");
     EXPECT_STREQ(root.child("Simulations").child("Folder").attribute("Expanded").value(), "true");
     EXPECT_STREQ(root.child("LastSensitivityAnalysisSetupConfig").attribute("ObjFnName").value(),
                  "Simulation");

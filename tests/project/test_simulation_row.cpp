@@ -6,6 +6,8 @@
 
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
+#include "project/SimulationProxyRow.h"
+#include "project/SimulationRowBands.h"
 #include "project/SimulationRowLayout.h"
 #include "project/SimulationTreeRules.h"
 #include "core/FakeTreeView.h"
@@ -236,3 +238,142 @@ TEST(SimulationTreeColumns, TheFirstColumnTakesTheWidthLessTwoEightyButNeverBelo
 }
 
 } // namespace
+
+// The backgrounds behind the rows: shading of every second row, the
+// selection box, the bands that join an expanded or ticked simulation's
+// rows, and the folder's box.
+TEST(SimulationRowBandsRule, EachRowGetsItsShadingBandOrBox)
+{
+    const QRect row(20, 100, 300, 24); // left 20 .. right 319, top 100 .. bottom 123
+    const TColor tickedOwn = LightenColor(0x00FFFF, 0.6), tickedEven = LightenColor(0x00FFFF, 0.85);
+    struct Case
+    {
+        const char* name;
+        TRowBandInput in;
+        bool shaded;
+        bool shape;
+        QRect rect;
+        TColor fill;
+        TColor outline;
+    };
+    const auto input = [&](TRowRole role, int number, bool selected, bool expanded, bool ticked, bool folder) {
+        TRowBandInput in;
+        in.role = role;
+        in.rowNumber = number;
+        in.row = row;
+        in.selected = selected;
+        in.ownerExpanded = expanded;
+        in.ownerTicked = ticked;
+        in.underFolder = folder;
+        return in;
+    };
+    const Case cases[] = {
+        {"a collapsed unticked simulation: shading only", input(TRowRole::Simulation, 0, false, false, false, false),
+         true, false, {}, 0, 0},
+        {"an odd collapsed unticked row: nothing", input(TRowRole::Simulation, 1, false, false, false, false), false,
+         false, {}, 0, 0},
+        {"selected: the fuchsia box inside the row", input(TRowRole::Simulation, 1, true, true, true, false), false,
+         true, QRect(QPoint(23, 100), QPoint(316, 121)), LightenColor(0xFF00FF, 0.7), kSelectionOutline},
+        {"ticked and collapsed: a short band", input(TRowRole::Simulation, 1, false, false, true, false), false, true,
+         QRect(QPoint(20, 100), QPoint(57, 123)), tickedOwn, kBandOutline},
+        {"ticked under a folder: a wider band", input(TRowRole::Simulation, 1, false, false, true, true), false, true,
+         QRect(QPoint(20, 100), QPoint(75, 123)), tickedOwn, kBandOutline},
+        {"expanded and unticked: white band running on below", input(TRowRole::Simulation, 3, false, true, false, false),
+         false, true, QRect(QPoint(20, 100), QPoint(57, 223)), kWhite, kSilver},
+        {"an even child row of a ticked simulation", input(TRowRole::Child, 2, false, true, true, false), true, true,
+         QRect(QPoint(20, 0), QPoint(57, 223)), tickedEven, kBandOutline},
+        {"an odd child row", input(TRowRole::Child, 3, false, true, true, false), false, true,
+         QRect(QPoint(20, 0), QPoint(57, 223)), tickedOwn, kBandOutline},
+        {"the last child ends the band", input(TRowRole::LastChild, 3, false, true, true, false), false, true,
+         QRect(QPoint(20, 0), QPoint(57, 123)), tickedOwn, kBandOutline},
+        {"a child of a collapsed simulation has no band", input(TRowRole::Child, 3, false, false, true, false), false,
+         false, {}, 0, 0},
+        {"a folder's blue box", input(TRowRole::Folder, 0, false, false, false, false), false, true,
+         QRect(QPoint(22, 102), QPoint(317, 121)), LightenColor(0xFF8000, 0.3), kFolderOutline},
+        {"any other row: nothing", input(TRowRole::Other, 0, true, true, true, false), false, false, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRowBands bands = SimulationRowBands(c.in);
+        EXPECT_EQ(bands.rowFill.has_value(), c.shaded);
+        if (c.shaded)
+            EXPECT_EQ(*bands.rowFill, kEvenRowFill);
+        ASSERT_EQ(bands.shape.has_value(), c.shape);
+        if (!c.shape)
+            continue;
+        EXPECT_EQ(bands.shape->rect, c.rect);
+        EXPECT_EQ(bands.shape->fill, c.fill);
+        EXPECT_EQ(bands.shape->outline, c.outline);
+    }
+}
+
+TEST_F(SimulationRowTest, RowsBelongToTheirSimulationAndOnlySimulationsDropIntoFolders)
+{
+    TSimulationObject* first = project->GetSimulation(0);
+    TSimulationObject* second = project->GetSimulation(1);
+    ASSERT_GT(first->GetChildCount(), 0);
+    TCustomTreeObject* link = first->GetChild(0);
+    EXPECT_EQ(RowOwner(first), first);
+    EXPECT_EQ(RowOwner(link), first);
+    EXPECT_EQ(RowOwner(project->GetSimulationsFolder()), nullptr);
+
+    TCustomContainerTreeObject* folder = project->AddNewSimulationFolder();
+    FakeProjectServices services(dir.path());
+    TQuillabyProject stranger(&services);
+    TCustomContainerTreeObject* strangeFolder = stranger.AddNewSimulationFolder();
+    struct Case
+    {
+        const char* name;
+        TCustomTreeObject* dragged;
+        TCustomTreeObject* target;
+        bool allowed;
+    };
+    const Case cases[] = {{"a simulation onto a folder", first, folder, true},
+                          {"a simulation onto a simulation", first, second, false},
+                          {"a folder onto a folder", folder, folder, false},
+                          {"a template link onto a folder", link, folder, false},
+                          {"onto another project's folder", first, strangeFolder, false},
+                          {"onto nothing", first, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CanDropSimulationOn(c.dragged, c.target), c.allowed);
+    }
+    EXPECT_TRUE(CanDragRow(first));
+    EXPECT_FALSE(CanDragRow(folder));
+    EXPECT_FALSE(CanDragRow(link));
+
+    // The selection moves with a selected row, in its order, without its folders.
+    EXPECT_EQ(DroppedSimulations(second, {first, folder, second}), (std::vector<TCustomTreeObject*>{first, second}));
+    EXPECT_EQ(DroppedSimulations(second, {first}), (std::vector<TCustomTreeObject*>{second}));
+    EXPECT_TRUE(DroppedSimulations(folder, {folder}).empty());
+}
+
+// A stand-in row of the batch window's list: one line without a limit, its
+// colour from the stand-in's tick, its icons dimmed while out of date unless ticked.
+TEST_F(SimulationRowTest, AStandInRowLiesOnOneLineInTheColoursOfItsTick)
+{
+    const TColor silver = 0xC0C0C0, black = 0x000000, lightRed = LightenColor(0x0000FF, 0.5);
+    const struct
+    {
+        const char* name;
+        TProxyRowState state;
+        TColor text;
+        bool dim;
+        int indent;
+    } cases[] = {{"ticked", {true, true, false, true}, black, false, 45},
+                 {"unticked and out of date", {true, false, false, true}, silver, true, 45},
+                 {"unticked, up to date, in a folder", {true, false, true, false}, silver, false, 65},
+                 {"cannot run, in a folder", {false, false, true, true}, lightRed, true, 45}};
+    TSimulationObject* sim = project->GetSimulation(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TProxyRowLook look = ProxyRowLook(c.state);
+        EXPECT_EQ(look.text, c.text);
+        EXPECT_EQ(look.dimIcons, c.dim);
+        TSimulationRowLayout row;
+        row.LayOut(*sim, 0, ProxyRowMetrics(c.state, kLine, [](const QString& s) { return int(s.size()) * 6; }));
+        EXPECT_EQ(row.GetIndent(), c.indent);
+        EXPECT_EQ(row.GetRowHeight(), kLine + 2) << "one line whatever the length";
+        EXPECT_EQ(row.GetItems().front().rects.front().left(), c.indent);
+    }
+}

@@ -211,6 +211,13 @@ private:
     TStationMap* ProjectMap();
     void AddSimulation();
     void AddSimulationFolder();
+    // The batch configurations page's New and Remove buttons.
+    void BuildBatchProcessPage(QWidget* panel, QVBoxLayout* layout);
+    // Asks for the format, then makes, shows and opens for renaming a new configuration.
+    void AddBatchConfiguration();
+    // The template commands of the Project menu.
+    void BuildTemplateMenus(QMenu* project);
+    void PrintProject();
     // Asks once, naming how many go, then deletes the simulations and folders.
     void DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
     TTreeFilterTool* CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel);

@@ -415,36 +415,10 @@ void T_MainForm::BuildInputPages()
         }
         if (page == 0)
             BuildSimulationsPage(panel, layout);
-        if (page == 4) {
-            // A new configuration from a preset: its row is selected and opened for its name.
-            auto* add = new QPushButton(QStringLiteral("Add Batch Process"), panel);
-            add->setObjectName(QStringLiteral("bAddBatchProcess"));
-            auto* row = new QHBoxLayout;
-            row->setContentsMargins(2, 2, 2, 2);
-            row->addWidget(add);
-            row->addStretch(1);
-            layout->addLayout(row);
-            connect(add, &QPushButton::clicked, this, [this] {
-                TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
-                auto* manager = m_program ? dynamic_cast<TBatchProcessManager*>(m_program->GetBatchProcessManager())
-                                          : nullptr;
-                TBatchProcessObject* configuration = AddNewBatchConfiguration(project, manager, this);
-                if (!configuration)
-                    return;
-                ConnectInputPage(4);
-                TTreeView* tree = GetInputTree(4);
-                TTreeModel* model = tree ? tree->GetTreeModel() : nullptr;
-                if (!model || configuration->GetTree() != model || !configuration->GetNode())
-                    return;
-                const QModelIndex index = model->IndexOf(configuration->GetNode());
-                tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-                tree->setCurrentIndex(index);
-                if (!tree->IsEditing())
-                    tree->edit(index);
-            });
-        }
         if (page == 3)
             BuildSensitivityPage(panel, layout);
+        if (page == 4)
+            BuildBatchProcessPage(panel, layout);
         layout->addWidget(m_trees[page], 1);
         if (outputs && m_filterBars[page]) {
             TTreeFilterTool* bar = m_filterBars[page];

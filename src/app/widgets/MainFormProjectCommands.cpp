@@ -7,7 +7,10 @@
 #include "core/widgets/TreeFilterTool.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
+#include "batch/widgets/BatchFileFormatDialog.h"
+#include "core/DataContainerTreeObject.h"
 #include "project/ProgramManager.h"
+#include "project/ProjectTemplateCommands.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
 #include "project/widgets/SimulationsTreeController.h"
@@ -144,8 +147,127 @@ void T_MainForm::DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>
     ProjectContentsChanged();
 }
 
+void T_MainForm::BuildBatchProcessPage(QWidget* panel, QVBoxLayout* layout)
+{
+    auto* buttons = new QWidget(panel);
+    buttons->setObjectName(QStringLiteral("BatchProcessButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* add = new QPushButton(QStringLiteral("New"), buttons);
+    add->setObjectName(QStringLiteral("bAddBatchProcess"));
+    auto* remove = new QPushButton(QStringLiteral("Remove"), buttons);
+    remove->setObjectName(QStringLiteral("bRemoveBatchProcess"));
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addStretch(1);
+    connect(add, &QPushButton::clicked, this, [this] { AddBatchConfiguration(); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (m_program)
+            m_program->RemoveTemplates(14);
+        ProjectContentsChanged();
+    });
+    layout->addWidget(buttons);
+}
+
+void T_MainForm::AddBatchConfiguration()
+{
+    // A new configuration from a preset: its row is selected and opened for its name.
+    TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+    auto* manager = m_program ? dynamic_cast<TBatchProcessManager*>(m_program->GetBatchProcessManager()) : nullptr;
+    TBatchProcessObject* configuration = AddNewBatchConfiguration(project, manager, this);
+    if (!configuration)
+        return;
+    ConnectInputPage(4);
+    TTreeView* tree = GetInputTree(4);
+    TTreeModel* model = tree ? tree->GetTreeModel() : nullptr;
+    if (!model || configuration->GetTree() != model || !configuration->GetNode())
+        return;
+    const QModelIndex index = model->IndexOf(configuration->GetNode());
+    tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    tree->setCurrentIndex(index);
+    if (!tree->IsEditing())
+        tree->edit(index);
+}
+
+void T_MainForm::PrintProject()
+{
+    if (!m_program || !m_program->Print())
+        return;
+    // Tables are not printed yet: say so rather than print nothing.
+    QMessageBox::information(this, QApplication::applicationDisplayName(), QStringLiteral("Temporarily Disabled."));
+}
+
+void T_MainForm::BuildTemplateMenus(QMenu* project)
+{
+    QMenu* add = project->addMenu(QStringLiteral("New &Template"));
+    add->setObjectName(QStringLiteral("NewTemplateMenu"));
+    QMenu* load = project->addMenu(QStringLiteral("Add Template &Files"));
+    load->setObjectName(QStringLiteral("LoadTemplateMenu"));
+    QMenu* remove = project->addMenu(QStringLiteral("&Remove Templates"));
+    remove->setObjectName(QStringLiteral("RemoveTemplatesMenu"));
+    // The captions are the folders' own, read when the menus open.
+    connect(project, &QMenu::aboutToShow, this, [this, add, load, remove] {
+        add->clear();
+        load->clear();
+        remove->clear();
+        TQuillabyProject* current = m_program ? m_program->GetCurrentProject() : nullptr;
+        if (!current)
+            return;
+        for (const TTemplateCommand& command : TemplateCommands()) {
+            TDataContainerTreeObject* folder = current->GetFolder(command.folder);
+            if (!folder)
+                continue;
+            const QString caption = folder->GetColumnText(0);
+            const TProjectFolder kind = command.folder;
+            if (command.makesNew && kind == TProjectFolder::CropTemplates) {
+                QMenu* crops = add->addMenu(caption);
+                for (const TCropModelChoice& choice : CropModelChoices())
+                    connect(crops->addAction(choice.caption), &QAction::triggered, this, [this, kind, choice] {
+                        if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
+                            p->AddNewTemplate(p->GetFolder(kind), choice.model);
+                            ProjectContentsChanged();
+                        }
+                    });
+            } else if (command.makesNew) {
+                connect(add->addAction(caption), &QAction::triggered, this, [this, kind] {
+                    if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
+                        p->AddNewTemplate(p->GetFolder(kind));
+                        ProjectContentsChanged();
+                    }
+                });
+            }
+            connect(load->addAction(caption + QStringLiteral("...")), &QAction::triggered, this, [this, kind] {
+                TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr;
+                TDataContainerTreeObject* target = p ? p->GetFolder(kind) : nullptr;
+                if (!target)
+                    return;
+                const QString start = target->GetLastSourcePath().isEmpty() ? m_rootDirectory
+                                                                            : target->GetLastSourcePath();
+                const QStringList files = QFileDialog::getOpenFileNames(
+                    this, LoadTemplateDialogTitle(*target), start, OpenDialogFilter(target->GetFileFilter()));
+                if (files.isEmpty())
+                    return;
+                p->LoadDataTemplate(target, files);
+                ProjectContentsChanged();
+            });
+            if (command.removalIndex >= 0) {
+                const int index = command.removalIndex;
+                connect(remove->addAction(caption + QStringLiteral("...")), &QAction::triggered, this, [this, index] {
+                    if (m_program)
+                        m_program->RemoveTemplates(index);
+                    ProjectContentsChanged();
+                });
+            }
+        }
+    });
+}
+
 void T_MainForm::BuildProjectMenu(QMenu* file)
 {
+    QAction* print = new QAction(QStringLiteral("&Print"), file);
+    print->setObjectName(QStringLiteral("aPrintProject"));
+    connect(print, &QAction::triggered, this, [this] { PrintProject(); });
+    file->insertAction(m_recentAnchor, print);
     QAction* saveAs = new QAction(QStringLiteral("Save Project &As..."), file);
     saveAs->setObjectName(QStringLiteral("aSaveProjectAs"));
     saveAs->setShortcut(QKeySequence::SaveAs);
@@ -199,6 +321,11 @@ void T_MainForm::BuildProjectMenu(QMenu* file)
     QAction* sensitivity = project->addAction(QStringLiteral("New Sensitivity &Analysis..."));
     sensitivity->setObjectName(QStringLiteral("aNewSensitivityAnalysis"));
     connect(sensitivity, &QAction::triggered, this, [this] { NewSensitivityAnalysis(); });
+    QAction* batch = project->addAction(QStringLiteral("New &Batch Configuration..."));
+    batch->setObjectName(QStringLiteral("aNewBatchConfiguration"));
+    connect(batch, &QAction::triggered, this, [this] { AddBatchConfiguration(); });
+    project->addSeparator();
+    BuildTemplateMenus(project);
     // Only with a project open.
     connect(project, &QMenu::aboutToShow, this, [this, project] {
         const bool open = m_program && m_program->GetCurrentProject();

@@ -13,6 +13,8 @@
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
 #include "project/QuillabyProject.h"
+#include "project/widgets/SimulationProxyRowDelegate.h"
+#include "templates/SimulationObject.h"
 #include "registry/ParameterRegistry.h"
 
 #include <QCheckBox>
@@ -281,6 +283,20 @@ void T_BatchProcessWizard::Build()
          m_simulationsBar, m_clearSimulations, m_selectAllSimulations);
     half(QStringLiteral("Available Time-series Outputs"), QColor(0x00, 0x80, 0xFF), m_outputsTree, m_outputsModel,
          m_outputsBar, m_clearOutputs, m_selectAllOutputs);
+    // Each simulation shows its own row, in the colours of its tick here.
+    m_simulationsTree->setItemDelegate(new TSimulationProxyRowDelegate(
+        m_simulationsTree, [model = m_simulationsModel](const QModelIndex& index) -> std::optional<TProxyRow> {
+            auto* row = dynamic_cast<TBatchProcessSimulationPointer*>(model->ObjectAt(index));
+            if (!row || !row->GetSimulation())
+                return std::nullopt;
+            TProxyRow proxy;
+            proxy.simulation = row->GetSimulation();
+            proxy.state.hasCheckBox = row->IsReadySimulation();
+            proxy.state.ticked = row->GetCheckState() == kCheckStateChecked;
+            proxy.state.belowTopLevel = index.parent().isValid();
+            proxy.state.simulationModified = proxy.simulation->GetModified();
+            return proxy;
+        }));
     m_outputsTree->setStatusTip(
         QStringLiteral("Double-Click (or shift-click) to select all time-series with this name (and de-select "
                        "everything else). Ctrl-click to do this without de-selecting other time-series."));

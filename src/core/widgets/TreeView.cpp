@@ -219,10 +219,22 @@ void TTreeView::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeView::mouseDoubleClickEvent(event);
 }
 
+bool TTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (EditAllowed && index.isValid() && !EditAllowed(index, trigger))
+        return false;
+    return QTreeView::edit(index, trigger, event);
+}
+
 void TTreeView::mouseMoveEvent(QMouseEvent* event)
 {
     QTreeView::mouseMoveEvent(event);
     const QPoint point = event->position().toPoint();
+    if (CursorAt)
+        if (const std::optional<Qt::CursorShape> shape = CursorAt(point)) {
+            viewport()->setCursor(*shape);
+            return;
+        }
     const THitInfo hit = HitTest(point);
     auto* object = m_model ? dynamic_cast<TCustomFormatTreeObject*>(m_model->GetNodeData(hit.node)) : nullptr;
     const int cursor = object ? object->GetCursor(hit, point.x(), point.y()) : kCursorDefault;

@@ -15,6 +15,8 @@
 #include "core/TreeViewPort.h"
 
 #include <QTreeView>
+#include <functional>
+#include <optional>
 
 namespace qy {
 
@@ -55,7 +57,15 @@ public:
     // one there; the menu is returned (already shown) or null.
     TStyledPopupMenu* ShowNodeMenu(const QPoint& point);
 
+    // A tree with rules of its own may refuse an edit a trigger would start
+    // (false refuses), and may give the cursor over a viewport point
+    // (nullopt leaves it to the node).
+    std::function<bool(const QModelIndex&, QAbstractItemView::EditTrigger)> EditAllowed;
+    std::function<std::optional<Qt::CursorShape>(const QPoint&)> CursorAt;
+    using QTreeView::edit;
+
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

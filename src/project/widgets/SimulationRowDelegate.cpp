@@ -4,11 +4,16 @@
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
 #include "core/widgets/WidgetTools.h"
+#include "project/SimulationFolderTreeObject.h"
+#include "project/SimulationRowBands.h"
 #include "templates/TemplateServices.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/SimulationObject.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -100,37 +105,10 @@ int TSimulationRowDelegate::AreaAt(const QModelIndex& index, const QPoint& point
     return layout.ClickedItem(point.x() - left + layout.GetIndent(), point.y() - option.rect.top());
 }
 
-void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
+void TSimulationRowDelegate::PaintRowItems(QPainter* painter, const TSimulationObject& simulation,
+                                           const TSimulationRowLayout& layout, int dx, int dy, const TRowPaint& look)
 {
-    const TSimulationObject* simulation = SimulationAt(index);
-    if (!simulation) {
-        TTreeItemDelegate::paint(painter, option, index);
-        return;
-    }
-    // The background and the check box as every row; the text is the row's own.
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.text.clear();
-    opt.icon = QIcon();
-    m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
-
-    int left = 0;
-    const TSimulationRowLayout layout = LayOut(*simulation, option, index, left);
-    const int dx = left - layout.GetIndent();
-    const int dy = option.rect.top();
-    const bool ready = simulation->GetReadyToSimulate();
-    const bool ticked = simulation->GetCheckState() == kCheckStateChecked;
-    const bool modified = simulation->GetModified();
-    const bool selected = option.state & QStyle::State_Selected;
     const QColor red(255, 0, 0);
-    QColor rowColour = selected ? (ready ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::gray))
-                       : !ready ? Lighten(red, 0.5)
-                       : (!ticked && modified) ? QColor(128, 128, 128)
-                                               : QColor(Qt::black);
-
-    painter->save();
-    painter->setClipRect(option.rect);
     const QFont rowFont = RowFont();
     const QFont smallFont = Sized(8);
     for (const TSimulationRowItem& item : layout.GetItems()) {
@@ -140,44 +118,42 @@ void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             switch (item.type) {
             case kRowNumber:
                 painter->setFont(rowFont);
-                painter->setPen(modified && !selected ? (ticked ? red : Lighten(red, 0.5)) : rowColour);
+                painter->setPen(look.modified ? (look.ticked ? red : Lighten(red, 0.5)) : look.rowColour);
                 painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
                 break;
             case kRowTemplateName:
                 painter->setFont(rowFont);
-                painter->setPen(rowColour);
+                painter->setPen(look.rowColour);
                 painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
                 break;
             case kRowOverrideText:
                 painter->setFont(rowFont);
-                painter->setPen(selected ? rowColour
-                                : !ready ? red
-                                : ticked ? QColor(0, 0, 255)
-                                         : Lighten(QColor(0, 0, 255), 0.6));
+                painter->setPen(!look.ready    ? red
+                                : look.ticked ? QColor(0, 0, 255)
+                                              : Lighten(QColor(0, 0, 255), 0.6));
                 painter->drawText(r.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
                 break;
             case kRowPeriod:
                 painter->setFont(smallFont);
-                painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
-                                : !ready ? Lighten(red, 0.5)
-                                : (ticked || !modified) ? kBlue
-                                                        : Lighten(kBlue, 0.3));
+                painter->setPen(!look.ready                        ? Lighten(red, 0.5)
+                                : (look.ticked || !look.modified) ? kBlue
+                                                                  : Lighten(kBlue, 0.3));
                 painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
                 break;
             case kRowStatus:
                 painter->setFont(smallFont);
-                painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : red);
+                painter->setPen(red);
                 painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
                 break;
             case kRowCommentsIcon:
                 TreeImage(0).paint(painter, QRect(r.left(), r.top() + 1, 16, 16));
                 break;
             case kRowTemplateIcon: {
-                const TDataTemplatePointerTreeObject* pointer = simulation->GetTemplatePointer(item.index);
+                const TDataTemplatePointerTreeObject* pointer = simulation.GetTemplatePointer(item.index);
                 const int image = pointer ? pointer->GetTemplateImageIndex(false) : -1;
                 const QRect icon(r.left(), r.top() + 1, 16, 16);
                 TreeImage(image < 0 ? 1 : image)
-                    .paint(painter, icon, Qt::AlignCenter, modified ? QIcon::Disabled : QIcon::Normal);
+                    .paint(painter, icon, Qt::AlignCenter, look.dimIcons ? QIcon::Disabled : QIcon::Normal);
                 if (pointer && pointer->IsIncomplete()) {
                     const QRect box(icon.right() - 7, icon.bottom() - 7, 8, 8);
                     painter->fillRect(box, red);
@@ -189,12 +165,12 @@ void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             }
             case kRowOverrideCount: {
                 const QRect box = r.adjusted(2, 2, -2, -2);
-                painter->setPen(ticked ? QColor(Qt::black) : QColor(Qt::gray));
-                painter->setBrush(ticked ? QColor(255, 255, 0) : Lighten(QColor(255, 255, 0), 0.5));
+                painter->setPen(look.ticked ? QColor(Qt::black) : QColor(Qt::gray));
+                painter->setBrush(look.ticked ? QColor(255, 255, 0) : Lighten(QColor(255, 255, 0), 0.5));
                 painter->drawRoundedRect(box, 2, 2);
                 painter->setBrush(Qt::NoBrush);
                 painter->setFont(smallFont);
-                painter->drawText(box, Qt::AlignCenter, QString::number(GetLinkedParameterCount(*simulation)));
+                painter->drawText(box, Qt::AlignCenter, QString::number(GetLinkedParameterCount(simulation)));
                 break;
             }
             default:
@@ -202,6 +178,109 @@ void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             }
         }
     }
+}
+
+bool TSimulationRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                       const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const TSimulationObject* simulation = SimulationAt(index.siblingAtColumn(0));
+    if (!simulation || !event || event->type() != QEvent::ToolTip)
+        return TTreeItemDelegate::helpEvent(event, view, option, index);
+    const QString hint = index.column() == 0 ? RowHint(*simulation, AreaAt(index, event->pos())) : QString();
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), hint, view ? view->viewport() : nullptr);
+    return true;
+}
+
+void TSimulationRowDelegate::PaintBands(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    TTreeModel* model = m_view->GetTreeModel();
+    if (!model)
+        return;
+    const QModelIndex cell = index.siblingAtColumn(0);
+    TCustomTreeObject* object = model->ObjectAt(cell);
+    TSimulationObject* owner = RowOwner(object);
+    TRowBandInput in;
+    // The row from its first cell to the tree's right edge; each cell draws its part.
+    const int rowLeft = index.column() == 0 ? option.rect.left() : m_view->visualRect(cell).left();
+    in.row = QRect(QPoint(rowLeft, option.rect.top()),
+                   QPoint(std::max(option.rect.right(), m_view->viewport()->width() - 1), option.rect.bottom()));
+    in.selected = option.state & QStyle::State_Selected;
+    if (dynamic_cast<TSimulationFolderTreeObject*>(object)) {
+        in.role = TRowRole::Folder;
+    } else if (owner) {
+        QModelIndex ownerRow = cell;
+        while (ownerRow.isValid() && model->ObjectAt(ownerRow) != owner)
+            ownerRow = ownerRow.parent();
+        if (owner == object) {
+            in.role = TRowRole::Simulation;
+        } else {
+            // The band of the owner's rows ends at its last row.
+            QModelIndex last = ownerRow;
+            while (last.isValid() && model->rowCount(last) > 0 && m_view->isExpanded(last))
+                last = model->index(model->rowCount(last) - 1, 0, last);
+            in.role = last == cell ? TRowRole::LastChild : TRowRole::Child;
+        }
+        in.rowNumber = cell.row() + (cell.parent().isValid() ? cell.parent().row() + 1 : 0);
+        in.ownerExpanded = ownerRow.isValid() && m_view->isExpanded(ownerRow);
+        in.ownerTicked = owner->GetCheckState() == kCheckStateChecked;
+        in.underFolder = dynamic_cast<TSimulationFolderTreeObject*>(owner->GetParent()) != nullptr;
+    }
+    const TRowBands bands = SimulationRowBands(in);
+    painter->save();
+    painter->setClipRect(option.rect);
+    if (bands.rowFill)
+        painter->fillRect(option.rect, ToQColor(*bands.rowFill));
+    if (bands.shape) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(ToQColor(bands.shape->outline));
+        painter->setBrush(ToQColor(bands.shape->fill));
+        painter->drawRoundedRect(bands.shape->rect, bands.shape->corner, bands.shape->corner);
+    }
+    painter->restore();
+}
+
+void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const TSimulationObject* simulation = SimulationAt(index);
+    PaintBands(painter, option, index);
+    if (!simulation) {
+        // A simulation's other cells show its selection as its first cell does: by the box.
+        QStyleOptionViewItem cell = option;
+        if (SimulationAt(index.siblingAtColumn(0)))
+            cell.state &= ~QStyle::State_Selected;
+        TTreeItemDelegate::paint(painter, cell, index);
+        return;
+    }
+    // The check box as every row; the selection is the box behind the row
+    // and the text is the row's own.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.icon = QIcon();
+    opt.state &= ~QStyle::State_Selected;
+    opt.backgroundBrush = Qt::NoBrush;
+    m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+
+    int left = 0;
+    const TSimulationRowLayout layout = LayOut(*simulation, option, index, left);
+    const int dx = left - layout.GetIndent();
+    const int dy = option.rect.top();
+    TRowPaint look;
+    look.ready = simulation->GetReadyToSimulate();
+    look.ticked = simulation->GetCheckState() == kCheckStateChecked;
+    look.modified = simulation->GetModified();
+    look.dimIcons = look.modified;
+    look.rowColour = !look.ready                    ? Lighten(QColor(255, 0, 0), 0.5)
+                     : (!look.ticked && look.modified) ? QColor(128, 128, 128)
+                                                       : QColor(Qt::black);
+    painter->save();
+    painter->setClipRect(option.rect);
+    PaintRowItems(painter, *simulation, layout, dx, dy, look);
     // While a run updates the simulation's output: the "Simulating" box.
     const int progress = simulation->GetProgress();
     if (progress > 0 && progress < 100) {

@@ -4,15 +4,30 @@
 // and template icons (dimmed while the results are out of date, a red x on
 // an incomplete link), the override-count box, the template names with
 // their overrides, the period and the status, wrapped to the tree's width,
-// and the "Simulating" box with the run's progress. Other rows and columns
-// paint as every tree row does.
+// and the "Simulating" box with the run's progress. Behind the rows lie the
+// shading of every second row, the bands that join the rows of a ticked or
+// expanded simulation and the box of a folder's row (SimulationRowBands.h).
+// The hint over a simulation's row is that of the part under the mouse.
+// Other rows and columns paint as every tree row does.
 
 #include "core/widgets/TreeDelegate.h"
 #include "project/SimulationRowLayout.h"
 
+#include <QColor>
+
 namespace qy {
 
 class TSimulationObject;
+
+// How a row's items are coloured.
+struct TRowPaint
+{
+    bool ready = true;
+    bool ticked = true;
+    bool modified = false;
+    bool dimIcons = false;
+    QColor rowColour = Qt::black;
+};
 
 class TSimulationRowDelegate : public TTreeItemDelegate
 {
@@ -22,6 +37,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The row's layout in the cell as painted (x relative to the cell's text start).
     TSimulationRowLayout LayOut(const TSimulationObject& simulation, const QStyleOptionViewItem& option,
@@ -30,9 +47,13 @@ public:
     int AreaAt(const QModelIndex& index, const QPoint& point) const;
 
     static QFont RowFont();
+    // Draws the laid-out items of a simulation's row, moved by (dx, dy).
+    static void PaintRowItems(QPainter* painter, const TSimulationObject& simulation,
+                              const TSimulationRowLayout& layout, int dx, int dy, const TRowPaint& look);
 
 private:
     TSimulationObject* SimulationAt(const QModelIndex& index) const;
+    void PaintBands(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     TTreeView* m_view;
 };
 

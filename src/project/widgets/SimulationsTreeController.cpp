@@ -11,10 +11,15 @@
 #include "project/SimulationMenu.h"
 #include "project/SimulationRowLayout.h"
 #include "project/widgets/CommentsForm.h"
+#include "project/SimulationMoves.h"
 #include "project/SimulationTreeRules.h"
 #include "templates/SimulationObject.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <algorithm>
 #include <QMouseEvent>
 #include <QItemSelectionModel>
@@ -27,11 +32,31 @@ TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::fun
     // The simulations paint their own rows; the old painter goes with the tree.
     m_tree->setItemDelegate(new TSimulationRowDelegate(m_tree));
     m_tree->setUniformRowHeights(false);
+    // Folders are renamed in place with F2 or a click on the selected folder,
+    // not whenever one becomes current.
+    m_tree->EditAllowed = [this](const QModelIndex& index, QAbstractItemView::EditTrigger trigger) {
+        TTreeModel* model = m_tree->GetTreeModel();
+        auto* folder = model ? dynamic_cast<TSimulationFolderTreeObject*>(model->ObjectAt(index)) : nullptr;
+        if (!folder)
+            return true;
+        const bool allowed = trigger == QAbstractItemView::EditKeyPressed ||
+                             trigger == QAbstractItemView::SelectedClicked ||
+                             trigger == QAbstractItemView::AllEditTriggers;
+        if (allowed)
+            WatchRename(model, folder);
+        return allowed;
+    };
+    m_tree->CursorAt = [this](const QPoint& point) { return CursorAt(point); };
+    // Simulations are dragged onto folders by the rules below, not by the view.
+    m_tree->setDragEnabled(false);
+    m_tree->viewport()->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
     m_tree->installEventFilter(this);
     connect(m_tree, &TTreeView::AboutToBeDestroyed, this, [this] {
         m_tree->viewport()->removeEventFilter(this);
         m_tree->removeEventFilter(this);
+        m_tree->EditAllowed = nullptr;
+        m_tree->CursorAt = nullptr;
     });
 }
 
@@ -49,8 +74,54 @@ bool TSimulationsTreeController::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree->viewport() && event->type() == QEvent::Resize)
         FitColumns();
     if (watched == m_tree->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease)
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (DropTarget(drag))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::DragLeave:
+            return true;
+        case QEvent::Drop:
+            Dropped(static_cast<QDropEvent*>(event));
+            return true;
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (m_pressed && (mouse->buttons() & Qt::LeftButton) &&
+                (mouse->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+                m_pressed = false;
+                const QModelIndex source = m_tree->indexAt(m_pressPoint).siblingAtColumn(0);
+                if (QMimeData* data = StartDrag(source)) {
+                    auto* drag = new QDrag(m_tree);
+                    drag->setMimeData(data);
+                    drag->exec(Qt::MoveAction);
+                    m_dragSource = QPersistentModelIndex();
+                    return true;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_pressed = false;
             Released(static_cast<QMouseEvent*>(event));
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint point = mouse->position().toPoint();
+            TTreeModel* model = m_tree->GetTreeModel();
+            const QModelIndex index = m_tree->indexAt(point);
+            // A drag may start from a simulation's row, off its check box.
+            m_pressed = mouse->button() == Qt::LeftButton && model && index.isValid() &&
+                        CanDragRow(model->ObjectAt(index.siblingAtColumn(0))) && !m_tree->HitTest(point).onCheckBox;
+            m_pressPoint = point;
+        }
         if (event->type() == QEvent::MouseButtonDblClick && DoubleClicked(static_cast<QMouseEvent*>(event)))
             return true;
         if (event->type() == QEvent::MouseButtonPress) {
@@ -188,6 +259,99 @@ std::vector<TMenuItem> TSimulationsTreeController::SimulationMenuItems(TQuillaby
             ContentsChanged();
     };
     return BuildSimulationMenu(context);
+}
+
+void TSimulationsTreeController::WatchRename(TTreeModel* model, TSimulationFolderTreeObject* folder)
+{
+    m_renamed = folder;
+    m_nameBefore = folder->GetName();
+    if (m_watchedModel == model)
+        return;
+    m_watchedModel = model;
+    // The edit hands its text to the folder through the model.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this, model](const QModelIndex& first) {
+        if (!m_renamed || model->ObjectAt(first.siblingAtColumn(0)) != m_renamed)
+            return;
+        const bool changed = m_renamed->GetName() != m_nameBefore;
+        m_renamed = nullptr;
+        // After the editor has gone: the change may rebuild the tree.
+        if (changed)
+            QMetaObject::invokeMethod(this, [this] { if (ContentsChanged) ContentsChanged(); }, Qt::QueuedConnection);
+    });
+}
+
+const char* TSimulationsTreeController::DragFormat()
+{
+    return "application/x-quillaby-simulation-row";
+}
+
+QMimeData* TSimulationsTreeController::StartDrag(const QModelIndex& index)
+{
+    TTreeModel* model = m_tree->GetTreeModel();
+    if (!model || !index.isValid() || !CanDragRow(model->ObjectAt(index.siblingAtColumn(0))))
+        return nullptr;
+    m_dragSource = QPersistentModelIndex(index.siblingAtColumn(0));
+    auto* data = new QMimeData;
+    // The row itself travels in the controller; the data only names the kind.
+    data->setData(QString::fromLatin1(DragFormat()), QByteArray::number(quintptr(this)));
+    return data;
+}
+
+TSimulationFolderTreeObject* TSimulationsTreeController::DropTarget(const QDropEvent* event) const
+{
+    TTreeModel* model = m_tree->GetTreeModel();
+    const QMimeData* data = event->mimeData();
+    if (!model || !m_dragSource.isValid() || !data || !data->hasFormat(QString::fromLatin1(DragFormat())) ||
+        data->data(QString::fromLatin1(DragFormat())) != QByteArray::number(quintptr(this)))
+        return nullptr;
+    const QModelIndex index = m_tree->indexAt(event->position().toPoint()).siblingAtColumn(0);
+    TCustomTreeObject* target = index.isValid() ? model->ObjectAt(index) : nullptr;
+    if (!CanDropSimulationOn(model->ObjectAt(m_dragSource), target))
+        return nullptr;
+    return dynamic_cast<TSimulationFolderTreeObject*>(target);
+}
+
+bool TSimulationsTreeController::Dropped(QDropEvent* event)
+{
+    TQuillabyProject* project = m_project ? m_project() : nullptr;
+    TSimulationFolderTreeObject* folder = DropTarget(event);
+    TTreeModel* model = m_tree->GetTreeModel();
+    if (!project || !folder || !model) {
+        event->ignore();
+        m_dragSource = QPersistentModelIndex();
+        return false;
+    }
+    const std::vector<TCustomTreeObject*> moved = DroppedSimulations(model->ObjectAt(m_dragSource), SelectedObjects());
+    m_dragSource = QPersistentModelIndex();
+    // The rows go away under the selection: nothing may point at them meanwhile.
+    m_tree->clearSelection();
+    const int count = MoveSimulationsIntoFolder(*project, folder, moved);
+    event->acceptProposedAction();
+    if (count > 0 && ContentsChanged)
+        ContentsChanged();
+    return count > 0;
+}
+
+std::optional<Qt::CursorShape> TSimulationsTreeController::CursorAt(const QPoint& point) const
+{
+    TTreeModel* model = m_tree->GetTreeModel();
+    const QModelIndex index = m_tree->indexAt(point);
+    if (!model || !index.isValid() || !dynamic_cast<TSimulationObject*>(model->ObjectAt(index.siblingAtColumn(0))))
+        return std::nullopt;
+    if (index.column() != 0 || point.x() < m_tree->visualRect(index.siblingAtColumn(0)).left())
+        return Qt::ArrowCursor;
+    const auto* rows = qobject_cast<TSimulationRowDelegate*>(m_tree->itemDelegate());
+    if (!rows)
+        return std::nullopt;
+    switch (RowCursor(rows->AreaAt(index, point))) {
+    case TRowCursor::PointingHand:
+        return Qt::PointingHandCursor;
+    case TRowCursor::WhatsThis:
+        return Qt::WhatsThisCursor;
+    case TRowCursor::Default:
+        break;
+    }
+    return Qt::ArrowCursor;
 }
 
 bool TSimulationsTreeController::DoubleClicked(QMouseEvent* event)

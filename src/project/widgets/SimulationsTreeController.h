@@ -6,12 +6,24 @@
 // max(w - 280, 150), the template columns share the rest). After a change of
 // ticks it calls Changed, which re-runs the outputs and recounts the filter
 // bar. The rows paint through TSimulationRowDelegate, which it installs.
+// A simulation dragged onto a folder moves into it (with the selection when
+// it is selected); a folder's name is edited in place with F2 or a click on
+// the selected folder; the cursor over a simulation's row follows the part
+// of the row under the mouse.
+
+#include "core/widgets/TreeModel.h"
 
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QDropEvent;
+class QMimeData;
 class QMouseEvent;
 
 namespace qy {
@@ -43,17 +55,34 @@ public:
     // After a command of the menu changed the project's contents.
     std::function<void()> ContentsChanged;
 
+    // The drag data of a simulation's row (null for any other row); the row
+    // becomes the drag source until the drop.
+    QMimeData* StartDrag(const QModelIndex& index);
+    static const char* DragFormat();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Released(QMouseEvent* event);
     bool DoubleClicked(QMouseEvent* event);
+    // The folder under a drop's point that may take the dragged row, or null.
+    class TSimulationFolderTreeObject* DropTarget(const QDropEvent* event) const;
+    bool Dropped(QDropEvent* event);
+    std::optional<Qt::CursorShape> CursorAt(const QPoint& point) const;
+    // Tells ContentsChanged when the folder's name edited in place changed.
+    void WatchRename(class TTreeModel* model, class TSimulationFolderTreeObject* folder);
     std::vector<struct TMenuItem> SimulationMenuItems(class TQuillabyProject* project, class TSimulationObject* simulation,
                                                       const QModelIndex& index, const QPoint& point);
 
     TTreeView* m_tree;
     std::function<TQuillabyProject*()> m_project;
+    QPersistentModelIndex m_dragSource;
+    QPoint m_pressPoint;
+    bool m_pressed = false;
+    class TSimulationFolderTreeObject* m_renamed = nullptr;
+    QString m_nameBefore;
+    QPointer<TTreeModel> m_watchedModel;
 };
 
 } // namespace qy

@@ -1,13 +1,18 @@
 // The project commands as a user reaches them in the window: the buttons and
 // the Project menu of the simulations page, deleting with one question, and
-// a new project that can be filled at once.
+// a new project that can be filled at once, and the template and batch
+// configuration commands.
 
 #include "MainWindowFixture.h"
 #include "app/widgets/NewProjectDialog.h"
+#include "batch/widgets/BatchFileFormatDialog.h"
+#include "core/DataContainerTreeObject.h"
 #include "core/widgets/TreeFilterTool.h"
 #include "templates/SimulationObject.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -72,6 +77,62 @@ TEST_F(MainWindowTest, ANewProjectTakesSimulationsAndFoldersFromTheProjectMenu)
     EXPECT_TRUE(window->GetAction(QStringLiteral("aSaveProjectAs")));
     EXPECT_TRUE(window->GetAction(QStringLiteral("aImportProjectPackage")));
     EXPECT_TRUE(window->GetAction(QStringLiteral("aExportProjectPackage")));
+}
+
+QMenu* ProjectMenu(T_MainForm& window)
+{
+    return window.findChild<QMenu*>(QStringLiteral("ProjectMenu"));
+}
+
+// The Project menu makes a new template in a folder, named after the folder,
+// and offers the removal of each folder's templates.
+TEST_F(MainWindowTest, TheProjectMenuMakesAndRemovesTemplatesFolderByFolder)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_NE(window->GetAction(QStringLiteral("aPrintProject")), nullptr);
+    QMenu* project = ProjectMenu(*window);
+    ASSERT_NE(project, nullptr);
+    emit project->aboutToShow();
+    auto* add = window->findChild<QMenu*>(QStringLiteral("NewTemplateMenu"));
+    auto* remove = window->findChild<QMenu*>(QStringLiteral("RemoveTemplatesMenu"));
+    ASSERT_TRUE(add && remove);
+    TDataContainerTreeObject* soils = Project()->GetSoilTemplatesFolder();
+    const QString caption = soils->GetColumnText(0);
+    QAction* newSoil = nullptr;
+    for (QAction* a : add->actions())
+        if (a->text() == caption)
+            newSoil = a;
+    ASSERT_NE(newSoil, nullptr) << caption.toStdString();
+    const int before = soils->GetChildCount();
+    newSoil->trigger();
+    ASSERT_EQ(soils->GetChildCount(), before + 1);
+    EXPECT_EQ(soils->GetChild(before)->GetName(), QStringLiteral("New ") + soils->GetCategoryName());
+    QStringList removals;
+    for (QAction* a : remove->actions())
+        removals << a->text();
+    EXPECT_TRUE(removals.contains(caption + QStringLiteral("...")));
+    EXPECT_TRUE(removals.contains(Project()->GetClimateDataFolder()->GetColumnText(0) + QStringLiteral("...")));
+}
+
+// "New" on the batch page asks for the format and makes a configuration;
+// Cancel makes none.
+TEST_F(MainWindowTest, TheBatchPageMakesANewConfigurationInTheChosenFormat)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ClickInputTab(4);
+    auto* add = window->GetInputPagePanel(4)->findChild<QPushButton*>(QStringLiteral("bAddBatchProcess"));
+    ASSERT_NE(add, nullptr);
+    TDataContainerTreeObject* folder = Project()->GetBatchConfigurationsFolder();
+    const int before = folder->GetChildCount();
+    WhenModalShown<T_BatchFileFormatDialog>([](T_BatchFileFormatDialog& dialog) { dialog.CancelButton()->click(); });
+    add->click();
+    EXPECT_EQ(folder->GetChildCount(), before);
+    WhenModalShown<T_BatchFileFormatDialog>([](T_BatchFileFormatDialog& dialog) { dialog.PresetButton(0)->click(); });
+    add->click();
+    ASSERT_EQ(folder->GetChildCount(), before + 1);
+    EXPECT_NE(dynamic_cast<TCustomContainerTreeObject*>(folder->GetChild(before)), nullptr);
 }
 
 } // namespace

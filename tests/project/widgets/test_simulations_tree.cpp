@@ -1,23 +1,32 @@
 // The simulations tree as a user meets it with the example project open: the
 // eight simulations drawn as their own rows, a plain click making one the
 // only active simulation, Ctrl adding to the selection, the right-click
-// menu, a double-click opening the comments, and the column rule.
+// menu, a double-click opening the comments, the column rule, dragging
+// simulations onto a folder, renaming a folder in place, and the hints and
+// cursors over the parts of a row.
 
 #include "WidgetTestSupport.h"
 #include "project/ProjectTestSupport.h"
 
+#include "core/widgets/TreeEditor.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
 #include "core/widgets/WidgetTools.h"
 #include "project/QuillabyProject.h"
 #include "project/SimulationRowLayout.h"
 #include "project/widgets/CommentsForm.h"
+#include "project/widgets/SimulationProxyRowDelegate.h"
 #include "project/widgets/SimulationRowDelegate.h"
 #include "project/widgets/SimulationsTreeController.h"
 #include "templates/SimulationObject.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolTip>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -187,6 +196,242 @@ TEST_F(SimulationsTreeTest, RightClickOnAFolderOpensTheFolderMenu)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     SaveScreenshot(*menu, QStringLiteral("folder_menu"));
     menu->close();
+}
+
+// What the main window does after a change of contents: the tree is shown anew.
+class SimulationsTreeEditTest : public SimulationsTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        SimulationsTreeTest::SetUp();
+        controller->ContentsChanged = [this] {
+            ++contentChanges;
+            Reconnect();
+        };
+    }
+    void Reconnect()
+    {
+        tree->clearSelection();
+        model->Clear();
+        project->GetSimulationsFolder()->ConnectToTree(model);
+        tree->expandToDepth(0);
+        tree->doItemsLayout();
+    }
+    QModelIndex FolderRow(TCustomContainerTreeObject* folder) const { return model->IndexOf(folder->GetNode()); }
+    // The middle of the folder's row, scrolled into view.
+    QPoint OnFolder(TCustomContainerTreeObject* folder)
+    {
+        tree->doItemsLayout();
+        tree->scrollTo(FolderRow(folder));
+        QApplication::processEvents();
+        return tree->visualRect(FolderRow(folder)).center();
+    }
+    // Sends one step of a drag of the mime data at a viewport point; true when the tree takes it.
+    bool DragStep(QEvent::Type type, const QMimeData* data, const QPoint& at)
+    {
+        if (type == QEvent::Drop) {
+            QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &drop);
+            return drop.isAccepted();
+        }
+        QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier, type);
+        QApplication::sendEvent(tree->viewport(), &move);
+        return move.isAccepted();
+    }
+    int contentChanges = 0;
+};
+
+// A simulation dropped on a folder moves into it; a selected one takes the
+// selection with it; a drop on another simulation is refused.
+TEST_F(SimulationsTreeEditTest, DraggingSimulationsOntoAFolderMovesThemIntoIt)
+{
+    TSimulationObject* first = project->GetSimulation(0);
+    TSimulationObject* second = project->GetSimulation(1);
+    TSimulationObject* third = project->GetSimulation(2);
+    TSimulationObject* fourth = project->GetSimulation(3);
+    TSimulationObject* eighth = project->GetSimulation(7);
+    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({eighth});
+    ASSERT_NE(folder, nullptr);
+    Reconnect();
+    const int firstID = first->TCustomTreeObject::GetIndex();
+
+    // Over a folder, then on to a simulation: refused there, nothing moves.
+    std::unique_ptr<QMimeData> data(controller->StartDrag(RowOf(fourth)));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(DragStep(QEvent::DragEnter, data.get(), OnFolder(folder)));
+    tree->scrollToTop();
+    EXPECT_FALSE(DragStep(QEvent::DragMove, data.get(), NamePoint(second)));
+    EXPECT_FALSE(DragStep(QEvent::Drop, data.get(), NamePoint(second)));
+    EXPECT_EQ(fourth->GetParent(), project->GetSimulationsFolder());
+    EXPECT_EQ(contentChanges, 0);
+    EXPECT_EQ(controller->StartDrag(tree->indexAt(OnFolder(folder))), nullptr) << "a folder is not dragged";
+    tree->scrollToTop();
+
+    // The first two selected, the second dragged onto the folder: both go, in their order.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, NamePoint(first));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, NamePoint(second));
+    ASSERT_EQ(controller->SelectedObjects().size(), 2u);
+    data.reset(controller->StartDrag(RowOf(second)));
+    const QPoint onFolder = OnFolder(folder);
+    EXPECT_TRUE(DragStep(QEvent::DragEnter, data.get(), onFolder));
+    EXPECT_TRUE(DragStep(QEvent::DragMove, data.get(), onFolder));
+    EXPECT_TRUE(DragStep(QEvent::Drop, data.get(), onFolder));
+    EXPECT_EQ(contentChanges, 1);
+    EXPECT_EQ(folder->GetChildList(), (std::vector<TCustomTreeObject*>{eighth, first, second}));
+    EXPECT_EQ(first->TCustomTreeObject::GetIndex(), firstID) << "identifiers stay";
+    EXPECT_EQ(Ticked(), 8) << "a drag changes no ticks";
+
+    // Not selected: the dragged simulation alone.
+    tree->clearSelection();
+    tree->scrollToTop();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, NamePoint(third));
+    data.reset(controller->StartDrag(RowOf(fourth)));
+    ASSERT_NE(data, nullptr);
+    const QPoint target = OnFolder(folder);
+    ASSERT_EQ(model->ObjectAt(tree->indexAt(target).siblingAtColumn(0)), folder);
+    EXPECT_TRUE(DragStep(QEvent::DragEnter, data.get(), target));
+    EXPECT_TRUE(DragStep(QEvent::Drop, data.get(), target));
+    EXPECT_EQ(fourth->GetParent(), folder);
+    EXPECT_EQ(third->GetParent(), project->GetSimulationsFolder());
+    // The rows under the folder are what the user now sees.
+    const QModelIndex row = FolderRow(folder);
+    tree->expand(row);
+    EXPECT_EQ(model->rowCount(row), 4);
+}
+
+// F2 or a click on the selected folder edits its name in place; becoming
+// current does not; a blank name is refused.
+TEST_F(SimulationsTreeEditTest, AFolderIsRenamedInPlace)
+{
+    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({project->GetSimulation(7)});
+    Reconnect();
+    const QModelIndex row = FolderRow(folder);
+    tree->setFocus();
+    tree->setCurrentIndex(row);
+    EXPECT_FALSE(tree->IsEditing()) << "becoming current starts no edit";
+    const auto rename = [&](const QString& text) {
+        QTest::keyClick(tree.get(), Qt::Key_F2);
+        TTreeCustomEditor* editor = tree->OpenEditor();
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        return true;
+    };
+    ASSERT_TRUE(rename(QStringLiteral("Wet years")));
+    EXPECT_EQ(folder->GetName(), QStringLiteral("Wet years"));
+    EXPECT_EQ(model->data(FolderRow(folder)).toString(), QStringLiteral("Wet years"));
+    EXPECT_EQ(contentChanges, 1);
+    tree->setCurrentIndex(FolderRow(folder));
+    ASSERT_TRUE(rename(QStringLiteral("   ")));
+    EXPECT_EQ(folder->GetName(), QStringLiteral("Wet years"));
+    EXPECT_EQ(contentChanges, 1) << "nothing changed";
+    // A simulation's caption is made from its links: no editor.
+    tree->setCurrentIndex(RowOf(project->GetSimulation(0)));
+    QTest::keyClick(tree.get(), Qt::Key_F2);
+    EXPECT_FALSE(tree->IsEditing());
+}
+
+// The hint and the cursor over a row are those of the part under the mouse.
+TEST_F(SimulationsTreeTest, HintsAndCursorsFollowThePartOfTheRowUnderTheMouse)
+{
+    TSimulationObject* sim = project->GetSimulation(0);
+    const QModelIndex index = RowOf(sim);
+    const QRect cell = tree->visualRect(index);
+    QPoint icon(-1, -1), number(-1, -1);
+    int iconArea = 0;
+    for (int x = cell.left(); x < cell.right() && (icon.x() < 0 || number.x() < 0); ++x) {
+        const QPoint p(x, cell.top() + 8);
+        const int area = Rows().AreaAt(index, p);
+        if (area >= kAreaFirstTemplateIcon && area <= kAreaLastTemplateIcon && icon.x() < 0) {
+            icon = p;
+            iconArea = area;
+        }
+        if (area == kAreaNumber && number.x() < 0)
+            number = p;
+    }
+    ASSERT_GE(icon.x(), 0);
+    ASSERT_GE(number.x(), 0);
+    const auto hintAt = [&](const QPoint& p) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, p, tree->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(tree->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString expected = RowHint(*sim, iconArea);
+    ASSERT_FALSE(expected.isEmpty());
+    // No hint over the number or a template name; the icon's own over an icon.
+    EXPECT_TRUE(hintAt(number).isEmpty());
+    EXPECT_TRUE(hintAt(NamePoint(sim)).isEmpty());
+    EXPECT_EQ(hintAt(icon), expected);
+
+    const struct
+    {
+        const char* name;
+        QPoint at;
+        Qt::CursorShape cursor;
+    } cases[] = {{"a template icon", icon, Qt::WhatsThisCursor},
+                 {"the number", number, Qt::ArrowCursor},
+                 {"a template name", NamePoint(sim), Qt::PointingHandCursor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseMove(tree->viewport(), c.at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.at), tree->viewport()->mapToGlobal(QPointF(c.at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        EXPECT_EQ(tree->viewport()->cursor().shape(), c.cursor);
+    }
+    QToolTip::hideText();
+}
+
+// A list of stand-ins draws each one's simulation as its own row on one
+// line, ticked ones in black, the others in silver.
+TEST_F(SimulationsTreeTest, StandInRowsShowTheirSimulationsOnOneLineInTheColoursOfTheirTicks)
+{
+    const auto rowOf = [this](const QModelIndex& index) -> std::optional<TProxyRow> {
+        auto* simulation = dynamic_cast<TSimulationObject*>(model->ObjectAt(index));
+        if (!simulation)
+            return std::nullopt;
+        TProxyRow row;
+        row.simulation = simulation;
+        row.state.hasCheckBox = true;
+        row.state.ticked = project->GetSimulationListNumber(simulation) % 2 == 0;
+        return row;
+    };
+    auto* proxies = new TSimulationProxyRowDelegate(tree.get(), rowOf);
+    tree->setItemDelegate(proxies);
+    // The simulations shown, each collapsed.
+    tree->collapseAll();
+    tree->expandToDepth(0);
+    tree->resize(300, 400); // narrower than the rows: they do not wrap
+    tree->doItemsLayout();
+    QApplication::processEvents();
+    for (TSimulationObject* s : project->GetSimulationList()) {
+        const std::optional<TProxyRow> row = rowOf(RowOf(s));
+        ASSERT_TRUE(row);
+        const TSimulationRowLayout layout = proxies->LayOut(*row);
+        for (const TSimulationRowItem& item : layout.GetItems())
+            for (const QRect& r : item.rects)
+                EXPECT_EQ(r.top(), 0) << "one line";
+        EXPECT_EQ(tree->visualRect(RowOf(s)).height(),
+                  std::max(layout.GetRowHeight(), TTreeItemDelegate(tree.get()).sizeHint(QStyleOptionViewItem(),
+                                                                                          RowOf(s)).height()));
+    }
+    // What the user sees: black names on ticked rows, silver on the others.
+    const QImage picture = tree->viewport()->grab().toImage();
+    bool black = false, silver = false;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            black = black || c == qRgb(0, 0, 0);
+            silver = silver || c == qRgb(0xC0, 0xC0, 0xC0);
+        }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(silver);
+    SaveScreenshot(*tree, QStringLiteral("batch_simulation_rows"));
 }
 
 } // namespace
