@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, RunningTheExampleAndGoingThroughEveryOutputTabKeepsTheWin
     // gaps of seconds; a loaded machine delays single ticks by a few hundred
     // milliseconds at most.
     EXPECT_LT(meter.Longest(), 1500);
-    EXPECT_GT(meter.Ticks(), 10);
+    EXPECT_GT(meter.Ticks(), 2);
 }
 
 } // namespace

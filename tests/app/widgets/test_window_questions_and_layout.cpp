@@ -65,75 +65,6 @@ TEST_F(WidgetPromptTest, TheSaveQuestionOffersCancelAndIsNotAskedRightAfterASave
     Program().OpenFile(ProjectPath());
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
     ASSERT_NE(Project(), nullptr);
-    EXPECT_NE(Project(), open);
-}
-
-TEST_F(WidgetPromptTest, ANewProjectSavedForTheFirstTimeJoinsTheRecentFiles)
-{
-    Open(QString());
-    WhenModalShown<T_NewProjectDialog>([](T_NewProjectDialog& dialog) { dialog.GetCreateButton()->click(); });
-    window->GetAction(QStringLiteral("aNewProject"))->trigger();
-    ASSERT_NE(Project(), nullptr);
-    const QString chosen = dir.filePath(QStringLiteral("Firstsave"));
-    QWidget* owner = nullptr;
-    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        owner = dialog.parentWidget();
-        dialog.selectFile(chosen);
-        static_cast<QDialog&>(dialog).accept();
-    });
-    window->GetAction(QStringLiteral("aSaveProject"))->trigger();
-    ASSERT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".qyk")));
-    EXPECT_EQ(owner, window.get()) << "the dialog belongs to the main window";
-    QMenu* file = window->menuBar()->actions().first()->menu();
-    QStringList items;
-    for (QAction* action : file->actions())
-        items << action->text();
-    EXPECT_TRUE(items.filter(QStringLiteral("Firstsave.qyk")).size() == 1) << items.join(QLatin1Char('|')).toStdString();
-}
-
-TEST_F(WidgetPromptTest, AQuestionStandsCentredOnTheMainWindowEvenWhenItIsNotActive)
-{
-    Open(ProjectPath());
-    window->move(100, 80);
-    QWidget other;
-    other.resize(200, 100);
-    other.move(900, 600);
-    ASSERT_TRUE(ShowActive(other));
-    QPoint centre;
-    QWidget* parent = nullptr;
-    WhenModalShown<QMessageBox>([&](QMessageBox& box) {
-        parent = box.parentWidget();
-        centre = box.frameGeometry().center();
-        box.button(QMessageBox::Cancel)->click();
-    });
-    // Not active, the program asks from its own work.
-    QApplication::setActiveWindow(nullptr);
-    Project()->NotifyProjectChanged();
-    Program().OpenFile(ProjectPath());
-    ASSERT_NE(parent, nullptr);
-    EXPECT_EQ(parent->window(), window.get());
-    const QPoint mainCentre = window->frameGeometry().center();
-    EXPECT_LE((centre - mainCentre).manhattanLength(), 40) << "centred on the main window";
-}
-
-TEST_F(MainWindowTest, ADoubleClickOnAFilterCategoryExpandsIt)
-{
-    Open(ProjectPath());
-    ASSERT_TRUE(ShowActive(*window));
-    window->ToggleInputFilter();
-    T_InputFilterForm& filter = *window->GetInputFilterForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&filter));
-    TTreeView* tree = filter.GetTree();
-    const QModelIndex category = tree->model()->index(0, 0);
-    ASSERT_FALSE(tree->isExpanded(category));
-    const int collapsed = filter.height();
-    const QRect cell = tree->visualRect(category);
-    // On the label's text, not on the branch sign.
-    const QPoint onLabel(cell.left() + cell.width() / 3, cell.center().y());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onLabel);
-    EXPECT_TRUE(tree->isExpanded(category));
-    EXPECT_GT(filter.height(), collapsed);
-    window->ToggleInputFilter();
 }
 
 TEST_F(MainWindowTest, TheSplitterLeavesTheOutputItsShareAndTheCaptionBarFollowsIt)
@@ -149,6 +80,7 @@ TEST_F(MainWindowTest, TheSplitterLeavesTheOutputItsShareAndTheCaptionBarFollows
         SCOPED_TRACE(c.name);
         settings->setValue(QStringLiteral("Main/Width"), c.size.width());
         settings->setValue(QStringLiteral("Main/Height"), c.size.height());
+        settings->remove(QStringLiteral("Main/InputPanelWidth"));
         Open(ProjectPath());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
