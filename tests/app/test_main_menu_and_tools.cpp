@@ -87,10 +87,11 @@ TEST(MainMenuShortcuts, EveryCommandIsNamedOnceAndEveryMenuItemIsInABarMenu)
     for (const TMainMenuItem& item : MainMenuItems()) {
         EXPECT_FALSE(names.contains(QLatin1String(item.name))) << item.name;
         names << QString::fromLatin1(item.name);
-        if (*item.menu)
+        if (*item.menu) {
             EXPECT_TRUE(MainMenuNames().contains(QLatin1String(item.menu))) << item.name;
-        else
+        } else {
             EXPECT_STRNE(item.shortcut, "") << item.name << " has neither a menu nor a shortcut";
+        }
     }
     for (const TExportMenuPlace& place : ExportMenuPlaces())
         EXPECT_NE(FindMainMenuItem(QString::fromLatin1(place.before)), nullptr) << place.before;

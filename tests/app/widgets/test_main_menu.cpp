@@ -73,8 +73,9 @@ TEST_F(MainWindowTest, EveryCommandStandsInItsMenuWithItsCaptionKeyAndEnabledSta
             if (*item.submenu)
                 path += QLatin1Char('/') + QString::fromLatin1(item.submenu);
             EXPECT_EQ(MenuPathOf(*window, action), path);
-            if (!*item.menu)
+            if (!*item.menu) {
                 EXPECT_TRUE(window->actions().contains(action)) << "reached by its shortcut";
+            }
         }
         TearDown();
     }
