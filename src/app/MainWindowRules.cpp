@@ -225,3 +225,16 @@ QString ExperimentalCurveNumberWarning()
 }
 
 } // namespace qy
+
+namespace qy {
+
+int FitInputPanelWidth(int wanted, int total, int smallScreen, int minimum)
+{
+    if (total <= 0)
+        return std::max(wanted, minimum);
+    // The half on small screens stands over the minimum.
+    const int cap = total <= smallScreen ? total / 2 : total;
+    return std::max(std::min(wanted, cap), std::min(minimum, cap));
+}
+
+} // namespace qy

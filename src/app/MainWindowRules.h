@@ -166,3 +166,42 @@ QString ExperimentalCurveNumberWarning();
 int InputFilterFormHeight(int titleHeight, int rowsHeight, int mainWindowHeight);
 
 } // namespace qy
+
+namespace qy {
+
+// The credits form's animation, one step per tick: the heading's red level
+// runs between 100 and 255 in steps of 5, turning at either end, and the
+// bullet shows its pictures in turn.
+class TCreditsAnimation
+{
+public:
+    explicit TCreditsAnimation(int pictureCount) : m_pictures(pictureCount) {}
+    void Tick()
+    {
+        m_level += m_step;
+        if (m_level >= 255 || m_level <= 100)
+            m_step = -m_step;
+        if (m_pictures > 0)
+            m_picture = (m_picture + 1) % m_pictures;
+    }
+    int GetHeadingLevel() const { return m_level; }
+    int GetPicture() const { return m_picture; }
+
+private:
+    int m_pictures;
+    int m_level = 150;
+    int m_step = 5;
+    int m_picture = 0;
+};
+
+} // namespace qy
+
+namespace qy {
+
+// The input panel's width in a work area `total` pixels wide: the width
+// wanted, but on screens up to `smallScreen` pixels wide (1366 at 96 pixels
+// per inch) never more than half the area, so that the output page keeps at
+// least half; never below `minimum` (but for that half) nor beyond the area.
+int FitInputPanelWidth(int wanted, int total, int smallScreen, int minimum);
+
+} // namespace qy

@@ -437,6 +437,7 @@ void TProgramManager::InitialiseFromSettings()
 
 void TProgramManager::UpdateOutput()
 {
+    m_savedUnchanged = nullptr;
     try {
         if (!m_currentProject)
             return;

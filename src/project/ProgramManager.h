@@ -306,6 +306,9 @@ private:
     void SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory);
     void RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function);
     QString Expand(const QString& path) const;
+    // Asked before the project is replaced: offers to save it (the normal
+    // slot's or the current project's save). False when the user cancelled.
+    bool OfferToSave(TQuillabyProject* project, bool normalSlot);
     void SetCaptionWithPath(const QString& path);
 
     TProgramManagerOptions m_options;
@@ -319,6 +322,9 @@ private:
     bool m_initialised = false;
     bool m_updatingInputForm = false;
     bool m_whiteOutputBackground = false;
+    // The project saved last, while nothing has changed since (every change
+    // ends in UpdateOutput or UpdateInputParameterForm, which clear it).
+    TQuillabyProject* m_savedUnchanged = nullptr;
     int m_calculationProgress = 0;
     QString m_registryKey;
     QString m_pathMacro;

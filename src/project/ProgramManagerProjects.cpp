@@ -165,10 +165,8 @@ void TProgramManager::OpenFile(const QString& path)
         if (path.contains(kProjectExtension)) {
             const bool verification =
                 !m_verificationProjectFile.isEmpty() && Expand(path) == Expand(m_verificationProjectFile);
-            if (!verification && m_currentProject &&
-                ProjectPrompt().AskYesNo(
-                    QStringLiteral("Do you wish to save the current project before continuing?")))
-                SaveProject();
+            if (!verification && !OfferToSave(m_currentProject, false))
+                return;
             LoadFromFile(path, true);
         } else if (lower.contains(QStringLiteral(".p51")) || lower.contains(QStringLiteral(".dat"))) {
             // The named station is added to the project's climate data.
@@ -212,6 +210,24 @@ bool TProgramManager::Print()
         ReportFailure(QStringLiteral("Print"));
     }
     return false;
+}
+
+bool TProgramManager::OfferToSave(TQuillabyProject* project, bool normalSlot)
+{
+    // Nothing to offer, or the project is as it was saved a moment ago.
+    if (!project || m_savedUnchanged == project)
+        return true;
+    const std::optional<bool> answer =
+        ProjectPrompt().AskYesNoCancel(QStringLiteral("Do you wish to save the current project before continuing?"));
+    if (!answer)
+        return false;
+    if (*answer) {
+        if (normalSlot)
+            SaveNormalProject();
+        else
+            SaveProject();
+    }
+    return true;
 }
 
 void TProgramManager::RemoveTemplates(int category)
@@ -305,9 +321,8 @@ void TProgramManager::CreateNewProject(bool verification)
         if (!details)
             return;
         // The open project is replaced: it may be saved first, as when another is opened.
-        if (!verification && m_normalProject &&
-            ProjectPrompt().AskYesNo(QStringLiteral("Do you wish to save the current project before continuing?")))
-            SaveNormalProject();
+        if (!verification && !OfferToSave(m_normalProject, true))
+            return;
         m_mainWindow->SetCaption(GetTitle() + QStringLiteral(" : < NewProject1 - File has not been saved.>"));
         if (verification)
             InitialiseVerificationProject();
@@ -355,6 +370,7 @@ void TProgramManager::SaveSlot(TQuillabyProject* project, const QString& functio
             // The notice and the recent files only follow a save that succeeded.
             if (!project->SaveToFile())
                 return;
+            m_savedUnchanged = project;
             ProjectPrompt().ShowSaveNotification();
             if (addToHistory && m_fileHistory)
                 m_fileHistory->Add(path);
@@ -406,6 +422,7 @@ void TProgramManager::SaveProjectAs()
         }
         if (m_fileHistory)
             m_fileHistory->Add(name);
+        m_savedUnchanged = m_currentProject;
         SetCaptionWithPath(name);
         ProjectPrompt().ShowSaveNotification();
     } catch (...) {
@@ -421,6 +438,8 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
         if (!slot)
             return;
         TQuillabyProject* project = slot;
+        if (m_savedUnchanged == project)
+            m_savedUnchanged = nullptr;
         // The engine lets go of the project before it is deleted; it rests
         // when ReleaseSimulation returns.
         if (m_mainEngine)

@@ -64,6 +64,9 @@ public:
 
     // A confirmation question with the buttons Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& /*text*/) { return false; }
+    // A question with the buttons Yes, No and Cancel: true for Yes, false for
+    // No, none for Cancel (the operation that asked does not go on).
+    virtual std::optional<bool> AskYesNoCancel(const QString& text) { return AskYesNo(text); }
     // An error box (a file that was not found).
     virtual void ShowError(const QString& text);
     // An information box with the button OK.

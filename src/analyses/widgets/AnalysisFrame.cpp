@@ -335,10 +335,18 @@ void T_CustomAnalysis::UpdateAnalysis()
     ClearLegendItems();
 }
 
+bool T_CustomAnalysis::s_whiteBackground = false;
+
+void T_CustomAnalysis::SetWhiteBackground(bool on)
+{
+    s_whiteBackground = on;
+}
+
 void T_CustomAnalysis::ApplyManagerSettings()
 {
     const TColor colour = GetManager() ? GetManager()->GetHighlightColor() : 0xFFB062;
-    m_output->Grid().GradientStartColor = colour;
+    // The program's white-background option whitens the charts' gradients.
+    m_output->Grid().GradientStartColor = s_whiteBackground ? 0xFFFFFF : colour;
     QPalette pal = m_toolbar->palette();
     pal.setColor(QPalette::Window, ToQColor(colour).lighter(160));
     m_toolbar->setPalette(pal);

@@ -68,6 +68,10 @@ public:
     virtual void SelectViews() {}
     virtual void UpdateChartProperties(TWndOutput& window, TChartModel& chart);
     void ApplyManagerSettings();
+    // White chart backgrounds for every analysis (the program's option),
+    // taken at the next ApplyManagerSettings.
+    static void SetWhiteBackground(bool on);
+    static bool GetWhiteBackground() { return s_whiteBackground; }
 
     // ---- Output types -------------------------------------------------------
     void SetOutputType(int type);
@@ -153,6 +157,7 @@ protected:
     virtual void UpdateMap();
 
 private:
+    static bool s_whiteBackground;
     friend class TAnalysisTitleBox;
     friend class TAnalysisFooterBox;
 

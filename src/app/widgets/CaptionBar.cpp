@@ -87,10 +87,12 @@ void TCaptionBar::paintEvent(QPaintEvent*)
         painter.setPen(ToQColor(kHintColour));
         painter.drawText(areas.text, Qt::AlignLeft | Qt::AlignVCenter, m_hint);
     }
+    m_paintedStatus.clear();
     if (!m_program)
         return;
     const QSize size = OutputSize ? OutputSize() : QSize();
     const TCaptionBarContent content = CaptionBarContent(*m_program, m_fileProgress, size.width(), size.height());
+    m_paintedStatus = content.text;
     using TKind = TCaptionBarContent::TKind;
     if (content.kind == TKind::LoadingFiles || content.kind == TKind::Status) {
         painter.setPen(ToQColor(kStatusColour));

@@ -36,6 +36,8 @@ public:
     // The text the bar shows at its right now (empty: none).
     QString GetShownStatus() const;
     int GetShownPercent() const;
+    // What the bar showed at its right when it was last painted.
+    const QString& GetPaintedStatus() const { return m_paintedStatus; }
 
     QSize sizeHint() const override;
 
@@ -51,6 +53,7 @@ private:
     QString m_hint;
     int m_fileProgress = 0;
     int m_lastX = -1;
+    QString m_paintedStatus;
 };
 
 } // namespace qy

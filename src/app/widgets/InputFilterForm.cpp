@@ -190,12 +190,13 @@ bool T_InputFilterForm::eventFilter(QObject* watched, QEvent* event)
         if (hit.node && hit.onLabel && !hit.onCheckBox) {
             auto* row = dynamic_cast<TCustomContainerTreeObject*>(m_model->ObjectAt(m_model->IndexOf(hit.node)));
             // A row with a box toggles it (its change handler refreshes);
-            // a category's text only refreshes the input views.
-            if (row && row->GetCheckType() == kCheckTypeCheckBox)
+            // a category's text only refreshes the input views, and the
+            // press goes on to the tree, whose double-click expands it.
+            if (row && row->GetCheckType() == kCheckTypeCheckBox) {
                 row->ToggleCheckState();
-            else
-                Changed();
-            return true;
+                return true;
+            }
+            Changed();
         }
     }
     return QWidget::eventFilter(watched, event);

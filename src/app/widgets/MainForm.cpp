@@ -61,6 +61,7 @@
 #include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <numeric>
 
 // The output tabs' pictures are resources of this library.
 static void InitialiseTabImages()
@@ -147,6 +148,8 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         m_normalHeight = height();
         UpdateOptionsFromRegistry();
         CreateForms();
+        BindExportActions();
+        ApplyViewSettings();
 
         m_timer1.setSingleShot(true);
         m_timer1.setInterval(500);
@@ -245,7 +248,7 @@ void T_MainForm::UpdateOptionsFromRegistry()
             const QSignalBlocker block(m_treatMissingAsZeros);
             m_treatMissingAsZeros->setChecked(o.treatMissingAsZeros);
             m_program->SetTreatMissingAsZeros(m_treatMissingAsZeros->isChecked());
-            CheckExperimentalCurveNumberFunction();
+            SetCaptionFromProject();
         }
     } catch (...) {
         ReportError(QStringLiteral("UpdateOptionsFromRegistry"));
@@ -270,7 +273,7 @@ void T_MainForm::showEvent(QShowEvent* event)
     try {
         if (!m_splitterPlaced) {
             m_splitterPlaced = true;
-            m_splitter->setSizes({m_inputPanelWidth, qMax(0, width() - m_inputPanelWidth)});
+            PlaceSplitter(m_inputPanelWidth);
         }
         m_outputForms = {m_reportForm, m_analysisForm, m_sensitivityForm, m_batchForm};
         FitOutputForm();
@@ -290,6 +293,10 @@ void T_MainForm::Timer1Timer()
         ++m_startupRuns;
         m_program->InitialiseFromSettings();
         m_program->SetInitialised(true);
+        // The view options of the per-user settings stand over the settings file's.
+        ApplyViewSettings();
+        // Asked once the window shows, so that the question stands in front of it.
+        CheckExperimentalCurveNumberFunction();
         if (!m_options.projectToOpen.isEmpty()) {
             const QString path = m_options.projectToOpen;
             m_options.projectToOpen.clear();
@@ -398,6 +405,7 @@ void T_MainForm::ShowProjectWorkspace()
             m_program->UpdateInputParameterForm();
         FitOutputForm();
         m_captionBar->update();
+        UpdateCommandStates();
     } catch (...) {
         ReportError(QStringLiteral("ShowProjectWorkspace"));
     }
@@ -416,6 +424,7 @@ std::optional<TProjectDetails> T_MainForm::AskProjectDetails(const TProjectDetai
 void T_MainForm::ShowStartPanel()
 {
     m_body->setCurrentWidget(m_startPanel);
+    UpdateCommandStates();
 }
 
 bool T_MainForm::IsAutoloadLastProjectChosen() const
@@ -641,7 +650,7 @@ void T_MainForm::FitTreeToNames(int page)
     const int total = m_splitter->width();
     const int panel = qBound(Scaled(this, kInputPanelWidth), needed, qMax(Scaled(this, kInputPanelWidth), total * 45 / 100));
     m_inputPanelWidth = panel;
-    m_splitter->setSizes({panel, qMax(0, total - panel)});
+    PlaceSplitter(panel);
 }
 
 void T_MainForm::RepaintInputPage(int page)
@@ -916,7 +925,26 @@ void T_MainForm::OutputTabReleased()
 void T_MainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // A narrower window leaves the output page its share.
+    if (m_splitterPlaced && m_splitter && !m_splitter->sizes().isEmpty()) {
+        const QList<int> sizes = m_splitter->sizes();
+        const int total = std::accumulate(sizes.begin(), sizes.end(), 0) + m_splitter->handleWidth();
+        if (FitInputPanelWidth(sizes.first(), total, Scaled(this, kSmallScreenWidth),
+                               Scaled(this, kInputPanelMinimumWidth)) < sizes.first())
+            PlaceSplitter(sizes.first());
+    }
     FitOutputForm();
+}
+
+void T_MainForm::PlaceSplitter(int inputPanelWidth)
+{
+    if (!m_splitter)
+        return;
+    // Before the first layout the splitter is as wide as the window.
+    const int total = m_splitter->isVisible() && m_splitter->width() > 0 ? m_splitter->width() : width();
+    const int panel =
+        FitInputPanelWidth(inputPanelWidth, total, Scaled(this, kSmallScreenWidth), Scaled(this, kInputPanelMinimumWidth));
+    m_splitter->setSizes({panel, qMax(0, total - panel)});
 }
 
 bool T_MainForm::event(QEvent* event)
@@ -932,6 +960,8 @@ bool T_MainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_outputPanel && event->type() == QEvent::Resize) {
         FitOutputForm();
+        // The bar shows the output area's size.
+        RepaintCaptionBar();
     } else if (watched == m_outputTabs) {
         if (event->type() == QEvent::MouseMove)
             HoverOutputTab(m_outputTabs->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint()));

@@ -123,6 +123,22 @@ public:
     // simulation modified, then asks as above.
     void ChangeForce2011CurveNoFn();
 
+    // ---- Commands (MainFormActions.cpp) ----------------------------------------------
+    // Runs a command of the window's table by its name, as its menu item or
+    // shortcut does; a command that needs a project does nothing without one.
+    void RunCommand(const QString& name);
+    // Enables the commands that need a project while one is open, and ticks
+    // the options as they stand.
+    void UpdateCommandStates();
+    bool GetShowExtendedSoilParameters() const;
+    // The display magnification of every analysis (0 to 5), kept in the settings.
+    int GetDisplayMagnification() const { return m_magnification; }
+    void SetDisplayMagnification(int step);
+    // White chart backgrounds in every analysis, kept in the settings.
+    void SetWhiteOutputBackground(bool on);
+    // One file of the blank-line tool; a failure is shown and answers false.
+    bool RemoveBlankLines(const QString& file, QStringList& report);
+
     // ---- The engine's notices (main thread) ------------------------------------------
     // A simulation's own percent.
     void SimulationProgress(int id, int percent);
@@ -189,6 +205,18 @@ private:
     std::vector<TCustomTreeObject*> SelectedObjects(const TTreeView& tree) const;
     void ReportError(const QString& function) const;
     void BuildMenus();
+    // The export manager's actions take their places in the Edit and File menus.
+    void BindExportActions();
+    // Where two actions share a shortcut, the first in menu order keeps it.
+    void ClearClashingShortcuts();
+    void ImportProjectPackage();
+    void ExportProjectPackage();
+    void ChangeTextEditor();
+    void MemoryCommand(bool addProject);
+    void RemoveBlankLinesFromUsrFiles();
+    // The view options kept in the settings, applied to every analysis.
+    void ApplyViewSettings();
+    void ForEachAnalysis(const std::function<void(T_CustomAnalysis&)>& apply) const;
     void BuildStartPanel();
     void BuildWorkArea();
     void BuildInputPages();
@@ -225,6 +253,8 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void FitOutputForm();
+    // Gives the input panel that width, as far as the work area allows.
+    void PlaceSplitter(int inputPanelWidth);
     void InputTabReleased();
     void OutputTabReleased();
     void ClearInputTrees();
@@ -296,6 +326,7 @@ private:
     T_ProgressDialog* m_progress = nullptr;
     T_InputFilterForm* m_inputFilter = nullptr;
     int m_hoveredOutputTab = -1;
+    int m_magnification = 0;
     QStringList m_formCreationOrder;
 };
 

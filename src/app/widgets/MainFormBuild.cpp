@@ -71,71 +71,6 @@ namespace qy {
 
 using namespace mainform;
 
-void T_MainForm::BuildMenus()
-{
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    m_fileMenu = file;
-    QAction* newProject = file->addAction(QStringLiteral("&New Project"));
-    newProject->setObjectName(QStringLiteral("aNewProject"));
-    newProject->setStatusTip(QStringLiteral("Create a new Quillaby project"));
-    connect(newProject, &QAction::triggered, this, [this] {
-        if (m_program)
-            m_program->CreateNewProject(false);
-    });
-    QAction* open = file->addAction(QStringLiteral("&Open Project..."));
-    open->setShortcut(QKeySequence::Open);
-    open->setStatusTip(QStringLiteral("Open an existing Quillaby project"));
-    connect(open, &QAction::triggered, this, &T_MainForm::OpenProjectFromDialog);
-    QAction* save = file->addAction(QStringLiteral("&Save Project"));
-    save->setShortcut(QKeySequence::Save);
-    save->setStatusTip(QStringLiteral("Save the current project"));
-    connect(save, &QAction::triggered, this, [this] {
-        if (m_program)
-            m_program->SaveProject();
-    });
-    // The recent projects follow this separator.
-    m_recentAnchor = file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("E&xit"));
-    BuildProjectMenu(file);
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction* settings = edit->addAction(QStringLiteral("Edit Project Settings"));
-    settings->setObjectName(QStringLiteral("aEditProjectSettings"));
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    settings->setStatusTip(QStringLiteral("Change the name, company and web site of the project"));
-    connect(settings, &QAction::triggered, this, [this] {
-        if (m_program)
-            m_program->EditProjectSettings();
-    });
-
-    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
-    m_autoload = optionsMenu->addAction(QStringLiteral("Autoload Last Project at Startup"));
-    m_autoload->setCheckable(true);
-    m_autoload->setChecked(true);
-    QAction* curveNumber = optionsMenu->addAction(QStringLiteral("Force (Experimental) Halvorn CN Fn"));
-    curveNumber->setObjectName(QStringLiteral("aChangeForce2011CN"));
-    curveNumber->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
-    curveNumber->setCheckable(true);
-    connect(curveNumber, &QAction::triggered, this, [this] { ChangeForce2011CurveNoFn(); });
-    m_treatMissingAsZeros = optionsMenu->addAction(QStringLiteral("Treat missing simulated values as zero"));
-    m_treatMissingAsZeros->setObjectName(QStringLiteral("aTreatMissingAsZeros"));
-    m_treatMissingAsZeros->setCheckable(true);
-    connect(m_treatMissingAsZeros, &QAction::toggled, this, [this](bool on) {
-        if (m_program) {
-            m_program->SetTreatMissingAsZeros(on);
-            m_program->UpdateOutput();
-        }
-    });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* helpNow = help->addAction(QStringLiteral("Get Help Now!"));
-    helpNow->setObjectName(QStringLiteral("aWelcomeToQuillaby"));
-    helpNow->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(helpNow, &QAction::triggered, this, [this] { ShowHelpContext(0); });
-}
-
 void T_MainForm::OpenProjectFromDialog()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"), m_rootDirectory,
@@ -207,6 +142,8 @@ void T_MainForm::BuildWorkArea()
     m_inputTabs = new QTabBar(m_inputPanel);
     m_inputTabs->setExpanding(false);
     m_inputTabs->setDrawBase(false);
+    // A narrow panel scrolls its tabs rather than holding the splitter back.
+    m_inputTabs->setUsesScrollButtons(true);
     for (int page = 0; page < kInputPageCount; ++page)
         m_inputTabs->addTab(QString::fromLatin1(InputPageStyle(page)->caption));
     m_inputTabs->installEventFilter(this);
@@ -260,6 +197,10 @@ void T_MainForm::BuildWorkArea()
 
     m_splitter->addWidget(m_inputPanel);
     m_splitter->addWidget(body);
+    // Neither side's contents hold the splitter: its sizes follow the window's rule.
+    m_inputPanel->setMinimumWidth(Scaled(this, kInputPanelMinimumWidth));
+    body->setMinimumWidth(Scaled(this, kInputPanelMinimumWidth));
+    m_splitter->setChildrenCollapsible(false);
     m_splitter->setStretchFactor(1, 1);
     m_inputPanelWidth = Scaled(this, kInputPanelWidth);
     m_splitter->setSizes({m_inputPanelWidth, Scaled(this, kDesignWidth - kInputPanelWidth)});

@@ -17,6 +17,9 @@ inline const QString kClass = QStringLiteral("T_MainForm");
 // Design sizes at 96 pixels per inch.
 constexpr int kDesignWidth = 1280, kDesignHeight = 646;
 constexpr int kInputPanelWidth = 380;
+// Up to this width the output page keeps at least half the work area.
+constexpr int kSmallScreenWidth = 1366;
+constexpr int kInputPanelMinimumWidth = 200;
 // The active output form must be wider than this for the logo to show.
 constexpr int kLogoMinimumFormWidth = 830;
 

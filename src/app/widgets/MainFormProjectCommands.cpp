@@ -262,53 +262,8 @@ void T_MainForm::BuildTemplateMenus(QMenu* project)
     });
 }
 
-void T_MainForm::BuildProjectMenu(QMenu* file)
+void T_MainForm::BuildProjectMenu(QMenu* /*file*/)
 {
-    QAction* print = new QAction(QStringLiteral("&Print"), file);
-    print->setObjectName(QStringLiteral("aPrintProject"));
-    connect(print, &QAction::triggered, this, [this] { PrintProject(); });
-    file->insertAction(m_recentAnchor, print);
-    QAction* saveAs = new QAction(QStringLiteral("Save Project &As..."), file);
-    saveAs->setObjectName(QStringLiteral("aSaveProjectAs"));
-    saveAs->setShortcut(QKeySequence::SaveAs);
-    saveAs->setStatusTip(QStringLiteral("Save the current project under another name"));
-    connect(saveAs, &QAction::triggered, this, [this] {
-        if (m_program)
-            m_program->SaveProjectAs();
-    });
-    file->insertAction(m_recentAnchor, saveAs);
-    file->insertSeparator(m_recentAnchor);
-    QAction* exportPackage = new QAction(QStringLiteral("Export Project Package..."), file);
-    exportPackage->setObjectName(QStringLiteral("aExportProjectPackage"));
-    connect(exportPackage, &QAction::triggered, this, [this] {
-        if (!m_program || !m_program->GetCurrentProject())
-            return;
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export project package"),
-                                                          m_rootDirectory,
-                                                          QStringLiteral("Quillaby project packages (*") +
-                                                              kPackageExtension + QLatin1Char(')'));
-        if (!path.isEmpty())
-            m_program->ExportProjectPackage(path);
-    });
-    file->insertAction(m_recentAnchor, exportPackage);
-    QAction* importPackage = new QAction(QStringLiteral("Import Project Package..."), file);
-    importPackage->setObjectName(QStringLiteral("aImportProjectPackage"));
-    importPackage->setStatusTip(QStringLiteral("Hold Shift to choose where each part of the package goes"));
-    connect(importPackage, &QAction::triggered, this, [this] {
-        if (!m_program)
-            return;
-        // Shift held: the location dialog; else one folder for everything.
-        const bool locations = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import project package"),
-                                                          m_rootDirectory,
-                                                          QStringLiteral("Quillaby project packages (*") +
-                                                              kPackageExtension + QLatin1Char(')'));
-        if (!path.isEmpty())
-            m_program->ImportProjectPackage(path, locations);
-    });
-    file->insertAction(m_recentAnchor, importPackage);
-    file->insertSeparator(m_recentAnchor);
-
     QMenu* project = new QMenu(QStringLiteral("&Project"), this);
     project->setObjectName(QStringLiteral("ProjectMenu"));
     menuBar()->insertMenu(menuBar()->actions().value(1), project);

@@ -14,17 +14,33 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace qy {
 
 namespace {
+// The window a question belongs to: the dialog or window the user works in,
+// else the program's main window, so that the question is centred on it and
+// stays in front of it even while the program is not the active application.
+QWidget* DialogOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
 const QString kProjectFilter = QStringLiteral("Quillaby Project (*.qyk)|*.qyk|All Files(*.*)|*.*");
 
 bool Question(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                    QMessageBox::Yes | QMessageBox::No, DialogOwner());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -38,7 +54,7 @@ TSaveAnswer TWidgetProjectPrompt::AskSaveModifiedTemplate(const QString& text)
     if (!OnMainThread())
         return THeadlessProjectPrompt::AskSaveModifiedTemplate(text);
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll, QApplication::activeWindow());
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll, DialogOwner());
     box.setObjectName(QStringLiteral("SaveModifiedTemplate"));
     // "All" saves this template and every later one without asking again.
     box.button(QMessageBox::YesToAll)->setText(QStringLiteral("&All"));
@@ -62,11 +78,30 @@ bool TWidgetProjectPrompt::AskYesNo(const QString& text)
     return Question(text);
 }
 
+std::optional<bool> TWidgetProjectPrompt::AskYesNoCancel(const QString& text)
+{
+    if (!OnMainThread())
+        return THeadlessProjectPrompt::AskYesNoCancel(text);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogOwner());
+    box.setObjectName(QStringLiteral("YesNoCancel"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return true;
+    case QMessageBox::No:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString TWidgetProjectPrompt::ChooseProjectSaveName(const QString& startFolder)
 {
     if (!OnMainThread())
         return {};
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Save Quillaby project as..."), startFolder,
+    QFileDialog dialog(DialogOwner(), QStringLiteral("Save Quillaby project as..."), startFolder,
                        FileDialogFilter(kProjectFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program manager asks about replacing a file itself.
@@ -80,7 +115,7 @@ QString TWidgetProjectPrompt::ChooseProjectFile(const QString& title, const QStr
 {
     if (!OnMainThread())
         return {};
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder, FileDialogFilter(kProjectFilter));
+    QFileDialog dialog(DialogOwner(), title, startFolder, FileDialogFilter(kProjectFilter));
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -102,7 +137,7 @@ bool TWidgetProjectPrompt::ConfirmOverwritePartlyLoaded(const QString& path)
                     QStringLiteral("The project was only partly read from\n") + QDir::toNativeSeparators(path) +
                         QStringLiteral("\nSaving it there loses what could not be read.\n"
                                        "Do you want to save over this file anyway?"),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                    QMessageBox::Yes | QMessageBox::No, DialogOwner());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -111,14 +146,14 @@ void TWidgetProjectPrompt::ShowError(const QString& text)
 {
     if (!OnMainThread())
         return THeadlessProjectPrompt::ShowError(text);
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(DialogOwner(), QApplication::applicationDisplayName(), text);
 }
 
 void TWidgetProjectPrompt::ShowInformation(const QString& text)
 {
     if (!OnMainThread())
         return THeadlessProjectPrompt::ShowInformation(text);
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    QMessageBox::information(DialogOwner(), QApplication::applicationDisplayName(), text);
 }
 
 void TWidgetProjectPrompt::ShowSaveNotification()
@@ -133,7 +168,7 @@ std::vector<TCustomTreeObject*> TWidgetProjectPrompt::ChooseEntriesToRemove(TDat
 {
     if (!OnMainThread() || !folder)
         return {};
-    T_DataRemovalDialog dialog(QApplication::activeWindow());
+    T_DataRemovalDialog dialog(DialogOwner());
     dialog.SetDataContainer(folder);
     dialog.SetTitle(QStringLiteral("Select templates to remove from this project..."));
     if (dialog.exec() != QDialog::Accepted)
@@ -145,7 +180,7 @@ std::optional<QString> TWidgetProjectPrompt::EditText(const QString& caption, co
 {
     if (!OnMainThread())
         return std::nullopt;
-    T_YearEditDialog dialog(QApplication::activeWindow());
+    T_YearEditDialog dialog(DialogOwner());
     dialog.setWindowTitle(caption);
     dialog.SetText(text);
     if (dialog.exec() != QDialog::Accepted)
@@ -157,7 +192,7 @@ QString TWidgetProjectPrompt::ChooseFolder(const QString& startFolder)
 {
     if (!OnMainThread())
         return {};
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Select a folder"), startFolder);
+    QFileDialog dialog(DialogOwner(), QStringLiteral("Select a folder"), startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -169,7 +204,7 @@ bool TWidgetProjectPrompt::ChooseImportLocations(const QString& packagePath, TIm
 {
     if (!OnMainThread())
         return false;
-    T_ImportProjectPackageDialog dialog(packagePath, locations, QApplication::activeWindow());
+    T_ImportProjectPackageDialog dialog(packagePath, locations, DialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     locations = dialog.GetLocations();
@@ -181,7 +216,7 @@ void TWidgetProjectPrompt::ShowVerificationReport(const TVerificationReportObjec
 {
     if (!OnMainThread())
         return;
-    T_ValidationReportDialog dialog(QApplication::activeWindow());
+    T_ValidationReportDialog dialog(DialogOwner());
     dialog.SetReport(&report, projectName);
     dialog.exec();
 }

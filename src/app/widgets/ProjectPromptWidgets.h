@@ -28,6 +28,7 @@ public:
     // A warning question; No unless the user allows it.
     bool ConfirmOverwritePartlyLoaded(const QString& path) override;
     bool AskYesNo(const QString& text) override;
+    std::optional<bool> AskYesNoCancel(const QString& text) override;
     void ShowError(const QString& text) override;
     void ShowInformation(const QString& text) override;
     // "Save Quillaby project as...", starting in the folder.
