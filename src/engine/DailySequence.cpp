@@ -156,8 +156,7 @@ void TVELDRANSimulation::SetStartOfDayParameters()
     EffectiveRain = Rainfall;
     SoilWaterDeficit = 0.0;
     SaturationDeficit = 0.0;
-    IrrigationInfiltration = 0.0;
-    Irrigation = 0.0;
+    IrrigationAndTank().StartDay();
     for (int i = 0; i < LayerCount; ++i) {
         SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
         SaturationDeficit += SaturationLimit_rel_wp[i] - SoilWater[i];
@@ -240,7 +239,7 @@ void TVELDRANSimulation::TryPlanting()
         TCustomVELDRANVegObject* candidate = RotationOrderedCrops[static_cast<std::size_t>(i)];
         if (CanPlant(candidate)) {
             candidate->Plant();
-            FirstIrrigation = true;
+            IrrigationAndTank().CropPlanted();
             break;
         }
     }
@@ -338,11 +337,6 @@ void TVELDRANSimulation::InitialiseSummaries()
         CropEvapoTransSum = CropOverflowSum = CropDrainageSum = CropLateralFlowSum = CropSoilErosionSum = 0.0;
     FallowRainfallSum = FallowRunoffSum = FallowSoilEvapSum = FallowDrainageSum = FallowSoilErosionSum =
         FallowSoilWaterGainSum = 0.0;
-    RingTankIrrigationLossesSum = RingTankEvaporationLossesSum = RingTankSeepageLossesSum =
-        RingTankOvertoppingLossesSum = RingTankRunoffCaptureInflowSum = RingTankRainfallInflowSum =
-            RingTankEffectiveAdditionalInflowSum = RingTankTotalAdditionalInflowSum = RingTankStorageLevelSum =
-                0.0;
-    RingTankOverflowDays = RingTankOverflowYears = LastRingTankOverflowYear = 0;
     FallowCoverDays = 0;
     SumTotalCover = 0.0;
     RunoffAsPercentOfInflow = EvaporationAsPercentOfInflow = TranspirationAsPercentOfInflow =
@@ -418,6 +412,45 @@ void TVELDRANSimulation::UpdateMonthlyStatistics()
 
 // ---------------------------------------------------------------------------
 // The submodels with a state of their own
+
+void TVELDRANSimulation::ApplyIrrigation()
+{
+    TIrrigationCropState crop;
+    if (UseIrrigation) {
+        crop.growing = CurrentCrop && CurrentCrop->IsGrowing();
+        crop.canBeIrrigated = crop.growing && CurrentCrop->CanBeIrrigated();
+        if (IrrigationFormat == 1 || IrrigationFormat == 3)
+            crop.inWindow = IsDateInWindow(Today, StartIrrigationWindow.month, StartIrrigationWindow.day,
+                                           EndIrrigationWindow.month, EndIrrigationWindow.day);
+        if (IrrigationFormat == 2 || IrrigationFormat == 3)
+            crop.rootZoneWaterRatio = GetRootZoneWaterRatio();
+    }
+    if (!IrrigationAndTank().Day(*this, crop))
+        return;
+    AddManagementEvent(4, 0);
+    FillProfileWithIrrigation(IrrigationInfiltration, TIrrigationModel::TargetOption(*this));
+}
+
+double TVELDRANSimulation::GetRootZoneWaterRatio() const
+{
+    const double roots = CurrentCrop ? CurrentCrop->RootDepth : 0.0;
+    double water = 0.0, capacity = 0.0;
+    for (int i = 0; i < LayerCount && depth[i] < roots; ++i) {
+        water += SoilWater[i];
+        capacity += DrainUpperLimit_rel_wp[i];
+    }
+    return capacity == 0.0 ? 0.0 : water / capacity;
+}
+
+void TVELDRANSimulation::ModelRingTank()
+{
+    IrrigationAndTank().TankDay(*this, *this);
+}
+
+void TVELDRANSimulation::UpdateRingtankWaterBalance()
+{
+    IrrigationAndTank().TankTotals(*this);
+}
 
 void TVELDRANSimulation::CalculatePhosphorus()
 {

@@ -182,7 +182,7 @@ public:
     void UpdateWaterBalanceSummary();
     void UpdateMonthlyAverageSummary();
     void UpdateCropSummary();
-    void InitialiseIrrigation();
+    void InitialiseIrrigation() { IrrigationAndTank().Initialise(); }
 
     // ---- Phosphorus (TPhosphorusModel) ------------------------------------------------
     void InitialisePhosphorus() { Phosphorus().Initialise(); }
@@ -207,16 +207,16 @@ public:
     // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
     double SoilMassOfLayer(int i) const { return TSoluteModel::SoilMassOfLayer(*this, i); }
 
-    // ---- Irrigation and ring tank (Irrigation.cpp) --------------------------------
+    // ---- Irrigation and ring tank (TIrrigationModel) --------------------------------
     // Soil water over the drained upper limit of the layers whose top lies
     // above the current crop's roots; 0 when those layers hold no capacity.
     double GetRootZoneWaterRatio() const;
-    // Take the day's irrigation runoff and evaporation losses from the
-    // amount `amount` (mm) and return what is left.
-    double ApplyIrrigationRunoff(double amount);
-    double ApplyIrrigationEvaporation(double amount);
     // The day's additional inflow into the ring tank (m3).
-    double GetAdditionalInfow();
+    double GetAdditionalInfow() { return IrrigationAndTank().AdditionalInflowOfDay(*this); }
+    // Puts an application's water (mm) into the profile from the top, each
+    // layer up to the target of the option; what is left over arrives at the
+    // surface with the rain.
+    void FillProfileWithIrrigation(double amount, int targetOption);
 
     // ---- Shared submodel operations ------------------------------------------------
     bool IsPonding() const;
