@@ -20,8 +20,7 @@ void TVELDRANSimulation::InitialiseSimulation()
     InitialisePhosphorus();
     InitialiseNitrate();
     InitialiseSolutes();
-    DaysSinceTillage = -1;
-    m_tillageDatesYear = -1000000;
+    TillageAndErosion().Initialise();
     for (auto& p : PesticideList)
         p->Initialise();
     InitialiseIrrigation();
@@ -128,8 +127,7 @@ void TVELDRANSimulation::RefreshTodayCivil() const
 void TVELDRANSimulation::AdjustKeyDatesForYear()
 {
     TodayCivil(CurrentYear, CurrentMonth, CurrentDay);
-    if (UseTillage && CurrentYear != m_tillageDatesYear) {
-        m_tillageDatesYear = CurrentYear;
+    if (TillageAndErosion().RenewDatesFor(*this)) {
         for (auto& t : TillageList)
             t->AdjustDatesForYear(CurrentYear);
     }
@@ -161,8 +159,7 @@ void TVELDRANSimulation::SetStartOfDayParameters()
         SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
         SaturationDeficit += SaturationLimit_rel_wp[i] - SoilWater[i];
     }
-    RoughnessRatio = 0.0;
-    ResidueReductionFromTillage = 0.0;
+    TillageAndErosion().StartDay();
 }
 
 void TVELDRANSimulation::ApplyResetsIfAny()
@@ -450,6 +447,31 @@ void TVELDRANSimulation::ModelRingTank()
 void TVELDRANSimulation::UpdateRingtankWaterBalance()
 {
     IrrigationAndTank().TankTotals(*this);
+}
+
+void TVELDRANSimulation::ApplyTillage()
+{
+    if (!TillageAndErosion().TillageDay(*this))
+        return;
+    for (auto& t : TillageList)
+        t->CheckTrigger();
+}
+
+void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
+{
+    AddManagementEvent(2, 0);
+    const double before = TotalCropResidue;
+    for (auto& v : VegetationList)
+        v->CropResidue *= residueMultiplier;
+    CalculateTotalResidue();
+    TillageAndErosion().Tilled(roughnessRatio, before - TotalCropResidue);
+    if (RoughnessRatio > 0.0)
+        RainSinceTillage = 0.0;
+}
+
+void TVELDRANSimulation::CalculateErosion()
+{
+    TillageAndErosion().ErosionDay(*this);
 }
 
 void TVELDRANSimulation::CalculatePhosphorus()

@@ -11,6 +11,7 @@
 #include "NitrateModel.h"
 #include "PhosphorusModel.h"
 #include "SoluteModel.h"
+#include "TillageErosionModel.h"
 #include "data/ScatterValues.h"
 
 #include <array>
@@ -112,9 +113,11 @@ struct TEngineInputs
 // The engine record: the inputs of the simulation, the engine options and
 // every piece of daily state. The submodels with a state of their own keep
 // it in their own part of the record.
-struct TEngineFields : TEngineInputs, TIrrigationModel, TPhosphorusModel, TNitrateModel, TSoluteModel
+struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TPhosphorusModel, TNitrateModel,
+                      TSoluteModel
 {
     TIrrigationModel& IrrigationAndTank() { return *this; }
+    TTillageErosionModel& TillageAndErosion() { return *this; }
     TPhosphorusModel& Phosphorus() { return *this; }
     TNitrateModel& Nitrate() { return *this; }
     TSoluteModel& Solutes() { return *this; }
@@ -154,7 +157,7 @@ struct TEngineFields : TEngineInputs, TIrrigationModel, TPhosphorusModel, TNitra
 
     // ---- Daily water-balance state ------------------------------------------
     double EffectiveRain = 0.0, Infiltration = 0.0, Runoff = 0.0, cn2 = 0.0, runoff_retention_number = 0.0,
-           RainSinceTillage = 0.0, RoughnessRatio = 0.0;
+           RainSinceTillage = 0.0;
     double PotentialSoilEvaporation = 0.0, SoilEvaporation = 0.0;
     double CumStage1SoilEvap = 0.0, CumStage2SoilEvap = 0.0, dsr = 0.0, Stage1SoilEvap = 0.0,
            Stage2SoilEvap = 0.0, Stage2SoilEvapLayer1 = 0.0, Stage2SoilEvapLayer2 = 0.0;
@@ -163,11 +166,8 @@ struct TEngineFields : TEngineInputs, TIrrigationModel, TPhosphorusModel, TNitra
     double TotalAvailableSoilWater = 0.0, PreviousTotalSoilWater = 0.0, TotalPAWC = 0.0,
            VolumeBalanceError = 0.0;
     double CropCover = 0.0, ResidueCover = 0.0, TotalCoverFraction = 0.0, TotalCover = 0.0,
-           SumTotalCover = 0.0, TotalCropResidue = 0.0, TotalResidueCover = 0.0,
-           ResidueReductionFromTillage = 0.0;
-    double HillSlopeErosion = 0.0, usle_ls_factor = 0.0, CKQ = 0.0, SedimentDelivered = 0.0,
-           OffSiteSedDel = 0.0;
-    int DaysSinceTillage = -1;
+           SumTotalCover = 0.0, TotalCropResidue = 0.0, TotalResidueCover = 0.0;
+    double usle_ls_factor = 0.0;
 
     // ---- Vegetation totals of the engine ------------------------------------
     double Transpiration = 0.0, EvapoTranspiration = 0.0;

@@ -198,7 +198,7 @@ void TVELDRANSimulation::SetPesticideCount(int count)
 
 void TVELDRANSimulation::SetTillageCount(int count)
 {
-    m_tillageDatesYear = -1000000;
+    TillageDatesYear = -1000000;
     while (TillageCount() < count)
         TillageList.push_back(std::make_unique<TTillageObject>(this));
     while (TillageCount() > (count < 0 ? 0 : count))

@@ -229,7 +229,7 @@ public:
     // The total cover (%) that the erosion step takes: canopy and residue, or
     // what the irrigation's cover-effects option leaves of them on a day with
     // irrigation runoff.
-    double ErosionCoverPercent() const;
+    double ErosionCoverPercent() const { return TTillageErosionModel::ErosionCoverPercent(*this); }
     void FillRotationOrderedCrops();
     // Year, month and day of Today (cached: the day loop asks often).
     void TodayCivil(int& year, int& month, int& day) const
@@ -310,9 +310,6 @@ private:
     mutable double m_yearStart = 0.0;
     mutable bool m_yearLeap = false;
     void RefreshTodayCivil() const;
-    // The year for which the tillages last renewed their dates (each also
-    // renews them when its inputs change): asked again only in a new year.
-    int m_tillageDatesYear = -1000000;
     bool m_lateralReady = false;
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).
