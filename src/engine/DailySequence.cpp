@@ -20,8 +20,7 @@ void TVELDRANSimulation::InitialiseSimulation()
     InitialisePhosphorus();
     InitialiseNitrate();
     InitialiseSolutes();
-    DaysSinceTillage = -1;
-    m_tillageDatesYear = -1000000;
+    TillageAndErosion().Initialise();
     for (auto& p : PesticideList)
         p->Initialise();
     InitialiseIrrigation();
@@ -128,8 +127,7 @@ void TVELDRANSimulation::RefreshTodayCivil() const
 void TVELDRANSimulation::AdjustKeyDatesForYear()
 {
     TodayCivil(CurrentYear, CurrentMonth, CurrentDay);
-    if (UseTillage && CurrentYear != m_tillageDatesYear) {
-        m_tillageDatesYear = CurrentYear;
+    if (TillageAndErosion().RenewDatesFor(*this)) {
         for (auto& t : TillageList)
             t->AdjustDatesForYear(CurrentYear);
     }
@@ -156,14 +154,12 @@ void TVELDRANSimulation::SetStartOfDayParameters()
     EffectiveRain = Rainfall;
     SoilWaterDeficit = 0.0;
     SaturationDeficit = 0.0;
-    IrrigationInfiltration = 0.0;
-    Irrigation = 0.0;
+    IrrigationAndTank().StartDay();
     for (int i = 0; i < LayerCount; ++i) {
         SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
         SaturationDeficit += SaturationLimit_rel_wp[i] - SoilWater[i];
     }
-    RoughnessRatio = 0.0;
-    ResidueReductionFromTillage = 0.0;
+    TillageAndErosion().StartDay();
 }
 
 void TVELDRANSimulation::ApplyResetsIfAny()
@@ -240,7 +236,7 @@ void TVELDRANSimulation::TryPlanting()
         TCustomVELDRANVegObject* candidate = RotationOrderedCrops[static_cast<std::size_t>(i)];
         if (CanPlant(candidate)) {
             candidate->Plant();
-            FirstIrrigation = true;
+            IrrigationAndTank().CropPlanted();
             break;
         }
     }
@@ -338,11 +334,6 @@ void TVELDRANSimulation::InitialiseSummaries()
         CropEvapoTransSum = CropOverflowSum = CropDrainageSum = CropLateralFlowSum = CropSoilErosionSum = 0.0;
     FallowRainfallSum = FallowRunoffSum = FallowSoilEvapSum = FallowDrainageSum = FallowSoilErosionSum =
         FallowSoilWaterGainSum = 0.0;
-    RingTankIrrigationLossesSum = RingTankEvaporationLossesSum = RingTankSeepageLossesSum =
-        RingTankOvertoppingLossesSum = RingTankRunoffCaptureInflowSum = RingTankRainfallInflowSum =
-            RingTankEffectiveAdditionalInflowSum = RingTankTotalAdditionalInflowSum = RingTankStorageLevelSum =
-                0.0;
-    RingTankOverflowDays = RingTankOverflowYears = LastRingTankOverflowYear = 0;
     FallowCoverDays = 0;
     SumTotalCover = 0.0;
     RunoffAsPercentOfInflow = EvaporationAsPercentOfInflow = TranspirationAsPercentOfInflow =
@@ -418,6 +409,70 @@ void TVELDRANSimulation::UpdateMonthlyStatistics()
 
 // ---------------------------------------------------------------------------
 // The submodels with a state of their own
+
+void TVELDRANSimulation::ApplyIrrigation()
+{
+    TIrrigationCropState crop;
+    if (UseIrrigation) {
+        crop.growing = CurrentCrop && CurrentCrop->IsGrowing();
+        crop.canBeIrrigated = crop.growing && CurrentCrop->CanBeIrrigated();
+        if (IrrigationFormat == 1 || IrrigationFormat == 3)
+            crop.inWindow = IsDateInWindow(Today, StartIrrigationWindow.month, StartIrrigationWindow.day,
+                                           EndIrrigationWindow.month, EndIrrigationWindow.day);
+        if (IrrigationFormat == 2 || IrrigationFormat == 3)
+            crop.rootZoneWaterRatio = GetRootZoneWaterRatio();
+    }
+    if (!IrrigationAndTank().Day(*this, crop))
+        return;
+    AddManagementEvent(4, 0);
+    FillProfileWithIrrigation(IrrigationInfiltration, TIrrigationModel::TargetOption(*this));
+}
+
+double TVELDRANSimulation::GetRootZoneWaterRatio() const
+{
+    const double roots = CurrentCrop ? CurrentCrop->RootDepth : 0.0;
+    double water = 0.0, capacity = 0.0;
+    for (int i = 0; i < LayerCount && depth[i] < roots; ++i) {
+        water += SoilWater[i];
+        capacity += DrainUpperLimit_rel_wp[i];
+    }
+    return capacity == 0.0 ? 0.0 : water / capacity;
+}
+
+void TVELDRANSimulation::ModelRingTank()
+{
+    IrrigationAndTank().TankDay(*this, *this);
+}
+
+void TVELDRANSimulation::UpdateRingtankWaterBalance()
+{
+    IrrigationAndTank().TankTotals(*this);
+}
+
+void TVELDRANSimulation::ApplyTillage()
+{
+    if (!TillageAndErosion().TillageDay(*this))
+        return;
+    for (auto& t : TillageList)
+        t->CheckTrigger();
+}
+
+void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
+{
+    AddManagementEvent(2, 0);
+    const double before = TotalCropResidue;
+    for (auto& v : VegetationList)
+        v->CropResidue *= residueMultiplier;
+    CalculateTotalResidue();
+    TillageAndErosion().Tilled(roughnessRatio, before - TotalCropResidue);
+    if (RoughnessRatio > 0.0)
+        RainSinceTillage = 0.0;
+}
+
+void TVELDRANSimulation::CalculateErosion()
+{
+    TillageAndErosion().ErosionDay(*this);
+}
 
 void TVELDRANSimulation::CalculatePhosphorus()
 {

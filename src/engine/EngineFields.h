@@ -7,9 +7,11 @@
 // that the day loop never allocates.
 
 #include "EngineFieldTypes.h"
+#include "IrrigationModel.h"
 #include "NitrateModel.h"
 #include "PhosphorusModel.h"
 #include "SoluteModel.h"
+#include "TillageErosionModel.h"
 #include "data/ScatterValues.h"
 
 #include <array>
@@ -111,8 +113,11 @@ struct TEngineInputs
 // The engine record: the inputs of the simulation, the engine options and
 // every piece of daily state. The submodels with a state of their own keep
 // it in their own part of the record.
-struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteModel
+struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TPhosphorusModel, TNitrateModel,
+                      TSoluteModel
 {
+    TIrrigationModel& IrrigationAndTank() { return *this; }
+    TTillageErosionModel& TillageAndErosion() { return *this; }
     TPhosphorusModel& Phosphorus() { return *this; }
     TNitrateModel& Nitrate() { return *this; }
     TSoluteModel& Solutes() { return *this; }
@@ -152,7 +157,7 @@ struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteMo
 
     // ---- Daily water-balance state ------------------------------------------
     double EffectiveRain = 0.0, Infiltration = 0.0, Runoff = 0.0, cn2 = 0.0, runoff_retention_number = 0.0,
-           RainSinceTillage = 0.0, RoughnessRatio = 0.0;
+           RainSinceTillage = 0.0;
     double PotentialSoilEvaporation = 0.0, SoilEvaporation = 0.0;
     double CumStage1SoilEvap = 0.0, CumStage2SoilEvap = 0.0, dsr = 0.0, Stage1SoilEvap = 0.0,
            Stage2SoilEvap = 0.0, Stage2SoilEvapLayer1 = 0.0, Stage2SoilEvapLayer2 = 0.0;
@@ -161,17 +166,8 @@ struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteMo
     double TotalAvailableSoilWater = 0.0, PreviousTotalSoilWater = 0.0, TotalPAWC = 0.0,
            VolumeBalanceError = 0.0;
     double CropCover = 0.0, ResidueCover = 0.0, TotalCoverFraction = 0.0, TotalCover = 0.0,
-           SumTotalCover = 0.0, TotalCropResidue = 0.0, TotalResidueCover = 0.0,
-           ResidueReductionFromTillage = 0.0;
-    double HillSlopeErosion = 0.0, usle_ls_factor = 0.0, CKQ = 0.0, SedimentDelivered = 0.0,
-           OffSiteSedDel = 0.0;
-    int DaysSinceTillage = -1;
-    double Irrigation = 0.0, IrrigationInfiltration = 0.0, IrrigationRunoff = 0.0,
-           IrrigationEvaporativeLosses = 0.0;
-    int DaysSinceIrrigation = 0;
-    bool FirstIrrigation = false;
-    int AdditionalInflowCursor = 0;
-    double RingTankStorage = 0.0;
+           SumTotalCover = 0.0, TotalCropResidue = 0.0, TotalResidueCover = 0.0;
+    double usle_ls_factor = 0.0;
 
     // ---- Vegetation totals of the engine ------------------------------------
     double Transpiration = 0.0, EvapoTranspiration = 0.0;
@@ -188,21 +184,6 @@ struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteMo
            CropLateralFlowSum = 0.0, CropSoilErosionSum = 0.0;
     double FallowRainfallSum = 0.0, FallowRunoffSum = 0.0, FallowSoilEvapSum = 0.0, FallowDrainageSum = 0.0,
            FallowSoilErosionSum = 0.0, FallowSoilWaterGainSum = 0.0;
-    // Ring-tank run totals (ML, storage level in % days), kept when a ring tank is modelled.
-    double RingTankIrrigationLossesSum = 0.0, RingTankEvaporationLossesSum = 0.0, RingTankSeepageLossesSum = 0.0,
-           RingTankOvertoppingLossesSum = 0.0, RingTankRunoffCaptureInflowSum = 0.0,
-           RingTankRainfallInflowSum = 0.0, RingTankEffectiveAdditionalInflowSum = 0.0,
-           RingTankTotalAdditionalInflowSum = 0.0, RingTankStorageLevelSum = 0.0;
-    int RingTankOverflowDays = 0, RingTankOverflowYears = 0;
-    int LastRingTankOverflowYear = 0; // the calendar year of the last overtopping day (0: none yet)
-
-    // ---- The day's ring tank -------------------------------------------------------
-    double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,
-           RingTankIrrigationLosses = 0.0, RingTankTotalLosses = 0.0, RingTankRunoffCaptureInflow = 0.0,
-           RingTankRainfalInflow = 0.0, RingTankEffectiveAdditionalInflow = 0.0,
-           RingTankTotalAdditionalInflow = 0.0, RingTotalInflow = 0.0,
-           RingTankIneffectiveAdditionalInflow = 0.0, RingTankStorageVolume = 0.0, storage_level = 0.0;
-
     // Monthly tables, index CurrentMonth - 1.
     std::array<double, 12> MonthlyRainfall{}, MonthlySoilEvap{}, MonthlyTranspiration{}, MonthlyRunoff{},
         MonthlyDrainage{};
@@ -220,11 +201,6 @@ struct TEngineFields : TEngineInputs, TPhosphorusModel, TNitrateModel, TSoluteMo
     // Per fallow, and the share of fallow rain stored in the soil (%).
     double FallowRainfall = 0.0, FallowRunoff = 0.0, FallowSoilEvap = 0.0, FallowDrainage = 0.0,
            FallowSoilErosion = 0.0, FallowOffSiteSedDel = 0.0, AvgFallowEfficiency = 0.0;
-    // Ring tank per year (ML/yr) and its storage and overtopping shares (%).
-    double OutflowIrrigationML_yr = 0.0, OutflowEvaporationML_yr = 0.0, OutflowSeepageML_yr = 0.0,
-           OutflowOverflowML_yr = 0.0, InflowRunoffML_yr = 0.0, InflowRainfallML_yr = 0.0,
-           InflowAdditionalML_yr = 0.0, EffectiveInflowAdditionalML_yr = 0.0, AverageStorageLevel = 0.0,
-           PropDaysOverflow = 0.0, PropYearsOverflow = 0.0;
     // Monthly tables as yearly averages.
     std::array<double, 12> AvgMonthlyRainfall{}, AvgMonthlySoilEvap{}, AvgMonthlyTranspiration{},
         AvgMonthlyRunoff{}, AvgMonthlyDrainage{};

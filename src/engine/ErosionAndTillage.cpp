@@ -1,7 +1,10 @@
 // The surface steps of the day: tillage and hill-slope erosion. (The residue
 // step is with the vegetation list steps.) Plain C++ only: this is the day loop.
 
-#include "VeldranSimulation.h"
+#include "TillageErosionModel.h"
+
+#include "EngineFields.h"
+#include "EngineTools.h"
 
 namespace qy {
 
@@ -21,52 +24,45 @@ constexpr double kErodingRunoff = 1.0;
 
 } // namespace
 
-double TVELDRANSimulation::ErosionCoverPercent() const
+double TTillageErosionModel::ErosionCoverPercent(const TEngineFields& f)
 {
     const bool irrigationCoverEffects =
-        IrrigationRunoffOptions > 0 && tbIrrigationCoverEffects > 0 && IrrigationInfiltration > 0.0;
+        f.IrrigationRunoffOptions > 0 && f.tbIrrigationCoverEffects > 0 && f.IrrigationInfiltration > 0.0;
     if (irrigationCoverEffects)
-        return tbIrrigationCoverEffects == 1 ? Min(100.0, ResidueCover * 100.0) : 0.0;
-    return Min(100.0, (CropCover + (1.0 - CropCover) * ResidueCover) * 100.0);
+        return f.tbIrrigationCoverEffects == 1 ? Min(100.0, f.ResidueCover * 100.0) : 0.0;
+    return Min(100.0, (f.CropCover + (1.0 - f.CropCover) * f.ResidueCover) * 100.0);
 }
 
-void TVELDRANSimulation::CalculateErosion()
+void TTillageErosionModel::ErosionDay(const TEngineFields& f)
 {
     HillSlopeErosion = 0.0;
     CKQ = 0.0;
-    if (Runoff > kErodingRunoff) {
-        const double c = CoverManagementFactor(ErosionCoverPercent());
+    if (f.Runoff > kErodingRunoff) {
+        const double c = CoverManagementFactor(ErosionCoverPercent(f));
         // 0.1 turns the runoff-driven product into t/ha.
-        CKQ = c * USLE_K * USLE_P * Runoff * 0.1;
-        HillSlopeErosion = CKQ * usle_ls_factor;
+        CKQ = c * f.USLE_K * f.USLE_P * f.Runoff * 0.1;
+        HillSlopeErosion = CKQ * f.usle_ls_factor;
     }
     // t/ha over mm of runoff, times 100, is g/L.
-    SedimentDelivered = Runoff != 0.0 ? HillSlopeErosion * 100.0 / Runoff * SedDelivRatio : 0.0;
-    OffSiteSedDel = HillSlopeErosion * SedDelivRatio;
+    SedimentDelivered = f.Runoff != 0.0 ? HillSlopeErosion * 100.0 / f.Runoff * f.SedDelivRatio : 0.0;
+    OffSiteSedDel = HillSlopeErosion * f.SedDelivRatio;
 }
 
-void TVELDRANSimulation::ApplyTillage()
+bool TTillageErosionModel::RenewDatesFor(const TEngineFields& f)
 {
-    if (!UseTillage)
-        return;
+    if (!f.UseTillage || f.CurrentYear == TillageDatesYear)
+        return false;
+    TillageDatesYear = f.CurrentYear;
+    return true;
+}
+
+bool TTillageErosionModel::TillageDay(const TEngineFields& f)
+{
+    if (!f.UseTillage)
+        return false;
     if (DaysSinceTillage != -1)
         DaysSinceTillage += 1;
-    for (auto& t : TillageList)
-        t->CheckTrigger();
-}
-
-void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
-{
-    AddManagementEvent(2, 0);
-    RoughnessRatio = roughnessRatio;
-    DaysSinceTillage = 0;
-    const double before = TotalCropResidue;
-    for (auto& v : VegetationList)
-        v->CropResidue *= residueMultiplier;
-    CalculateTotalResidue();
-    ResidueReductionFromTillage = before - TotalCropResidue;
-    if (RoughnessRatio > 0.0)
-        RainSinceTillage = 0.0;
+    return true;
 }
 
 } // namespace qy

@@ -1,11 +1,14 @@
-// Irrigation scheduling, its losses and the filling of the profile, and the
-// ring tank that may supply it. Plain C++ only: the day loop.
+// Irrigation scheduling and its losses, and the ring tank that may supply
+// it. Plain C++ only: the day loop.
 //
 // Water on the paddock is in mm; the ring tank keeps its volume in m3 within
 // the day and reports megalitres. A hectare is 10000 m2, and 1 mm over 1 m2
 // is 0.001 m3.
 
-#include "VeldranSimulation.h"
+#include "IrrigationModel.h"
+
+#include "EngineFields.h"
+#include "EngineTools.h"
 
 namespace qy {
 
@@ -16,7 +19,7 @@ constexpr double kMegalitresPerCubicMetre = 0.001;
 constexpr double kCubicMetresPerMegalitre = 1000.0;
 } // namespace
 
-void TVELDRANSimulation::InitialiseIrrigation()
+void TIrrigationModel::Initialise()
 {
     DaysSinceIrrigation = -1;
     AdditionalInflowCursor = 0;
@@ -27,87 +30,81 @@ void TVELDRANSimulation::InitialiseIrrigation()
         RingTankTotalLosses = RingTankRunoffCaptureInflow = RingTankRainfalInflow =
             RingTankEffectiveAdditionalInflow = RingTankTotalAdditionalInflow = RingTotalInflow =
                 RingTankIneffectiveAdditionalInflow = RingTankStorageVolume = storage_level = 0.0;
+    RingTankIrrigationLossesSum = RingTankEvaporationLossesSum = RingTankSeepageLossesSum =
+        RingTankOvertoppingLossesSum = RingTankRunoffCaptureInflowSum = RingTankRainfallInflowSum =
+            RingTankEffectiveAdditionalInflowSum = RingTankTotalAdditionalInflowSum = RingTankStorageLevelSum =
+                0.0;
+    RingTankOverflowDays = RingTankOverflowYears = LastRingTankOverflowYear = 0;
 }
 
-double TVELDRANSimulation::GetRootZoneWaterRatio() const
+int TIrrigationModel::TargetOption(const TEngineFields& f)
 {
-    const double roots = CurrentCrop ? CurrentCrop->RootDepth : 0.0;
-    double water = 0.0, capacity = 0.0;
-    for (int i = 0; i < LayerCount && depth[i] < roots; ++i) {
-        water += SoilWater[i];
-        capacity += DrainUpperLimit_rel_wp[i];
-    }
-    return capacity == 0.0 ? 0.0 : water / capacity;
+    return f.IrrigationFormat == 4 ? 2 : f.TargetAmountOptions;
 }
 
-void TVELDRANSimulation::ApplyIrrigation()
+bool TIrrigationModel::Day(const TEngineFields& f, const TIrrigationCropState& crop)
 {
     IrrigationRunoff = 0.0;
     IrrigationEvaporativeLosses = 0.0;
-    if (!UseIrrigation)
-        return;
+    if (!f.UseIrrigation)
+        return false;
     if (DaysSinceIrrigation != -1)
         ++DaysSinceIrrigation;
 
     // The amount asked for (mm).
     double amount = 0.0;
-    if (IrrigationFormat >= 0 && IrrigationFormat <= 3) {
-        const bool growing = CurrentCrop && CurrentCrop->IsGrowing();
+    if (f.IrrigationFormat >= 0 && f.IrrigationFormat <= 3) {
         bool eligible;
-        if (IrrigationFormat == 0 || IrrigationFormat == 2)
-            eligible = growing && CurrentCrop->CanBeIrrigated();
+        if (f.IrrigationFormat == 0 || f.IrrigationFormat == 2)
+            eligible = crop.growing && crop.canBeIrrigated;
         else
-            eligible = IsDateInWindow(Today, StartIrrigationWindow.month, StartIrrigationWindow.day,
-                                      EndIrrigationWindow.month, EndIrrigationWindow.day) &&
-                       (!growing || CurrentCrop->CanBeIrrigated());
-        if (DaysSinceIrrigation != -1 && DaysSinceIrrigation < IrrigationBufferPeriod)
+            eligible = crop.inWindow && (!crop.growing || crop.canBeIrrigated);
+        if (DaysSinceIrrigation != -1 && DaysSinceIrrigation < f.IrrigationBufferPeriod)
             eligible = false;
-        const bool triggered = IrrigationFormat < 2 ? SWDToIrrigate > 0.0 && SoilWaterDeficit > SWDToIrrigate
-                                                    : GetRootZoneWaterRatio() < 0.5;
-        if (eligible && EffectiveRain <= 0.1 && triggered) {
-            const double spread = SaturationDeficit - SoilWaterDeficit;
-            switch (TargetAmountOptions) {
+        const bool triggered = f.IrrigationFormat < 2
+                                   ? f.SWDToIrrigate > 0.0 && f.SoilWaterDeficit > f.SWDToIrrigate
+                                   : crop.rootZoneWaterRatio < 0.5;
+        if (eligible && f.EffectiveRain <= 0.1 && triggered) {
+            const double spread = f.SaturationDeficit - f.SoilWaterDeficit;
+            switch (f.TargetAmountOptions) {
             case 0:
-                amount = SoilWaterDeficit;
+                amount = f.SoilWaterDeficit;
                 break;
             case 1:
-                amount = SaturationDeficit;
+                amount = f.SaturationDeficit;
                 break;
             case 2:
-                amount = IrrigationAmount;
+                amount = f.IrrigationAmount;
                 break;
             case 3:
-                amount = SoilWaterDeficit + spread * 0.25;
+                amount = f.SoilWaterDeficit + spread * 0.25;
                 break;
             case 4:
-                amount = SoilWaterDeficit + spread * 0.5;
+                amount = f.SoilWaterDeficit + spread * 0.5;
                 break;
             case 5:
-                amount = SoilWaterDeficit + spread * 0.75;
+                amount = f.SoilWaterDeficit + spread * 0.75;
                 break;
             case 6:
-                amount = SoilWaterDeficit - TotalPAWC * 0.1;
+                amount = f.SoilWaterDeficit - f.TotalPAWC * 0.1;
                 break;
             default:
                 break;
             }
         }
-    } else if (IrrigationFormat == 4) {
-        const int i = IndexOfDate(Today, IrrigationDates.dates);
-        if (i >= 0 && static_cast<std::size_t>(i) < IrrigationDates.amounts.size())
-            amount = IrrigationDates.amounts[static_cast<std::size_t>(i)];
-        // Dated amounts fill the profile towards saturation.
-        TargetAmountOptions = 2;
+    } else if (f.IrrigationFormat == 4) {
+        const int i = IndexOfDate(f.Today, f.IrrigationDates.dates);
+        if (i >= 0 && static_cast<std::size_t>(i) < f.IrrigationDates.amounts.size())
+            amount = f.IrrigationDates.amounts[static_cast<std::size_t>(i)];
     }
     if (!(amount > 0.0))
-        return;
+        return false;
     DaysSinceIrrigation = 0;
-    AddManagementEvent(4, 0);
 
     // Draw from the ring tank: the tank loses what the delivery loses too.
-    if (UseRingTank && IrrigationDeliveryEfficiency > 0.0 && IrrigatedArea > 0.0) {
-        const double efficiency = IrrigationDeliveryEfficiency / 100.0;
-        const double area = IrrigatedArea * kSquareMetresPerHectare;
+    if (f.UseRingTank && f.IrrigationDeliveryEfficiency > 0.0 && f.IrrigatedArea > 0.0) {
+        const double efficiency = f.IrrigationDeliveryEfficiency / 100.0;
+        const double area = f.IrrigatedArea * kSquareMetresPerHectare;
         const double needed = area * amount * kCubicMetresPerMillimetreSquareMetre / efficiency;
         if (needed < RingTankStorage) {
             RingTankStorage -= needed;
@@ -118,59 +115,17 @@ void TVELDRANSimulation::ApplyIrrigation()
     }
 
     Irrigation = amount;
-    amount = ApplyIrrigationRunoff(amount);
-    amount = ApplyIrrigationEvaporation(amount);
+    amount = ApplyRunoff(f, amount);
+    amount = ApplyEvaporation(f, amount);
     IrrigationInfiltration = amount;
-
-    // Fill the profile from the top; a layer above its target gives its
-    // surplus to the water still to place.
-    double r = amount;
-    for (int i = 0; i < LayerCount; ++i) {
-        const double dul = DrainUpperLimit_rel_wp[i], sat = SaturationLimit_rel_wp[i];
-        double target;
-        switch (TargetAmountOptions) {
-        case 1:
-        case 2:
-        case 6:
-            target = sat;
-            break;
-        case 3:
-            target = dul + (sat - dul) * 0.25;
-            break;
-        case 4:
-            target = dul + (sat - dul) * 0.5;
-            break;
-        case 5:
-            target = dul + (sat - dul) * 0.75;
-            break;
-        default:
-            target = dul;
-            break;
-        }
-        const double gap = target - SoilWater[i];
-        if (r > gap)
-            SoilWater[i] = target;
-        else
-            SoilWater[i] += r;
-        r -= gap;
-        if (r < 0.0)
-            break;
-    }
-    SoilWaterDeficit = 0.0;
-    for (int i = 0; i < LayerCount; ++i)
-        SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
-    CumStage1SoilEvap = Max(0.0, CumStage1SoilEvap - SoilWaterDeficit);
-    // Water left over once every layer reached its target arrives at the
-    // surface with the rain: it runs off or infiltrates.
-    if (r > 0.0)
-        EffectiveRain += r;
+    return true;
 }
 
-double TVELDRANSimulation::ApplyIrrigationRunoff(double amount)
+double TIrrigationModel::ApplyRunoff(const TEngineFields& f, double amount)
 {
-    switch (IrrigationRunoffOptions) {
+    switch (f.IrrigationRunoffOptions) {
     case 1: {
-        const double share = FirstIrrigation ? IrrigationRunoffProportion1 : IrrigationRunoffProportion2;
+        const double share = FirstIrrigation ? f.IrrigationRunoffProportion1 : f.IrrigationRunoffProportion2;
         FirstIrrigation = false;
         // Never more than the water there is.
         IrrigationRunoff = Min(Irrigation * share / 100.0, Max(amount, 0.0));
@@ -178,9 +133,9 @@ double TVELDRANSimulation::ApplyIrrigationRunoff(double amount)
         break;
     }
     case 2: {
-        const int i = IndexOfDate(Today, IrrigationRunoffSequence.dates);
-        IrrigationRunoff = i >= 0 && static_cast<std::size_t>(i) < IrrigationRunoffSequence.amounts.size()
-                               ? IrrigationRunoffSequence.amounts[static_cast<std::size_t>(i)]
+        const int i = IndexOfDate(f.Today, f.IrrigationRunoffSequence.dates);
+        IrrigationRunoff = i >= 0 && static_cast<std::size_t>(i) < f.IrrigationRunoffSequence.amounts.size()
+                               ? f.IrrigationRunoffSequence.amounts[static_cast<std::size_t>(i)]
                                : 0.0;
         if (IrrigationRunoff < amount) {
             amount -= IrrigationRunoff;
@@ -196,50 +151,51 @@ double TVELDRANSimulation::ApplyIrrigationRunoff(double amount)
     return Max(amount, 0.0);
 }
 
-double TVELDRANSimulation::ApplyIrrigationEvaporation(double amount)
+double TIrrigationModel::ApplyEvaporation(const TEngineFields& f, double amount)
 {
-    if (IrrigationEvaporationOptions == 1) {
+    if (f.IrrigationEvaporationOptions == 1) {
         // Never more than the runoff left: the losses of one application add
         // up to no more than the application.
         IrrigationEvaporativeLosses =
-            Min(Irrigation * IrrigationEvaporationProportion / 100.0, Max(amount, 0.0));
+            Min(Irrigation * f.IrrigationEvaporationProportion / 100.0, Max(amount, 0.0));
         FirstIrrigation = false;
         amount -= IrrigationEvaporativeLosses;
     }
     return Max(amount, 0.0);
 }
 
-double TVELDRANSimulation::GetAdditionalInfow()
+double TIrrigationModel::AdditionalInflowOfDay(const TEngineFields& f)
 {
-    if (AdditionalInflowFormat == 0)
-        return AdditionalInflow * kCubicMetresPerMegalitre;
-    if (AdditionalInflowFormat != 1)
+    if (f.AdditionalInflowFormat == 0)
+        return f.AdditionalInflow * kCubicMetresPerMegalitre;
+    if (f.AdditionalInflowFormat != 1)
         return 0.0;
-    const std::vector<double>& dates = AdditionalInflowDateSequences.dates;
-    const std::vector<double>& inflows = AdditionalInflowDateSequences.amounts;
-    const int k = IndexOfDateFrom(Today, dates, AdditionalInflowCursor);
+    const std::vector<double>& dates = f.AdditionalInflowDateSequences.dates;
+    const std::vector<double>& inflows = f.AdditionalInflowDateSequences.amounts;
+    const int k = IndexOfDateFrom(f.Today, dates, AdditionalInflowCursor);
     AdditionalInflowCursor = k;
     return k >= 0 && static_cast<std::size_t>(k) < inflows.size()
                ? inflows[static_cast<std::size_t>(k)] * kCubicMetresPerMegalitre
                : 0.0;
 }
 
-void TVELDRANSimulation::ModelRingTank()
+void TIrrigationModel::TankDay(const TEngineFields& f, ISubmodelLog& log)
 {
-    if (!UseIrrigation || !UseRingTank)
+    if (!f.UseIrrigation || !f.UseRingTank)
         return;
-    const double surface = RingTankArea * kSquareMetresPerHectare; // m2
-    const double capacity = RingTankDepth * surface;               // m3
+    const double surface = f.RingTankArea * kSquareMetresPerHectare; // m2
+    const double capacity = f.RingTankDepth * surface;               // m3
     auto storageLevel = [&] {
         if (capacity == 0.0) {
-            LogDivideByZero("ModelRingTank", "RingTankDepth*RingTankArea", "storage_level");
+            log.LogDivideByZero("ModelRingTank", "RingTankDepth*RingTankArea", "storage_level");
             return 0.0;
         }
         return RingTankStorage / capacity * 100.0;
     };
 
-    if (ResetRingTank && CurrentDay == RingTankResetDate.day && CurrentMonth == RingTankResetDate.month) {
-        RingTankStorage = capacity * CapactityAtReset / 100.0;
+    if (f.ResetRingTank && f.CurrentDay == f.RingTankResetDate.day &&
+        f.CurrentMonth == f.RingTankResetDate.month) {
+        RingTankStorage = capacity * f.CapactityAtReset / 100.0;
         RingTankEvaporationLosses = RingTankSeepageLosses = RingTankOvertoppingLosses =
             RingTankIrrigationLosses = RingTankTotalLosses = RingTankRunoffCaptureInflow =
                 RingTankRainfalInflow = RingTankEffectiveAdditionalInflow = RingTankTotalAdditionalInflow =
@@ -251,18 +207,18 @@ void TVELDRANSimulation::ModelRingTank()
 
     // Inflows (m3).
     const double captured =
-        Min(Runoff * kCubicMetresPerMillimetreSquareMetre * CatchmentArea * kSquareMetresPerHectare,
-            RunoffCaptureRate * kCubicMetresPerMegalitre);
-    const double rain = Rainfall * kCubicMetresPerMillimetreSquareMetre * surface;
-    const double additional = GetAdditionalInfow();
+        Min(f.Runoff * kCubicMetresPerMillimetreSquareMetre * f.CatchmentArea * kSquareMetresPerHectare,
+            f.RunoffCaptureRate * kCubicMetresPerMegalitre);
+    const double rain = f.Rainfall * kCubicMetresPerMillimetreSquareMetre * surface;
+    const double additional = AdditionalInflowOfDay(f);
     const double inflow = captured + rain + additional;
 
     // Losses (m3): never more than the tank holds, shared half and half
     // where both would take more than their half.
-    double seepage = RingTankSeepage * kCubicMetresPerMillimetreSquareMetre * surface;
-    const double evaporationRate = RecordHasPanEvaporation ? PanEvaporation : EvapDemand;
+    double seepage = f.RingTankSeepage * kCubicMetresPerMillimetreSquareMetre * surface;
+    const double evaporationRate = f.RecordHasPanEvaporation ? f.PanEvaporation : f.EvapDemand;
     double evaporation =
-        surface * evaporationRate * RingTankEvapCoeficient * kCubicMetresPerMillimetreSquareMetre;
+        surface * evaporationRate * f.RingTankEvapCoeficient * kCubicMetresPerMillimetreSquareMetre;
     if (seepage + evaporation > RingTankStorage) {
         const double half = RingTankStorage * 0.5;
         if (seepage < half)
@@ -276,14 +232,14 @@ void TVELDRANSimulation::ModelRingTank()
     RingTankStorage = Min(uncapped, capacity);
 
     // Outputs (ML).
-    if (IrrigationDeliveryEfficiency == 0.0) {
+    if (f.IrrigationDeliveryEfficiency == 0.0) {
         // No delivery is modelled: the tank supplies nothing.
-        LogDivideByZero("ModelRingTank", "IrrigationDeliveryEfficiency", "RingTankIrrigationLosses");
+        log.LogDivideByZero("ModelRingTank", "IrrigationDeliveryEfficiency", "RingTankIrrigationLosses");
         RingTankIrrigationLosses = 0.0;
     } else {
-        RingTankIrrigationLosses = Irrigation * kCubicMetresPerMillimetreSquareMetre * IrrigatedArea *
+        RingTankIrrigationLosses = Irrigation * kCubicMetresPerMillimetreSquareMetre * f.IrrigatedArea *
                                    kSquareMetresPerHectare * kMegalitresPerCubicMetre /
-                                   (IrrigationDeliveryEfficiency / 100.0);
+                                   (f.IrrigationDeliveryEfficiency / 100.0);
     }
     RingTankEvaporationLosses = evaporation * kMegalitresPerCubicMetre;
     RingTankSeepageLosses = seepage * kMegalitresPerCubicMetre;
@@ -303,9 +259,9 @@ void TVELDRANSimulation::ModelRingTank()
     storage_level = storageLevel();
 }
 
-void TVELDRANSimulation::UpdateRingtankWaterBalance()
+void TIrrigationModel::TankTotals(const TEngineFields& f)
 {
-    if (!UseRingTank || !UseIrrigation)
+    if (!f.UseRingTank || !f.UseIrrigation)
         return;
     RingTankIrrigationLossesSum += RingTankIrrigationLosses;
     RingTankEvaporationLossesSum += RingTankEvaporationLosses;
@@ -318,10 +274,32 @@ void TVELDRANSimulation::UpdateRingtankWaterBalance()
     RingTankStorageLevelSum += storage_level;
     if (RingTankOvertoppingLosses > 0.0) {
         ++RingTankOverflowDays;
-        if (CurrentYear != LastRingTankOverflowYear) {
+        if (f.CurrentYear != LastRingTankOverflowYear) {
             ++RingTankOverflowYears;
-            LastRingTankOverflowYear = CurrentYear;
+            LastRingTankOverflowYear = f.CurrentYear;
         }
+    }
+}
+
+void TIrrigationModel::Summarise(const TEngineFields& f)
+{
+    OutflowIrrigationML_yr = OutflowEvaporationML_yr = OutflowSeepageML_yr = OutflowOverflowML_yr =
+        InflowRunoffML_yr = InflowRainfallML_yr = InflowAdditionalML_yr = EffectiveInflowAdditionalML_yr =
+            AverageStorageLevel = PropDaysOverflow = PropYearsOverflow = 0.0;
+    const double y = f.number_of_days_in_simulation / 365.0;
+    if (f.UseRingTank && f.UseIrrigation && y > 0.0) {
+        OutflowIrrigationML_yr = RingTankIrrigationLossesSum / y;
+        OutflowEvaporationML_yr = RingTankEvaporationLossesSum / y;
+        OutflowSeepageML_yr = RingTankSeepageLossesSum / y;
+        OutflowOverflowML_yr = RingTankOvertoppingLossesSum / y;
+        InflowRunoffML_yr = RingTankRunoffCaptureInflowSum / y;
+        InflowRainfallML_yr = RingTankRainfallInflowSum / y;
+        InflowAdditionalML_yr = RingTankTotalAdditionalInflowSum / y;
+        EffectiveInflowAdditionalML_yr = RingTankEffectiveAdditionalInflowSum / y;
+        const double days = f.number_of_days_in_simulation;
+        AverageStorageLevel = RingTankStorageLevelSum / days;
+        PropDaysOverflow = RingTankOverflowDays / days * 100.0;
+        PropYearsOverflow = RingTankOverflowYears / y * 100.0;
     }
 }
 

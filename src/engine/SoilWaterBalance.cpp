@@ -446,6 +446,51 @@ double TVELDRANSimulation::LateralFlowProportionOfSoilAndSlope()
            l;
 }
 
+void TVELDRANSimulation::FillProfileWithIrrigation(double amount, int targetOption)
+{
+    // A layer above its target gives its surplus to the water still to place.
+    double r = amount;
+    for (int i = 0; i < LayerCount; ++i) {
+        const double dul = DrainUpperLimit_rel_wp[i], sat = SaturationLimit_rel_wp[i];
+        double target;
+        switch (targetOption) {
+        case 1:
+        case 2:
+        case 6:
+            target = sat;
+            break;
+        case 3:
+            target = dul + (sat - dul) * 0.25;
+            break;
+        case 4:
+            target = dul + (sat - dul) * 0.5;
+            break;
+        case 5:
+            target = dul + (sat - dul) * 0.75;
+            break;
+        default:
+            target = dul;
+            break;
+        }
+        const double gap = target - SoilWater[i];
+        if (r > gap)
+            SoilWater[i] = target;
+        else
+            SoilWater[i] += r;
+        r -= gap;
+        if (r < 0.0)
+            break;
+    }
+    SoilWaterDeficit = 0.0;
+    for (int i = 0; i < LayerCount; ++i)
+        SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
+    CumStage1SoilEvap = Max(0.0, CumStage1SoilEvap - SoilWaterDeficit);
+    // Water left over once every layer reached its target arrives at the
+    // surface with the rain: it runs off or infiltrates.
+    if (r > 0.0)
+        EffectiveRain += r;
+}
+
 void TVELDRANSimulation::AddIrrigationEvaporationToTotals()
 {
     SoilEvaporation += IrrigationEvaporativeLosses;

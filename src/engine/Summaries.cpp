@@ -87,23 +87,7 @@ void TVELDRANSimulation::UpdateWaterBalanceSummary()
     FallowSoilErosion = PerCount(FallowSoilErosionSum, fallows, y);
     FallowOffSiteSedDel = SedDelivRatio * FallowSoilErosion;
 
-    OutflowIrrigationML_yr = OutflowEvaporationML_yr = OutflowSeepageML_yr = OutflowOverflowML_yr =
-        InflowRunoffML_yr = InflowRainfallML_yr = InflowAdditionalML_yr = EffectiveInflowAdditionalML_yr =
-            AverageStorageLevel = PropDaysOverflow = PropYearsOverflow = 0.0;
-    if (UseRingTank && UseIrrigation && y > 0.0) {
-        OutflowIrrigationML_yr = RingTankIrrigationLossesSum / y;
-        OutflowEvaporationML_yr = RingTankEvaporationLossesSum / y;
-        OutflowSeepageML_yr = RingTankSeepageLossesSum / y;
-        OutflowOverflowML_yr = RingTankOvertoppingLossesSum / y;
-        InflowRunoffML_yr = RingTankRunoffCaptureInflowSum / y;
-        InflowRainfallML_yr = RingTankRainfallInflowSum / y;
-        InflowAdditionalML_yr = RingTankTotalAdditionalInflowSum / y;
-        EffectiveInflowAdditionalML_yr = RingTankEffectiveAdditionalInflowSum / y;
-        const double days = number_of_days_in_simulation;
-        AverageStorageLevel = RingTankStorageLevelSum / days;
-        PropDaysOverflow = RingTankOverflowDays / days * 100.0;
-        PropYearsOverflow = RingTankOverflowYears / y * 100.0;
-    }
+    IrrigationAndTank().Summarise(*this);
 }
 
 void TVELDRANSimulation::UpdateMonthlyAverageSummary()

@@ -54,8 +54,7 @@ void TVELDRANSimulation::ReleaseSimulation()
     VegetationList.clear();
     CurrentCrop = nullptr;
     RotationOrderedCount = 0;
-    Simulation = nullptr;
-    m_output = nullptr;
+    m_run.Forget();
     ClearSimulationList();
 }
 
@@ -93,11 +92,11 @@ void TVELDRANSimulation::UpdateProgress(int done, int index, bool force, int day
         total == 0.0 ? 0 : static_cast<int>((index * static_cast<double>(days) + done) / total * 100.0 + 0.5);
     SimulationProgress = days == 0 ? 0 : static_cast<int>(static_cast<double>(done) / days * 100.0 + 0.5);
     if (OverallProgress != LastOverallProgressSent && (force || OverallProgress % 5 == 0)) {
-        m_host->CalculationProgress(m_simulationIndexNumber, OverallProgress);
+        m_host->CalculationProgress(m_run.SimulationIndex(), OverallProgress);
         LastOverallProgressSent = OverallProgress;
     }
     if (SimulationProgress != LastSimulationProgressSent && (force || SimulationProgress % 10 == 0)) {
-        m_host->SimulationProgress(m_simulationIndexNumber, SimulationProgress);
+        m_host->SimulationProgress(m_run.SimulationIndex(), SimulationProgress);
         LastSimulationProgressSent = SimulationProgress;
     }
 }
@@ -114,8 +113,8 @@ void TVELDRANSimulation::SetProgress(int percent)
 void TVELDRANSimulation::AddWarning(const std::string& line)
 {
     if (WarningList.empty()) {
-        if (Simulation)
-            WarningList.push_back("WARNING!!! for " + m_descriptiveName);
+        if (m_run.Simulation())
+            WarningList.push_back("WARNING!!! for " + m_run.DescriptiveName());
         WarningList.push_back("******* DETAILS *********");
     }
     WarningList.push_back(line);
@@ -199,7 +198,7 @@ void TVELDRANSimulation::SetPesticideCount(int count)
 
 void TVELDRANSimulation::SetTillageCount(int count)
 {
-    m_tillageDatesYear = -1000000;
+    TillageDatesYear = -1000000;
     while (TillageCount() < count)
         TillageList.push_back(std::make_unique<TTillageObject>(this));
     while (TillageCount() > (count < 0 ? 0 : count))
@@ -208,8 +207,8 @@ void TVELDRANSimulation::SetTillageCount(int count)
 
 void TVELDRANSimulation::AddManagementEvent(int kind, int index)
 {
-    if (m_output)
-        m_output->RecordEvent(kind, index, DayIndex, CurrentDay, CurrentMonth, CurrentYear);
+    if (IEngineOutput* out = m_run.Output())
+        out->RecordEvent(kind, index, DayIndex, CurrentDay, CurrentMonth, CurrentYear);
 }
 
 // ---------------------------------------------------------------------------

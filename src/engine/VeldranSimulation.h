@@ -7,12 +7,15 @@
 // the record into the engine's own fields once, and the day loop then runs
 // on plain C++ state only. The worker never reads a tree node. The thread
 // itself (requests, the stop flag, synchronised calls) is TEngineThread's;
-// the submodels with a state of their own keep it in their part of the
+// the run over the list (loading, binding, the day loop, the summaries'
+// hand-over) is TEngineRun's, which holds the simulation being run; the
+// submodels with a state of their own keep it in their part of the
 // record (TPhosphorusModel, TSoluteModel, ...), which the day sequence
 // calls in order.
 
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "EngineRun.h"
 #include "EngineThread.h"
 #include "EngineTools.h"
 #include "PesticideObject.h"
@@ -65,22 +68,23 @@ public:
 
     void SetReporter(std::shared_ptr<IErrorReporter> reporter) { m_reporter = std::move(reporter); }
 
-    // ---- Runs --------------------------------------------------------------
-    bool RunSimulations();
-    bool LoadSimulation(ISimulationSource* node);
-    bool RunSimulation(int index, int count);
+    // ---- Runs (see TEngineRun) ---------------------------------------------
+    bool RunSimulations() { return m_run.RunSimulations(); }
+    bool LoadSimulation(ISimulationSource* node) { return m_run.LoadSimulation(node); }
+    bool RunSimulation(int index, int count) { return m_run.RunSimulation(index, count); }
+    // A fresh record for the next simulation, with the engine options.
     void ResetRunFlags();
     // Binds the simulation's inputs in the main thread and copies them into
-    // the engine; m_connected tells whether the simulation can run.
-    void ConnectParametersToEngine();
+    // the engine; afterwards the run knows whether the simulation can run.
+    void ConnectParametersToEngine() { m_run.ConnectParametersToEngine(); }
     // Copies a bound record into the engine: inputs, climate columns and the
     // vegetation, pesticide and tillage objects with their inputs.
     void ApplyInputs(const TSimulationInputs& inputs);
     // The record of the simulation being run.
-    const TSimulationInputs& GetInputs() const { return m_inputs; }
-    void BeginOutputUpdate();
-    void MarkUsedTemplates();
-    void ReportSimulationWarnings();
+    const TSimulationInputs& GetInputs() const { return m_run.Inputs(); }
+    void BeginOutputUpdate() { m_run.BeginOutputUpdate(); }
+    void MarkUsedTemplates() { m_run.MarkUsedTemplates(); }
+    void ReportSimulationWarnings() { m_run.ReportSimulationWarnings(); }
     // The end-of-run summaries of the submodels, handed to the output object
     // (main thread in window runs).
     virtual void UpdateSummaries();
@@ -109,11 +113,11 @@ public:
     const std::vector<std::string>& GetErrorList() const { return ErrorList; }
 
     // ---- Objects ----------------------------------------------------------------
-    ISimulationSource* GetSimulation() const { return Simulation; }
-    IEngineOutput* GetOutputObject() const;
+    ISimulationSource* GetSimulation() const { return m_run.Simulation(); }
+    IEngineOutput* GetOutputObject() const { return m_run.Output(); }
     // Binds an output object for a run without a simulation node (headless
     // runs, benchmarks, tests); LoadSimulation replaces it.
-    void SetOutputObject(IEngineOutput* output) { m_output = output; }
+    void SetOutputObject(IEngineOutput* output) { m_run.SetOutput(output); }
     int VegetationCount() const { return static_cast<int>(VegetationList.size()); }
     int PesticideCount() const { return static_cast<int>(PesticideList.size()); }
     int TillageCount() const { return static_cast<int>(TillageList.size()); }
@@ -178,7 +182,7 @@ public:
     void UpdateWaterBalanceSummary();
     void UpdateMonthlyAverageSummary();
     void UpdateCropSummary();
-    void InitialiseIrrigation();
+    void InitialiseIrrigation() { IrrigationAndTank().Initialise(); }
 
     // ---- Phosphorus (TPhosphorusModel) ------------------------------------------------
     void InitialisePhosphorus() { Phosphorus().Initialise(); }
@@ -203,16 +207,16 @@ public:
     // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
     double SoilMassOfLayer(int i) const { return TSoluteModel::SoilMassOfLayer(*this, i); }
 
-    // ---- Irrigation and ring tank (Irrigation.cpp) --------------------------------
+    // ---- Irrigation and ring tank (TIrrigationModel) --------------------------------
     // Soil water over the drained upper limit of the layers whose top lies
     // above the current crop's roots; 0 when those layers hold no capacity.
     double GetRootZoneWaterRatio() const;
-    // Take the day's irrigation runoff and evaporation losses from the
-    // amount `amount` (mm) and return what is left.
-    double ApplyIrrigationRunoff(double amount);
-    double ApplyIrrigationEvaporation(double amount);
     // The day's additional inflow into the ring tank (m3).
-    double GetAdditionalInfow();
+    double GetAdditionalInfow() { return IrrigationAndTank().AdditionalInflowOfDay(*this); }
+    // Puts an application's water (mm) into the profile from the top, each
+    // layer up to the target of the option; what is left over arrives at the
+    // surface with the rain.
+    void FillProfileWithIrrigation(double amount, int targetOption);
 
     // ---- Shared submodel operations ------------------------------------------------
     bool IsPonding() const;
@@ -225,7 +229,7 @@ public:
     // The total cover (%) that the erosion step takes: canopy and residue, or
     // what the irrigation's cover-effects option leaves of them on a day with
     // irrigation runoff.
-    double ErosionCoverPercent() const;
+    double ErosionCoverPercent() const { return TTillageErosionModel::ErosionCoverPercent(*this); }
     void FillRotationOrderedCrops();
     // Year, month and day of Today (cached: the day loop asks often).
     void TodayCivil(int& year, int& month, int& day) const
@@ -289,6 +293,7 @@ protected:
     void PassFailed() override;
 
 private:
+    friend class TEngineRun;
     IErrorReporter& Reporter() const;
 
     std::shared_ptr<IErrorReporter> m_reporter;
@@ -296,13 +301,8 @@ private:
     std::array<std::pair<const char*, const char*>, 64> m_logged{};
     int m_loggedCount = 0;
 
-    ISimulationSource* Simulation = nullptr;
-    IEngineOutput* m_output = nullptr;
-    bool m_connected = false;
+    TEngineRun m_run{*this};
     TVegetationModel m_vegetationModel = TVegetationModel::None;
-    std::string m_descriptiveName, m_name;
-    TSimulationInputs m_inputs;
-    int m_simulationIndexNumber = 0;
     int m_firstMissingClimateIndex = -1;
     mutable double m_civilDate = -1.0e300;
     mutable int m_civilYear = 0, m_civilMonth = 0, m_civilDay = 0;
@@ -310,9 +310,6 @@ private:
     mutable double m_yearStart = 0.0;
     mutable bool m_yearLeap = false;
     void RefreshTodayCivil() const;
-    // The year for which the tillages last renewed their dates (each also
-    // renews them when its inputs change): asked again only in a new year.
-    int m_tillageDatesYear = -1000000;
     bool m_lateralReady = false;
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).

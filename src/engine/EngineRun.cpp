@@ -1,0 +1,272 @@
+// The run of an engine: the pass over the simulation list, and for each
+// simulation its loading, the binding of its inputs (in the main thread), the
+// day loop and the hand-over of its summaries and warnings.
+
+#include "EngineRun.h"
+
+#include "VeldranSimulation.h"
+
+namespace qy {
+
+namespace {
+std::string FromQString(const QString& s)
+{
+    return s.toUtf8().toStdString();
+}
+} // namespace
+
+bool TEngineRun::RunSimulations()
+{
+    TVELDRANSimulation& e = m_engine;
+    bool result = true;
+    try {
+        if (!e.NoGUI)
+            e.Sync([&e] {
+                e.SetProgress(0);
+                e.m_host->SetCalculationRunning(true);
+            });
+        e.LastOverallProgressSent = -1;
+        // The list's nodes are asked in the main thread, like every node.
+        std::vector<ISimulationSource*> runnable;
+        const std::vector<ISimulationSource*> list = e.GetSimulationList();
+        e.Sync([&list, &runnable] {
+            for (ISimulationSource* node : list)
+                if (node && node->CanRun())
+                    runnable.push_back(node);
+        });
+        const int n = static_cast<int>(runnable.size());
+        if (n == 0) {
+            if (!e.IsStopRequested() && e.FinishedCallback)
+                e.Sync(e.FinishedCallback);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                if (e.IsStopRequested())
+                    break;
+                if (e.LoadSimulation(runnable[static_cast<std::size_t>(i)])) {
+                    if (!e.IsStopRequested() && e.FinishedCallback)
+                        e.Sync(e.FinishedCallback);
+                    // The callback may have changed the node: ask again.
+                    bool canRun = false;
+                    e.Sync([this, &canRun] { canRun = m_simulation && m_simulation->CanRun(); });
+                    if (canRun && !e.IsStopRequested())
+                        e.RunSimulation(i, n);
+                }
+                if (!e.IsStopRequested())
+                    Forget();
+            }
+            if (!e.IsStopRequested()) {
+                e.OverallProgress = 100;
+                if (!e.NoGUI) {
+                    if (e.FinishedCallback)
+                        e.Sync(e.FinishedCallback);
+                    e.Sync([&e] { e.m_host->SimulationsFinished(); });
+                }
+                if (e.CompletionCallback)
+                    e.Sync(e.CompletionCallback);
+            }
+        }
+    } catch (...) {
+        // A failed day or a failed connection ends the pass; the end-of-pass
+        // step below still runs so that the analyses do not stay "running".
+        result = false;
+    }
+    Forget();
+    e.Sync([&e] {
+        e.OverallProgress = 100;
+        e.m_host->SetCalculationRunning(false);
+    });
+    return result;
+}
+
+bool TEngineRun::LoadSimulation(ISimulationSource* node)
+{
+    TVELDRANSimulation& e = m_engine;
+    if (!node)
+        return false;
+    bool ready = false;
+    QString problem;
+    e.Sync([node, &ready, &problem] {
+        ready = node->GetReadyToSimulate();
+        problem = ready ? node->GetRunProblem() : QString();
+        if (!problem.isEmpty())
+            problem = node->GetDescriptiveName() + QStringLiteral(": ") + problem;
+    });
+    if (!ready)
+        return false;
+    if (!problem.isEmpty()) {
+        // A year or a soil in error: the simulation does not run at all.
+        e.ShowMessage(FromQString(problem));
+        return false;
+    }
+    m_simulation = node;
+    // The output object and its tree nodes belong to the main thread.
+    m_output = nullptr;
+    e.Sync([this, node] { m_output = node->CreateOutputObject(); });
+    m_connected = false;
+    if (!e.IsStopRequested())
+        e.Sync([&e] { e.BeginOutputUpdate(); });
+    e.ResetRunFlags();
+    e.ConnectParametersToEngine();
+    return m_connected;
+}
+
+void TEngineRun::BeginOutputUpdate()
+{
+    if (m_output)
+        m_output->BeginUpdate();
+    if (m_simulation)
+        m_simulation->ResetTemplateUsageFlags();
+}
+
+void TEngineRun::ConnectParametersToEngine()
+{
+    TVELDRANSimulation& e = m_engine;
+    m_connected = false;
+    if (!m_simulation) {
+        e.ShowMessage("There was an error connecting parameters to the simulation engine.");
+        throw TEngineError("no simulation");
+    }
+    // Binding reads the templates: main thread. A failure is carried back
+    // here, so that the message and the end of the pass happen on the worker.
+    bool bound = false, failed = false;
+    m_inputs = TSimulationInputs{};
+    e.Sync([this, &bound, &failed] {
+        try {
+            m_descriptiveName = FromQString(m_simulation->GetDescriptiveName());
+            m_name = FromQString(m_simulation->GetName());
+            m_simulationIndexNumber = m_simulation->GetIndex();
+            bound = m_simulation->ConnectParametersToModel(m_inputs);
+        } catch (...) {
+            failed = true;
+        }
+    });
+    if (failed) {
+        e.ShowMessage("There was an error connecting " + m_name + " to the simulation engine.");
+        throw TEngineError("connection failed");
+    }
+    if (!bound) {
+        // Say why, when binding knows.
+        std::string reasons;
+        for (const std::string& line : m_inputs.Warnings)
+            reasons += (reasons.empty() ? "" : " ") + line;
+        // A simulation node has no name of its own: its descriptive name says which it is.
+        if (!reasons.empty())
+            e.ShowMessage("The simulation " + (m_name.empty() ? m_descriptiveName : m_name) +
+                          " cannot be run: " + reasons);
+        return;
+    }
+    e.ApplyInputs(m_inputs);
+    const std::string problem = e.ValidateConnection();
+    if (!problem.empty()) {
+        e.ShowMessage("The simulation " + m_name + " cannot be run: " + problem);
+        return;
+    }
+    e.PrepareClimate();
+    e.Sync([this] { m_simulation->InitialiseOutputObjectForSimulation(); });
+    m_connected = true;
+}
+
+bool TEngineRun::RunSimulation(int index, int count)
+{
+    TVELDRANSimulation& e = m_engine;
+    if (e.IsStopRequested() || !m_simulation) {
+        e.UpdateProgress(1, index, true, 1, count);
+        return true;
+    }
+    try {
+        e.LastSimulationProgressSent = -1;
+        e.WarningList.clear();
+        e.m_loggedCount = 0;
+        // What binding found is part of the run's warnings.
+        for (const std::string& line : m_inputs.Warnings)
+            e.AddWarning(line);
+        if (!e.IsStopRequested())
+            e.InitialiseSimulation();
+        if (!e.NoGUI && !e.IsStopRequested())
+            e.UpdateProgress(e.DayIndex, index, true, e.number_of_days_in_simulation, count);
+        bool failed = false;
+        for (int d = 0; d < e.number_of_days_in_simulation; ++d) {
+            e.Today = e.StartDate + d;
+            if (!e.IsStopRequested() && e.SimulateDay()) {
+                if (!e.NoGUI && !e.IsStopRequested())
+                    e.UpdateProgress(e.DayIndex + 1, index, false, e.number_of_days_in_simulation, count);
+                ++e.DayIndex;
+                ++e.ClimateIndex;
+            } else {
+                failed = !e.IsStopRequested();
+                break;
+            }
+        }
+        if (e.NoGUI) {
+            if (!failed) {
+                e.UpdateSummaries();
+                e.MarkUsedTemplates();
+            }
+            e.ReportSimulationWarnings();
+        } else {
+            if (!e.IsStopRequested() && !failed)
+                e.Sync([&e] { e.UpdateSummaries(); });
+            if (!e.IsStopRequested() && !failed)
+                e.Sync([&e] { e.MarkUsedTemplates(); });
+            e.Sync([&e] { e.ReportSimulationWarnings(); });
+            e.UpdateProgress(1, index, true, 1, count);
+            if (!failed && e.m_host->IsVerificationProjectCurrent() && m_simulation)
+                e.Sync([this] { m_simulation->WriteVerificationOutput(); });
+        }
+        if (failed)
+            throw TEngineError("day failed");
+    } catch (...) {
+        e.ErrorList.push_back("A serious error occurred while running the simulation");
+        for (const std::string& line : e.WarningList)
+            e.ErrorList.push_back(line);
+        throw;
+    }
+    return true;
+}
+
+void TEngineRun::MarkUsedTemplates()
+{
+    const TVELDRANSimulation& e = m_engine;
+    if (!m_simulation || !m_output)
+        return;
+    m_simulation->Repaint();
+    // The engine's objects are counted among the linked options only: the
+    // simulation finds the option behind each.
+    for (int i = 0; i < e.VegetationCount(); ++i)
+        m_simulation->SetObjectTemplateUsed(TEngineObjectKind::Vegetation, i,
+                                            m_output->SeriesHasNonZero("RootDepth", i));
+    m_simulation->SetTemplateUsed(kSlotIrrigation, m_output->SeriesHasNonZero("Irrigation", 0));
+    for (int i = 0; i < e.PesticideCount(); ++i)
+        m_simulation->SetObjectTemplateUsed(TEngineObjectKind::Pesticide, i,
+                                            m_output->SeriesHasNonZero("PestInSoil", i));
+    const bool tilled = m_output->SeriesHasNonZero("ResidueReductionFromTillage", 0);
+    for (int i = 0; i < e.TillageCount(); ++i)
+        m_simulation->SetObjectTemplateUsed(TEngineObjectKind::Tillage, i, tilled);
+}
+
+void TEngineRun::ReportSimulationWarnings()
+{
+    TVELDRANSimulation& e = m_engine;
+    if (m_output)
+        m_output->EndUpdate();
+    if (!m_simulation || e.WarningList.empty())
+        return;
+    e.WarningList.push_back("******* RECOMENDATIONS *********");
+    e.WarningList.push_back(
+        "Quillaby was able to continue simulating but you should be very wary of these results");
+    std::string text;
+    int shown = 0;
+    for (const std::string& line : e.WarningList) {
+        if (line.empty())
+            continue;
+        if (shown == 15)
+            break;
+        if (shown > 0)
+            text += '\n';
+        text += line;
+        ++shown;
+    }
+    e.ShowWarnings(text);
+}
+
+} // namespace qy

@@ -1,0 +1,62 @@
+#pragma once
+// TEngineRun: the run of an engine over its simulation list.
+//
+// The pass takes the list's runnable simulations one after another; for each
+// it loads the simulation (its output object, a fresh record), binds its
+// inputs in the main thread, has the engine copy the bound record, runs the
+// day loop and hands the summaries and warnings on. The engine supplies the
+// record and the day sequence; the run holds what belongs to the simulation
+// being run (its node, output object, bound record and names).
+
+#include "EngineInterfaces.h"
+#include "SimulationInputs.h"
+
+#include <string>
+
+namespace qy {
+
+class TVELDRANSimulation;
+
+class TEngineRun
+{
+public:
+    explicit TEngineRun(TVELDRANSimulation& engine) : m_engine(engine) {}
+    TEngineRun(const TEngineRun&) = delete;
+    TEngineRun& operator=(const TEngineRun&) = delete;
+
+    // The pass over the engine's list; false when a day or a binding failed.
+    bool RunSimulations();
+    // Makes the node the simulation of the run and binds it; whether it can run.
+    bool LoadSimulation(ISimulationSource* node);
+    // The day loop of the loaded simulation, then its summaries and warnings.
+    bool RunSimulation(int index, int count);
+    // Binds the simulation's inputs in the main thread and has the engine copy them.
+    void ConnectParametersToEngine();
+    void BeginOutputUpdate();
+    void MarkUsedTemplates();
+    void ReportSimulationWarnings();
+    // Forgets the simulation and its output object.
+    void Forget()
+    {
+        m_simulation = nullptr;
+        m_output = nullptr;
+    }
+
+    ISimulationSource* Simulation() const { return m_simulation; }
+    IEngineOutput* Output() const { return m_output; }
+    void SetOutput(IEngineOutput* output) { m_output = output; }
+    const TSimulationInputs& Inputs() const { return m_inputs; }
+    const std::string& DescriptiveName() const { return m_descriptiveName; }
+    int SimulationIndex() const { return m_simulationIndexNumber; }
+
+private:
+    TVELDRANSimulation& m_engine;
+    ISimulationSource* m_simulation = nullptr;
+    IEngineOutput* m_output = nullptr;
+    bool m_connected = false;
+    std::string m_descriptiveName, m_name;
+    TSimulationInputs m_inputs;
+    int m_simulationIndexNumber = 0;
+};
+
+} // namespace qy

@@ -1,0 +1,193 @@
+// The engine record of a simulation: a fresh record for each one, the copy
+// of the bound inputs into it, the check of what the day loop relies on and
+// the filling of the climate columns' missing values.
+
+#include "VeldranSimulation.h"
+
+#include "CurveVegetation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qy {
+
+void TVELDRANSimulation::ResetRunFlags()
+{
+    // A fresh record for every simulation: nothing of the previous one leaks
+    // into the next. The engine options come from the settings.
+    // The climate columns keep their memory (emptied): the next
+    // simulation's copy of its record then allocates nothing, and a batch
+    // worker does not hand the memory back and fault it in again each time.
+    std::vector<double>* columns[] = {&MaxTempSeries,        &MinTempSeries,       &RainfallSeries,
+                                      &PanEvaporationSeries, &SolarRaditionSeries, &EToEvapSeries};
+    std::array<std::vector<double>, 6> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = std::move(*columns[i]);
+    static_cast<TEngineFields&>(*this) = TEngineFields{};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].clear();
+        *columns[i] = std::move(kept[i]);
+    }
+    GetEngineOptions(TreatMissingAsZeros, Force2011CurveNoFn);
+}
+
+void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
+{
+    static_cast<TEngineInputs&>(*this) = in;
+    // The engine's own copies: it fills their missing values.
+    if (in.Climate) {
+        const TClimateColumns& c = *in.Climate;
+        MaxTempSeries = c.MaxTemp;
+        MinTempSeries = c.MinTemp;
+        RainfallSeries = c.Rainfall;
+        PanEvaporationSeries = c.PanEvaporation;
+        SolarRaditionSeries = c.SolarRadiation;
+        EToEvapSeries = c.ETo;
+        Latitude = c.Latitude;
+    } else {
+        for (auto* s : {&MaxTempSeries, &MinTempSeries, &RainfallSeries, &PanEvaporationSeries,
+                        &SolarRaditionSeries, &EToEvapSeries})
+            s->clear();
+        Latitude = 0.0;
+    }
+    m_vegetationModel = in.VegetationModel;
+    SetTillageCount(in.TillageCount());
+    for (int i = 0; i < TillageCount(); ++i)
+        static_cast<TTillageInputs&>(*TillageList[static_cast<std::size_t>(i)]) =
+            in.Tillages[static_cast<std::size_t>(i)];
+    SetVegetationCount(in.VegetationCount(), in.VegetationModel);
+    SetPesticideCount(in.PesticideCount());
+    for (int i = 0; i < PesticideCount(); ++i)
+        static_cast<TPesticideInputs&>(*PesticideList[static_cast<std::size_t>(i)]) =
+            in.Pesticides[static_cast<std::size_t>(i)];
+    for (int i = 0; i < VegetationCount() && i < in.VegetationCount(); ++i) {
+        const TCropInputs& crop = in.Crops[static_cast<std::size_t>(i)];
+        TCustomVELDRANVegObject* v = VegetationList[static_cast<std::size_t>(i)].get();
+        static_cast<TVegetationInputs&>(*v) = crop;
+        if (auto* lai = dynamic_cast<TVELDRAN_LAI_VegObject*>(v))
+            static_cast<TLAICropInputs&>(*lai) = crop;
+        if (auto* curve = dynamic_cast<TCurveVegObject*>(v))
+            static_cast<TCurveVegInputs&>(*curve) = crop;
+        if (auto* cover = dynamic_cast<TVELDRAN_Cover_VegObject*>(v))
+            static_cast<TCoverVegInputs&>(*cover) = crop;
+        if (auto* factor = dynamic_cast<TCropFactor_VegObject*>(v))
+            static_cast<TCropFactorVegInputs&>(*factor) = crop;
+    }
+}
+
+std::string TVELDRANSimulation::ValidateConnection() const
+{
+    char buf[256];
+    if (number_of_days_in_simulation <= 0)
+        return "the simulation period has no day.";
+    if (LayerCount < 2 || LayerCount > kMaxLayers) {
+        std::snprintf(buf, sizeof buf, "the soil has %d layers; between 2 and %d are needed.", LayerCount,
+                      kMaxLayers);
+        return buf;
+    }
+    struct Named
+    {
+        const char* name;
+        const TLayerInput* input;
+    };
+    const Named inputs[] = {{"LayerDepth", &LayerDepth},     {"InSituAirDryMoist", &InSituAirDryMoist},
+                            {"WiltingPoint", &WiltingPoint}, {"FieldCapacity", &FieldCapacity},
+                            {"SatWaterCont", &SatWaterCont}, {"MaxDailyDrainRate", &MaxDailyDrainRate},
+                            {"BulkDensity", &BulkDensity}};
+    for (const Named& in : inputs)
+        if (in.input->count < LayerCount) {
+            std::snprintf(buf, sizeof buf, "the soil input %s has %d values for %d layers.", in.name,
+                          in.input->count, LayerCount);
+            return buf;
+        }
+    const std::size_t n = RainfallSeries.size();
+    if (MaxTempSeries.size() != n || MinTempSeries.size() != n || PanEvaporationSeries.size() != n ||
+        SolarRaditionSeries.size() != n || (!EToEvapSeries.empty() && EToEvapSeries.size() != n))
+        return "the climate columns differ in length.";
+    if (ClimateStartIndex < 0 || static_cast<long long>(ClimateStartIndex) + number_of_days_in_simulation >
+                                     static_cast<long long>(n)) {
+        std::snprintf(
+            buf, sizeof buf,
+            "the simulation period (%d days from index %d) does not fit the climate data (%zu days).",
+            number_of_days_in_simulation, ClimateStartIndex, n);
+        return buf;
+    }
+    return {};
+}
+
+void TVELDRANSimulation::SetClimate(const double* maxTemp, const double* minTemp, const double* rain,
+                                    const double* pan, const double* radiation, const double* eto, int n,
+                                    double latitude)
+{
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    MaxTempSeries.assign(maxTemp, maxTemp + count);
+    MinTempSeries.assign(minTemp, minTemp + count);
+    RainfallSeries.assign(rain, rain + count);
+    PanEvaporationSeries.assign(pan, pan + count);
+    SolarRaditionSeries.assign(radiation, radiation + count);
+    if (eto)
+        EToEvapSeries.assign(eto, eto + count);
+    else
+        EToEvapSeries.clear();
+    Latitude = latitude;
+    RecordHasPanEvaporation = true;
+}
+
+void TVELDRANSimulation::PrepareClimate()
+{
+    // Missing values never enter the arithmetic: water terms take 0,
+    // temperatures and radiation the previous day's value.
+    m_firstMissingClimateIndex = -1;
+    const int first = ClimateStartIndex, last = ClimateStartIndex + number_of_days_in_simulation;
+    auto note = [&](int i) {
+        if (i >= first && i < last && (m_firstMissingClimateIndex < 0 || i < m_firstMissingClimateIndex))
+            m_firstMissingClimateIndex = i;
+    };
+    // `used`: the run draws on the series, so a gap in it is worth a warning.
+    auto zeroFill = [&](std::vector<double>& s, bool used) {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i] == kEngineMissing) {
+                s[i] = 0.0;
+                if (used)
+                    note(static_cast<int>(i));
+            }
+    };
+    auto carryFill = [&](std::vector<double>& s) {
+        double previous = kEngineMissing;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] != kEngineMissing) {
+                previous = s[i];
+                continue;
+            }
+            note(static_cast<int>(i));
+            if (previous == kEngineMissing) {
+                // Missing from the start: the first value present, else 0.
+                previous = 0.0;
+                for (std::size_t j = i + 1; j < s.size(); ++j)
+                    if (s[j] != kEngineMissing) {
+                        previous = s[j];
+                        break;
+                    }
+            }
+            s[i] = previous;
+        }
+    };
+    // The evaporative demand comes from one of the two evaporation columns
+    // (as the day's climate step chooses); a record without pan evaporation
+    // is normal when the reference column serves.
+    const bool usesETo = EvaporationInputOptions != 0 && !EToEvapSeries.empty();
+    RecordHasPanEvaporation = false;
+    for (int i = std::max(first, 0); i < last && static_cast<std::size_t>(i) < PanEvaporationSeries.size(); ++i)
+        if (PanEvaporationSeries[static_cast<std::size_t>(i)] != kEngineMissing) {
+            RecordHasPanEvaporation = true;
+            break;
+        }
+    zeroFill(RainfallSeries, true);
+    zeroFill(PanEvaporationSeries, !usesETo);
+    zeroFill(EToEvapSeries, usesETo);
+    carryFill(MaxTempSeries);
+    carryFill(MinTempSeries);
+    carryFill(SolarRaditionSeries);
+}
+
+} // namespace qy
