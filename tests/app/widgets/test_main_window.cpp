@@ -79,6 +79,9 @@ TEST_F(MainWindowTest, OpensTheExampleRunsItOnTheEngineThreadAndStartsOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     const std::vector<TSimulationObject*> simulations = Project()->GetSimulationList();
     const int n = int(simulations.size());
+    // The engine's notices reach the window in order: once the last
+    // simulation's own 100 % has arrived, every earlier notice has too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulations.back()->GetProgress() == 100; }, 60000));
     for (int i = 0; i < n; ++i) {
         const int overallAtEnd = int((i + 1) * 100.0 / n + 0.5);
         const int progress = simulations[std::size_t(i)]->GetProgress();
