@@ -527,7 +527,11 @@ TEST_F(ExampleProjectTest, SavedAndReadBackTheExampleSavesToTheSameBytes)
 
     MessageCapture capture;
     auto saveAs = [this](const QString& from, const QString& to) {
-        TProgramManager pm(Headless());
+        // No engine of the program's own: a run would add its output objects
+        // to the file while it is written.
+        TProgramManagerOptions options = Headless();
+        options.engineThreads = false;
+        TProgramManager pm(options);
         if (!pm.LoadFromFile(from, false) || !pm.GetCurrentProject())
             return false;
         TQuillabyProject* project = pm.GetCurrentProject();
