@@ -84,61 +84,18 @@ std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int
             hi = any ? std::max(hi, v) : v;
             any = true;
         }
-    std::vector<double> levels;
-    if (!any || !(hi > lo) || count <= 0)
-        return levels;
-    for (int n = 1; n <= count; ++n)
-        levels.push_back(lo + (hi - lo) * n / (count + 1));
-    return levels;
+    return any ? AutomaticContourLevels(lo, hi, count) : std::vector<double>{};
 }
 
 std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfaceLayer& layer, double level)
 {
-    std::vector<TSurfaceContourSegment> segments;
-    const std::size_t columns = layer.x.size(), rows = layer.y.size();
-    if (columns < 2 || rows < 2 || layer.values.size() < columns * rows)
-        return segments;
-    const auto at = [&](std::size_t i, std::size_t j) { return layer.values[i * rows + j]; };
-    struct TPoint
-    {
-        double x, y;
-    };
-    for (std::size_t i = 0; i + 1 < columns; ++i)
-        for (std::size_t j = 0; j + 1 < rows; ++j) {
-            // Corners counter-clockwise from the lower left, and the edge after each.
-            const double x[4] = {layer.x[i], layer.x[i + 1], layer.x[i + 1], layer.x[i]};
-            const double y[4] = {layer.y[j], layer.y[j], layer.y[j + 1], layer.y[j + 1]};
-            const double v[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            if (!Usable(v[0]) || !Usable(v[1]) || !Usable(v[2]) || !Usable(v[3]))
-                continue;
-            TPoint cross[4];
-            int n = 0;
-            for (int e = 0; e < 4; ++e) {
-                const int f = (e + 1) % 4;
-                if ((v[e] < level) == (v[f] < level))
-                    continue;
-                const double t = (level - v[e]) / (v[f] - v[e]);
-                cross[n] = {x[e] + t * (x[f] - x[e]), y[e] + t * (y[f] - y[e])};
-                ++n;
-            }
-            if (n == 2) {
-                segments.push_back({cross[0].x, cross[0].y, cross[1].x, cross[1].y});
-            } else if (n == 4) {
-                // A saddle: the centre's side says which corners the lines cut off.
-                const bool centreBelow = (v[0] + v[1] + v[2] + v[3]) / 4 < level;
-                const bool firstBelow = v[0] < level;
-                if (centreBelow == firstBelow) {
-                    // Corners 1 and 3 are cut off: edges 0-1 and 2-3.
-                    segments.push_back({cross[0].x, cross[0].y, cross[1].x, cross[1].y});
-                    segments.push_back({cross[2].x, cross[2].y, cross[3].x, cross[3].y});
-                } else {
-                    // Corners 0 and 2: edges 3-0 and 1-2.
-                    segments.push_back({cross[3].x, cross[3].y, cross[0].x, cross[0].y});
-                    segments.push_back({cross[1].x, cross[1].y, cross[2].x, cross[2].y});
-                }
-            }
-        }
-    return segments;
+    if (layer.x.size() < 2 || layer.y.size() < 2 || layer.values.size() < layer.x.size() * layer.y.size())
+        return {};
+    TContourGrid grid;
+    grid.xs = layer.x;
+    grid.ys = layer.y;
+    grid.values.assign(layer.values.begin(), layer.values.begin() + std::ptrdiff_t(layer.x.size() * layer.y.size()));
+    return ContourSegments(grid, level);
 }
 
 std::vector<TSurfaceContourLevel> SurfaceContourLines(const TResponseSurfaceLayer& layer)

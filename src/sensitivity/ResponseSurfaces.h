@@ -10,6 +10,7 @@
 //
 // Main thread only: it reads the arrays the sensitivity window paints.
 
+#include "charts/ContourLines.h"
 #include "core/Tools.h"
 
 #include <QString>
@@ -39,10 +40,7 @@ struct TResponseSurfaceLayer
 };
 
 // One piece of a contour line, in parameter values.
-struct TSurfaceContourSegment
-{
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
+using TSurfaceContourSegment = TContourSegment;
 
 struct TSurfaceContourLevel
 {

@@ -11,6 +11,8 @@
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace qy {
 
@@ -21,9 +23,17 @@ TStationMap* T_MainForm::ProjectMap()
     if (!node || node->GetFileName().isEmpty())
         return nullptr;
     const QString folder = QFileInfo(project->GetFileName()).absolutePath();
+    const bool made = !node->HasStationMap();
     auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder).get());
     if (!map)
         return nullptr;
+    if (made && !map->LoadError().isEmpty()) {
+        // Said once, when the map is first made, never while it is drawn.
+        const QString text = QStringLiteral("An error has occurred in the station map during the loading operation "
+                                            "of new map data.\n") +
+                             map->LoadError();
+        QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(this, windowTitle(), text); });
+    }
     if (m_mapStationsProject != project || !m_mapStations) {
         // A station for each climate record with a position.
         map->SetStationContainer(nullptr);

@@ -111,6 +111,9 @@ void TFilterSelectorMap::BuildSeries()
             s->x.push_back(q.x());
             s->y.push_back(q.y());
         }
+        // The Pacific maps' land lets the ocean's shading show through.
+        if (m_fileName.contains(QStringLiteral("Pacific")) && m_series.size() < 13 && !s->title.isEmpty())
+            s->transparency = 50;
         c.AddSeries(s.get());
         m_series.push_back(std::move(s));
     }

@@ -269,3 +269,43 @@ TEST(StationMapWindow, ARightClickOpensTheMapEditorWhoseAreaPageSetsThePolygonsP
             ++yellow;
     EXPECT_GT(yellow, 0);
 }
+
+TEST(StationMapWindow, APacificMapLetsTheOceanShowThroughItsFirstThirteenNamedIslands)
+{
+    // Fifteen named islands and one without a name, first.
+    QByteArray json = R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {}, "geometry": {"type": "Polygon",
+         "coordinates": [[[150, -10], [151, -10], [151, -11], [150, -10]]]}})";
+    for (int i = 0; i < 15; ++i)
+        json += QStringLiteral(R"(, {"type": "Feature", "properties": {"name": "Island %1"}, "geometry": {"type": "Polygon",
+         "coordinates": [[[%2, -20], [%3, -20], [%3, -21], [%2, -20]]]}})")
+                    .arg(i)
+                    .arg(160 + i)
+                    .arg(160.5 + i)
+                    .toUtf8();
+    json += "]}";
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* file;
+        int transparent; // of the first 13 series, the named ones
+    };
+    for (const Case& c : {Case{"Pacific islands.geojson", 12}, Case{"pacific islands.geojson", 0}}) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        f.close();
+        TStationMap map;
+        ASSERT_TRUE(map.LoadNewMap(path)) << map.LoadError().toStdString();
+        ASSERT_EQ(map.Model()->series.size(), 16u);
+        int transparent = 0;
+        for (size_t i = 0; i < map.Model()->series.size(); ++i)
+            if (map.Model()->series[i]->transparency == 50) {
+                ++transparent;
+                EXPECT_LT(i, 13u);
+            }
+        EXPECT_EQ(transparent, c.transparent);
+    }
+}
