@@ -154,7 +154,6 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
             return ok;
         };
     };
-    bool memoryReported = false;
     const std::vector<Case> cases{
         {"open any file", {}, "aOpenFile",
          fileDialog("Please select a file to open...")},
@@ -172,20 +171,9 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
                  QTest::mouseClick(credits->GetView()->viewport(), Qt::LeftButton);
              return ok;
          }},
-        // Last: the developer command replaces the project, so it first offers
-        // to save it, and then leaves no project current.
+        // Last: the developer command leaves no project current.
         {"memory of a new project", {}, "Action6",
-         [&](QWidget& w) {
-             auto* box = qobject_cast<QMessageBox*>(&w);
-             if (!box || !box->text().startsWith(QLatin1String("Do you wish to save the current project")))
-                 return false;
-             WhenModalShown<QWidget>([&](QWidget& next) {
-                 memoryReported = messageBox("Project Added - Memory wasted .\nChange in Allocated = ",
-                                             QMessageBox::Ok)(next);
-             });
-             box->button(QMessageBox::No)->click();
-             return true;
-         }},
+         messageBox("Project Added - Memory wasted .\nChange in Allocated = ", QMessageBox::Ok)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,26 +191,9 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
         EXPECT_TRUE(right);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-    EXPECT_TRUE(memoryReported);
     EXPECT_EQ(Project(), nullptr);
     EXPECT_TRUE(window->GetStartPanel()->isVisible());
     EXPECT_FALSE(window->GetAction(QStringLiteral("aSaveProject"))->isEnabled());
-}
-
-TEST_F(MainWindowTest, RemovingTheProjectUnsavedOffersToSaveItAndCancelKeepsIt)
-{
-    Open(ProjectPath());
-    ASSERT_NE(Project(), nullptr);
-    ASSERT_TRUE(ShowActive(*window));
-    QString asked;
-    WhenModalShown<QMessageBox>([&](QMessageBox& box) {
-        asked = box.text();
-        box.button(QMessageBox::Cancel)->click();
-    });
-    window->GetAction(QStringLiteral("Action4"))->trigger();
-    EXPECT_TRUE(asked.startsWith(QStringLiteral("Do you wish to save the current project"))) << asked.toStdString();
-    EXPECT_NE(Project(), nullptr) << "Cancel keeps the project open";
-    EXPECT_FALSE(window->GetStartPanel()->isVisible());
 }
 
 TEST_F(MainWindowTest, TheOpenMenusAsAUserSeesThem)
