@@ -219,6 +219,10 @@ public:
     IOutputManager* CurrentAnalysisManager() const { return m_currentOutputManager; }
     int GetCalculationProgress() const { return m_calculationProgress; }
 
+    // Asked before the project is replaced: offers to save it (the normal
+    // slot's or the current project's save). False when the user cancelled.
+    bool OfferToSave(TQuillabyProject* project, bool normalSlot);
+
     // The normal project is owned by this object; the setter neither deletes
     // nor initialises anything.
     TQuillabyProject* GetNormalProject() const { return m_normalProject; }
@@ -306,9 +310,6 @@ private:
     void SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory);
     void RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function);
     QString Expand(const QString& path) const;
-    // Asked before the project is replaced: offers to save it (the normal
-    // slot's or the current project's save). False when the user cancelled.
-    bool OfferToSave(TQuillabyProject* project, bool normalSlot);
     void SetCaptionWithPath(const QString& path);
 
     TProgramManagerOptions m_options;

@@ -603,8 +603,9 @@ TEST_F(ProgramManagerProjectsTest, NewBatchConfigurationTakesTheChosenFormat)
     BatchConfigurationCreator() = saved;
 }
 
-// The example saved under a new name, reopened from the recent files with
-// the question about the open project, and saved again: the same bytes.
+// The example saved under a new name, reopened from the recent files (the
+// project was saved a moment ago, so nothing asks to save it), and saved
+// again: the same bytes.
 TEST_F(ProgramManagerProjectsTest, TheExampleSavedAsAndReopenedFromTheRecentFilesKeepsItsBytes)
 {
     // No engine runs: a simulation the engine has started writes its output's element.
@@ -619,11 +620,11 @@ TEST_F(ProgramManagerProjectsTest, TheExampleSavedAsAndReopenedFromTheRecentFile
     ASSERT_FALSE(history->added.isEmpty());
     EXPECT_EQ(history->added.back(), first);
 
-    // The recent-files entry opens the file; the open project is offered a save first.
+    // The recent-files entry opens the file; the project as just saved is not offered a save.
     prompt->yes = false;
     prompt->questions.clear();
     pm.OpenFile(history->added.back());
-    EXPECT_EQ(prompt->questions, QStringList{QStringLiteral("Do you wish to save the current project before continuing?")});
+    EXPECT_TRUE(prompt->questions.isEmpty()) << prompt->questions.join(QLatin1Char('\n')).toStdString();
     ASSERT_NE(pm.GetCurrentProject(), nullptr);
     EXPECT_EQ(pm.GetCurrentProject()->GetFileName(), first);
     EXPECT_EQ(pm.GetCurrentProject()->GetSimulationCount(), 8);

@@ -18,6 +18,7 @@
 
 #include "analyses/widgets/AnalysisExportSource.h"
 #include "app/MainWindowRules.h"
+#include "charts/StationTreeObject.h"
 #include "project/ProjectInterfaces.h"
 
 #include <QMainWindow>

@@ -7,6 +7,8 @@
 #include "core/widgets/TreeFilterTool.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
+#include "batch/BatchProcessManager.h"
+#include "batch/BatchProcessObject.h"
 #include "batch/widgets/BatchFileFormatDialog.h"
 #include "core/DataContainerTreeObject.h"
 #include "project/ProgramManager.h"
