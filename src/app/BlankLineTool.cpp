@@ -70,12 +70,10 @@ QString BlankLineToolSummary(const QStringList& report)
     return report.join(QLatin1Char('\n'));
 }
 
-std::optional<std::int64_t> AllocatedBytes()
+namespace {
+// The process's data segment from /proc/self/status, in bytes.
+std::optional<std::int64_t> DataSegmentBytes()
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
-#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
@@ -88,7 +86,19 @@ std::optional<std::int64_t> AllocatedBytes()
                 return kb * 1024;
         }
     return std::nullopt;
+}
+} // namespace
+
+std::optional<std::int64_t> AllocatedBytes()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    // The C library's own heap figures; another allocator in its place
+    // (a memory checker's) leaves them at nothing, and the data segment tells.
+    const struct mallinfo2 info = mallinfo2();
+    if (info.uordblks + info.hblkhd > 0)
+        return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 #endif
+    return DataSegmentBytes();
 }
 
 QString FormatThousands(std::int64_t value)
