@@ -244,6 +244,9 @@ void T_MainForm::RunCommand(const QString& name)
             T_CreditsForm credits(this);
             credits.exec();
         } else if (name == QLatin1String("Action4")) {
+            // Unsaved work is offered for saving first; Cancel keeps the project.
+            if (!m_program->OfferToSave(m_program->GetNormalProject(), true))
+                return;
             m_program->RemoveNormalProject();
             ShowStartPanel();
         } else if (name == QLatin1String("Action6") || name == QLatin1String("Action7")) {
@@ -346,6 +349,9 @@ void T_MainForm::ForEachAnalysis(const std::function<void(T_CustomAnalysis&)>& a
 
 void T_MainForm::MemoryCommand(bool addProject)
 {
+    // Both replace the open project: unsaved work is offered for saving first.
+    if (!m_program->OfferToSave(m_program->GetNormalProject(), true))
+        return;
     const std::optional<std::int64_t> before = AllocatedBytes();
     if (addProject) {
         m_program->InitialiseNormalProject();

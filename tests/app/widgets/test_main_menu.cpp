@@ -126,6 +126,11 @@ TEST_F(MainWindowTest, TheExportActionsStandInTheEditAndFileMenusAndSaveAsKeepsC
 // The commands that open a window: the key, what shows, and how it is left.
 TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
 {
+    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
+    struct Restore
+    {
+        ~Restore() { SetProjectPrompt(nullptr); }
+    } restore;
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
@@ -154,6 +159,7 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
             return ok;
         };
     };
+    bool memoryReported = false;
     const std::vector<Case> cases{
         {"open any file", {}, "aOpenFile",
          fileDialog("Please select a file to open...")},
@@ -171,9 +177,24 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
                  QTest::mouseClick(credits->GetView()->viewport(), Qt::LeftButton);
              return ok;
          }},
-        // Last: the developer command leaves no project current.
+        // Last: the developer command replaces the project, so it first offers
+        // to save it, and then leaves no project current.
         {"memory of a new project", {}, "Action6",
-         messageBox("Project Added - Memory wasted .\nChange in Allocated = ", QMessageBox::Ok)},
+         [&](QWidget& w) {
+             auto* box = qobject_cast<QMessageBox*>(&w);
+             if (!box || !box->text().startsWith(QLatin1String("Do you wish to save the current project"))) {
+                 // Whatever came instead is closed, so the test goes on to report it.
+                 if (auto* dialog = qobject_cast<QDialog*>(&w))
+                     dialog->reject();
+                 return false;
+             }
+             WhenModalShown<QWidget>([&](QWidget& next) {
+                 memoryReported = messageBox("Project Added - Memory wasted .\nChange in Allocated = ",
+                                             QMessageBox::Ok)(next);
+             });
+             box->button(QMessageBox::No)->click();
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,9 +212,37 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
         EXPECT_TRUE(right);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+    EXPECT_TRUE(memoryReported);
     EXPECT_EQ(Project(), nullptr);
     EXPECT_TRUE(window->GetStartPanel()->isVisible());
     EXPECT_FALSE(window->GetAction(QStringLiteral("aSaveProject"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, RemovingTheProjectUnsavedOffersToSaveItAndCancelKeepsIt)
+{
+    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
+    struct Restore
+    {
+        ~Restore() { SetProjectPrompt(nullptr); }
+    } restore;
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(ShowActive(*window));
+    TQuillabyProject* const open = Project();
+    // Removing the project, and the two memory commands that replace it.
+    for (const char* command : {"Action4", "Action6", "Action7"}) {
+        SCOPED_TRACE(command);
+        QString asked;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            asked = box.text();
+            box.button(QMessageBox::Cancel)->click();
+        });
+        window->GetAction(QString::fromLatin1(command))->trigger();
+        EXPECT_TRUE(asked.startsWith(QStringLiteral("Do you wish to save the current project"))) << asked.toStdString();
+        EXPECT_EQ(Project(), open) << "Cancel keeps the project open";
+        EXPECT_FALSE(window->GetStartPanel()->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, TheOpenMenusAsAUserSeesThem)
