@@ -372,23 +372,30 @@ QStringList StoreOutputSelection(const ITreeView& tree)
     return codes;
 }
 
-void CheckAllRows(ITreeView& tree, QStringList& list)
+namespace {
+// Ticks or clears every row a user can tick, keeping `list` (the ticked
+// simulations' and outputs' identifiers) in step.
+void SetAllRows(ITreeView& tree, QStringList& list, bool check)
 {
+    const int state = check ? kCheckStateChecked : kCheckStateUnchecked;
     for (PTreeNode node : tree.GetNodes()) {
         try {
             QString id;
             if (auto* row = RowOf<TBatchProcessSimulationPointer>(tree, node)) {
-                if (!row->IsReadySimulation())
+                // Only a simulation ready to run can be ticked; any can be cleared.
+                if (check ? !row->IsReadySimulation() : !row->GetSimulation())
                     continue;
-                row->SetCheckState(kCheckStateChecked);
+                row->SetCheckState(state);
                 id = QString::number(BatchSimulationIdentifier(*row->GetSimulation()));
             } else if (auto* output = RowOf<TBatchProcessTimeSeriesPointer>(tree, node)) {
-                output->SetCheckState(kCheckStateChecked);
+                output->SetCheckState(state);
                 id = QString::number(output->GetOutputCode());
             } else {
                 continue;
             }
-            if (!list.contains(id))
+            if (!check)
+                list.removeAll(id);
+            else if (!list.contains(id))
                 list.append(id);
         } catch (...) {
             ReportError(QStringLiteral("BatchProcessWizard"), QStringLiteral("T_BatchProcessWizard"),
@@ -399,32 +406,16 @@ void CheckAllRows(ITreeView& tree, QStringList& list)
         if (auto* row = RowOf<TBatchProcessSimulationPointer>(tree, node))
             row->UpdateFolderState();
 }
+} // namespace
+
+void CheckAllRows(ITreeView& tree, QStringList& list)
+{
+    SetAllRows(tree, list, true);
+}
 
 void UncheckAllRows(ITreeView& tree, QStringList& list)
 {
-    for (PTreeNode node : tree.GetNodes()) {
-        try {
-            QString id;
-            if (auto* row = RowOf<TBatchProcessSimulationPointer>(tree, node)) {
-                if (!row->GetSimulation())
-                    continue;
-                row->SetCheckState(kCheckStateUnchecked);
-                id = QString::number(BatchSimulationIdentifier(*row->GetSimulation()));
-            } else if (auto* output = RowOf<TBatchProcessTimeSeriesPointer>(tree, node)) {
-                output->SetCheckState(kCheckStateUnchecked);
-                id = QString::number(output->GetOutputCode());
-            } else {
-                continue;
-            }
-            list.removeAll(id);
-        } catch (...) {
-            ReportError(QStringLiteral("BatchProcessWizard"), QStringLiteral("T_BatchProcessWizard"),
-                        QStringLiteral("UnCheckNode"), QStringLiteral("There was an error unchecking node."));
-        }
-    }
-    for (PTreeNode node : tree.GetNodes())
-        if (auto* row = RowOf<TBatchProcessSimulationPointer>(tree, node))
-            row->UpdateFolderState();
+    SetAllRows(tree, list, false);
 }
 
 } // namespace qy

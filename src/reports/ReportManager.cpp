@@ -624,22 +624,26 @@ void TReportManager::CreateParameterElement1(pugi::xml_node parent, TCustomTreeO
     }
 }
 
-QString TReportManager::GetLowerLimitsText(const TCustomToolbox* descriptor)
+namespace {
+// A numeric descriptor's limit, as the reports show it; other kinds have none.
+template <class Limit> QString LimitText(const TCustomToolbox* descriptor, Limit limit)
 {
     if (auto* i = dynamic_cast<const TValueToolbox<int>*>(descriptor))
-        return FormatNumber8(double(i->GetLowerLimit()));
+        return FormatNumber8(double(limit(*i)));
     if (auto* d = dynamic_cast<const TValueToolbox<double>*>(descriptor))
-        return FormatNumber8(d->GetLowerLimit());
+        return FormatNumber8(limit(*d));
     return {};
+}
+} // namespace
+
+QString TReportManager::GetLowerLimitsText(const TCustomToolbox* descriptor)
+{
+    return LimitText(descriptor, [](const auto& d) { return d.GetLowerLimit(); });
 }
 
 QString TReportManager::GetUpperLimitsText(const TCustomToolbox* descriptor)
 {
-    if (auto* i = dynamic_cast<const TValueToolbox<int>*>(descriptor))
-        return FormatNumber8(double(i->GetUpperLimit()));
-    if (auto* d = dynamic_cast<const TValueToolbox<double>*>(descriptor))
-        return FormatNumber8(d->GetUpperLimit());
-    return {};
+    return LimitText(descriptor, [](const auto& d) { return d.GetUpperLimit(); });
 }
 
 QString TReportManager::GetUnitsText(const TCustomToolbox* descriptor)
