@@ -474,6 +474,36 @@ void TVELDRANSimulation::CalculateErosion()
     TillageAndErosion().ErosionDay(*this);
 }
 
+TPesticideCropState TVELDRANSimulation::PesticideCropState() const
+{
+    TPesticideCropState crop;
+    const TCustomVELDRANVegObject* current = CurrentCrop;
+    if (!current || current->Kind() != TVegetationModel::LAI)
+        return crop;
+    const auto& lai = static_cast<const TVELDRAN_LAI_VegObject&>(*current);
+    crop.laiCrop = true;
+    for (int i = 0; i < VegetationCount(); ++i)
+        if (VegetationList[static_cast<std::size_t>(i)].get() == current) {
+            crop.cropIndex = i;
+            break;
+        }
+    crop.planted = current->CropState != 0;
+    crop.heatUnitIndex = lai.heat_unit_index;
+    crop.degreeDays = lai.AccumulatedDegreeDays;
+    crop.daysSincePlanting = lai.DaysSincePlanting;
+    return crop;
+}
+
+void TVELDRANSimulation::CalculatePesticide()
+{
+    if (!UsePesticides || PesticideList.empty())
+        return;
+    const TPesticideCropState crop = PesticideCropState();
+    for (int i = 0; i < PesticideCount(); ++i)
+        if (PesticideList[static_cast<std::size_t>(i)]->Day(*this, crop, *this))
+            AddManagementEvent(3, i);
+}
+
 void TVELDRANSimulation::CalculatePhosphorus()
 {
     Phosphorus().Day(*this, *this);

@@ -1,8 +1,6 @@
 #include "PesticideObject.h"
 
 #include "EngineTools.h"
-#include "VegetationObjects.h"
-#include "VeldranSimulation.h"
 
 #include <cmath>
 
@@ -33,6 +31,9 @@ void TPesticideObject::Initialise()
     DaysAboveCrit.fill(0);
     DaysAfterApplication = 0;
     TriggerCount = 0;
+    m_factorCount = 0;
+    m_factorTair = 0.0;
+    ClearPesticideSummary();
 }
 
 void TPesticideObject::ClearPesticideSummary()
@@ -46,27 +47,27 @@ void TPesticideObject::ClearPesticideSummary()
     TotalDegraded = 0.0;
 }
 
-void TPesticideObject::Simulate()
+bool TPesticideObject::Day(const TEngineFields& f, const TPesticideCropState& crop, ISubmodelLog& log)
 {
     AppliedToday = 0.0;
     PestWashedToSoil = 0.0;
     if (ApplicationCount > 0)
         DaysAfterApplication += 1;
-    CheckApplication();
-    CalculateDegradingPestOnVeg();
-    CalculateDegradingPestOnStubble();
-    CalculateDegradingPestInSoil();
-    CalculatePesticideRunoffConcentrations();
-    CalculatePesticideLosses();
+    const bool applied = CheckApplication(f, crop);
+    CalculateDegradingPestOnVeg(f, log);
+    CalculateDegradingPestOnStubble(f, log);
+    CalculateDegradingPestInSoil(f, log);
+    CalculatePesticideRunoffConcentrations(f, log);
+    CalculatePesticideLosses(f);
     CountCriticalExceedances();
     AccumulatePesticideTotals();
+    return applied;
 }
 
 // ---- Application -----------------------------------------------------------------------------------
 
-void TPesticideObject::CheckApplication()
+bool TPesticideObject::CheckApplication(const TEngineFields& e, const TPesticideCropState& crop)
 {
-    const TVELDRANSimulation& e = *Engine;
     ProductToday = 0.0;
     AppliedPestOnVeg = AppliedPestOnStubble = AppliedPestOnSoil = 0.0;
     const int timing = PestApplicationTiming;
@@ -80,23 +81,23 @@ void TPesticideObject::CheckApplication()
             ProductToday = PesticideDatesAndRates.amounts[static_cast<std::size_t>(i)];
     } else if (timing >= GDDCrop1 && timing <= DaysSinceFallow) {
         // Crop triggers follow the LAI crops only.
-        const TCustomVELDRANVegObject* crop = e.CurrentCrop;
-        if (!crop || crop->Kind() != TVegetationModel::LAI)
-            return;
-        const auto& lai = static_cast<const TVELDRAN_LAI_VegObject&>(*crop);
-        if (crop->CropState != 0) {
-            if (lai.heat_unit_index == 0.0) // the sowing day: a new crop counts afresh
+        if (!crop.laiCrop)
+            return false;
+        if (crop.planted) {
+            if (crop.heatUnitIndex == 0.0) // the sowing day: a new crop counts afresh
                 TriggerCount = 0;
-            if (timing < DASCrop1 && crop == e.GetVegetation(timing - GDDCrop1))
-                CheckDegreeDayTrigger(lai);
-            else if (timing >= DASCrop1 && timing < DaysSinceFallow && crop == e.GetVegetation(timing - DASCrop1))
-                CheckDaysSincePlantingTrigger(lai);
+            if (timing < DASCrop1 && crop.cropIndex == timing - GDDCrop1)
+                CheckDegreeDayTrigger(crop);
+            else if (timing >= DASCrop1 && timing < DaysSinceFallow && crop.cropIndex == timing - DASCrop1)
+                CheckDaysSincePlantingTrigger(crop);
         } else if (timing == DaysSinceFallow) {
-            CheckFallowDaysTrigger();
+            CheckFallowDaysTrigger(e);
         }
     }
-    if (ProductToday > 0.0)
-        ApplyPesticide();
+    if (ProductToday <= 0.0)
+        return false;
+    ApplyPesticide(e);
+    return true;
 }
 
 void TPesticideObject::ApplyTrigger(double reached, double first, double subsequent)
@@ -110,32 +111,26 @@ void TPesticideObject::ApplyTrigger(double reached, double first, double subsequ
     TriggerCount += 1;
 }
 
-void TPesticideObject::CheckDegreeDayTrigger(const TVELDRAN_LAI_VegObject& crop)
+void TPesticideObject::CheckDegreeDayTrigger(const TPesticideCropState& crop)
 {
-    ApplyTrigger(crop.AccumulatedDegreeDays, TriggerGGDFirst, TriggerGGDSubsequent);
+    ApplyTrigger(crop.degreeDays, TriggerGGDFirst, TriggerGGDSubsequent);
 }
 
-void TPesticideObject::CheckDaysSincePlantingTrigger(const TVELDRAN_LAI_VegObject& crop)
+void TPesticideObject::CheckDaysSincePlantingTrigger(const TPesticideCropState& crop)
 {
-    ApplyTrigger(crop.DaysSincePlanting, TriggerDaysFirst, TriggerDaysSubsequent);
+    ApplyTrigger(crop.daysSincePlanting, TriggerDaysFirst, TriggerDaysSubsequent);
 }
 
-void TPesticideObject::CheckFallowDaysTrigger()
+void TPesticideObject::CheckFallowDaysTrigger(const TEngineFields& f)
 {
-    const int fallowDays = Engine->FallowDays;
+    const int fallowDays = f.FallowDays;
     if (fallowDays == 0) // the day the crop ended, or the first day of the run
         TriggerCount = 0;
     ApplyTrigger(fallowDays, TriggerDaysFirst, TriggerDaysSubsequent);
 }
 
-void TPesticideObject::ApplyPesticide()
+void TPesticideObject::ApplyPesticide(const TEngineFields& e)
 {
-    TVELDRANSimulation& e = *Engine;
-    int index = 0;
-    for (int i = 0; i < e.PesticideCount(); ++i)
-        if (e.GetPesticide(i) == this)
-            index = i;
-    e.AddManagementEvent(3, index);
     DaysAfterApplication = 0;
     // g/L of product x l/ha, on the share of the area sprayed: g/ha.
     AppliedToday = ConcActiveIngred * ProductToday * PestEfficiency * 0.01 * BandSpraying * 0.01;
@@ -150,22 +145,23 @@ void TPesticideObject::ApplyPesticide()
 
 // ---- Degradation -----------------------------------------------------------------------------------
 
-inline double TPesticideObject::DayHalfLife(double halfLife, double refTemp, const char* function,
-                                            const char* temperatures, const char* halfLifeName) const
+inline double TPesticideObject::DayHalfLife(const TEngineFields& e, ISubmodelLog& log, double halfLife,
+                                            double refTemp, const char* function, const char* temperatures,
+                                            const char* halfLifeName) const
 {
-    const TVELDRANSimulation& e = *Engine;
     const double tref = refTemp + kKelvin;
     const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
     if (tair != 0.0 && tref != 0.0)
         return halfLife * ArrheniusFactor(tair, tref);
-    Engine->LogDivideByZero(function, temperatures, halfLifeName);
+    log.LogDivideByZero(function, temperatures, halfLifeName);
     return 0.0;
 }
 
-double TPesticideObject::AdjustedHalfLife(double halfLife, double refTemp, const char* function,
-                                          const char* temperatures, const char* halfLifeName) const
+double TPesticideObject::AdjustedHalfLife(const TEngineFields& f, ISubmodelLog& log, double halfLife,
+                                          double refTemp, const char* function, const char* temperatures,
+                                          const char* halfLifeName) const
 {
-    return DayHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
+    return DayHalfLife(f, log, halfLife, refTemp, function, temperatures, halfLifeName);
 }
 
 double TPesticideObject::NewArrheniusFactor(double tair, double tref) const
@@ -181,19 +177,19 @@ double TPesticideObject::NewArrheniusFactor(double tair, double tref) const
     return factor;
 }
 
-void TPesticideObject::DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
-                                         const char* function, const char* temperatures,
-                                         const char* halfLifeName, const char* rateName)
+void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& log, double& store,
+                                         double applied, double halfLife, double refTemp, const char* function,
+                                         const char* temperatures, const char* halfLifeName,
+                                         const char* rateName)
 {
-    const TVELDRANSimulation& e = *Engine;
-    const double h = DayHalfLife(halfLife, refTemp, function, temperatures, halfLifeName);
+    const double h = DayHalfLife(e, log, halfLife, refTemp, function, temperatures, halfLifeName);
     double survival = 0.0;
     if (h > 0.0 && store == 0.0 && applied == 0.0) {
         // An empty store stays empty whatever survives of it: the rate is not needed.
     } else if (h != 0.0) {
         survival = std::exp(-kLn2 / h);
     } else {
-        Engine->LogDivideByZero(function, halfLifeName, rateName);
+        log.LogDivideByZero(function, halfLifeName, rateName);
     }
     TotalDegraded += store * (1.0 - survival);
     store = store * survival + applied;
@@ -206,33 +202,32 @@ void TPesticideObject::DegradeCoverStore(double& store, double applied, double h
     }
 }
 
-void TPesticideObject::CalculateDegradingPestOnVeg()
+void TPesticideObject::CalculateDegradingPestOnVeg(const TEngineFields& f, ISubmodelLog& log)
 {
-    DegradeCoverStore(PestOnVeg, AppliedPestOnVeg, HalfLifeVeg, RefTempHalfLifeVeg, "CalculateDegradingPestOnVeg",
+    DegradeCoverStore(f, log, PestOnVeg, AppliedPestOnVeg, HalfLifeVeg, RefTempHalfLifeVeg, "CalculateDegradingPestOnVeg",
                       "AirTemperature_kelvin!=0 or Ref_AirTemperatureVeg_kelvin", "HalfLifeVeg_adjusted",
                       "vegdegrate");
 }
 
-void TPesticideObject::CalculateDegradingPestOnStubble()
+void TPesticideObject::CalculateDegradingPestOnStubble(const TEngineFields& f, ISubmodelLog& log)
 {
-    DegradeCoverStore(PestOnStubble, AppliedPestOnStubble, HalfLifeStubble, RefTempHalfLifeStubble,
+    DegradeCoverStore(f, log, PestOnStubble, AppliedPestOnStubble, HalfLifeStubble, RefTempHalfLifeStubble,
                       "CalculateDegradingPestOnStubble",
                       "AirTemperature_kelvin or Ref_AirTemperatureStubble_kelvin", "HalfLifeStubble_adjusted",
                       "stubdegrate");
 }
 
-void TPesticideObject::CalculateDegradingPestInSoil()
+void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISubmodelLog& log)
 {
-    TVELDRANSimulation& e = *Engine;
     static constexpr const char* kFunction = "CalculateDegradingPestInSoil";
-    const double h = DayHalfLife(HalfLife, RefTempHalfLifeSoil, kFunction,
+    const double h = DayHalfLife(e, log, HalfLife, RefTempHalfLifeSoil, kFunction,
                                       "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin",
                                       "HalfLifeSoil_adjusted");
     double survival = 0.0;
     if (h > 0.0)
         survival = std::exp(-kLn2 / h);
     else
-        e.LogDivideByZero(kFunction, "HalfLifeSoil_adjusted", "soildegrate");
+        log.LogDivideByZero(kFunction, "HalfLifeSoil_adjusted", "soildegrate");
     TotalDegraded += PestInSoil * (1.0 - survival);
     // Yesterday's losses leave the store today; today's wash-off enters it.
     PestInSoil =
@@ -244,7 +239,7 @@ void TPesticideObject::CalculateDegradingPestInSoil()
         PestSoilConc = PestInSoil / mixingSoil;
     } else {
         PestSoilConc = 0.0;
-        e.LogDivideByZero(kFunction, "Sim->BulkDensity[0]*MixLayerThickness*10", "PestConcInSoil_mg_per_kg");
+        log.LogDivideByZero(kFunction, "Sim->BulkDensity[0]*MixLayerThickness*10", "PestConcInSoil_mg_per_kg");
     }
     const double porosity = 1.0 - bulkDensity / kParticleDensity;
     const double k = (bulkDensity * SorptionCoefficient + porosity) * MixLayerThickness;
@@ -252,23 +247,22 @@ void TPesticideObject::CalculateDegradingPestInSoil()
     if (e.depth[1] != 0.0)
         freeStorage = (e.DrainUpperLimit_rel_wp[0] - e.SoilWater[0]) * MixLayerThickness / e.depth[1];
     else
-        e.LogDivideByZero(kFunction, "Sim->depth[1]", "availwaterstorageinmixing");
+        log.LogDivideByZero(kFunction, "Sim->depth[1]", "availwaterstorageinmixing");
     if (k != 0.0) {
         const double w = Max(0.0, e.Rainfall - e.Runoff - freeStorage);
         // No water through the layer (most days): nothing leaches, exp(0) is 1.
         PestConcInSoilAfterLeach_mg_per_kg = w == 0.0 ? PestSoilConc : std::exp(-w / k) * PestSoilConc;
     } else {
         PestConcInSoilAfterLeach_mg_per_kg = 0.0;
-        e.LogDivideByZero(kFunction, "(BulkDensity[0]*SorptionCoefficient+porosity)*MixLayerThickness",
+        log.LogDivideByZero(kFunction, "(BulkDensity[0]*SorptionCoefficient+porosity)*MixLayerThickness",
                           "PestConcInSoilAfterLeach_mg_per_kg");
     }
 }
 
 // ---- Runoff and losses -------------------------------------------------------------------------------
 
-void TPesticideObject::CalculatePesticideRunoffConcentrations()
+void TPesticideObject::CalculatePesticideRunoffConcentrations(const TEngineFields& e, ISubmodelLog& log)
 {
-    TVELDRANSimulation& e = *Engine;
     const double a = SorptionCoefficient * ExtractCoefficient;
     if (e.Runoff > 0.0 && PestSoilConc > 0.0 && 1.0 + a != 0.0) {
         const double c = PestConcInSoilAfterLeach_mg_per_kg;
@@ -280,12 +274,11 @@ void TPesticideObject::CalculatePesticideRunoffConcentrations()
     }
     PestWaterPhaseConc = PestSedimentPhaseConc = PestRunoffConc = 0.0;
     if (1.0 + a == 0.0)
-        e.LogDivideByZero("CalculatePesticideRunoffConcentrations", "1+sorpBYext", "3 x pest-concs");
+        log.LogDivideByZero("CalculatePesticideRunoffConcentrations", "1+sorpBYext", "3 x pest-concs");
 }
 
-void TPesticideObject::CalculatePesticideLosses()
+void TPesticideObject::CalculatePesticideLosses(const TEngineFields& e)
 {
-    const TVELDRANSimulation& e = *Engine;
     if (e.Runoff > 0.0) {
         PestLossRunoffWater = e.Runoff * PestWaterPhaseConc * 0.01; // mm x ug/L to g/ha
         PestLossRunoffSediment = PestSedimentPhaseConc * e.HillSlopeErosion * e.SedDelivRatio;
@@ -314,21 +307,10 @@ void TPesticideObject::AccumulatePesticideTotals()
     TotalLossRunoff += PestLossRunoff;
 }
 
-// ---- The engine's pesticide step ------------------------------------------------------------------
-
-void TVELDRANSimulation::CalculatePesticide()
-{
-    if (!UsePesticides)
-        return;
-    for (auto& p : PesticideList)
-        p->Simulate();
-}
-
 // ---- Summary ---------------------------------------------------------------------------------------
 
-void TPesticideObject::UpdatePesticideSummary()
+void TPesticideObject::Summarise(const TEngineFields& e, ISubmodelLog& log)
 {
-    TVELDRANSimulation& e = *Engine;
     const double years = e.number_of_days_in_simulation / 365.0;
     PestApplic = ApplicationCount;
     if (years != 0.0) {
@@ -341,7 +323,7 @@ void TPesticideObject::UpdatePesticideSummary()
         DaysCrit3 = DaysAboveCrit[2] / years;
         DaysCrit4 = DaysAboveCrit[3] / years;
     } else {
-        e.LogDivideByZero("UpdatePesticideSummary", "number_of_days_in_simulation", "multiple variables");
+        log.LogDivideByZero("UpdatePesticideSummary", "number_of_days_in_simulation", "multiple variables");
         ProductApplic = AvgPestLoadWat = AvgPestLoadSed = AvgPestLoadTot = 0.0;
         DaysCrit1 = DaysCrit2 = DaysCrit3 = DaysCrit4 = 0.0;
     }

@@ -1,27 +1,30 @@
 #pragma once
-// TPesticideObject: one pesticide option of a simulation.
+// TPesticideObject: the pesticide model's state for one pesticide option of
+// a simulation: its inputs, its three stores, the day's values, the run
+// totals and the run's summary.
 //
-// The pesticide template fills the inputs before a run. Each simulated day the
-// engine's pesticide step calls Simulate, which decides whether the product is
-// sprayed today, splits the active ingredient between the canopy, the stubble
-// and the soil, degrades each store with a half-life corrected for the day's
-// air temperature, washes a fraction of canopy and stubble into the soil on
-// days of rain, leaches the soil store with the infiltrating water and works out the
-// concentrations in the runoff and the day's losses. At the end of a run
-// UpdatePesticideSummary turns the run totals into yearly averages.
+// The pesticide template fills the inputs before a run. The day sequence
+// calls Initialise at the start of a run, Day on each simulated day and
+// Summarise at its end; the model reads the engine record and the current
+// crop through const references and keeps every result in its own fields.
+// Day decides whether the product is sprayed today, splits the active
+// ingredient between the canopy, the stubble and the soil, degrades each
+// store with a half-life corrected for the day's air temperature, washes a
+// fraction of canopy and stubble into the soil on days of rain, leaches the
+// soil store with the infiltrating water and works out the concentrations
+// in the runoff and the day's losses. Summarise turns the run totals into
+// yearly averages.
 //
 // Amounts are grams of active ingredient per hectare (g/ha) unless stated.
 // Plain C++: this runs inside the day loop and never allocates.
 
 #include "EngineFields.h"
+#include "SubmodelLog.h"
 
 #include <array>
 #include <string>
 
 namespace qy {
-
-class TVELDRANSimulation;
-class TVELDRAN_LAI_VegObject;
 
 // The inputs of one pesticide option, as the pesticide template writes them.
 struct TPesticideInputs
@@ -56,49 +59,53 @@ struct TPesticideInputs
     TDatedAmounts PesticideDatesAndRates;
 };
 
-class TPesticideObject : public TPesticideInputs
+// What the day's current crop says to the crop-triggered timings.
+struct TPesticideCropState
 {
-public:
+    bool laiCrop = false; // there is a current crop, of the LAI crop model
+    int cropIndex = -1;   // its place in the vegetation list
+    bool planted = false; // it is sown (not fallow)
+    double heatUnitIndex = 0.0, degreeDays = 0.0, daysSincePlanting = 0.0;
+};
+
+struct TPesticideObject : TPesticideInputs
+{
     // The days of rain (mm) from which canopy and stubble wash off.
     static constexpr double kWashoffRain = 5.0;
     // Factors of the critical concentration whose exceedances are counted.
     static constexpr std::array<double, 4> kCritFactors{1.0, 0.5, 2.0, 10.0};
 
-    explicit TPesticideObject(TVELDRANSimulation* engine) : Engine(engine) {}
-    virtual ~TPesticideObject() = default;
-    TPesticideObject(const TPesticideObject&) = delete;
-    TPesticideObject& operator=(const TPesticideObject&) = delete;
-
-    // Empties the stores and the day's values; at the start of every run.
-    virtual void Initialise();
-    // Zeroes the run totals and the summary values; at the start of every run.
+    // Empties the stores, the day's values, the run totals and the summary;
+    // at the start of every run.
+    void Initialise();
+    // Zeroes the run totals and the summary values (part of Initialise).
     void ClearPesticideSummary();
-    // The day's pesticide step.
-    virtual void Simulate();
+    // The day's pesticide step. Whether the product was applied today (the
+    // engine records the management event).
+    bool Day(const TEngineFields& f, const TPesticideCropState& crop, ISubmodelLog& log);
     // The run totals as yearly averages and shares; once, at the end of a run.
-    void UpdatePesticideSummary();
+    void Summarise(const TEngineFields& f, ISubmodelLog& log);
 
-    // The steps of a day, in the order Simulate calls them.
-    void CheckApplication();
-    void CheckDegreeDayTrigger(const TVELDRAN_LAI_VegObject& crop);
-    void CheckDaysSincePlantingTrigger(const TVELDRAN_LAI_VegObject& crop);
-    void CheckFallowDaysTrigger();
-    void ApplyPesticide();
-    void CalculateDegradingPestOnVeg();
-    void CalculateDegradingPestOnStubble();
-    void CalculateDegradingPestInSoil();
-    void CalculatePesticideRunoffConcentrations();
-    void CalculatePesticideLosses();
+    // The steps of a day, in the order Day calls them. CheckApplication
+    // says whether the product is applied today.
+    bool CheckApplication(const TEngineFields& f, const TPesticideCropState& crop);
+    void CheckDegreeDayTrigger(const TPesticideCropState& crop);
+    void CheckDaysSincePlantingTrigger(const TPesticideCropState& crop);
+    void CheckFallowDaysTrigger(const TEngineFields& f);
+    void ApplyPesticide(const TEngineFields& f);
+    void CalculateDegradingPestOnVeg(const TEngineFields& f, ISubmodelLog& log);
+    void CalculateDegradingPestOnStubble(const TEngineFields& f, ISubmodelLog& log);
+    void CalculateDegradingPestInSoil(const TEngineFields& f, ISubmodelLog& log);
+    void CalculatePesticideRunoffConcentrations(const TEngineFields& f, ISubmodelLog& log);
+    void CalculatePesticideLosses(const TEngineFields& f);
     void CountCriticalExceedances();
     void AccumulatePesticideTotals();
 
     // The half-life (days) at the reference temperature (deg C) corrected by
     // Arrhenius for the day's mean air temperature; 0, logged under the
     // texts given, when a temperature is absolute zero.
-    double AdjustedHalfLife(double halfLife, double refTemp, const char* function,
-                            const char* temperatures, const char* halfLifeName) const;
-
-    TVELDRANSimulation* Engine;
+    double AdjustedHalfLife(const TEngineFields& f, ISubmodelLog& log, double halfLife, double refTemp,
+                            const char* function, const char* temperatures, const char* halfLifeName) const;
 
     // ---- The day --------------------------------------------------------------
     int DaysAfterApplication = 0;
@@ -151,8 +158,8 @@ private:
     // Works the factor out and keeps it.
     double NewArrheniusFactor(double tair, double tref) const;
     // AdjustedHalfLife for the day's stores (inline where the day loop calls it).
-    inline double DayHalfLife(double halfLife, double refTemp, const char* function, const char* temperatures,
-                              const char* halfLifeName) const;
+    inline double DayHalfLife(const TEngineFields& f, ISubmodelLog& log, double halfLife, double refTemp,
+                              const char* function, const char* temperatures, const char* halfLifeName) const;
     struct TFactorMemo
     {
         double tref = 0.0, energy = 0.0, factor = 0.0;
@@ -162,9 +169,9 @@ private:
     mutable double m_factorTair = 0.0;
 
     // One canopy or stubble store through the day's degradation and rain.
-    void DegradeCoverStore(double& store, double applied, double halfLife, double refTemp,
-                           const char* function, const char* temperatures, const char* halfLifeName,
-                           const char* rateName);
+    void DegradeCoverStore(const TEngineFields& f, ISubmodelLog& log, double& store, double applied,
+                           double halfLife, double refTemp, const char* function, const char* temperatures,
+                           const char* halfLifeName, const char* rateName);
     // The product of a first-and-subsequent trigger on `reached` of the crop
     // or fallow against its first and subsequent thresholds.
     void ApplyTrigger(double reached, double first, double subsequent);

@@ -159,7 +159,7 @@ void TVELDRANSimulation::UpdateSummaries()
         UpdateNitrateSummary();
         UpdateSolutesSummary();
         for (auto& p : PesticideList)
-            p->UpdatePesticideSummary();
+            p->Summarise(*this, *this);
         if (SummariseInflowShares)
             UpdateInflowPercentSummary();
         if (IEngineOutput* out = GetOutputObject())

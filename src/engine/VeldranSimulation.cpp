@@ -191,7 +191,7 @@ void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
 void TVELDRANSimulation::SetPesticideCount(int count)
 {
     while (PesticideCount() < count)
-        PesticideList.push_back(std::make_unique<TPesticideObject>(this));
+        PesticideList.push_back(std::make_unique<TPesticideObject>());
     while (PesticideCount() > (count < 0 ? 0 : count))
         PesticideList.pop_back();
 }

@@ -156,6 +156,8 @@ public:
     virtual void CalculateResidue();
     virtual void CalculateErosion();
     virtual void CalculatePesticide();
+    // What the current crop says to the pesticides' crop-triggered timings.
+    TPesticideCropState PesticideCropState() const;
     virtual void CalculatePhosphorus();
     virtual void CalculateNitrate();
     virtual void CalculateSolutes();
