@@ -480,7 +480,8 @@ void TVELDRANSimulation::ApplyTillage()
     if (!TillageAndErosion().TillageDay(*this))
         return;
     for (auto& t : TillageList)
-        t->CheckTrigger();
+        if (t->TillsToday(*this, CurrentCrop))
+            ApplyTillageEffect(t->PrimaryCropResMultiplier, t->PrimaryRoughnessRatio);
 }
 
 void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)

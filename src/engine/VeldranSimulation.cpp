@@ -200,7 +200,7 @@ void TVELDRANSimulation::SetTillageCount(int count)
 {
     TillageDatesYear = -1000000;
     while (TillageCount() < count)
-        TillageList.push_back(std::make_unique<TTillageObject>(this));
+        TillageList.push_back(std::make_unique<TTillageObject>());
     while (TillageCount() > (count < 0 ? 0 : count))
         TillageList.pop_back();
 }
