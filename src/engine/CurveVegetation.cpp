@@ -3,7 +3,6 @@
 #include "CurveVegetation.h"
 
 #include "EngineTools.h"
-#include "VeldranSimulation.h"
 
 #include <cmath>
 
@@ -28,11 +27,11 @@ double UnitRange(double v)
 // ---------------------------------------------------------------------------
 // Shared
 
-void TCurveVegObject::UpdateCurveDay(const TScatterValues& curve)
+void TCurveVegObject::UpdateCurveDay(const TVegetationStep& s, const TScatterValues& curve)
 {
     if (curve.GetCount() == 0)
         return;
-    const int doy = Engine->TodayDayOfYear();
+    const int doy = s.f.TodayDayOfYear();
     const double last = curve.GetX(curve.GetCount() - 1);
     if (last <= 366.0) {
         CurveDay = doy;
@@ -55,51 +54,55 @@ void TCurveVegObject::SetMaxRootDepthFromCurve(bool useSeries)
     MaxRootDepth = m;
 }
 
-int TCurveVegObject::SeriesIndex(double firstDate) const
+int TCurveVegObject::SeriesIndex(const TVegetationStep& s, double firstDate) const
 {
-    return static_cast<int>(std::floor(Engine->Today) - std::floor(firstDate));
+    return static_cast<int>(std::floor(s.f.Today) - std::floor(firstDate));
 }
 
 // ---------------------------------------------------------------------------
 // Cover model
 
-void TVELDRAN_Cover_VegObject::Reset()
+void TVELDRAN_Cover_VegObject::Reset(const TVegetationStep& s)
 {
-    TCustomVELDRANVegObject::Reset();
+    TCustomVELDRANVegObject::Reset(s);
     CurveDay = 0;
     residue_cover = 0.0;
     SetMaxRootDepthFromCurve(SeriesLinked());
 }
 
-void TVELDRAN_Cover_VegObject::Simulate()
+void TVELDRAN_Cover_VegObject::Simulate(const TVegetationStep& s)
 {
-    CalculateDailyCover();
-    if (IsPlantingDay())
-        Plant();
-    EtPanPhenology();
+    CalculateDailyCover(s);
+    if (IsPlantingDay(s)) {
+        // The cover crop is the current crop and never counts its
+        // plantings: each sowing starts a new rotation.
+        ResetRotationCount(s.f.Today);
+        Plant(s);
+    }
+    EtPanPhenology(s);
     UpdateRootDepth();
-    CalculateTranspiration();
+    CalculateTranspiration(s);
     CalculateBiomassFromTranspiration();
     // Only a growing crop is harvested: a fallow object with a zero season
     // would otherwise count a harvest every day.
     if (CropState == 2 && DaysFromPlaningToHarvest == static_cast<int>(DaysSincePlanting))
-        Harvest();
+        Harvest(s);
 }
 
-void TVELDRAN_Cover_VegObject::Plant()
+void TVELDRAN_Cover_VegObject::Plant(const TVegetationStep& s)
 {
-    TCustomVELDRANVegObject::Plant();
-    Engine->AddManagementEvent(0, ListIndex());
+    TCustomVELDRANVegObject::Plant(s);
+    RecordEvent(s, 0);
 }
 
-void TVELDRAN_Cover_VegObject::EtPanPhenology()
+void TVELDRAN_Cover_VegObject::EtPanPhenology(const TVegetationStep& s)
 {
     if (CropState != 2)
         return;
     DaysSincePlanting += 1.0;
     if (DaysFromPlaningToHarvest == 0) {
         crop_stage = 0.0;
-        Engine->LogDivideByZero("EtPanPhenology", "DaysFromPlaningToHarvest", "crop_stage");
+        s.log.LogDivideByZero("EtPanPhenology", "DaysFromPlaningToHarvest", "crop_stage");
         return;
     }
     crop_stage = Min(DaysSincePlanting * 3.0 / DaysFromPlaningToHarvest, 3.0);
@@ -111,16 +114,16 @@ void TVELDRAN_Cover_VegObject::UpdateRootDepth()
         RootDepth = GetRootDepthFromCurve() * RootBioMassToDepthFactor;
 }
 
-void TVELDRAN_Cover_VegObject::Harvest()
+void TVELDRAN_Cover_VegObject::Harvest(const TVegetationStep& s)
 {
     Yield = PanHarvestIndex * Biomass;
     TotalYield += Yield;
     HarvestCount += 1;
-    HarvestDate = Engine->Today;
+    HarvestDate = s.f.Today;
     HarvestedToday = true;
     CropState = 0;
     DaysSincePlanting = 0.0;
-    Engine->AddManagementEvent(1, ListIndex());
+    RecordEvent(s, 1);
 }
 
 double TVELDRAN_Cover_VegObject::GetGreenCoverFromCurve() const
@@ -138,16 +141,16 @@ double TVELDRAN_Cover_VegObject::GetRootDepthFromCurve() const
     return InterpolateTable(&RootDepthCurve, CurveDay);
 }
 
-double TVELDRAN_Cover_VegObject::CalculateDailyCover()
+double TVELDRAN_Cover_VegObject::CalculateDailyCover(const TVegetationStep& s)
 {
     HarvestedToday = false;
     if (CoverInputOptions == 0) {
-        UpdateCurveDay(ResidueCoverCurve);
+        UpdateCurveDay(s, ResidueCoverCurve);
         GreenCover = GetGreenCoverFromCurve() * GreenBioMassToCoverFactor;
         CropCover = GreenCover;
         residue_cover = GetResidueCoverFromCurve() * ResidueBioMassToCoverFactor;
     } else {
-        const int i = SeriesIndex(GreenBiomassSeries.FirstDate);
+        const int i = SeriesIndex(s, GreenBiomassSeries.FirstDate);
         const int n = static_cast<int>(GreenBiomassSeries.Values.size());
         if (SeriesLinked() && i >= 0 && i < n) {
             GreenCover = Saturation(GreenBiomassSeries.ValueAt(i), GreenBioMassToCoverFactor);
@@ -161,8 +164,8 @@ double TVELDRAN_Cover_VegObject::CalculateDailyCover()
     residue_cover = UnitRange(residue_cover);
     CropCover = UnitRange(CropCover);
     GreenCover = UnitRange(GreenCover);
-    Engine->ResidueCover = residue_cover;
-    Engine->TotalResidueCover = residue_cover * 100.0;
+    s.out.ResidueCover = residue_cover;
+    s.out.TotalResidueCover = residue_cover * 100.0;
     TotalCoverFraction = CalculateTotalCover();
     Yield = 0.0;
     UpdateCoverPercentages();
@@ -175,35 +178,35 @@ double TVELDRAN_Cover_VegObject::CalculateTotalCover()
     return TotalCoverFraction;
 }
 
-double TVELDRAN_Cover_VegObject::GetPotentialSoilEvaporation()
+double TVELDRAN_Cover_VegObject::GetPotentialSoilEvaporation(const TVegetationStep& s)
 {
-    return (1.0 - TotalCoverFraction * 0.87) * Engine->EvapDemand;
+    return (1.0 - TotalCoverFraction * 0.87) * s.f.EvapDemand;
 }
 
-double TVELDRAN_Cover_VegObject::CalculatePotentialTranspiration()
+double TVELDRAN_Cover_VegObject::CalculatePotentialTranspiration(const TVegetationStep& s)
 {
     if (RootDepth <= 0.0)
         return 0.0;
-    const double pan = Engine->EvapDemand;
-    return Min(GreenCover * pan, pan - Engine->SoilEvaporation);
+    const double pan = s.f.EvapDemand;
+    return Min(GreenCover * pan, pan - s.f.SoilEvaporation);
 }
 
 // ---------------------------------------------------------------------------
 // Crop-factor model
 
-void TCropFactor_VegObject::Reset()
+void TCropFactor_VegObject::Reset(const TVegetationStep& s)
 {
-    TCustomVELDRANVegObject::Reset();
+    TCustomVELDRANVegObject::Reset(s);
     CurveDay = 0;
     SetMaxRootDepthFromCurve(SeriesLinked());
     CropState = 2;
 }
 
-void TCropFactor_VegObject::Simulate()
+void TCropFactor_VegObject::Simulate(const TVegetationStep& s)
 {
-    CalculateDailyCover();
+    CalculateDailyCover(s);
     UpdateRootDepth();
-    CalculateTranspiration();
+    CalculateTranspiration(s);
 }
 
 double TCropFactor_VegObject::GetCropFactorFromCurve() const
@@ -222,18 +225,18 @@ void TCropFactor_VegObject::UpdateRootDepth()
         RootDepth = GetRootDepthFromCurve() * RootBioMassToDepthFactor;
 }
 
-double TCropFactor_VegObject::CalculateDailyCover()
+double TCropFactor_VegObject::CalculateDailyCover(const TVegetationStep& s)
 {
     if (CropFactorInputOptions == 0) {
-        UpdateCurveDay(CropFactorCurve);
+        UpdateCurveDay(s, CropFactorCurve);
         CropFactor = GetCropFactorFromCurve() * CropFactorConversionFactor;
     } else {
-        const int i = SeriesIndex(CropFactorSeries.FirstDate);
+        const int i = SeriesIndex(s, CropFactorSeries.FirstDate);
         const int n = static_cast<int>(CropFactorSeries.Values.size());
         if (SeriesLinked() && i >= 0 && i < n) {
             CropFactor = CropFactorSeries.ValueAt(i) * CropFactorConversionFactor;
             // A root series of full effect reaches the bottom of the profile.
-            const double bottom = Engine->depth[static_cast<std::size_t>(Engine->LayerCount)];
+            const double bottom = s.f.depth[static_cast<std::size_t>(s.f.LayerCount)];
             RootDepth = Saturation(RootBiomassSeries.ValueAt(i), RootBioMassToDepthFactor) * bottom;
         } else {
             CropFactor = RootDepth = 0.0;
@@ -245,8 +248,8 @@ double TCropFactor_VegObject::CalculateDailyCover()
     residue_cover = UnitRange(residue_cover);
     CropCover = UnitRange(CropCover);
     GreenCover = UnitRange(GreenCover);
-    Engine->ResidueCover = residue_cover;
-    Engine->TotalResidueCover = residue_cover * 100.0;
+    s.out.ResidueCover = residue_cover;
+    s.out.TotalResidueCover = residue_cover * 100.0;
     TotalCoverFraction = CalculateTotalCover();
     Yield = 0.0;
     UpdateCoverPercentages();
@@ -259,16 +262,16 @@ double TCropFactor_VegObject::CalculateTotalCover()
     return TotalCoverFraction;
 }
 
-double TCropFactor_VegObject::CalculatePotentialTranspiration()
+double TCropFactor_VegObject::CalculatePotentialTranspiration(const TVegetationStep& s)
 {
-    const TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     return e.EvaporationInputOptions != 0 ? e.EToEvap
                                           : static_cast<double>(e.PanEvapMultiplier) * e.PanEvaporation;
 }
 
-int TCropFactor_VegObject::GetRootedLayerCount() const
+int TCropFactor_VegObject::GetRootedLayerCount(const TVegetationStep& s) const
 {
-    const TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     for (int i = 1; i < e.LayerCount; ++i)
         if (e.depth[static_cast<std::size_t>(i)] > RootDepth)
             return i;
@@ -287,16 +290,17 @@ void TCropFactor_VegObject::GetRootWeights(int n, double* weights)
             weights[i] /= static_cast<double>(sum);
 }
 
-void TCropFactor_VegObject::CalculateTranspiration()
+void TCropFactor_VegObject::CalculateTranspiration(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
-    PotTranspiration = CalculatePotentialTranspiration();
+    const TEngineFields& e = s.f;
+    TLayerArray& uptake = s.out.LayerTranspiration;
+    PotTranspiration = CalculatePotentialTranspiration(s);
     Transpiration = CropFactor * PotTranspiration;
-    const int n = GetRootedLayerCount();
+    const int n = GetRootedLayerCount(s);
     double w[kMaxLayers] = {};
     GetRootWeights(n, w);
     for (int i = 0; i < e.LayerCount; ++i)
-        e.LayerTranspiration[static_cast<std::size_t>(i)] = 0.0;
+        uptake[static_cast<std::size_t>(i)] = 0.0;
     // The roots take from each rooted layer its share plus what the layer
     // above could not give; a single rooted layer passes its shortfall to
     // the next layer, whose own share is 0. Only existing layers are visited.
@@ -306,10 +310,10 @@ void TCropFactor_VegObject::CalculateTranspiration()
         const double demand = w[j] * Transpiration + carry;
         const double available = Max(e.SoilWater[static_cast<std::size_t>(j)], 0.0);
         if (demand <= available) {
-            e.LayerTranspiration[static_cast<std::size_t>(j)] = demand;
+            uptake[static_cast<std::size_t>(j)] = demand;
             carry = 0.0;
         } else {
-            e.LayerTranspiration[static_cast<std::size_t>(j)] = available;
+            uptake[static_cast<std::size_t>(j)] = available;
             carry = demand - available;
         }
     }

@@ -77,12 +77,12 @@ public:
     // The curve day of today: the day of the year for curves within one year,
     // else counted on from 1 and restarted on the first 1 January after the
     // curves' whole years. Nothing when `curve` is empty.
-    void UpdateCurveDay(const TScatterValues& curve);
+    void UpdateCurveDay(const TVegetationStep& s, const TScatterValues& curve);
     // The largest value (truncated) of the root series when `useSeries`, else
     // of the root-depth curve.
     void SetMaxRootDepthFromCurve(bool useSeries);
     // Index of today in a series starting on `firstDate`.
-    int SeriesIndex(double firstDate) const;
+    int SeriesIndex(const TVegetationStep& s, double firstDate) const;
 
     int CurveDay = 0;
 };
@@ -94,24 +94,24 @@ public:
 
     TVegetationModel Kind() const override { return TVegetationModel::Cover; }
 
-    void Simulate() override;
-    void Reset() override;
+    void Simulate(const TVegetationStep& s) override;
+    void Reset(const TVegetationStep& s) override;
     bool CanBeIrrigated() override { return CropCover > 0.0; }
-    void Plant() override;
-    double GetPotentialSoilEvaporation() override;
+    void Plant(const TVegetationStep& s) override;
+    double GetPotentialSoilEvaporation(const TVegetationStep& s) override;
     double CalculateTotalCover() override;
-    double CalculateDailyCover() override;
-    bool IsPlantingDay() override { return CurveDay == PanPlantDay; }
-    double CalculatePotentialTranspiration() override;
+    double CalculateDailyCover(const TVegetationStep& s) override;
+    bool IsPlantingDay(const TVegetationStep& /*s*/) override { return CurveDay == PanPlantDay; }
+    double CalculatePotentialTranspiration(const TVegetationStep& s) override;
 
     // Internal steps (public for tests).
     double GetGreenCoverFromCurve() const;
     double GetResidueCoverFromCurve() const;
     double GetRootDepthFromCurve() const;
-    void EtPanPhenology();
+    void EtPanPhenology(const TVegetationStep& s);
     void UpdateRootDepth();
     void CalculateBiomassFromTranspiration() { Biomass += WaterUseEffic * Transpiration; }
-    void Harvest();
+    void Harvest(const TVegetationStep& s);
     bool SeriesLinked() const
     {
         return GreenBiomassSeries.IsLinked() && ResidueBiomassSeries.IsLinked() && RootBiomassSeries.IsLinked();
@@ -126,22 +126,22 @@ public:
 
     TVegetationModel Kind() const override { return TVegetationModel::CropFactor; }
 
-    void Simulate() override;
-    void Reset() override;
+    void Simulate(const TVegetationStep& s) override;
+    void Reset(const TVegetationStep& s) override;
     bool CanBeIrrigated() override { return CropCover > 0.0; }
-    void Plant() override {}
-    double GetPotentialSoilEvaporation() override { return 0.0; }
+    void Plant(const TVegetationStep& /*s*/) override {}
+    double GetPotentialSoilEvaporation(const TVegetationStep& /*s*/) override { return 0.0; }
     double CalculateTotalCover() override;
-    double CalculateDailyCover() override;
-    bool IsPlantingDay() override { return false; }
-    void CalculateTranspiration() override;
-    double CalculatePotentialTranspiration() override;
+    double CalculateDailyCover(const TVegetationStep& s) override;
+    bool IsPlantingDay(const TVegetationStep& /*s*/) override { return false; }
+    void CalculateTranspiration(const TVegetationStep& s) override;
+    double CalculatePotentialTranspiration(const TVegetationStep& s) override;
 
     // Internal steps (public for tests).
     double GetCropFactorFromCurve() const;
     double GetRootDepthFromCurve() const;
     void UpdateRootDepth();
-    int GetRootedLayerCount() const;
+    int GetRootedLayerCount(const TVegetationStep& s) const;
     // Weights of the n rooted layers, falling with depth, adding up to 1.
     static void GetRootWeights(int n, double* weights);
     bool SeriesLinked() const { return CropFactorSeries.IsLinked() && RootBiomassSeries.IsLinked(); }

@@ -113,7 +113,7 @@ void TVELDRANSimulation::InitialiseClimateData()
     }
 }
 
-void TVELDRANSimulation::RefreshTodayCivil() const
+void TEngineFields::RefreshTodayCivil() const
 {
     DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
     m_civilDate = Today;
@@ -205,8 +205,9 @@ void TVELDRANSimulation::UpdateOutputParameters()
 void TVELDRANSimulation::InitialiseVegetation()
 {
     CurrentCrop = VegetationList.empty() ? nullptr : VegetationList.front().get();
+    const TVegetationStep step = VegetationStep();
     for (auto& v : VegetationList)
-        v->Reset();
+        v->Reset(step);
     FallowDays = 0;
     Transpiration = 0.0;
     EvapoTranspiration = 0.0;
@@ -221,32 +222,57 @@ void TVELDRANSimulation::GrowVegetation()
             if (cur->IsFallow())
                 TryPlanting();
             else if (cur->IsGrowing())
-                cur->Simulate();
+                SimulateCrop(*cur);
         } else {
-            cur->Simulate();
+            SimulateCrop(*cur);
         }
     }
     Transpiration = CurrentCrop ? CurrentCrop->Transpiration : 0.0;
     EvapoTranspiration = Transpiration + SoilEvaporation;
 }
 
+void TVELDRANSimulation::SimulateCrop(TCustomVELDRANVegObject& crop)
+{
+    crop.EndedToday = false;
+    crop.Simulate(VegetationStep());
+    // A harvested or killed crop leaves its residue: the crops' residue is
+    // summed again.
+    if (crop.EndedToday)
+        CalculateTotalResidue();
+}
+
 void TVELDRANSimulation::TryPlanting()
 {
     for (int i = 0; i < RotationOrderedCount; ++i) {
-        TCustomVELDRANVegObject* candidate = RotationOrderedCrops[static_cast<std::size_t>(i)];
-        if (CanPlant(candidate)) {
-            candidate->Plant();
+        if (CanPlant(i)) {
+            PlantCrop(RotationOrderedCrops[static_cast<std::size_t>(i)]);
             IrrigationAndTank().CropPlanted();
             break;
         }
     }
 }
 
-bool TVELDRANSimulation::CanPlant(TCustomVELDRANVegObject* v)
+void TVELDRANSimulation::PlantCrop(TCustomVELDRANVegObject* v)
 {
-    if (!v->IsEligibleInRotation())
+    TCustomVELDRANVegObject* previous = CurrentCrop;
+    CurrentCrop = v;
+    if (previous != v || v->ContinuousPlantings == 0) {
+        if (previous)
+            previous->ResetRotationCount(Today);
+        v->ResetRotationCount(Today);
+    }
+    v->Plant(VegetationStep());
+    if (UpdateSWAfterPlanting)
+        for (int i = 0; i < LayerCount; ++i)
+            SoilWater[i] = DrainUpperLimit_rel_wp[i] * PercentPAWCAtPlanting * 0.01;
+}
+
+bool TVELDRANSimulation::CanPlant(int rotationPosition)
+{
+    TCustomVELDRANVegObject* v = RotationOrderedCrops[static_cast<std::size_t>(rotationPosition)];
+    if (!v->IsEligibleInRotation(rotationPosition))
         return false;
-    if (!v->IsPlantingDay())
+    if (!v->IsPlantingDay(VegetationStep()))
         return false;
     if (v == CurrentCrop)
         return v->CanContinueRotation();
@@ -255,8 +281,7 @@ bool TVELDRANSimulation::CanPlant(TCustomVELDRANVegObject* v)
     return false;
 }
 
-bool TVELDRANSimulation::IsDateInWindow(double date, int startMonth, int startDay, int endMonth,
-                                        int endDay) const
+bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
 {
     int y, m, d;
     TodayCivil(y, m, d);
@@ -299,8 +324,9 @@ void TVELDRANSimulation::CalculateTotalResidue()
 
 void TVELDRANSimulation::CalculateResidue()
 {
+    const TVegetationStep step = VegetationStep();
     for (auto& v : VegetationList)
-        v->UpdateResidue();
+        v->UpdateResidue(step);
     CalculateTotalResidue();
     if (CurrentCrop) {
         TotalCoverFraction = CurrentCrop->CalculateTotalCover();
@@ -454,7 +480,8 @@ void TVELDRANSimulation::ApplyTillage()
     if (!TillageAndErosion().TillageDay(*this))
         return;
     for (auto& t : TillageList)
-        t->CheckTrigger();
+        if (t->TillsToday(*this, CurrentCrop))
+            ApplyTillageEffect(t->PrimaryCropResMultiplier, t->PrimaryRoughnessRatio);
 }
 
 void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)

@@ -15,6 +15,7 @@
 #include "data/ScatterValues.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -110,12 +111,32 @@ struct TEngineInputs
            SoluteIrrigaitonConcentration = 0.0, SoluteMixingCoefficient = 0.0;
 };
 
+// The vegetation's part of the engine record: what the crops' steps write
+// besides their own objects (the day's uptake by layer and the layers' water
+// ratios they work it out from, the residue cover that the curve models give
+// for the day, the fallow days that the end of a crop restarts, and the run
+// counts of plantings). The rest of the crops' state is in their objects.
+struct TVegetationRecord
+{
+    TLayerArray mcfc{}, LayerTranspiration{};
+    double ResidueCover = 0.0, TotalResidueCover = 0.0;
+    int FallowDays = 0;
+    int PlantingsInRun = 0;                 // run count of plantings (summaries)
+    double ResidueCoverAtPlantingSum = 0.0; // run sum of residue cover at planting (summaries)
+};
+
 // The engine record: the inputs of the simulation, the engine options and
 // every piece of daily state. The submodels with a state of their own keep
 // it in their own part of the record.
-struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TPhosphorusModel, TNitrateModel,
-                      TSoluteModel
+struct TEngineFields : TEngineInputs,
+                       TIrrigationModel,
+                       TTillageErosionModel,
+                       TPhosphorusModel,
+                       TNitrateModel,
+                       TSoluteModel,
+                       TVegetationRecord
 {
+    TVegetationRecord& Vegetation() { return *this; }
     TIrrigationModel& IrrigationAndTank() { return *this; }
     TTillageErosionModel& TillageAndErosion() { return *this; }
     TPhosphorusModel& Phosphorus() { return *this; }
@@ -127,6 +148,45 @@ struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TP
     int DayIndex = 0;
     int ClimateIndex = 0;
     int CurrentDay = 0, CurrentMonth = 0, CurrentYear = 0;
+
+    // ---- The calendar of Today ---------------------------------------------
+    // Year, month and day of Today (cached: the day loop asks often).
+    void TodayCivil(int& year, int& month, int& day) const
+    {
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        year = m_civilYear;
+        month = m_civilMonth;
+        day = m_civilDay;
+    }
+    // The day of the year of Today (1 on 1 January).
+    int TodayDayOfYear() const
+    {
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        return static_cast<int>(std::floor(Today) - m_yearStart) + 1;
+    }
+    // Whether the year of Today has this day and month (29 February only in leap years).
+    bool ExistsInTodaysYear(int month, int day) const
+    {
+        static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (month < 1 || month > 12 || day < 1)
+            return false;
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        return day <= (month == 2 && m_yearLeap ? 29 : kDaysIn[month - 1]);
+    }
+    // The date of a day and month in the year of Today (the date must exist).
+    double DateInTodaysYear(int month, int day) const
+    {
+        static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        if (Today != m_civilDate)
+            RefreshTodayCivil();
+        return m_yearStart + kDaysBefore[month - 1] + (m_yearLeap && month > 2 ? 1 : 0) + day - 1;
+    }
+    // Whether `date` lies in the window from the start to the end day and
+    // month of Today's year (a window over the new year wraps round it).
+    bool IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const;
 
     // ---- Climate: engine-owned copies of the climate file's columns --------
     std::vector<double> MaxTempSeries, MinTempSeries, RainfallSeries, PanEvaporationSeries,
@@ -151,8 +211,7 @@ struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TP
     // ---- Derived per-layer soil state ---------------------------------------
     TLayerArray depth{}; // LayerCount + 1 entries, 0 first
     TLayerArray SoilWater{}, DrainUpperLimit_rel_wp{}, SaturationLimit_rel_wp{}, AirDryLimit_rel_wp{},
-        WiltingPoint_mm{}, FieldCapacity_mm{}, ksat{}, swcon{}, wf{}, mcfc{}, CrackInfiltration{},
-        LayerTranspiration{};
+        WiltingPoint_mm{}, FieldCapacity_mm{}, ksat{}, swcon{}, wf{}, CrackInfiltration{};
     TLayerArray LayerDrainage{}; // LayerCount + 1 entries
 
     // ---- Daily water-balance state ------------------------------------------
@@ -165,15 +224,13 @@ struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TP
     double SoilWaterDeficit = 0.0, SaturationDeficit = 0.0, SaturationIndex = 0.0;
     double TotalAvailableSoilWater = 0.0, PreviousTotalSoilWater = 0.0, TotalPAWC = 0.0,
            VolumeBalanceError = 0.0;
-    double CropCover = 0.0, ResidueCover = 0.0, TotalCoverFraction = 0.0, TotalCover = 0.0,
-           SumTotalCover = 0.0, TotalCropResidue = 0.0, TotalResidueCover = 0.0;
+    double CropCover = 0.0, TotalCoverFraction = 0.0, TotalCover = 0.0, SumTotalCover = 0.0,
+           TotalCropResidue = 0.0;
     double usle_ls_factor = 0.0;
 
     // ---- Vegetation totals of the engine ------------------------------------
     double Transpiration = 0.0, EvapoTranspiration = 0.0;
-    int FallowDays = 0, FallowCoverDays = 0;
-    int PlantingsInRun = 0;                 // run count of plantings (summaries)
-    double ResidueCoverAtPlantingSum = 0.0; // run sum of residue cover at planting (summaries)
+    int FallowCoverDays = 0;
 
     // ---- Run accumulators of the water-balance totals -----------------------
     double SumRainfall = 0.0, SumIrrigation = 0.0, TotalRunoff = 0.0, SumPotentialSoilEvap = 0.0,
@@ -215,6 +272,15 @@ struct TEngineFields : TEngineInputs, TIrrigationModel, TTillageErosionModel, TP
            HalvornErosionIndex = kEngineMissing, FallowDaysGreater50pcCov = kEngineMissing,
            CovOnDayBeforePlanting = kEngineMissing, SedimentEMCBeforeDelivery = kEngineMissing,
            SedimentEMCAfterDelivery = kEngineMissing;
+
+private:
+    // The civil date of Today, worked out when Today changes.
+    mutable double m_civilDate = -1.0e300;
+    mutable int m_civilYear = 0, m_civilMonth = 0, m_civilDay = 0;
+    mutable int m_yearStartYear = -1000000;
+    mutable double m_yearStart = 0.0;
+    mutable bool m_yearLeap = false;
+    void RefreshTodayCivil() const;
 };
 
 } // namespace qy

@@ -178,9 +178,9 @@ double TPesticideObject::NewArrheniusFactor(double tair, double tref) const
 }
 
 void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& log, double& store,
-                                         double applied, double halfLife, double refTemp, const char* function,
-                                         const char* temperatures, const char* halfLifeName,
-                                         const char* rateName)
+                                         double applied, double halfLife, double refTemp,
+                                         const char* function, const char* temperatures,
+                                         const char* halfLifeName, const char* rateName)
 {
     const double h = DayHalfLife(e, log, halfLife, refTemp, function, temperatures, halfLifeName);
     double survival = 0.0;
@@ -204,9 +204,9 @@ void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& l
 
 void TPesticideObject::CalculateDegradingPestOnVeg(const TEngineFields& f, ISubmodelLog& log)
 {
-    DegradeCoverStore(f, log, PestOnVeg, AppliedPestOnVeg, HalfLifeVeg, RefTempHalfLifeVeg, "CalculateDegradingPestOnVeg",
-                      "AirTemperature_kelvin!=0 or Ref_AirTemperatureVeg_kelvin", "HalfLifeVeg_adjusted",
-                      "vegdegrate");
+    DegradeCoverStore(
+        f, log, PestOnVeg, AppliedPestOnVeg, HalfLifeVeg, RefTempHalfLifeVeg, "CalculateDegradingPestOnVeg",
+        "AirTemperature_kelvin!=0 or Ref_AirTemperatureVeg_kelvin", "HalfLifeVeg_adjusted", "vegdegrate");
 }
 
 void TPesticideObject::CalculateDegradingPestOnStubble(const TEngineFields& f, ISubmodelLog& log)
@@ -220,9 +220,9 @@ void TPesticideObject::CalculateDegradingPestOnStubble(const TEngineFields& f, I
 void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISubmodelLog& log)
 {
     static constexpr const char* kFunction = "CalculateDegradingPestInSoil";
-    const double h = DayHalfLife(e, log, HalfLife, RefTempHalfLifeSoil, kFunction,
-                                      "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin",
-                                      "HalfLifeSoil_adjusted");
+    const double h =
+        DayHalfLife(e, log, HalfLife, RefTempHalfLifeSoil, kFunction,
+                    "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin", "HalfLifeSoil_adjusted");
     double survival = 0.0;
     if (h > 0.0)
         survival = std::exp(-kLn2 / h);
@@ -239,7 +239,8 @@ void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISub
         PestSoilConc = PestInSoil / mixingSoil;
     } else {
         PestSoilConc = 0.0;
-        log.LogDivideByZero(kFunction, "Sim->BulkDensity[0]*MixLayerThickness*10", "PestConcInSoil_mg_per_kg");
+        log.LogDivideByZero(kFunction, "Sim->BulkDensity[0]*MixLayerThickness*10",
+                            "PestConcInSoil_mg_per_kg");
     }
     const double porosity = 1.0 - bulkDensity / kParticleDensity;
     const double k = (bulkDensity * SorptionCoefficient + porosity) * MixLayerThickness;
@@ -255,7 +256,7 @@ void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISub
     } else {
         PestConcInSoilAfterLeach_mg_per_kg = 0.0;
         log.LogDivideByZero(kFunction, "(BulkDensity[0]*SorptionCoefficient+porosity)*MixLayerThickness",
-                          "PestConcInSoilAfterLeach_mg_per_kg");
+                            "PestConcInSoilAfterLeach_mg_per_kg");
     }
 }
 

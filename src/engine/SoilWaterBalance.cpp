@@ -285,7 +285,7 @@ void TVELDRANSimulation::CalculatSoilEvaporation()
         SoilEvaporation = 0.0;
         return;
     }
-    PotentialSoilEvaporation = CurrentCrop ? CurrentCrop->GetPotentialSoilEvaporation() : 0.0;
+    PotentialSoilEvaporation = CurrentCrop ? CurrentCrop->GetPotentialSoilEvaporation(VegetationStep()) : 0.0;
     if (IsPonding()) {
         SoilEvaporation = PotentialSoilEvaporation;
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// What a submodel may report while it works. The engine gathers these in
-// the run's warnings; a submodel never shows anything itself.
+// What a submodel may report while it works. The engine gathers the
+// warnings in the run's warnings and hands the management events to the
+// run's output; a submodel never shows anything itself.
 
 namespace qy {
 
@@ -14,6 +15,17 @@ public:
 
 protected:
     ~ISubmodelLog() = default;
+};
+
+class ISubmodelEvents
+{
+public:
+    // Records a management event of the day: its kind and the item (crop,
+    // pesticide) it belongs to.
+    virtual void RecordManagementEvent(int kind, int index) = 0;
+
+protected:
+    ~ISubmodelEvents() = default;
 };
 
 } // namespace qy

@@ -109,7 +109,7 @@ void TVELDRANSimulation::UpdateCropSummary()
     TotalCropsPlanted = TotalCropsHarvested = TotalCropsKilled = 0;
     TotalCropYield = 0.0;
     for (auto& v : VegetationList) {
-        v->UpdateSummary();
+        v->UpdateSummary(VegetationStep());
         TotalCropsPlanted += v->PlantingCount;
         TotalCropsHarvested += v->HarvestCount;
         TotalCropsKilled += v->DeathCount;

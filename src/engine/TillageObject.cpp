@@ -1,7 +1,7 @@
 #include "TillageObject.h"
 
 #include "EngineTools.h"
-#include "VeldranSimulation.h"
+#include "VegetationObjects.h"
 
 namespace qy {
 
@@ -59,16 +59,11 @@ bool TTillageObject::IsInWindow(double today) const
     return today >= WindowStartDate || today <= WindowEndDate;
 }
 
-bool TTillageObject::TillsToday() const
+bool TTillageObject::TillsToday(const TEngineFields& e, const TCustomVELDRANVegObject* crop) const
 {
-    const TVELDRANSimulation& e = *Engine;
-    const TCustomVELDRANVegObject* crop = e.CurrentCrop;
     if (!crop || crop->Kind() != TVegetationModel::LAI)
         return false;
-    int cropNumber = 0; // 1 for the first vegetation option
-    for (int i = 0; i < e.VegetationCount(); ++i)
-        if (e.GetVegetation(i) == crop)
-            cropNumber = i + 1;
+    const int cropNumber = crop->ListPosition + 1; // 1 for the first vegetation option
     const int f = TillageFormat;
     if (crop->IsFallow()) {
         if (crop->HarvestedToday)
@@ -94,12 +89,6 @@ bool TTillageObject::TillsToday() const
         return f == AtPlantingAll ||
                (f >= AtPlantingCrop1 && f <= AtPlantingCrop1 + 2 && cropNumber == f - AtPlantingCrop1 + 1);
     return false;
-}
-
-void TTillageObject::CheckTrigger()
-{
-    if (TillsToday())
-        Engine->ApplyTillageEffect(PrimaryCropResMultiplier, PrimaryRoughnessRatio);
 }
 
 } // namespace qy

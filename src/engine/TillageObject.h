@@ -3,9 +3,10 @@
 //
 // The tillage template fills the inputs before a run; each simulated day the
 // engine renews the dates of the current year (AdjustDatesForYear) and, in its
-// tillage step, asks every tillage object whether it tills today
-// (CheckTrigger). Tillage acts only while the LAI crop model is in use. Plain
-// C++: this runs inside the day loop and never allocates.
+// tillage step, asks every tillage object whether it tills today (TillsToday,
+// from the engine record and the current crop, both read only); the engine
+// then applies the tillage. Tillage acts only while the LAI crop model is in
+// use. Plain C++: this runs inside the day loop and never allocates.
 
 #include "EngineFields.h"
 
@@ -14,7 +15,7 @@
 
 namespace qy {
 
-class TVELDRANSimulation;
+class TCustomVELDRANVegObject;
 
 // The inputs of one tillage option, as the tillage template writes them.
 struct TTillageInputs
@@ -45,22 +46,16 @@ public:
         Sequence = 10
     };
 
-    explicit TTillageObject(TVELDRANSimulation* engine) : Engine(engine) {}
-    virtual ~TTillageObject() = default;
+    TTillageObject() = default;
     TTillageObject(const TTillageObject&) = delete;
     TTillageObject& operator=(const TTillageObject&) = delete;
 
     // Renews the fixed dates and the window for the year. A day and month that
     // forms no date in the year (29 February outside a leap year) gives no
     // date: that date, or the whole window, does not till that year.
-    virtual void AdjustDatesForYear(int year);
-    // Tills today (through the engine's ApplyTillageEffect) when the format's
-    // condition holds.
-    virtual void CheckTrigger();
-    // Whether the format's condition holds today.
-    bool TillsToday() const;
-
-    TVELDRANSimulation* Engine;
+    void AdjustDatesForYear(int year);
+    // Whether the format's condition holds today for the current crop (none: no tillage).
+    bool TillsToday(const TEngineFields& f, const TCustomVELDRANVegObject* currentCrop) const;
 
     // ---- Dates of the current year (kEngineMissing where there is none) ----
     std::array<double, 4> TillDatesThisYear{kEngineMissing, kEngineMissing, kEngineMissing, kEngineMissing};

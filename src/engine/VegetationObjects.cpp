@@ -3,7 +3,7 @@
 
 #include "VegetationObjects.h"
 
-#include "VeldranSimulation.h"
+#include "EngineTools.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,16 +13,9 @@ namespace qy {
 // ---------------------------------------------------------------------------
 // Base
 
-int TCustomVELDRANVegObject::ListIndex() const
+void TCustomVELDRANVegObject::Reset(const TVegetationStep& /*s*/)
 {
-    for (int i = 0; i < Engine->VegetationCount(); ++i)
-        if (Engine->GetVegetation(i) == this)
-            return i;
-    return -1;
-}
-
-void TCustomVELDRANVegObject::Reset()
-{
+    EndedToday = false;
     PlantingDate = HarvestDate = RotationStartDate = kEngineMissing;
     HarvestedToday = false;
     CropState = 0;
@@ -37,30 +30,23 @@ void TCustomVELDRANVegObject::Reset()
         PercentHarvested = YieldDivTrans = ResidueCovDivTrans = 0.0;
 }
 
-void TCustomVELDRANVegObject::Plant()
+void TCustomVELDRANVegObject::Plant(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
-    e.PlantingsInRun += 1;
-    e.ResidueCoverAtPlantingSum += e.ResidueCover;
-    TCustomVELDRANVegObject* previous = e.CurrentCrop;
-    e.CurrentCrop = this;
+    const TEngineFields& e = s.f;
+    s.out.PlantingsInRun += 1;
+    s.out.ResidueCoverAtPlantingSum += e.ResidueCover;
     PlantingDate = e.Today;
-    if (previous != this || ContinuousPlantings == 0) {
-        if (previous)
-            previous->ResetRotationCount();
-        ResetRotationCount();
-    }
     DaysSincePlanting = Biomass = crop_stage = RootDepth = Yield = 0.0;
     PlantingCount += 1;
     SoilWaterAtPlanting = e.TotalAvailableSoilWater;
     CropState = 2;
 }
 
-bool TCustomVELDRANVegObject::ResetRotationCount()
+bool TCustomVELDRANVegObject::ResetRotationCount(double today)
 {
     ContinuousPlantings = 0;
     MissedPlantings = 0;
-    RotationStartDate = Engine->Today;
+    RotationStartDate = today;
     return true;
 }
 
@@ -83,25 +69,26 @@ void TCustomVELDRANVegObject::UpdateCoverPercentages()
     ResidueCoverPercent = residue_cover * 100.0;
 }
 
-void TCustomVELDRANVegObject::CalculateTranspiration()
+void TCustomVELDRANVegObject::CalculateTranspiration(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
+    TVegetationRecord& out = s.out;
     const int n = e.LayerCount;
     for (int i = 0; i < n; ++i)
-        e.LayerTranspiration[i] = 0.0;
-    PotTranspiration = CalculatePotentialTranspiration();
+        out.LayerTranspiration[i] = 0.0;
+    PotTranspiration = CalculatePotentialTranspiration(s);
     if (PotTranspiration <= 0.0) {
         Transpiration = 0.0;
     } else {
         double w[kMaxLayers], p[kMaxLayers], f[kMaxLayers], u[kMaxLayers];
         for (int i = 0; i < n; ++i) {
-            e.mcfc[i] = e.DrainUpperLimit_rel_wp[i] == 0.0
-                            ? 0.0
-                            : Clamp(e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i], 1.0, 0.0);
-            if (e.mcfc[i] >= SWPropForNoStress)
+            out.mcfc[i] = e.DrainUpperLimit_rel_wp[i] == 0.0
+                              ? 0.0
+                              : Clamp(e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i], 1.0, 0.0);
+            if (out.mcfc[i] >= SWPropForNoStress)
                 w[i] = 1.0;
             else
-                w[i] = SWPropForNoStress > 0.0 ? e.mcfc[i] / SWPropForNoStress : 1.0;
+                w[i] = SWPropForNoStress > 0.0 ? out.mcfc[i] / SWPropForNoStress : 1.0;
         }
         p[0] = 1.0;
         f[0] = 1.0;
@@ -122,12 +109,12 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
                 std::snprintf(vars, sizeof vars, "Sim->depth[%d]-Sim->depth[%d] (%.1f-%.1f)", i + 1, i,
                               e.depth[i + 1], e.depth[i]);
                 std::snprintf(expr, sizeof expr, "root_penetration[%d]", i);
-                e.LogDivideByZero("CalculateTranspiration", vars, expr, false);
+                s.log.LogDivideByZero("CalculateTranspiration", vars, expr, false);
             }
         }
         double total = 0.0;
         for (int i = 0; i < n; ++i) {
-            if (p[i] < 1.0 && e.mcfc[i] <= 1.0 - p[i])
+            if (p[i] < 1.0 && out.mcfc[i] <= 1.0 - p[i])
                 u[i] = 0.0;
             else
                 u[i] = f[i] * w[i] * PotTranspiration;
@@ -140,7 +127,7 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
                 u[i] *= PotTranspiration / total;
         Transpiration = 0.0;
         for (int i = 0; i < n; ++i) {
-            e.LayerTranspiration[i] = u[i];
+            out.LayerTranspiration[i] = u[i];
             Transpiration += u[i];
         }
     }
@@ -148,9 +135,9 @@ void TCustomVELDRANVegObject::CalculateTranspiration()
     SumTranspiration += Transpiration;
 }
 
-void TCustomVELDRANVegObject::UpdateSummary()
+void TCustomVELDRANVegObject::UpdateSummary(const TVegetationStep& s)
 {
-    const double years = Engine->number_of_days_in_simulation / 365.0;
+    const double years = s.f.number_of_days_in_simulation / 365.0;
     CropsPlanted = PlantingCount;
     CropsHarvest = HarvestCount;
     CropsKickedBucket = DeathCount;
@@ -173,60 +160,60 @@ void TCustomVELDRANVegObject::UpdateSummary()
 // ---------------------------------------------------------------------------
 // LAI model
 
-void TVELDRAN_LAI_VegObject::Reset()
+void TVELDRAN_LAI_VegObject::Reset(const TVegetationStep& s)
 {
-    TCustomVELDRANVegObject::Reset();
+    TCustomVELDRANVegObject::Reset(s);
     AccumulatedDegreeDays = PreviousLaiFraction = MaxLaiReached = ResidueDecayFactor = 0.0;
     FirstGrowthDay = false;
     ResidueFallowDays = 0;
-    Scurve();
+    Scurve(s);
     heat_unit_index = 0.0;
     PreviousDayLength = 0.0;
 }
 
-void TVELDRAN_LAI_VegObject::Scurve()
+void TVELDRAN_LAI_VegObject::Scurve(const TVegetationStep& s)
 {
     double y1 = LAICurveY1 == 1.0 ? 0.99999 : LAICurveY1;
     double y2 = LAICurveY2 == 1.0 ? 0.99999 : LAICurveY2;
     if (y1 <= 0.0 || y2 <= 0.0) {
-        Engine->LogDivideByZero("Scurve", "LAICurveY1 or LAICurveY2", "LAICurveY2active or LAICurveY1active");
+        s.log.LogDivideByZero("Scurve", "LAICurveY1 or LAICurveY2", "LAICurveY2active or LAICurveY1active");
         return;
     }
     const double a = LAICurveX1 / y1 - LAICurveX1;
     const double b = LAICurveX2 / y2 - LAICurveX2;
     if (a == 0.0 || b == 0.0 || LAICurveX2 == LAICurveX1 || a < 0.0 || b < 0.0) {
         // (a point above 1, or two points at one x, has no curve either)
-        Engine->LogDivideByZero("Scurve",
-                                "LAICurveX1/LAICurveY1-LAICurveX1 or LAICurveX2/LAICurveY2-LAICurveX2",
-                                "LAI Curves - Taking Logs");
+        s.log.LogDivideByZero("Scurve",
+                              "LAICurveX1/LAICurveY1-LAICurveX1 or LAICurveX2/LAICurveY2-LAICurveX2",
+                              "LAI Curves - Taking Logs");
         return;
     }
     LAICurveY2active = (std::log(a) - std::log(b)) / (LAICurveX2 - LAICurveX1);
     LAICurveY1active = std::log(a) + LAICurveX1 * LAICurveY2active;
 }
 
-void TVELDRAN_LAI_VegObject::Simulate()
+void TVELDRAN_LAI_VegObject::Simulate(const TVegetationStep& s)
 {
     if (CropState != 1 && CropState != 2)
         return;
     DaysSincePlanting += 1.0;
-    CalculateTranspiration();
-    if (!SurvivesWaterStress()) {
-        KillCrop();
+    CalculateTranspiration(s);
+    if (!SurvivesWaterStress(s)) {
+        KillCrop(s);
         return;
     }
-    Engine->AddManagementEvent(5, ListIndex());
+    RecordEvent(s, 5);
     if (FirstGrowthDay) {
         LeafAreaIndex = 0.02;
         FirstGrowthDay = false;
     }
     if (IsMature()) {
-        Harvest();
+        Harvest(s);
     } else {
-        RecordCropStage();
-        CalculateStressIndices();
-        CalculateLeafAreaIndex();
-        CalculateBiomass();
+        RecordCropStage(s);
+        CalculateStressIndices(s);
+        CalculateLeafAreaIndex(s);
+        CalculateBiomass(s);
         GrowRoots();
     }
 }
@@ -261,41 +248,34 @@ bool TVELDRAN_LAI_VegObject::HasRestedLongEnough(double date)
     return months >= MinYearsBetweenSowing;
 }
 
-bool TVELDRAN_LAI_VegObject::IsEligibleInRotation()
+bool TVELDRAN_LAI_VegObject::IsEligibleInRotation(int rotationPosition)
 {
-    int k = 0;
-    const int n = Engine->RotationOrderedCount < 10 ? Engine->RotationOrderedCount : 10;
-    for (int i = 0; i < n; ++i)
-        if (Engine->RotationOrderedCrops[static_cast<std::size_t>(i)] == this) {
-            k = i;
-            break;
-        }
-    return !(k == 9 && RotationOptions == 2);
+    return !(rotationPosition == 9 && RotationOptions == 2);
 }
 
-bool TVELDRAN_LAI_VegObject::PlantingAllowedInWindow()
+bool TVELDRAN_LAI_VegObject::PlantingAllowedInWindow(const TVegetationStep& s)
 {
-    return MultiPlantInWindow || PlantingDate == kEngineMissing || !PlantedThisWindow();
+    return MultiPlantInWindow || PlantingDate == kEngineMissing || !PlantedThisWindow(s);
 }
 
-bool TVELDRAN_LAI_VegObject::IsInPlantingWindow()
+bool TVELDRAN_LAI_VegObject::IsInPlantingWindow(const TVegetationStep& s)
 {
-    const bool in = Engine->IsDateInWindow(Engine->Today, StartPlantWindow.month, StartPlantWindow.day,
-                                           EndPlantWindow.month, EndPlantWindow.day);
+    const bool in = s.f.IsDateInWindow(s.f.Today, StartPlantWindow.month, StartPlantWindow.day,
+                                       EndPlantWindow.month, EndPlantWindow.day);
     if (in)
-        Engine->AddManagementEvent(6, ListIndex());
+        RecordEvent(s, 6);
     return in;
 }
 
-bool TVELDRAN_LAI_VegObject::PlantedThisWindow()
+bool TVELDRAN_LAI_VegObject::PlantedThisWindow(const TVegetationStep& s)
 {
-    return Engine->IsDateInWindow(PlantingDate, StartPlantWindow.month, StartPlantWindow.day,
-                                  EndPlantWindow.month, EndPlantWindow.day);
+    return s.f.IsDateInWindow(PlantingDate, StartPlantWindow.month, StartPlantWindow.day,
+                              EndPlantWindow.month, EndPlantWindow.day);
 }
 
-bool TVELDRAN_LAI_VegObject::IsPlantingDay()
+bool TVELDRAN_LAI_VegObject::IsPlantingDay(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     switch (PlantingFormat) {
     case 1:
         return e.CurrentMonth == PlantDate.month && e.CurrentDay == PlantDate.day &&
@@ -306,18 +286,18 @@ bool TVELDRAN_LAI_VegObject::IsPlantingDay()
                 return true;
         return false;
     case 0: {
-        const bool in = IsInPlantingWindow();
-        const bool fallow = SatisfiesFallowConditions();
-        const bool rain = SatisfiesRainfallConditions();
-        const bool soil = SatisifiesSoilWaterConditions();
+        const bool in = IsInPlantingWindow(s);
+        const bool fallow = SatisfiesFallowConditions(s);
+        const bool rain = SatisfiesRainfallConditions(s);
+        const bool soil = SatisifiesSoilWaterConditions(s);
         // The conditions above record their events every day; whether the
         // crop was sown in this window is asked only inside it.
-        if (!in || !PlantingAllowedInWindow())
+        if (!in || !PlantingAllowedInWindow(s))
             return false;
         if (fallow)
             return rain && soil;
         if (ForcePlanting) {
-            if (PlantedThisWindow())
+            if (PlantedThisWindow(s))
                 return false;
             return e.CurrentMonth == EndPlantWindow.month && e.CurrentDay == EndPlantWindow.day;
         }
@@ -329,30 +309,30 @@ bool TVELDRAN_LAI_VegObject::IsPlantingDay()
     }
 }
 
-bool TVELDRAN_LAI_VegObject::SatisfiesFallowConditions()
+bool TVELDRAN_LAI_VegObject::SatisfiesFallowConditions(const TVegetationStep& s)
 {
     if (!FallowSwitch)
         return true;
-    const bool ok = Engine->FallowDays >= MinFallowLength;
+    const bool ok = s.f.FallowDays >= MinFallowLength;
     if (ok)
-        Engine->AddManagementEvent(8, ListIndex());
+        RecordEvent(s, 8);
     return ok;
 }
 
-double TVELDRAN_LAI_VegObject::SumRecentRainfall(int n, int offset) const
+double TVELDRAN_LAI_VegObject::SumRecentRainfall(const TVegetationStep& s, int n, int offset) const
 {
-    return qy::SumRecentRainfall(Engine->RainfallSeries, Engine->ClimateIndex, n, offset);
+    return qy::SumRecentRainfall(s.f.RainfallSeries, s.f.ClimateIndex, n, offset);
 }
 
-bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions()
+bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& s)
 {
     if (!RainfallSwitch)
         return true;
     const int n = SowingDelay;
-    const std::vector<double>& rain = Engine->RainfallSeries;
+    const std::vector<double>& rain = s.f.RainfallSeries;
     int count = 0, offset = n;
     for (int i = 0; i < 3 * n; ++i) {
-        const int idx = Engine->ClimateIndex - i;
+        const int idx = s.f.ClimateIndex - i;
         if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size() &&
             rain[static_cast<std::size_t>(idx)] < 5.0)
             count += 1;
@@ -363,25 +343,26 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions()
     }
     if (count != n)
         return false;
-    const double total = SumRecentRainfall(DaysToTotalRain, offset);
+    const double total = SumRecentRainfall(s, DaysToTotalRain, offset);
     const bool ok = std::trunc(total) > PlantingRain;
     if (ok)
-        Engine->AddManagementEvent(9, ListIndex());
+        RecordEvent(s, 9);
     return ok;
 }
 
-bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions()
+bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep& s)
 {
     if (!SoilWaterSwitch)
         return true;
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
+    TLayerArray& mcfc = s.out.mcfc;
     double sum = 0.0;
     for (int i = 0; i < e.LayerCount; ++i) {
         const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
         if (t <= 0.0) {
-            e.mcfc[i] = 0.0;
+            mcfc[i] = 0.0;
             sum = 0.0;
-            e.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
+            s.log.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
             continue;
         }
         if (SoilDepthToSumPlantingSW > e.depth[e.LayerCount])
@@ -392,35 +373,31 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions()
             sum += e.SoilWater[i];
         else if (top < D && D < bottom)
             sum += e.SoilWater[i] * (D - top) / t;
-        e.mcfc[i] =
+        mcfc[i] =
             e.DrainUpperLimit_rel_wp[i] == 0.0 ? 0.0 : Max(0.0, e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i]);
     }
-    const bool ok =
-        sum > AvailSWAtPlanting && MinSoilWaterRatio <= e.mcfc[0] && e.mcfc[0] <= MaxSoilWaterRatio;
+    const bool ok = sum > AvailSWAtPlanting && MinSoilWaterRatio <= mcfc[0] && mcfc[0] <= MaxSoilWaterRatio;
     if (ok)
-        e.AddManagementEvent(7, ListIndex());
+        RecordEvent(s, 7);
     return ok;
 }
 
-void TVELDRAN_LAI_VegObject::Plant()
+void TVELDRAN_LAI_VegObject::Plant(const TVegetationStep& s)
 {
-    TCustomVELDRANVegObject::Plant();
+    TCustomVELDRANVegObject::Plant(s);
     ClearCover();
     heat_unit_index = AccumulatedDegreeDays = MaxLaiReached = PreviousLaiFraction = 0.0;
     StressDays = 0;
     ContinuousPlantings += 1;
     FirstGrowthDay = true;
     ResidueFallowDays = 0;
-    TVELDRANSimulation& e = *Engine;
-    if (e.UpdateSWAfterPlanting)
-        for (int i = 0; i < e.LayerCount; ++i)
-            e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i] * e.PercentPAWCAtPlanting * 0.01;
-    e.AddManagementEvent(0, ListIndex());
+    // (The engine refills the profile when the simulation asks for it.)
+    RecordEvent(s, 0);
 }
 
-bool TVELDRAN_LAI_VegObject::SurvivesWaterStress()
+bool TVELDRAN_LAI_VegObject::SurvivesWaterStress(const TVegetationStep& s)
 {
-    if (Engine->IgnoreCropDeath)
+    if (s.f.IgnoreCropDeath)
         return true;
     if (crop_stage <= 2.0) {
         if (WaterStressIndex <= WatStressForDeath)
@@ -435,7 +412,7 @@ bool TVELDRAN_LAI_VegObject::SurvivesWaterStress()
     return true;
 }
 
-void TVELDRAN_LAI_VegObject::RecordCropStage()
+void TVELDRAN_LAI_VegObject::RecordCropStage(const TVegetationStep& s)
 {
     const double h = heat_unit_index, P = PropSeasonForMaxLAI;
     if (h <= P && P != 0.0) {
@@ -443,26 +420,26 @@ void TVELDRAN_LAI_VegObject::RecordCropStage()
         return;
     }
     if (P == 0.0)
-        Engine->LogDivideByZero("RecordCropStage", "PropSeasonForMaxLAI", "crop_stage");
+        s.log.LogDivideByZero("RecordCropStage", "PropSeasonForMaxLAI", "crop_stage");
     if (P != 1.0)
         crop_stage = (h - P) / (1.0 - P) + 2.0;
 }
 
-void TVELDRAN_LAI_VegObject::CalculateStressIndices()
+void TVELDRAN_LAI_VegObject::CalculateStressIndices(const TVegetationStep& s)
 {
-    const double x = OptTemp == BaseTemp ? 1.0 : (Engine->MeanTemp - BaseTemp) / (OptTemp - BaseTemp);
+    const double x = OptTemp == BaseTemp ? 1.0 : (s.f.MeanTemp - BaseTemp) / (OptTemp - BaseTemp);
     TemperatureIndex = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
     WaterStressIndex = PotTranspiration > 0.0 ? Transpiration / PotTranspiration : 1.0;
     WaterStressIndex = Clamp(WaterStressIndex, 1.0, 0.0);
     GrowthRegulator = Clamp(Min(1.0, Min(TemperatureIndex, WaterStressIndex)), 1.0, 0.0);
 }
 
-void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex()
+void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex(const TVegetationStep& s)
 {
-    AccumulatedDegreeDays += Max(Engine->MeanTemp - BaseTemp, 0.0);
+    AccumulatedDegreeDays += Max(s.f.MeanTemp - BaseTemp, 0.0);
     if (DegreeDaysToMaturity == 0.0) {
         heat_unit_index = 1.0;
-        Engine->LogDivideByZero("CalculateLeafAreaIndex", "DegreeDaysToMaturity", "heat_unit_index");
+        s.log.LogDivideByZero("CalculateLeafAreaIndex", "DegreeDaysToMaturity", "heat_unit_index");
     } else {
         heat_unit_index = AccumulatedDegreeDays / DegreeDaysToMaturity;
     }
@@ -472,8 +449,8 @@ void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex()
         const double fraction = (d == 0.0 || !std::isfinite(d)) ? 0.0 : h / d;
         const double delta = fraction - PreviousLaiFraction;
         PreviousLaiFraction = fraction;
-        const double growth = Engine->Use_VELDRAN_DLAI ? delta * PotMaxLai * std::sqrt(GrowthRegulator)
-                                                       : delta * PotMaxLai * GrowthRegulator;
+        const double growth = s.f.Use_VELDRAN_DLAI ? delta * PotMaxLai * std::sqrt(GrowthRegulator)
+                                                   : delta * PotMaxLai * GrowthRegulator;
         LeafAreaIndex += growth;
         if (LeafAreaIndex > MaxLaiReached)
             MaxLaiReached = LeafAreaIndex;
@@ -490,9 +467,9 @@ void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex()
     }
 }
 
-double TVELDRAN_LAI_VegObject::GetDayLength()
+double TVELDRAN_LAI_VegObject::GetDayLength(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     int y, m, d;
     e.TodayCivil(y, m, d);
     const int doy = static_cast<int>(std::floor(e.Today) - e.DateInTodaysYear(1, 1)) + 1;
@@ -506,47 +483,46 @@ double TVELDRAN_LAI_VegObject::GetDayLength()
     }
     double& cached = m_dayLengths[static_cast<std::size_t>(doy)];
     if (cached < 0.0)
-        cached = ComputeDayLength(doy, latitude);
+        cached = ComputeDayLength(s, doy, latitude);
     return cached;
 }
 
-double TVELDRAN_LAI_VegObject::ComputeDayLength(int dayOfYear, double latitude)
+double TVELDRAN_LAI_VegObject::ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude)
 {
-    TVELDRANSimulation& e = *Engine;
     const double t = (dayOfYear - 172.0) * 0.0172142;
     const double dcl = std::asin(0.00678 + 0.39762 * std::cos(t) + 0.00613 * std::sin(t) -
                                  0.00661 * std::cos(2.0 * t) - 0.00159 * std::sin(2.0 * t));
     const double rlat = latitude * 0.0174533;
     double dnlat = 0.0;
     if (std::cos(rlat) == 0.0 || std::cos(dcl) == 0.0)
-        e.LogDivideByZero("GetDayLength", "cos(rlat) or cos(dcln)", "dnlat");
+        s.log.LogDivideByZero("GetDayLength", "cos(rlat) or cos(dcln)", "dnlat");
     else
         dnlat = -(std::sin(rlat) / std::cos(rlat)) * (std::sin(dcl) / std::cos(dcl));
     const double twilight = -2.2 * 0.0174533;
     const double atwil = std::cos(rlat) * std::cos(dcl);
     double x = 0.0;
     if (atwil == 0.0)
-        e.LogDivideByZero("GetDayLength", "twif", "atwil");
+        s.log.LogDivideByZero("GetDayLength", "twif", "atwil");
     else
         x = std::sin(twilight) / atwil;
     // Beyond the polar circles the sun does not set (or rise): 24 h or 0 h.
     return 7.639437 * std::acos(Clamp(x + dnlat, 1.0, -1.0));
 }
 
-bool TVELDRAN_LAI_VegObject::IsWaterlogged() const
+bool TVELDRAN_LAI_VegObject::IsWaterlogged(const TVegetationStep& s) const
 {
-    return Engine->SoilWater[1] > Engine->DrainUpperLimit_rel_wp[1];
+    return s.f.SoilWater[1] > s.f.DrainUpperLimit_rel_wp[1];
 }
 
-void TVELDRAN_LAI_VegObject::CalculateBiomass()
+void TVELDRAN_LAI_VegObject::CalculateBiomass(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     const double intercepted = (1.0 - std::exp(-0.65 * LeafAreaIndex)) * 0.5 * e.SolarRadition;
-    const double L = GetDayLength();
+    const double L = GetDayLength(s);
     const double dL = PreviousDayLength < 0.01 ? 0.0 : L - PreviousDayLength;
     PreviousDayLength = L;
     double rue = RadUseEffic;
-    if (Waterlogging && IsWaterlogged())
+    if (Waterlogging && IsWaterlogged(s))
         rue *= WaterLoggingFactor2;
     if (e.Use_VELDRAN_DryMatter) {
         const double g = 1.0 + dL;
@@ -561,52 +537,50 @@ void TVELDRAN_LAI_VegObject::GrowRoots()
     RootDepth = Clamp(RootDepth + DailyRootGrowth, MaxRootDepth, 0.0);
 }
 
-void TVELDRAN_LAI_VegObject::Harvest()
+void TVELDRAN_LAI_VegObject::Harvest(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
-    HarvestDate = e.Today;
+    HarvestDate = s.f.Today;
     HarvestedToday = true;
-    e.AddManagementEvent(1, ListIndex());
+    RecordEvent(s, 1);
     HarvestCount += 1;
     Yield = HarvestIndex * Biomass * 10.0;
     CropResidue += (Biomass - Yield * 0.1) * 0.95 * 10.0;
     GreenCover = 0.0;
-    e.CalculateTotalResidue();
     TotalYield += Yield;
-    EndCrop();
+    EndCrop(s);
 }
 
-void TVELDRAN_LAI_VegObject::KillCrop()
+void TVELDRAN_LAI_VegObject::KillCrop(const TVegetationStep& s)
 {
-    CalculateStressIndices();
-    CalculateLeafAreaIndex();
-    CalculateBiomass();
+    CalculateStressIndices(s);
+    CalculateLeafAreaIndex(s);
+    CalculateBiomass(s);
     GrowRoots();
     CropResidue += (Biomass - Yield) * 0.95 * 10.0;
-    Engine->CalculateTotalResidue();
     WaterStressIndex = 1.0;
     DeathCount += 1;
     Yield = 0.0;
-    EndCrop();
+    EndCrop(s);
 }
 
-void TVELDRAN_LAI_VegObject::EndCrop()
+void TVELDRAN_LAI_VegObject::EndCrop(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
+    EndedToday = true;
     CropState = 0;
     SoilWaterAtCropEnd = e.TotalAvailableSoilWater;
-    e.FallowDays = 0;
+    s.out.FallowDays = 0;
     DaysSincePlanting = Transpiration = PotTranspiration = CropCover = crop_stage = LeafAreaIndex =
         heat_unit_index = RootDepth = GreenCover = GrowthRegulator = Biomass = 0.0;
     CropCoverPercent = 0.0;
     ResidueFallowDays = 0;
     for (int i = 0; i < e.LayerCount; ++i)
-        e.LayerTranspiration[i] = 0.0;
+        s.out.LayerTranspiration[i] = 0.0;
 }
 
-double TVELDRAN_LAI_VegObject::CalculatePotentialTranspiration()
+double TVELDRAN_LAI_VegObject::CalculatePotentialTranspiration(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     if (e.Use_VELDRAN_GCovEqn)
         GreenCover = Min(LeafAreaIndex / 3.0, 1.0);
     else
@@ -617,7 +591,7 @@ double TVELDRAN_LAI_VegObject::CalculatePotentialTranspiration()
     potential = Min(potential, e.EvapDemand);
     GreenCoverPercent = GreenCover * 100.0;
     CropCoverPercent = CropCover * 100.0;
-    if (Waterlogging && IsWaterlogged())
+    if (Waterlogging && IsWaterlogged(s))
         potential *= WaterLoggingFactor1;
     return potential;
 }
@@ -629,10 +603,10 @@ double TVELDRAN_LAI_VegObject::CalculateTotalCover()
     return TotalCoverFraction;
 }
 
-double TVELDRAN_LAI_VegObject::GetPotentialSoilEvaporation()
+double TVELDRAN_LAI_VegObject::GetPotentialSoilEvaporation(const TVegetationStep& s)
 {
-    const double pan = Engine->EvapDemand;
-    if (Engine->Use_VELDRAN_PotSE && LeafAreaIndex < 0.3)
+    const double pan = s.f.EvapDemand;
+    if (s.f.Use_VELDRAN_PotSE && LeafAreaIndex < 0.3)
         return pan * (1.0 - GreenCover);
     return pan * (1.0 - CropCover);
 }
@@ -642,19 +616,19 @@ bool TVELDRAN_LAI_VegObject::CanBeIrrigated()
     return PropGGDEnd * 0.01 * DegreeDaysToMaturity > AccumulatedDegreeDays;
 }
 
-void TVELDRAN_LAI_VegObject::UpdateResidue()
+void TVELDRAN_LAI_VegObject::UpdateResidue(const TVegetationStep& s)
 {
-    if (Engine->Use_VELDRAN_Residue)
+    if (s.f.Use_VELDRAN_Residue)
         CalculateResidueByDays();
     else
-        CalculateResidue_BR();
+        CalculateResidue_BR(s);
     TotalCoverFraction = CalculateTotalCover();
     SumResidueCoverPercent += residue_cover * 100.0;
 }
 
-void TVELDRAN_LAI_VegObject::CalculateResidue_BR()
+void TVELDRAN_LAI_VegObject::CalculateResidue_BR(const TVegetationStep& s)
 {
-    TVELDRANSimulation& e = *Engine;
+    const TEngineFields& e = s.f;
     const std::vector<double>& rain = e.RainfallSeries;
     const int ci = e.ClimateIndex;
     const double r1 = ci <= 0 ? 0.0 : rain[static_cast<std::size_t>(ci - 1)];
@@ -667,7 +641,7 @@ void TVELDRAN_LAI_VegObject::CalculateResidue_BR()
     CropResidue = Max(0.0, CropResidue - CropResidue * MaxResidueLoss * 0.01 * ResidueDecayFactor);
     if (BiomassAtFullCover == 0.0) {
         residue_cover = 0.0;
-        e.LogDivideByZero("CalculateResidue_BR", "BiomassAtFullCover", "residue_cover");
+        s.log.LogDivideByZero("CalculateResidue_BR", "BiomassAtFullCover", "residue_cover");
     } else {
         residue_cover = Min(1.0, CropResidue / BiomassAtFullCover);
     }

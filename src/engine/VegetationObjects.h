@@ -2,10 +2,19 @@
 // Vegetation objects of the engine: the shared base and the LAI crop model.
 //
 // One object per vegetation option of the simulation, owned by the engine's
-// vegetation list. Plain C++: they run inside the day loop.
+// vegetation list: each keeps its crop's state (growth, cover, leaf area,
+// roots, residue, its plantings and harvests) and its summary. A step is
+// given a TVegetationStep: it reads the engine record through a const
+// reference, writes only its own fields and the vegetation's part of the
+// record (the day's uptake by layer, the residue cover of the curve models,
+// the fallow days and the planting counts), and reports warnings and
+// management events through the step's ports. The engine keeps the list,
+// the current crop and the rotation order. Plain C++: they run inside the
+// day loop.
 
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "SubmodelLog.h"
 
 #include <array>
 #include <string>
@@ -13,7 +22,15 @@
 
 namespace qy {
 
-class TVELDRANSimulation;
+// What a vegetation step works with: the record to read, the vegetation's
+// part of it to write, and the ports it reports through.
+struct TVegetationStep
+{
+    const TEngineFields& f;
+    TVegetationRecord& out;
+    ISubmodelLog& log;
+    ISubmodelEvents& events;
+};
 
 // The inputs every vegetation model reads. To give a vegetation model a new
 // input, add it here (every model) or to the model's own inputs below; the
@@ -57,40 +74,50 @@ struct TLAICropInputs
 class TCustomVELDRANVegObject : public TVegetationInputs
 {
 public:
-    explicit TCustomVELDRANVegObject(TVELDRANSimulation* engine) : Engine(engine) {}
+    // `position` is the object's place in the engine's vegetation list.
+    explicit TCustomVELDRANVegObject(int position = -1) : ListPosition(position) {}
     virtual ~TCustomVELDRANVegObject() = default;
     TCustomVELDRANVegObject(const TCustomVELDRANVegObject&) = delete;
     TCustomVELDRANVegObject& operator=(const TCustomVELDRANVegObject&) = delete;
 
     virtual TVegetationModel Kind() const = 0;
 
-    // Virtual operations, in their slot order.
-    virtual void Simulate() {}
-    virtual void Reset();
+    // Virtual operations, in their slot order. Reset starts a run; Simulate
+    // is the day of the current crop (the LAI crops' only while they grow:
+    // the engine sows them); UpdateSummary ends the run.
+    virtual void Simulate(const TVegetationStep& /*s*/) {}
+    virtual void Reset(const TVegetationStep& s);
     virtual void ResetDailyParameters() {}
     virtual bool CanContinueRotation() { return true; }
-    virtual bool PlantingAllowedInWindow() { return true; }
+    virtual bool PlantingAllowedInWindow(const TVegetationStep& /*s*/) { return true; }
     virtual bool HasCompletedMinimumRotations() { return true; }
     virtual bool HasRestedLongEnough(double /*date*/) { return true; }
     virtual bool IsAvailable() { return true; }
     virtual bool CanBeIrrigated() { return false; }
-    virtual bool IsEligibleInRotation() { return true; }
-    virtual void Plant();
-    virtual double GetPotentialSoilEvaporation() { return 0.0; }
+    // Whether the crop may be sown from its place in today's rotation order.
+    virtual bool IsEligibleInRotation(int /*rotationPosition*/) { return true; }
+    // Sows the crop; the engine has made it the current crop and renewed
+    // the rotation counts first.
+    virtual void Plant(const TVegetationStep& s);
+    virtual double GetPotentialSoilEvaporation(const TVegetationStep& /*s*/) { return 0.0; }
     virtual double CalculateTotalCover() { return 0.0; }
     virtual bool IsGrowing() const { return CropState == 2; }
-    virtual void UpdateResidue() { SumResidueCoverPercent += residue_cover * 100.0; }
-    virtual double CalculateDailyCover() { return 0.0; }
-    virtual bool IsPlantingDay() { return false; }
+    virtual void UpdateResidue(const TVegetationStep& /*s*/)
+    {
+        SumResidueCoverPercent += residue_cover * 100.0;
+    }
+    virtual double CalculateDailyCover(const TVegetationStep& /*s*/) { return 0.0; }
+    virtual bool IsPlantingDay(const TVegetationStep& /*s*/) { return false; }
     virtual bool UsesPlantingRules() const { return false; }
     virtual bool IsFallow() const { return CropState == 0; }
-    virtual void CalculateTranspiration();
-    virtual double CalculatePotentialTranspiration() { return 0.0; }
+    virtual void CalculateTranspiration(const TVegetationStep& s);
+    virtual double CalculatePotentialTranspiration(const TVegetationStep& /*s*/) { return 0.0; }
 
-    bool ResetRotationCount();
+    // A new rotation of the crop starts on `today`.
+    bool ResetRotationCount(double today);
     void ClearCover();
     double FallowSoilWaterGain() const;
-    void UpdateSummary();
+    void UpdateSummary(const TVegetationStep& s);
     // Updates the percentage copies of the covers.
     void UpdateCoverPercentages();
 
@@ -105,7 +132,8 @@ public:
     double PlantingDate = kEngineMissing, HarvestDate = kEngineMissing, RotationStartDate = kEngineMissing;
     double TemperatureIndex = 0.0, WaterStressIndex = 0.0;
     bool HarvestedToday = false;
-    TVELDRANSimulation* Engine = nullptr;
+    // The crop ended today (harvested or killed): the engine sums the residue again.
+    bool EndedToday = false;
     int StressDays = 0;
     double SumResidueCoverPercent = 0.0, SumTranspiration = 0.0;
     // Percentage copies of the covers.
@@ -116,9 +144,16 @@ public:
            AvgYieldPerPlant = 0.0, AvgYieldPerYear = 0.0, PercentHarvested = 0.0, YieldDivTrans = 0.0,
            ResidueCovDivTrans = 0.0;
 
-protected:
     // The object's position in the engine's vegetation list (-1 when not in it).
-    int ListIndex() const;
+    int ListPosition = -1;
+
+protected:
+    int ListIndex() const { return ListPosition; }
+    // Records a management event of this crop.
+    void RecordEvent(const TVegetationStep& s, int kind) const
+    {
+        s.events.RecordManagementEvent(kind, ListIndex());
+    }
 };
 
 // The LAI crop-growth model.
@@ -129,43 +164,43 @@ public:
 
     TVegetationModel Kind() const override { return TVegetationModel::LAI; }
 
-    void Simulate() override;
-    void Reset() override;
+    void Simulate(const TVegetationStep& s) override;
+    void Reset(const TVegetationStep& s) override;
     void ResetDailyParameters() override;
     bool CanContinueRotation() override;
-    bool PlantingAllowedInWindow() override;
+    bool PlantingAllowedInWindow(const TVegetationStep& s) override;
     bool HasCompletedMinimumRotations() override;
     bool HasRestedLongEnough(double date) override;
     bool CanBeIrrigated() override;
-    bool IsEligibleInRotation() override;
-    void Plant() override;
-    double GetPotentialSoilEvaporation() override;
+    bool IsEligibleInRotation(int rotationPosition) override;
+    void Plant(const TVegetationStep& s) override;
+    double GetPotentialSoilEvaporation(const TVegetationStep& s) override;
     double CalculateTotalCover() override;
-    void UpdateResidue() override;
-    bool IsPlantingDay() override;
+    void UpdateResidue(const TVegetationStep& s) override;
+    bool IsPlantingDay(const TVegetationStep& s) override;
     bool UsesPlantingRules() const override { return true; }
-    double CalculatePotentialTranspiration() override;
+    double CalculatePotentialTranspiration(const TVegetationStep& s) override;
 
     // Internal steps (public for tests).
-    bool SatisfiesFallowConditions();
-    bool SatisfiesRainfallConditions();
-    bool SatisifiesSoilWaterConditions();
-    bool IsInPlantingWindow();
-    bool PlantedThisWindow();
-    bool SurvivesWaterStress();
-    void RecordCropStage();
-    void CalculateStressIndices();
-    void Scurve();
-    void CalculateLeafAreaIndex();
-    double GetDayLength();
-    void CalculateBiomass();
+    bool SatisfiesFallowConditions(const TVegetationStep& s);
+    bool SatisfiesRainfallConditions(const TVegetationStep& s);
+    bool SatisifiesSoilWaterConditions(const TVegetationStep& s);
+    bool IsInPlantingWindow(const TVegetationStep& s);
+    bool PlantedThisWindow(const TVegetationStep& s);
+    bool SurvivesWaterStress(const TVegetationStep& s);
+    void RecordCropStage(const TVegetationStep& s);
+    void CalculateStressIndices(const TVegetationStep& s);
+    void Scurve(const TVegetationStep& s);
+    void CalculateLeafAreaIndex(const TVegetationStep& s);
+    double GetDayLength(const TVegetationStep& s);
+    void CalculateBiomass(const TVegetationStep& s);
     void GrowRoots();
-    bool IsWaterlogged() const;
+    bool IsWaterlogged(const TVegetationStep& s) const;
     bool IsMature() const { return heat_unit_index >= 1.0; }
-    void Harvest();
-    void KillCrop();
-    void EndCrop();
-    void CalculateResidue_BR();
+    void Harvest(const TVegetationStep& s);
+    void KillCrop(const TVegetationStep& s);
+    void EndCrop(const TVegetationStep& s);
+    void CalculateResidue_BR(const TVegetationStep& s);
     void CalculateResidueByDays();
 
     // ---- State --------------------------------------------------------------
@@ -176,8 +211,8 @@ public:
     int ResidueFallowDays = 0; // fallow days counted by the residue-by-days option
 
 private:
-    double SumRecentRainfall(int n, int offset) const;
-    double ComputeDayLength(int dayOfYear, double latitude);
+    double SumRecentRainfall(const TVegetationStep& s, int n, int offset) const;
+    double ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude);
     // Day lengths by day of the year for one latitude (-1 = not yet computed).
     std::array<double, 367> m_dayLengths{};
     double m_dayLengthLatitude = 1.0e300;

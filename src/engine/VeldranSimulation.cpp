@@ -175,11 +175,11 @@ void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
     }
     while (VegetationCount() < count) {
         if (model == TVegetationModel::Cover)
-            VegetationList.push_back(std::make_unique<TVELDRAN_Cover_VegObject>(this));
+            VegetationList.push_back(std::make_unique<TVELDRAN_Cover_VegObject>(VegetationCount()));
         else if (model == TVegetationModel::CropFactor)
-            VegetationList.push_back(std::make_unique<TCropFactor_VegObject>(this));
+            VegetationList.push_back(std::make_unique<TCropFactor_VegObject>(VegetationCount()));
         else
-            VegetationList.push_back(std::make_unique<TVELDRAN_LAI_VegObject>(this));
+            VegetationList.push_back(std::make_unique<TVELDRAN_LAI_VegObject>(VegetationCount()));
     }
     while (VegetationCount() > (count < 0 ? 0 : count)) {
         if (CurrentCrop == VegetationList.back().get())
@@ -200,7 +200,7 @@ void TVELDRANSimulation::SetTillageCount(int count)
 {
     TillageDatesYear = -1000000;
     while (TillageCount() < count)
-        TillageList.push_back(std::make_unique<TTillageObject>(this));
+        TillageList.push_back(std::make_unique<TTillageObject>());
     while (TillageCount() > (count < 0 ? 0 : count))
         TillageList.pop_back();
 }

@@ -10,8 +10,10 @@
 // the run over the list (loading, binding, the day loop, the summaries'
 // hand-over) is TEngineRun's, which holds the simulation being run; the
 // submodels with a state of their own keep it in their part of the
-// record (TPhosphorusModel, TSoluteModel, ...), which the day sequence
-// calls in order.
+// record (TPhosphorusModel, TSoluteModel, ...) or in their objects (the
+// pesticides, the crops), which the day sequence calls in order. None of
+// them holds the engine: they read the record through a const reference
+// and report through the engine's ports (ISubmodelLog, ISubmodelEvents).
 
 #include "EngineFields.h"
 #include "EngineInterfaces.h"
@@ -52,7 +54,10 @@ private:
     const char* m_what;
 };
 
-class TVELDRANSimulation : public TEngineThread, public TEngineFields, public ISubmodelLog
+class TVELDRANSimulation : public TEngineThread,
+                           public TEngineFields,
+                           public ISubmodelLog,
+                           public ISubmodelEvents
 {
 public:
     // A null host runs synchronised calls directly in the calling thread.
@@ -134,6 +139,10 @@ public:
     void SetPesticideCount(int count);
     void SetTillageCount(int count);
     void AddManagementEvent(int kind, int index);
+    void RecordManagementEvent(int kind, int index) override { AddManagementEvent(kind, index); }
+    // What a vegetation step of this engine works with: its record, the
+    // vegetation's part of it and the engine as the step's ports.
+    TVegetationStep VegetationStep() { return {*this, Vegetation(), *this, *this}; }
     TVegetationModel GetVegetationModel() const { return m_vegetationModel; }
 
     // Copies the climate columns into the engine (all of length n; eto may be null).
@@ -222,9 +231,14 @@ public:
 
     // ---- Shared submodel operations ------------------------------------------------
     bool IsPonding() const;
+    // The day of a crop (the current one) and what its end leaves.
+    void SimulateCrop(TCustomVELDRANVegObject& crop);
+    // Sows the first crop of today's rotation order that may be sown.
     void TryPlanting();
-    bool CanPlant(TCustomVELDRANVegObject* v);
-    bool IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const;
+    // Whether the crop at this place of today's rotation order may be sown.
+    bool CanPlant(int rotationPosition);
+    // Makes the crop the current crop, renewing the rotation counts, and sows it.
+    void PlantCrop(TCustomVELDRANVegObject* v);
     void CalculateTotalResidue();
     // A tillage: multiplies every crop's residue and sets the day's roughness.
     void ApplyTillageEffect(double residueMultiplier, double roughnessRatio);
@@ -233,41 +247,6 @@ public:
     // irrigation runoff.
     double ErosionCoverPercent() const { return TTillageErosionModel::ErosionCoverPercent(*this); }
     void FillRotationOrderedCrops();
-    // Year, month and day of Today (cached: the day loop asks often).
-    void TodayCivil(int& year, int& month, int& day) const
-    {
-        if (Today != m_civilDate)
-            RefreshTodayCivil();
-        year = m_civilYear;
-        month = m_civilMonth;
-        day = m_civilDay;
-    }
-    // The day of the year of Today (1 on 1 January).
-    int TodayDayOfYear() const
-    {
-        if (Today != m_civilDate)
-            RefreshTodayCivil();
-        return static_cast<int>(std::floor(Today) - m_yearStart) + 1;
-    }
-    // Whether the year of Today has this day and month (29 February only in leap years).
-    bool ExistsInTodaysYear(int month, int day) const
-    {
-        static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        if (month < 1 || month > 12 || day < 1)
-            return false;
-        if (Today != m_civilDate)
-            RefreshTodayCivil();
-        return day <= (month == 2 && m_yearLeap ? 29 : kDaysIn[month - 1]);
-    }
-    // The date of a day and month in the year of Today (the date must exist).
-    double DateInTodaysYear(int month, int day) const
-    {
-        static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-        if (Today != m_civilDate)
-            RefreshTodayCivil();
-        return m_yearStart + kDaysBefore[month - 1] + (m_yearLeap && month > 2 ? 1 : 0) + day - 1;
-    }
-
     // ---- Engine state that is not a model field ----------------------------------
     bool NoGUI = false;
     // Batch engines also work out the shares of rain and irrigation at the end of a run.
@@ -306,12 +285,6 @@ private:
     TEngineRun m_run{*this};
     TVegetationModel m_vegetationModel = TVegetationModel::None;
     int m_firstMissingClimateIndex = -1;
-    mutable double m_civilDate = -1.0e300;
-    mutable int m_civilYear = 0, m_civilMonth = 0, m_civilDay = 0;
-    mutable int m_yearStartYear = -1000000;
-    mutable double m_yearStart = 0.0;
-    mutable bool m_yearLeap = false;
-    void RefreshTodayCivil() const;
     bool m_lateralReady = false;
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).

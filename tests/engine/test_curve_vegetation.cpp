@@ -54,7 +54,7 @@ TEST(CoverVegetation, CoversFromTheDayTable)
     SetCurve(c.GreenCoverCurve, {{1, 0}, {100, 80}, {200, 0}});
     SetCurve(c.ResidueCoverCurve, {{1, 20}, {365, 20}});
     SetCurve(c.RootDepthCurve, {{1, 0}, {200, 800}});
-    c.Reset();
+    c.Reset(e.VegetationStep());
     EXPECT_EQ(c.MaxRootDepth, 800);
     struct Case
     {
@@ -71,7 +71,7 @@ TEST(CoverVegetation, CoversFromTheDayTable)
         c.GreenBioMassToCoverFactor = k.greenFactor;
         c.MaxAllowTotalCover = k.maxTotal;
         e.Today = CivilToDate(2001, 1, 1) + k.doy - 1;
-        c.CalculateDailyCover();
+        c.CalculateDailyCover(e.VegetationStep());
         EXPECT_EQ(c.CurveDay, k.doy);
         EXPECT_NEAR(c.GreenCover, k.green, 1e-12) << k.doy;
         EXPECT_EQ(c.CropCover, c.GreenCover);
@@ -83,16 +83,17 @@ TEST(CoverVegetation, CoversFromTheDayTable)
     // About 40 % on day 50.
     e.Today = CivilToDate(2001, 1, 1) + 49;
     c.GreenBioMassToCoverFactor = 1;
-    c.CalculateDailyCover();
+    c.CalculateDailyCover(e.VegetationStep());
     EXPECT_NEAR(c.GreenCover, 0.40, 0.005);
     // Soil evaporation and potential transpiration follow the covers.
     e.EvapDemand = 10;
     e.SoilEvaporation = (1 - c.TotalCoverFraction * 0.87) * 10;
-    EXPECT_NEAR(c.GetPotentialSoilEvaporation(), e.SoilEvaporation, 1e-12);
+    EXPECT_NEAR(c.GetPotentialSoilEvaporation(e.VegetationStep()), e.SoilEvaporation, 1e-12);
     c.RootDepth = 100;
-    EXPECT_NEAR(c.CalculatePotentialTranspiration(), std::min(c.GreenCover * 10, 10 - e.SoilEvaporation), 1e-12);
+    EXPECT_NEAR(c.CalculatePotentialTranspiration(e.VegetationStep()),
+                std::min(c.GreenCover * 10, 10 - e.SoilEvaporation), 1e-12);
     c.RootDepth = 0;
-    EXPECT_EQ(c.CalculatePotentialTranspiration(), 0.0);
+    EXPECT_EQ(c.CalculatePotentialTranspiration(e.VegetationStep()), 0.0);
 }
 
 TEST(CoverVegetation, CurveDaysWithinOneYearAndOverSeveral)
@@ -102,20 +103,20 @@ TEST(CoverVegetation, CurveDaysWithinOneYearAndOverSeveral)
     auto& c = Cover(e);
     // Curves within one year: the day of the year.
     SetCurve(c.ResidueCoverCurve, {{1, 0}, {366, 0}});
-    c.Reset();
+    c.Reset(e.VegetationStep());
     e.Today = CivilToDate(2004, 12, 31);
-    c.UpdateCurveDay(c.ResidueCoverCurve);
+    c.UpdateCurveDay(e.VegetationStep(), c.ResidueCoverCurve);
     EXPECT_EQ(c.CurveDay, 366);
 
     // Curves over two years, started on 1 July 2001: counted on past 730 and
     // restarted on the first 1 January after it.
     SetCurve(c.ResidueCoverCurve, {{1, 0}, {730, 0}});
-    c.Reset();
+    c.Reset(e.VegetationStep());
     const double start = CivilToDate(2001, 7, 1);
     std::map<double, int> seen;
     for (int d = 0; d < 1000; ++d) {
         e.Today = start + d;
-        c.UpdateCurveDay(c.ResidueCoverCurve);
+        c.UpdateCurveDay(e.VegetationStep(), c.ResidueCoverCurve);
         seen[e.Today] = c.CurveDay;
     }
     const std::pair<double, int> expected[] = {
@@ -128,7 +129,7 @@ TEST(CoverVegetation, CurveDaysWithinOneYearAndOverSeveral)
     // An empty residue curve leaves the curve day alone.
     c.ResidueCoverCurve.Clear();
     c.CurveDay = 17;
-    c.UpdateCurveDay(c.ResidueCoverCurve);
+    c.UpdateCurveDay(e.VegetationStep(), c.ResidueCoverCurve);
     EXPECT_EQ(c.CurveDay, 17);
 }
 
@@ -146,7 +147,7 @@ TEST(CoverVegetation, SeriesGiveCoversOnlyWithinTheirDates)
     c.ResidueBioMassToCoverFactor = 0.0005;
     c.RootBioMassToDepthFactor = 0.01;
     c.MaxRootDepthInput = 1000;
-    c.Reset();
+    c.Reset(e.VegetationStep());
     EXPECT_EQ(c.MaxRootDepth, 300); // the largest root series value
     struct Case
     {
@@ -159,19 +160,19 @@ TEST(CoverVegetation, SeriesGiveCoversOnlyWithinTheirDates)
     };
     for (const auto& k : cases) {
         e.Today = k.date + 0.5;
-        c.CalculateDailyCover();
+        c.CalculateDailyCover(e.VegetationStep());
         EXPECT_NEAR(c.GreenCover, k.green, 1e-12) << k.date - first;
         EXPECT_NEAR(c.residue_cover, k.residue, 1e-12) << k.date - first;
         EXPECT_NEAR(c.RootDepth, k.root, 1e-9) << k.date - first;
     }
     e.Today = first - 1;
-    c.CalculateDailyCover();
+    c.CalculateDailyCover(e.VegetationStep());
     e.EvapDemand = 8;
-    EXPECT_EQ(c.CalculatePotentialTranspiration(), 0.0);
+    EXPECT_EQ(c.CalculatePotentialTranspiration(e.VegetationStep()), 0.0);
     // A series left unlinked: no cover at all.
     c.ResidueBiomassSeries.Clear();
     e.Today = first;
-    c.CalculateDailyCover();
+    c.CalculateDailyCover(e.VegetationStep());
     EXPECT_EQ(c.GreenCover, 0.0);
     EXPECT_EQ(c.RootDepth, 0.0);
 }
@@ -257,7 +258,7 @@ TEST(CropFactorVegetation, RootWeightsAndTheCarryOverBetweenLayers)
     for (const auto& k : cases) {
         SetLayers(e, k.w0, k.w1, k.w2);
         c.RootDepth = k.rootDepth;
-        c.CalculateTranspiration();
+        c.CalculateTranspiration(e.VegetationStep());
         EXPECT_NEAR(e.LayerTranspiration[0], k.t0, 1e-5) << k.name;
         EXPECT_NEAR(e.LayerTranspiration[1], k.t1, 1e-5) << k.name;
         EXPECT_NEAR(e.LayerTranspiration[2], k.t2, 1e-5) << k.name;
@@ -267,7 +268,7 @@ TEST(CropFactorVegetation, RootWeightsAndTheCarryOverBetweenLayers)
     SetLayers(e, 2, 0, 0);
     e.LayerCount = 1;
     e.LayerTranspiration[1] = -1; // untouched
-    c.CalculateTranspiration();
+    c.CalculateTranspiration(e.VegetationStep());
     EXPECT_NEAR(e.LayerTranspiration[0], 2, 1e-12);
     EXPECT_EQ(e.LayerTranspiration[1], -1);
     EXPECT_NEAR(c.Transpiration, 2, 1e-12);
@@ -275,9 +276,9 @@ TEST(CropFactorVegetation, RootWeightsAndTheCarryOverBetweenLayers)
     // The demand: ETo with the FAO-56 option, else pan x multiplier.
     e.PanEvapMultiplier = 0.8f;
     e.EToEvap = 4;
-    EXPECT_NEAR(c.CalculatePotentialTranspiration(), 6 * 0.8, 1e-6);
+    EXPECT_NEAR(c.CalculatePotentialTranspiration(e.VegetationStep()), 6 * 0.8, 1e-6);
     e.EvaporationInputOptions = 1;
-    EXPECT_EQ(c.CalculatePotentialTranspiration(), 4.0);
+    EXPECT_EQ(c.CalculatePotentialTranspiration(e.VegetationStep()), 4.0);
 }
 
 TEST(CropFactorVegetation, FactorsAndCoverFromTableOrSeries)
@@ -289,10 +290,10 @@ TEST(CropFactorVegetation, FactorsAndCoverFromTableOrSeries)
     SetCurve(c.CropFactorCurve, {{1, 0.2}, {100, 2.5}, {200, 0.5}});
     SetCurve(c.RootDepthCurve, {{1, 100}, {200, 600}});
     c.RootBioMassToDepthFactor = 0.5;
-    c.Reset();
+    c.Reset(e.VegetationStep());
     EXPECT_EQ(c.CropState, 2);
-    EXPECT_FALSE(c.IsPlantingDay());
-    EXPECT_EQ(c.GetPotentialSoilEvaporation(), 0.0);
+    EXPECT_FALSE(c.IsPlantingDay(e.VegetationStep()));
+    EXPECT_EQ(c.GetPotentialSoilEvaporation(e.VegetationStep()), 0.0);
     struct Case
     {
         int doy;
@@ -305,7 +306,7 @@ TEST(CropFactorVegetation, FactorsAndCoverFromTableOrSeries)
     for (const auto& k : cases) {
         c.CropFactorConversionFactor = k.conversion;
         e.Today = CivilToDate(2003, 1, 1) + k.doy - 1;
-        c.Simulate();
+        c.Simulate(e.VegetationStep());
         EXPECT_NEAR(c.CropFactor, k.factor, 1e-12) << k.doy;
         EXPECT_NEAR(c.TotalCoverFraction, k.cover, 1e-12) << k.doy;
         EXPECT_NEAR(c.residue_cover, 0.1, 1e-12);
@@ -326,7 +327,7 @@ TEST(CropFactorVegetation, FactorsAndCoverFromTableOrSeries)
                   {first + 2, 0, 0}, {first - 1, 0, 0}};
     for (const auto& k : series) {
         e.Today = k.date;
-        c.CalculateDailyCover();
+        c.CalculateDailyCover(e.VegetationStep());
         EXPECT_NEAR(c.CropFactor, k.factor, 1e-12) << k.date - first;
         EXPECT_NEAR(c.RootDepth, k.root, 1e-9) << k.date - first;
     }

@@ -185,7 +185,7 @@ TEST(Tillage, TriggersByFormat)
         crop.FirstGrowthDay = c.day == Sowing;
         e.Today = CivilToDate(c.year, c.month, c.dayOfMonth);
         t.AdjustDatesForYear(c.year);
-        EXPECT_EQ(t.TillsToday(), c.tills);
+        EXPECT_EQ(t.TillsToday(e, e.CurrentCrop), c.tills);
     }
 }
 
@@ -275,8 +275,8 @@ TEST(Tillage, ADayAndMonthThatIsNoDateTillsNothingThatYear)
         SCOPED_TRACE(year);
         e.Today = CivilToDate(year, year == 2004 ? 2 : 3, year == 2004 ? 29 : 1);
         EXPECT_NO_THROW(e.AdjustKeyDatesForYear());
-        EXPECT_EQ(e.GetTillage(0)->TillsToday(), year == 2004);
-        EXPECT_EQ(e.GetTillage(1)->TillsToday(), year == 2004);
+        EXPECT_EQ(e.GetTillage(0)->TillsToday(e, e.CurrentCrop), year == 2004);
+        EXPECT_EQ(e.GetTillage(1)->TillsToday(e, e.CurrentCrop), year == 2004);
     }
 }
 

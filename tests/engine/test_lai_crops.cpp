@@ -56,13 +56,13 @@ TEST(LaiCrop, CropStageFromTheHeatUnitIndex)
     const double cases[][2] = {{0.3, 1}, {0.6, 2}, {0.8, 2.5}, {1.0, 3}};
     for (const auto& k : cases) {
         c.heat_unit_index = k[0];
-        c.RecordCropStage();
+        c.RecordCropStage(e.VegetationStep());
         EXPECT_NEAR(c.crop_stage, k[1], 1e-12) << k[0];
     }
     // P = 0 logs and takes the stage past the peak.
     c.PropSeasonForMaxLAI = 0;
     c.heat_unit_index = 0.5;
-    c.RecordCropStage();
+    c.RecordCropStage(e.VegetationStep());
     EXPECT_NEAR(c.crop_stage, 2.5, 1e-12);
     EXPECT_EQ(
         e.GetWarningList().back(),
@@ -78,14 +78,14 @@ TEST(LaiCrop, LeafAreaCurveFit)
     c.LAICurveY1 = 0.05;
     c.LAICurveX2 = 0.5;
     c.LAICurveY2 = 1.0; // taken as 0.99999
-    c.Scurve();
+    c.Scurve(e.VegetationStep());
     auto fraction = [&](double x) { return x / (x + std::exp(c.LAICurveY1active - c.LAICurveY2active * x)); };
     EXPECT_NEAR(fraction(0.15), 0.05, 1e-9);
     EXPECT_NEAR(fraction(0.5), 0.99999, 1e-9);
     // A y of 0 stops the fit: the coefficients stay and "Scurve" is logged.
     const double y1 = c.LAICurveY1active;
     c.LAICurveY1 = 0;
-    c.Scurve();
+    c.Scurve(e.VegetationStep());
     EXPECT_EQ(c.LAICurveY1active, y1);
     EXPECT_EQ(e.GetWarningList().back(),
               "The variable(s) LAICurveY1 or LAICurveY2 was found to be zero while trying to calculate "
@@ -109,7 +109,7 @@ TEST(LaiCrop, DayLengthStaysFiniteAtHighLatitudes)
     for (const auto& k : cases) {
         e.Latitude = k.latitude;
         e.Today = CivilToDate(2001, k.month, 21);
-        const double h = c.GetDayLength();
+        const double h = c.GetDayLength(e.VegetationStep());
         EXPECT_TRUE(std::isfinite(h));
         EXPECT_NEAR(h, k.hours, k.tolerance) << k.latitude << " " << k.month;
     }
@@ -135,7 +135,7 @@ TEST(LaiCrop, RootWaterUptake)
     for (double rel : {0.8, 0.4}) {
         for (int i = 0; i < 3; ++i)
             e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i] * rel;
-        c.CalculateTranspiration();
+        c.CalculateTranspiration(e.VegetationStep());
         if (rel == 0.8)
             EXPECT_GT(e.LayerTranspiration[1], 0.0);
         else
@@ -149,10 +149,10 @@ TEST(LaiCrop, RootWaterUptake)
     c.RootDepth = 900;
     for (int i = 0; i < 3; ++i)
         e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i];
-    c.CalculateTranspiration();
+    c.CalculateTranspiration(e.VegetationStep());
     EXPECT_NEAR(e.LayerTranspiration[2] / e.LayerTranspiration[0], 0.75, 1e-12);
     c.MaxRootDepth = 300;
-    c.CalculateTranspiration();
+    c.CalculateTranspiration(e.VegetationStep());
     EXPECT_NEAR(e.LayerTranspiration[2] / e.LayerTranspiration[0], 0.5, 1e-12);
     c.MaxRootDepth = 900;
     EXPECT_NEAR(c.Transpiration, c.PotTranspiration, 1e-12);
@@ -163,14 +163,14 @@ TEST(LaiCrop, RootWaterUptake)
     e.SoilWater[0] = 0.5;
     e.SoilWater[1] = 0.2;
     e.SoilWater[2] = 0.1;
-    c.CalculateTranspiration();
+    c.CalculateTranspiration(e.VegetationStep());
     EXPECT_LE(e.LayerTranspiration[0], 0.5);
     EXPECT_LE(e.LayerTranspiration[1], 0.2);
     EXPECT_LE(e.LayerTranspiration[2], 0.1);
 
     // No pan evaporation: the crop factor is missing.
     e.PanEvaporation = e.EvapDemand = 0;
-    c.CalculateTranspiration();
+    c.CalculateTranspiration(e.VegetationStep());
     EXPECT_EQ(c.CropFactor, -32768.0);
 }
 
@@ -346,7 +346,7 @@ TEST(LaiCrop, ResidueAndCoverOfTwoCrops)
     e.MeanTemp = 32;
     c.MaxResidueLoss = 10;
     c.BiomassAtFullCover = 4000;
-    c.CalculateResidue_BR();
+    c.CalculateResidue_BR(e.VegetationStep());
     // moisture (1 + 0 + 0) / 1.75, temperature 1
     EXPECT_NEAR(c.ResidueDecayFactor, 1 / 1.75, 1e-12);
     EXPECT_NEAR(c.CropResidue, 1000 * (1 - 0.1 / 1.75), 1e-9);
@@ -360,7 +360,7 @@ TEST(LaiCrop, PerCropSummary)
     e.SetVegetationCount(1, TVegetationModel::LAI);
     auto& c = Lai(e, 0);
     // Nothing planted: every average is 0.
-    c.UpdateSummary();
+    c.UpdateSummary(e.VegetationStep());
     EXPECT_EQ(c.AvgYieldPerHarv, 0.0);
     EXPECT_EQ(c.PercentHarvested, 0.0);
     EXPECT_EQ(c.YieldDivTrans, 0.0);
@@ -371,7 +371,7 @@ TEST(LaiCrop, PerCropSummary)
     c.TotalYield = 9000;
     c.SumTranspiration = 600;
     c.SumResidueCoverPercent = 12000;
-    c.UpdateSummary();
+    c.UpdateSummary(e.VegetationStep());
     EXPECT_EQ(c.CropsPlanted, 3);
     EXPECT_EQ(c.CropsKickedBucket, 1);
     EXPECT_DOUBLE_EQ(c.AvgYieldPerHarv, 4500);
