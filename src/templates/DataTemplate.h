@@ -14,6 +14,7 @@
 
 #include "core/FileTreeObject.h"
 #include "core/Formats.h"
+#include "templates/TemplateMenu.h"
 
 #include <QStringList>
 #include <variant>
@@ -153,6 +154,19 @@ public:
     bool ResetAllToDefaults();
     void RequestRemoval() { m_removalRequest = true; }
     bool CanBeRemoved() const { return m_removalRequest; }
+    // "Save template" can be chosen: the template is modified and its file exists.
+    bool CanSaveTemplate() const;
+
+    // ---- The row's menu -----------------------------------------------------------------------
+    // The entries of the template's menu, top to bottom.
+    virtual TTemplateMenuEntries GetMenuEntries() const;
+    // Runs a command of the menu that needs no window; false for the ones
+    // the window runs (duplicating, renaming) and for unknown ones.
+    virtual bool ExecuteMenuCommand(TTemplateCommand command);
+    // Fills the menu from the entries (every tag -1); a click runs the entry's
+    // command through ExecuteMenuCommand. The navigator asks for it on a
+    // right-click only, so the left button never opens it in any tree.
+    bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit) override;
 
     // ---- Lists ----------------------------------------------------------------------------------
     const QStringList& GetNoDataList() const { return m_noDataList; }

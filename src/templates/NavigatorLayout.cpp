@@ -92,7 +92,8 @@ TNavigatorRowAreas LayoutNavigatorRow(const TNavigatorRowInput& row)
     a.kindImage = {row.left, row.top, row.left + row.height + 1, row.top + row.height};
     a.modified = Next(a.kindImage, 0, row.modified ? row.height : 0, row);
     a.name = Next(a.modified, 2, row.nameWidth, row);
-    a.comments = Next(a.name, 2, row.hasComments ? row.imageWidth : 0, row);
+    a.badge = Next(a.name, 2, row.badgeTextWidth >= 0 ? row.badgeTextWidth + 6 : 0, row);
+    a.comments = Next(row.badgeTextWidth >= 0 ? a.badge : a.name, 2, row.hasComments ? row.imageWidth : 0, row);
     a.status = Next(a.comments, 4, row.complete ? 0 : row.statusImageWidth - 2, row);
     a.changed = Next(a.status, 2, row.hasChanges ? row.imageWidth : 0, row);
     a.usage = Next(a.changed, 2, row.used ? row.imageWidth + row.usageTextWidth : 0, row);

@@ -112,12 +112,17 @@ struct TNavigatorRowInput
     bool used = false;       // linked to simulations
     int usageTextWidth = 0;  // the usage text and two blanks, 8 points
     int fileTextWidth = 0;   // the file reference (or "FILE NOT SAVED!"), 8 points
+    int badgeTextWidth = -1; // a vegetation template's badge text, 8 points; -1: no badge
 };
 
 // The eight areas, each the full row height; an empty area has right == left.
+// A vegetation template's badge (the text width + 6) sits between the name
+// and the comments: 2 pixels after a name that is not empty; it is no area
+// of the hit test.
 struct TNavigatorRowAreas
 {
     TRect kindImage, modified, name, comments, status, changed, usage, file;
+    TRect badge;
 };
 TNavigatorRowAreas LayoutNavigatorRow(const TNavigatorRowInput& row);
 

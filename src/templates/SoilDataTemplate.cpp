@@ -86,6 +86,17 @@ void TSoilDataTemplate::SetShowExtendedParameters(bool show)
     g_showExtended = show;
 }
 
+bool TSoilDataTemplate::GetShowExtendedParameters()
+{
+    return g_showExtended;
+}
+
+void TSoilDataTemplate::ConnectToTree(ITreeView* tree)
+{
+    UpdateParameterVisibility();
+    TCustomDataTemplate::ConnectToTree(tree);
+}
+
 struct TSoilDataTemplate::TRows
 {
     using T = TSoilDataTemplate;

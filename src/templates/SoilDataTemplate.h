@@ -68,8 +68,13 @@ public:
     // message, when the workbook gives no soil, the user cancels or the
     // soil cannot be used.
     bool ImportSoilWorkbook(const QString& path);
-    // Shows the display-only extended parameters.
+    // Shows the display-only extended parameters. Templates already shown
+    // follow when they are next connected to a tree.
     static void SetShowExtendedParameters(bool show);
+    static bool GetShowExtendedParameters();
+    // Brings the option-dependent rows up to date first: the extended
+    // parameters may have been switched since the rows were last shown.
+    void ConnectToTree(ITreeView* tree) override;
 
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 

@@ -60,6 +60,9 @@ public:
     void AddCheckedSeriesToList(std::vector<TTimeSeriesTreeObject*>& list) const;
     // Reloads the data file (menu command "Reload this file").
     void ReloadFile();
+    // The data-file menu: remove, reload, edit in the external editor, explore the folder.
+    TTemplateMenuEntries GetMenuEntries() const override;
+    bool ExecuteMenuCommand(TTemplateCommand command) override;
     // Unloads the data so that the next binding reads the file again.
     void ReleaseData();
 

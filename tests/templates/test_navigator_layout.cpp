@@ -149,3 +149,30 @@ TEST(NavigatorLayout, ImportFiltersForTheFileDialog)
               QStringLiteral("Climate (*.p51 *.txt)"));
     EXPECT_TRUE(ImportFileFilter(QString(), false).isEmpty());
 }
+
+TEST(NavigatorLayout, AVegetationBadgeSitsBetweenTheNameAndTheMarks)
+{
+    TNavigatorRowInput row;
+    row.left = 10;
+    row.height = 18;
+    row.imageWidth = 16;
+    row.nameWidth = 80;
+    row.hasComments = true;
+    row.fileTextWidth = 50;
+    row.badgeTextWidth = 20; // "LAI" in 8 points, say
+    TNavigatorRowAreas a = LayoutNavigatorRow(row);
+    EXPECT_EQ(a.name, (TRect{29, 0, 109, 18}));
+    EXPECT_EQ(a.badge, (TRect{111, 0, 137, 18})) << "2 pixels after the name, the text and 6 wide";
+    EXPECT_EQ(a.comments, (TRect{139, 0, 155, 18}));
+    EXPECT_EQ(NavigatorHitArea(a, 120), TCustomDataTemplate::AreaNone) << "the badge is no area";
+    // A template without a name: the badge starts at the name's edge.
+    row.nameWidth = 0;
+    a = LayoutNavigatorRow(row);
+    EXPECT_EQ(a.badge.left, a.name.right);
+    // Without a badge the comments follow the name as before.
+    row.nameWidth = 80;
+    row.badgeTextWidth = -1;
+    a = LayoutNavigatorRow(row);
+    EXPECT_EQ(a.badge.left, a.badge.right);
+    EXPECT_EQ(a.comments, (TRect{111, 0, 127, 18}));
+}

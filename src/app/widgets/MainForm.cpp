@@ -38,6 +38,8 @@
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "templates/SimulationObject.h"
 #include "templates/widgets/DataTemplateNavigator.h"
+#include "data/SWATFileModule.h"
+#include "data/widgets/SWATDialogForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -131,6 +133,11 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         assembly.analysisViews = CreateProductAnalysisView;
         InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();
+        // A multi-system SWAT file asks which sub-system to read and its start year.
+        if (auto* swat = dynamic_cast<TSWATFileModule*>(m_program->GetSWATFileModule())) {
+            static TSWATDialogChoice swatChoice;
+            swat->SetChoice(&swatChoice);
+        }
         if (TOutputsTree* outputs = GetOutputsTree()) {
             m_outputsHost = std::make_unique<TOutputsPageHost>(*m_program, [this] { ConnectInputPage(2); });
             outputs->SetHost(m_outputsHost.get());

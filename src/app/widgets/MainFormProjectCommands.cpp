@@ -12,10 +12,12 @@
 #include "batch/widgets/BatchFileFormatDialog.h"
 #include "core/DataContainerTreeObject.h"
 #include "project/ProgramManager.h"
+#include "project/ProjectInterfaces.h"
 #include "project/ProjectTemplateCommands.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
 #include "project/widgets/SimulationsTreeController.h"
+#include "templates/widgets/DataTemplateNavigator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +48,15 @@ void T_MainForm::BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout)
     };
     m_simulationsRules->CheckToggled = recount;
     m_simulationsRules->ContentsChanged = [this] { ProjectContentsChanged(); };
+    // A template icon of a simulation's row: the navigator page with that template shown.
+    m_simulationsRules->GotoTemplate = [this](const QString& category, TDataTemplatePointerTreeObject* pointer) {
+        IOutputManager* manager = m_program ? m_program->GetCurrentAnalysisManager() : nullptr;
+        if (!pointer || !m_navigator || !manager)
+            return;
+        manager->SetProjectPage(1);
+        m_program->UpdateInputParameterForm();
+        m_navigator->Goto(category, pointer);
+    };
     m_simulationsRules->DeleteSelected = [this](const std::vector<TCustomTreeObject*>& selection) {
         DeleteSelectedSimulations(selection);
     };

@@ -90,6 +90,12 @@ void TTreeFilterTool::SetIconIndex(int index)
     Refresh();
 }
 
+void TTreeFilterTool::SetIcon(const QIcon& icon)
+{
+    m_icon = icon;
+    update();
+}
+
 void TTreeFilterTool::Refresh()
 {
     UpdateItemRects();
@@ -150,7 +156,7 @@ void TTreeFilterTool::paintEvent(QPaintEvent*)
 
     // Icon, caption and counts.
     if (m_layout.icon.right > m_layout.icon.left)
-        TreeImage(m_filter.GetIconIndex()).paint(&p, ToQRect(m_layout.icon));
+        (m_icon.isNull() ? TreeImage(m_filter.GetIconIndex()) : m_icon).paint(&p, ToQRect(m_layout.icon));
     p.setFont(font());
     p.setPen(Qt::white);
     const QFontMetrics metrics(font());

@@ -21,6 +21,7 @@
 #include "core/widgets/TreeView.h"
 
 #include <QPointer>
+#include <QIcon>
 #include <QWidget>
 
 class QLineEdit;
@@ -49,6 +50,8 @@ public:
     TColor GetColor() const { return m_colour; }
     // An image of the tree's own list shown before the caption; -1 none.
     void SetIconIndex(int index);
+    // A picture of the owner's drawn in place of the image of that index (a null icon: the image).
+    void SetIcon(const QIcon& icon);
 
     // The filter's operations, followed by a new layout and a repaint.
     void ConnectTreeObjects();
@@ -82,6 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QIcon m_icon;
     void UpdateItemRects();
     TFilterBarMetrics Metrics() const;
     void FindMouseObject(const QPoint& point);

@@ -13,6 +13,7 @@
 #include "project/widgets/CommentsForm.h"
 #include "project/SimulationMoves.h"
 #include "project/SimulationTreeRules.h"
+#include "templates/SimulationGoto.h"
 #include "templates/SimulationObject.h"
 
 #include <QApplication>
@@ -361,9 +362,25 @@ bool TSimulationsTreeController::DoubleClicked(QMouseEvent* event)
     const QModelIndex index = m_tree->indexAt(point);
     if (!model || !index.isValid() || point.x() < m_tree->visualRect(index.siblingAtColumn(0)).left())
         return false;
+    // The override column of a template's link adds an override parameter under it.
+    if (auto* pointer = dynamic_cast<TDataTemplatePointerTreeObject*>(model->ObjectAt(index))) {
+        if (index.column() != 3)
+            return false;
+        pointer->AddOverrideParameter();
+        m_tree->viewport()->update();
+        return true;
+    }
     auto* simulation = dynamic_cast<TSimulationObject*>(model->ObjectAt(index));
     if (!simulation)
         return false;
+    // A template's icon shows that template in the navigator.
+    const auto* rows = qobject_cast<TSimulationRowDelegate*>(m_tree->itemDelegate());
+    if (GotoTemplate && rows)
+        if (const std::optional<TGotoTemplateTarget> target = GotoTemplateTarget(*simulation, rows->AreaAt(index, point))) {
+            if (target->pointer)
+                GotoTemplate(target->category, target->pointer);
+            return true;
+        }
     // A simulation's row opens its comments; the row neither collapses nor expands.
     if (T_CommentsForm::EditComments(*simulation, m_tree->window())) {
         m_tree->viewport()->update();

@@ -54,6 +54,9 @@ public:
     std::function<void(const std::vector<class TCustomTreeObject*>&)> DeleteSelected;
     // After a command of the menu changed the project's contents.
     std::function<void()> ContentsChanged;
+    // A double-click on one of a row's template icons: the owner shows the
+    // pointer's template in the navigator panel of that category.
+    std::function<void(const QString& category, class TDataTemplatePointerTreeObject* pointer)> GotoTemplate;
 
     // The drag data of a simulation's row (null for any other row); the row
     // becomes the drag source until the drop.

@@ -4,6 +4,7 @@
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
 #include "core/FormatTreeObject.h"
+#include "core/InputDataTreeObject.h"
 #include "core/widgets/TreeDelegate.h"
 #include "core/widgets/TreeFilterTool.h"
 #include "core/widgets/TreeImages.h"
@@ -15,6 +16,11 @@
 #include "templates/DataTemplate.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/NavigatorLayout.h"
+#include "templates/NavigatorRowRules.h"
+#include "templates/SimulationObject.h"
+#include "templates/TimeSeriesDataTemplate.h"
+#include "templates/VegetationDataTemplate.h"
+#include "templates/widgets/NavigatorImages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -26,6 +32,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 namespace qy {
@@ -73,6 +80,8 @@ TNavigatorRowInput RowInput(const TCustomDataTemplate& t, const QRect& cell, con
         NavigatorUsageText(int(t.GetActiveList().size()), int(t.GetInactiveList().size())) + QStringLiteral("  "));
     row.fileTextWidth = small.horizontalAdvance(t.GetFileName().isEmpty() ? QStringLiteral("FILE NOT SAVED!")
                                                                           : t.GetFileName());
+    if (const auto* vegetation = dynamic_cast<const TVegetationDataTemplate*>(&t))
+        row.badgeTextWidth = small.horizontalAdvance(vegetation->GetBadgeText());
     return row;
 }
 
@@ -120,6 +129,35 @@ public:
         }
     }
 
+protected:
+    // The text of a row that is not a template's: the navigator's font and colour rules.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        TTreeItemDelegate::initStyleOption(option, index);
+        TTreeModel* model = m_tree->GetTreeModel();
+        auto* object = model ? dynamic_cast<TCustomFormatTreeObject*>(model->ObjectAt(index)) : nullptr;
+        if (!object)
+            return;
+        TNavigatorCell cell;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++cell.level;
+        cell.column = index.column();
+        cell.canEdit = object->CanEditColumn(index.column());
+        cell.differsFromDefault = object->DiffersFromDefault(index.column());
+        cell.stored = object->GetStored();
+        cell.inputData = dynamic_cast<TInputDataTreeObject*>(object) != nullptr;
+        TPaintFont own;
+        object->SetPaintFont(own, index.column());
+        const TPaintFont font = NavigatorCellFont(own, cell);
+        option->font.setBold(font.bold);
+        option->font.setItalic(font.italic);
+        option->font.setUnderline(font.underline);
+        option->font.setPointSize(font.size);
+        option->fontMetrics = QFontMetrics(option->font);
+        option->palette.setColor(QPalette::Text, ToQColor(font.colour));
+        option->palette.setColor(QPalette::HighlightedText, ToQColor(font.colour));
+    }
+
 private:
     void PaintHelpIcon(QPainter& p, const QRect& cell, const QModelIndex& index) const
     {
@@ -159,13 +197,14 @@ private:
         p.save();
         p.fillRect(cell, option.state.testFlag(QStyle::State_Selected) ? QColor(255, 255, 128) : Qt::white);
         const QFont base = option.font;
-        auto drawImage = [&](const TRect& area, int imageIndex) {
+        auto drawIcon = [&](const TRect& area, const QIcon& icon) {
             const QRect r = ToQRect(area);
             const int size = std::min(image, r.height());
-            TreeImage(imageIndex).paint(&p, QRect(r.left(), r.top() + (r.height() - size) / 2, size, size));
+            icon.paint(&p, QRect(r.left(), r.top() + (r.height() - size) / 2, size, size));
         };
+        auto drawMark = [&](const TRect& area, TNavigatorMark mark) { drawIcon(area, NavigatorMarkImage(mark)); };
         if (t.GetFileState() == TTemplateFileState::Missing) {
-            drawImage({cell.left(), cell.top(), cell.left() + image, cell.bottom() + 1}, 22);
+            drawMark({cell.left(), cell.top(), cell.left() + image, cell.bottom() + 1}, TNavigatorMark::Missing);
             const QFont red = PointFont(base, 10, true);
             p.setFont(red);
             p.setPen(Qt::red);
@@ -180,23 +219,30 @@ private:
             return;
         }
         const TNavigatorRowAreas a = LayoutNavigatorRow(RowInput(t, cell, base, image));
-        drawImage(a.kindImage, t.GetKindImageIndex());
+        drawIcon(a.kindImage, TemplateKindImage(t.GetKindImageIndex()));
         if (a.modified.right > a.modified.left)
-            drawImage(a.modified, 16);
+            drawMark(a.modified, TNavigatorMark::Modified);
         p.setFont(PointFont(base, 10, !t.GetActiveList().isEmpty()));
         p.setPen(t.IsComplete() ? QColor(Qt::black) : QColor(255, 128, 64));
         p.drawText(ToQRect(a.name), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t.GetColumnText(0));
-        if (a.comments.right > a.comments.left)
-            drawImage(a.comments, 0);
-        if (a.status.right > a.status.left) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 128, 64));
-            const QRect r = ToQRect(a.status);
-            p.drawEllipse(QRect(r.left(), r.center().y() - r.width() / 2, r.width(), r.width()));
-        }
         const QFont small = PointFont(base, 8, false);
+        if (a.badge.right > a.badge.left) {
+            // The vegetation model's badge: black, orange while parameters have no data.
+            const auto& vegetation = static_cast<const TVegetationDataTemplate&>(t);
+            const QRect r(QPoint(a.badge.left, a.badge.top + 1), QPoint(a.badge.right - 1, a.badge.bottom - 2));
+            p.setPen(Qt::NoPen);
+            p.setBrush(t.IsComplete() ? QColor(Qt::black) : QColor(255, 128, 64));
+            p.drawRoundedRect(r, 2, 2);
+            p.setFont(small);
+            p.setPen(Qt::white);
+            p.drawText(r, Qt::AlignCenter, vegetation.GetBadgeText());
+        }
+        if (a.comments.right > a.comments.left)
+            drawMark(a.comments, TNavigatorMark::Comments);
+        if (a.status.right > a.status.left)
+            drawMark(a.status, TNavigatorMark::Incomplete);
         if (a.changed.right > a.changed.left) {
-            drawImage(a.changed, 20);
+            drawMark(a.changed, TNavigatorMark::Changed);
             const int count = int(t.GetChangedList().size());
             p.setFont(count > 9 ? PointFont(base, 6, false) : small);
             p.setPen(Qt::black);
@@ -205,7 +251,8 @@ private:
         p.setFont(small);
         if (a.usage.right > a.usage.left) {
             const bool active = !t.GetActiveList().isEmpty();
-            drawImage({a.usage.left, a.usage.top, a.usage.left + image, a.usage.bottom}, active ? 14 : 21);
+            drawMark({a.usage.left, a.usage.top, a.usage.left + image, a.usage.bottom},
+                     active ? TNavigatorMark::UsedActive : TNavigatorMark::UsedInactive);
             p.setPen(active ? QColor(0, 128, 255) : QColor(Qt::gray));
             p.drawText(ToQRect(a.usage).adjusted(image + 1, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        NavigatorUsageText(int(t.GetActiveList().size()), int(t.GetInactiveList().size())));
@@ -250,15 +297,22 @@ QRect TNavigatorTree::TemplateRowRect(const QModelIndex& index) const
     return QRect(cell.left(), cell.top(), viewport()->width() - cell.left(), cell.height());
 }
 
+TNavigatorRowAreas TNavigatorTree::TemplateRowAreas(const QModelIndex& index) const
+{
+    TCustomDataTemplate* t = TemplateAt(GetTreeModel(), index);
+    if (!t)
+        return {};
+    const int image = iconSize().isValid() ? iconSize().width() : 16;
+    return LayoutNavigatorRow(RowInput(*t, TemplateRowRect(index), font(), image));
+}
+
 int TNavigatorTree::TemplateAreaAt(const QPoint& point) const
 {
     const QModelIndex index = indexAt(point);
     TCustomDataTemplate* t = TemplateAt(GetTreeModel(), index);
     if (!t || t->GetFileState() == TTemplateFileState::Missing)
         return TCustomDataTemplate::AreaNone;
-    const int image = iconSize().isValid() ? iconSize().width() : 16;
-    const TNavigatorRowAreas areas = LayoutNavigatorRow(RowInput(*t, TemplateRowRect(index), font(), image));
-    return NavigatorHitArea(areas, point.x());
+    return NavigatorHitArea(TemplateRowAreas(index), point.x());
 }
 
 bool TNavigatorTree::OnDivider(const QPoint& point) const
@@ -316,63 +370,90 @@ TStyledPopupMenu* TNavigatorTree::ShowTemplateMenu(TCustomDataTemplate& dataTemp
     TDataTemplateNavigator* navigator = m_panel->GetNavigator();
     TCustomDataTemplate* t = &dataTemplate;
     const QPointer<TNavigatorTree> tree(this);
-    TPopupMenuModel menu;
-    auto add = [&menu](const QString& caption, std::function<void()> action, int image = -1) {
-        TMenuItem item;
-        item.caption = caption;
-        item.tag = -1;
-        item.imageIndex = image;
-        if (action)
-            item.onClick = [action](const TMenuItem&) { action(); };
-        menu.items.push_back(std::move(item));
+    // The template describes its menu; the window runs what needs a window or the owner.
+    const TTemplateMenuEntries entries = t->GetMenuEntries();
+    auto* dataFile = dynamic_cast<TTimeSeriesDataTemplate*>(t);
+    const QString filePath = dataFile && dataFile->GetDataFileNode()
+                                 ? (dataFile->GetDataFileNode()->GetFullPath().isEmpty()
+                                        ? dataFile->GetExpandedFileName()
+                                        : dataFile->GetDataFileNode()->GetFullPath())
+                                 : QString();
+    auto run = [navigator, tree, t, filePath](TTemplateCommand command) {
+        switch (command) {
+        case TTemplateCommand::Duplicate:
+            if (navigator->OnDuplicateTemplate)
+                navigator->OnDuplicateTemplate(t);
+            return;
+        case TTemplateCommand::Rename: {
+            if (!tree)
+                return;
+            bool ok = false;
+            const QString name = QInputDialog::getText(tree, QStringLiteral("Rename..."), QStringLiteral("Name:"),
+                                                       QLineEdit::Normal, t->GetName(), &ok);
+            if (!ok || name == t->GetName())
+                return;
+            t->AcceptEditedText(name, -1);
+            t->SetModified(true);
+            if (t->IsConnected())
+                t->GetTree()->InvalidateNode(t->GetNode());
+            t->OnParameterChange();
+            return;
+        }
+        case TTemplateCommand::Remove:
+            // Only marks the template: it goes at the next mouse move over the tree.
+            t->ExecuteMenuCommand(command);
+            if (tree)
+                tree->m_removalRequested = true;
+            return;
+        case TTemplateCommand::EditExternally:
+            // The system's program for the file opens it: no shell reads the path.
+            if (!filePath.isEmpty())
+                QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+            return;
+        case TTemplateCommand::ExploreFolder:
+            if (filePath.isEmpty())
+                return;
+            if (navigator->OnOpenFolder)
+                navigator->OnOpenFolder(QFileInfo(filePath).absolutePath());
+            else
+                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
+            return;
+        default:
+            t->ExecuteMenuCommand(command);
+            if (command == TTemplateCommand::ReloadFile && tree && navigator->OnInputsChanged)
+                navigator->OnInputsChanged();
+            return;
+        }
     };
-    add(QStringLiteral("Duplicate this template"), [navigator, t] {
-        if (navigator->OnDuplicateTemplate)
-            navigator->OnDuplicateTemplate(t);
-    });
-    add(QStringLiteral("Rename..."), [tree, t] {
-        if (!tree)
-            return;
-        bool ok = false;
-        const QString name = QInputDialog::getText(tree, QStringLiteral("Rename..."), QStringLiteral("Name:"),
-                                                   QLineEdit::Normal, t->GetName(), &ok);
-        if (!ok || name == t->GetName())
-            return;
-        t->AcceptEditedText(name, -1);
-        t->SetModified(true);
-        if (t->IsConnected())
-            t->GetTree()->InvalidateNode(t->GetNode());
-        t->OnParameterChange();
-    });
-    add(QStringLiteral("-"), {});
-    add(QStringLiteral("Save template"), [t] {
-        if (CanSaveTemplate(*t))
-            t->SaveTemplate(true);
-    });
-    add(QStringLiteral("Save template as..."), [t] { t->SaveTemplateAs(true); });
-    add(QStringLiteral("-"), {});
-    add(QStringLiteral("Use these parameter values as the default values"), [t] { t->UseValuesAsDefaults(); });
-    add(QStringLiteral("Reset all parameter values to their default values"), [t] { t->ResetAllToDefaults(); });
-    add(QStringLiteral("-"), {});
-    // Only marks the template: it goes at the next mouse move over the tree.
-    add(QStringLiteral("Remove this template from project"), [tree] {
-        if (tree)
-            tree->m_removalRequested = true;
-    }, 4);
+    TPopupMenuModel menu;
+    for (const TTemplateMenuEntry& entry : entries) {
+        TMenuItem item;
+        item.caption = entry.caption;
+        item.tag = -1;
+        item.checked = entry.checked;
+        item.imageIndex = entry.imageIndex;
+        if (!entry.IsSeparator()) {
+            const TTemplateCommand command = entry.command;
+            item.onClick = [run, command](const TMenuItem&) { run(command); };
+        }
+        menu.items.push_back(std::move(item));
+    }
     m_menuTemplate = t;
     m_removalRequested = false;
     auto* popup = new TStyledPopupMenu(std::move(menu), this);
     popup->setObjectName(QStringLiteral("NavigatorMenu"));
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction* save = popup->FindAction(QStringLiteral("Save template")))
-        save->setEnabled(CanSaveTemplate(*t));
+    for (const TTemplateMenuEntry& entry : entries)
+        if (!entry.IsSeparator())
+            if (QAction* action = popup->FindAction(entry.caption))
+                action->setEnabled(entry.enabled);
     popup->popup(at);
     return popup;
 }
 
 bool TNavigatorTree::CanSaveTemplate(const TCustomDataTemplate& t)
 {
-    return t.GetModified() && !t.GetFileName().isEmpty() && QFileInfo::exists(t.GetExpandedFileName());
+    return t.CanSaveTemplate();
 }
 
 TStyledPopupMenu* TNavigatorTree::ShowDataFileMenu(TCustomDataFileTreeObject& file, const QPoint& at)
@@ -585,6 +666,55 @@ void TNavigatorTree::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
+QString TNavigatorTree::HintAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    TTreeModel* model = GetTreeModel();
+    if (!model || !index.isValid() || OnDivider(point))
+        return {};
+    if (TCustomDataTemplate* t = TemplateAt(model, index))
+        return HintShownText(t->GetAreaHint(t->GetFileState() == TTemplateFileState::Missing
+                                                ? TCustomDataTemplate::AreaName
+                                                : TemplateAreaAt(point)));
+    auto* object = dynamic_cast<TCustomFormatTreeObject*>(model->ObjectAt(index));
+    if (!object)
+        return {};
+    const THitInfo hit = HitTest(point);
+    TNavigatorHintCell cell;
+    cell.column = index.column();
+    cell.onNormalIcon = hit.onNormalIcon;
+    cell.isSimulation = dynamic_cast<TSimulationObject*>(object) != nullptr;
+    cell.canEdit = object->CanEditColumn(index.column());
+    cell.differsFromDefault = object->DiffersFromDefault(index.column());
+    switch (NavigatorHintSource(cell)) {
+    case TNavigatorHintSource::ColumnText:
+        return object->GetColumnText(index.column());
+    case TNavigatorHintSource::ObjectHint:
+        return HintShownText(object->GetHint(point.x(), point.y(), hit));
+    case TNavigatorHintSource::None:
+        break;
+    }
+    return {};
+}
+
+bool TNavigatorTree::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        try {
+            const QPoint point = static_cast<QHelpEvent*>(event)->pos();
+            const QString hint = HintAt(point);
+            if (hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hint, viewport());
+        } catch (...) {
+            ReportPanelError(QStringLiteral("TreeGetHint"));
+        }
+        return true;
+    }
+    return TTreeView::viewportEvent(event);
+}
+
 void TNavigatorTree::leaveEvent(QEvent* event)
 {
     TTreeView::leaveEvent(event);
@@ -778,6 +908,7 @@ TDataTemplatePanel* TDataTemplateNavigator::AddDataTemplatePanel(const QString& 
         m_panels.push_back(panel);
         panel->GetNewButton()->setVisible(showNew);
         panel->GetFilterBar()->SetIconIndex(imageIndex);
+        panel->GetFilterBar()->SetIcon(CategoryImage(imageIndex));
         panel->SetColumnCount(columnCount);
         if (!m_active)
             m_active = panel;

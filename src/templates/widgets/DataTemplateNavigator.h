@@ -17,6 +17,7 @@
 #include "core/Tools.h"
 #include "core/TreeFilter.h"
 #include "core/widgets/TreeView.h"
+#include "templates/NavigatorLayout.h"
 
 #include <QWidget>
 #include <functional>
@@ -57,6 +58,11 @@ public:
     int TemplateAreaAt(const QPoint& point) const;
     // The rectangle of the row's column-0 cell that its template paints in.
     QRect TemplateRowRect(const QModelIndex& index) const;
+    // The areas of a template's row as it is painted (all empty for another row).
+    TNavigatorRowAreas TemplateRowAreas(const QModelIndex& index) const;
+    // The hint shown at a viewport point: a template's row by the area under
+    // the mouse, any other row by the navigator's hint rules; empty for none.
+    QString HintAt(const QPoint& point) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,16 +70,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     bool OnDivider(const QPoint& point) const;
 
 public:
-    // The template menu, shown at a screen point: "Duplicate this template",
-    // "Rename..." (asks for the name), "Save template" (while the template is
-    // modified and its file exists), "Save template as...", the two default
-    // commands (asked first) and "Remove this template from project", which
-    // marks the template for removal at the next mouse move.
+    // The template menu, shown at a screen point, from the template's own
+    // entries (GetMenuEntries): the window duplicates through the owner,
+    // asks for a new name, opens a data file or its folder outside, and
+    // marks a template removed for the next mouse move; the template runs
+    // the other commands itself.
     TStyledPopupMenu* ShowTemplateMenu(TCustomDataTemplate& dataTemplate, const QPoint& at);
     static bool CanSaveTemplate(const TCustomDataTemplate& dataTemplate);
     // True while the template of the last menu waits for its removal.

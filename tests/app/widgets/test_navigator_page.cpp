@@ -15,6 +15,8 @@
 #include "templates/DataTemplatePointer.h"
 #include "templates/SimulationObject.h"
 #include "templates/TemplateServices.h"
+#include "project/SimulationRowLayout.h"
+#include "project/widgets/SimulationRowDelegate.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -74,6 +76,40 @@ TEST_F(MainWindowTest, DatabasePageShowsTheExamplesTemplatesByCategory)
     navigator->SetActivePanel(navigator->FindPanel(QStringLiteral("Soils")));
     QApplication::processEvents();
     SaveScreenshot(*window->GetInputPagePanel(1), QStringLiteral("navigator"));
+}
+
+TEST_F(MainWindowTest, ASimulationsSoilIconGoesToThatSoilInTheNavigator)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ClickInputTab(0);
+    TTreeView* tree = window->GetInputTree(0);
+    ASSERT_NE(tree, nullptr);
+    TSimulationObject* sim = Project()->GetSimulation(0);
+    TCustomDataTemplate* soil = sim->GetTemplatePointer(kSlotSoil)->GetDataTemplate();
+    ASSERT_NE(soil, nullptr);
+    const QModelIndex row = tree->GetTreeModel()->IndexOf(sim->GetNode());
+    ASSERT_TRUE(row.isValid());
+    tree->scrollTo(row);
+    QApplication::processEvents();
+    // The soil's icon on the simulation's row, found by the row's own hit test.
+    const auto* rows = qobject_cast<TSimulationRowDelegate*>(tree->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    const QRect cell = tree->visualRect(row);
+    QPoint icon(-1, -1);
+    for (int x = cell.left(); x < cell.right() && icon.x() < 0; ++x)
+        if (rows->AreaAt(row, QPoint(x, cell.top() + 8)) == kAreaFirstTemplateIcon + kSlotSoil)
+            icon = QPoint(x + 2, cell.top() + 8);
+    ASSERT_GE(icon.x(), 0);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, icon);
+    QApplication::processEvents();
+    TDataTemplateNavigator* navigator = window->GetNavigator();
+    const bool reached = window->GetInputTabs()->currentIndex() == 1 && navigator->GetActivePanel() &&
+                         navigator->GetActivePanel()->GetCaption() == QStringLiteral("Soils");
+    ASSERT_TRUE(reached) << "a double-click on the soil's icon shows the navigator's soils";
+    TDataTemplatePanel* soils = window->GetNavigator()->GetActivePanel();
+    EXPECT_EQ(soils->GetTreeModel()->ObjectAt(soils->GetTree()->currentIndex()), soil)
+        << "the simulation's soil is the selected row";
 }
 
 TEST_F(MainWindowTest, NavigatorHelpIconShowsTheParameterReport)

@@ -178,6 +178,53 @@ TEST_F(SimulationsTreeTest, DoubleClickOpensTheCommentsAndKeepsTheRow)
 }
 
 // A folder's row offers the folder's menu with its "for Folder Contents" lists.
+TEST_F(SimulationsTreeTest, DoubleClickOnATemplateIconGoesToThatTemplate)
+{
+    TSimulationObject* sim = project->GetSimulation(0);
+    const QModelIndex index = RowOf(sim);
+    const QRect cell = tree->visualRect(index);
+    QPoint soilIcon(-1, -1);
+    for (int x = cell.left(); x < cell.right() && soilIcon.x() < 0; ++x)
+        if (Rows().AreaAt(index, QPoint(x, cell.top() + 8)) == kAreaFirstTemplateIcon + kSlotSoil)
+            soilIcon = QPoint(x + 2, cell.top() + 8);
+    ASSERT_GE(soilIcon.x(), 0) << "the example's simulation links a soil";
+    std::vector<std::pair<QString, TDataTemplatePointerTreeObject*>> gone;
+    controller->GotoTemplate = [&](const QString& category, TDataTemplatePointerTreeObject* pointer) {
+        gone.emplace_back(category, pointer);
+    };
+    bool commentsOpened = false;
+    WhenModalShown<T_CommentsForm>([&commentsOpened](T_CommentsForm& form) {
+        commentsOpened = true;
+        form.reject();
+    });
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, soilIcon);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].first, QStringLiteral("Soils"));
+    EXPECT_EQ(gone[0].second, sim->GetTemplatePointer(kSlotSoil));
+    EXPECT_FALSE(commentsOpened);
+    // The template name still opens the comments.
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, NamePoint(sim));
+    EXPECT_TRUE(commentsOpened);
+    EXPECT_EQ(gone.size(), 1u);
+}
+
+TEST_F(SimulationsTreeTest, DoubleClickInALinksOverrideColumnAddsAnOverride)
+{
+    TSimulationObject* sim = project->GetSimulation(0);
+    TDataTemplatePointerTreeObject* soil = sim->GetTemplatePointer(kSlotSoil);
+    ASSERT_TRUE(soil->IsConnected());
+    tree->expand(RowOf(sim));
+    const QModelIndex row = model->IndexOf(soil->GetNode());
+    ASSERT_TRUE(row.isValid());
+    const int before = soil->GetChildCount();
+    // Elsewhere on the link's row nothing is added.
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row.siblingAtColumn(1)).center());
+    EXPECT_EQ(soil->GetChildCount(), before);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row.siblingAtColumn(3)).center());
+    EXPECT_EQ(soil->GetChildCount(), before + 1);
+    EXPECT_EQ(model->rowCount(row), soil->GetChildCount()) << "the new override shows under the link";
+}
+
 TEST_F(SimulationsTreeTest, RightClickOnAFolderOpensTheFolderMenu)
 {
     TCustomContainerTreeObject* folder =

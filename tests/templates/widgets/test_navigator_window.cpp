@@ -12,8 +12,10 @@
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/NavigatorLayout.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/TimeSeriesDataTemplate.h"
 #include "templates/widgets/CropModelTypeDialog.h"
 #include "templates/widgets/DataTemplateNavigator.h"
+#include "templates/widgets/NavigatorImages.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -258,6 +260,142 @@ TEST_F(NavigatorWindow, DividerDragKeepsTheValueColumnsWithinTheirLimits)
     const int soilName = soils->GetTree()->columnWidth(0);
     soils->SetValueColumnWidth(30);
     EXPECT_EQ(soils->GetTree()->columnWidth(0), soilName);
+}
+
+TEST_F(NavigatorWindow, ExtendedSoilParametersFollowTheSwitchWhenTheTreesAreRebuilt)
+{
+    ASSERT_FALSE(TSoilDataTemplate::GetShowExtendedParameters());
+    // The owner rebuilds the trees and then lets the folders hide what is hidden.
+    auto rebuild = [this] {
+        navigator.ConnectTreeObjects();
+        project.soils->UpdateVisibility();
+    };
+    rebuild();
+    TTreeModel* model = soils->GetTreeModel();
+    const int plain = model->rowCount(model->IndexOf(clay->GetNode()));
+    ASSERT_GT(plain, 0);
+    EXPECT_FALSE(clay->GetOrganicCarbonNode()->GetVisible());
+    // Ticking the menu item and rebuilding the trees shows the three extended rows of a soil already shown.
+    TSoilDataTemplate::SetShowExtendedParameters(true);
+    rebuild();
+    EXPECT_TRUE(clay->GetOrganicCarbonNode()->GetVisible());
+    EXPECT_EQ(model->rowCount(model->IndexOf(clay->GetNode())), plain + 3);
+    TSoilDataTemplate::SetShowExtendedParameters(false);
+    rebuild();
+    EXPECT_EQ(model->rowCount(model->IndexOf(clay->GetNode())), plain);
+}
+
+TEST_F(NavigatorWindow, RowsShowTheirHintsFontsAndTheVegetationBadge)
+{
+    TNavigatorTree* tree = soils->GetTree();
+    const QRect row = tree->TemplateRowRect(soils->GetTreeModel()->IndexOf(clay->GetNode()));
+    auto firstX = [&](TNavigatorTree* t, const QRect& r, int area) {
+        for (int x = r.left(); x < r.right(); ++x)
+            if (t->TemplateAreaAt(QPoint(x, r.center().y())) == area)
+                return x;
+        return -1;
+    };
+    // A template's row hints by the area under the mouse: the file's path and what a double-click does.
+    const int file = firstX(tree, row, TCustomDataTemplate::AreaFile);
+    ASSERT_GE(file, 0);
+    const QString fileHint = tree->HintAt(QPoint(file + 2, row.center().y()));
+    EXPECT_TRUE(fileHint.startsWith(QStringLiteral("Clay.soil\r\nPath: "))) << fileHint.toStdString();
+    EXPECT_TRUE(fileHint.contains(QStringLiteral("DOUBLE-CLICK to explore")));
+    // The incomplete sand's status mark lists what has no data.
+    const QRect sandRow = tree->TemplateRowRect(soils->GetTreeModel()->IndexOf(sand->GetNode()));
+    const int status = firstX(tree, sandRow, TCustomDataTemplate::AreaStatus);
+    ASSERT_GE(status, 0);
+    EXPECT_TRUE(tree->HintAt(QPoint(status + 1, sandRow.center().y()))
+                    .startsWith(QStringLiteral("The following parameters have no data")));
+    // A parameter row's value column is blue while editable, black for a fixed text.
+    tree->expand(soils->GetTreeModel()->IndexOf(clay->GetNode()));
+    QApplication::processEvents();
+    const QModelIndex first = soils->GetTreeModel()->index(0, 0, soils->GetTreeModel()->IndexOf(clay->GetNode()));
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(tree->HintAt(tree->visualRect(first).center()),
+              soils->GetTreeModel()->ObjectAt(first)->GetColumnText(0))
+        << "off the image a parameter's hint is its text";
+
+    // A vegetation template shows the badge of its model between its name and its marks.
+    auto* wheat = NewTemplate<TLAIVegDataTemplate>(project, project.crops, QStringLiteral("Wheat"));
+    ASSERT_TRUE(wheat->LoadXMLTemplate(QStringLiteral(QY_EXAMPLE_DATA "/Winterwheat.vege")));
+    navigator.AddDataContainer(QStringLiteral("Vegetation"), project.crops);
+    navigator.ConnectTreeObjects();
+    TDataTemplatePanel* vegetation = navigator.FindPanel(QStringLiteral("Vegetation"));
+    navigator.SetActivePanel(vegetation);
+    QApplication::processEvents();
+    EXPECT_EQ(wheat->GetBadgeText(), QStringLiteral("LAI"));
+    const QModelIndex wheatIndex = vegetation->GetTreeModel()->IndexOf(wheat->GetNode());
+    const TNavigatorRowAreas areas = vegetation->GetTree()->TemplateRowAreas(wheatIndex);
+    ASSERT_GT(areas.badge.right, areas.badge.left);
+    EXPECT_EQ(areas.badge.left, areas.name.right + 2);
+    EXPECT_GE(areas.comments.left, areas.badge.right);
+    const QImage shot = vegetation->GetTree()->viewport()->grab().toImage();
+    const int y = (areas.badge.top + areas.badge.bottom) / 2;
+    const qreal ratio = shot.devicePixelRatio();
+    EXPECT_LT(qGray(shot.pixel(int((areas.badge.left + 1) * ratio), int(y * ratio))), 60)
+        << "the complete template's badge is black";
+    // The badge is no area of its own: a double-click there does nothing.
+    EXPECT_EQ(vegetation->GetTree()->TemplateAreaAt(QPoint(areas.badge.left + 3, y)), TCustomDataTemplate::AreaNone);
+    SaveScreenshot(navigator, QStringLiteral("navigator_vegetation"));
+}
+
+TEST_F(NavigatorWindow, ADataFilesRowOffersTheDataFileMenu)
+{
+    auto* climate = new TTimeSeriesDataTemplate(&project, project.climate);
+    ASSERT_TRUE(climate->LoadXMLTemplate(ChampionPath()));
+    navigator.AddDataContainer(QStringLiteral("Climate-data"), project.climate);
+    navigator.ConnectTreeObjects();
+    TDataTemplatePanel* panel = navigator.FindPanel(QStringLiteral("Climate-data"));
+    navigator.SetActivePanel(panel);
+    QApplication::processEvents();
+    TNavigatorTree* tree = panel->GetTree();
+    const QRect row = tree->TemplateRowRect(panel->GetTreeModel()->IndexOf(climate->GetNode()));
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(40, row.center().y()));
+    QApplication::processEvents();
+    TStyledPopupMenu* menu = tree->findChild<TStyledPopupMenu*>(QStringLiteral("NavigatorMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions, (QStringList{"Remove this datafile from project", "-", "Reload this file", "-",
+                                     "Edit this datafile in external editor", "Explore in folder"}));
+    QStringList folders;
+    navigator.OnOpenFolder = [&](const QString& f) { folders << f; };
+    int changed = 0;
+    navigator.OnInputsChanged = [&] { ++changed; };
+    menu->FindAction(QStringLiteral("Explore in folder"))->trigger();
+    EXPECT_EQ(folders, QStringList{QFileInfo(ChampionPath()).absolutePath()});
+    menu->FindAction(QStringLiteral("Reload this file"))->trigger();
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(climate->GetModified());
+    menu->close();
+    navigator.ClearTrees();
+}
+
+TEST(NavigatorImages, EveryKindAndMarkHasAPictureOfItsOwn)
+{
+    std::vector<QImage> seen;
+    auto distinct = [&seen](const QIcon& icon, const std::string& what) {
+        const QImage image = icon.pixmap(16, 16).toImage();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(painted, 40) << what << ": a picture, not a dot";
+        for (const QImage& other : seen)
+            EXPECT_NE(image, other) << what;
+        seen.push_back(image);
+    };
+    for (int kind : {0, 2, 4, 6, 28, 8, 10, 12, 14, 16, 18, 20})
+        distinct(TemplateKindImage(kind), "kind " + std::to_string(kind));
+    for (TNavigatorMark mark : {TNavigatorMark::Modified, TNavigatorMark::UsedActive, TNavigatorMark::UsedInactive,
+                                TNavigatorMark::Changed, TNavigatorMark::Incomplete, TNavigatorMark::Missing,
+                                TNavigatorMark::Comments})
+        distinct(NavigatorMarkImage(mark), "mark " + std::to_string(int(mark)));
+    // The filter bars of the categories show their kind's picture; the measured series none.
+    EXPECT_EQ(CategoryImage(24).pixmap(16, 16).toImage(), TemplateKindImage(2).pixmap(16, 16).toImage());
+    EXPECT_TRUE(CategoryImage(-1).isNull());
 }
 
 TEST(CropModelTypeDialog, EachButtonChoosesItsModelAndCancelNone)
