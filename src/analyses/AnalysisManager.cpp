@@ -367,6 +367,11 @@ int TAnalysisManager::GetCurrentViewOutputType() const
     return GetCurrentAnalysis() ? GetCurrentAnalysis()->GetOutputType() : -1;
 }
 
+std::optional<TTablePrintout> TAnalysisManager::GetCurrentViewTable() const
+{
+    return GetCurrentAnalysis() ? GetCurrentAnalysis()->GetTablePrintout() : std::nullopt;
+}
+
 void TAnalysisManager::SetENSOStorage(void* store)
 {
     for (int p : {static_cast<int>(apTimeSeries), static_cast<int>(apProbabilities)})

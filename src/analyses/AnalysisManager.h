@@ -82,6 +82,9 @@ public:
     virtual void ClearTable() {}
     virtual void SelectAllRows() {}
     virtual void CopyTableToClipboard() {}
+    // The table the analysis shows, with its title and column headings, to
+    // print; none when the analysis draws no table.
+    virtual std::optional<TTablePrintout> GetTablePrintout() const { return std::nullopt; }
     virtual void SetShaderType(int /*type*/) {}
     virtual void SetENSOStorage(void* /*store*/) {}
 
@@ -245,6 +248,7 @@ public:
     void SetRunning(bool running) override;
     void RefreshView() override { UpdateOutput(); }
     int GetCurrentViewOutputType() const override;
+    std::optional<TTablePrintout> GetCurrentViewTable() const override;
     void SetENSOStorage(void* store) override;
 
 private:

@@ -153,7 +153,8 @@ public:
     void RemoveTemplates(int category);
     // Prints what the current output page shows: the report manager prints
     // its report; charts and maps cannot be printed from here ("Temporarily
-    // Disabled."); a table is printed by the window (true).
+    // Disabled."); a table is printed with its column headings after the
+    // printer set-up (true when the table went to the prompt).
     bool Print();
     void SetLastProject(const QString& path);
     void SetDefaultTextEditor(const QString& path);

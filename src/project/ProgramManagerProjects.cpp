@@ -203,8 +203,15 @@ bool TProgramManager::Print()
             m_reportManager->PrintReport();
             return false;
         }
-        if (current->GetCurrentViewOutputType() == 1)
+        if (current->GetCurrentViewOutputType() == 1) {
+            // The table with its column headings, after the printer set-up.
+            const std::optional<TTablePrintout> table = current->GetCurrentViewTable();
+            if (!table)
+                return false;
+            ProjectPrompt().PrintDocument(table->title.isEmpty() ? QStringLiteral("Quillaby table") : table->title,
+                                          TablePrintoutHtml(*table));
             return true;
+        }
         ProjectPrompt().ShowInformation(QStringLiteral("Temporarily Disabled."));
     } catch (...) {
         ReportFailure(QStringLiteral("Print"));

@@ -12,6 +12,7 @@
 // install.
 
 #include "project/ProjectDetails.h"
+#include "project/TablePrintout.h"
 
 #include <QString>
 #include <functional>
@@ -114,6 +115,9 @@ public:
     // Shows the progress of a project being opened while the status lives;
     // null when the opening has ended (the window goes).
     virtual void ShowLoadStatus(TProjectLoadStatus* /*status*/) {}
+    // The printer set-up, then the HTML document printed under the name;
+    // true when it was printed (headless: no printer, nothing printed).
+    virtual bool PrintDocument(const QString& /*documentName*/, const QString& /*html*/) { return false; }
 };
 
 // Answers "No" and refuses.
@@ -185,6 +189,8 @@ public:
     // The output type of the current analysis view: 0 charts, 1 table, 2
     // map; -1 when there is no current view.
     virtual int GetCurrentViewOutputType() const { return -1; }
+    // The table the current view shows, to print; none when it shows none.
+    virtual std::optional<TTablePrintout> GetCurrentViewTable() const { return std::nullopt; }
 };
 
 class IReportManager : public IOutputManager

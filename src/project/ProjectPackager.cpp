@@ -1,10 +1,12 @@
 #include "ProjectPackager.h"
 
 #include "core/ErrorReport.h"
+#include "core/Formats.h"
 #include "core/Tools.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
 #include "templates/DataTemplate.h"
+#include "templates/SimulationObject.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QBuffer>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace qy {
 
@@ -210,6 +213,23 @@ QString EntryOfFile(const std::vector<TPackageEntry>& entries, const QString& fi
     return only;
 }
 
+// The simulations the project file has ticked, by number, at every depth of
+// folders.
+void CollectTickedSimulations(pugi::xml_node element, std::vector<int>& ids)
+{
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::string_view(child.name()) == "SimulationObject") {
+            if (std::string_view(child.attribute("Active").value()) == "true")
+                if (const auto id = ParseInteger(QString::fromUtf8(child.attribute("ID").value())))
+                    ids.push_back(static_cast<int>(*id));
+        } else if (std::string_view(child.name()) == "Folder") {
+            CollectTickedSimulations(child, ids);
+        }
+    }
+}
+
 bool WriteAtomically(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
@@ -335,6 +355,10 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                 CopyEntry(zip, projectEntry->name, projectBytes, kMaxProjectBytes, budget);
             !problem.isEmpty())
             return refuse(problem);
+        // The project is read before its data files are unpacked, when no
+        // simulation is ready and none can keep its tick: the ticks are
+        // taken from the file and given back once the files are in place.
+        std::vector<int> tickedSimulations;
         {
             pugi::xml_document document;
             const QByteArray& bytes = projectBytes.data();
@@ -342,6 +366,7 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                 !IsProjectDocument(document))
                 return refuse(QStringLiteral("The entry ") + projectEntry->name +
                               QStringLiteral(" of the package is not a project file."));
+            CollectTickedSimulations(document.document_element().child("Simulations"), tickedSimulations);
         }
         const QString projectFolder = PrepareLocation(location(kPackageProjectFolder));
         if (projectFolder.isEmpty())
@@ -447,6 +472,10 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
             }
         }
         zip.close();
+        for (int id : tickedSimulations)
+            if (TSimulationObject* simulation = m_project.GetSimulationByID(id);
+                simulation && simulation->UpdateReadiness())
+                simulation->SetCheckState(kCheckStateChecked);
         if (!skipped.isEmpty())
             ProjectPrompt().ShowError(
                 QStringLiteral(

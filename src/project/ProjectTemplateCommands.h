@@ -40,8 +40,9 @@ QString LoadTemplateDialogTitle(const TDataContainerTreeObject& folder);
 QString OpenDialogFilter(const QString& folderFilter);
 
 // A new batch configuration with the preset of the chosen format (the batch
-// format dialog's code); nothing for the cancel code 25. The input views
-// are refreshed.
+// format dialog's code) and its default output folder; nothing for the
+// cancel code 25. The input views are refreshed. Every new configuration is
+// made here: the batch page's add button asks for the format and calls it.
 TCustomContainerTreeObject* AddNewBatchConfiguration(TQuillabyProject& project, int formatChoice);
 
 } // namespace qy

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "project/QuillabyProject.h"
+#include "project/SimulationTreeRules.h"
 #include "templates/SimulationObject.h"
 
 namespace qy {
@@ -22,6 +23,25 @@ TSimulationFolderTreeObject::TSimulationFolderTreeObject(TQuillabyProject* proje
 TSimulationFolderTreeObject::~TSimulationFolderTreeObject()
 {
     DeleteChildren();
+}
+
+void TSimulationFolderTreeObject::ConnectToTree(ITreeView* tree)
+{
+    TCustomContainerTreeObject::ConnectToTree(tree);
+    ShowContentsTick(FolderTickOf(*this));
+}
+
+void TSimulationFolderTreeObject::ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts)
+{
+    TCustomContainerTreeObject::ConnectFilteredToTree(tree, filter, counts);
+    ShowContentsTick(FolderTickOf(*this));
+}
+
+void TSimulationFolderTreeObject::ShowContentsTick(int state)
+{
+    m_checkState = state;
+    if (IsConnected())
+        GetTree()->SetCheckState(GetNode(), state);
 }
 
 void TSimulationFolderTreeObject::AddSimulation(TSimulationObject* simulation)

@@ -23,6 +23,13 @@ public:
     TCustomContainerTreeObject* GetParentFolder() const { return GetParent(); }
     TQuillabyProject* GetProject() const { return m_project; }
 
+    // Connected, the folder's box shows the tick of what it holds.
+    void ConnectToTree(ITreeView* tree) override;
+    void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
+    // Shows the tick of what the folder holds (FolderTickOf); a folder's own
+    // tick is not written to the project file, so nothing is marked modified.
+    void ShowContentsTick(int state);
+
     QString GetColumnText(int column) const override;
     int GetImageIndex(int column) const override;
     // The name is edited in place (column 0); a blank name is refused.

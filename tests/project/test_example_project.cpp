@@ -17,6 +17,7 @@
 #include "project/QuillabyProject.h"
 #include "core/InputDataTreeObject.h"
 #include "templates/CurveVegDataTemplates.h"
+#include "templates/DataTemplatePointer.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/NitrateDataTemplate.h"
@@ -34,7 +35,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <typeinfo>
 
 using namespace qy;
 using namespace qy::test;
@@ -830,4 +833,121 @@ TEST_F(ExampleRunTest, InCropFiguresOfANeverPlantedCropAreYearly)
     EXPECT_DOUBLE_EQ(e.CropSoilErosion, e.CropSoilErosionSum / years);
     EXPECT_DOUBLE_EQ(e.CropRainfall, e.CropRainfallSum / years);
     EXPECT_LE(e.CropRainfall, e.AnnualRainfall);
+}
+
+namespace {
+
+// Answers an import: the folder to unpack into, and Yes to opening the
+// unpacked project now.
+struct TImportAnswers : THeadlessProjectPrompt
+{
+    QString ChooseFolder(const QString&) override { return folder; }
+    bool AskYesNo(const QString& text) override
+    {
+        questions << text;
+        return true;
+    }
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowInformation(const QString& text) override { informations << text; }
+    QString folder;
+    QStringList questions, errors, informations;
+};
+
+// What a project holds, one line per entry: every folder's entries by kind
+// and name (a template with a file by its file name as well); every
+// simulation by number, name, tick, years and the templates it links. The
+// templates' files by folder and entry name go to `files`.
+QStringList Contents(TQuillabyProject& project, std::map<QString, QByteArray>& files)
+{
+    QStringList lines;
+    for (int f = 0; f < kProjectFolderCount; ++f) {
+        TDataContainerTreeObject* folder = project.GetFolder(static_cast<TProjectFolder>(f));
+        if (!folder || static_cast<TProjectFolder>(f) == TProjectFolder::Simulations)
+            continue;
+        for (TCustomTreeObject* child : folder->GetChildList()) {
+            QString line = folder->GetCategoryName() + QStringLiteral(": ") +
+                           QString::fromLatin1(typeid(*child).name()) + QLatin1Char(' ') + child->GetName();
+            if (auto* t = dynamic_cast<TCustomDataTemplate*>(child); t && !t->GetFileName().isEmpty()) {
+                line += QStringLiteral(" <") + QFileInfo(t->GetFileName()).fileName() + QLatin1Char('>');
+                files[folder->GetCategoryName() + QLatin1Char('/') + child->GetName()] = ReadAll(t->GetFileName());
+            }
+            lines << line;
+        }
+    }
+    for (TSimulationObject* sim : project.GetSimulationList()) {
+        QStringList linked;
+        for (TDataTemplatePointerTreeObject* pointer : sim->GetTemplatePointerList())
+            linked << (pointer && pointer->GetDataTemplate() ? pointer->GetDataTemplate()->GetName() : QString());
+        lines << QStringLiteral("Simulation %1 %2 [%3] %4-%5: %6")
+                     .arg(sim->GetIndex())
+                     .arg(sim->GetName())
+                     .arg(sim->GetCheckState())
+                     .arg(sim->GetStartYearNode()->GetText(), sim->GetEndYearNode()->GetText(),
+                          linked.join(QLatin1Char(',')));
+    }
+    return lines;
+}
+
+} // namespace
+
+// The example exported as a package and imported by a program of its own
+// into a new folder: the opened copy holds the same templates, simulations,
+// links and batch configurations, every template reads a file of the new
+// folder, and each file holds the original's bytes.
+TEST_F(ExampleProjectTest, ExportedAsAPackageAndImportedIntoANewFolderTheExampleHoldsTheSame)
+{
+    const QString copy = dir.filePath("champion");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name : FilesUnder(kExampleFolder))
+        ASSERT_TRUE(QFile::copy(kExampleFolder + "/" + name, copy + "/" + name)) << name.toStdString();
+    auto answers = std::make_shared<TImportAnswers>();
+    SetProjectPrompt(answers);
+    struct TRestorePrompt
+    {
+        ~TRestorePrompt() { SetProjectPrompt(nullptr); }
+    } restore;
+
+    // No engines: the runs that opening a project starts would add output to the files.
+    TProgramManagerOptions options = Headless();
+    options.engineThreads = false;
+    TProgramManager original(options);
+    ASSERT_TRUE(original.LoadFromFile(copy + "/" + kProjectName, false));
+    original.ExportProjectPackage(dir.filePath("champion"));
+    const QString package = dir.filePath("champion.quillabypkg");
+    ASSERT_TRUE(QFileInfo::exists(package));
+    ASSERT_EQ(answers->informations.size(), 1);
+    EXPECT_TRUE(answers->informations[0].endsWith(package)) << answers->informations[0].toStdString();
+
+    QSettings freshSettings(dir.filePath("fresh.ini"), QSettings::IniFormat);
+    TProgramManagerOptions freshOptions = options;
+    freshOptions.settings = &freshSettings;
+    TProgramManager fresh(freshOptions);
+    const QString target = dir.filePath("unpacked");
+    answers->folder = target;
+    fresh.ImportProjectPackage(package, false);
+    EXPECT_TRUE(answers->errors.isEmpty()) << answers->errors.join('\n').toStdString();
+    ASSERT_EQ(answers->questions.size(), 1) << "asked whether to open the project";
+    TQuillabyProject* imported = fresh.GetCurrentProject();
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(QFileInfo(imported->GetFileName()).absoluteFilePath(), QDir(target).filePath(kProjectName));
+    EXPECT_FALSE(imported->IsPartlyLoaded());
+
+    std::map<QString, QByteArray> originalFiles, importedFiles;
+    const QStringList before = Contents(*original.GetCurrentProject(), originalFiles);
+    const QStringList after = Contents(*imported, importedFiles);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(imported->GetSimulationCount(), 8);
+    EXPECT_EQ(imported->GetBatchConfigurationsFolder()->GetChildCount(), 2);
+    ASSERT_FALSE(originalFiles.empty());
+    EXPECT_EQ(importedFiles, originalFiles);
+    // Every template of the copy reads a file of the new folder.
+    const QString targetPrefix = QDir(target).absolutePath() + QLatin1Char('/');
+    for (int f = 0; f < kProjectFolderCount; ++f)
+        if (TDataContainerTreeObject* folder = imported->GetFolder(static_cast<TProjectFolder>(f)))
+            for (TCustomTreeObject* child : folder->GetChildList())
+                if (auto* t = dynamic_cast<TCustomDataTemplate*>(child); t && !t->GetFileName().isEmpty())
+                    EXPECT_TRUE(QFileInfo(t->GetFileName()).absoluteFilePath().startsWith(targetPrefix))
+                        << child->GetName().toStdString() << ": " << t->GetFileName().toStdString();
+    for (TSimulationObject* sim : imported->GetSimulationList())
+        EXPECT_TRUE(sim->GetReadyToSimulate()) << sim->GetName().toStdString();
 }

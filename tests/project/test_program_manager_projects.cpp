@@ -45,6 +45,12 @@ struct RecordingPrompt : IProjectPrompt
         return all;
     }
     std::vector<TDataContainerTreeObject*> asked;
+    bool PrintDocument(const QString& name, const QString& html) override
+    {
+        printed.emplace_back(name, html);
+        return true;
+    }
+    std::vector<std::pair<QString, QString>> printed;
 
     bool yes = false;
     bool allowOverwrite = false;
@@ -497,15 +503,24 @@ TEST_F(ProgramManagerProjectsTest, RemoveTemplatesByCategory)
     EXPECT_EQ(project->GetSimulationsFolder()->GetChildCount(), 0);
 }
 
+// A view of the type; a table view shows a table of two rows.
 struct ViewOfType : IOutputManager
 {
     explicit ViewOfType(int t) : type(t) {}
     int GetCurrentViewOutputType() const override { return type; }
+    std::optional<TTablePrintout> GetCurrentViewTable() const override
+    {
+        if (type != 1)
+            return std::nullopt;
+        return TTablePrintout{title, {"Year", "Runoff"}, {{"1985", "12.5"}, {"1986", "7"}}};
+    }
     int type;
+    QString title = QStringLiteral("Monthly statistical outputs");
 };
 
 // Print goes by the current output page: the report prints itself, a table
-// is left to the window, charts, maps and a page without a view say so.
+// goes to the printer with its headings, charts, maps and a page without a
+// view say so.
 TEST_F(ProgramManagerProjectsTest, PrintGoesByTheCurrentOutputPage)
 {
     TProgramManager pm(Options());
@@ -536,6 +551,22 @@ TEST_F(ProgramManagerProjectsTest, PrintGoesByTheCurrentOutputPage)
         pm.SetCurrentAnalysisManager(nullptr);
     }
     EXPECT_EQ(report->prints, 1);
+
+    // The table went to the printer once, under the view's title, with its
+    // headings and rows; a view without a title prints under the program's.
+    ASSERT_EQ(prompt->printed.size(), 1u);
+    EXPECT_EQ(prompt->printed[0].first, QStringLiteral("Monthly statistical outputs"));
+    const QString& html = prompt->printed[0].second;
+    for (const char* text : {"<th align=\"left\">Year</th>", "<th align=\"right\">Runoff</th>",
+                             "<td align=\"left\">1986</td>", "<td align=\"right\">12.5</td>"})
+        EXPECT_TRUE(html.contains(QLatin1String(text))) << text;
+    ViewOfType untitled(1);
+    untitled.title.clear();
+    pm.SetCurrentAnalysisManager(&untitled);
+    EXPECT_TRUE(pm.Print());
+    ASSERT_EQ(prompt->printed.size(), 2u);
+    EXPECT_EQ(prompt->printed[1].first, QStringLiteral("Quillaby table"));
+    pm.SetCurrentAnalysisManager(nullptr);
 }
 
 // Every folder the template menus offer is removed through its own category,

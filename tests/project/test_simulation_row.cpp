@@ -8,12 +8,15 @@
 #include "project/QuillabyProject.h"
 #include "project/SimulationProxyRow.h"
 #include "project/SimulationRowBands.h"
+#include "project/SimulationFolderTreeObject.h"
+#include "project/SimulationMoves.h"
 #include "project/SimulationRowLayout.h"
 #include "project/SimulationTreeRules.h"
 #include "core/FakeTreeView.h"
 #include "templates/SimulationObject.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace qy;
 using namespace qy::test;
@@ -346,6 +349,75 @@ TEST_F(SimulationRowTest, RowsBelongToTheirSimulationAndOnlySimulationsDropIntoF
     EXPECT_EQ(DroppedSimulations(second, {first, folder, second}), (std::vector<TCustomTreeObject*>{first, second}));
     EXPECT_EQ(DroppedSimulations(second, {first}), (std::vector<TCustomTreeObject*>{second}));
     EXPECT_TRUE(DroppedSimulations(folder, {folder}).empty());
+}
+
+// A folder's box shows whether all, some or none of what it holds (at every
+// depth) is ticked, from the moment it is shown; ticking the box ticks
+// every simulation under it that the tree shows, and a folder holding
+// nothing keeps its own tick.
+TEST_F(SimulationRowTest, AFolderTicksWhatItHoldsAndShowsAllSomeOrNone)
+{
+    TSimulationObject* s[3] = {project->GetSimulation(0), project->GetSimulation(1), project->GetSimulation(2)};
+    TCustomContainerTreeObject* outer = project->MoveSimulationsToNewFolder({s[0], s[1]});
+    ASSERT_NE(outer, nullptr);
+    auto* inner = new TSimulationFolderTreeObject(project, outer);
+    ASSERT_EQ(MoveSimulationsIntoFolder(*project, inner, {s[2]}), 1);
+    TCustomContainerTreeObject* empty = project->AddNewSimulationFolder();
+    ASSERT_NE(empty, nullptr);
+    empty->SetCheckState(kCheckStateUnchecked);
+    for (TSimulationObject* sim : s)
+        sim->SetCheckState(kCheckStateChecked);
+    s[1]->SetCheckState(kCheckStateUnchecked);
+
+    FakeTreeView view;
+    project->GetSimulationsFolder()->ConnectToTree(&view);
+    ASSERT_TRUE(outer->IsConnected() && inner->IsConnected());
+    const auto shown = [&view](TCustomTreeObject* folder) { return view.GetCheckState(folder->GetNode()); };
+    EXPECT_EQ(outer->GetCheckState(), kFolderCheckStateMixed) << "shown as it is connected";
+    EXPECT_EQ(shown(outer), kFolderCheckStateMixed);
+    EXPECT_EQ(shown(inner), kCheckStateChecked);
+    EXPECT_EQ(shown(empty), kCheckStateUnchecked) << "nothing inside: its own tick";
+
+    const struct
+    {
+        const char* name;
+        bool ticked[3];
+        int outer, inner;
+    } states[] = {{"all", {true, true, true}, kCheckStateChecked, kCheckStateChecked},
+                  {"none", {false, false, false}, kCheckStateUnchecked, kCheckStateUnchecked},
+                  {"only the inner one", {false, false, true}, kFolderCheckStateMixed, kCheckStateChecked},
+                  {"all but the inner one", {true, true, false}, kFolderCheckStateMixed, kCheckStateUnchecked}};
+    for (const auto& c : states) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            s[i]->SetCheckState(c.ticked[i] ? kCheckStateChecked : kCheckStateUnchecked);
+        ShowFolderTicks(*project);
+        EXPECT_EQ(FolderTickOf(*outer), c.outer);
+        EXPECT_EQ(shown(outer), c.outer);
+        EXPECT_EQ(shown(inner), c.inner);
+    }
+
+    // The box ticks and unticks everything under it, inner folders too.
+    EXPECT_TRUE(TickFolderContents(*project, *outer, true));
+    for (TSimulationObject* sim : s)
+        EXPECT_EQ(sim->GetCheckState(), kCheckStateChecked);
+    EXPECT_EQ(shown(outer), kCheckStateChecked);
+    EXPECT_FALSE(TickFolderContents(*project, *outer, true)) << "nothing left to change";
+    EXPECT_TRUE(TickFolderContents(*project, *inner, false));
+    EXPECT_EQ(s[0]->GetCheckState(), kCheckStateChecked);
+    EXPECT_EQ(s[2]->GetCheckState(), kCheckStateUnchecked);
+    EXPECT_EQ(shown(outer), kFolderCheckStateMixed);
+
+    // A simulation the tree does not show (filtered out) keeps its tick.
+    s[0]->DisconnectFromTree();
+    EXPECT_TRUE(TickFolderContents(*project, *outer, false));
+    EXPECT_EQ(s[0]->GetCheckState(), kCheckStateChecked);
+    EXPECT_EQ(s[1]->GetCheckState(), kCheckStateUnchecked);
+    EXPECT_EQ(shown(outer), kFolderCheckStateMixed);
+    project->RebuildActiveSimulationLists();
+    const std::vector<TSimulationObject*>& toRun = project->GetSimulationsToRun();
+    EXPECT_EQ(std::count(toRun.begin(), toRun.end(), s[0]), 1);
+    EXPECT_EQ(std::count(toRun.begin(), toRun.end(), s[1]), 0);
 }
 
 // A stand-in row of the batch window's list: one line without a limit, its

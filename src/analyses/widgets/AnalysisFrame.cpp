@@ -650,6 +650,22 @@ QStringList T_CustomAnalysis::ExportTable(const QString& separator) const
     return lines;
 }
 
+std::optional<TTablePrintout> T_CustomAnalysis::GetTablePrintout() const
+{
+    TTablePrintout table;
+    table.title = GetTitle().isEmpty() ? GetCaption() : GetTitle();
+    const int columns = GetTableColumnCount();
+    for (int c = 0; c < columns; ++c)
+        table.header << GetHeaderText(c);
+    for (int r = 0; r < m_tableRowCount; ++r) {
+        QStringList cells{GetLeftTreeColumnText(r)};
+        for (int c = 1; c < columns; ++c)
+            cells << GetBodyTreeColumnText(c, r);
+        table.rows.push_back(cells);
+    }
+    return table;
+}
+
 void T_CustomAnalysis::CopyTableToClipboard()
 {
     // The selected rows, tab-separated, under the column headings.

@@ -119,6 +119,8 @@ public:
     void ClearTable() override;
     void SelectAllRows() override;
     void CopyTableToClipboard() override;
+    // Every row of the table under its headings, titled with the analysis's title.
+    std::optional<TTablePrintout> GetTablePrintout() const override;
     void RepaintCharts();
 
     // A hint shown on an empty page (no project open).

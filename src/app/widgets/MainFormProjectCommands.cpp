@@ -204,10 +204,9 @@ void T_MainForm::AddBatchConfiguration()
 
 void T_MainForm::PrintProject()
 {
-    if (!m_program || !m_program->Print())
-        return;
-    // Tables are not printed yet: say so rather than print nothing.
-    QMessageBox::information(this, QApplication::applicationDisplayName(), QStringLiteral("Temporarily Disabled."));
+    // The report, or a table after the printer set-up; charts and maps say they cannot be printed.
+    if (m_program)
+        m_program->Print();
 }
 
 void T_MainForm::BuildTemplateMenus(QMenu* project)

@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
 #include "project/widgets/DataRemovalDialog.h"
+#include "project/widgets/DocumentPrinting.h"
 #include "project/widgets/ImportProjectPackageDialog.h"
 #include "project/widgets/ProjectLoadStatusDialog.h"
 #include "project/widgets/SaveNotificationForm.h"
@@ -16,6 +17,8 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace qy {
 
@@ -46,7 +49,14 @@ bool Question(const QString& text)
 }
 } // namespace
 
-TWidgetProjectPrompt::TWidgetProjectPrompt() = default;
+TWidgetProjectPrompt::TWidgetProjectPrompt()
+{
+    SetUpPrinter = [](QPrinter& printer) {
+        QPrintDialog dialog(&printer, DialogOwner());
+        dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
 TWidgetProjectPrompt::~TWidgetProjectPrompt() = default;
 
 TSaveAnswer TWidgetProjectPrompt::AskSaveModifiedTemplate(const QString& text)
@@ -231,6 +241,16 @@ void TWidgetProjectPrompt::ShowLoadStatus(TProjectLoadStatus* status)
     m_loadStatus = std::make_unique<T_ProjectLoadStatusDialog>(*status);
     m_loadStatus->show();
     m_loadStatus->repaint();
+}
+
+bool TWidgetProjectPrompt::PrintDocument(const QString& documentName, const QString& html)
+{
+    if (!OnMainThread())
+        return THeadlessProjectPrompt::PrintDocument(documentName, html);
+    QPrinter printer(QPrinter::HighResolution);
+    if (!SetUpPrinter || !SetUpPrinter(printer))
+        return false;
+    return PrintHtmlDocument(printer, documentName, html);
 }
 
 } // namespace qy

@@ -4,13 +4,17 @@
 // information, the save and open dialogs of project files, the questions
 // before a file is replaced, the save notice, the removal list, the small
 // entry dialog, the folder chooser, the package import locations, the
-// verification verdict and the load status of a project being opened. The
+// verification verdict, the load status of a project being opened and the
+// printer set-up before a table is printed. The
 // program installs it on the windowed road. Asked off the main thread, it
 // answers as the headless prompt does.
 
 #include "project/ProjectInterfaces.h"
 
+#include <functional>
 #include <memory>
+
+class QPrinter;
 
 namespace qy {
 
@@ -43,6 +47,13 @@ public:
     bool ChooseImportLocations(const QString& packagePath, TImportLocations& locations) override;
     void ShowVerificationReport(const TVerificationReportObject& report, const QString& projectName) override;
     void ShowLoadStatus(TProjectLoadStatus* status) override;
+    // The printer set-up dialog ("PrinterSetupDialog1"), then the document
+    // printed on the printer chosen; nothing on Cancel.
+    bool PrintDocument(const QString& documentName, const QString& html) override;
+
+    // The printer set-up before a document is printed: true to print. The
+    // print dialog unless replaced (a test sets up a PDF file instead).
+    std::function<bool(QPrinter&)> SetUpPrinter;
 
     // The load-status window while a project is being opened (null otherwise).
     T_ProjectLoadStatusDialog* GetLoadStatusWindow() const { return m_loadStatus.get(); }

@@ -2,6 +2,7 @@
 
 #include "batch/BatchProcessManager.h"
 #include "batch/BatchProcessObject.h"
+#include "project/ProjectTemplateCommands.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,9 +115,9 @@ TBatchProcessObject* AddNewBatchConfiguration(TQuillabyProject* project, TBatchP
     if (!project)
         return nullptr;
     const int choice = choose ? choose(parent) : T_BatchFileFormatDialog::Choose(parent);
-    if (choice == kBatchPresetCancelled)
-        return nullptr;
-    TBatchProcessObject* configuration = AddBatchConfigurationFromPreset(project, choice);
+    // The project makes the configuration (nothing on Cancel); the window
+    // only makes it the page's current one.
+    auto* configuration = dynamic_cast<TBatchProcessObject*>(AddNewBatchConfiguration(*project, choice));
     if (configuration && manager)
         manager->SetCurrentBatchProcess(configuration);
     return configuration;

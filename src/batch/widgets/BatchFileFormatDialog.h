@@ -44,9 +44,10 @@ private:
 };
 
 // Adds a batch configuration as the batch page's add button does: the preset
-// dialog (or `choose`, given the parent) picks the preset, and cancel adds
-// nothing (null). The new configuration, with its default output folder,
-// becomes the manager's current one.
+// dialog (or `choose`, given the parent) picks the preset, the project's own
+// operation (project/ProjectTemplateCommands.h) makes the configuration, and
+// cancel adds nothing (null). The new configuration, with its default output
+// folder, becomes the manager's current one.
 TBatchProcessObject* AddNewBatchConfiguration(TQuillabyProject* project, TBatchProcessManager* manager,
                                               QWidget* parent,
                                               const std::function<int(QWidget*)>& choose = {});

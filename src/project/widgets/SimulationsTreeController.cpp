@@ -27,6 +27,24 @@
 
 namespace qy {
 
+namespace {
+// Whether the folder still stands in the project (the tree may have been
+// rebuilt between a click and its handling).
+bool ContainsFolderUnder(const TCustomContainerTreeObject& container, const TSimulationFolderTreeObject* folder)
+{
+    for (TCustomTreeObject* child : container.GetChildList())
+        if (auto* inner = dynamic_cast<TSimulationFolderTreeObject*>(child))
+            if (inner == folder || ContainsFolderUnder(*inner, folder))
+                return true;
+    return false;
+}
+
+bool ContainsFolder(TQuillabyProject& project, const TSimulationFolderTreeObject* folder)
+{
+    return project.GetSimulationsFolder() && ContainsFolderUnder(*project.GetSimulationsFolder(), folder);
+}
+} // namespace
+
 TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::function<TQuillabyProject*()> project)
     : QObject(tree), m_tree(tree), m_project(std::move(project))
 {
@@ -45,7 +63,8 @@ TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::fun
                              trigger == QAbstractItemView::AllEditTriggers;
         if (allowed)
             WatchRename(model, folder);
-        return allowed;
+        // A click that opens no editor still reaches the folder's check box.
+        return allowed || trigger == QAbstractItemView::NoEditTriggers;
     };
     m_tree->CursorAt = [this](const QPoint& point) { return CursorAt(point); };
     // Simulations are dragged onto folders by the rules below, not by the view.
@@ -150,9 +169,33 @@ void TSimulationsTreeController::Released(QMouseEvent* event)
     if (!index.isValid())
         return;
     const THitInfo hit = m_tree->HitTest(point);
-    if (hit.onCheckBox && CheckToggled)
-        // The tree toggles the box after this event: count once it has.
-        QMetaObject::invokeMethod(this, [this] { if (CheckToggled) CheckToggled(); }, Qt::QueuedConnection);
+    if (hit.onCheckBox) {
+        // The tree toggles the box after this event: a folder's box then
+        // ticks what it holds, the folders show their contents, and the
+        // ticks are counted.
+        // Only a box the tree really toggled counts (not the expand button beside it).
+        auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(model->ObjectAt(index.siblingAtColumn(0)));
+        const int before = folder ? folder->GetCheckState() : 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this, folder, before, project] {
+                TQuillabyProject* current = m_project ? m_project() : nullptr;
+                if (current != project)
+                    return;
+                bool folderTicked = false;
+                if (folder && ContainsFolder(*project, folder) && folder->GetCheckState() != before) {
+                    TickFolderContents(*project, *folder, folder->GetCheckState() == kCheckStateChecked);
+                    folderTicked = true;
+                } else {
+                    ShowFolderTicks(*project);
+                }
+                if (folderTicked && Changed)
+                    Changed();
+                else if (CheckToggled)
+                    CheckToggled();
+            },
+            Qt::QueuedConnection);
+    }
     auto* simulation = dynamic_cast<TSimulationObject*>(model->ObjectAt(index));
     if (!simulation)
         return;
@@ -167,6 +210,7 @@ void TSimulationsTreeController::Released(QMouseEvent* event)
     if (!IsPlainRowClick(click))
         return;
     MakeOnlySimulationActive(*project, *simulation);
+    ShowFolderTicks(*project);
     m_tree->clearSelection();
     m_tree->viewport()->update();
     if (Changed)

@@ -9,6 +9,7 @@
 #include "core/DataContainerTreeObject.h"
 #include "engine/VerificationStatus.h"
 #include "project/ProjectLoadStatus.h"
+#include "project/TablePrintout.h"
 #include "project/widgets/DataRemovalDialog.h"
 #include "project/widgets/ProjectLoadStatusDialog.h"
 #include "project/widgets/ValidationReportDialog.h"
@@ -23,6 +24,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinter>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <set>
 #include <type_traits>
@@ -56,7 +60,7 @@ const TPromptEntry kPromptPort[] = {
     QY_PROMPT(ShowSaveNotification),    QY_PROMPT(ChooseEntriesToRemove),
     QY_PROMPT(EditText),                QY_PROMPT(ChooseFolder),
     QY_PROMPT(ChooseImportLocations),   QY_PROMPT(ShowVerificationReport),
-    QY_PROMPT(ShowLoadStatus),
+    QY_PROMPT(ShowLoadStatus),          QY_PROMPT(PrintDocument),
 };
 #undef QY_PROMPT
 
@@ -332,6 +336,42 @@ TEST(ProjectPrompts, TheVerdictAndTheLoadStatusAreShownInWindows)
     });
     EXPECT_FALSE(prompt.ConfirmOverwritePartlyLoaded(QStringLiteral("/tmp/Champion.qyk")));
     EXPECT_TRUE(question.contains(QStringLiteral("only partly read")));
+}
+
+// A table is printed on the printer the set-up gives (here a PDF file);
+// cancelling the set-up prints nothing.
+TEST(ProjectPrompts, ATableIsPrintedAfterThePrinterSetUpAndCancelPrintsNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TWidgetProjectPrompt prompt;
+    ASSERT_TRUE(prompt.SetUpPrinter);
+    const QString html = TablePrintoutHtml({QStringLiteral("Water-balance Analysis"),
+                                            {"Year", "Rain", "Runoff"},
+                                            {{"1985", "612.4", "40.1"}, {"1986", "540", "12"}}});
+    const QString printed = dir.filePath(QStringLiteral("table.pdf"));
+    int setUps = 0;
+    prompt.SetUpPrinter = [&](QPrinter& printer) {
+        ++setUps;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    EXPECT_TRUE(prompt.PrintDocument(QStringLiteral("Water-balance Analysis"), html));
+    EXPECT_EQ(setUps, 1);
+    ASSERT_TRUE(QFileInfo::exists(printed));
+    EXPECT_GT(QFileInfo(printed).size(), 0);
+
+    const QString cancelled = dir.filePath(QStringLiteral("cancelled.pdf"));
+    prompt.SetUpPrinter = [&](QPrinter& printer) {
+        ++setUps;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(cancelled);
+        return false;
+    };
+    EXPECT_FALSE(prompt.PrintDocument(QStringLiteral("Water-balance Analysis"), html));
+    EXPECT_EQ(setUps, 2);
+    EXPECT_FALSE(QFileInfo::exists(cancelled));
 }
 
 } // namespace

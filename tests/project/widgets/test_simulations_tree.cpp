@@ -245,6 +245,81 @@ TEST_F(SimulationsTreeTest, RightClickOnAFolderOpensTheFolderMenu)
     menu->close();
 }
 
+// The point of the row's check box (none when the row shows no box).
+// A click on the point with the mouse brought there first, as a user's hand does.
+void ClickAt(TTreeView& tree, const QPoint& point)
+{
+    QTest::mouseMove(tree.viewport(), point);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QApplication::processEvents();
+}
+
+QPoint CheckBoxPoint(TTreeView& tree, const QModelIndex& index)
+{
+    // The middle of the stretch of the cell that the tree takes for the box.
+    const QRect cell = tree.visualRect(index);
+    int first = -1, last = -1;
+    for (int x = std::max(0, cell.left()); x < cell.right(); ++x) {
+        const QPoint p(x, cell.center().y());
+        if (tree.indexAt(p) == index && tree.HitTest(p).onCheckBox) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? QPoint(-1, -1) : QPoint((first + last) / 2, cell.center().y());
+}
+
+// A click on a folder's box unticks (or ticks) both of its simulations and
+// runs the outputs again; a simulation's box ticked again leaves the folder
+// showing that some of it is ticked.
+TEST_F(SimulationsTreeTest, AFolderBoxTicksItsSimulationsAndShowsAPartlyTickedFolder)
+{
+    TSimulationObject* seventh = project->GetSimulation(6);
+    TSimulationObject* eighth = project->GetSimulation(7);
+    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({seventh, eighth});
+    ASSERT_NE(folder, nullptr);
+    model->Clear();
+    project->GetSimulationsFolder()->ConnectToTree(model);
+    tree->expandAll();
+    tree->doItemsLayout();
+    const QModelIndex folderRow = model->IndexOf(folder->GetNode());
+    ASSERT_TRUE(folderRow.isValid());
+    const auto boxOf = [this](const QModelIndex& row) {
+        return static_cast<Qt::CheckState>(model->data(row, Qt::CheckStateRole).toInt());
+    };
+    EXPECT_EQ(boxOf(folderRow), Qt::Checked) << "both simulations are ticked";
+
+    tree->scrollTo(folderRow);
+    const QPoint folderBox = CheckBoxPoint(*tree, folderRow);
+    ASSERT_GE(folderBox.x(), 0);
+    // A button an earlier window took the release of is let go first.
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, folderBox);
+    QApplication::processEvents();
+    ASSERT_EQ(Ticked(), 8);
+    ClickAt(*tree, folderBox);
+    EXPECT_EQ(seventh->GetCheckState(), kCheckStateUnchecked);
+    EXPECT_EQ(eighth->GetCheckState(), kCheckStateUnchecked);
+    EXPECT_EQ(Ticked(), 6);
+    EXPECT_EQ(boxOf(folderRow), Qt::Unchecked);
+    EXPECT_EQ(changes, 1) << "the outputs are run again";
+
+    const QModelIndex seventhRow = RowOf(seventh);
+    tree->scrollTo(seventhRow);
+    const QPoint seventhBox = CheckBoxPoint(*tree, seventhRow);
+    ASSERT_GE(seventhBox.x(), 0);
+    ClickAt(*tree, seventhBox);
+    EXPECT_EQ(seventh->GetCheckState(), kCheckStateChecked);
+    EXPECT_EQ(eighth->GetCheckState(), kCheckStateUnchecked);
+    EXPECT_EQ(boxOf(folderRow), Qt::PartiallyChecked);
+
+    // A partly ticked folder's box ticks everything in it.
+    tree->scrollTo(folderRow);
+    ClickAt(*tree, CheckBoxPoint(*tree, folderRow));
+    EXPECT_EQ(Ticked(), 8);
+    EXPECT_EQ(boxOf(folderRow), Qt::Checked);
+}
+
 // What the main window does after a change of contents: the tree is shown anew.
 class SimulationsTreeEditTest : public SimulationsTreeTest
 {
