@@ -136,6 +136,11 @@ TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatisti
     MakePlot(rain, maxT, 0x008000);
     ShowPlots();
     EXPECT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 2); // one chart per plot first
+    // The two views are offered; "Link Y" is not, as a chart's plots share its axes.
+    EXPECT_TRUE(analysis.ViewButton(vtTiled)->isVisible());
+    EXPECT_TRUE(analysis.ViewButton(vtOverlaid)->isVisible());
+    EXPECT_FALSE(analysis.ViewButton(vtStacked)->isVisible());
+    EXPECT_FALSE(analysis.LinkButton()->isVisible());
     analysis.SetViewIndex(1);
     QCoreApplication::processEvents();
     ASSERT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 1);
