@@ -126,7 +126,6 @@ TEST_F(ScatterWindowTest, OnePlotShowsItsPairsLineAndStatistics)
     Draw(0);
     const QImage image = View(0).grab().toImage();
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x0000FF, 0.6))), 500);
-    EXPECT_TRUE(SaveScreenshot(analysis, QStringLiteral("analysis_scatter")));
 }
 
 TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatistics)
@@ -153,7 +152,6 @@ TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatisti
     const QImage image = View(0).grab().toImage();
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x0000FF, 0.6))), 200);
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x008000, 0.6))), 200);
-    EXPECT_TRUE(SaveScreenshot(analysis, QStringLiteral("analysis_scatter_overlaid")));
 
     // Every statistic off: no box at all.
     for (const char* caption : {"Display Equation", "Display r", "Display r^2", "Display RMSE", "Display SSE"})
