@@ -58,6 +58,8 @@ struct TChartSeries
     bool recalculating = false;
     bool active = true;
     int penWidth = 1;
+    // Line kinds: the line's pen (a TBorderStyle).
+    int lineStyle = 0;
     // Polygon: percent of the fill that lets what lies below show through.
     int transparency = 0;
     // Polygon: the fill pattern (a TFillPattern), the colour behind a hatched

@@ -241,14 +241,19 @@ void T_CustomVelloraAnalysis::UpdateViewButtons()
         b->setChecked(m_view && m_view->ViewType == type);
         any = any || shown;
     }
-    m_bLink->setVisible(any);
+    m_bLink->setVisible(any && m_commonYAxisOffered);
     m_velloraPanel->setVisible(any);
 }
 
 void T_CustomVelloraAnalysis::Execute()
 {
+    ExecuteSteps([this] { ApplyDataDefinition(); });
+}
+
+void T_CustomVelloraAnalysis::ExecuteSteps(const std::function<void()>& prepare)
+{
     try {
-        ApplyDataDefinition();
+        prepare();
         CreateFormatButtons();
         UpdateAnalysis();
         UpdateHeader();
@@ -256,6 +261,27 @@ void T_CustomVelloraAnalysis::Execute()
     } catch (...) {
         ReportError(QStringLiteral("There was an error in the execution thread of the current analysis."));
     }
+}
+
+void T_CustomVelloraAnalysis::UseTiledAndOverlaidViews(const QString& tiledName, bool useCommonYAxis, bool linkGroups)
+{
+    TableButton()->hide();
+    m_bStack->hide();
+    auto groups = [this](TChartGrid& grid) { CreateSeriesGroups(grid); };
+    m_singleViews.Clear();
+    m_singleViews.Add(QStringLiteral("Normal View"), vtTiled, useCommonYAxis, linkGroups, groups);
+    m_multiViews.Clear();
+    m_multiViews.Add(tiledName, vtTiled, useCommonYAxis, linkGroups, groups);
+    m_multiViews.Add(QStringLiteral("Overlayed View"), vtOverlaid, useCommonYAxis, linkGroups, groups);
+    m_singleViews.SetCurrent(0);
+    m_multiViews.SetCurrent(0);
+}
+
+void T_CustomVelloraAnalysis::WriteSettingsAndReleaseCharts()
+{
+    WriteSettings();
+    GetOutputWindow()->Grid().ClearSeriesGroups();
+    RemoveAllSeries();
 }
 
 void T_CustomVelloraAnalysis::ApplyDataDefinition()
@@ -372,7 +398,7 @@ void T_CustomVelloraAnalysis::UpdateChartProperties(TWndOutput& window, TChartMo
 void T_CustomVelloraAnalysis::ArmEmptyChartPicture(std::function<void(TChartModel&)> picture, bool queuedReplot)
 {
     TWndOutput* window = GetOutputWindow();
-    if ((m_series && !m_series->empty()) || window->GetChartObjectCount() == 0)
+    if (!ShowsNothing() || window->GetChartObjectCount() == 0)
         return;
     window->Grid().GetChartObject(0)->chart.onAfterDraw = std::move(picture);
     if (TAdvChart* chart = window->GetChart(0))

@@ -76,6 +76,8 @@ public:
     const std::vector<std::pair<QToolButton*, int>>& FormatButtons() const { return m_formatButtons; }
     QToolButton* ViewButton(int viewType) const;
     QWidget* VelloraPanel() const { return m_velloraPanel; }
+    // "Link Y": one vertical axis for every series of an overlaid chart.
+    QToolButton* LinkButton() const { return m_bLink; }
     // The " Axes:" caption of the view buttons' panel.
     QToolButton* AxesCaption() const { return m_axesCaption; }
 
@@ -96,13 +98,27 @@ protected:
     virtual void VelloraPanelClick() {}
     virtual void ApplyDataDefinition();
     virtual void CreateFormatButtons();
+    // The run of Execute: `prepare` readies the series, then the format
+    // buttons, the analysis, the header and the output; a failure of any
+    // step is reported.
+    void ExecuteSteps(const std::function<void()>& prepare);
+    // Charts only: no table button and no stacked view. The single-series
+    // views are "Normal View"; the multi-series views `tiledName` (tiled)
+    // and "Overlayed View", all with the two flags given.
+    void UseTiledAndOverlaidViews(const QString& tiledName, bool useCommonYAxis, bool linkGroups);
+    // For a derived analysis's destructor: its settings are written, then
+    // the charts let go of its series before they go.
+    void WriteSettingsAndReleaseCharts();
+    // Whether the view has nothing to show, so that an empty chart may draw
+    // its help: no series selected.
+    virtual bool ShowsNothing() const { return !m_series || m_series->empty(); }
     void UpdateViewButtons();
     void FormatButtonClick(int definitionIndex);
     // The definitions and the finest stored step of the series.
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
 
-    // With no series selected, the first chart draws `picture` after itself
-    // and is redrawn (at once, or queued).
+    // While the view shows nothing, the first chart draws `picture` after
+    // itself and is redrawn (at once, or queued).
     void ArmEmptyChartPicture(std::function<void(TChartModel&)> picture, bool queuedReplot = false);
     // The canvas of `chart` while it is the window's only chart and empty;
     // null otherwise.
@@ -114,6 +130,9 @@ protected:
 
     bool m_formatButtonsShown = false;
     bool m_formatClickInProgress = false;
+    // "Link Y" is offered with the view buttons; off where every chart has
+    // one vertical axis whatever the button says.
+    bool m_commonYAxisOffered = true;
 
 private:
     const TSeriesList* m_series = nullptr;

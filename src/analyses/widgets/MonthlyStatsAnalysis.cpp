@@ -114,9 +114,7 @@ T_MonthlyStatsAnalysis::T_MonthlyStatsAnalysis(QWidget* parent) : T_CustomVellor
 
 T_MonthlyStatsAnalysis::~T_MonthlyStatsAnalysis()
 {
-    WriteSettings();
-    GetOutputWindow()->Grid().ClearSeriesGroups();
-    RemoveAllSeries();
+    WriteSettingsAndReleaseCharts();
 }
 
 void T_MonthlyStatsAnalysis::RemoveAllSeries()

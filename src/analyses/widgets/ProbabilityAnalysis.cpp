@@ -95,15 +95,7 @@ T_ProbabilityDistributionAnalysis::T_ProbabilityDistributionAnalysis(QWidget* pa
 
     // The charts only: no table, no stacked view.
     ChartsButton()->hide();
-    TableButton()->hide();
-    auto groups = [this](TChartGrid& grid) { CreateSeriesGroups(grid); };
-    SingleSeriesViews().Clear();
-    SingleSeriesViews().Add(QStringLiteral("Normal View"), vtTiled, false, true, groups);
-    MultiSeriesViews().Clear();
-    MultiSeriesViews().Add(QStringLiteral("Tiled View"), vtTiled, false, true, groups);
-    MultiSeriesViews().Add(QStringLiteral("Overlayed View"), vtOverlaid, false, true, groups);
-    SingleSeriesViews().SetCurrent(0);
-    MultiSeriesViews().SetCurrent(0);
+    UseTiledAndOverlaidViews(QStringLiteral("Tiled View"), false, true);
 
     SetName(QStringLiteral("ProbabilityDistributions"));
     SetCaption(QStringLiteral("Probabilites"));
@@ -113,9 +105,7 @@ T_ProbabilityDistributionAnalysis::T_ProbabilityDistributionAnalysis(QWidget* pa
 
 T_ProbabilityDistributionAnalysis::~T_ProbabilityDistributionAnalysis()
 {
-    WriteSettings();
-    GetOutputWindow()->Grid().ClearSeriesGroups();
-    RemoveAllSeries();
+    WriteSettingsAndReleaseCharts();
 }
 
 void T_ProbabilityDistributionAnalysis::RemoveAllSeries()

@@ -124,18 +124,10 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
     connect(m_menu, &QMenu::aboutToShow, this, [this] { RegressionMenuPopup(); });
     m_bRegressionType->setMenu(m_menu);
 
-    // Charts only: no table, no stacked view.
-    TableButton()->hide();
-    if (QToolButton* stack = ViewButton(vtStacked))
-        stack->hide();
-    auto groups = [this](TChartGrid& grid) { CreateSeriesGroups(grid); };
-    SingleSeriesViews().Clear();
-    SingleSeriesViews().Add(QStringLiteral("Normal View"), vtTiled, true, false, groups);
-    MultiSeriesViews().Clear();
-    MultiSeriesViews().Add(QStringLiteral("Normal View"), vtTiled, true, false, groups);
-    MultiSeriesViews().Add(QStringLiteral("Overlayed View"), vtOverlaid, true, false, groups);
-    SingleSeriesViews().SetCurrent(0);
-    MultiSeriesViews().SetCurrent(0);
+    // Charts only: no table, no stacked view. The plots of a chart share
+    // its axes, so "Link Y" has nothing to switch here.
+    UseTiledAndOverlaidViews(QStringLiteral("Normal View"), true, false);
+    m_commonYAxisOffered = false;
 
     SetName(QStringLiteral("Scatter_Plots"));
     SetCaption(QStringLiteral("Scatter-plots"));
@@ -143,9 +135,7 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
 
 T_ScatterPlotAnalysis::~T_ScatterPlotAnalysis()
 {
-    WriteSettings();
-    GetOutputWindow()->Grid().ClearSeriesGroups();
-    RemoveAllSeries();
+    WriteSettingsAndReleaseCharts();
 }
 
 void T_ScatterPlotAnalysis::RemoveAllSeries()
@@ -280,15 +270,7 @@ void T_ScatterPlotAnalysis::WriteSettings()
 
 void T_ScatterPlotAnalysis::Execute()
 {
-    try {
-        CollectPlots();
-        CreateFormatButtons();
-        UpdateAnalysis();
-        UpdateHeader();
-        UpdateOutput();
-    } catch (...) {
-        ReportError(QStringLiteral("There was an error in the execution thread of the current analysis."));
-    }
+    ExecuteSteps([this] { CollectPlots(); });
 }
 
 void T_ScatterPlotAnalysis::SelectViews()
@@ -371,12 +353,7 @@ void T_ScatterPlotAnalysis::UpdateCharts()
     m_hoverChart = nullptr;
     T_CustomAnalysis::UpdateCharts();
     VelloraPanel()->setVisible(m_plots && m_plots->size() > 1);
-    TWndOutput* window = GetOutputWindow();
-    if (m_shown.empty() && window->GetChartObjectCount() > 0) {
-        window->Grid().GetChartObject(0)->chart.onAfterDraw = [this](TChartModel& c) { DrawEmptyMessage(c); };
-        if (TAdvChart* c = window->GetChart(0))
-            c->replot();
-    }
+    ArmEmptyChartPicture([this](TChartModel& c) { DrawEmptyMessage(c); });
 }
 
 void T_ScatterPlotAnalysis::CreateSeriesGroups(TChartGrid& grid)
@@ -653,35 +630,18 @@ void T_QYScatterPlotAnalysis::UpdateOutput()
 void T_QYScatterPlotAnalysis::UpdateCharts()
 {
     T_ScatterPlotAnalysis::UpdateCharts();
-    TWndOutput* window = GetOutputWindow();
-    if (!GetShownPlots().empty() || window->GetChartObjectCount() == 0)
-        return;
-    window->Grid().GetChartObject(0)->chart.onAfterDraw = [this](TChartModel& c) { DrawInstructions(c); };
-    if (TAdvChart* c = window->GetChart(0))
-        c->replot();
+    ArmEmptyChartPicture([this](TChartModel& c) { DrawInstructions(c); });
 }
 
 void T_QYScatterPlotAnalysis::DrawInstructions(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    QCPPainter* canvas = view ? view->Canvas() : nullptr;
-    if (!canvas || GetOutputWindow()->GetChartObjectCount() != 1 || !chart.series.empty())
-        return;
-    canvas->save();
-    const QRect area(0, 0, chart.width, chart.height);
-    canvas->setPen(QColor(64, 64, 64));
-    canvas->setFont(ChartFont(12, true));
-    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("No scatter plots yet.\n\n"
-                                    "On the outputs page, drag the name of one time-series\n"
-                                    "and drop it on the name of another:\n"
-                                    "the first is plotted along X against the second along Y."));
-    canvas->setFont(ChartFont(9));
-    canvas->drawText(area.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("The options button: fit, axes,\nzero filters and statistics"));
-    canvas->drawText(area.adjusted(8, 8, -8, -8), Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("Font size and full screen:\nthe buttons on the right"));
-    canvas->restore();
+    DrawEmptyChartHelp(chart,
+                       QStringLiteral("No scatter plots yet.\n\n"
+                                      "On the outputs page, drag the name of one time-series\n"
+                                      "and drop it on the name of another:\n"
+                                      "the first is plotted along X against the second along Y."),
+                       QStringLiteral("The options button: fit, axes,\nzero filters and statistics"),
+                       QStringLiteral("Font size and full screen:\nthe buttons on the right"));
 }
 
 } // namespace qy

@@ -99,6 +99,8 @@ protected:
     void CreateSeriesGroups(TChartGrid& grid) override;
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
     bool UsesMultiSeriesViews() const override { return m_plots && m_plots->size() > 1; }
+    // Nothing to show while no plot is ticked.
+    bool ShowsNothing() const override { return m_shown.empty(); }
     // Picks the ticked plots with both series, readies their series in the
     // time step shown and fills the own series list.
     virtual void CollectPlots();

@@ -42,14 +42,11 @@ TSurfaceView::TSurfaceView(QWidget* parent) : QWidget(parent)
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
     m_panel->setFixedHeight(Scaled(this, 27));
-    m_panel->setAutoFillBackground(true);
-    QPalette blue = m_panel->palette();
-    blue.setColor(QPalette::Window, QColor(0, 128, 255));
-    blue.setColor(QPalette::WindowText, Qt::white);
-    m_panel->setPalette(blue);
     static_cast<QFrame*>(m_panel)->setFrameShape(QFrame::NoFrame);
-    // A line along the panel's top.
-    m_panel->setStyleSheet(QStringLiteral("#Panel1 { border-top: 1px solid black; }"));
+    // Blue, with a line along its top; the caption in white on it. (A style
+    // sheet draws the panel, so the colour is the sheet's, not the palette's.)
+    m_panel->setStyleSheet(QStringLiteral("#Panel1 { background-color: rgb(0, 128, 255); border-top: 1px solid black; }"
+                                          "#Panel2 { color: white; }"));
     auto* row = new QHBoxLayout(m_panel);
     row->setContentsMargins(0, 1, 4, 0);
     m_caption = new QLabel(QStringLiteral("3rd Parameter"), m_panel);
@@ -138,8 +135,9 @@ void TSurfaceView::Reload()
                 auto series = std::make_unique<TChartSeries>();
                 series->kind = TSeriesKind::Line;
                 series->title = line.title;
-                // The second family in a paler shade.
-                series->colour = line.dotted ? LightenColor(line.colour, 0.4) : line.colour;
+                // Both families in the array's colour, the second dotted.
+                series->colour = line.colour;
+                series->lineStyle = line.dotted ? bsDot : bsSolid;
                 series->penWidth = line.boldMarks ? 2 : 1;
                 series->x = line.x;
                 series->y = line.y;

@@ -5,8 +5,8 @@
 // contours of its result (x the first parameter, up the chart the second);
 // its levels are the preset set its output name asks for ("percent",
 // "tank", "roof", "people"), drawn black, or ten spread over its values in
-// its colour. A derived array is drawn as its families of lines (the second
-// family in a paler shade of the array's colour).
+// its colour. A derived array is drawn as its families of lines in its
+// colour, the first family solid and the second dotted.
 //
 // The view does not own the arrays or parameters it is given; they must
 // outlive their use here (SetSurfaces again, or clear, before they go).

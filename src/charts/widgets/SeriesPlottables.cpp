@@ -16,6 +16,14 @@ namespace qy {
 namespace {
 constexpr int kGapDotRadius = 3;
 
+// The pen of a TBorderStyle.
+Qt::PenStyle PenStyleOf(int style)
+{
+    static const Qt::PenStyle styles[kBorderStyleCount] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                                           Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    return styles[std::clamp(style, 0, kBorderStyleCount - 1)];
+}
+
 // Writes a message centred in the plot in the series colour.
 void DrawCentredMessage(QCPPainter* painter, const QRect& plot, const QString& text, int pointSize, QColor colour)
 {
@@ -52,7 +60,7 @@ TFastLinePlottable::TFastLinePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, con
     : QCPGraph(keyAxis, valueAxis), TSeriesPlottableLink(chart, series)
 {
     setAdaptiveSampling(true);
-    setPen(QPen(ToQColor(series.colour), std::max(1, series.penWidth)));
+    setPen(QPen(ToQColor(series.colour), std::max(1, series.penWidth), PenStyleOf(series.lineStyle)));
     if (series.kind == TSeriesKind::Point) {
         setLineStyle(lsNone);
         setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, ToQColor(series.colour),
@@ -235,8 +243,6 @@ void TPolygonPlottable::draw(QCPPainter* painter)
     static const Qt::BrushStyle patterns[kFillPatternCount] = {
         Qt::SolidPattern, Qt::NoBrush,  Qt::HorPattern,   Qt::VerPattern,
         Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    static const Qt::PenStyle borders[kBorderStyleCount] = {Qt::SolidLine,      Qt::DashLine,         Qt::DotLine,
-                                                            Qt::DashDotLine,    Qt::DashDotDotLine,   Qt::NoPen};
     const int pattern = std::clamp(m_series.fillPattern, 0, kFillPatternCount - 1);
     painter->save();
     painter->setClipRect(ToQRect(plot));
@@ -248,8 +254,7 @@ void TPolygonPlottable::draw(QCPPainter* painter)
         painter->setBrush(back);
         painter->drawPolygon(outline);
     }
-    QPen pen(ToQColor(m_series.borderColour), std::clamp(m_series.borderWidth, 1, 10),
-             borders[std::clamp(m_series.borderStyle, 0, kBorderStyleCount - 1)]);
+    QPen pen(ToQColor(m_series.borderColour), std::clamp(m_series.borderWidth, 1, 10), PenStyleOf(m_series.borderStyle));
     painter->setPen(pen);
     painter->setBrush(QBrush(fill, patterns[pattern]));
     painter->drawPolygon(outline);

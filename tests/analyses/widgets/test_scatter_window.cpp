@@ -126,7 +126,6 @@ TEST_F(ScatterWindowTest, OnePlotShowsItsPairsLineAndStatistics)
     Draw(0);
     const QImage image = View(0).grab().toImage();
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x0000FF, 0.6))), 500);
-    EXPECT_TRUE(SaveScreenshot(analysis, QStringLiteral("analysis_scatter")));
 }
 
 TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatistics)
@@ -136,6 +135,11 @@ TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatisti
     MakePlot(rain, maxT, 0x008000);
     ShowPlots();
     EXPECT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 2); // one chart per plot first
+    // The two views are offered; "Link Y" is not, as a chart's plots share its axes.
+    EXPECT_TRUE(analysis.ViewButton(vtTiled)->isVisible());
+    EXPECT_TRUE(analysis.ViewButton(vtOverlaid)->isVisible());
+    EXPECT_FALSE(analysis.ViewButton(vtStacked)->isVisible());
+    EXPECT_FALSE(analysis.LinkButton()->isVisible());
     analysis.SetViewIndex(1);
     QCoreApplication::processEvents();
     ASSERT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 1);
@@ -148,7 +152,6 @@ TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatisti
     const QImage image = View(0).grab().toImage();
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x0000FF, 0.6))), 200);
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x008000, 0.6))), 200);
-    EXPECT_TRUE(SaveScreenshot(analysis, QStringLiteral("analysis_scatter_overlaid")));
 
     // Every statistic off: no box at all.
     for (const char* caption : {"Display Equation", "Display r", "Display r^2", "Display RMSE", "Display SSE"})

@@ -83,8 +83,15 @@ protected:
 TEST_F(SurfaceViewTest, ScrollBarPicksTheThirdStepAndKeepsInsideItsRange)
 {
     EXPECT_EQ(view.GetThirdParameterIndex(), 4);
-    EXPECT_EQ(view.ScrollerPanel()->findChild<QLabel*>(QStringLiteral("Panel2"))->text(),
-              QStringLiteral("3rd Parameter"));
+    const QLabel* caption = view.ScrollerPanel()->findChild<QLabel*>(QStringLiteral("Panel2"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("3rd Parameter"));
+    // The panel under the chart is blue, its caption included.
+    QCoreApplication::processEvents();
+    const QImage panel = view.ScrollerPanel()->grab().toImage();
+    ASSERT_FALSE(panel.isNull());
+    for (const QPoint at : {QPoint(3, panel.height() / 2), QPoint(caption->x() + 2, panel.height() - 3)})
+        EXPECT_EQ(panel.pixelColor(at), QColor(0, 128, 255)) << at.x() << ", " << at.y();
     view.SetSurfaces({{&cone, &first, &second}});
     std::vector<int> changes;
     view.OnThirdParameterChanged = [&changes](int step) { changes.push_back(step); };
@@ -156,12 +163,21 @@ TEST_F(SurfaceViewTest, DerivedArraysAreDrawnAsFamiliesOfLines)
     EXPECT_EQ(view.Series()[3]->Count(), 11);
     for (const auto& line : view.Series())
         EXPECT_EQ(line->kind, TSeriesKind::Line);
-    // Two sources: both families, the second paler.
+    // Two sources: both families in the array's colour, the first drawn
+    // solid and the second dotted.
     derived.second = &s;
     view.Reload();
     ASSERT_EQ(view.Series().size(), 22u);
-    EXPECT_EQ(view.Series()[0]->colour, 0xC00000u);
-    EXPECT_NE(view.Series()[11]->colour, 0xC00000u);
+    ASSERT_EQ(view.Chart()->PlottableCount(), 22);
+    for (int i : {0, 10, 11, 21}) {
+        SCOPED_TRACE(i);
+        const bool dotted = i > 10;
+        EXPECT_EQ(view.Series()[static_cast<size_t>(i)]->colour, 0xC00000u);
+        EXPECT_EQ(view.Series()[static_cast<size_t>(i)]->lineStyle, dotted ? bsDot : bsSolid);
+        const QPen pen = view.Chart()->plottable(i)->pen();
+        EXPECT_EQ(pen.style(), dotted ? Qt::DotLine : Qt::SolidLine);
+        EXPECT_EQ(pen.color(), QColor(0, 0, 0xC0));
+    }
 }
 
 TEST(SurfaceViewReal, SensitivityResultOfTheExampleClimateAsContours)

@@ -186,6 +186,7 @@ TEST_F(TimeSeriesWindowTest, StripesFillEvenYearsAndTheOverlaidViewShowsTheLegen
     EXPECT_TRUE(analysis.GetFooterBox()->isVisible());
     EXPECT_TRUE(analysis.ViewButton(vtOverlaid)->isChecked());
     EXPECT_TRUE(analysis.ViewButton(vtStacked)->isVisible());
+    EXPECT_TRUE(analysis.LinkButton()->isVisible()) << "the series may share one vertical axis";
 }
 
 TEST_F(TimeSeriesWindowTest, OneSeriesHidesTheViewButtonsAndAnEmptySeriesIsNamedNotAvailable)
