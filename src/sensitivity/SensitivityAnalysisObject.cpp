@@ -577,9 +577,10 @@ void TSensitivityAnalysisObject::ConnectFilteredToTree(ITreeView* tree, const QS
     ConnectToTree(tree);
 }
 
-bool TSensitivityAnalysisObject::CanShowPopupMenu(TPoint, const THitInfo&) const
+bool TSensitivityAnalysisObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const
 {
-    return true;
+    // The check box ticks the analysis; it opens no menu.
+    return !hit.onCheckBox;
 }
 
 bool TSensitivityAnalysisObject::CreateMenu(TPopupMenuModel& menu, TPoint&, const THitInfo&)

@@ -134,6 +134,12 @@ TSensitivityAnalysisObject* TSensitivityAnalysisEngine::GetAnalysisObject() cons
     return m_analysis;
 }
 
+bool TSensitivityAnalysisEngine::IsBusy() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken < m_requests || m_running.load();
+}
+
 void TSensitivityAnalysisEngine::Abort()
 {
     m_abort.store(true);
@@ -210,6 +216,8 @@ void TSensitivityAnalysisEngine::Execute()
             m_busy = true;
             m_abort.store(false);
             analysis = m_analysis;
+            // Running from the moment it is taken, so that IsBusy never misses it.
+            m_running.store(analysis != nullptr);
         }
         try {
             RunAnalysis(analysis);

@@ -84,6 +84,9 @@ public:
     // Abort, hand over, request: the new analysis replaces the running one.
     void Start(TSensitivityAnalysisObject* analysis);
     bool IsRunning() const { return m_running.load(); }
+    // A pass runs, or has been asked for and not yet begun: the analysis it
+    // works on must stay.
+    bool IsBusy() const;
     // Waits until no pass runs and no request is pending (serving the host's
     // pending calls meanwhile); false on time-out.
     bool WaitUntilIdle(int timeoutMs = -1);

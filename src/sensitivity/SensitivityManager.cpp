@@ -115,6 +115,11 @@ bool TSensitivityAnalysisManager::IsRunning() const
     return m_engine->IsRunning();
 }
 
+bool TSensitivityAnalysisManager::IsBusy() const
+{
+    return m_engine->IsBusy();
+}
+
 void TSensitivityAnalysisManager::StartAnalysis(TCustomContainerTreeObject* analysis)
 {
     if (auto* a = dynamic_cast<TSensitivityAnalysisObject*>(analysis))

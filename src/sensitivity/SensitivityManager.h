@@ -77,6 +77,8 @@ public:
     int GetProjectPage() const override { return 3; }
     void RefreshView() override { UpdateOutput(); }
     bool IsRunning() const override;
+    // A pass runs or is about to: its analysis must not be removed.
+    bool IsBusy() const;
     QString GetCaption() const override { return m_caption; }
     void SetCaption(const QString& text) override { m_caption = text; }
     // Hands the analysis to the sensitivity thread; a running pass stops first.

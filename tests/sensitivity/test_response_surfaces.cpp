@@ -225,3 +225,41 @@ TEST(ResponseSurfaceContours, SaddlesSplitByTheirCentreAndMissingCornersGiveNoLi
     saddle.values[3] = -32768;
     EXPECT_TRUE(SurfaceContourSegments(saddle, 7).empty());
 }
+
+TEST(ResponseSurfaceTitles, AxisTitlesHeaderAndScrollerFollowTheNumberOfParameters)
+{
+    struct Case
+    {
+        int parameters;
+        const char* bottom;
+        const char* left;
+        const char* depth;
+        const char* header;
+        int scroller;
+    };
+    const Case cases[] = {
+        {1, "CN", "", "", " = ", 0},
+        {2, "CN", "FC", "FC", " = ", 0},
+        {3, "CN", "FC", "FC", "Rate = 1.5", 4},
+    };
+    const char* names[] = {"CN", "FC", "Rate"};
+    const char* values[] = {"60,70,80", "0.3,0.4", "1.5,2.5,3.5,4.5,5.5"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        TSensitivityAnalysisObject analysis(nullptr, nullptr);
+        for (int p = 0; p < c.parameters; ++p)
+            AddParameter(analysis, names[p], values[p]);
+        TSensitivityAnalysisDataArray* array = AddArray(analysis, "Runoff", 2, c.parameters > 1 ? 1 : 0,
+                                                        c.parameters > 2 ? 4 : 0, 0);
+        TResponseSurfaces surfaces;
+        surfaces.Update({&analysis});
+        ASSERT_EQ(surfaces.GetLayers().size(), 1u);
+        const std::vector<const TResponseSurfaceLayer*> layer{&surfaces.GetLayers()[0]};
+        EXPECT_EQ(TResponseSurfaces::ChartTitle(layer), QStringLiteral("Contours of Runoff"));
+        EXPECT_EQ(TResponseSurfaces::BottomAxisTitle(layer), QString::fromUtf8(c.bottom));
+        EXPECT_EQ(TResponseSurfaces::LeftAxisTitle(layer), QString::fromUtf8(c.left));
+        EXPECT_EQ(array->GetDepthAxisTitle(true), QString::fromUtf8(c.depth));
+        EXPECT_EQ(surfaces.HeaderLines(), QStringList{QString::fromUtf8(c.header)});
+        EXPECT_EQ(surfaces.GetScrollerMaximum(), c.scroller);
+    }
+}

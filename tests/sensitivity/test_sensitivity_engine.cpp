@@ -300,6 +300,21 @@ TEST(SensitivityEngine, ShutDownWhileAPassWaitsForTheMainThread)
     EXPECT_EQ(s.finished.load(), 0);
 }
 
+TEST(SensitivityEngine, IsBusyFromTheRequestToTheEndOfThePass)
+{
+    auto host = std::make_shared<QueueHost>();
+    StandIn s(kCombinedAnalysis, {"0 to 2 [2]"});
+    TSensitivityAnalysisEngine engine(host, 2);
+    EXPECT_FALSE(engine.IsBusy());
+    // Busy at once, whether or not the thread has taken the request yet: the
+    // analysis must not go before the pass that will work on it.
+    engine.Start(&s.analysis);
+    EXPECT_TRUE(engine.IsBusy());
+    ASSERT_TRUE(engine.WaitUntilIdle(600000));
+    EXPECT_FALSE(engine.IsBusy());
+    EXPECT_EQ(s.finished.load(), 1);
+}
+
 // ---- Real passes ----------------------------------------------------------------------------------
 
 class SensitivityRunTest : public ::testing::Test, protected TSensitivityRunProject

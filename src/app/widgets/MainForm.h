@@ -230,7 +230,9 @@ private:
     void FitTreeToNames(int page);
     // The simulations page (MainFormProjectCommands.cpp).
     void BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout);
-    // "New" over the sensitivity tree: the set-up dialog of a new analysis.
+    // "New" over the sensitivity tree: the set-up dialog of a new analysis;
+    // "Remove": the removal dialog of the analyses (not while one runs).
+    // Ticks in the tree update the outputs.
     void BuildSensitivityPage(QWidget* panel, QVBoxLayout* layout);
     void NewSensitivityAnalysis();
     void BuildProjectMenu(QMenu* file);
@@ -323,6 +325,7 @@ private:
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;
     T_SensitivityAnalysisForm* m_sensitivityForm = nullptr;
+    class TSensitivityPageButtons* m_sensitivityButtons = nullptr;
     T_BatchProcessWizard* m_batchForm = nullptr;
     T_ProgressDialog* m_progress = nullptr;
     T_InputFilterForm* m_inputFilter = nullptr;

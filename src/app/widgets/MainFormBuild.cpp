@@ -7,6 +7,7 @@
 #include "reports/ReportPictures.h"
 #include "reports/widgets/ReportForm.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
+#include "sensitivity/widgets/SensitivityPageButtons.h"
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "reports/widgets/ReportImages.h"
 
@@ -273,6 +274,10 @@ void T_MainForm::CreateForms()
         sensitivity->SetProgressObserver(m_progress);
         // The sensitivity page follows the runs and passes their progress on to the box.
         m_sensitivityForm->SetManager(sensitivity, m_progress);
+        if (m_sensitivityButtons) {
+            m_sensitivityButtons->SetManager(sensitivity);
+            m_sensitivityButtons->Follow(m_sensitivityForm);
+        }
     }
     InstallSensitivitySetupDialog();
 }

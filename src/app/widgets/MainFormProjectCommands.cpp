@@ -17,6 +17,8 @@
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
 #include "project/widgets/SimulationsTreeController.h"
+#include "sensitivity/widgets/SensitivityPageButtons.h"
+#include "sensitivity/widgets/SensitivityTreeController.h"
 #include "templates/widgets/DataTemplateNavigator.h"
 
 #include <QAction>
@@ -92,17 +94,24 @@ void T_MainForm::BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout)
 
 void T_MainForm::BuildSensitivityPage(QWidget* panel, QVBoxLayout* layout)
 {
-    auto* buttons = new QWidget(panel);
-    buttons->setObjectName(QStringLiteral("SensitivityButtons"));
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(2, 2, 2, 2);
-    auto* add = new QPushButton(QStringLiteral("New"), buttons);
-    add->setObjectName(QStringLiteral("bNewSensitivityAnalysis"));
-    add->setToolTip(QStringLiteral("Design a new sensitivity analysis of a simulation."));
-    row->addWidget(add);
-    row->addStretch(1);
-    connect(add, &QPushButton::clicked, this, [this] { NewSensitivityAnalysis(); });
-    layout->addWidget(buttons);
+    m_sensitivityButtons = new TSensitivityPageButtons(panel);
+    m_sensitivityButtons->OnNew = [this] { NewSensitivityAnalysis(); };
+    m_sensitivityButtons->OnRemove = [this] {
+        if (m_program)
+            m_program->RemoveTemplates(13);
+        ProjectContentsChanged();
+    };
+    layout->addWidget(m_sensitivityButtons);
+    auto* rules = new TSensitivityTreeController(m_trees[3], [this]() -> TCustomContainerTreeObject* {
+        TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+        return project ? project->GetSensitivityAnalysesFolder() : nullptr;
+    });
+    rules->Changed = [this] {
+        if (m_program)
+            m_program->UpdateOutput();
+        if (m_filterBars[3])
+            m_filterBars[3]->UpdateCheckedCount();
+    };
 }
 
 void T_MainForm::NewSensitivityAnalysis()

@@ -335,6 +335,9 @@ void TAdvChart::SyncAxis(int index, QCPAxis* axis, bool used)
     const bool banded = !a.horizontal && (a.startPosition != 0 || a.endPosition != 100) && a.endPosition > a.startPosition;
     QSharedPointer<QCPAxisTicker> ticker;
     auto label = [this, index](double value) {
+        // A replot queued before the chart let go of its model still asks.
+        if (!m_model)
+            return AxisValueText(value);
         const TChartAxis& axis = m_model->Axis(index);
         QString text = axis.dateTime ? DateLabel(value, axis.maximum - axis.minimum) : AxisValueText(value);
         if (m_model && m_model->onGetAxisLabel)

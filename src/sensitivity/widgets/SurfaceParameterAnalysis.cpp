@@ -279,6 +279,11 @@ void T_SurfaceParameterAnalysis::UpdateCharts()
     TChartGrid& grid = GetOutputWindow()->Grid();
     // Without view settings the grid is tiled: every layer in a chart of its own.
     grid.SetViewSettings(nullptr);
+    // No layer, no chart (the grid would keep one empty chart).
+    if (m_series.empty())
+        grid.OnGetRowAndColumnCounts = [](int& rows, int& columns) { rows = columns = 0; };
+    else
+        grid.OnGetRowAndColumnCounts = nullptr;
     grid.OnCreateSeriesGroups = [this](TChartGrid& g) { CreateSeriesGroups(g); };
     GetOutputWindow()->UpdateOutput();
     grid.OnCreateSeriesGroups = nullptr;
@@ -321,7 +326,8 @@ void T_SurfaceParameterAnalysis::Deactivate()
 void T_SurfaceParameterAnalysis::EditCharts()
 {
     TWndOutput* output = GetOutputWindow();
-    TAdvChart* first = output->GetChartObjectCount() > 0 ? output->GetChart(0) : nullptr;
+    // The grid's own charts: the window may keep a chart widget for later use.
+    TAdvChart* first = output->Grid().GetChartObjectCount() > 0 ? output->GetChart(0) : nullptr;
     if (!first)
         return;
     TChartEditDialog::Open(*first, window());

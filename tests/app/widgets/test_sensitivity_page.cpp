@@ -9,6 +9,9 @@
 #include "sensitivity/SensitivityAnalysisObject.h"
 #include "sensitivity/SensitivityDataArray.h"
 #include "sensitivity/SensitivityManager.h"
+#include "sensitivity/SensitivityParameter.h"
+#include "project/ProjectInterfaces.h"
+#include "sensitivity/widgets/SensitivityPageButtons.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "sensitivity/widgets/SurfaceParameterAnalysis.h"
@@ -23,6 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QListWidget>
+#include <QStyle>
+#include <future>
 
 using namespace qy;
 using namespace qy::test;
@@ -198,4 +204,238 @@ TEST_F(MainWindowTest, AnAnalysisDesignedInTheWindowRunsAndShowsItsResponseSurfa
     QTest::mouseClick(view.bHistoryBack, Qt::LeftButton);
     EXPECT_TRUE(form->IsReportShown());
     EXPECT_TRUE(form->RichView->isVisible());
+}
+
+namespace {
+
+// An analysis of the project named `name` over three parameters, with the
+// results of Runoff and Drainage already in (cell (i, j, k) holds
+// 100 i + 10 j + k, or the reverse for Drainage); nothing ticked.
+TSensitivityAnalysisObject* AddFilledAnalysis(TQuillabyProject& project, const QString& name)
+{
+    auto* analysis =
+        dynamic_cast<TSensitivityAnalysisObject*>(project.AddTemplateObject(project.GetSensitivityAnalysesFolder()));
+    if (!analysis)
+        return nullptr;
+    analysis->SetAnalysisName(name);
+    for (auto [parameter, values] : {std::pair{"CN", "60,70,80"}, std::pair{"FC", "0.3,0.4,0.5"},
+                                     std::pair{"Rate", "1,2,3"}}) {
+        auto* p = new TSensitivityAnalysisParameter(analysis->GetParametersFolder());
+        p->SetName(QString::fromUtf8(parameter));
+        p->SetValuesText(QString::fromUtf8(values));
+    }
+    for (const char* output : {"Runoff", "Drainage"}) {
+        TSensitivityAnalysisDataArray* array = analysis->AddOutputArray(2, 2, QString::fromUtf8(output), 2);
+        const double sign = output[0] == 'R' ? 1 : -1;
+        for (int i = 0; i <= 2; ++i)
+            for (int j = 0; j <= 2; ++j)
+                for (int k = 0; k <= 2; ++k)
+                    array->RecordValue(i, j, sign * (100 * i + 10 * j + k), k);
+        array->SetCheckState(kCheckStateUnchecked);
+    }
+    analysis->SetCheckState(kCheckStateUnchecked);
+    return analysis;
+}
+
+QStringList ChartTitles(T_SurfaceParameterAnalysis& view)
+{
+    QStringList titles;
+    TChartGrid& grid = view.GetOutputWindow()->Grid();
+    for (int i = 0; i < grid.GetChartObjectCount(); ++i)
+        titles << grid.GetChartObject(i)->chart.title.join(QLatin1Char(' '));
+    return titles;
+}
+
+// The point of a row's check box, or of its name.
+QPoint RowPoint(TTreeView& tree, const QModelIndex& index, bool checkBox)
+{
+    const QRect cell = tree.visualRect(index);
+    const int indicator = tree.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int margin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
+    return QPoint(checkBox ? cell.left() + margin + indicator / 2 : cell.left() + margin + indicator + 40,
+                  cell.center().y());
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TickingInTheSensitivityTreeRedrawsTheResponseSurfacesAtOnce)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    window->resize(1400, 900);
+    Program().ChangeActionPage(6);
+    auto* form = qobject_cast<T_SensitivityAnalysisForm*>(window->GetActiveForm());
+    ASSERT_NE(form, nullptr);
+    TSensitivityAnalysisObject* analysis = AddFilledAnalysis(*Project(), QStringLiteral("Filled"));
+    ASSERT_NE(analysis, nullptr);
+    TCustomTreeObject* runoff = analysis->GetOutputArray(0);
+    TCustomTreeObject* drainage = analysis->GetOutputArray(1);
+    Program().UpdateInputParameterForm();
+    TTreeView& tree = *window->GetInputTree(3);
+    ASSERT_TRUE(tree.isVisible());
+    tree.expandAll();
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(form->bHistoryBack, Qt::LeftButton);
+    ASSERT_TRUE(form->IsAnalysisFaceShown());
+    T_SurfaceParameterAnalysis& view = *form->GetSurfaceView();
+    EXPECT_TRUE(ChartTitles(view).isEmpty()) << ChartTitles(view).join(QStringLiteral(" | ")).toStdString();
+
+    const QString r = QStringLiteral("Contours of Runoff"), d = QStringLiteral("Contours of Drainage");
+    struct Step
+    {
+        const char* name;
+        TCustomTreeObject* node;
+        bool onCheckBox; // else a plain click on the row's name
+        QStringList charts;
+    } steps[] = {
+        {"tick Runoff", runoff, true, {r}},
+        {"tick Drainage", drainage, true, {r, d}},
+        {"untick Runoff", runoff, true, {d}},
+        {"untick the analysis", analysis, true, {}},
+        {"tick the analysis", analysis, true, {r, d}},
+        {"click on Drainage's name", drainage, false, {d}},
+    };
+    TTreeModel& model = *tree.GetTreeModel();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QModelIndex row = FindRow(model, [&step](TCustomTreeObject* o) { return o == step.node; });
+        ASSERT_TRUE(row.isValid());
+        tree.scrollTo(row);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, RowPoint(tree, row, step.onCheckBox));
+        QCoreApplication::processEvents();
+        // A tick opens no menu.
+        if (step.onCheckBox)
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(ChartTitles(view), step.charts);
+        // What is drawn is what is ticked.
+        EXPECT_EQ(model.data(FindRow(model, [runoff](TCustomTreeObject* o) { return o == runoff; }),
+                             Qt::CheckStateRole)
+                          .toInt() == Qt::Checked,
+                  step.charts.contains(r));
+    }
+    EXPECT_EQ(analysis->GetCheckState(), kCheckStateChecked);
+}
+
+namespace {
+
+// The removal dialog's choice (the analyses whose titles hold `name`) and
+// the messages shown, recorded.
+struct TRemovalPrompt : THeadlessProjectPrompt
+{
+    std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* folder) override
+    {
+        ++dialogs;
+        std::vector<TCustomTreeObject*> chosen;
+        for (TCustomTreeObject* child : folder->GetChildList())
+            if (child && child->GetColumnText(0).contains(name))
+                chosen.push_back(child);
+        return chosen;
+    }
+    void ShowInformation(const QString& text) override { messages << text; }
+    QString name;
+    int dialogs = 0;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, RemoveTakesTheChosenAnalysisOutOfTheProjectButNeverOneThatIsRunning)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    Program().ChangeActionPage(6);
+    auto* manager = dynamic_cast<TSensitivityAnalysisManager*>(Program().GetSensitivityAnalysisManager());
+    auto* form = qobject_cast<T_SensitivityAnalysisForm*>(window->GetActiveForm());
+    auto* buttons = window->findChild<TSensitivityPageButtons*>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* remove = buttons->bRemoveSensitifityAnalysis;
+    EXPECT_EQ(remove->text(), QStringLiteral("Remove"));
+    EXPECT_TRUE(remove->isVisible());
+    EXPECT_TRUE(remove->isEnabled());
+    TDataContainerTreeObject* folder = Project()->GetSensitivityAnalysesFolder();
+    TSensitivityAnalysisObject* kept = AddFilledAnalysis(*Project(), QStringLiteral("Kept"));
+    TSensitivityAnalysisObject* running = AddFilledAnalysis(*Project(), QStringLiteral("Busy"));
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(running, nullptr);
+    Program().UpdateInputParameterForm();
+    const int before = folder->GetChildCount();
+    auto prompt = std::make_shared<TRemovalPrompt>();
+    prompt->name = QStringLiteral("Busy");
+    SetProjectPrompt(prompt);
+
+    // A pass that holds in its first run until it is let go (on every way out of the test).
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    struct TLetGo
+    {
+        std::promise<void>& release;
+        TSensitivityAnalysisManager& manager;
+        bool done = false;
+        void operator()()
+        {
+            if (done)
+                return;
+            done = true;
+            release.set_value();
+            manager.GetEngine()->WaitUntilIdle(600000);
+            QCoreApplication::processEvents();
+        }
+        ~TLetGo()
+        {
+            (*this)();
+            SetProjectPrompt(nullptr);
+        }
+    } letGo{release, *manager};
+    running->OnPrepare = [](TSensitivityAnalysisObject*, TSimulationObject*) { return true; };
+    running->OnRun = [released](TSensitivityAnalysisObject*, const TSensitivityTrial&,
+                                TVELDRANSensitivityAnalysisEngine&, TTrialResponses&) {
+        released.wait();
+        return false;
+    };
+    running->OnFinish = [](TSensitivityAnalysisObject*, TSimulationObject*) { return true; };
+    QEventLoop started;
+    QObject::connect(
+        form, &T_SensitivityAnalysisForm::PassStateChanged, &started,
+        [&started](int, bool isRunning) {
+            if (isRunning)
+                started.quit();
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(600000, &started, &QEventLoop::quit);
+    Program().StartSensitivityAnalysis(running);
+    started.exec();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(manager->IsRunning());
+
+    // While it runs "Remove" is disabled; asked for all the same (as a press
+    // while the pass starts would), the removal is refused with the reason
+    // before the dialog. The Project menu's road lets the user choose, then
+    // refuses too. Both analyses stay.
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(buttons->Remove());
+    EXPECT_EQ(prompt->dialogs, 0);
+    Program().RemoveTemplates(13);
+    EXPECT_EQ(prompt->dialogs, 1);
+    EXPECT_EQ(prompt->messages, QStringList(2, TSensitivityPageButtons::RunningMessage()));
+    EXPECT_EQ(folder->GetChildCount(), before);
+    EXPECT_GE(folder->IndexOfChild(running), 0);
+
+    // Once the pass has ended, "Remove" takes out the analysis chosen, and only it.
+    letGo();
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_TRUE(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(prompt->dialogs, 2);
+    EXPECT_EQ(prompt->messages.size(), 2);
+    EXPECT_EQ(folder->GetChildCount(), before - 1);
+    EXPECT_LT(folder->IndexOfChild(running), 0);
+    EXPECT_GE(folder->IndexOfChild(kept), 0);
+    TTreeModel& model = *window->GetInputTree(3)->GetTreeModel();
+    EXPECT_TRUE(FindRow(model, [kept](TCustomTreeObject* o) { return o == kept; }).isValid());
+    EXPECT_FALSE(FindRow(model, [](TCustomTreeObject* o) {
+                     return o && o->GetColumnText(0).contains(QStringLiteral("Busy"));
+                 }).isValid());
 }

@@ -11,6 +11,7 @@
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "sensitivity/widgets/SurfaceParameterAnalysis.h"
+#include "charts/widgets/ChartEditDialog.h"
 #include "charts/widgets/WndOutput.h"
 
 #include <QScrollBar>
@@ -23,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -477,6 +480,7 @@ TEST_F(SensitivityWindowTest, TheResponseSurfacesDrawOneContourChartPerCheckedAr
     analysis.GetOutputArray(1)->SetCheckState(kCheckStateUnchecked);
     manager.UpdateOutput();
     EXPECT_TRUE(view.LayerSeries().empty());
+    EXPECT_EQ(grid.GetChartObjectCount(), 0);
     EXPECT_EQ(view.Scroller->maximum(), 0);
     EXPECT_EQ(view.Scroller->value(), 0);
 
@@ -485,5 +489,58 @@ TEST_F(SensitivityWindowTest, TheResponseSurfacesDrawOneContourChartPerCheckedAr
     EXPECT_TRUE(form.IsReportShown());
     EXPECT_TRUE(form.RichView->isVisible());
     EXPECT_FALSE(view.isVisible());
+    form.SetManager(nullptr);
+}
+
+TEST_F(SensitivityWindowTest, EditChartsOpensTheChartEditorOnTheFirstChartOverTheWindow)
+{
+    TSensitivityAnalysisObject analysis(nullptr, nullptr);
+    AddValues(analysis, "CN", "60,70,80");
+    AddValues(analysis, "FC", "0.3,0.4,0.5");
+    TSensitivityAnalysisDataArray* runoff = AddFilledArray(analysis, "Runoff", 2, 2, 0);
+    TSensitivityAnalysisDataArray* drainage = AddFilledArray(analysis, "Drainage", 2, 2, 0);
+    runoff->SetCheckState(kCheckStateUnchecked);
+    drainage->SetCheckState(kCheckStateUnchecked);
+
+    T_SensitivityAnalysisForm form;
+    form.SetManager(&manager);
+    std::vector<TSensitivityAnalysisObject*> shown{&analysis};
+    T_SurfaceParameterAnalysis& view = *form.GetSurfaceView();
+    view.ShownAnalyses = [&shown] { return shown; };
+    form.resize(1000, 600);
+    ASSERT_TRUE(ShowActive(form));
+    form.bHistoryBack->click();
+    ASSERT_TRUE(view.bEditCharts->isVisible());
+    EXPECT_EQ(view.bEditCharts->text(), QStringLiteral("Edit Charts"));
+    const auto editors = [&form] { return form.findChildren<TChartEditDialog*>(); };
+
+    // Without a chart there is nothing to edit: no editor opens.
+    ASSERT_EQ(view.GetOutputWindow()->Grid().GetChartObjectCount(), 0);
+    QTest::mouseClick(view.bEditCharts, Qt::LeftButton);
+    EXPECT_TRUE(editors().isEmpty());
+
+    // With two charts the editor opens over the window on the first one.
+    runoff->SetCheckState(kCheckStateChecked);
+    drainage->SetCheckState(kCheckStateChecked);
+    manager.UpdateOutput();
+    TChartGrid& grid = view.GetOutputWindow()->Grid();
+    ASSERT_EQ(grid.GetChartObjectCount(), 2);
+    QTest::mouseClick(view.bEditCharts, Qt::LeftButton);
+    ASSERT_EQ(editors().size(), 1);
+    TChartEditDialog& editor = *editors()[0];
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.parentWidget(), form.window());
+    EXPECT_EQ(editor.TitleEdit()->toPlainText(), QStringLiteral("Contours of Runoff"));
+    EXPECT_EQ(editor.HorizontalAxis().title->text(), QStringLiteral("CN"));
+    EXPECT_EQ(editor.VerticalAxis().title->text(), QStringLiteral("FC"));
+    ASSERT_EQ(editor.SeriesList()->count(), 1);
+    EXPECT_EQ(editor.SeriesList()->item(0)->text(), QStringLiteral("Runoff"));
+
+    // OK writes the edits to that chart alone.
+    editor.TitleEdit()->setPlainText(QStringLiteral("Runoff by CN and FC"));
+    editor.accept();
+    EXPECT_EQ(grid.GetChartObject(0)->chart.title, QStringList{QStringLiteral("Runoff by CN and FC")});
+    EXPECT_EQ(grid.GetChartObject(1)->chart.title, QStringList{QStringLiteral("Contours of Drainage")});
+    QCoreApplication::processEvents();
     form.SetManager(nullptr);
 }
