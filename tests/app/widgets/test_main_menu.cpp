@@ -274,6 +274,26 @@ TEST_F(MainWindowTest, MagnificationAndWhiteBackgroundReachEveryAnalysisAndPersi
         EXPECT_EQ(dynamic_cast<T_CustomAnalysis*>(manager->GetAnalysis(i))->GetOutputWindow()->Grid().GradientStartColor,
                   TColor(0xFFFFFF))
             << i;
+    // Pictured with the first simulation's runoff ticked, once that run is drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle() && !Program().CurrentManagerHasStatus(); }, 300000));
+    ClickInputTab(2);
+    auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetActiveSimulationOutput(0));
+    ASSERT_NE(first, nullptr);
+    TTreeView& tree = *window->GetInputTree(2);
+    const QModelIndex runoff = tree.GetTreeModel()->IndexOf(first->GetRunoff()->GetNode());
+    ASSERT_TRUE(runoff.isValid());
+    for (QModelIndex p = runoff.parent(); p.isValid(); p = p.parent())
+        tree.expand(p);
+    tree.scrollTo(runoff);
+    QCoreApplication::processEvents();
+    const QRect cell = tree.visualRect(runoff);
+    const std::uint64_t passes = Engine().CompletedPasses();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Engine().CompletedPasses() > passes && Engine().IsIdle() && !Program().CurrentManagerHasStatus(); },
+        300000));
+    QTest::qWait(200);
     SaveScreenshot(*window, QStringLiteral("main_window_magnified"));
 
     // A new start takes both from the settings.
@@ -349,8 +369,13 @@ TEST_F(MainWindowTest, TreatingMissingValuesAsZeroRunsAgainAndFillsTheGaps)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
                       {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()});
     ASSERT_EQ(concentration->GetCheckState(), kCheckStateChecked);
-    ASSERT_TRUE(WaitForPass(before));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+    // The values are read once the engine rests after the run that followed.
+    const auto restedAfter = [&](std::uint64_t passes) {
+        return QTest::qWaitFor(
+            [&] { return Engine().CompletedPasses() > passes && Engine().IsIdle() && !Program().CurrentManagerHasStatus(); },
+            300000);
+    };
+    ASSERT_TRUE(restedAfter(before));
     const SeriesFigures gaps = RunoffConcentration(*Project());
     ASSERT_GT(gaps.days, 0);
     ASSERT_GT(gaps.missing, 0) << "days without runoff are missing";
@@ -361,7 +386,7 @@ TEST_F(MainWindowTest, TreatingMissingValuesAsZeroRunsAgainAndFillsTheGaps)
     zeros->trigger();
     EXPECT_TRUE(zeros->isChecked());
     EXPECT_TRUE(Program().GetTreatMissingAsZeros());
-    ASSERT_TRUE(WaitForPass(passes));
+    ASSERT_TRUE(restedAfter(passes));
     const SeriesFigures filled = RunoffConcentration(*Project());
     EXPECT_EQ(filled.days, gaps.days);
     EXPECT_EQ(filled.missing, 0);
