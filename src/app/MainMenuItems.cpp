@@ -55,6 +55,9 @@ const std::array kItems{
                   kNoSeparator},
     TMainMenuItem{"", "", "aCorvinsLineRemoveFix", "Remove blank lines from .usr files", "Ctrl+Alt+M", kAlways,
                   kPlain, kNoSeparator},
+    TMainMenuItem{"", "", "Action2", "Add a diagnostic simulation", "Ctrl+Alt+T", kProject, kPlain, kNoSeparator},
+    TMainMenuItem{"", "", "Action3", "Delete the last diagnostic simulation", "Ctrl+Alt+Y", kProject, kPlain,
+                  kNoSeparator},
 };
 
 int Id(TExportAction a)

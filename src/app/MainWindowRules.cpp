@@ -238,3 +238,20 @@ int FitInputPanelWidth(int wanted, int total, int smallScreen, int minimum)
 }
 
 } // namespace qy
+
+namespace qy {
+
+QPoint CentredDialogPosition(const QRect& dialog, const QRect& owner, const QRect& available)
+{
+    QPoint topLeft =
+        owner.topLeft() + QPoint((owner.width() - dialog.width()) / 2, (owner.height() - dialog.height()) / 2);
+    if (available.isValid()) {
+        topLeft.setX(std::min(topLeft.x(), available.right() + 1 - dialog.width()));
+        topLeft.setY(std::min(topLeft.y(), available.bottom() + 1 - dialog.height()));
+        topLeft.setX(std::max(topLeft.x(), available.left()));
+        topLeft.setY(std::max(topLeft.y(), available.top()));
+    }
+    return topLeft;
+}
+
+} // namespace qy

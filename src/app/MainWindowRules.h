@@ -205,3 +205,13 @@ namespace qy {
 int FitInputPanelWidth(int wanted, int total, int smallScreen, int minimum);
 
 } // namespace qy
+
+namespace qy {
+
+// Where a dialog of the frame `dialog` stands over its owner's frame `owner`:
+// the top-left corner that puts the two centres together, moved as little
+// as needed to keep the dialog on the screen area `available` (its top-left
+// corner first, when the dialog is larger than the area).
+QPoint CentredDialogPosition(const QRect& dialog, const QRect& owner, const QRect& available);
+
+} // namespace qy

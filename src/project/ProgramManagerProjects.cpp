@@ -427,8 +427,12 @@ void TProgramManager::SaveProjectAs()
             m_currentProject->SetFileName(previousName);
             return;
         }
-        if (m_fileHistory)
+        // Under its new name the project heads the recent files at once, as
+        // an opened one does, and stays there when the program closes.
+        if (m_fileHistory) {
             m_fileHistory->Add(name);
+            m_fileHistory->Save();
+        }
         m_savedUnchanged = m_currentProject;
         SetCaptionWithPath(name);
         ProjectPrompt().ShowSaveNotification();

@@ -65,6 +65,8 @@ TQuillabyProject::~TQuillabyProject()
     // Nobody reads the views of the active simulations while the project
     // goes; emptied first, a leaving simulation need not be looked for there.
     m_simulations.ClearActive();
+    while (DeleteDiagnosticSimulation()) {
+    }
     for (TDataContainerTreeObject*& folder : m_folders) {
         delete folder;
         folder = nullptr;
@@ -277,6 +279,19 @@ void TQuillabyProject::MarkAllSimulationsModified()
 {
     ForTwoLevels(GetSimulationsFolder(), [](TSimulationObject* s) { s->SetModified(true); });
     NotifyProjectChanged();
+}
+
+void TQuillabyProject::AddDiagnosticSimulation()
+{
+    m_diagnosticSimulations.push_back(std::make_unique<TSimulationObject>(this, nullptr));
+}
+
+bool TQuillabyProject::DeleteDiagnosticSimulation()
+{
+    if (m_diagnosticSimulations.empty())
+        return false;
+    m_diagnosticSimulations.pop_back();
+    return true;
 }
 
 void TQuillabyProject::UnlinkTemplateFromSimulations(TCustomDataTemplate* dataTemplate)

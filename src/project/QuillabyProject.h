@@ -268,6 +268,13 @@ public:
     // Gives every simulation whose identifier an earlier one has a new one;
     // true when any was changed.
     bool RepairDuplicateSimulationIDs();
+    // Diagnostics of the main window (its Ctrl+Alt+T and Ctrl+Alt+Y): a
+    // simulation of this project in no folder, owned by the project's
+    // diagnostic list, is added, or the last one added is destroyed (false
+    // when none is left).
+    void AddDiagnosticSimulation();
+    bool DeleteDiagnosticSimulation();
+    int GetDiagnosticSimulationCount() const { return static_cast<int>(m_diagnosticSimulations.size()); }
 
     // ---- Templates (TProjectTemplateLibrary) ----------------------------------------------------
     TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const
@@ -481,6 +488,8 @@ private:
     bool m_folderWideEdit = false;
     int m_verificationState = 0;
     TProjectSimulationList m_simulations;
+    // Owned; they leave the list of all simulations as they go.
+    std::vector<std::unique_ptr<TSimulationObject>> m_diagnosticSimulations;
     TProjectTemplateLibrary m_templates{*this};
     TProjectFile m_file{*this};
     TProjectPackager m_packager{*this};

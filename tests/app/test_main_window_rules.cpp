@@ -140,3 +140,26 @@ TEST(MainWindowRules, InstallationQuestionAndStartupCheck)
     program.close();
     EXPECT_TRUE(StartupCheckPasses(dir.path(), names));
 }
+
+TEST(MainWindowRules, ADialogIsCentredOnItsWindowAndKeptOnTheScreen)
+{
+    const QRect screen(0, 0, 1366, 768);
+    struct Case
+    {
+        const char* name;
+        QRect dialog, owner;
+        QPoint expected;
+    } cases[] = {
+        {"centred", {0, 0, 400, 200}, {100, 80, 1000, 600}, {400, 280}},
+        {"an odd difference rounds to the left", {0, 0, 401, 201}, {0, 0, 1000, 600}, {299, 199}},
+        {"owner past the right edge", {0, 0, 400, 200}, {1000, 100, 800, 400}, {966, 200}},
+        {"owner above the top", {0, 0, 400, 300}, {100, -400, 600, 500}, {200, 0}},
+        {"larger than the screen: its top-left corner shows", {0, 0, 1500, 900}, {0, 0, 1366, 768}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CentredDialogPosition(c.dialog, c.owner, screen), c.expected);
+    }
+    // Without a known screen the dialog is only centred.
+    EXPECT_EQ(CentredDialogPosition({0, 0, 400, 200}, {1000, 100, 800, 400}, QRect()), QPoint(1200, 200));
+}

@@ -7,6 +7,7 @@
 #include "core/widgets/TreeView.h"
 #include "registry/ParameterRegistry.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,6 +89,8 @@ T_InputFilterForm::T_InputFilterForm(TVeldranInputModule* registry, QWidget* par
     m_view->header()->hide();
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFocusPolicy(Qt::NoFocus);
+    // The rows are ticked, never edited.
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setUniformRowHeights(true);
     m_view->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }")
@@ -184,22 +187,36 @@ void T_InputFilterForm::showEvent(QShowEvent* event)
 
 bool T_InputFilterForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const THitInfo hit = m_view->HitTest(mouse->position().toPoint());
-        if (hit.node && hit.onLabel && !hit.onCheckBox) {
-            auto* row = dynamic_cast<TCustomContainerTreeObject*>(m_model->ObjectAt(m_model->IndexOf(hit.node)));
-            // A row with a box toggles it (its change handler refreshes);
-            // a category's text only refreshes the input views, and the
-            // press goes on to the tree, whose double-click expands it.
-            if (row && row->GetCheckType() == kCheckTypeCheckBox) {
-                row->ToggleCheckState();
-                return true;
-            }
-            Changed();
-        }
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched != m_view->viewport() || !press)
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return QWidget::eventFilter(watched, event);
+    const THitInfo hit = m_view->HitTest(mouse->position().toPoint());
+    if (!hit.node || !hit.onLabel || hit.onCheckBox)
+        return QWidget::eventFilter(watched, event);
+    const QModelIndex index = m_model->IndexOf(hit.node);
+    auto* row = dynamic_cast<TCustomContainerTreeObject*>(m_model->ObjectAt(index));
+    // A row with a box toggles it at each press, as its box does (its
+    // change handler refreshes).
+    if (row && row->GetCheckType() == kCheckTypeCheckBox) {
+        row->ToggleCheckState();
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    // A category's text opens or closes the category and refreshes the
+    // input views. A double click counts once: whatever comes of it within
+    // the double-click time after the press that toggled the category (a
+    // second press, the double click) changes nothing more.
+    if (!(m_lastToggled == index && m_sinceToggle.isValid() &&
+          m_sinceToggle.elapsed() < QApplication::doubleClickInterval())) {
+        m_view->setExpanded(index, !m_view->isExpanded(index));
+        m_lastToggled = index;
+        m_sinceToggle.start();
+        Changed();
+    }
+    return true;
 }
 
 } // namespace qy

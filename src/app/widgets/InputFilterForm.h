@@ -4,11 +4,14 @@
 // planting, tillage, pesticide, phosphorus, nitrate, solute, irrigation
 // parameters) each list their descriptors as check-box rows; ticking or
 // unticking a row (its box or its text) sets the descriptor's hidden flag
-// and the input views are rebuilt. The form hides as soon as the user
+// and the input views are rebuilt; a click on a category's text opens or
+// closes it. The form hides as soon as the user
 // clicks elsewhere. Main thread only.
 
 #include "core/SmartPointer.h"
 
+#include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -59,6 +62,9 @@ private:
     TTreeModel* m_model = nullptr;
     TTreeView* m_view = nullptr;
     QWidget* m_title = nullptr;
+    // The category a click on its text last opened or closed, and since when.
+    QPersistentModelIndex m_lastToggled;
+    QElapsedTimer m_sinceToggle;
 };
 
 } // namespace qy

@@ -14,6 +14,7 @@
 #include "reports/widgets/ReportForm.h"
 #include "reports/widgets/ReportImages.h"
 #include "CaptionBar.h"
+#include "DialogPlacement.h"
 #include "InputFilterForm.h"
 #include "NewProjectDialog.h"
 #include "OutputPage.h"
@@ -52,6 +53,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -85,6 +87,8 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
     InitialiseTabImages();
     m_rootDirectory = m_options.rootDirectory.isEmpty() ? QDir::currentPath() : m_options.rootDirectory;
     resize(Scaled(this, kDesignWidth), Scaled(this, kDesignHeight));
+    // Every dialog of the program stands centred on, and in front of, its window.
+    new TDialogPlacement(this);
     try {
         auto* central = new QWidget(this);
         auto* layout = new QVBoxLayout(central);

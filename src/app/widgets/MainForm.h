@@ -39,6 +39,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QUrl;
 class QVBoxLayout;
@@ -63,6 +64,7 @@ class T_SensitivityAnalysisForm;
 class TReportImages;
 class TProgramManager;
 class TQtEngineHost;
+class TQuillabyProject;
 class TTreeFilterTool;
 class TTreeModel;
 class TTreeView;
@@ -85,6 +87,9 @@ struct TMainFormOptions
     std::function<void(TProgramManagerOptions&)> configure;
     // Hands an address to the desktop (the help file); empty: QDesktopServices.
     std::function<bool(const QUrl&)> openUrl;
+    // Runs the printer set-up on the window's printer, owned by the window;
+    // empty: the page set-up dialog.
+    std::function<void(QPrinter&, QWidget* owner)> printerSetup;
 };
 
 class T_MainForm : public QMainWindow, public IMainWindow
@@ -184,6 +189,8 @@ public:
     // The window's forms in the order they were created, the window first.
     const QStringList& GetFormCreationOrder() const { return m_formCreationOrder; }
     QAction* GetAction(const QString& name) const;
+    // The printer of "Printer Setup"; null until it first runs.
+    QPrinter* GetPrinter() const { return m_printer.get(); }
     // How many times the second start-up stage ran.
     int GetStartupStageRuns() const { return m_startupRuns; }
     bool StartupFailed() const { return m_startupFailed; }
@@ -214,6 +221,9 @@ private:
     void ExportProjectPackage();
     void ChangeTextEditor();
     void MemoryCommand(bool addProject);
+    // Adds a diagnostic simulation to the project, or deletes the last one,
+    // and reports the count and the change of the heap.
+    void DiagnosticSimulationCommand(TQuillabyProject& project, bool add);
     void RemoveBlankLinesFromUsrFiles();
     // The view options kept in the settings, applied to every analysis.
     void ApplyViewSettings();
@@ -332,6 +342,8 @@ private:
     int m_hoveredOutputTab = -1;
     int m_magnification = 0;
     QStringList m_formCreationOrder;
+    // The printer "Printer Setup" sets up: its choices hold while the window lives.
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace qy

@@ -203,10 +203,15 @@ void T_MainForm::RunCommand(const QString& name)
         } else if (name == QLatin1String("aPrintProject")) {
             PrintProject(); // the program manager prints by the current output page
         } else if (name == QLatin1String("aPrinterSetup")) {
-            QPrinter printer;
-            QPageSetupDialog dialog(&printer, this);
-            dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-            dialog.exec();
+            if (!m_printer)
+                m_printer = std::make_unique<QPrinter>();
+            if (m_options.printerSetup) {
+                m_options.printerSetup(*m_printer, this);
+            } else {
+                QPageSetupDialog dialog(m_printer.get(), this);
+                dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+                dialog.exec();
+            }
         } else if (name == QLatin1String("Exit1")) {
             close();
         } else if (name == QLatin1String("aEditProjectSettings")) {
@@ -253,6 +258,8 @@ void T_MainForm::RunCommand(const QString& name)
             MemoryCommand(name == QLatin1String("Action6"));
         } else if (name == QLatin1String("aCorvinsLineRemoveFix")) {
             RemoveBlankLinesFromUsrFiles();
+        } else if (name == QLatin1String("Action2") || name == QLatin1String("Action3")) {
+            DiagnosticSimulationCommand(*project, name == QLatin1String("Action2"));
         }
     } catch (...) {
         ReportError(name + QStringLiteral("Execute"));
@@ -370,6 +377,27 @@ void T_MainForm::MemoryCommand(bool addProject)
                         change,
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("MemoryReport"));
+    box.exec();
+}
+
+void T_MainForm::DiagnosticSimulationCommand(TQuillabyProject& project, bool add)
+{
+    QString text;
+    if (!add && project.GetDiagnosticSimulationCount() == 0) {
+        text = QStringLiteral("No Sims remaining");
+    } else {
+        const std::optional<std::int64_t> before = AllocatedBytes();
+        if (add)
+            project.AddDiagnosticSimulation();
+        else
+            project.DeleteDiagnosticSimulation();
+        const std::optional<std::int64_t> after = AllocatedBytes();
+        text = (add ? QStringLiteral("Sim added.\nTotal Count = ") : QStringLiteral("Sim deleted.\nTotal Count = ")) +
+               QString::number(project.GetDiagnosticSimulationCount()) + QStringLiteral("\nChange in Allocated = ") +
+               (before && after ? QString::number(*after - *before) : QStringLiteral("not known"));
+    }
+    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("DiagnosticSimulationReport"));
     box.exec();
 }
 

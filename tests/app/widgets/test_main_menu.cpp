@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "analyses/AnalysisManager.h"
 #include "analyses/widgets/AnalysisFrame.h"
+#include "charts/widgets/WndOutput.h"
 #include "app/MainMenuItems.h"
 #include "app/widgets/CreditsForm.h"
 #include "app/widgets/ProjectPromptWidgets.h"
@@ -17,6 +18,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QStyle>
 #include <QTextBrowser>
 
 namespace qy::test {
@@ -243,6 +246,269 @@ TEST_F(MainWindowTest, RemovingTheProjectUnsavedOffersToSaveItAndCancelKeepsIt)
         EXPECT_FALSE(window->GetStartPanel()->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST_F(MainWindowTest, MagnificationAndWhiteBackgroundReachEveryAnalysisAndPersist)
+{
+    Open(ProjectPath());
+    ASSERT_TRUE(ShowActive(*window));
+    auto* manager = dynamic_cast<TAnalysisManager*>(Program().GetAnalysisManager());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GT(manager->GetAnalysisCount(), 1);
+    const auto steps = [&] {
+        std::vector<int> all;
+        for (int i = 0; i < manager->GetAnalysisCount(); ++i)
+            all.push_back(dynamic_cast<T_CustomAnalysis*>(manager->GetAnalysis(i))->GetDisplayMagnification());
+        return all;
+    };
+    const auto everyAnalysisAt = [&](int step) {
+        return steps() == std::vector<int>(static_cast<size_t>(manager->GetAnalysisCount()), step);
+    };
+    struct Step
+    {
+        const char* key;
+        int times;
+        int expected;
+    };
+    // The charts of the analysis shown, and the point sizes of their fonts:
+    // title, bottom and left labels.
+    auto* shown = dynamic_cast<T_CustomAnalysis*>(Program().GetCurrentAnalysisManager() == manager
+                                                      ? manager->GetAnalysis(manager->GetCurrentAnalysisIndex())
+                                                      : nullptr);
+    ASSERT_NE(shown, nullptr);
+    TWndOutput& charts = *shown->GetOutputWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return charts.GetChartObjectCount() > 0; }, 60000)) << "the run is drawn";
+    const auto fonts = [&] {
+        std::vector<std::array<int, 3>> all;
+        for (int i = 0; i < charts.GetChartObjectCount(); ++i) {
+            const TChartModel& chart = charts.Grid().GetChartObject(i)->chart;
+            all.push_back({chart.titleFontSize, chart.bottomLabelFontSize, chart.leftLabelFontSize});
+        }
+        return all;
+    };
+    const auto raisedBy = [&](std::vector<std::array<int, 3>> base, int step) {
+        for (auto& sizes : base)
+            for (int& size : sizes)
+                size += step;
+        return base;
+    };
+    const std::vector<std::array<int, 3>> atZero = fonts();
+    ASSERT_FALSE(atZero.empty());
+    for (const Step& s : {Step{"Ctrl+Ins", 2, 2}, Step{"Ctrl+Ins", 7, 5}, Step{"Ctrl+Del", 1, 4},
+                          Step{"Ctrl+Del", 9, 0}, Step{"Ctrl+Ins", 3, 3}}) {
+        SCOPED_TRACE(std::string(s.key) + " x" + std::to_string(s.times));
+        for (int i = 0; i < s.times; ++i)
+            QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(s.key)));
+        EXPECT_EQ(window->GetDisplayMagnification(), s.expected);
+        EXPECT_TRUE(everyAnalysisAt(s.expected));
+        // Every font of every chart grows by the step, the charts redrawn.
+        const auto shownSizes = [&] {
+            std::string text;
+            for (const auto& sizes : fonts())
+                text += " " + std::to_string(sizes[0]) + "/" + std::to_string(sizes[1]) + "/" +
+                        std::to_string(sizes[2]);
+            return text;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fonts() == raisedBy(atZero, s.expected); }, 10000))
+            << "title/bottom/left:" << shownSizes();
+    }
+    EXPECT_EQ(charts.Grid().DisplayMagnificationValue, 3);
+
+    QAction* white = window->GetAction(QStringLiteral("aUseWhiteOutputBackground"));
+    EXPECT_FALSE(white->isChecked());
+    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_TRUE(Program().GetUseWhiteOutputBackground());
+    EXPECT_TRUE(white->isChecked());
+    for (int i = 0; i < manager->GetAnalysisCount(); ++i)
+        EXPECT_EQ(dynamic_cast<T_CustomAnalysis*>(manager->GetAnalysis(i))->GetOutputWindow()->Grid().GradientStartColor,
+                  TColor(0xFFFFFF))
+            << i;
+    // Pictured with the first simulation's runoff ticked, once that run is drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle() && !Program().CurrentManagerHasStatus(); }, 300000));
+    ClickInputTab(2);
+    auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetActiveSimulationOutput(0));
+    ASSERT_NE(first, nullptr);
+    TTreeView& tree = *window->GetInputTree(2);
+    const QModelIndex runoff = tree.GetTreeModel()->IndexOf(first->GetRunoff()->GetNode());
+    ASSERT_TRUE(runoff.isValid());
+    for (QModelIndex p = runoff.parent(); p.isValid(); p = p.parent())
+        tree.expand(p);
+    tree.scrollTo(runoff);
+    QCoreApplication::processEvents();
+    const QRect cell = tree.visualRect(runoff);
+    const std::uint64_t passes = Engine().CompletedPasses();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Engine().CompletedPasses() > passes && Engine().IsIdle() && !Program().CurrentManagerHasStatus(); },
+        300000));
+    QTest::qWait(200);
+    SaveScreenshot(*window, QStringLiteral("main_window_magnified"));
+
+    // A new start takes both from the settings.
+    TearDown();
+    Open(QString());
+    EXPECT_EQ(window->GetDisplayMagnification(), 3);
+    EXPECT_TRUE(Program().GetUseWhiteOutputBackground());
+    EXPECT_TRUE(window->GetAction(QStringLiteral("aUseWhiteOutputBackground"))->isChecked());
+    EXPECT_TRUE(everyAnalysisAt(3));
+}
+
+// The days of the pesticide runoff concentration series of the active
+// simulations: how many are missing, and the mean of the others.
+struct SeriesFigures
+{
+    int days = 0;
+    int missing = 0;
+    double mean = 0;
+};
+SeriesFigures RunoffConcentration(TQuillabyProject& project)
+{
+    SeriesFigures f;
+    double sum = 0;
+    for (int i = 0; i < project.GetActiveSimulationCount(); ++i) {
+        auto* run = dynamic_cast<TVeldranOutputObject*>(project.GetActiveSimulationOutput(i));
+        if (!run)
+            continue;
+        for (TVELDRANTimeSeriesTreeObject* series : run->GetSeriesList()) {
+            if (series->GetKey() != QLatin1String("PestRunoffConc") || !series->GetValues())
+                continue;
+            TDataArrayObject& values = *series->GetValues();
+            for (int day = 0; day < values.GetDefaultArraySize(); ++day) {
+                const double v = values.GetDefaultValue(day);
+                ++f.days;
+                if (v == kEngineMissing)
+                    ++f.missing;
+                else
+                    sum += v;
+            }
+        }
+    }
+    f.mean = f.days > f.missing ? sum / (f.days - f.missing) : 0;
+    return f;
+}
+
+TEST_F(MainWindowTest, TreatingMissingValuesAsZeroRunsAgainAndFillsTheGaps)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(WaitForPass(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+    // Ticked in the outputs tree, as a user chooses it, the series keeps its
+    // values from the run that follows.
+    ClickInputTab(2);
+    TVELDRANTimeSeriesTreeObject* concentration = nullptr;
+    for (int i = 0; i < Project()->GetActiveSimulationCount() && !concentration; ++i)
+        if (auto* run = dynamic_cast<TVeldranOutputObject*>(Project()->GetActiveSimulationOutput(i)))
+            for (TVELDRANTimeSeriesTreeObject* series : run->GetSeriesList())
+                if (series->GetKey() == QLatin1String("PestRunoffConc"))
+                    concentration = series;
+    ASSERT_NE(concentration, nullptr) << "the example records a pesticide";
+    ASSERT_TRUE(concentration->IsConnected());
+    TTreeView& tree = *window->GetInputTree(2);
+    const QModelIndex row = tree.GetTreeModel()->IndexOf(concentration->GetNode());
+    ASSERT_TRUE(row.isValid());
+    for (QModelIndex p = row.parent(); p.isValid(); p = p.parent())
+        tree.expand(p);
+    tree.scrollTo(row);
+    QCoreApplication::processEvents();
+    const QRect cell = tree.visualRect(row);
+    const std::uint64_t before = Engine().CompletedPasses();
+    // A click on its caption, past the box.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()});
+    ASSERT_EQ(concentration->GetCheckState(), kCheckStateChecked);
+    // The values are read once the engine rests after the run that followed.
+    const auto restedAfter = [&](std::uint64_t passes) {
+        return QTest::qWaitFor(
+            [&] { return Engine().CompletedPasses() > passes && Engine().IsIdle() && !Program().CurrentManagerHasStatus(); },
+            300000);
+    };
+    ASSERT_TRUE(restedAfter(before));
+    const SeriesFigures gaps = RunoffConcentration(*Project());
+    ASSERT_GT(gaps.days, 0);
+    ASSERT_GT(gaps.missing, 0) << "days without runoff are missing";
+    ASSERT_LT(gaps.missing, gaps.days);
+
+    const std::uint64_t passes = Engine().CompletedPasses();
+    QAction* zeros = window->GetAction(QStringLiteral("aTreatMissingAsZeros"));
+    zeros->trigger();
+    EXPECT_TRUE(zeros->isChecked());
+    EXPECT_TRUE(Program().GetTreatMissingAsZeros());
+    ASSERT_TRUE(restedAfter(passes));
+    const SeriesFigures filled = RunoffConcentration(*Project());
+    EXPECT_EQ(filled.days, gaps.days);
+    EXPECT_EQ(filled.missing, 0);
+    // The same total over every day: the mean falls by the share of the gaps.
+    EXPECT_NEAR(filled.mean, gaps.mean * (gaps.days - gaps.missing) / gaps.days, 1e-9 + 1e-9 * gaps.mean);
+}
+
+// The diagnostic simulations: Ctrl+Alt+T adds one in no folder, Ctrl+Alt+Y
+// deletes the last one added, and each reports the count.
+TEST_F(MainWindowTest, TheDiagnosticCommandsAddAndDeleteSimulationsAndReportTheCount)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(ShowActive(*window));
+    const int simulations = Project()->GetSimulationCount();
+    struct Step
+    {
+        const char* key;
+        const char* report; // the start of the box's text
+        int count;
+    };
+    for (const Step& step : {Step{"Ctrl+Alt+T", "Sim added.\nTotal Count = 1\nChange in Allocated = ", 1},
+                             Step{"Ctrl+Alt+T", "Sim added.\nTotal Count = 2\nChange in Allocated = ", 2},
+                             Step{"Ctrl+Alt+Y", "Sim deleted.\nTotal Count = 1\nChange in Allocated = ", 1},
+                             Step{"Ctrl+Alt+Y", "Sim deleted.\nTotal Count = 0\nChange in Allocated = ", 0},
+                             Step{"Ctrl+Alt+Y", "No Sims remaining", 0}}) {
+        SCOPED_TRACE(std::string(step.key) + " " + step.report);
+        ASSERT_TRUE(ShowActive(*window));
+        QString text;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+        QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(step.key)));
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(step.report))) << text.toStdString();
+        EXPECT_EQ(Project()->GetDiagnosticSimulationCount(), step.count);
+        // They are simulations of the project, in none of its folders.
+        EXPECT_EQ(Project()->GetSimulationCount(), simulations + step.count);
+    }
+    // One left behind goes with the project.
+    WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+    window->GetAction(QStringLiteral("Action2"))->trigger();
+    EXPECT_EQ(Project()->GetDiagnosticSimulationCount(), 1);
+}
+
+// "Printer Setup" sets up the window's one printer, whose choices hold for the next time.
+TEST_F(MainWindowTest, PrinterSetupKeepsItsChoicesOnTheWindowsPrinter)
+{
+    std::vector<QPrinter*> printers;
+    std::vector<QPageLayout::Orientation> found;
+    QWidget* owner = nullptr;
+    TMainFormOptions options;
+    options.rootDirectory = dir.path();
+    options.settings = settings.get();
+    options.printerSetup = [&](QPrinter& printer, QWidget* parent) {
+        printers.push_back(&printer);
+        found.push_back(printer.pageLayout().orientation());
+        owner = parent;
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    window = std::make_unique<T_MainForm>(options);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->GetStartupStageRuns() == 1; }, 5000));
+    QAction* setup = window->GetAction(QStringLiteral("aPrinterSetup"));
+    ASSERT_TRUE(setup->isEnabled()) << "no project is needed";
+    setup->trigger();
+    setup->trigger();
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0], printers[1]);
+    EXPECT_EQ(printers[0], window->GetPrinter());
+    EXPECT_EQ(owner, window.get());
+    EXPECT_EQ(found[0], QPageLayout::Portrait);
+    EXPECT_EQ(found[1], QPageLayout::Landscape);
 }
 
 TEST_F(MainWindowTest, TheOpenMenusAsAUserSeesThem)

@@ -17,8 +17,12 @@
 #include "core/ParameterFilterTreeObject.h"
 #include "core/Toolbox.h"
 #include "templates/SimulationObject.h"
+#include "app/MainWindowRules.h"
+#include "core/widgets/WidgetTools.h"
 
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -209,6 +213,59 @@ TEST_F(MainWindowTest, OutputTabsChooseThePageAndTheInputTabsItOffers)
     EXPECT_EQ(window->GetOutputTabs()->cursor().shape(), Qt::ArrowCursor);
 }
 
+// How near two colours are: the largest difference of their channels.
+int ColourDistance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+TEST_F(MainWindowTest, EachInputPageShowsItsTabsInItsOwnColours)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(ShowActive(*window));
+    struct Case
+    {
+        const char* name;
+        int outputTab;
+        int page;
+    } cases[] = {{"Scenarios", 1, 0}, {"Database", 1, 1}, {"Outputs", 1, 2}, {"Sensitivity Analyses", 6, 3},
+                 {"Batch Processes", 7, 4}};
+    QTabBar* tabs = window->GetInputTabs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program().ChangeActionPage(c.outputTab);
+        if (c.page < 3)
+            ClickInputTab(c.page);
+        ASSERT_EQ(tabs->currentIndex(), c.page);
+        EXPECT_EQ(tabs->tabText(c.page), QString::fromLatin1(c.name));
+        QCoreApplication::processEvents();
+        const QImage image = tabs->grab().toImage();
+        const TInputPageStyle& style = *InputPageStyle(c.page);
+        // The selected tab runs from its gradient's first colour at the top
+        // to its second at the bottom, left of its text.
+        const QRect selected = tabs->tabRect(c.page);
+        const QColor top = image.pixelColor(selected.left() + 4, selected.top() + 3);
+        const QColor bottom = image.pixelColor(selected.left() + 4, selected.bottom() - 2);
+        EXPECT_LE(ColourDistance(top, ToQColor(style.gradientFrom)), 24) << top.name().toStdString();
+        EXPECT_LE(ColourDistance(bottom, ToQColor(style.gradientTo)), 24) << bottom.name().toStdString();
+        // Another visible tab writes its caption in the page's colour on white.
+        for (int other = 0; other < 5; ++other) {
+            if (other == c.page || !tabs->isTabVisible(other))
+                continue;
+            const QRect rect = tabs->tabRect(other);
+            int inColour = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    if (ColourDistance(image.pixelColor(x, y), ToQColor(style.textColour)) <= 40)
+                        ++inColour;
+            EXPECT_GT(inColour, 10) << "tab " << other;
+            EXPECT_EQ(image.pixelColor(rect.left() + 4, rect.center().y()), QColor(Qt::white)) << "tab " << other;
+        }
+        SaveScreenshot(*tabs, QStringLiteral("input_tabs_") + QString::number(c.page));
+    }
+}
+
 TEST_F(MainWindowTest, InputFilterHidesAndShowsParametersInTheInputTrees)
 {
     Open(ProjectPath());
@@ -279,11 +336,26 @@ TEST_F(MainWindowTest, ChangingASoilValueRunsTheSimulationsAgain)
     const QModelIndex row = FindRow(database, [](TCustomTreeObject* o) { return HasKey(o, kCurveNumber); });
     ASSERT_TRUE(row.isValid());
     const QModelIndex value = database.index(row.row(), 1, row.parent());
+    // What the caption bar paints while the run goes on.
+    ASSERT_TRUE(ShowActive(*window));
+    TCaptionBar& bar = *window->GetCaptionBar();
+    QStringList painted;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (painted.isEmpty() || painted.last() != bar.GetPaintedStatus())
+            painted << bar.GetPaintedStatus();
+    });
+    watch.start();
     ASSERT_TRUE(database.setData(value, QStringLiteral("85"), Qt::EditRole));
     EXPECT_EQ(database.data(database.index(row.row(), 1, row.parent())).toString(), QStringLiteral("85"));
 
     ASSERT_TRUE(WaitForPass(passes));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+    QTRY_VERIFY(bar.GetPaintedStatus().startsWith(QStringLiteral("Output Size: ")));
+    watch.stop();
+    EXPECT_FALSE(painted.filter(QRegularExpression(QStringLiteral("^Simulating "))).isEmpty())
+        << "the run showed on the bar: " << painted.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, ClosingAsksToSaveCancelKeepsTheWindowAndOptionsKeepTheNormalSize)

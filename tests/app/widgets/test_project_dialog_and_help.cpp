@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 #include "project/SimulationRowLayout.h"
+#include "app/MainWindowRules.h"
+#include "app/widgets/CaptionBar.h"
 #include "app/widgets/NewProjectDialog.h"
 #include "app/widgets/ProjectPromptWidgets.h"
 #include "core/CaptionTreeObjects.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 
 using namespace qy;
@@ -38,10 +41,21 @@ TEST_F(MainWindowTest, FormsAreMadeInTheirFixedOrderAndTheOutputTabsCarryPicture
 
     QTabBar* tabs = window->GetOutputTabs();
     ASSERT_EQ(tabs->count(), 8);
+    ASSERT_TRUE(ShowActive(*window));
+    QSet<QByteArray> pictures;
     for (int tab = 0; tab < tabs->count(); ++tab) {
         SCOPED_TRACE(tab);
-        EXPECT_FALSE(tabs->tabIcon(tab).pixmap(tabs->iconSize()).isNull());
+        const QImage picture = tabs->tabIcon(tab).pixmap(tabs->iconSize()).toImage();
+        EXPECT_FALSE(picture.isNull());
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
+        // Its tooltip, and its long hint on the caption bar while the mouse is over it.
+        const QString hint = OutputTabHint(tab);
+        EXPECT_EQ(tabs->tabToolTip(tab), hint.left(hint.indexOf(QLatin1Char('|'))));
+        QTest::mouseMove(tabs, tabs->tabRect(tab).center());
+        QTRY_COMPARE(window->GetCaptionBar()->GetHint(), hint.mid(hint.indexOf(QLatin1Char('|')) + 1));
+        EXPECT_EQ(tabs->cursor().shape(), Qt::PointingHandCursor);
     }
+    EXPECT_EQ(pictures.size(), 8) << "a picture of its own for each tab";
 }
 
 TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog)

@@ -3,6 +3,7 @@
 // button or the Project menu, runs, and shows its response surfaces.
 
 #include "MainWindowFixture.h"
+#include "app/widgets/ProgressDialog.h"
 
 #include "charts/widgets/WndOutput.h"
 #include "MainThreadBusy.h"
@@ -144,7 +145,16 @@ TEST_F(MainWindowTest, AnAnalysisDesignedInTheWindowRunsAndShowsItsResponseSurfa
         Qt::QueuedConnection);
     QTimer ticker;
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [] {});
+    // The progress box follows the pass: what it shows while it is up.
+    T_ProgressDialog& box = *window->GetProgressDialog();
+    QString boxCaption;
+    int mostShown = -1;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!box.isVisible())
+            return;
+        boxCaption = box.GetCaption();
+        mostShown = std::max(mostShown, box.GetShownPercent());
+    });
     TLongestBusyStretch busy;
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bNewSensitivityAnalysis")), Qt::LeftButton);
     ASSERT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
@@ -166,6 +176,9 @@ TEST_F(MainWindowTest, AnAnalysisDesignedInTheWindowRunsAndShowsItsResponseSurfa
     ASSERT_TRUE(manager->GetEngine()->WaitUntilIdle(600000));
     EXPECT_LT(busy.LongestMs(), 100);
     QCoreApplication::processEvents();
+    EXPECT_EQ(boxCaption, QStringLiteral("Running Sensitivity Analysis")) << "the box showed during the pass";
+    EXPECT_GT(mostShown, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 5000)) << "and went with its end";
     EXPECT_EQ(manager->GetEngine()->GetLastFailure(), QString());
     const TSensitivityAnalysisDataArray* runoff = analysis->GetOutputArray(0);
     EXPECT_NE(runoff->GetValue(0, 2, 2), runoff->GetValue(4, 2, 2));

@@ -8,13 +8,16 @@
 #include "app/widgets/InputFilterForm.h"
 #include "app/widgets/NewProjectDialog.h"
 #include "app/widgets/ProjectPromptWidgets.h"
+#include "core/widgets/TreeView.h"
 #include "project/ProjectInterfaces.h"
 
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QWindow>
 
 namespace qy::test {
 namespace {
@@ -65,6 +68,130 @@ TEST_F(WidgetPromptTest, TheSaveQuestionOffersCancelAndIsNotAskedRightAfterASave
     Program().OpenFile(ProjectPath());
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
     ASSERT_NE(Project(), nullptr);
+}
+
+TEST_F(WidgetPromptTest, ANewProjectSavedForTheFirstTimeJoinsTheRecentFiles)
+{
+    Open(QString());
+    WhenModalShown<T_NewProjectDialog>([](T_NewProjectDialog& dialog) { dialog.GetCreateButton()->click(); });
+    window->GetAction(QStringLiteral("aNewProject"))->trigger();
+    ASSERT_NE(Project(), nullptr);
+    const QString chosen = dir.filePath(QStringLiteral("Firstsave"));
+    QWidget* owner = nullptr;
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        owner = dialog.parentWidget();
+        dialog.selectFile(chosen);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    window->GetAction(QStringLiteral("aSaveProject"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".qyk")));
+    EXPECT_EQ(owner, window.get()) << "the dialog belongs to the main window";
+    const auto recentItems = [this] {
+        QMenu* file = window->menuBar()->actions().first()->menu();
+        QStringList items;
+        for (QAction* action : file->actions())
+            items << action->text();
+        return items.filter(QStringLiteral("Firstsave.qyk"));
+    };
+    EXPECT_EQ(recentItems().size(), 1) << "at once";
+    // The next start offers it too.
+    TearDown();
+    Open(QString());
+    EXPECT_EQ(recentItems().size(), 1) << "after a new start";
+}
+
+TEST_F(WidgetPromptTest, DialogsStandCentredOnTheMainWindowAndInFrontOfItEvenWhenItIsNotActive)
+{
+    Open(ProjectPath());
+    // Within the screen, off its centre: a dialog can stand on the window's centre.
+    const QRect screen = window->screen()->availableGeometry();
+    window->resize(screen.width() * 3 / 4, screen.height() * 3 / 4);
+    window->move(screen.left() + screen.width() / 5, screen.top() + screen.height() / 8);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(screen.contains(window->frameGeometry())) << "the window fits the screen";
+    QWidget other;
+    other.resize(200, 100);
+    other.move(900, 600);
+    ASSERT_TRUE(ShowActive(other));
+    // Not active, the program asks from its own work.
+    QApplication::setActiveWindow(nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const std::vector<Case> cases{
+        {"the save question of the project",
+         [&] {
+             Project()->NotifyProjectChanged();
+             Program().OpenFile(ProjectPath());
+         }},
+        {"a box without a parent",
+         [] {
+             QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillaby"),
+                             QStringLiteral("A message long enough to make the box wider than its first guess, "
+                                            "as the program's own warnings are."),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+             box.exec();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect frame;
+        QWindow* transientParent = nullptr;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            frame = box.frameGeometry();
+            transientParent = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
+            box.button(QMessageBox::Cancel)->click();
+        });
+        c.ask();
+        ASSERT_TRUE(frame.isValid());
+        const QPoint offCentre = frame.center() - window->frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 3) << offCentre.x() << ", " << offCentre.y();
+        EXPECT_EQ(transientParent, window->windowHandle()) << "kept in front of the main window";
+    }
+}
+
+TEST_F(MainWindowTest, AClickOnAFilterCategoryOpensItAndASecondClickClosesIt)
+{
+    Open(ProjectPath());
+    ASSERT_TRUE(ShowActive(*window));
+    window->ToggleInputFilter();
+    T_InputFilterForm& filter = *window->GetInputFilterForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&filter));
+    TTreeView* tree = filter.GetTree();
+    const QModelIndex category = tree->model()->index(0, 0);
+    ASSERT_FALSE(tree->isExpanded(category));
+    const int collapsed = filter.height();
+    // On the label's text, not on the branch sign.
+    const auto onLabel = [&] {
+        const QRect cell = tree->visualRect(category);
+        return QPoint(cell.left() + cell.width() / 3, cell.center().y());
+    };
+    struct Step
+    {
+        const char* name;
+        bool doubleClick;
+        bool expanded;
+    };
+    for (const Step& step : {Step{"a click opens it", false, true}, Step{"the next click closes it", false, false},
+                             Step{"a double click opens it once", true, true}}) {
+        SCOPED_TRACE(step.name);
+        // Apart from the last click by more than the double-click time.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        if (step.doubleClick)
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onLabel());
+        else
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onLabel());
+        EXPECT_EQ(tree->isExpanded(category), step.expanded);
+        EXPECT_EQ(filter.height() > collapsed, step.expanded);
+        EXPECT_TRUE(filter.isVisible());
+    }
+    // What the category holds shows under it.
+    ASSERT_GT(tree->model()->rowCount(category), 0);
+    EXPECT_TRUE(tree->visualRect(tree->model()->index(0, 0, category)).isValid());
+    SaveScreenshot(filter, QStringLiteral("input_filter_form_category_open"));
+    window->ToggleInputFilter();
 }
 
 TEST_F(MainWindowTest, TheSplitterLeavesTheOutputItsShareAndTheCaptionBarFollowsIt)
