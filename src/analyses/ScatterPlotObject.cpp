@@ -178,4 +178,13 @@ void TScatterPlotObject::ConnectToTree(ITreeView* tree)
     AddOwnNode(tree, m_y.series->GetNode());
 }
 
+void TScatterPlotObject::SetPaintFont(TPaintFont& font, int column) const
+{
+    TCheckTreeObject::SetPaintFont(font, column);
+    if (IsChecked()) {
+        font.colour = m_colour;
+        font.bold = true;
+    }
+}
+
 } // namespace qy

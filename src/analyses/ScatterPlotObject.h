@@ -100,6 +100,8 @@ public:
 
     // Shows the node under the Y series' node of `tree`.
     void ConnectToTree(ITreeView* tree) override;
+    // A ticked plot's caption is drawn in the plot's colour, in bold.
+    void SetPaintFont(TPaintFont& font, int column) const override;
 
 private:
     class TSeriesLink;

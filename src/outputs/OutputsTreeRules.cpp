@@ -78,6 +78,14 @@ TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatte
         look.colour = file->IsLoaded() ? kColourBlack : kColourSilver;
         return look;
     }
+    // A ticked plot on the scatter-plot page says how its caption looks.
+    if (auto* check = dynamic_cast<TCheckTreeObject*>(&object); scatterPage && check && check->GetChecked()) {
+        TPaintFont font;
+        check->SetPaintFont(font, 0);
+        look.colour = font.colour;
+        look.bold = font.bold;
+        return look;
+    }
     look.colour = level == 0 ? kColourBlack : kGreen;
     look.bold = level <= 1;
     return look;

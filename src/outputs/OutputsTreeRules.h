@@ -58,7 +58,7 @@ struct TOutputsRowLook
 // The caption's look: a ticked series that is recorded in the series'
 // colour in "Arial Black" (and bold), a series not recorded silver, others gray; a data
 // file black when read, silver when not; other rows by level (0 bold black,
-// 1 bold green, deeper green).
+// 1 bold green, deeper green); a ticked plot on the scatter-plot page as the plot says.
 TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatterPage);
 
 // The line sample drawn in the room in front of a series' caption (the

@@ -8,6 +8,7 @@
 #include "data/DataDefinition.h"
 #include "data/PeriodMath.h"
 #include "data/TimeSeriesTreeObject.h"
+#include "outputs/OutputsTreeRules.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -291,6 +292,12 @@ TEST_F(ScatterPlotTest, DroppingOneSeriesOnAnotherMakesATickedPlot)
     EXPECT_EQ(first->GetColour(), GetPaletteColor(1));
     EXPECT_EQ(second->GetColour(), GetPaletteColor(2));
     EXPECT_EQ(manager.GetScatterPlots(), (TScatterPlotList{first, second}));
+    // On the scatter-plot page a ticked plot's caption is drawn bold in its colour.
+    const TOutputsRowLook ticked = OutputsRowLook(*first, 3, true);
+    EXPECT_EQ(ticked.colour, GetPaletteColor(1));
+    EXPECT_TRUE(ticked.bold);
+    second->SetChecked(false);
+    EXPECT_NE(OutputsRowLook(*second, 3, true).colour, GetPaletteColor(2)) << "an unticked plot is not";
     // Series of neither a simulation nor a data file are not drawn.
     manager.RebuildSeriesLists();
     EXPECT_TRUE(manager.GetActiveScatterPlots().empty());

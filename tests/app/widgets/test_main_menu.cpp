@@ -348,6 +348,9 @@ TEST_F(MainWindowTest, MagnificationAndWhiteBackgroundReachEveryAnalysisAndPersi
     // A new start takes both from the settings.
     TearDown();
     Open(QString());
+    // The new window has analyses of its own.
+    manager = dynamic_cast<TAnalysisManager*>(Program().GetAnalysisManager());
+    ASSERT_NE(manager, nullptr);
     EXPECT_EQ(window->GetDisplayMagnification(), 3);
     EXPECT_TRUE(Program().GetUseWhiteOutputBackground());
     EXPECT_TRUE(window->GetAction(QStringLiteral("aUseWhiteOutputBackground"))->isChecked());
