@@ -59,7 +59,11 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        pm = std::make_unique<TProgramManager>(Headless());
+        // The rows are laid out and ticked here, never run: no engine thread
+        // reads the simulations while the tests change them.
+        TProgramManagerOptions options = Headless();
+        options.engineThreads = false;
+        pm = std::make_unique<TProgramManager>(options);
         ASSERT_TRUE(pm->LoadFromFile(kExample, false));
         project = pm->GetCurrentProject();
         ASSERT_EQ(project->GetSimulationCount(), 8);
