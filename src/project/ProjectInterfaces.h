@@ -15,6 +15,7 @@
 #include "project/TablePrintout.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +79,14 @@ public:
     // An open dialog for a project file with its title, starting in the
     // folder; empty when the user cancelled.
     virtual QString ChooseProjectFile(const QString& /*title*/, const QString& /*startFolder*/) { return {}; }
+    // An open dialog for one or more data files with its title and filter
+    // (the dialog's own form, "Name (*.ext *.ext2)" entries separated by
+    // ";;"), starting in the folder; empty when the user cancelled.
+    virtual QStringList ChooseFilesToOpen(const QString& /*title*/, const QString& /*startFolder*/,
+                                          const QString& /*filter*/)
+    {
+        return {};
+    }
     // Asked before Save As writes over an existing file; true allows it.
     virtual bool ConfirmOverwriteProject(const QString& /*path*/) { return false; }
     // The short notice shown after a project was saved.

@@ -11,9 +11,9 @@ namespace {
 constexpr int kBatchFormatCancelled = 25;
 } // namespace
 
-const std::vector<TTemplateCommand>& TemplateCommands()
+const std::vector<TFolderTemplateCommand>& TemplateCommands()
 {
-    static const std::vector<TTemplateCommand> commands = {
+    static const std::vector<TFolderTemplateCommand> commands = {
         {TProjectFolder::ClimateData, 0, false},
         {TProjectFolder::ImportedData, 1, false},
         {TProjectFolder::SoilTemplates, 2, true},

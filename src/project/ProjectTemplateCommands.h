@@ -12,7 +12,7 @@
 
 namespace qy {
 
-struct TTemplateCommand
+struct TFolderTemplateCommand
 {
     TProjectFolder folder;
     // The category of TProgramManager::RemoveTemplates; -1 when the folder has none.
@@ -23,7 +23,7 @@ struct TTemplateCommand
 };
 
 // In menu order: climate data, imported data, then the template folders.
-const std::vector<TTemplateCommand>& TemplateCommands();
+const std::vector<TFolderTemplateCommand>& TemplateCommands();
 
 // The crop models a new crop template is made with (AddNewTemplate's `cropModel`).
 struct TCropModelChoice

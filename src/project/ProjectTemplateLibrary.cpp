@@ -8,6 +8,7 @@
 #include "core/Tools.h"
 #include "data/DataFileTreeObject.h"
 #include "project/ElementKeeperTreeObject.h"
+#include "project/ProjectTemplateCommands.h"
 #include "project/QuillabyProjectTexts.h"
 #include "project/SimulationFolderTreeObject.h"
 #include "templates/CurveVegDataTemplates.h"
@@ -391,6 +392,21 @@ TProjectTemplateLibrary::LoadDataTemplate(TDataContainerTreeObject* folder, cons
     if (m_project.GetServices())
         m_project.GetServices()->UpdateInputParameterForm();
     return made;
+}
+
+std::vector<TCustomContainerTreeObject*> TProjectTemplateLibrary::LoadDataTemplate(TDataContainerTreeObject* folder)
+{
+    if (!folder)
+        return {};
+    const QString start = folder->GetLastSourcePath().isEmpty()
+                              ? m_project.GetProgramDirectory()
+                              : GetAbsoluteFilePath(m_project.GetProgramDirectory(),
+                                                    m_project.GetProgramDirectoryMacro(), folder->GetLastSourcePath());
+    const QStringList files = ProjectPrompt().ChooseFilesToOpen(LoadTemplateDialogTitle(*folder), start,
+                                                                OpenDialogFilter(folder->GetFileFilter()));
+    if (files.isEmpty())
+        return {};
+    return LoadDataTemplate(folder, files);
 }
 
 void TProjectTemplateLibrary::RemoveTemplates(TDataContainerTreeObject* folder,

@@ -66,6 +66,8 @@ public:
     void SaveModifiedTemplates();
     std::vector<TCustomContainerTreeObject*> LoadDataTemplate(TDataContainerTreeObject* folder,
                                                               const QStringList& files);
+    // The files the user picks in the folder's open dialog, loaded as above.
+    std::vector<TCustomContainerTreeObject*> LoadDataTemplate(TDataContainerTreeObject* folder);
     void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen);
     TCustomContainerTreeObject* AddNewSimulationFolder();
     TCustomContainerTreeObject* MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection);

@@ -325,6 +325,9 @@ public:
     {
         return m_templates.LoadDataTemplate(folder, files);
     }
+    // The same with the files the user picks in the folder's open dialog
+    // (through the project prompt); nothing when the dialog is cancelled.
+    void LoadDataTemplate(TDataContainerTreeObject* folder) override { m_templates.LoadDataTemplate(folder); }
     // Removes the chosen entries of the folder; templates are first unlinked
     // from every simulation. Re-runs the active simulations.
     void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen)

@@ -145,10 +145,25 @@ void TCurveVegDataTemplate::ResolveDataFile()
 {
     const QString text = m_sourceData->GetSelectedText();
     if (text == kFromDataFile) {
-        // Loading a new data file needs the project's file dialog, which
-        // templates do not open: nothing is linked, as after a cancelled dialog.
+        // The user picks a data file in the project's open dialog; exactly
+        // one new entry of the imported data is the file to link.
         m_linkedDataFile = nullptr;
-        m_sourceData->SetSelectedIndex(0);
+        TDataContainerTreeObject* folder =
+            m_project ? m_project->GetTemplateFolder(kSlotFirstAttachedFile) : nullptr;
+        const int before = folder ? folder->GetChildCount() : 0;
+        if (folder)
+            m_project->LoadDataTemplate(folder);
+        auto* added = folder && folder->GetChildCount() == before + 1
+                          ? dynamic_cast<TTimeSeriesDataTemplate*>(folder->GetChild(before))
+                          : nullptr;
+        if (added && added->GetDataFileNode()) {
+            RefreshDataFileList();
+            m_linkedDataFile = added->GetDataFileNode();
+            // Selecting the file's entry keeps its text as the stored choice.
+            m_sourceData->SetSelectedIndex(static_cast<int>(m_dataFileList.indexOf(m_linkedDataFile->GetFileName())));
+        } else {
+            m_sourceData->SetSelectedIndex(0);
+        }
         for (auto& link : m_links)
             link->SetSelectedIndex(0);
         return;

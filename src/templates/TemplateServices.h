@@ -69,6 +69,10 @@ public:
     virtual QString GetProgramFilePath() const { return {}; }
     // The imported-data template of a file, added when missing (null on failure).
     virtual TCustomDataTemplate* FindOrAddImportedDataTemplate(const QString& /*path*/) { return nullptr; }
+    // The folder's open dialog: the files the user picks become entries of
+    // the folder, as when they are loaded through the menu; nothing when the
+    // user cancels.
+    virtual void LoadDataTemplate(TDataContainerTreeObject* /*folder*/) {}
 };
 
 class ITemplatePrompt

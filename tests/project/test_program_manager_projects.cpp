@@ -577,7 +577,7 @@ TEST_F(ProgramManagerProjectsTest, TemplateMenuCommandsReachTheirOwnFolders)
     TProgramManager pm(Options());
     ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
     TQuillabyProject* project = pm.GetCurrentProject();
-    for (const TTemplateCommand& command : TemplateCommands()) {
+    for (const TFolderTemplateCommand& command : TemplateCommands()) {
         TDataContainerTreeObject* folder = project->GetFolder(command.folder);
         ASSERT_NE(folder, nullptr);
         SCOPED_TRACE(folder->GetCategoryName().toStdString());

@@ -218,6 +218,42 @@ TEST_F(ProjectContentsTest, LoadingClimateFilesTakesOnlyStationAndTextFiles)
     EXPECT_TRUE(project->LoadDataTemplate(nullptr, files).empty());
 }
 
+// The folder's open dialog asks with the folder's title and filter, starts
+// where the folder's last files came from, and loads what the user picks.
+TEST_F(ProjectContentsTest, TheOpenDialogLoadsWhatTheUserPicks)
+{
+    struct PickingPrompt : THeadlessProjectPrompt
+    {
+        QStringList ChooseFilesToOpen(const QString& title, const QString& start, const QString& filter) override
+        {
+            asked << title + "|" + start + "|" + filter;
+            return picks;
+        }
+        QStringList picks, asked;
+    };
+    auto prompt = std::make_shared<PickingPrompt>();
+    SetProjectPrompt(prompt);
+    QDir(dir.path()).mkdir("in");
+    WriteAll(Path("in/c.dat"), "");
+    TDataContainerTreeObject* imported = project->GetImportedDataFolder();
+
+    project->LoadDataTemplate(imported);
+    EXPECT_EQ(imported->GetChildCount(), 0); // cancelled
+    prompt->picks = QStringList{Path("in/c.dat")};
+    ITemplateProject& asTemplates = *project;
+    asTemplates.LoadDataTemplate(imported);
+    EXPECT_EQ(imported->GetChildCount(), 1);
+    prompt->picks.clear();
+    project->LoadDataTemplate(imported);
+    EXPECT_EQ(imported->GetChildCount(), 1);
+    ASSERT_EQ(prompt->asked.size(), 3);
+    const QString expected = "Select a " + imported->GetCategoryName() + "Data file to open...|";
+    EXPECT_TRUE(prompt->asked[0].startsWith(expected + services->GetProgramDirectory() + "|"))
+        << prompt->asked[0].toStdString();
+    EXPECT_TRUE(prompt->asked[2].startsWith(expected + Path("in") + "|")) << prompt->asked[2].toStdString();
+    EXPECT_FALSE(prompt->asked[2].endsWith("|"));
+}
+
 TEST_F(ProjectContentsTest, RemovedTemplatesAreUnlinkedFromTheSimulations)
 {
     auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,13 @@ public:
             return imported;
         return nullptr;
     }
+    // The folder's open dialog: what the user does there (nothing: cancelled).
+    void LoadDataTemplate(TDataContainerTreeObject* folder) override
+    {
+        ++openDialogs;
+        if (onOpenDialog)
+            onOpenDialog(folder);
+    }
     void AddSimulation(TSimulationObject* s) override { simulations.push_back(s); }
     void RemoveSimulation(TSimulationObject* s) override
     {
@@ -174,6 +182,8 @@ public:
     TDataContainerTreeObject* options = nullptr;
     TDataContainerTreeObject* imported = nullptr;
     int notifications = 0;
+    int openDialogs = 0;
+    std::function<void(TDataContainerTreeObject*)> onOpenDialog;
     std::vector<TCustomDataTemplate*> marked;
     std::vector<TSimulationObject*> simulations;
 };

@@ -202,6 +202,52 @@ TEST_F(CurveTemplateTest, DayTablesBindIntoTheirEngineModelOnly)
     EXPECT_FALSE(cover->ConnectToModel(laiInputs, 5, nullptr)); // no such option
 }
 
+// "From Data-file..." opens the project's file dialog over the imported
+// data: the one file loaded there is linked and chosen; a cancelled dialog,
+// or one that loads several files, links nothing. The links start again.
+TEST_F(CurveTemplateTest, FromDataFileLinksTheFileTheUserLoads)
+{
+    TTimeSeriesDataTemplate* loaded = nullptr;
+    struct Case
+    {
+        const char* name;
+        int filesLoaded;
+    };
+    for (const Case c : {Case{"cancelled", 0}, Case{"one file", 1}, Case{"two files", 2}}) {
+        SCOPED_TRACE(c.name);
+        project.imported->DeleteChildren();
+        project.onOpenDialog = [&](TDataContainerTreeObject* folder) {
+            EXPECT_EQ(folder, project.imported);
+            for (int i = 0; i < c.filesLoaded; ++i)
+                loaded = ImportChampion();
+        };
+        TCropFactorVegDataTemplate* factor = NewCropFactor();
+        factor->GetInputOptionNode()->SetSelectedIndex(1);
+        factor->OnParameterChange(factor->GetInputOptionNode());
+        const int dialogs = project.openDialogs;
+        TOptionsMenuTreeObject* source = factor->GetSourceDataNode();
+        source->SetSelectedIndex(static_cast<int>(factor->GetDataFileList().indexOf("From Data-file...")));
+        factor->OnParameterChange(source);
+        EXPECT_EQ(project.openDialogs, dialogs + 1);
+        for (int i = 0; i < factor->GetLinkCount(); ++i)
+            EXPECT_EQ(factor->GetLink(i)->GetSelectedIndex(), 0) << i;
+        if (c.filesLoaded == 1) {
+            const QString file = loaded->GetDataFileNode()->GetFileName();
+            EXPECT_EQ(factor->GetLinkedDataFile(), loaded->GetDataFileNode());
+            EXPECT_EQ(source->GetSelectedText(), file);
+            EXPECT_EQ(factor->GetDataFileList(),
+                      (QStringList{QStringLiteral("undefined"), file, QStringLiteral("From Data-file...")}));
+            // The file's series are offered at once.
+            EXPECT_EQ(factor->GetSeriesNameList().size(), 8);
+            EXPECT_FALSE(factor->GetNoDataList().contains(QStringLiteral("   * Source Data")));
+        } else {
+            EXPECT_EQ(factor->GetLinkedDataFile(), nullptr);
+            EXPECT_EQ(source->GetSelectedIndex(), 0);
+            EXPECT_TRUE(factor->GetNoDataList().contains(QStringLiteral("   * Source Data")));
+        }
+    }
+}
+
 TEST_F(CurveTemplateTest, LinkedSeriesAreCopiedSavedAndBound)
 {
     TTimeSeriesDataTemplate* data = ImportChampion();

@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -234,7 +233,7 @@ void T_MainForm::BuildTemplateMenus(QMenu* project)
         TQuillabyProject* current = m_program ? m_program->GetCurrentProject() : nullptr;
         if (!current)
             return;
-        for (const TTemplateCommand& command : TemplateCommands()) {
+        for (const TFolderTemplateCommand& command : TemplateCommands()) {
             TDataContainerTreeObject* folder = current->GetFolder(command.folder);
             if (!folder)
                 continue;
@@ -262,14 +261,10 @@ void T_MainForm::BuildTemplateMenus(QMenu* project)
                 TDataContainerTreeObject* target = p ? p->GetFolder(kind) : nullptr;
                 if (!target)
                     return;
-                const QString start = target->GetLastSourcePath().isEmpty() ? m_rootDirectory
-                                                                            : target->GetLastSourcePath();
-                const QStringList files = QFileDialog::getOpenFileNames(
-                    this, LoadTemplateDialogTitle(*target), start, OpenDialogFilter(target->GetFileFilter()));
-                if (files.isEmpty())
-                    return;
-                p->LoadDataTemplate(target, files);
-                ProjectContentsChanged();
+                const int before = target->GetChildCount();
+                p->LoadDataTemplate(target);
+                if (target->GetChildCount() != before)
+                    ProjectContentsChanged();
             });
             if (command.removalIndex >= 0) {
                 const int index = command.removalIndex;

@@ -132,6 +132,18 @@ QString TWidgetProjectPrompt::ChooseProjectFile(const QString& title, const QStr
     return dialog.selectedFiles().front();
 }
 
+QStringList TWidgetProjectPrompt::ChooseFilesToOpen(const QString& title, const QString& startFolder,
+                                                   const QString& filter)
+{
+    if (!OnMainThread())
+        return {};
+    QFileDialog dialog(DialogOwner(), title, startFolder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 bool TWidgetProjectPrompt::ConfirmOverwriteProject(const QString& path)
 {
     if (!OnMainThread())

@@ -38,6 +38,7 @@ public:
     // "Save Quillaby project as...", starting in the folder.
     QString ChooseProjectSaveName(const QString& startFolder) override;
     QString ChooseProjectFile(const QString& title, const QString& startFolder) override;
+    QStringList ChooseFilesToOpen(const QString& title, const QString& startFolder, const QString& filter) override;
     bool ConfirmOverwriteProject(const QString& path) override;
     // "Project has been saved!" for about a second.
     void ShowSaveNotification() override;

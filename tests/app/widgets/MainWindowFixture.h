@@ -4,6 +4,7 @@
 
 #include "WidgetTestSupport.h"
 #include "app/widgets/MainForm.h"
+#include "app/widgets/ProjectPromptWidgets.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
 #include "engine/VeldranSimulation.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
@@ -47,6 +49,25 @@ inline QModelIndex FindRow(const TTreeModel& model, const std::function<bool(TCu
             return below;
     }
     return {};
+}
+
+// The row of a tree object in the tree, its parents opened and the row
+// scrolled into view.
+inline QModelIndex ShownRow(TTreeView& tree, TCustomTreeObject* object)
+{
+    const QModelIndex index = tree.GetTreeModel()->IndexOf(object->GetNode());
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        tree.expand(p);
+    tree.scrollTo(index);
+    QCoreApplication::processEvents();
+    return index;
+}
+
+// A point on the caption of a row, past its check box.
+inline QPoint OnRowCaption(const TTreeView& tree, const QModelIndex& index)
+{
+    const QRect cell = tree.visualRect(index);
+    return {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()};
 }
 
 class MainWindowTest : public ::testing::Test
@@ -127,6 +148,33 @@ protected:
     std::unique_ptr<T_MainForm> window;
     // What the window asked the desktop to open.
     std::vector<QUrl> openedUrls;
+};
+
+// The project's questions asked in boxes, as in the running program, while
+// it lives (the headless prompt answers them silently otherwise).
+struct TWindowedPrompt
+{
+    TWindowedPrompt() { SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>()); }
+    ~TWindowedPrompt() { SetProjectPrompt(nullptr); }
+    TWindowedPrompt(const TWindowedPrompt&) = delete;
+    TWindowedPrompt& operator=(const TWindowedPrompt&) = delete;
+};
+
+// The main window with the windowed prompt for the whole test, the window's
+// closing included.
+class WindowedPromptTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        SetProjectPrompt(nullptr);
+    }
 };
 
 } // namespace qy::test

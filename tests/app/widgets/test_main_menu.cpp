@@ -110,11 +110,7 @@ TEST_F(MainWindowTest, TheExportActionsStandInTheEditAndFileMenusAndSaveAsKeepsC
     EXPECT_TRUE(exports->GetAction(TExportAction::Print)->shortcut().isEmpty());
 
     // Ctrl+A, even with the focus in the output panel, asks for the name to save as.
-    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
-    struct Restore
-    {
-        ~Restore() { SetProjectPrompt(nullptr); }
-    } restore;
+    TWindowedPrompt windowedPrompt;
     ASSERT_TRUE(ShowActive(*window));
     window->GetOutputPanel()->setFocus();
     QString title;
@@ -129,11 +125,7 @@ TEST_F(MainWindowTest, TheExportActionsStandInTheEditAndFileMenusAndSaveAsKeepsC
 // The commands that open a window: the key, what shows, and how it is left.
 TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
 {
-    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
-    struct Restore
-    {
-        ~Restore() { SetProjectPrompt(nullptr); }
-    } restore;
+    TWindowedPrompt windowedPrompt;
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
@@ -223,11 +215,7 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
 
 TEST_F(MainWindowTest, RemovingTheProjectUnsavedOffersToSaveItAndCancelKeepsIt)
 {
-    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
-    struct Restore
-    {
-        ~Restore() { SetProjectPrompt(nullptr); }
-    } restore;
+    TWindowedPrompt windowedPrompt;
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));

@@ -5,7 +5,10 @@
 #include "MainWindowFixture.h"
 
 #include "core/DataContainerTreeObject.h"
+#include "core/OptionsMenuTreeObject.h"
+#include "data/DataFileTreeObject.h"
 #include "core/widgets/TreeFilterTool.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/DataTemplate.h"
 #include "templates/NavigatorLayout.h"
 #include "templates/widgets/DataTemplateNavigator.h"
@@ -15,10 +18,13 @@
 #include "templates/DataTemplatePointer.h"
 #include "templates/SimulationObject.h"
 #include "templates/TemplateServices.h"
+#include "templates/TimeSeriesDataTemplate.h"
 #include "project/SimulationRowLayout.h"
 #include "project/widgets/SimulationRowDelegate.h"
 
+#include <QFileDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include <QTabBar>
@@ -136,6 +142,63 @@ TEST_F(MainWindowTest, NavigatorHelpIconShowsTheParameterReport)
     EXPECT_TRUE(Program().IsParameterReportInactive());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(icon.center().x(), cell.center().y()));
     EXPECT_FALSE(Program().IsParameterReportInactive()) << "the report page shows the parameter's report";
+}
+
+// "From Data-file..." in the source-data menu of a crop-factor template
+// opens the file dialog; the file picked there joins the measured
+// time-series, and the template links it and offers its series.
+TEST_F(MainWindowTest, FromDataFileLoadsTheFilePickedAndLinksIt)
+{
+    TWindowedPrompt windowedPrompt;
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(ShowActive(*window));
+    ClickInputTab(1);
+    TDataContainerTreeObject* crops = Project()->GetCropTemplatesFolder();
+    TCropFactorVegDataTemplate* lucerne = nullptr;
+    for (int i = 0; i < crops->GetChildCount() && !lucerne; ++i)
+        lucerne = dynamic_cast<TCropFactorVegDataTemplate*>(crops->GetChild(i));
+    ASSERT_NE(lucerne, nullptr);
+    lucerne->GetInputOptionNode()->SetSelectedIndex(1);
+    lucerne->OnParameterChange(lucerne->GetInputOptionNode());
+    Program().UpdateInputParameterForm();
+    TDataTemplateNavigator* navigator = window->GetNavigator();
+    TDataTemplatePanel* vegetation = navigator->FindPanel(QStringLiteral("Vegetation"));
+    navigator->SetActivePanel(vegetation);
+    QApplication::processEvents();
+
+    TNavigatorTree* tree = vegetation->GetTree();
+    const QModelIndex source = ShownRow(*tree, lucerne->GetSourceDataNode());
+    ASSERT_TRUE(source.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(source.siblingAtColumn(1)).center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the value's menu";
+    QAction* fromFile = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("From Data-file..."))
+            fromFile = a;
+    ASSERT_NE(fromFile, nullptr);
+    const QString file = dir.filePath(QStringLiteral("champion/champion_daily.txt"));
+    QString title;
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.selectFile(file);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fromFile).center());
+    QApplication::processEvents();
+
+    EXPECT_TRUE(title.endsWith(QStringLiteral("Data file to open..."))) << title.toStdString();
+    TDataContainerTreeObject* imported = Project()->GetImportedDataFolder();
+    ASSERT_EQ(imported->GetChildCount(), 1);
+    auto* data = dynamic_cast<TTimeSeriesDataTemplate*>(imported->GetChild(0));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(lucerne->GetLinkedDataFile(), data->GetDataFileNode());
+    EXPECT_EQ(navigator->FindPanel(QStringLiteral("Measured time-series"))->GetTreeModel()->rowCount(), 1);
+    // The row shows the file; the series links offer the file's series.
+    const QModelIndex shown = ShownRow(*tree, lucerne->GetSourceDataNode());
+    EXPECT_EQ(shown.siblingAtColumn(1).data().toString(), data->GetDataFileNode()->GetFileName());
+    EXPECT_EQ(lucerne->GetSeriesNameList().size(), 8);
 }
 
 // A soil imported from a soil-database workbook, chosen in the import

@@ -28,21 +28,8 @@ protected:
     }
     TOutputsTree* Tree() const { return window->GetOutputsTree(); }
     TTreeModel& Model() const { return *Tree()->GetTreeModel(); }
-    QModelIndex Shown(TCustomTreeObject* object) const
-    {
-        const QModelIndex index = Model().IndexOf(object->GetNode());
-        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-            Tree()->expand(p);
-        Tree()->scrollTo(index);
-        QCoreApplication::processEvents();
-        return index;
-    }
-    // A point on the caption of a row (past the check box).
-    QPoint OnCaption(const QModelIndex& index) const
-    {
-        const QRect cell = Tree()->visualRect(index);
-        return {cell.left() + Tree()->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()};
-    }
+    QModelIndex Shown(TCustomTreeObject* object) const { return ShownRow(*Tree(), object); }
+    QPoint OnCaption(const QModelIndex& index) const { return OnRowCaption(*Tree(), index); }
     int AllRows(const QModelIndex& parent = {}) const
     {
         int rows = Model().rowCount(parent);

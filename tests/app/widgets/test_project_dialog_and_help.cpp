@@ -123,11 +123,7 @@ TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog
 
 TEST_F(MainWindowTest, ANewProjectIsSavedUnderTheNameTheUserChooses)
 {
-    SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
-    struct Restore
-    {
-        ~Restore() { SetProjectPrompt(nullptr); }
-    } restore;
+    TWindowedPrompt windowedPrompt;
     Open(QString());
     WhenModalShown<T_NewProjectDialog>([](T_NewProjectDialog& dialog) { dialog.GetCreateButton()->click(); });
     window->GetAction(QStringLiteral("aNewProject"))->trigger();

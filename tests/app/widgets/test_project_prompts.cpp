@@ -162,20 +162,9 @@ bool HasKey(TCustomTreeObject* object, const QString& key)
 
 const QString kCurveNumber = QStringLiteral("RunoffCurveNumber");
 
-class TemplateSaveTest : public MainWindowTest
+class TemplateSaveTest : public WindowedPromptTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        SetProjectPrompt(nullptr);
-    }
-
     // The value cell of the soil's curve number in the database tree.
     QModelIndex CurveNumberCell()
     {

@@ -39,21 +39,8 @@ protected:
     {
         return QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000);
     }
-    // The row of a tree object, opened and scrolled into view.
-    QModelIndex Shown(TCustomTreeObject* object) const
-    {
-        const QModelIndex index = Model().IndexOf(object->GetNode());
-        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-            Tree()->expand(p);
-        Tree()->scrollTo(index);
-        QCoreApplication::processEvents();
-        return index;
-    }
-    QPoint OnCaption(const QModelIndex& index) const
-    {
-        const QRect cell = Tree()->visualRect(index);
-        return {cell.left() + Tree()->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()};
-    }
+    QModelIndex Shown(TCustomTreeObject* object) const { return ShownRow(*Tree(), object); }
+    QPoint OnCaption(const QModelIndex& index) const { return OnRowCaption(*Tree(), index); }
     // Drags `x` by its name onto the name of `y`, then waits for the page
     // to show `plots` plots.
     void DragOnto(TTimeSeriesTreeObject* x, TTimeSeriesTreeObject* y, std::size_t plots)

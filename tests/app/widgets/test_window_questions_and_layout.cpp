@@ -24,20 +24,7 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("Do you wish to save the current project before continuing?");
 
-class WidgetPromptTest : public MainWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        SetProjectPrompt(nullptr);
-    }
-};
+using WidgetPromptTest = WindowedPromptTest;
 
 TEST_F(WidgetPromptTest, TheSaveQuestionOffersCancelAndIsNotAskedRightAfterASave)
 {
