@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "analyses/AnalysisManager.h"
 #include "analyses/widgets/AnalysisFrame.h"
+#include "charts/widgets/AdvChart.h"
 #include "charts/widgets/WndOutput.h"
 #include "app/MainMenuItems.h"
 #include "app/widgets/CreditsForm.h"
@@ -323,15 +324,34 @@ TEST_F(MainWindowTest, MagnificationAndWhiteBackgroundReachEveryAnalysisAndPersi
         tree.expand(p);
     tree.scrollTo(runoff);
     QCoreApplication::processEvents();
-    const QRect cell = tree.visualRect(runoff);
     const std::uint64_t passes = Engine().CompletedPasses();
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
-                      {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()});
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, OnRowCaption(tree, runoff));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Engine().CompletedPasses() > passes && Engine().IsIdle() && !Program().CurrentManagerHasStatus(); },
         300000));
     QTest::qWait(200);
     SaveScreenshot(*window, QStringLiteral("main_window_magnified"));
+    // The axes drawn carry the magnified sizes.
+    std::string drawn;
+    int shownAxes = 0;
+    bool allMagnified = true;
+    for (TAdvChart* plot : charts.findChildren<TAdvChart*>()) {
+        if (!plot->isVisible())
+            continue;
+        for (QCPAxisRect* rect : plot->axisRects())
+            for (QCPAxis* axis : rect->axes()) {
+                if (!axis->visible())
+                    continue;
+                ++shownAxes;
+                const bool horizontal = axis->orientation() == Qt::Horizontal;
+                const int expected = atZero.front()[horizontal ? 1 : 2] + 3;
+                drawn += (horizontal ? " bottom " : " left ") + std::to_string(axis->tickLabelFont().pointSize());
+                allMagnified = allMagnified && axis->tickLabelFont().pointSize() == expected;
+            }
+    }
+    EXPECT_GT(shownAxes, 0);
+    EXPECT_TRUE(allMagnified) << "tick label sizes:" << drawn;
+    std::cout << "drawn:" << drawn << "\n";
 
     // A new start takes both from the settings.
     TearDown();
