@@ -1,6 +1,6 @@
-// The window keeps answering while the example runs and the user goes
-// through every output tab: the longest gap between the ticks of a timer on
-// the main thread stays short.
+// The window keeps answering while the example opens and runs and the user
+// goes through every output tab: the longest gap between the ticks of a
+// timer on the main thread stays short.
 
 #include "MainWindowFixture.h"
 
@@ -41,12 +41,18 @@ private:
     int m_ticks = 0;
 };
 
-TEST_F(MainWindowTest, RunningTheExampleAndGoingThroughEveryOutputTabKeepsTheWindowAnswering)
+TEST_F(MainWindowTest, OpeningAndRunningTheExampleAndGoingThroughEveryOutputTabKeepsTheWindowAnswering)
 {
+    // Opening the project and its first run.
+    GapMeter opening;
+    opening.Start();
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
     ASSERT_TRUE(WaitForPass(0));
+    std::cout << "opening and the first run: longest gap " << opening.Longest() << " ms over " << opening.Ticks()
+              << " ticks\n";
+    EXPECT_LT(opening.Longest(), 1500);
     const std::uint64_t passes = Engine().CompletedPasses();
 
     GapMeter meter;
