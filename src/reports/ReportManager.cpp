@@ -165,6 +165,13 @@ void TReportManager::UpdateOutput()
     try {
         if (m_styleSheets.isEmpty())
             return;
+        // Building and laying out a report takes the main thread a tenth of a
+        // second or more: a report nobody sees waits until its page shows.
+        if (m_view && !m_view->IsShowing()) {
+            m_viewOutdated = true;
+            return;
+        }
+        m_viewOutdated = false;
         if (CurrentStyleSheetLower().contains(QLatin1String("parameters")))
             GenerateDynamicHelpReport();
         else
@@ -173,6 +180,12 @@ void TReportManager::UpdateOutput()
     } catch (const std::exception&) {
         Report(QStringLiteral("UpdateOutput"));
     }
+}
+
+void TReportManager::ViewShown()
+{
+    if (m_viewOutdated)
+        UpdateOutput();
 }
 
 void TReportManager::UpdateReportForm()

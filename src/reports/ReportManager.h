@@ -79,8 +79,12 @@ public:
 
     // ---- Building and showing --------------------------------------------------------
     // Rebuilds the document the current style sheet chooses and shows it;
-    // nothing while the style-sheet list is empty.
+    // nothing while the style-sheet list is empty. While the view is hidden
+    // behind another page, the report is only marked out of date.
     void UpdateOutput();
+    // The view shows again: a report marked out of date is rebuilt.
+    void ViewShown();
+    bool IsViewOutdated() const { return m_viewOutdated; }
     // Transforms the document into the report window: a style sheet whose
     // file is missing empties the window; a failed transformation, or one
     // that gives rich text (RTF) instead of HTML, is reported and the window
@@ -168,6 +172,7 @@ private:
     TXMLTransformer m_transformer;
     QStringList m_styleSheets;
     int m_projectPage = 0;
+    bool m_viewOutdated = false;
 };
 
 } // namespace qy

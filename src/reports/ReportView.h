@@ -32,6 +32,10 @@ public:
     virtual void SetActiveTab(int index) = 0;
     virtual int GetTabCount() const = 0;
     virtual void PrintReport() {}
+    // Whether a report given now would be seen: false while the window shows
+    // another page. A report wanted meanwhile is built when the view shows
+    // (TReportManager::ViewShown).
+    virtual bool IsShowing() const { return true; }
 };
 
 // Draws the pictures a report refers to and returns their files; an empty

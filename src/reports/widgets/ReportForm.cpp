@@ -147,6 +147,18 @@ void T_ReportForm::SetManager(TReportManager* manager)
 
 // ---- The report ---------------------------------------------------------------------------------
 
+bool T_ReportForm::IsShowing() const
+{
+    return isVisible() || !window()->isVisible();
+}
+
+void T_ReportForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_manager)
+        m_manager->ViewShown();
+}
+
 void T_ReportForm::ShowReport(const QString& html)
 {
     m_editor->setHtml(html);

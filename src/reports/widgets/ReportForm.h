@@ -47,6 +47,9 @@ public:
     void SetActiveTab(int index) override;
     int GetTabCount() const override;
     void PrintReport() override;
+    // False while the window shows another page; a form outside a shown
+    // window (printing, tests) always takes its report at once.
+    bool IsShowing() const override;
     // Prints the report on `printer` without its pictures, margins 20 mm;
     // false (nothing printed) when the report lays out to no page.
     bool PrintOn(QPrinter& printer) const;
@@ -85,6 +88,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void TabChanged(int index);

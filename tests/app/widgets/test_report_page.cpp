@@ -3,6 +3,7 @@
 // report page's export saves that report.
 
 #include "MainWindowFixture.h"
+#include "reports/ReportManager.h"
 #include "reports/widgets/ExportManager.h"
 #include "reports/widgets/ReportForm.h"
 #include "templates/SimulationObject.h"
@@ -22,11 +23,17 @@ TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
     ASSERT_TRUE(WaitForPass(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
 
+    // The runs ended behind the chart page: the report waits for its page.
+    auto* report = qobject_cast<T_ReportForm*>(window->GetOutputForm(0));
+    ASSERT_NE(report, nullptr);
+    auto* reports = dynamic_cast<TReportManager*>(Program().GetReportManager());
+    ASSERT_NE(reports, nullptr);
+    EXPECT_FALSE(report->isVisible());
+    EXPECT_TRUE(report->Editor()->toPlainText().isEmpty());
+
     // The user clicks the report tab.
     QTabBar* tabs = window->GetOutputTabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    auto* report = qobject_cast<T_ReportForm*>(window->GetOutputForm(0));
-    ASSERT_NE(report, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetActiveForm() == report; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !report->Editor()->toPlainText().isEmpty(); }, 10000));
     EXPECT_EQ(report->Tabs()->count(), 3);
@@ -39,6 +46,20 @@ TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
             EXPECT_TRUE(text.contains(sim->GetName())) << sim->GetName().toStdString();
         }
     EXPECT_GT(active, 0);
+    EXPECT_FALSE(reports->IsViewOutdated());
+
+    // A project renamed while another page shows has its new name in the
+    // report when the user comes back to it.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->isVisible(); }, 5000));
+    Project()->GetNameNode()->SetText(QStringLiteral("Renamed paddock"));
+    reports->UpdateOutput();
+    EXPECT_TRUE(reports->IsViewOutdated());
+    EXPECT_FALSE(report->Editor()->toPlainText().contains(QStringLiteral("Renamed paddock")));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return report->Editor()->toPlainText().contains(QStringLiteral("Renamed paddock")); }, 10000));
+    EXPECT_FALSE(reports->IsViewOutdated());
     // The page is the export manager's source, as a report.
     auto* exporter = dynamic_cast<TExportManager*>(ExportManagerOf(Program().GetExportManager()));
     ASSERT_NE(exporter, nullptr);
