@@ -748,6 +748,19 @@ void T_MainForm::CalculationRunning(bool running)
         m_program->SetCalculationProgress(0);
         if (m_progress && m_progress->isVisible())
             m_progress->SetPercent(0);
+        // The pass's overall percent lands in the node of the simulation it
+        // names, and a stopped pass leaves a part-run one at its percent:
+        // once nothing runs, no row may still say it is simulating.
+        if (TQuillabyProject* project = m_program->GetCurrentProject()) {
+            bool cleared = false;
+            for (TSimulationObject* simulation : project->GetSimulationList())
+                if (simulation && simulation->GetProgress() > 0 && simulation->GetProgress() < 100) {
+                    simulation->SetProgress(0);
+                    cleared = true;
+                }
+            if (cleared)
+                m_program->RepaintActivePageTree();
+        }
     }
 }
 

@@ -149,6 +149,8 @@ TEST_F(MainWindowTest, ProgressMessagesMoveTheCaptionBarAndTheProgressBoxUntilTh
     window->SimulationsFinished();
     window->CalculationRunning(false);
     EXPECT_FALSE(Program().CurrentManagerHasStatus());
+    // No row still says it is simulating.
+    EXPECT_EQ(simulation->GetProgress(), 0);
     EXPECT_TRUE(window->GetCaptionBar()->GetShownStatus().startsWith(QStringLiteral("Output Size: ")));
     EXPECT_EQ(box.GetShownPercent(), 0);
 }

@@ -47,6 +47,13 @@ TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
         }
     EXPECT_GT(active, 0);
     EXPECT_FALSE(reports->IsViewOutdated());
+    // Pictured once the runs the page change started have ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle() && !Program().CurrentManagerHasStatus(); }, 300000));
+    QCoreApplication::processEvents();
+    // No row still says it is simulating.
+    for (TSimulationObject* sim : Project()->GetSimulationList())
+        EXPECT_TRUE(sim->GetProgress() <= 0 || sim->GetProgress() >= 100) << sim->GetProgress();
+    SaveScreenshot(*window, QStringLiteral("report_page"));
 
     // A project renamed while another page shows has its new name in the
     // report when the user comes back to it.
@@ -66,7 +73,6 @@ TEST_F(MainWindowTest, TheReportTabShowsTheCurrentReportOfTheActiveSimulations)
     EXPECT_EQ(exporter->GetExportSource(), static_cast<IExportSource*>(report));
     EXPECT_EQ(exporter->GetItemCaption(), "report");
     EXPECT_TRUE(exporter->GetAction(TExportAction::SaveReport)->isVisible());
-    SaveScreenshot(*window, QStringLiteral("report_page"));
 }
 
 } // namespace
