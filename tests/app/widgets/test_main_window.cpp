@@ -75,10 +75,11 @@ TEST_F(MainWindowTest, OpensTheExampleRunsItOnTheEngineThreadAndStartsOnce)
         EXPECT_TRUE(window->GetInputTree(0)->GetTreeModel()->IndexOf(simulation->GetNode()).isValid());
     }
 
-    // The run ends with the status cleared and each simulation's progress at
-    // its own 100 percent, or at the overall percent when the engine's last
-    // notice for it was the overall one (sent when the overall percent at the
-    // simulation's end is not a multiple of 5: 13 % after the first of eight).
+    // The run ends with the status cleared and no row still simulating:
+    // each simulation at its own 100 percent, or cleared at the pass's end
+    // where the engine's last notice for it was the overall percent (sent
+    // when the overall percent at its end is not a multiple of 5: 13 % after
+    // the first of eight).
     ASSERT_TRUE(WaitForPass(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     const std::vector<TSimulationObject*> simulations = Project()->GetSimulationList();
@@ -86,10 +87,12 @@ TEST_F(MainWindowTest, OpensTheExampleRunsItOnTheEngineThreadAndStartsOnce)
     // The engine's notices reach the window in order: once the last
     // simulation's own 100 % has arrived, every earlier notice has too.
     ASSERT_TRUE(QTest::qWaitFor([&] { return simulations.back()->GetProgress() == 100; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle(); }, 60000));
+    QCoreApplication::processEvents();
     for (int i = 0; i < n; ++i) {
         const int overallAtEnd = int((i + 1) * 100.0 / n + 0.5);
         const int progress = simulations[std::size_t(i)]->GetProgress();
-        EXPECT_TRUE(progress == 100 || (overallAtEnd % 5 != 0 && progress == overallAtEnd))
+        EXPECT_TRUE(progress == 100 || (overallAtEnd % 5 != 0 && progress == 0))
             << simulations[std::size_t(i)]->GetName().toStdString() << ": " << progress;
     }
     EXPECT_EQ(simulations.back()->GetProgress(), 100);
