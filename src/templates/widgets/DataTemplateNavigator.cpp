@@ -445,8 +445,11 @@ TStyledPopupMenu* TNavigatorTree::ShowTemplateMenu(TCustomDataTemplate& dataTemp
     popup->setAttribute(Qt::WA_DeleteOnClose);
     for (const TTemplateMenuEntry& entry : entries)
         if (!entry.IsSeparator())
-            if (QAction* action = popup->FindAction(entry.caption))
+            if (QAction* action = popup->FindAction(entry.caption)) {
                 action->setEnabled(entry.enabled);
+                if (entry.imageIndex >= 0)
+                    action->setIcon(TemplateMenuImage(entry.imageIndex));
+            }
     popup->popup(at);
     return popup;
 }

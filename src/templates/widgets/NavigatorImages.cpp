@@ -247,6 +247,21 @@ QIcon CategoryImage(int imageIndex)
     return TemplateKindImage(kinds[imageIndex - 23]);
 }
 
+QIcon TemplateMenuImage(int imageIndex)
+{
+    if (imageIndex != 4)
+        return {};
+    static const auto* removal = new QIcon(Icon([](QPainter& p) {
+        p.setPen(QPen(QColor(160, 20, 20), 0.8));
+        p.setBrush(QColor(220, 40, 40));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(4, 7, 8, 2.2), 1, 1);
+    }));
+    return *removal;
+}
+
 QIcon NavigatorMarkImage(TNavigatorMark mark)
 {
     static auto* cache = new QHash<int, QIcon>;

@@ -31,4 +31,8 @@ enum class TNavigatorMark
 };
 QIcon NavigatorMarkImage(TNavigatorMark mark);
 
+// The pictures of the template menu by the entry's image index: 4 removing
+// the template (a red bar in a circle); a null icon for any other index.
+QIcon TemplateMenuImage(int imageIndex);
+
 } // namespace qy

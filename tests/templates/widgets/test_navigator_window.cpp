@@ -168,6 +168,16 @@ TEST_F(NavigatorWindow, TemplateMenuRemovesTheTemplateAtTheNextMove)
                                      "Reset all parameter values to their default values", "-",
                                      "Remove this template from project"}));
     EXPECT_FALSE(menu->FindAction(QStringLiteral("Save template"))->isEnabled()) << "never saved";
+    // Only the removal shows a picture: a red one.
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->text() != QStringLiteral("Remove this template from project"))
+            EXPECT_TRUE(a->icon().isNull()) << a->text().toStdString();
+    const QImage removal =
+        menu->FindAction(QStringLiteral("Remove this template from project"))->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(removal.isNull());
+    const QColor rim = removal.pixelColor(8, 3);
+    EXPECT_GT(rim.red(), 150);
+    EXPECT_LT(rim.green(), 80);
     SaveScreenshot(*menu, QStringLiteral("template_menu"));
     std::vector<TCustomDataTemplate*> duplicated;
     navigator.OnDuplicateTemplate = [&](TCustomDataTemplate* t) { duplicated.push_back(t); };
