@@ -95,6 +95,8 @@ TReportManager::TReportManager(const QString& folder, TProgramManager* programMa
 
 TReportManager::~TReportManager()
 {
+    if (m_view)
+        m_view->CancelTransforms();
     try {
         WriteToIniFile();
     } catch (const std::exception&) {
@@ -197,23 +199,38 @@ void TReportManager::UpdateReportForm()
         return;
     }
     try {
-        const QByteArray html = m_transformer.Transform();
-        if (IsRichText(html)) {
-            // Shown as what it is, with a word on why, never as garbage.
-            if (m_view)
-                m_view->ShowPlainText(QStringLiteral("The style sheet \"%1\" writes rich text (RTF), which is "
-                                                     "shown here as plain text.\n\n")
-                                          .arg(QFileInfo(sheet).fileName()) +
-                                      QString::fromUtf8(html));
-            return;
-        }
+        // The view may run the transformation away from the main thread and
+        // hand its outcome back (ShowTransformOutcome) once it is done.
+        TPreparedTransform job = m_transformer.Prepare();
         if (m_view)
-            m_view->ShowReport(QString::fromUtf8(html));
-    } catch (const TTransformError& e) {
-        Report(QStringLiteral("UpdateReportForm"), e.Message());
+            m_view->Transform(std::move(job), [this](const TTransformOutcome& outcome) {
+                ShowTransformOutcome(outcome);
+            });
+        else
+            ShowTransformOutcome(TXMLTransformer::Run(std::move(job)));
     } catch (const std::exception&) {
         Report(QStringLiteral("UpdateReportForm"));
     }
+}
+
+void TReportManager::ShowTransformOutcome(const TTransformOutcome& outcome)
+{
+    if (outcome.failed) {
+        Report(QStringLiteral("UpdateReportForm"), outcome.error);
+        return;
+    }
+    const QByteArray& html = outcome.output;
+    if (IsRichText(html)) {
+        // Shown as what it is, with a word on why, never as garbage.
+        if (m_view)
+            m_view->ShowPlainText(QStringLiteral("The style sheet \"%1\" writes rich text (RTF), which is "
+                                                 "shown here as plain text.\n\n")
+                                      .arg(QFileInfo(m_transformer.GetXSLFilename()).fileName()) +
+                                  QString::fromUtf8(html));
+        return;
+    }
+    if (m_view)
+        m_view->ShowReport(QString::fromUtf8(html));
 }
 
 bool TReportManager::WriteReport(const QString& styleSheet, const QString& outputFile)

@@ -90,6 +90,10 @@ public:
     // that gives rich text (RTF) instead of HTML, is reported and the window
     // keeps what it showed.
     void UpdateReportForm();
+    // Shows what a transformation of UpdateReportForm gave (the view calls
+    // it when the transformation ran elsewhere): the HTML, or rich text as
+    // plain text, or the failure reported with the window left as it was.
+    void ShowTransformOutcome(const TTransformOutcome& outcome);
     // Sets the style sheet, builds the document it chooses and writes its
     // transformation to the file; false (reported) on failure.
     bool WriteReport(const QString& styleSheet, const QString& outputFile);

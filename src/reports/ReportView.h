@@ -4,8 +4,11 @@
 // IReportView; the headless program has none, and a manager without a view
 // still builds its documents and transforms them to files.
 
+#include "reports/XMLTransformer.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 namespace qy {
@@ -32,6 +35,17 @@ public:
     virtual void SetActiveTab(int index) = 0;
     virtual int GetTabCount() const = 0;
     virtual void PrintReport() {}
+    // Runs the transformation of a report for the view and gives its outcome
+    // to `done` on the main thread; the window runs it on a worker thread and
+    // drops an outcome that a newer report has overtaken. Here: at once, on
+    // the caller's thread.
+    virtual void Transform(TPreparedTransform job, std::function<void(const TTransformOutcome&)> done)
+    {
+        done(TXMLTransformer::Run(std::move(job)));
+    }
+    // Drops the outcome of every transformation still running (the manager
+    // that asked for them is going).
+    virtual void CancelTransforms() {}
     // Whether a report given now would be seen: false while the window shows
     // another page. A report wanted meanwhile is built when the view shows
     // (TReportManager::ViewShown).

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
@@ -42,8 +43,7 @@ xmlDocPtr SafeLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctx
     return g_defaultLoader ? g_defaultLoader(uri, dict, SafeParseOptions(options), ctxt, type) : nullptr;
 }
 
-// What the running transformation had refused (one transformation at a
-// time: main thread only).
+// What the running transformation had refused (of the thread that runs it).
 thread_local QString* t_refusals = nullptr;
 
 int Refuse(const char* what, const char* value)
@@ -57,8 +57,8 @@ int Refuse(const char* what, const char* value)
     return 0;
 }
 
-// The folder of the sheet being compiled or run (canonical, main thread
-// only): the one folder its imports, includes and document() may read from.
+// The folder of the sheet being compiled or run on this thread (canonical):
+// the one folder its imports, includes and document() may read from.
 thread_local const QString* t_sheetFolder = nullptr;
 
 // Whether the file lies in the folder or below it, after every link is
@@ -98,6 +98,10 @@ int RefuseWriteNetwork(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char
 
 // The security preferences of every sheet: compiling (imports) and running.
 xsltSecurityPrefsPtr g_security = nullptr;
+
+// Held while a sheet is compiled, run or freed: the error hook of the
+// style-sheet library is one for the whole process.
+std::mutex g_libraryMutex;
 
 void InitialiseLibraries()
 {
@@ -205,7 +209,11 @@ TXMLTransformer::TXMLTransformer()
     InitialiseLibraries();
 }
 
-TXMLTransformer::~TXMLTransformer() = default;
+TXMLTransformer::~TXMLTransformer()
+{
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    m_sheet.reset();
+}
 
 bool TXMLTransformer::HasStyleSheet() const
 {
@@ -232,6 +240,7 @@ void TXMLTransformer::SetXSLFilename(const QString& path)
     if (path.toLower() == m_xslFilename.toLower())
         return;
     m_xslFilename = path;
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
     TErrorCapture capture;
     const QString folder = QFileInfo(NativeFilePath(path)).canonicalPath();
     QString refusals;
@@ -258,10 +267,13 @@ void TXMLTransformer::SetXSLFilename(const QString& path)
         throw TTransformError(m_loadError);
     }
     m_loadError.clear();
-    auto compiled = std::make_unique<TStyleSheet>();
+    auto compiled = std::make_shared<TStyleSheet>();
     compiled->sheet = sheet;
     compiled->folder = folder;
-    m_sheet = std::move(compiled);
+    // The sheet given up is freed under the lock, also when a job on
+    // another thread lets go of it last.
+    std::shared_ptr<TStyleSheet> previous = std::exchange(m_sheet, std::move(compiled));
+    previous.reset();
 }
 
 pugi::xml_node TXMLTransformer::CreateInputRootNode(const QString& name)
@@ -269,28 +281,67 @@ pugi::xml_node TXMLTransformer::CreateInputRootNode(const QString& name)
     return m_input.append_child(name.toUtf8().constData());
 }
 
-QByteArray TXMLTransformer::Transform() const
+TPreparedTransform TXMLTransformer::Prepare() const
 {
+    TPreparedTransform job;
     // Never the previous sheet's output under the name of one that failed to load.
-    if (!m_loadError.isEmpty())
-        throw TTransformError(m_loadError);
-    if (!HasStyleSheet())
-        throw TTransformError(QStringLiteral("No style sheet has been loaded."));
+    job.loadError = !m_loadError.isEmpty() ? m_loadError
+                    : !HasStyleSheet()     ? QStringLiteral("No style sheet has been loaded.")
+                                           : QString();
+    if (!job.loadError.isEmpty())
+        return job;
     std::ostringstream text;
     m_input.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string xml = text.str();
+    job.input = text.str();
+    job.baseFile = m_xmlFilename.isEmpty() ? m_xslFilename : m_xmlFilename;
+    job.sheet = m_sheet;
+    return job;
+}
+
+QByteArray TXMLTransformer::Transform() const
+{
+    TPreparedTransform job = Prepare();
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    return RunLocked(job);
+}
+
+TTransformOutcome TXMLTransformer::Run(TPreparedTransform job)
+{
+    TTransformOutcome outcome;
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    try {
+        outcome.output = RunLocked(job);
+    } catch (const TTransformError& e) {
+        outcome.failed = true;
+        outcome.error = e.Message();
+    } catch (const std::exception&) {
+        outcome.failed = true;
+    }
+    // The sheet may be one the transformer has given up: freed here, locked.
+    job.sheet.reset();
+    return outcome;
+}
+
+QByteArray TXMLTransformer::RunLocked(const TPreparedTransform& job)
+{
+    if (!job.loadError.isEmpty())
+        throw TTransformError(job.loadError);
+    const auto* compiled = static_cast<const TStyleSheet*>(job.sheet.get());
+    if (!compiled || !compiled->sheet)
+        throw TTransformError(QStringLiteral("No style sheet has been loaded."));
+    const std::string& xml = job.input;
 
     TErrorCapture capture;
     QString refusals;
-    TSheetScope scope(m_sheet->folder, refusals);
+    TSheetScope scope(compiled->folder, refusals);
 
-    const QByteArray base = QFile::encodeName(NativeFilePath(m_xmlFilename.isEmpty() ? m_xslFilename : m_xmlFilename));
+    const QByteArray base = QFile::encodeName(NativeFilePath(job.baseFile));
     xmlDocPtr input = xmlReadMemory(xml.data(), int(xml.size()), base.constData(), "UTF-8", SafeParseOptions(0));
     if (!input)
         throw TTransformError(Reason(capture, QStringLiteral("The report document could not be read.")));
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> inputOwner(input, xmlFreeDoc);
 
-    xsltStylesheetPtr sheet = m_sheet->sheet;
+    xsltStylesheetPtr sheet = compiled->sheet;
     std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
         xsltNewTransformContext(sheet, input), xsltFreeTransformContext);
     if (!context)

@@ -17,11 +17,15 @@
 // stopped, and the loading or the transformation fails with a message that
 // says what was refused; nothing is written.
 //
-// Failures are thrown as TTransformError with a message for the user. Main
-// thread only.
+// Failures are thrown as TTransformError with a message for the user. The
+// transformer itself is used from the main thread; a transformation taken
+// out of it (Prepare) runs on any thread, one at a time in the process, as
+// the style-sheet library reports its errors through one process-wide hook.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <string>
 #include <pugixml.hpp>
 #include <stdexcept>
 
@@ -40,6 +44,25 @@ public:
 
 private:
     QString m_message;
+};
+
+// A transformation taken out of the transformer: the input document as
+// text and the compiled sheet, kept alive while the job lives. Copyable; run
+// it with TXMLTransformer::Run.
+struct TPreparedTransform
+{
+    std::string input;
+    QString baseFile;
+    QString loadError;
+    std::shared_ptr<const void> sheet; // the transformer's compiled sheet
+};
+
+// What a transformation gave: the output, or the message of its failure.
+struct TTransformOutcome
+{
+    QByteArray output;
+    QString error;
+    bool failed = false;
 };
 
 class TXMLTransformer
@@ -75,6 +98,10 @@ public:
 
     // The transformation of the input document by the current sheet.
     QByteArray Transform() const;
+    // The input and the sheet of the transformation, for Run on another thread.
+    TPreparedTransform Prepare() const;
+    // Runs a prepared transformation; failures come back in the outcome.
+    static TTransformOutcome Run(TPreparedTransform job);
     // Writes the transformation at the device's current position.
     void TransformToStream(QIODevice& stream) const;
     // Writes the transformation to the file atomically: on failure an
@@ -87,7 +114,8 @@ private:
     QString m_xslFilename;
     QString m_loadError;
     pugi::xml_document m_input;
-    std::unique_ptr<TStyleSheet> m_sheet;
+    std::shared_ptr<TStyleSheet> m_sheet;
+    static QByteArray RunLocked(const TPreparedTransform& job);
 };
 
 } // namespace qy

@@ -4,6 +4,9 @@
 #include "reports/ReportPictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -136,6 +139,7 @@ T_ReportForm::~T_ReportForm()
 
 void T_ReportForm::SetManager(TReportManager* manager)
 {
+    CancelTransforms();
     if (m_manager && m_manager->GetView() == this)
         m_manager->SetView(nullptr);
     m_manager = manager;
@@ -150,6 +154,34 @@ void T_ReportForm::SetManager(TReportManager* manager)
 bool T_ReportForm::IsShowing() const
 {
     return isVisible() || !window()->isVisible();
+}
+
+void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TTransformOutcome&)> done)
+{
+    const quint64 generation = ++m_generation;
+    if (!window()->isVisible()) {
+        m_building = false;
+        done(TXMLTransformer::Run(std::move(job)));
+        return;
+    }
+    m_building = true;
+    QPointer<T_ReportForm> form(this);
+    TReportManager* manager = m_manager;
+    QThreadPool::globalInstance()->start([job = std::move(job), done = std::move(done), form, manager,
+                                          generation]() mutable {
+        TTransformOutcome outcome = TXMLTransformer::Run(std::move(job));
+        // Back on the main thread; the form may be gone, or have a newer
+        // report or another manager by then.
+        QMetaObject::invokeMethod(
+            qApp,
+            [outcome = std::move(outcome), done = std::move(done), form, manager, generation] {
+                if (!form || form->m_generation != generation || form->m_manager != manager)
+                    return;
+                form->m_building = false;
+                done(outcome);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void T_ReportForm::showEvent(QShowEvent* event)
@@ -171,7 +203,14 @@ void T_ReportForm::ShowPlainText(const QString& text)
 
 void T_ReportForm::ClearReport()
 {
+    CancelTransforms();
     m_editor->clear();
+}
+
+void T_ReportForm::CancelTransforms()
+{
+    ++m_generation;
+    m_building = false;
 }
 
 QTextDocument* T_ReportForm::GetReportDocument() const

@@ -50,6 +50,13 @@ public:
     // False while the window shows another page; a form outside a shown
     // window (printing, tests) always takes its report at once.
     bool IsShowing() const override;
+    // On a worker thread while the form shows in a window (a report takes a
+    // tenth of a second to transform), else at once; only the newest
+    // report's outcome is shown.
+    void Transform(TPreparedTransform job, std::function<void(const TTransformOutcome&)> done) override;
+    void CancelTransforms() override;
+    // Whether a report is being transformed on a worker thread.
+    bool IsBuilding() const { return m_building; }
     // Prints the report on `printer` without its pictures, margins 20 mm;
     // false (nothing printed) when the report lays out to no page.
     bool PrintOn(QPrinter& printer) const;
@@ -101,6 +108,8 @@ private:
     QToolButton* m_help = nullptr;
     QMenu* m_tabMenu = nullptr;
     bool m_rebuilding = false;
+    bool m_building = false;
+    quint64 m_generation = 0;
     int m_tabUnderMouse = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "templates/SoilDataTemplate.h"
 
 #include <QContextMenuEvent>
+#include <QThreadPool>
 #include <algorithm>
 #include <QImage>
 #include <QMenu>
@@ -55,6 +56,12 @@ protected:
         form->SetManager(manager.get());
         form->show();
     }
+    // A shown form transforms its reports on a worker thread: waits for the
+    // report asked for last.
+    void WaitForReport()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->IsBuilding(); }, 60000));
+    }
     void TearDown() override
     {
         form.reset();
@@ -74,6 +81,7 @@ TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
         captions << form->Tabs()->tabText(t);
     EXPECT_EQ(captions, (QStringList{"Current Report", "Management Report", "Parameters Help"}));
     manager->UpdateOutput();
+    WaitForReport();
     const QString text = form->Editor()->toPlainText();
     TSimulationObject* sim = project->GetSimulation(0);
     EXPECT_TRUE(text.contains(sim->GetName())) << text.left(400).toStdString();
@@ -94,6 +102,7 @@ TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
 
     // Another tab rebuilds the report through its sheet: the management report's heat map.
     form->Tabs()->setCurrentIndex(1);
+    WaitForReport();
     bool heatMap = false;
     for (const QString& name : Pictures(*form->Editor()->document()))
         if (name.contains("HeatMap")) {
@@ -122,6 +131,24 @@ TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
             EXPECT_EQ(misplaced, 0);
         }
     EXPECT_TRUE(heatMap);
+}
+
+// A shown form transforms its reports on a worker thread; of two reports
+// asked for one after the other only the later one is shown.
+TEST_F(ReportWindowTest, AShownFormTransformsOnAWorkerAndShowsTheNewestReport)
+{
+    Show({0});
+    WaitForReport();
+    form->Tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(form->IsBuilding()) << "the management report is transformed elsewhere";
+    form->Tabs()->setCurrentIndex(0);
+    WaitForReport();
+    // Every transformation has ended and handed back its outcome.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    const QString text = form->Editor()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Simulation Report"))) << text.left(80).toStdString();
+    EXPECT_FALSE(form->IsBuilding());
 }
 
 TEST_F(ReportWindowTest, TheTabMenuOnlyOverATabAndClosingKeepsOneSheet)
@@ -155,6 +182,7 @@ TEST_F(ReportWindowTest, TheTabMenuOnlyOverATabAndClosingKeepsOneSheet)
         return Sheet("Verification Report.xslt");
     };
     form->AddButton()->click();
+    WaitForReport();
     ASSERT_EQ(form->Tabs()->count(), 3);
     EXPECT_EQ(form->Tabs()->currentIndex(), 2);
     EXPECT_EQ(form->Tabs()->tabText(2), "Verification Report");
@@ -169,6 +197,7 @@ TEST_F(ReportWindowTest, TheParametersReportExplainsTheSelectedTemplate)
     ASSERT_NE(soil, nullptr);
     manager->SetSelection({soil});
     ASSERT_TRUE(manager->SwitchToParametersReport());
+    WaitForReport();
     EXPECT_EQ(form->Tabs()->currentIndex(), 2);
     const QString text = form->Editor()->toPlainText();
     EXPECT_TRUE(text.contains(soil->GetName())) << text.left(300).toStdString();
@@ -193,6 +222,7 @@ TEST_F(ReportWindowTest, PrintingGivesPagesWithTheirMarginsAndNothingForAnEmptyR
 {
     Show({0});
     manager->UpdateOutput();
+    WaitForReport();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("printed.pdf");
@@ -216,6 +246,7 @@ TEST_F(ReportWindowTest, SavingTheReportAsHtmlOdtAndPdf)
 {
     Show({0});
     manager->UpdateOutput();
+    WaitForReport();
     QSettings user(dir.filePath("export.ini"), QSettings::IniFormat);
     TExportManagerOptions o;
     o.settings = &user;
