@@ -7,6 +7,8 @@
 #include "reports/XMLTransformer.h"
 
 #include <QFileInfo>
+#include <thread>
+#include <vector>
 
 using namespace qy;
 using namespace qy::test;
@@ -217,4 +219,48 @@ TEST_F(TransformerTest, SheetsReadOnlyFromTheirOwnFolder)
             EXPECT_FALSE(e.Message().contains("top secret"));
         }
     }
+}
+
+// A prepared transformation runs on other threads while the transformer goes
+// on in the main thread: it keeps the sheet it was prepared with after the
+// transformer has moved to another, a refusal on one thread stays in that
+// thread's outcome, and a job without a sheet fails with the reason.
+TEST_F(TransformerTest, PreparedTransformationsRunOnOtherThreadsWithTheirOwnSheet)
+{
+    TXMLTransformer empty;
+    const TTransformOutcome none = TXMLTransformer::Run(empty.Prepare());
+    EXPECT_TRUE(none.failed);
+    EXPECT_EQ(none.error, QStringLiteral("No style sheet has been loaded."));
+
+    t.SetXSLFilename(Write("first.xslt", Sheet("<p>one <xsl:value-of select=\"Report/@Name\"/></p>")));
+    const TPreparedTransform first = t.Prepare();
+    TXMLTransformer writer;
+    writer.CreateInputRootNode("Report");
+    writer.SetXSLFilename(Write("writer.xslt",
+                                Sheet("<exsl:document href=\"" + dir.filePath("escape.html").toUtf8() +
+                                          "\"><p>x</p></exsl:document><p>done</p>",
+                                      "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\"")));
+    const TPreparedTransform refused = writer.Prepare();
+    // The transformer gives up the first sheet; the job keeps it.
+    t.SetXSLFilename(Write("second.xslt", Sheet("<p>two</p>")));
+
+    std::vector<TTransformOutcome> outcomes(6);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        threads.emplace_back([&, i] { outcomes[i] = TXMLTransformer::Run(i % 3 == 2 ? refused : first); });
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(t.Transform().contains("<p>two</p>"));
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 2) {
+            EXPECT_TRUE(outcomes[i].failed);
+            EXPECT_TRUE(outcomes[i].error.contains("write the file")) << outcomes[i].error.toStdString();
+        } else {
+            EXPECT_FALSE(outcomes[i].failed) << outcomes[i].error.toStdString();
+            EXPECT_TRUE(outcomes[i].output.contains("<p>one Clay wheat</p>")) << outcomes[i].output.constData();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("escape.html")));
 }
