@@ -142,7 +142,10 @@ bool TSensitivityAnalysisEngine::IsBusy() const
 
 void TSensitivityAnalysisEngine::Abort()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_abort.store(true);
+    // A pass asked for but not begun goes too: taking it would clear the flag.
+    m_taken = m_requests;
 }
 
 void TSensitivityAnalysisEngine::ResumeIfSuspended()

@@ -77,7 +77,8 @@ public:
 
     void SetAnalysisObject(TSensitivityAnalysisObject* analysis);
     TSensitivityAnalysisObject* GetAnalysisObject() const;
-    // Stops the pass in progress at its next check.
+    // Stops the pass in progress at its next check and drops one asked for
+    // but not yet begun.
     void Abort();
     // Asks for a pass over the held analysis.
     void ResumeIfSuspended();

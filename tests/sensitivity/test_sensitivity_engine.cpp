@@ -422,6 +422,25 @@ TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// Cancelling while a new pass waits for the one it stops: neither ends its
+// trials (the waiting one is dropped, or stopped once begun).
+TEST(SensitivityEngine, AnAbortAlsoCancelsAPassAskedForButNotBegun)
+{
+    StandIn running(kCombinedAnalysis, {"0 to 99 [99]"});
+    StandIn waiting(kCombinedAnalysis, {"0 to 9 [9]"});
+    running.delay = std::chrono::milliseconds(5);
+    TSensitivityAnalysisEngine engine(nullptr, 2);
+    engine.Start(&running.analysis);
+    while (running.runs.load() < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine.Start(&waiting.analysis);
+    engine.Abort();
+    ASSERT_TRUE(engine.WaitUntilIdle(20000));
+    EXPECT_FALSE(engine.IsRunning());
+    EXPECT_EQ(running.finished.load(), 0);
+    EXPECT_EQ(waiting.finished.load(), 0);
+}
+
 TEST(SensitivityEngine, AnAbortWithNothingWaitingEndsThePass)
 {
     StandIn s(kCombinedAnalysis, {"0 to 99 [99]"});
