@@ -95,8 +95,6 @@ TReportManager::TReportManager(const QString& folder, TProgramManager* programMa
 
 TReportManager::~TReportManager()
 {
-    if (m_view)
-        m_view->CancelTransforms();
     try {
         WriteToIniFile();
     } catch (const std::exception&) {

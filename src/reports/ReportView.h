@@ -43,9 +43,6 @@ public:
     {
         done(TXMLTransformer::Run(std::move(job)));
     }
-    // Drops the outcome of every transformation still running (the manager
-    // that asked for them is going).
-    virtual void CancelTransforms() {}
     // Whether a report given now would be seen: false while the window shows
     // another page. A report wanted meanwhile is built when the view shows
     // (TReportManager::ViewShown).

@@ -54,7 +54,8 @@ public:
     // tenth of a second to transform), else at once; only the newest
     // report's outcome is shown.
     void Transform(TPreparedTransform job, std::function<void(const TTransformOutcome&)> done) override;
-    void CancelTransforms() override;
+    // Drops the outcome of every transformation still running.
+    void CancelTransforms();
     // Whether a report is being transformed on a worker thread.
     bool IsBuilding() const { return m_building; }
     // Prints the report on `printer` without its pictures, margins 20 mm;
