@@ -118,6 +118,16 @@ protected:
         }
     }
 
+    // The form over the manager, 1000 x 600, its response surfaces showing `analysis`.
+    void SetUpSurfaces(T_SensitivityAnalysisForm& form, TSensitivityAnalysisObject& analysis)
+    {
+        form.SetManager(&manager);
+        form.GetSurfaceView()->ShownAnalyses = [&analysis] {
+            return std::vector<TSensitivityAnalysisObject*>{&analysis};
+        };
+        form.resize(1000, 600);
+    }
+
     TSensitivityAnalysisManager manager{dir.path(), nullptr, 4};
     TSensitivityAnalysisSetupConfig config;
     std::unique_ptr<TSensitivityAnalysisObject> made;
@@ -430,11 +440,8 @@ TEST_F(SensitivityWindowTest, TheResponseSurfacesDrawOneContourChartPerCheckedAr
     AddFilledArray(analysis, "Drainage", 2, 2, 4);
 
     T_SensitivityAnalysisForm form;
-    form.SetManager(&manager);
-    std::vector<TSensitivityAnalysisObject*> shown{&analysis};
+    SetUpSurfaces(form, analysis);
     T_SurfaceParameterAnalysis& view = *form.GetSurfaceView();
-    view.ShownAnalyses = [&shown] { return shown; };
-    form.resize(1000, 600);
     ASSERT_TRUE(ShowActive(form));
     EXPECT_TRUE(form.IsReportShown());
     EXPECT_FALSE(view.isVisible());
@@ -503,11 +510,8 @@ TEST_F(SensitivityWindowTest, EditChartsOpensTheChartEditorOnTheFirstChartOverTh
     drainage->SetCheckState(kCheckStateUnchecked);
 
     T_SensitivityAnalysisForm form;
-    form.SetManager(&manager);
-    std::vector<TSensitivityAnalysisObject*> shown{&analysis};
+    SetUpSurfaces(form, analysis);
     T_SurfaceParameterAnalysis& view = *form.GetSurfaceView();
-    view.ShownAnalyses = [&shown] { return shown; };
-    form.resize(1000, 600);
     ASSERT_TRUE(ShowActive(form));
     form.bHistoryBack->click();
     ASSERT_TRUE(view.bEditCharts->isVisible());
