@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -166,16 +167,15 @@ void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TT
     }
     m_building = true;
     QPointer<T_ReportForm> form(this);
-    TReportManager* manager = m_manager;
-    QThreadPool::globalInstance()->start([job = std::move(job), done = std::move(done), form, manager,
+    QThreadPool::globalInstance()->start([job = std::move(job), done = std::move(done), form,
                                           generation]() mutable {
         TTransformOutcome outcome = TXMLTransformer::Run(std::move(job));
-        // Back on the main thread; the form may be gone, or have a newer
-        // report or another manager by then.
+        // Back on the main thread; the form may be gone by then, or have
+        // asked for a newer report or taken another manager (CancelTransforms).
         QMetaObject::invokeMethod(
             qApp,
-            [outcome = std::move(outcome), done = std::move(done), form, manager, generation] {
-                if (!form || form->m_generation != generation || form->m_manager != manager)
+            [outcome = std::move(outcome), done = std::move(done), form, generation] {
+                if (!form || form->m_generation != generation)
                     return;
                 form->m_building = false;
                 done(outcome);
@@ -187,8 +187,12 @@ void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TT
 void T_ReportForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_manager)
-        m_manager->ViewShown();
+    // After the event: a page change that showed the form rebuilds the
+    // report itself, and the late call then finds nothing out of date.
+    QTimer::singleShot(0, this, [this] {
+        if (m_manager)
+            m_manager->ViewShown();
+    });
 }
 
 void T_ReportForm::ShowReport(const QString& html)
