@@ -63,8 +63,13 @@ struct TChartAxis
     // dates (DateLabel) unless the chart's label hook writes them.
     bool dateTime = false;
 
+    // A range set from outside is the axis's own from then on: automatic
+    // scaling goes off, so the chart's next rebuild keeps it (a logarithmic
+    // axis's minimum of 1, a group's limits, a zoom). Setting `automatic`
+    // again hands the range back to the data.
     void SetRange(double lo, double hi)
     {
+        automatic = automaticMaximum = automaticMinimum = false;
         minimum = lo;
         maximum = hi;
     }

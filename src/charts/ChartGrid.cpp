@@ -543,6 +543,14 @@ void TChartGrid::SetAxesMaximums()
                 s = group.GetSeriesCount();
         }
     }
+    // The logarithmic states were judged on the ranges the axes had before
+    // (none on a new chart): judged again on the ranges now set, so a
+    // group's logarithmic axis is drawn so from its first drawing.
+    for (int g = 0; g < GetSeriesGroupCount(); ++g) {
+        const TWndOutputSeriesGroup& group = *m_groups[static_cast<size_t>(g)];
+        for (int c = 0; c < group.GetChartCount(); ++c)
+            SetAxisLogarithmicStates(*group.GetChart(c), group.LogarithmicX, group.LogarithmicY);
+    }
 }
 
 int TChartGrid::LabelWidth(double value, int pointSize) const

@@ -240,8 +240,11 @@ void TAdvChart::Rebuild()
             continue;
         double hi = 0, lo = 0;
         model.GetAxisDataRange(j, hi, lo);
-        if (lo <= hi)
-            a.SetRange(lo, hi == lo ? lo + 1 : hi);
+        if (lo <= hi) {
+            // Still automatic: the data's range, not one set on the axis.
+            a.minimum = lo;
+            a.maximum = hi == lo ? lo + 1 : hi;
+        }
     }
     for (const TChartSeries* s : model.series) {
         QCPAxis* key = ComponentAxis(s->horizontalAxis);

@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 
 #include <QFile>
+#include <functional>
 #include <list>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -93,6 +94,8 @@ protected:
             group->AddSeries(s);
             group->SetTitle(oneGroup ? QStringLiteral("Champion, Nebraska") : s->title);
             group->OnGetAxisLabel = YearLabels;
+            if (configureGroup)
+                configureGroup(*group);
             if (!oneGroup) {
                 group->CalculateAxisLimits();
                 TWndOutputSeriesGroup* g = group.get();
@@ -100,6 +103,8 @@ protected:
             }
         }
         if (group) {
+            if (configureGroup)
+                configureGroup(*group);
             group->CalculateAxisLimits();
             TWndOutputSeriesGroup* g = group.get();
             g->SetGroupIndex(grid.AddSeriesGroup(std::move(group)));
@@ -120,6 +125,8 @@ protected:
         return &m_store.back();
     }
 
+    // Sets a group's limits and flags before the automatic ones are computed.
+    std::function<void(TWndOutputSeriesGroup&)> configureGroup;
     std::list<TChartSeries> m_store; // first: outlives the window
     QStringList errors;
     TWndOutput window;

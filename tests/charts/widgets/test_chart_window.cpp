@@ -57,6 +57,47 @@ TEST_F(ChartWindow, ThreeSeriesTiledFillTwoByTwoWithTheLastCellEmpty)
     EXPECT_TRUE(SaveScreenshot(window, QStringLiteral("chart_grid_tiled")));
 }
 
+// Limits a group sets are what the charts draw, redraw after redraw; a
+// logarithmic group axis with a limit at 0 is drawn from 1.
+TEST_F(ChartWindow, TheGroupsLimitsSurviveTheChartsRedraws)
+{
+    const TClimateRecord& r = ClimateRecord();
+    const double from = EncodeDate(1990, 1, 1), to = EncodeDate(1994, 12, 31);
+    struct Case
+    {
+        const char* name;
+        bool logarithmic;
+        double yMinimum, yMaximum, shownMinimum;
+    };
+    for (const Case& c : {Case{"linear", false, -20, 250, -20}, Case{"logarithmic from 0", true, 0, 250, 1}}) {
+        SCOPED_TRACE(c.name);
+        configureGroup = [&](TWndOutputSeriesGroup& g) {
+            g.SetXMinimum(from);
+            g.SetXMaximum(to);
+            g.SetYMinimum(c.yMinimum);
+            g.SetYMaximum(c.yMaximum);
+            g.SetLogarithmicY(c.logarithmic);
+        };
+        // The first drawing of a new chart already shows the group's axes.
+        SetUpWindow({Keep(DailySeries(r.rain, QStringLiteral("Rain (mm)"), kGreen))}, vtTiled);
+        ASSERT_EQ(window.GetChartObjectCount(), 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            TAdvChart& chart = Chart(0);
+            chart.Rebuild();
+            chart.replot();
+            EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, from);
+            EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, to);
+            EXPECT_DOUBLE_EQ(chart.yAxis->range().lower, c.shownMinimum);
+            EXPECT_DOUBLE_EQ(chart.yAxis->range().upper, c.yMaximum);
+            EXPECT_EQ(chart.yAxis->scaleType(), c.logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+            window.UpdateOutput();
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ChartWindow, OverlaidAndStackedViewsShowOneChartWithAnAxisPerSeries)
 {
     struct Case
