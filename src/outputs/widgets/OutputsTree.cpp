@@ -151,6 +151,11 @@ void TOutputsTree::SetHost(IOutputsTreeHost* host)
 {
     m_host = host;
     m_clicks = host && GetTreeModel() ? std::make_unique<TOutputsTreeClicks>(*GetTreeModel(), *host) : nullptr;
+    // The view starts a drag only from a row flagged draggable; what a drag
+    // may do (a series onto another on the scatter-plot page) is decided in
+    // startDrag and dropEvent, so the model's own moving never runs here.
+    if (GetTreeModel())
+        GetTreeModel()->SetDragMoveEnabled(true);
     setDragEnabled(true);
     setAcceptDrops(true);
 }
