@@ -3,6 +3,7 @@
 #include "AnalysisFrame.h"
 
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qy {
@@ -35,6 +36,14 @@ T_VelloraForm::T_VelloraForm(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_outputPanel);
     SetHighlightColor(0xFF8000);
     SetHint(QStringLiteral("Open or create a project to see its results here."));
+    // Escape leaves the whole screen; docked, the key stays the main window's.
+    m_leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_leaveFullScreen->setContext(Qt::WindowShortcut);
+    m_leaveFullScreen->setEnabled(false);
+    connect(m_leaveFullScreen, &QShortcut::activated, this, [this] {
+        if (m_fullScreen)
+            ToggleFullScreen();
+    });
 }
 
 T_VelloraForm::~T_VelloraForm()
@@ -44,6 +53,7 @@ T_VelloraForm::~T_VelloraForm()
     for (T_CustomAnalysis* frame : m_outputPanel->findChildren<T_CustomAnalysis*>(Qt::FindDirectChildrenOnly)) {
         frame->hide();
         frame->OnToggleFullScreen = nullptr;
+        frame->OnShowHelp = nullptr;
         frame->setParent(nullptr);
     }
 }
@@ -111,6 +121,10 @@ void T_VelloraForm::UpdateAnalysisConnections()
             m_outputPanel->layout()->addWidget(current);
         }
         current->OnToggleFullScreen = [this] { ToggleFullScreen(); };
+        current->OnShowHelp = [this](int topic) {
+            if (ShowHelp)
+                ShowHelp(topic);
+        };
         current->show();
         SetHighlightColor(current->GetHighlightColor());
         m_outputType = current->GetOutputType();
@@ -127,22 +141,28 @@ void T_VelloraForm::UpdateAnalysisConnections()
 void T_VelloraForm::ToggleFullScreen()
 {
     if (m_fullScreen) {
-        // Back into the main window's output panel, filling it.
+        // Back into the main window's output panel, filling it: a child
+        // widget again in one step, its window state normal, on top of the
+        // panel's other forms as before.
         m_fullScreen = false;
-        setWindowFlags(Qt::Widget);
+        m_leaveFullScreen->setEnabled(false);
+        hide();
         layout()->setContentsMargins(1, 1, 1, 1);
-        setParent(m_homeParent);
+        setParent(m_homeParent, Qt::Widget);
+        setWindowState(Qt::WindowNoState);
         if (m_homeParent)
             setGeometry(m_homeParent->rect());
         show();
+        raise();
         return;
     }
     m_fullScreen = true;
     m_homeParent = parentWidget();
     layout()->setContentsMargins(0, 0, 0, 0);
-    setParent(nullptr);
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setParent(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    m_leaveFullScreen->setEnabled(true);
     showMaximized();
+    activateWindow();
 }
 
 void T_VelloraForm::resizeEvent(QResizeEvent* event)

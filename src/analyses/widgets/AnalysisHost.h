@@ -3,7 +3,7 @@
 // analyses. Exactly one analysis is docked at a time, the current analysis
 // of its manager; the previous one is hidden and deactivated. The "Screen"
 // button of an analysis takes the page out of the main window onto the whole
-// screen and back. Main thread only.
+// screen and back (Escape also brings it back). Main thread only.
 
 #include "AnalysisFrame.h"
 
@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QLabel;
+class QShortcut;
 
 namespace qy {
 
@@ -48,6 +49,9 @@ public:
     // The map lent to the analysis shown, asked at each docking; unset or
     // null: no map view is offered.
     std::function<TStationMap*()> MapControl;
+    // Opens a help topic in the program's help; handed to each analysis
+    // docked, whose help button asks it for the analysis's topic.
+    std::function<void(int)> ShowHelp;
     // Called after each docking with the analysis now shown (null: none).
     std::function<void(T_CustomAnalysis*)> OnAnalysisDocked;
 
@@ -60,6 +64,8 @@ private:
     QLabel* m_hint = nullptr;
     QPointer<T_CustomAnalysis> m_previous;
     QPointer<QWidget> m_homeParent;
+    // Escape while on the whole screen.
+    QShortcut* m_leaveFullScreen = nullptr;
     TColor m_highlight = 0;
     int m_outputType = 0;
     bool m_fullScreen = false;
