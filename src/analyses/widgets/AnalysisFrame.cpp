@@ -29,6 +29,9 @@ QCPPainter* ChartCanvas(TChartModel& chart)
 }
 
 namespace {
+// The highlight of an analysis without a manager.
+constexpr TColor kDefaultHighlight = 0xFFB062;
+
 QColor ToQColor(TColor c)
 {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
@@ -115,9 +118,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), ToQColor(m_frame.GetHighlightColor()));
+        // The band in the charts' gradient start colour (white with the
+        // program's white output background); the lines white on colour, or
+        // in the analysis's colour on white.
+        p.fillRect(rect(), ToQColor(m_frame.m_output->Grid().GradientStartColor));
         p.setFont(TitleFont());
-        p.setPen(Qt::white);
+        const TColor own = m_frame.GetManager() ? m_frame.GetManager()->GetHighlightColor() : kDefaultHighlight;
+        p.setPen(T_CustomAnalysis::GetWhiteBackground() ? ToQColor(own) : QColor(Qt::white));
         const int h = p.fontMetrics().height();
         int y = 2;
         for (const QString& line : m_frame.m_headerLines) {
@@ -172,9 +179,20 @@ protected:
             const int x = (k % c) * w + left;
             const int top = kLegendGap + (h + kLegendRowGap) * (k / c);
             const int middle = top + h / 2;
-            const QColor colour = item.series ? ToQColor(item.series->colour) : QColor(Qt::black);
-            p.setPen(QPen(colour, item.series ? std::max(2, item.series->penWidth) : 2));
-            p.drawLine(x + 2, middle, x + h + 2, middle);
+            // An entry without a series keeps its place empty.
+            if (!item.series)
+                continue;
+            const QColor colour = ToQColor(item.series->colour);
+            if (item.series->kind == TSeriesKind::Bar || item.series->kind == TSeriesKind::Point) {
+                // A swatch of the series' colour, outlined in black.
+                p.setPen(QPen(Qt::black, 1));
+                p.setBrush(colour);
+                p.drawRect(QRect(QPoint(x + 4, middle - h / 2 + 2), QPoint(x + h, middle + h / 2 - 2)));
+                p.setBrush(Qt::NoBrush);
+            } else {
+                p.setPen(QPen(colour, std::max(2, item.series->penWidth)));
+                p.drawLine(x + 2, middle, x + h + 2, middle);
+            }
             p.setPen(colour);
             p.drawText(QRect(x + h + 4, top, w - h - 4, h), Qt::AlignLeft | Qt::AlignVCenter, item.text);
         }
@@ -219,6 +237,11 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
     };
     m_bHelp = button(QString(), QStringLiteral("Click this button to get help for this analysis."), false);
     m_bHelp->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    m_bHelp->setText(QStringLiteral("?"));
+    connect(m_bHelp, &QToolButton::clicked, this, [this] {
+        if (OnShowHelp)
+            OnShowHelp(GetHelpTopic());
+    });
     views->addWidget(new QLabel(QStringLiteral("Views:"), viewsPanel));
     m_bViewCharts = button(QStringLiteral("Charts"), QStringLiteral("Clicking on this button will enable the chart outputs"), true);
     m_bViewMap = button(QStringLiteral("Map"),
@@ -344,7 +367,7 @@ void T_CustomAnalysis::SetWhiteBackground(bool on)
 
 void T_CustomAnalysis::ApplyManagerSettings()
 {
-    const TColor colour = GetManager() ? GetManager()->GetHighlightColor() : 0xFFB062;
+    const TColor colour = GetManager() ? GetManager()->GetHighlightColor() : kDefaultHighlight;
     // The program's white-background option whitens the charts' gradients.
     m_output->Grid().GradientStartColor = s_whiteBackground ? 0xFFFFFF : colour;
     QPalette pal = m_toolbar->palette();
@@ -354,7 +377,7 @@ void T_CustomAnalysis::ApplyManagerSettings()
 
 TColor T_CustomAnalysis::GetHighlightColor() const
 {
-    return GetManager() ? GetManager()->GetHighlightColor() : 0xFFB062;
+    return GetManager() ? GetManager()->GetHighlightColor() : kDefaultHighlight;
 }
 
 void T_CustomAnalysis::UpdateOutput()

@@ -131,12 +131,15 @@ public:
     std::function<void(int)> OnOutputTypeChanged;
     // The "Screen" button (the host window toggles full screen).
     std::function<void()> OnToggleFullScreen;
+    // The help button: opens the analysis's help topic (GetHelpTopic).
+    std::function<void(int)> OnShowHelp;
     // Shows one error message; a message box unless replaced (tests).
     std::function<void(const QString&)> ShowError;
 
     QToolButton* ChartsButton() const { return m_bViewCharts; }
     QToolButton* TableButton() const { return m_bViewTable; }
     QToolButton* MapButton() const { return m_bViewMap; }
+    QToolButton* HelpButton() const { return m_bHelp; }
 
     // ---- Map ----------------------------------------------------------------------
     // The map the map view (output type 2) shows, lent by the host (not

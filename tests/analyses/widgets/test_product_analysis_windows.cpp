@@ -368,6 +368,70 @@ TEST_F(ProbabilityWindowTest, ExceedanceCurvesPerSeries)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// The user includes 0 and puts the values on a logarithmic axis: the
+// value axis is drawn logarithmic from 1, its labels decades, and the
+// chart's redraws keep the group's limits.
+TEST_F(ProbabilityWindowTest, ALogarithmicValueAxisFromZeroStartsAtOne)
+{
+    AddClimate();
+    T_ProbabilityDistributionAnalysis analysis;
+    Show(analysis, QSize(1366, 768));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const double rainMax = *std::max_element(Record().rain.begin(), Record().rain.end());
+    QTest::mouseClick(analysis.StartAtZeroBox(), Qt::LeftButton);
+    ASSERT_TRUE(analysis.StartAtZeroBox()->isChecked());
+
+    struct Case
+    {
+        const char* name;
+        int downs; // presses of the down key from the item before
+        bool onX;
+    };
+    for (const Case& c : {Case{"Values on log-X-axis", 2, true}, Case{"Values on log-Y-axis", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        QComboBox* combo = analysis.AxisTypeCombo();
+        combo->setFocus();
+        for (int k = 0; k < c.downs; ++k)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), QString::fromLatin1(c.name));
+        QCoreApplication::processEvents();
+        // The rain chart: its curve still starts at 0.
+        TChartModel& chart = Chart(analysis, 1);
+        ASSERT_EQ(chart.series.size(), 1u);
+        const TChartSeries& curve = *chart.series.front();
+        EXPECT_EQ(c.onX ? curve.x.front() : curve.y.front(), 0);
+        const TChartAxis& values = c.onX ? chart.Bottom() : chart.Left();
+        EXPECT_TRUE(values.logarithmic);
+        EXPECT_EQ(values.minimum, 1);
+        EXPECT_EQ(values.maximum, rainMax);
+        // What is drawn: a logarithmic axis from 1, labelled by decades.
+        TAdvChart* view = analysis.GetOutputWindow()->GetChart(1);
+        ASSERT_NE(view, nullptr);
+        view->replot();
+        QCPAxis* axis = c.onX ? view->xAxis : view->yAxis;
+        EXPECT_EQ(axis->scaleType(), QCPAxis::stLogarithmic);
+        EXPECT_DOUBLE_EQ(axis->range().lower, 1);
+        EXPECT_DOUBLE_EQ(axis->range().upper, rainMax);
+        const QVector<QString> labels = axis->tickVectorLabels();
+        ASSERT_GT(rainMax, 10);
+        EXPECT_TRUE(labels.contains(QStringLiteral("1")) && labels.contains(QStringLiteral("10")))
+            << QStringList(labels.begin(), labels.end()).join(QLatin1Char(' ')).toStdString();
+        // The percent axis keeps its 0 to 100.
+        QCPAxis* percent = c.onX ? view->yAxis : view->xAxis;
+        EXPECT_EQ(percent->scaleType(), QCPAxis::stLinear);
+        EXPECT_DOUBLE_EQ(percent->range().lower, 0);
+        EXPECT_DOUBLE_EQ(percent->range().upper, 100);
+        // A further redraw of the chart alone keeps them.
+        view->Rebuild();
+        view->replot();
+        EXPECT_EQ(axis->scaleType(), QCPAxis::stLogarithmic);
+        EXPECT_DOUBLE_EQ(axis->range().lower, 1);
+        if (c.onX)
+            SaveScreenshot(analysis, QStringLiteral("probability_log_axis"));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(ProbabilityWindowTest, ClickAndTrackReadsTheCurve)
 {
     AddClimate();
