@@ -37,7 +37,7 @@ QColor ToQColor(TColor c)
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
-// The Parts' pixel sizes are at 96 dpi.
+// Pixel sizes below are given at 96 dpi and scaled to the screen.
 int Scaled(const QWidget* w, int pixels)
 {
     return qRound(pixels * w->logicalDpiX() / 96.0);

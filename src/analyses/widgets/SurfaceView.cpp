@@ -14,7 +14,7 @@ namespace qy {
 
 namespace {
 
-// The Parts' pixel sizes are at 96 dpi.
+// Pixel sizes below are given at 96 dpi and scaled to the screen.
 int Scaled(const QWidget* w, int pixels)
 {
     return qRound(pixels * w->logicalDpiX() / 96.0);
