@@ -1,5 +1,7 @@
 #include "CustomProjectTreeObject.h"
 
+#include "project/ProjectLinks.h"
+
 #include "core/AtomicFile.h"
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
@@ -141,9 +143,14 @@ bool TCustomProjectTreeObject::OpenDocument(const QString& path, pugi::xml_docum
                    QStringLiteral("\".\nThe file seems to exist, but the data could not be read."));
         return false;
     }
-    m_readFrom = QFileInfo(native).absoluteFilePath();
-    m_partlyLoaded = false;
+    NoteReadFrom(path);
     return true;
+}
+
+void TCustomProjectTreeObject::NoteReadFrom(const QString& path)
+{
+    m_readFrom = QFileInfo(NativeFilePath(path)).absoluteFilePath();
+    m_partlyLoaded = false;
 }
 
 bool TCustomProjectTreeObject::LoadFromFile(const QString& path)
@@ -181,6 +188,9 @@ bool TCustomProjectTreeObject::SaveToFile()
         pugi::xml_node root = AddElement(document, pugi::xml_node(), QStringLiteral("Project"));
         m_writeFailed = false;
         WriteToXML(document, root);
+        // Where the links were written from: a reader finds them again from
+        // there when the project's folder has moved.
+        root.append_attribute(kSavedFolderAttribute) = ToXmlText(QFileInfo(target).absolutePath()).c_str();
         const TFileSaveResult saved =
             m_writeFailed ? TFileSaveResult{} : SaveXmlAtomically(document, target);
         if (!saved) {
@@ -195,6 +205,7 @@ bool TCustomProjectTreeObject::SaveToFile()
             return false;
         }
         SetModified(false);
+        m_unsavedChanges = false;
         m_partlyLoaded = false;
         m_readFrom = QFileInfo(target).absoluteFilePath();
         return true;
@@ -267,6 +278,7 @@ pugi::xml_node TCustomProjectTreeObject::WriteToXML(pugi::xml_document& document
 
 void TCustomProjectTreeObject::NotifyProjectChanged()
 {
+    m_unsavedChanges = true;
     if (m_services)
         m_services->UpdateOutput();
 }

@@ -84,6 +84,11 @@ public:
 
     // True when the last reading met a failure and kept only what it had read.
     bool IsPartlyLoaded() const { return m_partlyLoaded; }
+    // Whether the project holds edits that are not in its file: set by the
+    // change notices and the window's edits, cleared by a save and once an
+    // opening has ended.
+    bool HasUnsavedChanges() const { return m_unsavedChanges; }
+    void SetUnsavedChanges(bool on) { m_unsavedChanges = on; }
 
     // ---- Hooks -----------------------------------------------------------------------------
     // The change hook: every edit that affects results ends here.
@@ -96,6 +101,8 @@ protected:
     virtual void CreateParameters();
     // Opens the document; false (reported) when the file is missing or unreadable.
     bool OpenDocument(const QString& path, pugi::xml_document& document);
+    // The project is read from the document of the file at `path`, opened by its caller.
+    void NoteReadFrom(const QString& path);
     // Marks the current writing failed (SaveToFile then keeps the old file).
     void SetWriteFailed() { m_writeFailed = true; }
     void SetPartlyLoaded(bool partly) { m_partlyLoaded = partly; }
@@ -119,6 +126,7 @@ private:
     bool m_partlyLoaded = false;
     QString m_readFrom; // the expanded path the project was last read from
     bool m_writeFailed = false;
+    bool m_unsavedChanges = false;
 };
 
 } // namespace qy

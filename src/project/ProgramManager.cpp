@@ -449,6 +449,8 @@ void TProgramManager::UpdateOutput()
         else
             UpdateModelRuns();
         UpdateResultsFormatItems();
+        // An edit ends here: the caption shows the project's unsaved changes.
+        RefreshCaption();
     } catch (...) {
         ReportError(QStringLiteral("UpdateOutput"));
     }

@@ -128,12 +128,15 @@ public:
     // Opens a file by its name: projects (".qyk"), climate stations (".p51",
     // ".dat", any letter case), report style sheets (".xslt"), logos (".bmp").
     void OpenFile(const QString& path);
-    void SaveProject();
-    void SaveNormalProject();
-    void SaveVerificationProject();
+    // The saves return true when the project was written; false when there
+    // was nothing to save, the user cancelled the name, or the writing
+    // failed (the user is told, and the project keeps its edits).
+    bool SaveProject();
+    bool SaveNormalProject();
+    bool SaveVerificationProject();
     // Asks for a name (through the project prompt) and saves the current
     // project under it; an existing file is replaced only when the user agrees.
-    void SaveProjectAs();
+    bool SaveProjectAs();
     void RemoveNormalProject();
     void RemoveVerificationProject();
     void ReloadLastProject();
@@ -221,8 +224,22 @@ public:
     int GetCalculationProgress() const { return m_calculationProgress; }
 
     // Asked before the project is replaced: offers to save it (the normal
-    // slot's or the current project's save). False when the user cancelled.
+    // slot's or the current project's save). False when the user cancelled
+    // or the save failed: the project is then kept. After "No" the
+    // project's modified templates are offered for saving one by one.
     bool OfferToSave(TQuillabyProject* project, bool normalSlot);
+    // Offers each modified template of the project for saving, as a save of
+    // the project does; false when a template the user chose to save could
+    // not be written.
+    bool OfferToSaveTemplates(TQuillabyProject* project);
+
+    // The window's caption for the project: the title and its file, marked
+    // with an asterisk while it holds changes that are not saved.
+    QString GetProjectCaption(const TQuillabyProject& project) const;
+    // The current project has been edited: its caption shows it.
+    void NoteProjectEdited();
+    // Sets the main window's caption from the normal project when it is current.
+    void RefreshCaption();
 
     // The normal project is owned by this object; the setter neither deletes
     // nor initialises anything.
@@ -307,11 +324,12 @@ private:
     void CreateFileHistory();
     void StopEngines();
     void DeleteOwnedProjects();
-    // Runs the save of one slot (Part of SaveProject and its two variants).
-    void SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory);
+    // Runs the save of one slot (for SaveProject and its two variants).
+    bool SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory);
+    // Closes the project load window, if it shows, before a message is shown.
+    void CloseLoadStatus();
     void RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function);
     QString Expand(const QString& path) const;
-    void SetCaptionWithPath(const QString& path);
 
     TProgramManagerOptions m_options;
     IMainWindow* m_mainWindow = nullptr;

@@ -53,7 +53,7 @@ void TProgramManager::ImportProjectPackage(const QString& packagePath, bool show
                 QStringLiteral("Would you like to open this project now? (and close the existing project)"))) {
             LoadFromFile(unpacked, true);
             if (m_currentProject)
-                SetCaptionWithPath(Expand(m_currentProject->GetFileName()));
+                RefreshCaption();
         }
     } catch (...) {
         ReportSeriousError(QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"),

@@ -9,6 +9,7 @@
 #include "core/Tools.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectLoadStatus.h"
 #include "project/QuillabyProject.h"
 
@@ -63,10 +64,35 @@ QString TProgramManager::Expand(const QString& path) const
     return NativeFilePath(GetAbsoluteFilePath(m_programDirectory, m_pathMacro, path));
 }
 
-void TProgramManager::SetCaptionWithPath(const QString& path)
+QString TProgramManager::GetProjectCaption(const TQuillabyProject& project) const
 {
-    if (m_mainWindow)
-        m_mainWindow->SetCaption(GetTitle() + QStringLiteral(" : <") + path + QStringLiteral(">"));
+    const QString path = Expand(project.GetFileName());
+    if (!FileExists(path))
+        return GetTitle() + QStringLiteral(" : < NewProject1 - File has not been saved.>");
+    // The asterisk follows the project's name, as in other desktop programs.
+    return GetTitle() + QStringLiteral(" : <") + path +
+           (project.HasUnsavedChanges() ? QStringLiteral("*>") : QStringLiteral(">"));
+}
+
+void TProgramManager::RefreshCaption()
+{
+    if (m_mainWindow && m_currentProject && m_currentProject == m_normalProject)
+        m_mainWindow->SetCaption(GetProjectCaption(*m_currentProject));
+}
+
+void TProgramManager::NoteProjectEdited()
+{
+    if (!m_currentProject)
+        return;
+    m_currentProject->SetUnsavedChanges(true);
+    RefreshCaption();
+}
+
+void TProgramManager::CloseLoadStatus()
+{
+    if (m_loadStatus)
+        ProjectPrompt().ShowLoadStatus(nullptr);
+    m_loadStatus = nullptr;
 }
 
 // ---- Opening ------------------------------------------------------------------------------------
@@ -79,6 +105,16 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
         const QString expanded = Expand(path);
         if (!FileExists(expanded)) {
             ProjectPrompt().ShowError(expanded + QStringLiteral(" was not found."));
+            return false;
+        }
+        // The file is read and known to be a project before anything else
+        // changes: a file that is not one leaves the open project, the
+        // caption and the status bar as they were.
+        pugi::xml_document document;
+        const QString problem = ReadProjectDocument(expanded, document);
+        if (!problem.isEmpty()) {
+            qy::ReportError(QStringLiteral("CustomProjectTreeObject"), QStringLiteral("TCustomProjectTreeObject"),
+                            QStringLiteral("LoadFromFile"), problem);
             return false;
         }
         const bool verification =
@@ -99,16 +135,16 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             m_loading = false;
             return false;
         }
-        if (!m_currentProject->LoadFromFile(m_loadStatus, expanded, true)) {
-            // The reader has said why; the empty project is not opened in its name.
-            m_loading = false;
-            return false;
-        }
+        m_currentProject->LoadFromDocument(m_loadStatus, expanded, document, true);
+        // What the reading did to the project is not an edit of the user's.
+        m_currentProject->SetUnsavedChanges(false);
+        const QString missing = m_currentProject->GetMissingFilesMessage();
 
         if (IsVerificationProjectCurrent()) {
             if (m_mainWindow)
                 m_mainWindow->SetVerificationProjectName(QStringLiteral("Verification Project : <") +
                                                          expanded + QStringLiteral(">"));
+            CloseLoadStatus();
         } else {
             if (m_currentProject == m_normalProject && m_fileHistory)
                 m_fileHistory->Add(expanded);
@@ -121,13 +157,19 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
                 if (m_loadStatus)
                     m_loadStatus->SetStep(19);
                 m_mainWindow->ShowProjectWorkspace();
+                CloseLoadStatus();
                 UpdateOutput();
-                SetCaptionWithPath(expanded);
+                RefreshCaption();
             }
         }
         m_loading = false;
+        CloseLoadStatus();
+        // Named once, over the opened project, when the load window has gone.
+        if (!missing.isEmpty())
+            ProjectPrompt().ShowError(missing);
         return true;
     } catch (...) {
+        CloseLoadStatus();
         ReportFailure(QStringLiteral("LoadFromFile"));
         m_loading = false;
         return false;
@@ -228,13 +270,18 @@ bool TProgramManager::OfferToSave(TQuillabyProject* project, bool normalSlot)
         ProjectPrompt().AskYesNoCancel(QStringLiteral("Do you wish to save the current project before continuing?"));
     if (!answer)
         return false;
-    if (*answer) {
-        if (normalSlot)
-            SaveNormalProject();
-        else
-            SaveProject();
-    }
-    return true;
+    if (!*answer)
+        return OfferToSaveTemplates(project);
+    // A save that did not happen (a full disk, a read-only folder, no name
+    // given) keeps the project and its edits open.
+    return normalSlot ? SaveNormalProject() : SaveProject();
+}
+
+bool TProgramManager::OfferToSaveTemplates(TQuillabyProject* project)
+{
+    // A template is a file of its own that other projects share: its edits
+    // are not dropped with the project's.
+    return !project || project->SaveModifiedTemplates();
 }
 
 void TProgramManager::RemoveTemplates(int category)
@@ -358,6 +405,7 @@ void TProgramManager::EditProjectSettings()
         if (!details || !m_currentProject)
             return;
         GiveDetails(*m_currentProject, *details);
+        m_currentProject->SetUnsavedChanges(true);
         UpdateInputParameterForm();
         UpdateOutput();
     } catch (...) {
@@ -367,65 +415,68 @@ void TProgramManager::EditProjectSettings()
 
 // ---- Saving ---------------------------------------------------------------------------------------
 
-void TProgramManager::SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory)
+bool TProgramManager::SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory)
 {
     try {
         if (!project)
-            return;
+            return false;
         const QString path = Expand(project->GetFileName());
         if (FileExists(path)) {
             // The notice and the recent files only follow a save that succeeded.
             if (!project->SaveToFile())
-                return;
+                return false;
             m_savedUnchanged = project;
+            RefreshCaption();
             ProjectPrompt().ShowSaveNotification();
             if (addToHistory && m_fileHistory)
                 m_fileHistory->Add(path);
-            return;
+            return true;
         }
         // A new project, or its file was deleted meanwhile.
         TQuillabyProject* previous = m_currentProject;
         m_currentProject = project;
-        SaveProjectAs();
+        const bool saved = SaveProjectAs();
         m_currentProject = previous;
+        return saved;
     } catch (...) {
         ReportFailure(function);
+        return false;
     }
 }
 
-void TProgramManager::SaveProject()
+bool TProgramManager::SaveProject()
 {
-    SaveSlot(m_currentProject, QStringLiteral("SaveProject"), true);
+    return SaveSlot(m_currentProject, QStringLiteral("SaveProject"), true);
 }
 
-void TProgramManager::SaveNormalProject()
+bool TProgramManager::SaveNormalProject()
 {
-    SaveSlot(m_normalProject, QStringLiteral("SaveNormalProject"), true);
+    return SaveSlot(m_normalProject, QStringLiteral("SaveNormalProject"), true);
 }
 
-void TProgramManager::SaveVerificationProject()
+bool TProgramManager::SaveVerificationProject()
 {
-    SaveSlot(m_verificationProject, QStringLiteral("SaveProject"), false);
+    return SaveSlot(m_verificationProject, QStringLiteral("SaveProject"), false);
 }
 
-void TProgramManager::SaveProjectAs()
+bool TProgramManager::SaveProjectAs()
 {
     try {
         if (!m_currentProject)
-            return;
+            return false;
         QString name = ProjectPrompt().ChooseProjectSaveName(m_programDirectory);
         if (name.isEmpty())
-            return;
+            return false;
         if (!name.contains(kProjectExtension))
             name += kProjectExtension;
         if (FileExists(name) && !ProjectPrompt().ConfirmOverwriteProject(name))
-            return;
+            return false;
         const QString previousName = m_currentProject->GetFileName();
         m_currentProject->SetFileName(GetRelativeFilePath(m_programDirectory, m_pathMacro, name));
         if (!m_currentProject->SaveToFile()) {
             // Nothing was written: the project keeps the file it had.
             m_currentProject->SetFileName(previousName);
-            return;
+            return false;
         }
         // Under its new name the project heads the recent files at once, as
         // an opened one does, and stays there when the program closes.
@@ -434,10 +485,12 @@ void TProgramManager::SaveProjectAs()
             m_fileHistory->Save();
         }
         m_savedUnchanged = m_currentProject;
-        SetCaptionWithPath(name);
+        RefreshCaption();
         ProjectPrompt().ShowSaveNotification();
+        return true;
     } catch (...) {
         ReportFailure(QStringLiteral("SaveProjectAs"));
+        return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
+#include "project/ProjectLinks.h"
 #include "project/QuillabyProjectTexts.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
@@ -144,6 +145,32 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
     document.traverse(walker);
 }
 
+namespace {
+QString NotAProjectText(const QString& path, const pugi::xml_document& document)
+{
+    // Another program's XML (or none) read as an empty project would be
+    // saved over the file or run as a project without simulations.
+    const pugi::xml_node root = document.document_element();
+    return QStringLiteral("The file \"") + path + QStringLiteral("\" is not a project: ") +
+           (root ? QStringLiteral("its root element is <") + FromXmlText(root.name()) +
+                       QStringLiteral(">, where a project's is <Project>.")
+                 : QStringLiteral("it holds no XML element."));
+}
+} // namespace
+
+QString ReadProjectDocument(const QString& path, pugi::xml_document& document)
+{
+    const QString native = NativeFilePath(path);
+    const pugi::xml_parse_result result =
+        document.load_file(native.toStdString().c_str(), pugi::parse_default | pugi::parse_declaration);
+    if (!result)
+        return QStringLiteral("There was an error reading in the file \"") + path +
+               QStringLiteral("\".\nThe file seems to exist, but the data could not be read.");
+    if (!IsProjectDocument(document))
+        return NotAProjectText(path, document);
+    return {};
+}
+
 bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
 {
     m_lastError.clear();
@@ -152,20 +179,34 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
         m_lastError = QStringLiteral("The project file \"") + path + QStringLiteral("\" could not be read.");
         return false;
     }
-    pugi::xml_node root = document.document_element();
     if (!IsProjectDocument(document)) {
-        // Another program's XML (or none) read as an empty project would be
-        // saved over the file or run as a project without simulations.
-        m_lastError = QStringLiteral("The file \"") + path + QStringLiteral("\" is not a project: ") +
-                      (root ? QStringLiteral("its root element is <") + FromXmlText(root.name()) +
-                                  QStringLiteral(">, where a project's is <Project>.")
-                            : QStringLiteral("it holds no XML element."));
+        m_lastError = NotAProjectText(path, document);
         m_project.Report(QStringLiteral("LoadFromFile"), m_lastError);
         return false;
     }
+    LoadFromDocument(status, path, document, loadFiles);
+    return true;
+}
+
+void TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
+                                    bool loadFiles)
+{
+    m_lastError.clear();
+    m_missingFiles.clear();
+    m_project.NoteReadFrom(path);
+    pugi::xml_node root = document.document_element();
     try {
         m_project.SetFileName(path);
-        ResolveRelativeFilePaths(document, QFileInfo(path).absolutePath());
+        const QString projectFolder = QFileInfo(NativeFilePath(path)).absolutePath();
+        ResolveRelativeFilePaths(document, projectFolder);
+        if (loadFiles) {
+            // The folder the links were written from; an older file's links
+            // share theirs.
+            QString savedFolder = FromXmlText(root.attribute(kSavedFolderAttribute).value());
+            if (savedFolder.isEmpty())
+                savedFolder = CommonLinkFolder(document);
+            m_missingFiles = MissingFilesMessage(path, FindMovedLinks(document, savedFolder, projectFolder));
+        }
         if (root.first_child())
             m_project.ExtractProjectFromXML(status, document, root, loadFiles);
     } catch (...) {
@@ -173,7 +214,6 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
         m_project.Report(QStringLiteral("LoadFromFile"),
                          QStringLiteral("There was an error loading from the file."));
     }
-    return true;
 }
 
 bool TProjectFile::ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document,

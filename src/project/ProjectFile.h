@@ -31,6 +31,10 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
 // Whether the document's root element is a project's.
 bool IsProjectDocument(const pugi::xml_document& document);
 
+// Reads the file at `path` (which exists) into the document; empty when it
+// is a project's, else why it cannot be opened as one (the user's message).
+QString ReadProjectDocument(const QString& path, pugi::xml_document& document);
+
 class TProjectFile
 {
 public:
@@ -41,6 +45,11 @@ public:
 
     // ---- Reading (see TQuillabyProject) ----------------------------------------------------
     bool LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles);
+    // Reads the project from the document of its file at `path`, read by
+    // ReadProjectDocument. With loadFiles, links to files that are not
+    // there are looked for where the project has moved (ProjectLinks.h).
+    void LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
+                          bool loadFiles);
     void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
                                pugi::xml_node projectElement, bool loadFiles);
     void ReadParameterFilterSettings(pugi::xml_node projectElement);
@@ -56,6 +65,9 @@ public:
     // Why the last load or package import failed; empty when it did not.
     const QString& GetLastError() const { return m_lastError; }
     void SetLastError(const QString& reason) { m_lastError = reason; }
+    // The message that names the files the last load could not find, with
+    // where they were looked for; empty when every file was found.
+    const QString& GetMissingFilesMessage() const { return m_missingFiles; }
 
 private:
     // Reads one folder element; false when the element was there and its
@@ -66,6 +78,7 @@ private:
     TQuillabyProject& m_project;
     std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
     QString m_lastError;
+    QString m_missingFiles;
 };
 
 } // namespace qy

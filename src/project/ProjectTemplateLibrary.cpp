@@ -488,8 +488,9 @@ void TProjectTemplateLibrary::RefreshSeriesSourceLists()
     }
 }
 
-void TProjectTemplateLibrary::SaveModifiedTemplates()
+bool TProjectTemplateLibrary::SaveModifiedTemplates()
 {
+    bool allSaved = true;
     const TProjectFolder order[] = {
         TProjectFolder::SoilTemplates,         TProjectFolder::CropTemplates,
         TProjectFolder::TillageTemplates,      TProjectFolder::IrrigationTemplates,
@@ -508,7 +509,7 @@ void TProjectTemplateLibrary::SaveModifiedTemplates()
             if (!dataTemplate || !dataTemplate->GetModified())
                 continue;
             if (saveAll) {
-                dataTemplate->SaveTemplate(false);
+                allSaved = dataTemplate->SaveTemplate(false) && allSaved;
                 continue;
             }
             const TSaveAnswer answer = ProjectPrompt().AskSaveModifiedTemplate(
@@ -517,9 +518,10 @@ void TProjectTemplateLibrary::SaveModifiedTemplates()
             if (answer == TSaveAnswer::All)
                 saveAll = true;
             if (answer != TSaveAnswer::No)
-                dataTemplate->SaveTemplate(false);
+                allSaved = dataTemplate->SaveTemplate(false) && allSaved;
         }
     }
+    return allSaved;
 }
 
 } // namespace qy

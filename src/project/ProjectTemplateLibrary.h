@@ -63,7 +63,8 @@ public:
     TCustomDataTemplate* FindOrAddImportedDataTemplate(const QString& path);
     TCustomContainerTreeObject* AddNewTemplate(TDataContainerTreeObject* folder, int cropModel);
     TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder);
-    void SaveModifiedTemplates();
+    // False when a template the user chose to save could not be written.
+    bool SaveModifiedTemplates();
     std::vector<TCustomContainerTreeObject*> LoadDataTemplate(TDataContainerTreeObject* folder,
                                                               const QStringList& files);
     // The files the user picks in the folder's open dialog, loaded as above.

@@ -142,6 +142,7 @@ QString TQuillabyProject::GetProgramFilePath() const
 
 void TQuillabyProject::NotifyProjectChanged()
 {
+    SetUnsavedChanges(true);
     if (m_folderWideEdit || m_notifying)
         return;
     m_notifying = true;

@@ -201,6 +201,15 @@ public:
         return m_file.LoadFromFile(status, path, loadFiles);
     }
     bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
+    // Reads the project from its file's document, already read and found to
+    // be a project's (ReadProjectDocument).
+    void LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
+                          bool loadFiles)
+    {
+        m_file.LoadFromDocument(status, path, document, loadFiles);
+    }
+    // The files the last load could not find, named in one message; empty when none.
+    const QString& GetMissingFilesMessage() const { return m_file.GetMissingFilesMessage(); }
     // The stepped reader.
     virtual void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
                                        pugi::xml_node projectElement, bool loadFiles)
@@ -315,7 +324,7 @@ public:
         return m_templates.AddFileToFolder(path, folder);
     }
     // Offers to save every modified data template (through the project prompt).
-    void SaveModifiedTemplates() { m_templates.SaveModifiedTemplates(); }
+    bool SaveModifiedTemplates() { return m_templates.SaveModifiedTemplates(); }
     // What the open dialog of a folder does with the files the user chose:
     // the folder's last source path becomes the folder of the first file,
     // then each file is added; the climate-data folder takes only ".p51" and

@@ -146,8 +146,9 @@ void TSimulationObject::Assign(TCustomTreeObject* source)
 pugi::xml_node TSimulationObject::WriteToXML(pugi::xml_document& document, pugi::xml_node parent)
 {
     pugi::xml_node element = AddElement(document, parent, GetKey());
-    WriteXMLAttribute(element, QStringLiteral("Active"),
-                      GetReadyToSimulate() && IsActive() ? QStringLiteral("true") : QStringLiteral("false"));
+    // The tick is kept while the simulation cannot run (a file it links is
+    // missing), so that it runs again once the file is back.
+    WriteXMLAttribute(element, QStringLiteral("Active"), IsActive() ? QStringLiteral("true") : QStringLiteral("false"));
     WriteXMLAttribute(element, QStringLiteral("ID"), QString::number(TCustomTreeObject::GetIndex()));
     WriteStamps(element);
     for (TCustomTreeObject* child : GetChildList())
@@ -209,9 +210,10 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
                                                                            : kCheckTypeCheckBox);
         }
         UpdateReadiness();
-        if (GetReadyToSimulate() &&
-            ReadXMLAttribute(element, QStringLiteral("Active")) == QLatin1String("true"))
-            SetCheckState(kCheckStateChecked);
+        // A simulation that cannot run now (a missing file) keeps its tick
+        // without showing a box; it runs again once it is ready.
+        if (ReadXMLAttribute(element, QStringLiteral("Active")) == QLatin1String("true"))
+            m_checkState = kCheckStateChecked;
         if (const auto id = ParseInteger(ReadXMLAttribute(element, QStringLiteral("ID"))))
             SetIndex(static_cast<int>(*id));
         RebuildTemplatePointerList();

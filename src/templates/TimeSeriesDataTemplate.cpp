@@ -32,6 +32,9 @@ std::optional<TDateTime> ReadCompactDate(const QString& line)
     return EncodeDate(y, m, d) + (y >= 1900 ? 86399999.0 / 86400000.0 : 0.0);
 }
 
+// Daily dates are stamped at the end of their day, like the loaded date column.
+constexpr double kEndOfDay = 86399999.0 / 86400000.0;
+
 double Round3(double v)
 {
     return std::round(v * 1000.0) / 1000.0;
@@ -91,7 +94,13 @@ bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
     const QString expanded = ExpandPath(path);
     SetName(QFileInfo(expanded).fileName());
     m_filePresent = QFileInfo(expanded).isFile();
-    if (!m_filePresent || m_loaded)
+    if (!m_filePresent && !m_loaded) {
+        // No simulation can run on a file that is not there; the period and
+        // location read from the project stay as they were stored.
+        m_dataError = true;
+        return false;
+    }
+    if (m_loaded)
         return false;
     // Recognising the file, reading its records and its location line read
     // it from disk once.
@@ -203,7 +212,15 @@ void TTimeSeriesDataTemplate::ReloadFile()
 {
     if (!m_dataFile)
         return;
-    m_dataFile->Reload();
+    if (!m_loaded || !m_dataFile->IsLoaded()) {
+        // A file that was missing (or unreadable) and is back is read as at
+        // opening, so its simulations are ready again.
+        m_loaded = false;
+        m_dataError = false;
+        LoadXMLTemplate(GetFileName());
+    } else {
+        m_dataFile->Reload();
+    }
     SetModified(true);
     if (m_project)
         m_project->NotifyProjectChanged();
@@ -286,6 +303,21 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, con
 pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element,
                                                          bool load)
 {
+    // The stored period and location stand until the file is read (and
+    // stay, to be written back, while the file is missing).
+    const auto storedDate = [&](const char* name) {
+        const std::optional<TDateTime> d = ParseDate(ReadXMLAttribute(element, QString::fromLatin1(name)));
+        if (!d)
+            return kMissing;
+        return *d >= EncodeDate(1900, 1, 1) ? *d + kEndOfDay : *d;
+    };
+    const auto storedNumber = [&](const char* name) {
+        return ParseDouble(ReadXMLAttribute(element, QString::fromLatin1(name))).value_or(0.0);
+    };
+    m_startDate = storedDate("StartDate");
+    m_endDate = storedDate("EndDate");
+    m_latitude = storedNumber("Latitude");
+    m_longitude = storedNumber("Longitude");
     pugi::xml_node result = TCustomDataTemplate::ReadProjectEntry(document, element, load);
     if (!load) {
         // Without loading, the period can still be read from the file's text.
@@ -347,6 +379,8 @@ bool TTimeSeriesDataTemplate::IsComplete() const
 QString TTimeSeriesDataTemplate::GetProblemText() const
 {
     const QString problem = TCustomDataTemplate::GetProblemText();
+    if (problem.isEmpty() && m_dataError && !m_filePresent)
+        return QStringLiteral("the climate data file ") + GetExpandedFileName() + QStringLiteral(" was not found");
     if (problem.isEmpty() && m_dataError)
         return QStringLiteral("the climate data file ") + GetExpandedFileName() +
                QStringLiteral(" could not be read");

@@ -551,9 +551,12 @@ TEST_F(ExampleProjectTest, SavedAndReadBackTheExampleSavesToTheSameBytes)
     const QByteArray saved = ReadAll(first);
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(saved, ReadAll(second));
-    // The reader made the names of the files beside the project absolute;
-    // with the folder taken off again the file is the example as shipped.
+    // The reader made the names of the files beside the project absolute
+    // and the file names the folder it was saved in; with the folder taken
+    // off again the file is the example as shipped.
     QByteArray relative = saved;
+    ASSERT_TRUE(relative.contains((" SavedFolder=\"" + copy + "\"").toUtf8()));
+    relative.replace((" SavedFolder=\"" + copy + "\"").toUtf8(), QByteArray());
     relative.replace((copy + "/").toUtf8(), QByteArray());
     EXPECT_EQ(relative, ReadAll(kExampleFolder + "/" + kProjectName));
     for (qsizetype i = 0; i < templateFiles.size(); ++i)

@@ -318,31 +318,6 @@ void T_MainForm::Timer1Timer()
     }
 }
 
-bool T_MainForm::FormCloseQuery()
-{
-    if (m_program->GetNormalProject()) {
-        const auto answer = QMessageBox::question(
-            this, windowTitle(), QStringLiteral("Do you wish to save your \"project\" before exiting?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Yes)
-            m_program->SaveNormalProject();
-    }
-    if (m_program->GetVerificationProject()) {
-        const auto answer = QMessageBox::question(
-            this, windowTitle(),
-            QStringLiteral("Also.... your verification project has been updated, do you wish to save this "
-                           "before exiting?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Yes)
-            m_program->SaveVerificationProject();
-    }
-    return true;
-}
-
 void T_MainForm::FormClose()
 {
     try {
@@ -356,21 +331,6 @@ void T_MainForm::FormClose()
     } catch (...) {
         ReportError(QStringLiteral("FormClose"));
     }
-}
-
-void T_MainForm::closeEvent(QCloseEvent* event)
-{
-    if (m_startupFailed || !m_program || m_closing) {
-        event->accept();
-        return;
-    }
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    FormClose();
-    event->accept();
 }
 
 // ---- IMainWindow ----------------------------------------------------------------------------------
@@ -791,8 +751,7 @@ void T_MainForm::SetCaptionFromProject()
     if (!m_program)
         return;
     TQuillabyProject* project = m_program->GetCurrentProject();
-    setWindowTitle(project ? m_program->GetTitle() + QStringLiteral(" : <") + project->GetFileName() +
-                                 QStringLiteral(">")
+    setWindowTitle(project ? m_program->GetProjectCaption(*project)
                            : m_program->GetTitle() + QStringLiteral(" - (c) 2008 Tarnwick Authority"));
     if (QAction* action = GetAction(QStringLiteral("aChangeForce2011CN"))) {
         const QSignalBlocker block(action);

@@ -141,8 +141,10 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
             QDesktopServices::openUrl(url);
     };
     m_navigator->OnInputsChanged = [this] {
-        if (m_program)
+        if (m_program) {
+            m_program->NoteProjectEdited();
             m_program->UpdateOutput();
+        }
     };
     // The parameter report follows the selection in every panel, and
     // "What's This?" (Shift+F1) shows it, as in the other input trees.

@@ -43,11 +43,18 @@ void T_MainForm::BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout)
             m_filterBars[0]->UpdateCheckedCount();
     };
     m_simulationsRules->Changed = [this, recount] {
-        if (m_program)
+        if (m_program) {
+            m_program->NoteProjectEdited();
             m_program->UpdateOutput();
+        }
         recount();
     };
-    m_simulationsRules->CheckToggled = recount;
+    // A tick is saved with the project.
+    m_simulationsRules->CheckToggled = [this, recount] {
+        if (m_program)
+            m_program->NoteProjectEdited();
+        recount();
+    };
     m_simulationsRules->ContentsChanged = [this] { ProjectContentsChanged(); };
     // A template icon of a simulation's row: the navigator page with that template shown.
     m_simulationsRules->GotoTemplate = [this](const QString& category, TDataTemplatePointerTreeObject* pointer) {
@@ -125,6 +132,7 @@ void T_MainForm::ProjectContentsChanged()
 {
     if (!m_program)
         return;
+    m_program->NoteProjectEdited();
     m_program->UpdateInputParameterForm();
     m_program->UpdateOutput();
     if (m_filterBars[0])

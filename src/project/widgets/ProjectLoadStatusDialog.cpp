@@ -3,6 +3,7 @@
 #include "core/widgets/WidgetTools.h"
 #include "project/ProjectLoadStatus.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -43,6 +44,13 @@ T_ProjectLoadStatusDialog::T_ProjectLoadStatusDialog(TProjectLoadStatus& status,
 T_ProjectLoadStatusDialog::~T_ProjectLoadStatusDialog()
 {
     m_status.OnRepaint = nullptr;
+}
+
+bool T_ProjectLoadStatusDialog::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        hide();
+    return QWidget::event(event);
 }
 
 void T_ProjectLoadStatusDialog::LayOut()

@@ -25,6 +25,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A message that opens while the project is read (a modal box blocks
+    // this window) is not left behind a window that stays on top: the
+    // window goes for the rest of the reading.
+    bool event(QEvent* event) override;
 
 private:
     void LayOut();

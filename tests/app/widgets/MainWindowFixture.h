@@ -172,8 +172,9 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowTest::TearDown();
+        // The templates a test changed are left unsaved without a question.
         SetProjectPrompt(nullptr);
+        MainWindowTest::TearDown();
     }
 };
 
