@@ -3,7 +3,9 @@
 // output selected and written; the same century with a cover or crop-factor
 // curve as the vegetation, irrigated, with pesticides, with the phosphorus,
 // nitrate and solute models on, and with all of these and tillage at once
-// (the full model).
+// (the full model), and the full model writing every daily output series.
+// bench/engine_per_day.sh runs the full-model cases and prints the figure
+// per simulated day.
 
 #include "data/DataDefinition.h"
 #include "engine/CurveVegetation.h"
@@ -369,5 +371,34 @@ void BM_WaterBalanceHundredYearsAllOutputs(benchmark::State& state)
     state.counters["series"] = out.GetSeriesCount();
 }
 BENCHMARK(BM_WaterBalanceHundredYearsAllOutputs)->Unit(benchmark::kMillisecond);
+
+// The full model writing every daily output series of its simulation: the
+// fixed series, five layers, two crops and two pesticides.
+void BM_FullModelHundredYearsAllOutputs(benchmark::State& state)
+{
+    const int days = kCenturyDays;
+    QTemporaryDir dir;
+    TVeldranInputModule registry(nullptr, dir.path());
+    TDataDefinitionManager definitions(dir.path());
+    TBenchSimulation simulation;
+    TVeldranOutputObject out(&simulation, &registry, &definitions);
+    TVELDRANSimulation e;
+    SetUpEngine(e, days);
+    AddIrrigation(e);
+    AddTillage(e);
+    AddPesticides(e, 2);
+    AddNutrients(e, days);
+    out.SetLayerCount(5);
+    out.SetCropCount(2);
+    out.SetPesticideCount(2);
+    out.SelectAllSeries();
+    out.PrepareSeriesForRun(days);
+    e.SetOutputObject(&out);
+    RunCenturies(state, e);
+    benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
+    state.counters["series"] = out.GetSeriesCount();
+    state.counters["applications"] = PesticideApplications(e);
+}
+BENCHMARK(BM_FullModelHundredYearsAllOutputs)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -115,7 +115,22 @@ void TVELDRANSimulation::InitialiseClimateData()
 
 void TEngineFields::RefreshTodayCivil() const
 {
-    DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
+    static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // The day loop moves on one day at a time: step the cached date rather
+    // than convert the day number again.
+    const bool nextDay = m_civilYear == m_yearStartYear && std::floor(Today) == std::floor(m_civilDate) + 1.0;
+    if (nextDay &&
+        m_civilDay < (m_civilMonth == 2 && m_yearLeap ? 29 : kDaysIn[static_cast<std::size_t>(m_civilMonth - 1)])) {
+        ++m_civilDay;
+    } else if (nextDay && m_civilMonth < 12) {
+        ++m_civilMonth;
+        m_civilDay = 1;
+    } else if (nextDay) {
+        ++m_civilYear;
+        m_civilMonth = m_civilDay = 1;
+    } else {
+        DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
+    }
     m_civilDate = Today;
     if (m_civilYear != m_yearStartYear) {
         m_yearStartYear = m_civilYear;
@@ -525,7 +540,11 @@ void TVELDRANSimulation::CalculatePesticide()
 {
     if (!UsePesticides || PesticideList.empty())
         return;
-    const TPesticideCropState crop = PesticideCropState();
+    // Only the crop triggers read the current crop.
+    bool cropTriggers = false;
+    for (const auto& p : PesticideList)
+        cropTriggers = cropTriggers || p->UsesCropTrigger();
+    const TPesticideCropState crop = cropTriggers ? PesticideCropState() : TPesticideCropState{};
     for (int i = 0; i < PesticideCount(); ++i)
         if (PesticideList[static_cast<std::size_t>(i)]->Day(*this, crop, *this))
             AddManagementEvent(3, i);

@@ -101,7 +101,7 @@ void TNitrateModel::AdvanceDayIndex(const TEngineFields& f, const TScatterValues
     if (n == 0)
         return;
     const double lastX = table.GetX(n - 1);
-    const int dayOfYear = DayOfYear(f.Today);
+    const int dayOfYear = f.TodayDayOfYear();
     if (lastX <= 366.0) {
         index = dayOfYear;
         return;
@@ -165,7 +165,9 @@ void TNitrateModel::DissolvedInRunoff(const TEngineFields& f, ISubmodelLog& log)
     else
         soilConc = f.NAlpha * 100.0 * store / soilMass;
     // Mixing of soil water and runoff: the curvature factor shapes the rise with runoff.
-    const double conc = (1.0 - std::exp(-f.Ncv * f.Runoff)) * (soilConc * f.Nk);
+    // Most days have no runoff: exp(0) is 1 exactly.
+    const double exponent = -f.Ncv * f.Runoff;
+    const double conc = (1.0 - (exponent == 0.0 ? 1.0 : std::exp(exponent))) * (soilConc * f.Nk);
     N03NStoreTopLayer = store;
     N03_N_Dissolved_Runoff_mg_per_L = conc;
     N03_N_Load_Runoff_kg_per_ha = conc * f.Runoff * 0.01; // mg/L x mm: kg/ha

@@ -171,7 +171,7 @@ double TPesticideObject::NewArrheniusFactor(double tair, double tref) const
         m_factorTair = tair;
         m_factorCount = 0;
     }
-    const double factor = std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
+    const double factor = m_exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
     if (m_factorCount < m_factors.size())
         m_factors[m_factorCount++] = {tref, DegradationActivationEnergy, factor};
     return factor;
@@ -187,7 +187,7 @@ void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& l
     if (h > 0.0 && store == 0.0 && applied == 0.0) {
         // An empty store stays empty whatever survives of it: the rate is not needed.
     } else if (h != 0.0) {
-        survival = std::exp(-kLn2 / h);
+        survival = m_exp(-kLn2 / h);
     } else {
         log.LogDivideByZero(function, halfLifeName, rateName);
     }
@@ -225,7 +225,7 @@ void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISub
                     "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin", "HalfLifeSoil_adjusted");
     double survival = 0.0;
     if (h > 0.0)
-        survival = std::exp(-kLn2 / h);
+        survival = m_exp(-kLn2 / h);
     else
         log.LogDivideByZero(kFunction, "HalfLifeSoil_adjusted", "soildegrate");
     TotalDegraded += PestInSoil * (1.0 - survival);

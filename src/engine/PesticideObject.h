@@ -22,7 +22,12 @@
 #include "SubmodelLog.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace qy {
 
@@ -68,6 +73,47 @@ struct TPesticideCropState
     double heatUnitIndex = 0.0, degreeDays = 0.0, daysSincePlanting = 0.0;
 };
 
+// std::exp with its values kept: a two-way table of the arguments seen,
+// where an argument that finds both places of its set taken by others
+// replaces the older. The values are std::exp's own (a pure function), so a
+// run gives the same figures with or without it.
+class TExpMemo
+{
+public:
+    TExpMemo() { Clear(); }
+    double operator()(double x)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        TSet& set = m_sets[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits))];
+        // Only 0 and -0 are equal with different bits, and their exponentials
+        // are both 1; a NaN never matches and is worked out each time.
+        if (set.x[0] == x)
+            return set.y[0];
+        if (set.x[1] != x) {
+            set.x[1] = x;
+            set.y[1] = std::exp(x);
+        }
+        // The last one found goes first.
+        std::swap(set.x[0], set.x[1]);
+        std::swap(set.y[0], set.y[1]);
+        return set.y[0];
+    }
+    void Clear()
+    {
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        m_sets.fill({{none, none}, {0.0, 0.0}});
+    }
+
+private:
+    static constexpr int kSetBits = 11;
+    struct TSet
+    {
+        double x[2], y[2];
+    };
+    std::array<TSet, std::size_t{1} << kSetBits> m_sets;
+};
+
 struct TPesticideObject : TPesticideInputs
 {
     // The days of rain (mm) from which canopy and stubble wash off.
@@ -75,6 +121,12 @@ struct TPesticideObject : TPesticideInputs
     // Factors of the critical concentration whose exceedances are counted.
     static constexpr std::array<double, 4> kCritFactors{1.0, 0.5, 2.0, 10.0};
 
+    // Whether the timing follows the current crop (degree days or days after
+    // sowing of a crop, or days of fallow).
+    bool UsesCropTrigger() const
+    {
+        return PestApplicationTiming >= GDDCrop1 && PestApplicationTiming <= DaysSinceFallow;
+    }
     // Empties the stores, the day's values, the run totals and the summary;
     // at the start of every run.
     void Initialise();
@@ -167,6 +219,10 @@ private:
     mutable std::array<TFactorMemo, 3> m_factors{};
     mutable std::size_t m_factorCount = 0;
     mutable double m_factorTair = 0.0;
+    // The day's air temperature, and with it the Arrhenius factors and the
+    // stores' surviving fractions, come back year after year: their
+    // exponentials are kept, each worked out once per argument.
+    mutable TExpMemo m_exp;
 
     // One canopy or stubble store through the day's degradation and rain.
     void DegradeCoverStore(const TEngineFields& f, ISubmodelLog& log, double& store, double applied,

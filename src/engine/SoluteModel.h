@@ -41,6 +41,8 @@ struct TSoluteModel
 
 private:
     void Accumulate(const TEngineFields& f);
+    // Each layer's soil mass, worked out when the run starts.
+    TLayerArray m_layerMass{};
 };
 
 } // namespace qy

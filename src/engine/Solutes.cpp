@@ -31,8 +31,12 @@ void TSoluteModel::Initialise(const TEngineFields& f)
         Solute_Irrigaiton_Load_kg_per_ha = 0.0;
     SoluteLoadSoilSum = SoluteLeachingLoadSum = 0.0;
     Solute_Conc_Leach_mg_per_L = Solute_Export_Leach_kg_per_ha = AverageSoluteLoadSoil = 0.0;
+    m_layerMass.fill(0.0);
     if (!f.UseSolutes)
         return;
+    // The layers keep their depths and bulk densities through the run.
+    for (int i = 0; i < f.LayerCount && i < kMaxLayers; ++i)
+        m_layerMass[static_cast<std::size_t>(i)] = SoilMassOfLayer(f, i);
     // The first layers may have their own start value; the others take the default.
     for (int i = 0; i < f.LayerCount; ++i)
         solute_conc_layer_mg_per_kg[static_cast<std::size_t>(i)] =
@@ -49,7 +53,7 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
         Solute_Irrigaiton_Load_kg_per_ha = 0.0;
 
     // Inputs into the first layer: mm of water x mg/L over a hectare, per kg of soil.
-    const double firstLayerMass = SoilMassOfLayer(f, 0);
+    const double firstLayerMass = m_layerMass[0];
     auto input = [&](double water, double concentration, double& conc, double& load) {
         if (firstLayerMass == 0.0) {
             log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
@@ -78,7 +82,7 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
             solute_conc_layer_mg_per_L[k] = 0.0;
             continue;
         }
-        const double m = SoilMassOfLayer(f, i);
+        const double m = m_layerMass[k];
         soilMass += m;
         // The solute (mg/ha) that leaves with the drainage, after mixing.
         const double drained =
@@ -100,7 +104,7 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
             solute_conc_layer_mg_per_L[k] = Solute_Load_Layer_kg_per_ha[k] / (w * 10.0) * 1000.0;
         }
         if (i + 1 < f.LayerCount) {
-            const double next = SoilMassOfLayer(f, i + 1);
+            const double next = m_layerMass[k + 1];
             if (next == 0.0) {
                 solute_conc_layer_mg_per_kg[k + 1] = 0.0;
                 log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_next_layer",

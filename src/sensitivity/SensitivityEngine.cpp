@@ -278,20 +278,8 @@ void TSensitivityAnalysisEngine::RunAnalysis(TSensitivityAnalysisObject* analysi
     OnMainThread([&] { prepared = analysis->PrepareRun(); });
     if (aborted())
         return;
-    if (prepared) {
-        TSensitivityTrial trial = analysis->MakeTrial(-1, -1, -1);
-        OnMainThread([&] { analysis->BindTrial(trial); });
-        TVELDRANSensitivityAnalysisEngine engine;
-        TTrialResponses responses;
-        bool base = analysis->RunTrial(trial, engine, responses);
-        // The result arrays are tree nodes the window paints: they are written in the main thread.
-        if (base)
-            OnMainThread([&] { base = analysis->RecordTrial(trial, responses); });
-        if (aborted())
-            return;
-        if (base && !RunCombinations(*analysis))
-            return;
-    }
+    if (prepared && !RunCombinations(*analysis))
+        return;
     SetProgress(100);
     OnMainThread([&] {
         analysis->SaveToFile();
@@ -304,12 +292,15 @@ void TSensitivityAnalysisEngine::RunAnalysis(TSensitivityAnalysisObject* analysi
 
 bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& analysis)
 {
+    // The base run first, then every combination: all of them go through the
+    // same queue, so the base run does not hold the workers back. It is still
+    // recorded first, and the combinations are dropped when it fails.
     const std::vector<std::array<int, 3>> steps = analysis.RunSteps();
-    const int total = static_cast<int>(steps.size());
-    if (total == 0)
-        return true;
+    const int total = static_cast<int>(steps.size()) + 1;
+    const int combinations = total - 1;
     std::vector<TSensitivityTrial> trials;
-    trials.reserve(steps.size());
+    trials.reserve(static_cast<std::size_t>(total));
+    trials.push_back(analysis.MakeTrial(-1, -1, -1));
     for (const std::array<int, 3>& s : steps)
         trials.push_back(analysis.MakeTrial(s[0], s[1], s[2]));
 
@@ -323,26 +314,29 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
     std::mutex lock;
     std::condition_variable changed;
     int bound = 0; // guarded by lock: trials [0, bound) are bound
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
-    const auto halted = [&] { return stop.load() || m_abort.load(); };
+    int taken = 0; // guarded by lock: trials [0, taken) are taken by a worker
+    bool stop = false; // guarded by lock
+    const auto halted = [&] { return stop || m_abort.load(); };
     const int workerCount = std::min(GetWorkerCount(), total);
+    // The bound trials that wait for a worker: enough that no worker waits
+    // for the binding while the main thread binds the next ones.
+    const int ahead = 2 * workerCount;
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(workerCount));
     for (int w = 0; w < workerCount; ++w)
         workers.emplace_back([&] {
             TVELDRANSensitivityAnalysisEngine engine;
             for (;;) {
-                const int i = next.fetch_add(1);
-                if (i >= total)
-                    break;
+                int i = 0;
                 {
                     std::unique_lock<std::mutex> g(lock);
-                    while (bound <= i && !halted())
+                    while (taken >= bound && taken < total && !halted())
                         changed.wait_for(g, std::chrono::milliseconds(20));
+                    if (halted() || taken >= total)
+                        break;
+                    i = taken++;
                 }
-                if (halted())
-                    break;
+                changed.notify_all(); // room for another bound trial
                 TTrialResponses responses;
                 bool ok = false;
                 try {
@@ -361,60 +355,86 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
             }
         });
     const auto joinAll = [&] {
-        stop.store(true);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            stop = true;
+        }
         changed.notify_all();
         for (std::thread& t : workers)
             t.join();
     };
-    // Results are recorded in the order of the combinations: the extremes and
-    // the file do not depend on which worker finished first. The result
-    // arrays are tree nodes the window paints, so the finished responses are
-    // handed to the main thread, as many at once as have finished in order.
+    // Results are recorded in the order of the trials: the extremes and the
+    // file do not depend on which worker finished first. The result arrays
+    // are tree nodes the window paints, so the finished responses are handed
+    // to the main thread, as many at once as have finished in order.
     int recorded = 0;
+    bool baseFailed = false;
     std::vector<std::pair<int, TOutcome>> finished;
-    const auto recordFinished = [&](bool wait) {
-        while (recorded < total) {
-            finished.clear();
-            {
-                std::unique_lock<std::mutex> g(lock);
-                const TOutcome& first = outcomes[static_cast<std::size_t>(recorded)];
-                while (wait && !first.done && !m_abort.load())
-                    changed.wait_for(g, std::chrono::milliseconds(20));
-                for (int i = recorded; i < total && outcomes[static_cast<std::size_t>(i)].done; ++i)
-                    finished.emplace_back(i, std::move(outcomes[static_cast<std::size_t>(i)]));
+    const auto recordFinished = [&] {
+        finished.clear();
+        {
+            std::lock_guard<std::mutex> g(lock);
+            for (int i = recorded; i < total && outcomes[static_cast<std::size_t>(i)].done; ++i)
+                finished.emplace_back(i, std::move(outcomes[static_cast<std::size_t>(i)]));
+        }
+        if (finished.empty())
+            return;
+        OnMainThread([&] {
+            for (const auto& [i, outcome] : finished) {
+                const bool kept = outcome.ok && analysis.RecordTrial(trials[static_cast<std::size_t>(i)],
+                                                                    outcome.responses);
+                if (i == 0 && !kept) {
+                    baseFailed = true;
+                    return;
+                }
             }
-            if (finished.empty())
-                return;
-            OnMainThread([&] {
-                for (const auto& [i, outcome] : finished)
-                    if (outcome.ok)
-                        analysis.RecordTrial(trials[static_cast<std::size_t>(i)], outcome.responses);
-            });
-            for (std::size_t k = 0; k < finished.size(); ++k) {
-                ++recorded;
-                SetProgress(static_cast<int>(static_cast<double>(recorded) / total * 100.0));
-            }
+        });
+        if (baseFailed)
+            return;
+        for (const auto& item : finished) {
+            ++recorded;
+            if (item.first > 0) // the combinations count
+                SetProgress(static_cast<int>(static_cast<double>(recorded - 1) / combinations * 100.0));
         }
     };
     try {
-        // Each trial is bound in the main thread (its nodes live there) while
-        // the workers run the trials bound before it.
-        for (int i = 0; i < total && !m_abort.load(); ++i) {
-            OnMainThread([&] { analysis.BindTrial(trials[static_cast<std::size_t>(i)]); });
+        while (recorded < total && !baseFailed && !m_abort.load()) {
+            // Bind the next trials in one call to the main thread (their
+            // nodes live there) while the workers run those bound before.
+            int from = 0, count = 0;
             {
-                std::lock_guard<std::mutex> g(lock);
-                bound = i + 1;
+                std::unique_lock<std::mutex> g(lock);
+                const auto canBind = [&] { return bound < total && bound - taken < ahead; };
+                const auto canRecord = [&] {
+                    return recorded < total && outcomes[static_cast<std::size_t>(recorded)].done;
+                };
+                while (!canBind() && !canRecord() && !m_abort.load())
+                    changed.wait_for(g, std::chrono::milliseconds(20));
+                if (canBind()) {
+                    from = bound;
+                    count = std::min(total - bound, ahead - (bound - taken));
+                }
             }
-            changed.notify_all();
-            recordFinished(false);
+            if (count > 0) {
+                OnMainThread([&] {
+                    for (int i = from; i < from + count; ++i)
+                        analysis.BindTrial(trials[static_cast<std::size_t>(i)]);
+                });
+                {
+                    std::lock_guard<std::mutex> g(lock);
+                    bound = from + count;
+                }
+                changed.notify_all();
+            }
+            recordFinished();
         }
-        recordFinished(true);
     } catch (...) {
         joinAll();
         throw;
     }
     joinAll();
-    return recorded == total && !m_abort.load();
+    // A failed base run ends the pass without its combinations.
+    return (baseFailed || recorded == total) && !m_abort.load();
 }
 
 } // namespace qy

@@ -9,10 +9,12 @@
 // TSensitivityAnalysisEngine is the one long-lived sensitivity thread. It
 // waits on a condition variable for requests (a counter, so no request is
 // lost); each request runs one pass over the analysis held at that moment:
-// the prepare step and the base run, then every combination (or every step
-// of every parameter) on worker threads, each trial bound into an engine of
-// its own, the responses recorded in the order of the combinations, so the
-// result does not depend on the number of workers. Handing over a new
+// the prepare step, then the base run and every combination (or every step
+// of every parameter) on worker threads, each trial run in an engine of its
+// own. The trials are bound in the main thread, a few at a time and ahead of
+// the workers, so that a worker finds its next trial bound; the responses are
+// recorded in the order of the trials (the base run first), so the result
+// does not depend on the number of workers. Handing over a new
 // analysis aborts the pass in progress at its next check; the thread then
 // runs the new one. A pass that fails is reported and the thread goes on
 // serving later requests. The prepare, save and finish steps run in the main
@@ -101,8 +103,9 @@ public:
 private:
     void Execute();
     void RunAnalysis(TSensitivityAnalysisObject* analysis);
-    // Runs the combinations on the workers and records them in order;
-    // false when aborted.
+    // Runs the base run and the combinations on the workers and records them
+    // in order (none of the combinations when the base run fails); false
+    // when aborted.
     bool RunCombinations(TSensitivityAnalysisObject& analysis);
     void SetProgress(int percent);
     void OnMainThread(const std::function<void()>& work);

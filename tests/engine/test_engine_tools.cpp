@@ -84,6 +84,30 @@ TEST(EngineTools, CalendarAgreesWithTheSharedDateFunctions)
     EXPECT_FALSE(IsValidCivilDate(2001, 4, 31));
 }
 
+
+// The engine steps its calendar from day to day: walked over centuries with
+// leap and non-leap turns of the century, at midday and at midnight, and
+// after jumps back and forward, it agrees with the conversion every day.
+TEST(EngineTools, TodaysCalendarFollowsTheDayLoop)
+{
+    TVELDRANSimulation e;
+    auto check = [&e](double today) {
+        e.Today = today;
+        int y, m, d, yy, mm, dd;
+        e.TodayCivil(y, m, d);
+        DateToCivil(today, yy, mm, dd);
+        ASSERT_EQ(y * 10000 + m * 100 + d, yy * 10000 + mm * 100 + dd) << today;
+        ASSERT_EQ(e.TodayDayOfYear(), DayOfYear(today)) << today;
+        ASSERT_EQ(e.DateInTodaysYear(1, 1), CivilToDate(yy, 1, 1)) << today;
+        ASSERT_EQ(e.ExistsInTodaysYear(2, 29), IsValidCivilDate(yy, 2, 29)) << today;
+    };
+    for (double fraction : {0.0, 0.5})
+        for (double day = CivilToDate(1799, 12, 1); day <= CivilToDate(2101, 3, 1); ++day)
+            check(day + fraction);
+    for (double day : {CivilToDate(2000, 3, 1), CivilToDate(2000, 2, 28), CivilToDate(1999, 12, 31),
+                       CivilToDate(2024, 2, 29), CivilToDate(2024, 3, 1), CivilToDate(2023, 12, 31)})
+        check(day);
+}
 TEST(EngineTools, DateInWindow)
 {
     TVELDRANSimulation e;

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The engine's cost per simulated day: runs the full-model cases of the
+# engine benchmark (without outputs and with every daily output written)
+# N rounds (default 9) and prints each case's median in microseconds per day,
+# with a check against the day's budget of 0.35 us. Given a second benchmark
+# program (an older build, say), the two run alternately, round by round, so
+# that both see the same load, and the ratio of the medians is printed too.
+#   bench/engine_per_day.sh [path/to/quillaby_bench] [path/to/other_bench] [N]
+# Build the programs as Release builds in folders of their own; figures from a
+# loaded machine are worth quoting only as medians of alternating rounds.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+new="${1:-$here/build/bench/quillaby_bench}"
+old="${2:-}"
+rounds="${3:-9}"
+filter="${QY_ENGINE_FILTER:-^BM_FullModelHundredYears(AllOutputs)?\$}"
+budget_ns=350
+for exe in "$new" ${old:+"$old"}; do
+  if [ ! -x "$exe" ]; then
+    echo "engine_per_day: no program at $exe (build the target quillaby_bench first)" >&2
+    exit 1
+  fi
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One round of one program: "name ns_per_day" lines (the JSON gives the
+# inverted rate in seconds per day).
+run() {
+  "$1" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null |
+    awk -F'"' '/"name":/ { name = $4 } /"ns_per_day":/ { split($0, v, ": "); sub(/,$/, "", v[2]); printf "%s %.3f\n", name, v[2] * 1e9 }'
+}
+
+for ((r = 0; r < rounds; ++r)); do
+  run "$new" >>"$work/new"
+  if [ -n "$old" ]; then
+    run "$old" >>"$work/old"
+  fi
+done
+
+# The median ns per day of a case in a results file.
+median() {
+  awk -v n="$2" '$1 == n { print $2 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
+}
+
+status=0
+for name in $(awk '{ print $1 }' "$work/new" | sort -u); do
+  m=$(median "$work/new" "$name")
+  line=$(awk -v m="$m" -v b="$budget_ns" 'BEGIN { printf "%.3f us per day (%s, budget %.2f us)", m / 1000, m <= b ? "within" : "OVER", b / 1000 }')
+  if [ -n "$old" ]; then
+    o=$(median "$work/old" "$name")
+    if [ -n "$o" ]; then
+      line+=$(awk -v m="$m" -v o="$o" 'BEGIN { printf "; other build %.3f us per day, ratio %.3f", o / 1000, m / o }')
+    fi
+  fi
+  echo "$name: $line  [median of $rounds rounds]"
+  if awk -v m="$m" -v b="$budget_ns" 'BEGIN { exit !(m > b) }'; then
+    status=2
+  fi
+done
+exit "$status"
