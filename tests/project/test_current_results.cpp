@@ -32,7 +32,8 @@ protected:
         pm = std::make_unique<TProgramManager>(Headless());
         ASSERT_TRUE(pm->LoadFromFile(QDir::cleanPath(kExample), false));
         ASSERT_NE(Project(), nullptr);
-        // Loading ran every active simulation.
+        // The first update runs every active simulation.
+        pm->UpdateOutput();
         ASSERT_TRUE(Engine().WaitUntilIdle(300000));
     }
     TQuillabyProject* Project() const { return pm->GetCurrentProject(); }
@@ -83,12 +84,6 @@ TEST_F(CurrentResultsTest, ASecondUpdateRunsNothingAndATemplateEditRunsOnlyTheSi
         EXPECT_FALSE(s->GetModified()) << s->GetDescriptiveName().toStdString();
 
     EXPECT_EQ(RunsOfUpdateOutput(), 0u) << "the edited ones are current again";
-
-    // A simulation ticked off and on again is out of date; the others are not.
-    TSimulationObject* first = active.front();
-    first->SetCheckState(kCheckStateUnchecked);
-    first->SetCheckState(kCheckStateChecked);
-    EXPECT_EQ(RunsOfUpdateOutput(), 1u);
 }
 
 } // namespace

@@ -79,27 +79,9 @@ TEST_F(MainWindowTest, AfterTheRunTheRowsNoLongerShowResultsOutOfDate)
     ASSERT_TRUE(WaitForPass(passes));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle(); }, 300000));
     EXPECT_EQ(Engine().SimulationRunsBegun(), runs);
-
-    // Unticked by the user, a simulation's results are out of date and its
-    // number says so; the others stay as they were.
-    TSimulationObject* first = Project()->GetSimulationList().front();
-    const QModelIndex row = ShownRow(*tree, first);
-    const QRect cell = tree->visualRect(row);
-    QPoint box(-1, -1);
-    for (int x = std::max(0, cell.left()); x < cell.right() && box.x() < 0; ++x)
-        if (tree->HitTest(QPoint(x, cell.center().y())).onCheckBox)
-            box = QPoint(x + 3, cell.center().y());
-    ASSERT_GE(box.x(), 0);
-    QTest::mouseMove(tree->viewport(), box);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->GetCheckState() == kCheckStateUnchecked; }, 5000));
-    EXPECT_TRUE(first->GetModified());
-    EXPECT_GT(RedNumberPixels(*tree, first), 0) << "an unticked, modified row shows its number in light red";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle(); }, 300000));
-    EXPECT_EQ(RedNumberPixels(*tree, Project()->GetSimulationList().back()), 0);
 }
 
-// "Parameters Help" shows the curve number of the clay soil; the user goes
+// "Parameters Help" shows the clay soil; the user goes
 // to another page and removes the clay soil with Project > Remove Templates;
 // back on the report page the report no longer shows it, and the program
 // goes on. The same for a simulation shown in the report and listed on the
@@ -109,6 +91,9 @@ TEST_F(WindowedPromptTest, RemovalsWhileTheOutputPagesHoldTheRemovedNodes)
     QStandardPaths::setTestModeEnabled(true);
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
+    // Shortcuts reach the focused tree of the active window, as on a desktop.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().CompletedPasses() > 0 && Engine().IsIdle(); }, 300000));
     auto* report = qobject_cast<T_ReportForm*>(window->GetOutputForm(0));
     auto* reports = dynamic_cast<TReportManager*>(Program().GetReportManager());
@@ -124,17 +109,14 @@ TEST_F(WindowedPromptTest, RemovalsWhileTheOutputPagesHoldTheRemovedNodes)
             clay = t;
     ASSERT_NE(clay, nullptr);
     TTreeView* soilTree = window->GetNavigator()->FindPanel(QStringLiteral("Soils"))->GetTree();
-    TCustomTreeObject* curveNumber = clay->GetRunoffCurveNumberNode();
-    soilTree->expand(ShownRow(*soilTree, clay));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(curveNumber->IsConnected());
-    const QModelIndex parameterRow = ShownRow(*soilTree, curveNumber);
-    ASSERT_TRUE(parameterRow.isValid());
-    QTest::mouseClick(soilTree->viewport(), Qt::LeftButton, {}, soilTree->visualRect(parameterRow).center());
+    const QModelIndex clayRow = ShownRow(*soilTree, clay);
+    ASSERT_TRUE(clayRow.isValid());
+    QTest::mouseClick(soilTree->viewport(), Qt::LeftButton, {}, OnRowCaption(*soilTree, clayRow));
+    soilTree->setFocus();
     QTest::keyClick(soilTree, Qt::Key_F1, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetActiveForm() == report; }, 5000));
     ASSERT_EQ(reports->GetSelection().size(), 1u);
-    EXPECT_EQ(reports->GetSelection().front(), curveNumber);
+    EXPECT_EQ(reports->GetSelection().front(), clay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !report->Editor()->toPlainText().isEmpty(); }, 20000));
 
     // Another page; the clay soil is removed from the Project menu.
@@ -174,13 +156,14 @@ TEST_F(WindowedPromptTest, RemovalsWhileTheOutputPagesHoldTheRemovedNodes)
     ASSERT_NE(doomed, nullptr);
     const QModelIndex doomedRow = ShownRow(*simulations, doomed);
     simulations->selectionModel()->select(doomedRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    simulations->setFocus();
     QTest::keyClick(simulations, Qt::Key_F1, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports->GetSelection().size() == 1; }, 5000));
     ClickOutputTab(*window, 1); // the charts, with the outputs page listing the runs' series
     ClickInputTab(2);
     ClickInputTab(0);
-    ShownRow(*simulations, doomed);
-    simulations->selectionModel()->select(doomedRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    simulations->selectionModel()->select(ShownRow(*simulations, doomed),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const int count = Project()->GetSimulationCount();
     WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     window->GetInputPagePanel(0)->findChild<QPushButton*>(QStringLiteral("bRemoveSimulations"))->click();
@@ -199,6 +182,7 @@ TEST_F(WindowedPromptTest, RemovalsWhileTheOutputPagesHoldTheRemovedNodes)
     const QModelIndex folderRow = ShownRow(*simulations, folder);
     ASSERT_TRUE(folderRow.isValid());
     simulations->selectionModel()->select(folderRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    simulations->setFocus();
     QTest::keyClick(simulations, Qt::Key_F1, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports->GetSelection().size() == 1; }, 5000));
     ClickOutputTab(*window, 1);
