@@ -479,6 +479,8 @@ void TCustomFormatTreeObject::StampLastModified()
 void TCustomFormatTreeObject::SetModified(bool modified)
 {
     m_modified = modified;
+    if (modified)
+        ++m_modificationCount;
     if (modified && m_parent)
         m_parent->SetModified(true);
 }

@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -173,6 +174,10 @@ public:
     // Stores the flag; true also marks every formatted ancestor.
     void SetModified(bool modified);
     bool GetModified() const { return m_modified; }
+    // How many times the node, or a node below it, was marked modified: an
+    // owner that clears the flag after work on the node's state compares
+    // the count from the start of that work with the count at its end.
+    std::uint64_t GetModificationCount() const { return m_modificationCount; }
     void SetVisible(bool visible) { m_visible = visible; }
     bool GetVisible() const { return m_visible; }
     void SetNodeVisible(bool visible);
@@ -225,6 +230,7 @@ protected:
     TColor m_valueColour = kColourBlack;
     bool m_visible = true;
     bool m_modified = false;
+    std::uint64_t m_modificationCount = 0;
     QString m_modifiedBy;
     QString m_lastModified;
     bool m_readOnly = false;

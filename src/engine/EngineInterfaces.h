@@ -111,6 +111,12 @@ public:
     // the simulation cannot be connected.
     virtual bool ConnectParametersToModel(TSimulationInputs& inputs) = 0;
     virtual void InitialiseOutputObjectForSimulation() {}
+    // Binding has copied the node's inputs into the record of a run.
+    virtual void RunInputsTaken() {}
+    // The run that took those inputs has ended with its summaries written:
+    // its results are current, unless the node changed after the inputs were
+    // taken. Not called for a run that was stopped or failed.
+    virtual void RunCompleted() {}
     virtual void ResetTemplateUsageFlags() {}
     // Marks the template link of a slot (kSlot...) as used or not (after a run).
     virtual void SetTemplateUsed(int /*slot*/, bool /*used*/) {}

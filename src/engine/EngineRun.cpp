@@ -136,6 +136,8 @@ void TEngineRun::ConnectParametersToEngine()
             m_name = FromQString(m_simulation->GetName());
             m_simulationIndexNumber = m_simulation->GetIndex();
             bound = m_simulation->ConnectParametersToModel(m_inputs);
+            if (bound)
+                m_simulation->RunInputsTaken();
         } catch (...) {
             failed = true;
         }
@@ -174,6 +176,7 @@ bool TEngineRun::RunSimulation(int index, int count)
         return true;
     }
     try {
+        ++e.m_simulationRunsBegun;
         e.LastSimulationProgressSent = -1;
         e.WarningList.clear();
         e.m_loggedCount = 0;
@@ -197,10 +200,18 @@ bool TEngineRun::RunSimulation(int index, int count)
                 break;
             }
         }
+        // A completed run makes the simulation's results current; one cut
+        // short by a stop request (asked in the main thread) leaves them out
+        // of date.
+        const auto completed = [this, &e] {
+            if (!e.IsStopRequested() && m_simulation)
+                m_simulation->RunCompleted();
+        };
         if (e.NoGUI) {
             if (!failed) {
                 e.UpdateSummaries();
                 e.MarkUsedTemplates();
+                e.Sync(completed);
             }
             e.ReportSimulationWarnings();
         } else {
@@ -208,6 +219,8 @@ bool TEngineRun::RunSimulation(int index, int count)
                 e.Sync([&e] { e.UpdateSummaries(); });
             if (!e.IsStopRequested() && !failed)
                 e.Sync([&e] { e.MarkUsedTemplates(); });
+            if (!e.IsStopRequested() && !failed)
+                e.Sync(completed);
             e.Sync([&e] { e.ReportSimulationWarnings(); });
             e.UpdateProgress(1, index, true, 1, count);
             if (!failed && e.m_host->IsVerificationProjectCurrent() && m_simulation)

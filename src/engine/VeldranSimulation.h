@@ -120,6 +120,9 @@ public:
     // ---- Objects ----------------------------------------------------------------
     ISimulationSource* GetSimulation() const { return m_run.Simulation(); }
     IEngineOutput* GetOutputObject() const { return m_run.Output(); }
+    // How many simulations this engine has begun to run, over all its passes
+    // (for tests and diagnostics).
+    std::uint64_t SimulationRunsBegun() const { return m_simulationRunsBegun.load(); }
     // Binds an output object for a run without a simulation node (headless
     // runs, benchmarks, tests); LoadSimulation replaces it.
     void SetOutputObject(IEngineOutput* output) { m_run.SetOutput(output); }
@@ -281,6 +284,7 @@ private:
 
     std::array<std::pair<const char*, const char*>, 64> m_logged{};
     int m_loggedCount = 0;
+    std::atomic<std::uint64_t> m_simulationRunsBegun{0};
 
     TEngineRun m_run{*this};
     TVegetationModel m_vegetationModel = TVegetationModel::None;

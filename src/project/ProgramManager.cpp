@@ -701,6 +701,14 @@ bool TProgramManager::QuiesceEngines()
     }
 }
 
+void TProgramManager::ClearOutputSelections()
+{
+    if (m_mainWindow)
+        m_mainWindow->ClearOutputSelections();
+    if (m_reportManager)
+        m_reportManager->SetSelection({});
+}
+
 void TProgramManager::StartSensitivityAnalysis(TCustomContainerTreeObject* analysis)
 {
     try {

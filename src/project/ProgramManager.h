@@ -105,6 +105,9 @@ public:
     void SetCalculationProgress(int percent) override;
     QString GetProgramFilePath() const override;
     bool QuiesceEngines() override;
+    // Empties the main window's list of output series and the report
+    // manager's selected objects; runs before data leaves the project.
+    void ClearOutputSelections() override;
 
     // ---- Re-running on change --------------------------------------------------------
     // Rebuilds the current project's active lists and re-runs them on the

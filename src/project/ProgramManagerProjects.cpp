@@ -514,6 +514,8 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
         // The batch window shows rows of the project's simulations: it lets go first.
         if (m_batchManager)
             m_batchManager->SetCurrentBatchProcess(nullptr);
+        // So do the report and the outputs page, which may hold its nodes.
+        ClearOutputSelections();
         if (withProgress)
             project->CloseProject();
         delete project;

@@ -184,6 +184,8 @@ bool TProjectEdits::DeleteSelectedFolders(const std::vector<TCustomTreeObject*>&
     if (!simulations.empty() || !folders.empty()) {
         if (!m_project.QuiesceEngines())
             return false;
+        if (m_project.GetServices())
+            m_project.GetServices()->ClearOutputSelections();
         TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
         // A selected simulation inside a selected folder goes before its
         // folder; deleting an object removes it from its parent's children.
@@ -225,6 +227,8 @@ bool TProjectEdits::DeleteElement(TCustomTreeObject* object)
             return false;
         if (!m_project.QuiesceEngines())
             return false;
+        if (m_project.GetServices())
+            m_project.GetServices()->ClearOutputSelections();
         {
             TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
             if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(object))

@@ -170,6 +170,10 @@ public:
     // (the user is told) while a batch or sensitivity run uses the project;
     // the edit is then refused.
     virtual bool QuiesceEngines() { return true; }
+    // Called before nodes leave the project: the output pages let go of the
+    // nodes they hold (the parameter report's objects, the selected output
+    // series), which may be among them.
+    virtual void ClearOutputSelections() {}
     // Hands a new sensitivity analysis to the sensitivity manager.
     virtual void StartSensitivityAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
 };
@@ -313,6 +317,9 @@ public:
     virtual void ConnectInputPage(int /*page*/) {}
     // Repaints the tree of an input page (after a run, a simulation's progress).
     virtual void RepaintInputPage(int /*page*/) {}
+    // Lets go of the output series the outputs page lists; the page lists
+    // them again after the next run.
+    virtual void ClearOutputSelections() {}
     // The caption bar shows a changed status or progress.
     virtual void RepaintCaptionBar() {}
     // The project dialog, modal: the texts the user confirmed, none when

@@ -417,6 +417,8 @@ void TProjectTemplateLibrary::RemoveTemplates(TDataContainerTreeObject* folder,
     // An engine may be reading what is removed.
     if (!m_project.QuiesceEngines())
         return;
+    if (m_project.GetServices())
+        m_project.GetServices()->ClearOutputSelections();
     {
         TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
         for (TCustomTreeObject* entry : chosen) {

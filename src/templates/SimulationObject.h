@@ -24,7 +24,9 @@
 #include "outputs/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qy {
@@ -197,6 +199,7 @@ public:
     // does not run yet (by the table of the submodels).
     void WarnOfUnbuiltSubmodels(TSimulationInputs& inputs,
                                 const std::array<TSubmodelInfo, 4>& submodels = kSubmodels) const;
+    // Ready, and its results are out of date (modified since its last run).
     bool CanRun() const override;
     bool GetReadyToSimulate() const override;
     QString GetRunProblem() const override;
@@ -204,6 +207,10 @@ public:
     QString GetName() const override { return TCustomTreeObject::GetName(); }
     QString GetDescriptiveName() const override;
     TVegetationModel GetVegetationModel() const override;
+    void RunInputsTaken() override;
+    // Clears the modified flag when nothing changed since the run took its
+    // inputs, and repaints the row.
+    void RunCompleted() override;
     void ResetTemplateUsageFlags() override;
     void SetTemplateUsed(int slot, bool used) override;
     void SetObjectTemplateUsed(TEngineObjectKind kind, int objectIndex, bool used) override;
@@ -308,6 +315,8 @@ private:
     std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
     int m_id = 0;
     int m_progress = 0;
+    // The modification count when the running engine took the inputs; none between runs.
+    std::optional<std::uint64_t> m_runInputsCount;
     mutable int m_climateStartIndex = 0;
     bool m_connected = false;
     bool m_inChange = false;

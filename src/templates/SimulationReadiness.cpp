@@ -133,6 +133,22 @@ bool TSimulationObject::CanRun() const
     return GetModified() && GetReadyToSimulate();
 }
 
+void TSimulationObject::RunInputsTaken()
+{
+    m_runInputsCount = GetModificationCount();
+}
+
+void TSimulationObject::RunCompleted()
+{
+    // An edit while the run was under way marked the node again: its results
+    // stay out of date and the next run takes the edit.
+    if (m_runInputsCount && *m_runInputsCount == GetModificationCount())
+        SetModified(false);
+    m_runInputsCount.reset();
+    if (IsConnected())
+        GetTree()->InvalidateNode(GetNode());
+}
+
 QString TSimulationObject::GetStatusText() const
 {
     const bool c = m_station->HasDataTemplate();

@@ -222,8 +222,11 @@ void TTimeSeriesDataTemplate::ReloadFile()
         m_dataFile->Reload();
     }
     SetModified(true);
-    if (m_project)
+    if (m_project) {
+        // The simulations on this data have results of the data as it was.
+        m_project->MarkSimulationsUsingTemplateModified(this);
         m_project->NotifyProjectChanged();
+    }
 }
 
 void TTimeSeriesDataTemplate::ReleaseData()

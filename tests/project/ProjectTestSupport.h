@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace qy::test {
@@ -46,11 +47,19 @@ public:
         ++quiesced;
         return !refuseEdits;
     }
+    void ClearOutputSelections() override
+    {
+        ++selectionsCleared;
+        if (onClearOutputSelections)
+            onClearOutputSelections();
+    }
 
     bool sensitivityManager = false;
     bool refuseEdits = false;
     int updates = 0;
     int quiesced = 0;
+    int selectionsCleared = 0;
+    std::function<void()> onClearOutputSelections;
 
 private:
     QString m_directory;

@@ -629,6 +629,8 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
         e.NoGUI = true;
         e.SummariseInflowShares = true;
         e.Start();
+        // The program's run made its results current: the probe runs it again.
+        sim->SetModified(true);
         e.UpdateModelRuns({sim}, false, false);
         ASSERT_TRUE(e.WaitUntilIdle(120000));
         EXPECT_TRUE(e.GetErrorList().empty());
@@ -741,6 +743,8 @@ protected:
         ASSERT_NE(sim, nullptr) << id;
         e.NoGUI = true;
         e.Start();
+        // The program's run made its results current: the probe runs it again.
+        sim->SetModified(true);
         e.UpdateModelRuns({sim}, false, false);
         ASSERT_TRUE(e.WaitUntilIdle(120000));
         EXPECT_TRUE(e.GetErrorList().empty());

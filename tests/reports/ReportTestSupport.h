@@ -142,14 +142,21 @@ protected:
         // engine runs the same nodes, so the two never run at once.
         const auto settle = [this] { Settle(); };
         settle();
+        // The program's engine made their results current: this one runs them again.
+        const auto outOfDate = [&toRun] {
+            for (TSimulationObject* sim : toRun)
+                sim->SetModified(true);
+        };
         TVELDRANSimulation engine;
         engine.SetSimulationList(std::vector<ISimulationSource*>(toRun.begin(), toRun.end()));
+        outOfDate();
         ASSERT_TRUE(engine.RunSimulations());
         if (allSeries) {
             // The output objects exist after the first run.
             for (TSimulationObject* sim : toRun)
                 sim->GetVeldranOutputObject()->SelectAllSeries();
             settle();
+            outOfDate();
             ASSERT_TRUE(engine.RunSimulations());
         }
         settle();

@@ -115,6 +115,7 @@ public:
     void UpdateInputTabPresentation(int page) override;
     void ConnectInputPage(int page) override;
     void RepaintInputPage(int page) override;
+    void ClearOutputSelections() override;
     void RepaintCaptionBar() override;
     // Runs the project dialog modally.
     std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& request) override;

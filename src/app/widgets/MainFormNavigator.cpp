@@ -178,4 +178,12 @@ void T_MainForm::ConnectNavigator()
             container->UpdateVisibility();
 }
 
+// The outputs page lists the series trees of the runs' output objects; a
+// simulation about to be deleted takes its own with it. The page lists them
+// again when it is next connected or repainted after a run.
+void T_MainForm::ClearOutputSelections()
+{
+    m_outputObjects.clear();
+}
+
 } // namespace qy
