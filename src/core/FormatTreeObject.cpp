@@ -414,6 +414,24 @@ bool TCustomFormatTreeObject::AcceptEditedText(const QString&, int)
     return false;
 }
 
+QString RefusedNumberText(const QString& parameter, const QString& typed, const QString& range,
+                          const QString& current)
+{
+    QString text = QStringLiteral("The value you have entered for \"") + parameter + QStringLiteral("\" (") + typed +
+                   QStringLiteral(") is not a number");
+    if (!range.isEmpty())
+        text += QStringLiteral(" from ") + range;
+    text += QStringLiteral(".\nIt has not been stored: ");
+    if (current.isEmpty() || current == QLatin1String("-"))
+        return text + QStringLiteral("the parameter keeps no value.");
+    return text + QStringLiteral("the value stays ") + current + QLatin1Char('.');
+}
+
+QString TCustomFormatTreeObject::GetRefusedEditText(const QString& text, int column) const
+{
+    return RefusedNumberText(m_name, text, QString(), GetColumnText(column).trimmed());
+}
+
 void TCustomFormatTreeObject::ClearValue() {}
 
 void TCustomFormatTreeObject::ResetToDefault() {}
