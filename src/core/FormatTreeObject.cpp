@@ -327,6 +327,11 @@ bool TCustomFormatTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const
     return false;
 }
 
+bool TCustomFormatTreeObject::PicksValueByMenu(const THitInfo&) const
+{
+    return false;
+}
+
 TPoint TCustomFormatTreeObject::GetCellScreenPoint(PTreeNode node, int column) const
 {
     if (!m_tree)
@@ -429,7 +434,8 @@ QString RefusedNumberText(const QString& parameter, const QString& typed, const 
 
 QString TCustomFormatTreeObject::GetRefusedEditText(const QString& text, int column) const
 {
-    return RefusedNumberText(m_name, text, QString(), GetColumnText(column).trimmed());
+    // The row's caption names the parameter (an override shows its parameter's).
+    return RefusedNumberText(GetColumnText(0), text, QString(), GetColumnText(column).trimmed());
 }
 
 void TCustomFormatTreeObject::ClearValue() {}

@@ -127,6 +127,11 @@ public:
     virtual void SetStored(bool stored);
     virtual QString GetHint(int x, int y, const THitInfo& hit) const;
     virtual bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const;
+    // True when the node's menu at the hit picks the value of its cell (a
+    // choice, a month, the linked template): such a menu opens on a left
+    // click, as a drop-down list does. Every other menu opens on the right
+    // button only. False here.
+    virtual bool PicksValueByMenu(const THitInfo& hit) const;
     virtual TPoint GetCellScreenPoint(PTreeNode node, int column) const;
     virtual void SetPaintFont(TPaintFont& font, int column) const;
     virtual bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit);
