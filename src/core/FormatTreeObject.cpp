@@ -327,6 +327,11 @@ bool TCustomFormatTreeObject::CanShowPopupMenu(TPoint, const THitInfo&) const
     return false;
 }
 
+bool TCustomFormatTreeObject::PicksValueByMenu(const THitInfo&) const
+{
+    return false;
+}
+
 TPoint TCustomFormatTreeObject::GetCellScreenPoint(PTreeNode node, int column) const
 {
     if (!m_tree)
@@ -412,6 +417,25 @@ void TCustomFormatTreeObject::UpdateVisibility()
 bool TCustomFormatTreeObject::AcceptEditedText(const QString&, int)
 {
     return false;
+}
+
+QString RefusedNumberText(const QString& parameter, const QString& typed, const QString& range,
+                          const QString& current)
+{
+    QString text = QStringLiteral("The value you have entered for \"") + parameter + QStringLiteral("\" (") + typed +
+                   QStringLiteral(") is not a number");
+    if (!range.isEmpty())
+        text += QStringLiteral(" from ") + range;
+    text += QStringLiteral(".\nIt has not been stored: ");
+    if (current.isEmpty() || current == QLatin1String("-"))
+        return text + QStringLiteral("the parameter keeps no value.");
+    return text + QStringLiteral("the value stays ") + current + QLatin1Char('.');
+}
+
+QString TCustomFormatTreeObject::GetRefusedEditText(const QString& text, int column) const
+{
+    // The row's caption names the parameter (an override shows its parameter's).
+    return RefusedNumberText(GetColumnText(0), text, QString(), GetColumnText(column).trimmed());
 }
 
 void TCustomFormatTreeObject::ClearValue() {}

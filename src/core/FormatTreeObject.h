@@ -44,6 +44,12 @@ int StrToInt(const QString& text);
 // Reads a real number or throws EConvertError ("'x' is not a valid floating point value").
 double StrToFloat(const QString& text);
 
+// The message of a text typed for a parameter that is not stored: not a
+// number, or (with `range`, e.g. "30 to 100") not a number in that range.
+// `current` is what the cell shows, the value that stays.
+QString RefusedNumberText(const QString& parameter, const QString& typed, const QString& range,
+                          const QString& current);
+
 // ---- XML helpers -----------------------------------------------------------
 std::string ToXmlText(const QString& text);
 QString FromXmlText(const char* text);
@@ -122,6 +128,11 @@ public:
     virtual void SetStored(bool stored);
     virtual QString GetHint(int x, int y, const THitInfo& hit) const;
     virtual bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const;
+    // True when the node's menu at the hit picks the value of its cell (a
+    // choice, a month, the linked template): such a menu opens on a left
+    // click, as a drop-down list does. Every other menu opens on the right
+    // button only. False here.
+    virtual bool PicksValueByMenu(const THitInfo& hit) const;
     virtual TPoint GetCellScreenPoint(PTreeNode node, int column) const;
     virtual void SetPaintFont(TPaintFont& font, int column) const;
     virtual bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit);
@@ -148,6 +159,10 @@ public:
     // True when the node's in-place editor takes any text; false (the
     // default) makes it a numeric editor that filters its keys.
     virtual bool EditsAsText() const { return false; }
+    // The message shown when a text typed into the column is not stored (a
+    // number editor refuses letters; a value outside its limits is refused):
+    // it names the parameter and, where the node has limits, their range.
+    virtual QString GetRefusedEditText(const QString& text, int column) const;
 
     // ---- Accessors --------------------------------------------------------------------
     const QString& GetKey() const { return m_key; }

@@ -133,11 +133,26 @@ pugi::xml_node TIntTreeObject::ExtractFromXML(pugi::xml_document&, pugi::xml_nod
     return element;
 }
 
+QString TIntTreeObject::GetRefusedEditText(const QString& text, int column) const
+{
+    QString range;
+    if (auto* d = dynamic_cast<TValueToolbox<int>*>(m_descriptor))
+        range = QString::number(d->GetLowerLimit()) + QStringLiteral(" to ") + QString::number(d->GetUpperLimit());
+    return RefusedNumberText(m_name, text, range, GetColumnText(column));
+}
+
 bool TIntTreeObject::AcceptEditedText(const QString& text, int column)
 {
     if (column != 1 || text.isEmpty() || text.startsWith(QLatin1Char('-')))
         return false;
-    const int number = ParseInt(text).value_or(1);
+    // A text that is not a whole number is refused with the range the
+    // parameter takes; a number beyond a limit is set to it, with its warning.
+    const std::optional<int> typed = ParseInt(text.trimmed());
+    if (!typed) {
+        ShowWarning(GetRefusedEditText(text.trimmed(), column));
+        return false;
+    }
+    const int number = *typed;
     if (number == m_value)
         return false;
     SetValue(number);

@@ -31,6 +31,7 @@ public:
     QString GetHint(int x, int y, const THitInfo& hit) const override;
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
     bool AcceptEditedText(const QString& text, int column) override;
+    QString GetRefusedEditText(const QString& text, int column) const override;
     void ResetToDefault() override;
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
     void CopyFrom(TCustomFormatTreeObject* source) override;

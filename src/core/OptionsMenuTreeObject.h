@@ -42,6 +42,7 @@ public:
     void MenuItemClick(const TMenuItem& sender) override;
     int GetImageIndex(int column) const override;
     bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const override;
+    bool PicksValueByMenu(const THitInfo& hit) const override { return CanShowPopupMenu({}, hit); }
     bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit) override;
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;

@@ -24,6 +24,14 @@ bool NumericKey(int key, Qt::KeyboardModifiers modifiers)
         return false;
     }
 }
+
+// A key that types a character (a letter, a sign): not one a number holds.
+bool CharacterKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return (key >= Qt::Key_Exclam && key <= Qt::Key_AsciiTilde) || (key >= Qt::Key_nobreakspace && key <= Qt::Key_ydiaeresis);
+}
 } // namespace
 
 TEditorKeyAction EditorKeyAction(int key, Qt::KeyboardModifiers modifiers, bool numeric, bool applyOnEnter,
@@ -56,6 +64,8 @@ TEditorKeyAction EditorKeyAction(int key, Qt::KeyboardModifiers modifiers, bool 
     }
     if (!numeric || NumericKey(key, modifiers))
         return TEditorKeyAction::ToEditBox;
+    if (CharacterKey(key, modifiers))
+        return TEditorKeyAction::Refuse;
     return TEditorKeyAction::Cancel;
 }
 

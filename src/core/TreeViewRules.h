@@ -5,8 +5,9 @@
 // image a cell shows and where a dropped node goes.
 //
 // Numeric editors (every node that does not edit as text) let only digits,
-// "-", ".", Backspace, Insert and Delete reach the edit box; any other key,
-// Shift and Ctrl included, cancels the edit. They use Left and Right to move
+// "-", ".", Backspace, Insert and Delete reach the edit box; a letter or
+// another sign is refused (the node says which numbers it takes) and the
+// value stays; any other key, Shift and Ctrl included, cancels the edit. They use Left and Right to move
 // between cells; text editors leave those keys to the edit box.
 
 #include "core/TreeViewPort.h"
@@ -24,6 +25,7 @@ enum class TEditorKeyAction
     Cancel,        // the edit ends without handing the text back
     Apply,         // the text is handed back; editing goes on, all selected
     ApplyAndClose, // the text is handed back once and the edit ends
+    Refuse,        // a character no number holds: not typed, the node's message shown
     NextCell,
     PreviousCell,
     NextNode,     // the next editable node

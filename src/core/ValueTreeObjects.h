@@ -11,6 +11,7 @@
 #include "core/ContainerTreeObject.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
+#include "core/Notifier.h"
 #include "core/SmartPointer.h"
 #include "core/Toolbox.h"
 #include "core/Tools.h"
@@ -204,6 +205,39 @@ public:
             d->SetLowerLimit(x);
     }
 
+    // The range the descriptor allows, with the units ("30 to 100",
+    // "1 to 20000 mm"); empty without a value descriptor.
+    QString GetRangeText() const
+    {
+        auto* d = ValueDescriptor();
+        if (!d)
+            return {};
+        const QString range = FormatValue(d->GetLowerLimit()) + QStringLiteral(" to ") + FormatValue(d->GetUpperLimit());
+        const QString units = GetUnits().trimmed();
+        return units.isEmpty() ? range : range + QLatin1Char(' ') + units;
+    }
+    // True when the descriptor's limits (both included) hold x, or there are none.
+    bool WithinLimits(double x) const
+    {
+        auto* d = ValueDescriptor();
+        return !d || (x >= static_cast<double>(d->GetLowerLimit()) && x <= static_cast<double>(d->GetUpperLimit()));
+    }
+    QString GetRefusedEditText(const QString& text, int column) const override
+    {
+        return RefusedNumberText(m_name, text, GetRangeText(), GetColumnText(column).trimmed());
+    }
+    // The number typed into a value cell, when the node may store it: a
+    // number within the limits (whole numbers are truncated first). Otherwise
+    // the user is told which range the parameter takes and nullopt is returned.
+    std::optional<double> TypedNumberWithinLimits(const QString& text, int column) const
+    {
+        const std::optional<double> number = ParseDouble(text);
+        if (number && WithinLimits(static_cast<double>(RealToValue<T>(*number))))
+            return number;
+        ShowWarning(GetRefusedEditText(text.trimmed(), column));
+        return std::nullopt;
+    }
+
 protected:
     T m_value = 0;
     T m_defaultValue = 0;
@@ -365,16 +399,22 @@ public:
         return element;
     }
 
-    // Column 1 only. Empty or negative texts are accepted without change; a
-    // text that is not a number reads 0. A value that fails to apply is
-    // reported, the node keeps its previous state and the edit is refused.
+    // Column 1 only. An empty text, or the "-" of a node without a value, is
+    // accepted without change. A text that is not a number, or a number
+    // outside the descriptor's limits, is refused with a message that names
+    // the parameter and its range, and the value stays. A value that fails
+    // to apply is reported, the node keeps its previous state and the edit
+    // is refused.
     bool AcceptEditedText(const QString& text, int column) override
     {
         if (column != 1)
             return false;
-        if (text.isEmpty() || text.startsWith(QLatin1Char('-')))
+        if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-"))
             return true;
-        const double number = TextToRealOrZero(text);
+        const std::optional<double> typed = this->TypedNumberWithinLimits(text, column);
+        if (!typed)
+            return false;
+        const double number = *typed;
         if (number == static_cast<double>(this->m_value))
             return true;
         const T oldValue = this->m_value;

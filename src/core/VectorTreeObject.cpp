@@ -215,10 +215,15 @@ bool TOptVectorTreeObject<double>::AcceptEditedText(const QString& text, int col
 {
     if (column < 1 || column > m_count)
         return false;
-    if (text.isEmpty() || text.startsWith(QLatin1Char('-')))
+    if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-"))
         return true;
+    // Each layer's value keeps within the parameter's limits; a text that is
+    // not such a number is refused with a message and the layer keeps its value.
+    const std::optional<double> typed = TypedNumberWithinLimits(text, column);
+    if (!typed)
+        return false;
     const std::size_t i = Idx(column - 1);
-    const double number = TextToRealOrZero(text);
+    const double number = *typed;
     if (number == m_values[i])
         return true;
     const double oldValue = m_values[i], oldDefault = m_defaults[i];

@@ -85,6 +85,7 @@ public:
     void MenuItemClick(const TMenuItem& sender) override;
     int GetImageIndex(int column) const override;
     bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const override;
+    bool PicksValueByMenu(const THitInfo& hit) const override { return CanShowPopupMenu({}, hit); }
     bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit) override;
     int GetCursor(const THitInfo& hit, int x, int y) const override;
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;

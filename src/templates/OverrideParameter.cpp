@@ -362,12 +362,46 @@ bool TOverrideParameter::CreateMenu(TPopupMenuModel& menu, TPoint& point, const 
     return true;
 }
 
+namespace {
+// The range that a value parameter's descriptor allows ("30 to 100"), and
+// whether it holds the typed text; nullopt for a node of another kind.
+template <class T> std::optional<std::pair<QString, bool>> Range(const TCustomFormatTreeObject* node, const QString& text)
+{
+    auto* value = dynamic_cast<const TCustomOptValueTreeObject<T>*>(node);
+    if (!value)
+        return std::nullopt;
+    const std::optional<double> number = ParseDouble(text);
+    return std::pair{value->GetRangeText(),
+                     number && value->WithinLimits(static_cast<double>(RealToValue<T>(*number)))};
+}
+
+// True when the text may stand as the override's value: the numbers of
+// value parameters keep within the parameter's limits (others are kept as
+// typed). Otherwise the user is told the range.
+bool WithinParameterLimits(const TOverrideParameter& parameter, const TCustomFormatTreeObject* node,
+                           const QString& text, int column)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    std::optional<std::pair<QString, bool>> range = Range<double>(node, text);
+    if (!range)
+        range = Range<int>(node, text);
+    if (!range || range->second)
+        return true;
+    ShowWarning(RefusedNumberText(parameter.GetColumnText(0), text.trimmed(), range->first,
+                                  parameter.GetColumnText(column).trimmed()));
+    return false;
+}
+} // namespace
+
 bool TOverrideParameter::AcceptEditedText(const QString& text, int column)
 {
     if (!m_parameterNode)
         return false;
     const int n = m_parameterNode->GetLastEditableColumn();
     if (column < 1 || column > n)
+        return false;
+    if (!WithinParameterLimits(*this, m_parameterNode, text, column))
         return false;
     while (m_values.size() < n)
         m_values.append(QString());

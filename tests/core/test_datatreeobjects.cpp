@@ -65,9 +65,19 @@ TEST(OptVectorTreeObject, CountElementsAndStoredFlags)
     EXPECT_EQ(node->GetValue(2), 12.5);
     EXPECT_EQ(node->GetDefaultElement(2), 12.5);
     EXPECT_TRUE(node->GetModified());
-    EXPECT_TRUE(node->AcceptEditedText(QStringLiteral("-3"), 3));
-    EXPECT_TRUE(node->AcceptEditedText(QStringLiteral("x"), 3));
-    EXPECT_EQ(node->GetValue(2), 0);
+    // A layer's value keeps within the limits; a letter or a number beyond
+    // them is refused with the range, and the layer keeps its value.
+    {
+        MessageCapture capture;
+        EXPECT_FALSE(node->AcceptEditedText(QStringLiteral("-3"), 3));
+        EXPECT_FALSE(node->AcceptEditedText(QStringLiteral("x"), 3));
+        EXPECT_EQ(node->GetValue(2), 12.5);
+        EXPECT_EQ(capture.Texts().size(), 2);
+        EXPECT_TRUE(capture.Texts().value(1).contains(QStringLiteral("(x) is not a number from ")))
+            << capture.Texts().value(1).toStdString();
+    }
+    EXPECT_TRUE(node->AcceptEditedText(QStringLiteral("3"), 3));
+    EXPECT_EQ(node->GetValue(2), 3);
     EXPECT_FALSE(node->AcceptEditedText(QStringLiteral("1"), 4));
     EXPECT_EQ(changes, 2);
 

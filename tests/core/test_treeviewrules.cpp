@@ -18,6 +18,7 @@ const char* Name(TEditorKeyAction a)
     case TEditorKeyAction::Cancel: return "Cancel";
     case TEditorKeyAction::Apply: return "Apply";
     case TEditorKeyAction::ApplyAndClose: return "ApplyAndClose";
+    case TEditorKeyAction::Refuse: return "Refuse";
     case TEditorKeyAction::NextCell: return "NextCell";
     case TEditorKeyAction::PreviousCell: return "PreviousCell";
     case TEditorKeyAction::NextNode: return "NextNode";
@@ -49,8 +50,13 @@ TEST(TreeViewRules, EditorKeys)
         {"delete", Qt::Key_Delete, none, A::ToEditBox, A::ToEditBox},
         {"insert", Qt::Key_Insert, none, A::ToEditBox, A::ToEditBox},
         {"keypad separator", Qt::Key_Comma, Qt::KeypadModifier, A::ToEditBox, A::ToEditBox},
-        {"comma", Qt::Key_Comma, none, A::Cancel, A::ToEditBox},
-        {"letter", Qt::Key_A, none, A::Cancel, A::ToEditBox},
+        {"comma", Qt::Key_Comma, none, A::Refuse, A::ToEditBox},
+        {"letter", Qt::Key_A, none, A::Refuse, A::ToEditBox},
+        {"capital letter", Qt::Key_A, Qt::ShiftModifier, A::Refuse, A::ToEditBox},
+        {"accented letter", Qt::Key_Eacute, none, A::Refuse, A::ToEditBox},
+        {"sign", Qt::Key_Percent, Qt::ShiftModifier, A::Refuse, A::ToEditBox},
+        {"ctrl-letter", Qt::Key_V, Qt::ControlModifier, A::Cancel, A::ToEditBox},
+        {"space", Qt::Key_Space, none, A::Cancel, A::ToEditBox},
         {"shift", Qt::Key_Shift, Qt::ShiftModifier, A::Cancel, A::ToEditBox},
         {"ctrl", Qt::Key_Control, Qt::ControlModifier, A::Cancel, A::ToEditBox},
         {"home", Qt::Key_Home, none, A::Cancel, A::ToEditBox},

@@ -69,7 +69,7 @@ TEST(OptValueTreeObject, FirstValueIsDefaultLaterChangesMarkModified)
     EXPECT_EQ(node->GetChangedParameterText(), "");
 }
 
-TEST(OptValueTreeObject, TypingClampsSilentlyAndIgnoresNegativeOrEmpty)
+TEST(OptValueTreeObject, TypingOutsideTheLimitsOrNotANumberIsRefusedWithTheRange)
 {
     auto dHolder = RealDescriptor(10, 0);
     auto& d = *dHolder;
@@ -85,24 +85,44 @@ TEST(OptValueTreeObject, TypingClampsSilentlyAndIgnoresNegativeOrEmpty)
         bool accepted;
         double value;
         int changes;
+        const char* message; // the refusal's wording, or none
     };
     const Case cases[] = {
-        {"12", true, 10, 1},                          // clamped to the upper limit
-        {"0", true, 0, 2},                            // the lower limit itself passes
-        {"-3", true, 0, 2},                           // negative: accepted, nothing changes
-        {"", true, 0, 2},                             // empty: the same
-        {"7.25", true, 7.25, 3}, {"abc", true, 0, 4}, // not a number reads 0
-        {"0", true, 0, 4},                            // the current value: no handler, no stamp
+        {"12", false, 5, 0, "The value you have entered for \"Depth\" (12) is not a number from 0 to 10 m.\n"
+                            "It has not been stored: the value stays 5."},
+        {"10", true, 10, 1, nullptr},    // the limits themselves pass
+        {"0", true, 0, 2, nullptr},
+        {"-3", false, 0, 2, "The value you have entered for \"Depth\" (-3) is not a number from 0 to 10 m.\n"
+                            "It has not been stored: the value stays 0."},
+        {"", true, 0, 2, nullptr},       // empty: accepted, nothing changes
+        {"-", true, 0, 2, nullptr},      // the mark of a node without a value: the same
+        {"7.25", true, 7.25, 3, nullptr},
+        {"7a", false, 7.25, 3, "The value you have entered for \"Depth\" (7a) is not a number from 0 to 10 m.\n"
+                               "It has not been stored: the value stays 7.25."},
+        {"7.25", true, 7.25, 3, nullptr}, // the current value: no handler, no stamp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        const std::size_t before = capture.Messages().size();
         EXPECT_EQ(node.AcceptEditedText(QString::fromLatin1(c.typed), 1), c.accepted);
         EXPECT_EQ(node.GetValue(), c.value);
         EXPECT_EQ(changes, c.changes);
+        if (c.message) {
+            ASSERT_EQ(capture.Messages().size(), before + 1);
+            EXPECT_EQ(capture.Messages().back().first, TMessageKind::Warning);
+            EXPECT_EQ(capture.Messages().back().second, QString::fromLatin1(c.message));
+        } else {
+            EXPECT_EQ(capture.Messages().size(), before);
+        }
     }
     EXPECT_FALSE(node.AcceptEditedText(QStringLiteral("3"), 2));
-    EXPECT_TRUE(capture.Messages().empty()) << "value nodes clamp without a message";
     EXPECT_EQ(node.GetLastModified().size(), 10);
+
+    // Reading a value beyond a limit still clamps it, silently.
+    TOptValueTreeObject<double> read(nullptr, &d);
+    read.ReadTaggedValue({QStringLiteral("<Depth>12</Depth>")}, QStringLiteral("Depth"), false);
+    EXPECT_EQ(read.GetValue(), 10);
+    EXPECT_EQ(capture.Messages().size(), 3u);
 
     // A lower limit above the upper one: the upper limit is tested first.
     auto oddHolder = RealDescriptor(1, 5);
@@ -272,7 +292,14 @@ TEST(OptValueTreeObject, LimitChildrenChangeTheDescriptorForEveryNode)
     EXPECT_EQ(upper->GetColumnText(1), "151");
     b.GetUpperLimitNode()->SetColumnText(1, QStringLiteral("25"));
     EXPECT_EQ(a.GetValue(), 12) << "nothing is re-clamped";
-    EXPECT_TRUE(a.AcceptEditedText(QStringLiteral("30"), 1));
+    // The new limit holds for what is typed next.
+    {
+        MessageCapture capture;
+        EXPECT_FALSE(a.AcceptEditedText(QStringLiteral("30"), 1));
+        EXPECT_EQ(capture.Texts().size(), 1);
+        EXPECT_TRUE(capture.Texts().value(0).contains(QStringLiteral("from 0 to 25 mm")));
+    }
+    EXPECT_TRUE(a.AcceptEditedText(QStringLiteral("25"), 1));
     EXPECT_EQ(a.GetValue(), 25);
     EXPECT_THROW(upper->SetColumnText(1, QStringLiteral("x")), EConvertError);
 
@@ -350,14 +377,21 @@ TEST(IntTreeObject, TypingRules)
         bool accepted;
         int value;
     };
+    MessageCapture capture;
+    // A text that is not a whole number is refused with a message; the value stays.
     const Case cases[] = {{"-1", 1, false, 5}, {"", 1, false, 5},    {"5", 1, false, 5}, {"7", 2, false, 5},
-                          {"abc", 1, true, 1}, {"2.9", 1, false, 1}, {"8", 1, true, 8}};
+                          {"abc", 1, false, 5}, {"2.9", 1, false, 5}, {"8", 1, true, 8}, {"1", 1, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(node.AcceptEditedText(QString::fromLatin1(c.typed), c.column), c.accepted);
         EXPECT_EQ(node.GetValue(), c.value);
     }
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(capture.Texts(),
+              (QStringList{QStringLiteral("The value you have entered for \"Data count\" (abc) is not a number.\n"
+                                          "It has not been stored: the parameter keeps no value."),
+                           QStringLiteral("The value you have entered for \"Data count\" (2.9) is not a number.\n"
+                                          "It has not been stored: the parameter keeps no value.")}));
     EXPECT_TRUE(node.GetModified());
 
     TIntTreeObject zero(nullptr, QStringLiteral("Z"), QStringLiteral("Z"), 0);

@@ -329,6 +329,23 @@ TEST_F(SimulationTest, OverrideElementAndMenus)
     fresh->SetParameterNode(soil->GetRunoffCurveNumberNode());
     EXPECT_EQ(fresh->GetValues(), QStringList{QStringLiteral("75")});
 
+    // A typed override of a value parameter keeps within its limits; the
+    // user is told the range and the override keeps its value.
+    {
+        QStringList& messages = services.recorder->messages;
+        messages.clear();
+        EXPECT_FALSE(fresh->AcceptEditedText(QStringLiteral("160"), 1));
+        EXPECT_FALSE(fresh->AcceptEditedText(QStringLiteral("6o"), 1));
+        EXPECT_EQ(fresh->GetValues(), QStringList{QStringLiteral("75")});
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], QStringLiteral("The value you have entered for \"Runoff curve no.(bare soil)\" "
+                                                      "(160) is not a number from 0 to 100.\nIt has not been stored: "
+                                                      "the value stays 75."));
+        EXPECT_TRUE(fresh->AcceptEditedText(QStringLiteral("60"), 1));
+        EXPECT_EQ(fresh->GetValues(), QStringList{QStringLiteral("60")});
+        EXPECT_EQ(messages.size(), 2);
+    }
+
     // Reading: "Active" containing "true" ticks; "Value" children replace the template's value.
     struct Case
     {

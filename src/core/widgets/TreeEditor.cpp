@@ -1,6 +1,9 @@
 #include "TreeEditor.h"
 
+#include "core/FormatTreeObject.h"
+#include "core/Notifier.h"
 #include "core/TreeViewRules.h"
+#include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
 
 #include <QFocusEvent>
@@ -70,14 +73,40 @@ bool TTreeCustomEditor::HandleEvent(QEvent* event)
         EditorKeyAction(key->key(), key->modifiers(), m_numeric, m_applyOnEnter, m_advanceOnEnter);
     if (action == TEditorKeyAction::ToEditBox)
         return false;
+    if (action == TEditorKeyAction::Refuse) {
+        Refuse(key->text().isEmpty() ? QString(QChar(key->key())) : key->text());
+        return true;
+    }
     Act(action);
     return true;
+}
+
+void TTreeCustomEditor::Refuse(const QString& character)
+{
+    // What the box would hold with the character typed.
+    QString typed = text();
+    if (hasSelectedText())
+        typed.replace(selectionStart(), selectedText().size(), character);
+    else
+        typed.insert(cursorPosition(), character);
+    const TTreeModel* model = m_view ? m_view->GetTreeModel() : nullptr;
+    const auto* object = model ? dynamic_cast<const TCustomFormatTreeObject*>(model->ObjectAt(m_index)) : nullptr;
+    // The message box takes the focus for a while; the edit goes on.
+    m_applying = true;
+    ShowWarning(object ? object->GetRefusedEditText(typed, m_index.column())
+                       : RefusedNumberText(QString(), typed, QString(), QString()));
+    m_applying = false;
+    // The value stays: the box shows it again, all selected.
+    if (m_index.isValid())
+        setText(m_index.data(Qt::EditRole).toString());
+    selectAll();
 }
 
 void TTreeCustomEditor::Act(TEditorKeyAction action)
 {
     switch (action) {
     case TEditorKeyAction::ToEditBox:
+    case TEditorKeyAction::Refuse:
         break;
     case TEditorKeyAction::Cancel:
         CancelEdit();

@@ -2,8 +2,9 @@
 // The in-place editors of tree cells.
 //
 // TTreeCustomEditor is the edit box laid over a cell while it is edited: it
-// filters the keys typed into it (numeric editors cancel at any key a number
-// cannot hold, Shift and Ctrl included), applies or cancels on Enter and
+// filters the keys typed into it (numeric editors refuse a letter or sign
+// with the node's message and cancel at any other key a number cannot hold,
+// Shift and Ctrl included), applies or cancels on Enter and
 // Esc, and hands Tab, Shift-Tab, the arrow keys and the loss of focus to the
 // view, which moves the editing from cell to cell (TTreeView::MoveEditing).
 // TTreeValueEditor adds the handing back of the text: the object parses,
@@ -57,6 +58,9 @@ protected:
 
 private:
     void Act(TEditorKeyAction action);
+    // A character no number holds: the node's message says which numbers it
+    // takes, and the box shows the value again, all selected.
+    void Refuse(const QString& character);
 
     QPointer<TTreeView> m_view;
     bool m_numeric;

@@ -202,11 +202,24 @@ TStyledPopupMenu* TTreeView::ShowNodeMenu(const QPoint& point)
     return menu;
 }
 
+bool TTreeView::OpensNodeMenu(Qt::MouseButton button, const QPoint& point) const
+{
+    const THitInfo hit = HitTest(point);
+    // The check box ticks; it opens no menu.
+    if (!m_model || !hit.node || hit.onCheckBox)
+        return false;
+    if (button == Qt::RightButton)
+        return true;
+    auto* object = dynamic_cast<TCustomFormatTreeObject*>(m_model->GetNodeData(hit.node));
+    return button == Qt::LeftButton && object && object->PicksValueByMenu(hit);
+}
+
 void TTreeView::mousePressEvent(QMouseEvent* event)
 {
     QTreeView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        ShowNodeMenu(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    if (OpensNodeMenu(event->button(), point))
+        ShowNodeMenu(point);
 }
 
 void TTreeView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -222,6 +235,10 @@ void TTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 bool TTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (EditAllowed && index.isValid() && !EditAllowed(index, trigger))
+        return false;
+    // A row's name is renamed on F2, a click on the selected row or a
+    // command: the click that only selects the row opens no editor.
+    if (trigger == QAbstractItemView::CurrentChanged && index.column() <= 0)
         return false;
     return QTreeView::edit(index, trigger, event);
 }

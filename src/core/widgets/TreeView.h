@@ -5,8 +5,12 @@
 //   edit that column, so the editing walks from cell to cell as the editor
 //   moves the focus (Tab, Shift-Tab, arrows), skipping nodes that cannot
 //   edit their value;
-// - a click in a cell whose node offers a popup menu there opens the node's
-//   menu at the cell;
+// - a right-button press on a row opens the node's menu there, when it offers
+//   one; a left click selects, and opens a menu only where the node's menu
+//   picks the cell's value (a choice list, a month, a linked template). A
+//   press on a check box ticks it and opens no menu;
+// - a row's name (column 0) is edited on F2, a click on the selected row or
+//   a command, never by the click that selects it;
 // - a double-click runs the node's open action;
 // - expanding or collapsing a container's row tells the container, and the
 //   view follows the containers' own expand requests;
@@ -56,6 +60,9 @@ public:
     // Opens the menu of the node under a viewport point when the node offers
     // one there; the menu is returned (already shown) or null.
     TStyledPopupMenu* ShowNodeMenu(const QPoint& point);
+    // True when a press of the button at a viewport point opens the node's
+    // menu (see above).
+    bool OpensNodeMenu(Qt::MouseButton button, const QPoint& point) const;
 
     // A tree with rules of its own may refuse an edit a trigger would start
     // (false refuses), and may give the cursor over a viewport point

@@ -13,6 +13,7 @@
 #include "project/widgets/CommentsForm.h"
 #include "project/SimulationMoves.h"
 #include "project/SimulationTreeRules.h"
+#include "templates/OverrideParameter.h"
 #include "templates/SimulationGoto.h"
 #include "templates/SimulationObject.h"
 
@@ -20,6 +21,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <algorithm>
 #include <QMouseEvent>
@@ -154,6 +156,11 @@ bool TSimulationsTreeController::eventFilter(QObject* watched, QEvent* event)
             // Handled on the press; the tree offers no menu of its own.
             return true;
         }
+    } else if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        // The space bar ticks the current row's box, as a click on it does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Select) && !m_tree->IsEditing())
+            WatchOverrideTick(m_tree->currentIndex());
     }
     return QObject::eventFilter(watched, event);
 }
@@ -169,6 +176,8 @@ void TSimulationsTreeController::Released(QMouseEvent* event)
     if (!index.isValid())
         return;
     const THitInfo hit = m_tree->HitTest(point);
+    if (hit.onCheckBox && event->button() == Qt::LeftButton && WatchOverrideTick(index))
+        return;
     if (hit.onCheckBox) {
         // The tree toggles the box after this event: a folder's box then
         // ticks what it holds, the folders show their contents, and the
@@ -215,6 +224,30 @@ void TSimulationsTreeController::Released(QMouseEvent* event)
     m_tree->viewport()->update();
     if (Changed)
         Changed();
+}
+
+bool TSimulationsTreeController::WatchOverrideTick(const QModelIndex& index)
+{
+    TTreeModel* model = m_tree->GetTreeModel();
+    const QPersistentModelIndex row(index.siblingAtColumn(0));
+    auto* parameter = model ? dynamic_cast<TOverrideParameter*>(model->ObjectAt(row)) : nullptr;
+    if (!parameter)
+        return false;
+    // The tree toggles the box after this event; a changed tick changes
+    // what the simulation runs with.
+    const int before = parameter->GetCheckState();
+    QMetaObject::invokeMethod(
+        this,
+        [this, row, parameter, before] {
+            TTreeModel* current = m_tree->GetTreeModel();
+            if (!row.isValid() || !current || current->ObjectAt(row) != parameter ||
+                parameter->GetCheckState() == before)
+                return;
+            if (Changed)
+                Changed();
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 std::vector<TCustomTreeObject*> TSimulationsTreeController::SelectedObjects() const

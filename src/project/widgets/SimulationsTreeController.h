@@ -9,7 +9,8 @@
 // A simulation dragged onto a folder moves into it (with the selection when
 // it is selected); a folder's name is edited in place with F2 or a click on
 // the selected folder; the cursor over a simulation's row follows the part
-// of the row under the mouse.
+// of the row under the mouse. Ticking an override parameter's box (a click
+// or the space bar) re-runs the outputs too.
 
 #include "core/widgets/TreeModel.h"
 
@@ -68,6 +69,10 @@ protected:
 
 private:
     void Released(QMouseEvent* event);
+    // When the row is an override parameter's: once the tree has toggled its
+    // box, a changed tick runs Changed (the simulation runs with it or
+    // without it). False for any other row.
+    bool WatchOverrideTick(const QModelIndex& index);
     bool DoubleClicked(QMouseEvent* event);
     // The folder under a drop's point that may take the dragged row, or null.
     class TSimulationFolderTreeObject* DropTarget(const QDropEvent* event) const;

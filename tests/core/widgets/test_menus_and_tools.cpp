@@ -1,5 +1,6 @@
-// Popup menus of nodes (choices, months) shown from a tree view, and the
-// small drawing and menu helpers.
+// Popup menus of nodes shown from a tree view (choices and months on a left
+// click, a row's commands on the right button), and the small drawing and
+// menu helpers.
 
 #include "WidgetTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -28,6 +30,37 @@ QStringList Captions(const QMenu& menu)
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return captions;
 }
+
+// A row with a check box whose name offers a menu of commands and is
+// renamed in place.
+class TCommandsNode : public TCustomFormatTreeObject
+{
+public:
+    explicit TCommandsNode(TCustomContainerTreeObject* parent)
+        : TCustomFormatTreeObject(parent, QStringLiteral("Commands"), {})
+    {
+        SetCheckType(kCheckTypeCheckBox);
+    }
+    bool CanShowPopupMenu(TPoint, const THitInfo& hit) const override { return hit.column == 0; }
+    bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit) override
+    {
+        menu.Clear();
+        point = GetCellScreenPoint(hit.node, hit.column);
+        TMenuItem rename;
+        rename.caption = QStringLiteral("Rename");
+        menu.items.push_back(rename);
+        return true;
+    }
+    bool CanEditColumn(int column) const override { return column == 0; }
+    bool EditsAsText() const override { return true; }
+    bool AcceptEditedText(const QString& text, int column) override
+    {
+        if (column != 0)
+            return false;
+        SetName(text);
+        return true;
+    }
+};
 
 struct TMenuTree
 {
@@ -55,6 +88,7 @@ struct TMenuTree
     TCaptionTreeObject root{nullptr, QStringLiteral("Crop")};
     TOptionsMenuTreeObject choice{&root, &choiceDescriptor};
     TDayMonthTreeObject sowing{&root, &dateDescriptor};
+    TCommandsNode commands{&root};
 };
 
 } // namespace
@@ -80,6 +114,43 @@ TEST(NodeMenus, ChoiceMenuSelectsTheClickedEntry)
     EXPECT_EQ(t.choice.GetSelectedIndex(), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(t.model.IndexOf(t.choice.GetNode(), 1).data().toString(), "Soil 1");
+}
+
+TEST(NodeMenus, ARowsMenuOpensOnTheRightButtonAndALeftClickSelectsOrTicks)
+{
+    TMenuTree t(3);
+    ASSERT_TRUE(ShowActive(t.view));
+    QWidget* viewport = t.view.viewport();
+    const QModelIndex row = t.model.IndexOf(t.commands.GetNode(), 0);
+    const QRect cell = t.view.visualRect(row);
+    const QPoint name(cell.left() + cell.width() / 2, cell.center().y());
+    const int margin = t.view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t.view) + 1;
+    const QPoint box(cell.left() + margin + t.view.style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
+                     cell.center().y());
+
+    // A left click on the name selects the row: no menu, no rename editor.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, name);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(t.view.currentIndex(), row);
+    EXPECT_FALSE(t.view.IsEditing());
+    // The right button opens the menu.
+    QTest::mousePress(viewport, Qt::RightButton, {}, name);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Captions(*menu), QStringList{"Rename"});
+    menu->close();
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, name);
+    // F2 renames.
+    QTest::keyClick(&t.view, Qt::Key_F2);
+    EXPECT_TRUE(t.view.IsEditing());
+    t.view.EndEditing();
+
+    // A press on the check box opens no menu, with either button.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mousePress(viewport, Qt::RightButton, {}, box);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, box);
 }
 
 TEST(NodeMenus, LongChoiceListsAreGroupedByTens)

@@ -80,9 +80,22 @@ TEST(TreeEditing, NumericEditorKeys)
     ASSERT_EQ(w.view.OpenEditor(), editor) << "Enter keeps a numeric editor open";
     EXPECT_EQ(editor->selectedText(), "3.25");
 
-    // A letter cancels: the typed text is not handed back.
+    // A letter is refused with the parameter's range; the value stays and
+    // the box shows it again, all selected, for the next try.
+    {
+        MessageCapture capture;
+        QTest::keyClicks(editor, "7");
+        QTest::keyClick(editor, Qt::Key_X);
+        EXPECT_EQ(capture.Texts(), QStringList{QStringLiteral("The value you have entered for \"Depth\" (7x) is not "
+                                                              "a number from 0 to 10 m.\nIt has not been stored: "
+                                                              "the value stays 3.25.")});
+        ASSERT_EQ(w.view.OpenEditor(), editor);
+        EXPECT_EQ(editor->selectedText(), "3.25");
+        EXPECT_EQ(w.depth.GetValue(), 3.25);
+    }
+    // Home is no key of a number either: it cancels.
     QTest::keyClicks(editor, "7");
-    QTest::keyClick(editor, Qt::Key_X);
+    QTest::keyClick(editor, Qt::Key_Home);
     EXPECT_FALSE(w.view.OpenEditor());
     EXPECT_EQ(w.depth.GetValue(), 3.25);
 
