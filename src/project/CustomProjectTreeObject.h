@@ -84,6 +84,11 @@ public:
 
     // True when the last reading met a failure and kept only what it had read.
     bool IsPartlyLoaded() const { return m_partlyLoaded; }
+    // Why the last OpenDocument refused the file it was given (not a
+    // regular file, unreadable), naming it; empty otherwise.
+    const QString& GetOpenProblem() const { return m_openProblem; }
+    // The last OpenDocument found no memory for the file or its tree.
+    bool GetOpenRanOutOfMemory() const { return m_openOutOfMemory; }
 
     // ---- Hooks -----------------------------------------------------------------------------
     // The change hook: every edit that affects results ends here.
@@ -118,6 +123,8 @@ private:
     QString m_contactDetails;
     bool m_partlyLoaded = false;
     QString m_readFrom; // the expanded path the project was last read from
+    QString m_openProblem;
+    bool m_openOutOfMemory = false;
     bool m_writeFailed = false;
 };
 

@@ -6,6 +6,7 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
@@ -78,7 +79,10 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
     try {
         const QString expanded = Expand(path);
         if (!FileExists(expanded)) {
-            ProjectPrompt().ShowError(expanded + QStringLiteral(" was not found."));
+            // A pipe or a folder is there, but is no file to read.
+            ProjectPrompt().ShowError(QFileInfo::exists(expanded)
+                                          ? RegularFileProblem(expanded)
+                                          : expanded + QStringLiteral(" was not found."));
             return false;
         }
         const bool verification =

@@ -3,6 +3,7 @@
 #include "project/QuillabyProject.h"
 
 #include "core/ErrorReport.h"
+#include "core/MemoryWatch.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
 #include "project/QuillabyProjectTexts.h"
@@ -147,9 +148,22 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
 bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
 {
     m_lastError.clear();
+    // Reading a large project can run out of memory anywhere in the tree,
+    // where handlers carry on with what they have: the watch tells, and a
+    // project read in part is refused rather than run or edited.
+    TMemoryWatch memory;
+    const QString noMemory = QStringLiteral("There was not enough memory to read the project file \"") +
+                             path + QStringLiteral("\": it was not opened.");
     pugi::xml_document document;
     if (!m_project.OpenDocument(path, document)) {
-        m_lastError = QStringLiteral("The project file \"") + path + QStringLiteral("\" could not be read.");
+        if (memory.RanOut() || m_project.GetOpenRanOutOfMemory()) {
+            m_lastError = noMemory;
+            Notifier().ShowMessage(TMessageKind::Error, m_lastError);
+            return false;
+        }
+        m_lastError = !m_project.GetOpenProblem().isEmpty() ? m_project.GetOpenProblem()
+                                                            : QStringLiteral("The project file \"") + path +
+                                                                  QStringLiteral("\" could not be read.");
         return false;
     }
     pugi::xml_node root = document.document_element();
@@ -168,10 +182,18 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
         ResolveRelativeFilePaths(document, QFileInfo(path).absolutePath());
         if (root.first_child())
             m_project.ExtractProjectFromXML(status, document, root, loadFiles);
+    } catch (const std::bad_alloc&) {
+        // Told below.
     } catch (...) {
         m_project.SetPartlyLoaded(true);
         m_project.Report(QStringLiteral("LoadFromFile"),
                          QStringLiteral("There was an error loading from the file."));
+    }
+    if (memory.RanOut()) {
+        m_project.SetPartlyLoaded(true);
+        m_lastError = noMemory;
+        Notifier().ShowMessage(TMessageKind::Error, m_lastError);
+        return false;
     }
     return true;
 }
