@@ -532,7 +532,9 @@ void TProgramManager::WriteSettingsToIniFile()
             return;
         TIniFile ini;
         if (!ini.Load(GetIniFileName())) {
-            qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
+            // The settings file is unreadable (or not a file): a plain message.
+            qy::ReportMessage(QStringLiteral("The settings file \"%1\" could not be read: %2")
+                                  .arg(GetIniFileName(), ini.LastError()));
             return;
         }
         ini.WriteString(
@@ -546,7 +548,9 @@ void TProgramManager::WriteSettingsToIniFile()
         ini.WriteBool(kSectionProgramManager, QStringLiteral("UseWhiteOutputBackground"),
                       m_whiteOutputBackground);
         if (!ini.Save())
-            qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
+            qy::ReportMessage(
+                QStringLiteral("The settings file \"%1\" could not be written: %2") // a full disk
+                    .arg(GetIniFileName(), ini.LastError()));
     } catch (...) {
         ReportFailure(QStringLiteral("WriteSettingsToIniFile"));
     }
