@@ -1,5 +1,7 @@
 #include "BlankLineTool.h"
 
+#include "core/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,11 +16,8 @@ namespace qy {
 bool RemoveBlankLines(const QString& file, QStringList& report, QString* error, const TSaveFileWriter& write)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString();
+    if (!OpenRegularFile(in, error))
         return false;
-    }
     const QByteArray bytes = in.readAll();
     in.close();
     const QByteArray lineBreak = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");

@@ -9,6 +9,7 @@
 #include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
+#include "core/Notifier.h"
 #include "project/ProgramManager.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -67,8 +69,34 @@ QString BatchLineProblem(const qy::TCommandLine& line, const QStringList& argume
     return {};
 }
 
+// The headless notifier, which also keeps what it wrote: the batch's closing
+// reason is not written a second time when a message has given it.
+class TToldNotifier : public qy::TStdErrNotifier
+{
+public:
+    void ShowMessage(qy::TMessageKind kind, const QString& text) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_told << text;
+        }
+        qy::TStdErrNotifier::ShowMessage(kind, text);
+    }
+    bool Told(const QString& text)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_told.contains(text);
+    }
+
+private:
+    std::mutex m_lock;
+    QStringList m_told; // guarded by m_lock
+};
+
 int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
 {
+    auto notifier = std::make_shared<TToldNotifier>();
+    qy::SetNotifier(notifier);
     qy::TConsoleBatchObserver observer;
     qy::TProgramAssembly assembly;
     assembly.road = qy::TProgramRoad::CommandLineBatch;
@@ -92,10 +120,13 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
         // The run's messages on standard output end mid-line: close the line.
         std::fputs("\n", stdout);
         std::fflush(stdout);
-        qy::WriteErrorLine(reason);
+        // A failure the run has told already is not told twice.
+        if (reason != observer.GetFailureShown() && !notifier->Told(reason))
+            qy::WriteErrorLine(reason);
     }
     program->RemoveNormalProject();
     qy::DestroyApplicationObject();
+    qy::SetNotifier(nullptr);
     return completed ? 1 : 2;
 }
 

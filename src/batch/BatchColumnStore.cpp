@@ -78,13 +78,17 @@ void TBatchBinaryFileStreamObject::AddBlocks(const TBatchOutputInfo& output,
 void TBatchBinaryFileStreamObject::CreateTemporaryFile()
 {
     m_stream.setFileName(m_tempFileName);
-    if (!m_stream.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    if (!m_stream.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        m_openError = m_tempFileName + QStringLiteral(": ") + m_stream.errorString();
         return;
+    }
     const qint64 bytes = static_cast<qint64>(m_rows) * m_columns * 8;
     // Growing the file fills it with zeros (0.0 is all zero bits) without
     // writing them through memory.
     if (!m_stream.resize(bytes)) {
+        m_openError = m_tempFileName + QStringLiteral(": ") + m_stream.errorString();
         m_stream.close();
+        m_stream.remove();
         return;
     }
     if (bytes > 0)

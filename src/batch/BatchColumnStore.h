@@ -83,6 +83,8 @@ public:
     bool GetColumnInfo(int outputCode, int simulationId, TBatchColumnInfo& info) const;
     // Whether the temporary file was created (an empty matrix counts).
     bool IsOpen() const { return m_stream.isOpen(); }
+    // Why it was not: the temporary file and the system's reason.
+    const QString& GetOpenError() const { return m_openError; }
 
 private:
     void AddBlocks(const TBatchOutputInfo& output, const TBatchSimulationInfo& simulation);
@@ -93,6 +95,7 @@ private:
     QString m_fileName;
     QString m_tempFileName;
     QString m_error; // why the text file could not be written
+    QString m_openError; // why the temporary file could not be created
     QString m_caption;
     int m_kind = kOneOutput;
     int m_rows = 0;

@@ -1,6 +1,7 @@
 #include "batch/BatchProcessManager.h"
 
 #include "core/ErrorReport.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -147,7 +148,12 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         TProgramManager* program = GetProgramManager();
         const QString path = GetAbsoluteFilePath(program->GetProgramDirectory(),
                                                  program->GetProgramDirectoryMacro(), projectPath);
-        if (!QFileInfo::exists(path) || !QFileInfo(path).isFile()) {
+        if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+            // A pipe or a folder would be waited on or misread: refused with what it is.
+            m_lastError = RegularFileProblem(path);
+            return false;
+        }
+        if (!QFileInfo::exists(path)) {
             WriteOut(QStringLiteral("\n\nERROR!! The project does not exist: ") + path +
                      QStringLiteral("\nMake sure you enter the full path name!"));
             m_lastError = QStringLiteral("The project does not exist: ") + path;

@@ -380,11 +380,19 @@ bool TBatchRun::Start()
     if (layout == kBatchPerOutput || layout == kBatchCombined) {
         m_stores = std::make_unique<TFileStreamManager>(m_setup);
         bool open = true;
+        QString why; // the first store's reason
+        auto check = [&open, &why](const TBatchBinaryFileStreamObject* store) {
+            if (store && store->IsOpen())
+                return;
+            open = false;
+            if (why.isEmpty() && store)
+                why = store->GetOpenError();
+        };
         if (layout == kBatchCombined)
-            open = m_stores->GetStore(-1) && m_stores->GetStore(-1)->IsOpen();
+            check(m_stores->GetStore(-1));
         else
             for (int i = 0; i < m_setup.outputs.size(); ++i)
-                open = open && m_stores->GetStore(i) && m_stores->GetStore(i)->IsOpen();
+                check(m_stores->GetStore(i));
         if (!open) {
             // A run that cannot start leaves nothing behind.
             m_stores.reset();
@@ -394,7 +402,7 @@ bool TBatchRun::Start()
             m_storesFailed = true;
             m_failures.append(
                 QStringLiteral("The temporary files of the batch output could not be created in ") +
-                m_setup.outputFolder);
+                m_setup.outputFolder + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
             m_completionMessage = m_failures.last();
             m_finished.store(true);
             if (m_observer)
@@ -565,7 +573,12 @@ void TConsoleBatchObserver::SimulationWarnings(const QString& /*name*/, const QS
 void TConsoleBatchObserver::RunFinished(bool completed, const QString& message)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    const QByteArray line = (QStringLiteral("\n") + message).toLocal8Bit();
+    if (!completed)
+        m_failureShown = message;
+    QString text = QStringLiteral("\n") + message;
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    const QByteArray line = text.toLocal8Bit();
     std::FILE* out = completed ? stdout : stderr;
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out);
     std::fflush(out);

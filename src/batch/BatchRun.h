@@ -72,9 +72,16 @@ public:
                             const QString& reason) override;
     void SimulationWarnings(const QString& name, const QString& warnings) override;
     void RunFinished(bool completed, const QString& message) override;
+    // The failure RunFinished has written, so that the caller does not write it again.
+    QString GetFailureShown()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_failureShown;
+    }
 
 private:
     std::mutex m_lock;
+    QString m_failureShown; // guarded by m_lock
 };
 
 // One simulation of a run: its bound inputs and what the writers see.

@@ -1,5 +1,7 @@
 #include "MapModel.h"
 
+#include "core/RegularFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -169,9 +171,9 @@ void TMapModel::Clear()
 bool TMapModel::LoadFromFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (QString problem; !OpenRegularFile(file, &problem)) {
         Clear();
-        m_error = QStringLiteral("The map file \"%1\" cannot be opened: %2").arg(path, file.errorString());
+        m_error = QStringLiteral("The map file \"%1\" cannot be opened: %2").arg(path, problem);
         return false;
     }
     if (!LoadFromJson(file.readAll())) {

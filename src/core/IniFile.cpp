@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Formats.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -30,10 +31,8 @@ bool TIniFile::Load(const QString& path)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error = file.errorString();
+    if (!OpenRegularFile(file, &Error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         Error = file.errorString();

@@ -3,6 +3,7 @@
 #include "ValueList.h"
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
+#include "core/XmlFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,9 +158,8 @@ bool TDataDefinitionManager::ReadFile()
 {
     try {
         pugi::xml_document doc;
-        const pugi::xml_parse_result ok = doc.load_file(QFile::encodeName(m_fileName).constData());
-        if (!ok)
-            throw std::runtime_error(ok.description());
+        if (const TXmlFileRead read = LoadXmlFile(doc, m_fileName); !read)
+            throw std::runtime_error(read.problem.toStdString());
         pugi::xml_node root = doc.document_element();
         pugi::xml_node defs = std::string_view(root.name()) == "PeriodDefn" ? root : root.child("PeriodDefn");
         if (defs) {

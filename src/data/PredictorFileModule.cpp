@@ -130,7 +130,7 @@ bool TPredictorFileModule::LoadStructure(TCustomDataFileTreeObject* node)
         m_node = node;
         m_selectedIndex = 0;
         if (!m_text.Read(path))
-            throw std::runtime_error("The file cannot be read.");
+            throw std::runtime_error(m_text.ProblemText());
         const TBlock block = FindDataBlock();
         if (block.first < 1)
             throw std::runtime_error("The file has no header line above its data.");
@@ -249,7 +249,7 @@ bool TPredictorFileModule::Load(TCustomDataFileTreeObject* node)
         m_node = node;
         TDateArrayObject* dates = node->GetDateArray();
         if (!m_text.Read(path))
-            throw std::runtime_error("The file cannot be read.");
+            throw std::runtime_error(m_text.ProblemText());
         block = FindDataBlock();
         CheckValueCount(block.rows, std::max(1, node->GetChildCount()));
         dates->SetDefaultArraySize(static_cast<int>(block.rows));

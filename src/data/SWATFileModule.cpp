@@ -343,7 +343,7 @@ bool TSWATFileModule::Load(TCustomDataFileTreeObject* node)
         }
         m_node = node;
         if (!m_text.Read(path))
-            throw std::runtime_error("unreadable");
+            throw std::runtime_error(m_text.ProblemText());
 
         // The data: after the first line below line 0 that holds the marker.
         const TColumns& c = kColumns[m_fileType];

@@ -7,6 +7,7 @@
 #include "TimeSeriesTreeObject.h"
 #include "core/Formats.h"
 #include "core/Notifier.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 
 #include <QFileInfo>
@@ -539,7 +540,7 @@ bool TSimpleFormatFileModule::LoadStructure(TCustomDataFileTreeObject* node)
         const QString path = node->GetFullPath();
         m_node = node;
         if (!m_text.Read(path))
-            throw std::runtime_error("unreadable");
+            throw std::runtime_error(m_text.ProblemText());
         SetFormatKind(node);
         BuildStructure(node, FindDataBlock());
         m_text.Clear();
@@ -573,13 +574,16 @@ bool TSimpleFormatFileModule::Load(TCustomDataFileTreeObject* node)
         m_progressStep = 5;
         const QString path = node->GetFullPath();
         if (!QFileInfo(NativeFilePath(path)).isFile()) {
-            ShowErrorMessage(QStringLiteral("The data file ") + path + QStringLiteral(" could not be found."));
+            ShowErrorMessage(QFileInfo::exists(NativeFilePath(path))
+                                 ? RegularFileProblem(NativeFilePath(path))
+                                 : QStringLiteral("The data file ") + path +
+                                       QStringLiteral(" could not be found."));
             return done(false);
         }
         TDateArrayObject* dates = node->GetDateArray();
         m_node = node;
         if (!m_text.Read(path))
-            throw std::runtime_error("The file cannot be read.");
+            throw std::runtime_error(m_text.ProblemText());
         SetFormatKind(node);
         const TBlock block = FindDataBlock();
         if (node->GetStructureLoaded()) {

@@ -7,6 +7,7 @@
 #include "TextLines.h"
 #include "TimeSeriesTreeObject.h"
 #include "core/Notifier.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 
 #include <QFile>
@@ -89,7 +90,7 @@ bool TTALOStandardWithFAO56::CanOpen(const QString& fileName)
         return false;
     }
     QFile file(NativeFilePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file))
         return false;
     for (int line = 0; line < 40 && !file.atEnd(); ++line)
         if (count(file.readLine()))
@@ -153,7 +154,7 @@ bool TTALOStandardWithFAO56::LoadStructure(TCustomDataFileTreeObject* node)
         const QString path = node->GetFullPath();
         m_node = node;
         if (!m_text.Read(path))
-            throw std::runtime_error("unreadable");
+            throw std::runtime_error(m_text.ProblemText());
         int first, last;
         FindDataBlock(first, last);
         BuildStructure(node, first);
@@ -247,7 +248,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         TDateArrayObject* dates = node->GetDateArray();
         m_node = node;
         if (!m_text.Read(node->GetFullPath()))
-            throw std::runtime_error("unreadable");
+            throw std::runtime_error(m_text.ProblemText());
         int first, last;
         FindDataBlock(first, last);
         if (node->GetStructureLoaded()) {

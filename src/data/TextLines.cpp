@@ -1,9 +1,9 @@
 #include "TextLines.h"
 
 #include "FileModule.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 
-#include <QFile>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,15 +16,9 @@ namespace qy {
 namespace {
 thread_local TFileReadScope* t_innermostScope = nullptr;
 
-std::optional<QByteArray> ReadWholeFile(const QString& path)
+std::optional<QByteArray> ReadWholeFile(const QString& path, QString* problem)
 {
-    QFile file(NativeFilePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return ReadRegularFile(NativeFilePath(path), problem);
 }
 } // namespace
 
@@ -43,14 +37,14 @@ bool TFileReadScope::Active()
     return t_innermostScope != nullptr;
 }
 
-std::optional<QByteArray> TFileReadScope::Read(const QString& path)
+std::optional<QByteArray> TFileReadScope::Read(const QString& path, QString* problem)
 {
     TFileReadScope* scope = t_innermostScope;
     if (!scope)
-        return ReadWholeFile(path);
+        return ReadWholeFile(path, problem);
     if (scope->m_holds && scope->m_path == path)
         return scope->m_bytes;
-    std::optional<QByteArray> bytes = ReadWholeFile(path);
+    std::optional<QByteArray> bytes = ReadWholeFile(path, problem);
     scope->m_holds = bytes.has_value();
     scope->m_path = path;
     scope->m_bytes = bytes.value_or(QByteArray());
@@ -60,7 +54,7 @@ std::optional<QByteArray> TFileReadScope::Read(const QString& path)
 bool TTextLines::Read(const QString& path)
 {
     Clear();
-    std::optional<QByteArray> bytes = TFileReadScope::Read(path);
+    std::optional<QByteArray> bytes = TFileReadScope::Read(path, &m_problem);
     if (!bytes)
         return false;
     m_content = std::move(*bytes);
@@ -90,6 +84,7 @@ bool TTextLines::Read(const QString& path)
 void TTextLines::Clear()
 {
     m_content.clear();
+    m_problem.clear();
     m_lines.clear();
 }
 

@@ -31,8 +31,9 @@ public:
     static bool Active();
     // The whole file (a path as stored, see NativeFilePath), from the scope
     // when it holds it, else from disk (and then kept by the scope); none when
-    // it cannot be read.
-    static std::optional<QByteArray> Read(const QString& path);
+    // it cannot be read (or is not a regular file: `problem` then says why,
+    // naming the file).
+    static std::optional<QByteArray> Read(const QString& path, QString* problem = nullptr);
 
 private:
     TFileReadScope* m_outer;
@@ -44,8 +45,12 @@ private:
 class TTextLines
 {
 public:
-    // Reads the whole file; false when it cannot be opened.
+    // Reads the whole file; false when it cannot be opened or is not a
+    // regular file, with the reason, naming the file, in Problem().
     bool Read(const QString& path);
+    const QString& Problem() const { return m_problem; }
+    // The reason as an exception's text.
+    std::string ProblemText() const { return m_problem.toStdString(); }
     void Clear();
     int Count() const { return static_cast<int>(m_lines.size()); }
     // The line without its line break; empty outside the file.
@@ -54,6 +59,7 @@ public:
 
 private:
     QByteArray m_content;
+    QString m_problem;
     std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each line
 };
 

@@ -1,6 +1,7 @@
 #include "Workbook.h"
 
 #include "XlsCellStream.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,8 @@ public:
         const QString problem = QStringLiteral("The workbook could not be read: ");
         const QString native = NativeFilePath(path);
         if (!QFileInfo(native).isFile()) {
-            error = problem + QStringLiteral("the file could not be found.");
+            error = QFileInfo::exists(native) ? RegularFileProblem(native)
+                                              : problem + QStringLiteral("the file could not be found.");
             return std::nullopt;
         }
         const QString program = XlsHelperProgram();
@@ -153,8 +155,11 @@ public:
         // with long runs of empty extra fields turns into seconds of copying.
         QFile file(NativeFilePath(path));
         QuaZip zip(&file);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !CentralDirectoryIsSound(file) ||
-            !zip.open(QuaZip::mdUnzip)) {
+        if (QString refused; !OpenRegularFile(file, &refused, QIODevice::Unbuffered)) {
+            error = refused;
+            return std::nullopt;
+        }
+        if (!CentralDirectoryIsSound(file) || !zip.open(QuaZip::mdUnzip)) {
             error = QStringLiteral("The file is not a workbook package.");
             return std::nullopt;
         }

@@ -5,6 +5,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Formats.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 
 #include <QFile>
@@ -155,9 +156,8 @@ bool TVeldranOutputObject::ReadOutputsFromFile(const QString& path, QString* err
         return false;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(
-            QStringLiteral("The output file \"%1\" could not be opened: %2").arg(path, file.errorString()));
+    if (QString problem; !OpenRegularFile(file, &problem))
+        return fail(QStringLiteral("The output file \"%1\" could not be opened: %2").arg(path, problem));
     const QString content = QString::fromLatin1(file.readAll());
     QStringList lines = content.split(QLatin1Char('\n'));
     for (QString& line : lines)

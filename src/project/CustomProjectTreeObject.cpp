@@ -6,6 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
+#include "core/XmlFile.h"
 #include "data/FileManager.h"
 #include "project/ProgramManager.h"
 
@@ -129,15 +130,27 @@ void TCustomProjectTreeObject::LoadLogoFromNode()
 bool TCustomProjectTreeObject::OpenDocument(const QString& path, pugi::xml_document& document)
 {
     const QString native = NativeFilePath(path);
-    if (!QFileInfo(native).isFile()) {
+    m_openProblem.clear();
+    m_openOutOfMemory = false;
+    if (!QFileInfo::exists(native)) {
         Notifier().ShowMessage(TMessageKind::Information,
                                QStringLiteral("There was an error reading in the file \"") + path +
                                    QStringLiteral("\". The file could not be found!"));
         return false;
     }
-    const pugi::xml_parse_result result =
-        document.load_file(native.toStdString().c_str(), pugi::parse_default | pugi::parse_declaration);
-    if (!result) {
+    const TXmlFileRead read = LoadXmlFile(document, native, pugi::parse_default | pugi::parse_declaration);
+    m_openOutOfMemory = read.outOfMemory;
+    if (read.outOfMemory) {
+        m_openProblem = read.problem; // the reader of the project tells
+        return false;
+    }
+    if (!read.opened) {
+        // A pipe or a folder in the project's place: refused, never waited on.
+        m_openProblem = read.problem;
+        Notifier().ShowMessage(TMessageKind::Error, read.problem);
+        return false;
+    }
+    if (!read.parsed) {
         Report(QStringLiteral("LoadFromFile"),
                QStringLiteral("There was an error reading in the file \"") + path +
                    QStringLiteral("\".\nThe file seems to exist, but the data could not be read."));

@@ -89,6 +89,11 @@ public:
     // opening has ended.
     bool HasUnsavedChanges() const { return m_unsavedChanges; }
     void SetUnsavedChanges(bool on) { m_unsavedChanges = on; }
+    // Why the last OpenDocument refused the file it was given (not a
+    // regular file, unreadable), naming it; empty otherwise.
+    const QString& GetOpenProblem() const { return m_openProblem; }
+    // The last OpenDocument found no memory for the file or its tree.
+    bool GetOpenRanOutOfMemory() const { return m_openOutOfMemory; }
 
     // ---- Hooks -----------------------------------------------------------------------------
     // The change hook: every edit that affects results ends here.
@@ -125,6 +130,8 @@ private:
     QString m_contactDetails;
     bool m_partlyLoaded = false;
     QString m_readFrom; // the expanded path the project was last read from
+    QString m_openProblem;
+    bool m_openOutOfMemory = false;
     bool m_writeFailed = false;
     bool m_unsavedChanges = false;
 };

@@ -6,6 +6,7 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
@@ -104,7 +105,10 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
     try {
         const QString expanded = Expand(path);
         if (!FileExists(expanded)) {
-            ProjectPrompt().ShowError(expanded + QStringLiteral(" was not found."));
+            // A pipe or a folder is there, but is no file to read.
+            ProjectPrompt().ShowError(QFileInfo::exists(expanded)
+                                          ? RegularFileProblem(expanded)
+                                          : expanded + QStringLiteral(" was not found."));
             return false;
         }
         // The file is read and known to be a project before anything else
@@ -135,7 +139,12 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             m_loading = false;
             return false;
         }
-        m_currentProject->LoadFromDocument(m_loadStatus, expanded, document, true);
+        if (!m_currentProject->LoadFromDocument(m_loadStatus, expanded, document, true)) {
+            // The reader has said why; the project read in part is not opened in its name.
+            m_loading = false;
+            CloseLoadStatus();
+            return false;
+        }
         // What the reading did to the project is not an edit of the user's.
         m_currentProject->SetUnsavedChanges(false);
         const QString missing = m_currentProject->GetMissingFilesMessage();
@@ -583,7 +592,9 @@ void TProgramManager::WriteSettingsToIniFile()
             return;
         TIniFile ini;
         if (!ini.Load(GetIniFileName())) {
-            qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
+            // The settings file is unreadable (or not a file): a plain message.
+            qy::ReportMessage(QStringLiteral("The settings file \"%1\" could not be read: %2")
+                                  .arg(GetIniFileName(), ini.LastError()));
             return;
         }
         ini.WriteString(
@@ -597,7 +608,9 @@ void TProgramManager::WriteSettingsToIniFile()
         ini.WriteBool(kSectionProgramManager, QStringLiteral("UseWhiteOutputBackground"),
                       m_whiteOutputBackground);
         if (!ini.Save())
-            qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
+            qy::ReportMessage(
+                QStringLiteral("The settings file \"%1\" could not be written: %2") // a full disk
+                    .arg(GetIniFileName(), ini.LastError()));
     } catch (...) {
         ReportFailure(QStringLiteral("WriteSettingsToIniFile"));
     }

@@ -3,6 +3,7 @@
 #include "project/QuillabyProject.h"
 
 #include "core/ErrorReport.h"
+#include "core/MemoryWatch.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
 #include "project/ProjectLinks.h"
@@ -156,6 +157,11 @@ QString NotAProjectText(const QString& path, const pugi::xml_document& document)
                        QStringLiteral(">, where a project's is <Project>.")
                  : QStringLiteral("it holds no XML element."));
 }
+QString NoMemoryText(const QString& path)
+{
+    return QStringLiteral("There was not enough memory to read the project file \"") + path +
+           QStringLiteral("\": it was not opened.");
+}
 } // namespace
 
 QString ReadProjectDocument(const QString& path, pugi::xml_document& document)
@@ -163,6 +169,8 @@ QString ReadProjectDocument(const QString& path, pugi::xml_document& document)
     const QString native = NativeFilePath(path);
     const pugi::xml_parse_result result =
         document.load_file(native.toStdString().c_str(), pugi::parse_default | pugi::parse_declaration);
+    if (result.status == pugi::status_out_of_memory)
+        return NoMemoryText(path);
     if (!result)
         return QStringLiteral("There was an error reading in the file \"") + path +
                QStringLiteral("\".\nThe file seems to exist, but the data could not be read.");
@@ -174,9 +182,22 @@ QString ReadProjectDocument(const QString& path, pugi::xml_document& document)
 bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path, bool loadFiles)
 {
     m_lastError.clear();
+    // Reading a large project can run out of memory anywhere in the tree,
+    // where handlers carry on with what they have: the watch tells, and a
+    // project read in part is refused rather than run or edited.
+    TMemoryWatch memory;
+    const QString noMemory = QStringLiteral("There was not enough memory to read the project file \"") +
+                             path + QStringLiteral("\": it was not opened.");
     pugi::xml_document document;
     if (!m_project.OpenDocument(path, document)) {
-        m_lastError = QStringLiteral("The project file \"") + path + QStringLiteral("\" could not be read.");
+        if (m_project.GetOpenRanOutOfMemory()) {
+            m_lastError = NoMemoryText(path);
+            Notifier().ShowMessage(TMessageKind::Error, m_lastError);
+            return false;
+        }
+        m_lastError = !m_project.GetOpenProblem().isEmpty() ? m_project.GetOpenProblem()
+                                                            : QStringLiteral("The project file \"") + path +
+                                                                  QStringLiteral("\" could not be read.");
         return false;
     }
     if (!IsProjectDocument(document)) {
@@ -184,15 +205,18 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
         m_project.Report(QStringLiteral("LoadFromFile"), m_lastError);
         return false;
     }
-    LoadFromDocument(status, path, document, loadFiles);
-    return true;
+    return LoadFromDocument(status, path, document, loadFiles);
 }
 
-void TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
+bool TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
                                     bool loadFiles)
 {
     m_lastError.clear();
     m_missingFiles.clear();
+    // Reading a large project can run out of memory anywhere in the tree,
+    // where handlers carry on with what they have: the watch tells, and a
+    // project read in part is refused rather than run or edited.
+    TMemoryWatch memory;
     m_project.NoteReadFrom(path);
     pugi::xml_node root = document.document_element();
     try {
@@ -209,11 +233,20 @@ void TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& p
         }
         if (root.first_child())
             m_project.ExtractProjectFromXML(status, document, root, loadFiles);
+    } catch (const std::bad_alloc&) {
+        // Told below.
     } catch (...) {
         m_project.SetPartlyLoaded(true);
         m_project.Report(QStringLiteral("LoadFromFile"),
                          QStringLiteral("There was an error loading from the file."));
     }
+    if (memory.RanOut()) {
+        m_project.SetPartlyLoaded(true);
+        m_lastError = NoMemoryText(path);
+        Notifier().ShowMessage(TMessageKind::Error, m_lastError);
+        return false;
+    }
+    return true;
 }
 
 bool TProjectFile::ReadFolder(TProjectLoadStatus* status, pugi::xml_document& document,

@@ -48,7 +48,8 @@ public:
     // Reads the project from the document of its file at `path`, read by
     // ReadProjectDocument. With loadFiles, links to files that are not
     // there are looked for where the project has moved (ProjectLinks.h).
-    void LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
+    // False when memory ran out on the way: the project is then only partly read.
+    bool LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
                           bool loadFiles);
     void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
                                pugi::xml_node projectElement, bool loadFiles);

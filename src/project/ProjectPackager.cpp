@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
@@ -55,7 +56,7 @@ struct TPackageEntries
             if (old.file == absolute && old.name.startsWith(folder + QLatin1Char('/')))
                 return; // two templates of one file share its entry
         QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!OpenRegularFile(f))
             throw std::runtime_error("unreadable");
         TEntry e{UniqueName(folder, QFileInfo(file).fileName()), comment, absolute, f.readAll(),
                  QFileInfo(file).lastModified()};
@@ -112,17 +113,6 @@ struct TPackageEntries
     }
 };
 
-// The canonical form of a location, made when missing; empty when it cannot be.
-QString PrepareLocation(const QString& location)
-{
-    if (location.trimmed().isEmpty())
-        return {};
-    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(location));
-    if (!QDir().mkpath(path))
-        return {};
-    return QDir(path).canonicalPath();
-}
-
 // The target of an entry's bare name inside a canonical folder; empty when it
 // would lie elsewhere (or is a link, which could lead elsewhere).
 QString TargetInside(const QString& canonicalFolder, const QString& bareName)
@@ -152,6 +142,15 @@ struct TPackageEntry
     qint64 claimedBytes = 0; // as the archive's directory says: checked early, enforced while unpacking
 };
 
+// The refusal of a package whose files together unpack to more than a
+// package may hold.
+QString PackageTotalText()
+{
+    return QStringLiteral("The files of the package unpack to more than ") +
+           QString::number(kMaxPackageBytes / (1024 * 1024)) +
+           QStringLiteral(" MB together, more than a project's files may take: nothing was unpacked.");
+}
+
 // Copies an entry to `out` in bounded chunks; it may take `cap` bytes and
 // what is left of `budget`, which it reduces. The problem, naming the
 // entry, when it cannot be unpacked; empty when it was.
@@ -173,11 +172,13 @@ QString CopyEntry(QuaZip& zip, const QString& name, QIODevice& out, qint64 cap, 
         if (n == 0)
             break;
         total += n;
-        if (total > cap || total > budget)
+        if (total > cap)
             return QStringLiteral("The entry ") + name +
                    QStringLiteral(" of the package unpacks to more than ") +
-                   QString::number(std::min(cap, budget) / (1024 * 1024)) +
-                   QStringLiteral(" MB, more than a project's files may take: nothing more was unpacked.");
+                   QString::number(cap / (1024 * 1024)) +
+                   QStringLiteral(" MB, more than one of a project's files may take: nothing was unpacked.");
+        if (total > budget)
+            return PackageTotalText();
         if (out.write(buffer.data(), n) != n)
             return cannot + QStringLiteral(": ") + out.errorString();
     }
@@ -234,6 +235,97 @@ bool WriteAtomically(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+// What an import has written so far, so that an import refused part way
+// leaves nothing behind: each file it made is removed, each file it
+// replaced gets its old contents back (kept aside under another name until
+// the import ends), and each folder it made is removed when it is empty.
+class TUnpackJournal
+{
+public:
+    TUnpackJournal() = default;
+    TUnpackJournal(const TUnpackJournal&) = delete;
+    TUnpackJournal& operator=(const TUnpackJournal&) = delete;
+    ~TUnpackJournal()
+    {
+        if (!m_kept)
+            Undo();
+    }
+
+    // Makes the folder and its missing parents, noting the ones made.
+    bool MakeFolder(const QString& folder)
+    {
+        QStringList missing;
+        for (QString f = QDir::cleanPath(folder); !f.isEmpty() && !QFileInfo::exists(f);) {
+            missing.prepend(f);
+            const QString parent = QFileInfo(f).absolutePath();
+            if (parent == f)
+                break;
+            f = parent;
+        }
+        if (!QDir().mkpath(folder))
+            return false;
+        m_folders << missing;
+        return true;
+    }
+    // Before `target` is written: an existing file is set aside.
+    bool Prepare(const QString& target)
+    {
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
+            m_files.push_back({target, QString()});
+            return true;
+        }
+        QString aside;
+        for (int n = 0;; ++n) {
+            aside = target + QStringLiteral(".before-import") + (n ? QString::number(n) : QString());
+            if (!QFileInfo::exists(aside))
+                break;
+        }
+        if (!QFile::copy(target, aside))
+            return false;
+        m_files.push_back({target, aside});
+        return true;
+    }
+    // The import is complete: what was set aside goes.
+    void Keep()
+    {
+        m_kept = true;
+        for (const TWritten& w : m_files)
+            if (!w.aside.isEmpty())
+                QFile::remove(w.aside);
+    }
+
+private:
+    void Undo()
+    {
+        for (auto it = m_files.rbegin(); it != m_files.rend(); ++it) {
+            QFile::remove(it->target);
+            if (!it->aside.isEmpty())
+                QFile::rename(it->aside, it->target);
+        }
+        for (auto it = m_folders.crbegin(); it != m_folders.crend(); ++it)
+            QDir().rmdir(*it); // only when empty
+    }
+
+    struct TWritten
+    {
+        QString target, aside; // aside: the old contents, or empty when the target is new
+    };
+    std::vector<TWritten> m_files;
+    QStringList m_folders;
+    bool m_kept = false;
+};
+
+// The canonical form of a location, made when missing; empty when it cannot be.
+QString PrepareLocation(const QString& location, TUnpackJournal& journal)
+{
+    if (location.trimmed().isEmpty())
+        return {};
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(location));
+    if (!journal.MakeFolder(path))
+        return {};
+    return QDir(path).canonicalPath();
 }
 
 } // namespace
@@ -304,10 +396,14 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
         return false;
     };
     try {
-        QuaZip zip(packagePath);
+        const QString notAPackage = QStringLiteral("The file ") + packagePath +
+                                    QStringLiteral(" is not a package that can be opened.");
+        QFile packageFile(packagePath);
+        if (QString problem; !OpenRegularFile(packageFile, &problem))
+            return refuse(QFileInfo::exists(packagePath) ? problem : notAPackage);
+        QuaZip zip(&packageFile);
         if (!zip.open(QuaZip::mdUnzip))
-            return refuse(QStringLiteral("The file ") + packagePath +
-                          QStringLiteral(" is not a package that can be opened."));
+            return refuse(notAPackage);
         // Every entry in archive order, unsafe names set aside; two entries
         // of one name would leave it open which of them a template gets.
         std::vector<TPackageEntry> entries;
@@ -368,7 +464,9 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                               QStringLiteral(" of the package is not a project file."));
             CollectTickedSimulations(document.document_element().child("Simulations"), tickedSimulations);
         }
-        const QString projectFolder = PrepareLocation(location(kPackageProjectFolder));
+        // From here on every file and folder made is noted: a refusal takes them back.
+        TUnpackJournal journal;
+        const QString projectFolder = PrepareLocation(location(kPackageProjectFolder), journal);
         if (projectFolder.isEmpty())
             return refuse(QStringLiteral("The folder for the project file cannot be made."));
         const QString projectTarget = TargetInside(projectFolder, bare(projectEntry->name));
@@ -380,7 +478,7 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                 QStringLiteral("The file ") + projectTarget +
                 QStringLiteral(" already exists.\n Do you wish to copy over the existing file??")))
             return false;
-        if (!WriteAtomically(projectTarget, projectBytes.data()))
+        if (!journal.Prepare(projectTarget) || !WriteAtomically(projectTarget, projectBytes.data()))
             return refuse(QStringLiteral("The project file ") + projectTarget +
                           QStringLiteral(" cannot be written."));
         projectBytes.close();
@@ -426,15 +524,17 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
         qint64 claimed = 0;
         for (const TUnpack& u : plan) {
             claimed += std::min(u.claimedBytes, kMaxPackageBytes + 1);
-            if (u.claimedBytes > kMaxDataEntryBytes || claimed > budget)
-                return refuse(
-                    QStringLiteral("The entry ") + u.name +
-                    QStringLiteral(" of the package unpacks to more than ") +
-                    QString::number(std::min(kMaxDataEntryBytes, budget) / (1024 * 1024)) +
-                    QStringLiteral(" MB, more than a project's files may take: nothing more was unpacked."));
+            if (u.claimedBytes > kMaxDataEntryBytes)
+                return refuse(QStringLiteral("The entry ") + u.name +
+                              QStringLiteral(" of the package unpacks to more than ") +
+                              QString::number(kMaxDataEntryBytes / (1024 * 1024)) +
+                              QStringLiteral(
+                                  " MB, more than one of a project's files may take: nothing was unpacked."));
+            if (claimed > budget)
+                return refuse(PackageTotalText());
         }
         for (const TUnpack& u : plan) {
-            const QString folder = PrepareLocation(location(u.category));
+            const QString folder = PrepareLocation(location(u.category), journal);
             if (folder.isEmpty())
                 return refuse(QStringLiteral("The folder for the ") + u.category +
                               QStringLiteral(" files cannot be made."));
@@ -450,7 +550,7 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                     QStringLiteral(" already exists.\n Do you wish to copy over the existing file??"));
             if (replace) {
                 QSaveFile out(target);
-                if (!out.open(QIODevice::WriteOnly))
+                if (!journal.Prepare(target) || !out.open(QIODevice::WriteOnly))
                     return refuse(QStringLiteral("The file ") + target +
                                   QStringLiteral(" cannot be written."));
                 if (const QString problem = CopyEntry(zip, u.name, out, kMaxDataEntryBytes, budget);
@@ -482,7 +582,11 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                     "These entries of the package were not unpacked, because their names could place "
                     "files outside the chosen folders:\n") +
                 skipped.join(QLatin1Char('\n')));
-        return m_project.SaveToFile();
+        if (!m_project.SaveToFile())
+            return refuse(QStringLiteral("The project file ") + projectTarget +
+                          QStringLiteral(" cannot be written."));
+        journal.Keep();
+        return true;
     } catch (...) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/FileTreeObject.h"
 #include "core/Notifier.h"
 #include "core/Tools.h"
+#include "core/XmlFile.h"
 #include "data/DataFileTreeObject.h"
 #include "project/ElementKeeperTreeObject.h"
 #include "project/ProjectTemplateCommands.h"
@@ -57,7 +58,7 @@ int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& ele
         if (!QFileInfo(native).isFile())
             return 0;
         pugi::xml_document document;
-        if (!document.load_file(native.toStdString().c_str()))
+        if (!LoadXmlFile(document, native))
             return 0;
         const pugi::xml_node vegetation = document.document_element().child("VegetationType");
         const pugi::xml_node modelType = vegetation.child("ModelType");
@@ -508,7 +509,9 @@ bool TProjectTemplateLibrary::SaveModifiedTemplates()
             continue;
         for (TCustomTreeObject* child : std::vector<TCustomTreeObject*>(folder->GetChildList())) {
             auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(child);
-            if (!dataTemplate || !dataTemplate->GetModified())
+            // A template that never read its file holds no one's values:
+            // saving it would write them over the real file.
+            if (!dataTemplate || !dataTemplate->GetModified() || dataTemplate->GetFileUnread())
                 continue;
             if (saveAll) {
                 allSaved = dataTemplate->SaveTemplate(false) && allSaved;

@@ -203,10 +203,10 @@ public:
     bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
     // Reads the project from its file's document, already read and found to
     // be a project's (ReadProjectDocument).
-    void LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
+    bool LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
                           bool loadFiles)
     {
-        m_file.LoadFromDocument(status, path, document, loadFiles);
+        return m_file.LoadFromDocument(status, path, document, loadFiles);
     }
     // The files the last load could not find, named in one message; empty when none.
     const QString& GetMissingFilesMessage() const { return m_file.GetMissingFilesMessage(); }

@@ -1,6 +1,7 @@
 #include "registry/ModelCodeRepository.h"
 
 #include "core/Formats.h"
+#include "core/RegularFile.h"
 #include "core/Toolbox.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ const QStringList& TModelCodeRepository::Markers()
 bool TModelCodeRepository::LoadSourceFile(const QString& path)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists() || !OpenRegularFile(file))
         return false;
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (QString& line : lines)

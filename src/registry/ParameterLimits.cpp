@@ -113,10 +113,9 @@ void TVeldranInputModule::ReadParameterLimits()
     m_limitsInFile.clear();
     TIniFile ini;
     if (!ini.Load(GetParameterLimitsPath())) {
-        ReportError(QStringLiteral("ParameterLimits"), QStringLiteral("TVeldranInputModule"),
-                    QStringLiteral("ReadParameterLimits"),
-                    QStringLiteral("There was an error reading the parameter limits file \"%1\": %2")
-                        .arg(GetParameterLimitsPath(), ini.LastError()));
+        // Unreadable, or not a file: a plain message, not a program error.
+        ReportMessage(QStringLiteral("There was an error reading the parameter limits file \"%1\": %2")
+                          .arg(GetParameterLimitsPath(), ini.LastError()));
         return;
     }
     bool complete = true;
@@ -142,10 +141,9 @@ bool TVeldranInputModule::WriteParameterLimits()
     }
     m_limitsInFile = ok ? CurrentLimits(*this) : std::vector<double>();
     if (!ok)
-        ReportError(QStringLiteral("ParameterLimits"), QStringLiteral("TVeldranInputModule"),
-                    QStringLiteral("WriteParameterLimits"),
-                    QStringLiteral("There was an error saving the parameter limits file \"%1\": %2")
-                        .arg(GetParameterLimitsPath(), ini.LastError()));
+        // A full disk or a read-only folder: a plain message, not a program error.
+        ReportMessage(QStringLiteral("There was an error saving the parameter limits file \"%1\": %2")
+                          .arg(GetParameterLimitsPath(), ini.LastError()));
     return ok;
 }
 

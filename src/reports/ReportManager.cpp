@@ -214,7 +214,10 @@ void TReportManager::UpdateReportForm()
 void TReportManager::ShowTransformOutcome(const TTransformOutcome& outcome)
 {
     if (outcome.failed) {
-        Report(QStringLiteral("UpdateReportForm"), outcome.error);
+        // A sheet that was refused or could not be read is the sheet's
+        // fault, not the program's: a plain message with the reason.
+        ReportMessage(QStringLiteral("The report could not be shown with the style sheet \"%1\":\n%2")
+                          .arg(m_transformer.GetXSLFilename(), outcome.error));
         return;
     }
     const QByteArray& html = outcome.output;
@@ -242,7 +245,9 @@ bool TReportManager::WriteReport(const QString& styleSheet, const QString& outpu
         m_transformer.TransformToFile(outputFile);
         return true;
     } catch (const TTransformError& e) {
-        Report(QStringLiteral("WriteReport"), e.Message());
+        ReportMessage(
+            QStringLiteral("The report could not be written to \"%1\" with the style sheet \"%2\":\n%3")
+                .arg(outputFile, styleSheet, e.Message()));
     } catch (const std::exception&) {
         Report(QStringLiteral("WriteReport"));
     }

@@ -1,5 +1,6 @@
 #include "XMLTransformer.h"
 
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -74,8 +76,13 @@ bool InsideFolder(const QString& folder, const QString& path)
 
 int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value)
 {
-    if (t_sheetFolder && value && InsideFolder(*t_sheetFolder, QString::fromUtf8(value)))
-        return 1;
+    if (t_sheetFolder && value && InsideFolder(*t_sheetFolder, QString::fromUtf8(value))) {
+        // A pipe would stop the report for good, waiting for a writer.
+        const QFileInfo info(QString::fromUtf8(value));
+        if (!info.exists() || info.isFile())
+            return 1;
+        return Refuse("read what is not a regular file,", value);
+    }
     return Refuse("read the file", value);
 }
 
@@ -225,10 +232,11 @@ void TXMLTransformer::SetXMLFilename(const QString& path)
     if (path == m_xmlFilename)
         return;
     m_xmlFilename = path;
-    QFile file(NativeFilePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw TTransformError(QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QString problem;
+    const std::optional<QByteArray> read = ReadRegularFile(NativeFilePath(path), &problem);
+    if (!read)
+        throw TTransformError(problem);
+    const QByteArray& bytes = *read;
     const pugi::xml_parse_result result = m_input.load_buffer(bytes.constData(), size_t(bytes.size()),
                                                               pugi::parse_default | pugi::parse_declaration);
     if (!result)
@@ -246,7 +254,17 @@ void TXMLTransformer::SetXSLFilename(const QString& path)
     QString refusals;
     TSheetScope scope(folder, refusals);
     const QByteArray local = QFile::encodeName(NativeFilePath(path));
-    xmlDocPtr document = xmlReadFile(local.constData(), nullptr, SafeParseOptions(0));
+    QString problem;
+    const std::optional<QByteArray> text = ReadRegularFile(NativeFilePath(path), &problem);
+    if (!text) {
+        m_loadError = problem;
+        throw TTransformError(m_loadError);
+    }
+    // Read here, so that only a regular file is read; the path stays its
+    // address, which its imports and includes are found from.
+    xmlDocPtr document =
+        xmlReadMemory(text->constData(), static_cast<int>(std::min<qsizetype>(text->size(), INT_MAX)),
+                      local.constData(), nullptr, SafeParseOptions(0));
     if (!document) {
         m_loadError = Reason(capture, QStringLiteral("The style sheet \"%1\" could not be read.").arg(path));
         throw TTransformError(m_loadError);

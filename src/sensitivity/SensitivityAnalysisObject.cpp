@@ -3,9 +3,11 @@
 #include "core/AtomicFile.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
+#include "core/Notifier.h"
 #include "core/Tools.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
+#include "core/XmlFile.h"
 #include "sensitivity/SensitivityDataArray.h"
 #include "sensitivity/SensitivityEngine.h"
 #include "sensitivity/SensitivityParameter.h"
@@ -19,6 +21,32 @@
 namespace qy {
 
 namespace {
+
+// The parts of an analysis file that were left out, gathered for one
+// message: the first few as they are, then how many more.
+struct TSkippedEntries
+{
+    static constexpr int kShown = 10;
+    QStringList shown;
+    qsizetype count = 0;
+    void Add(const QString& problem)
+    {
+        if (shown.size() < kShown)
+            shown << problem;
+        ++count;
+    }
+    QString Text(const QString& path) const
+    {
+        QString text = QStringLiteral("The analysis file \"%1\" was read without some of its contents "
+                                      "(%2 skipped):")
+                           .arg(path, QString::number(count));
+        for (const QString& line : shown)
+            text += QLatin1Char('\n') + line;
+        if (count > shown.size())
+            text += QStringLiteral("\n...and %1 more.").arg(count - shown.size());
+        return text;
+    }
+};
 
 const QString kUnit = QStringLiteral("SensitivityAnalysisObject");
 const QString kClass = QStringLiteral("TSensitivityAnalysisObject");
@@ -447,8 +475,7 @@ bool TSensitivityAnalysisObject::SaveToFile()
     CheckConnected();
     const QString folder = m_project->GetProgramDirectory() + QStringLiteral("/Sensitivity Analyses");
     if (!QDir().mkpath(folder)) {
-        ReportError(kUnit, kClass, QStringLiteral("SaveToFile"),
-                    QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
+        ReportMessage(QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
         return false;
     }
     const QString title = GetFileTitle(QDateTime::currentDateTime());
@@ -457,18 +484,20 @@ bool TSensitivityAnalysisObject::SaveToFile()
         path = folder + QLatin1Char('/') + title + QString::number(k) + QStringLiteral(".sen");
     QString error;
     if (!WriteAnalysisFile(path, &error)) {
-        ReportError(kUnit, kClass, QStringLiteral("SaveToFile"),
-                    QStringLiteral("The analysis file \"%1\" could not be saved: %2").arg(path, error));
+        ReportMessage(QStringLiteral("The analysis file \"%1\" could not be saved: %2").arg(path, error));
         return false;
     }
     m_fileName = GetRelativeFilePath(m_project->GetProgramDirectory(), kProgramFolderMacro, path);
     return true;
 }
 
-void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs)
+void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs, const QString& path)
 {
     if (!outputs)
         return;
+    // What was left out of the file, told once for the whole file: a file
+    // of thousands of outputs could otherwise ask for thousands of boxes.
+    TSkippedEntries skipped;
     m_outputs->SetLastSourcePath(ReadXMLAttribute(outputs, QStringLiteral("LastSourcePath")));
     pugi::xml_document unused;
     // One share of memory for all the arrays of the file, counted in cells:
@@ -483,10 +512,10 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs)
         if (entry.type() != pugi::node_element)
             continue;
         if (bookmarkCells > cellsLeft) {
-            ReportError(kUnit, kClass, QStringLiteral("LoadFromFile"),
-                        QStringLiteral("The output \"%1\" of the analysis file was skipped: the outputs before "
-                                       "it take all the memory an analysis file may ask for")
-                            .arg(ReadXMLAttribute(entry, QStringLiteral("Name"))));
+            skipped.Add(
+                QStringLiteral("The output \"%1\" of the analysis file was skipped: the outputs before "
+                               "it take all the memory an analysis file may ask for")
+                    .arg(ReadXMLAttribute(entry, QStringLiteral("Name"))));
             continue;
         }
         cellsLeft -= bookmarkCells;
@@ -498,25 +527,26 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs)
             array->ExtractFromXML(unused, entry);
             cellsLeft -= std::min(cellsLeft, array->GetCellCount());
             for (const QString& problem : array->GetReadProblems())
-                ReportError(kUnit, kClass, QStringLiteral("LoadFromFile"), problem);
+                skipped.Add(problem);
         } catch (const std::exception& e) {
-            ReportError(kUnit, kClass, QStringLiteral("LoadFromFile"),
-                        QStringLiteral("The output \"%1\" of the analysis file was skipped: %2")
-                            .arg(ReadXMLAttribute(entry, QStringLiteral("Name")), QString::fromStdString(e.what())));
+            skipped.Add(
+                QStringLiteral("The output \"%1\" of the analysis file was skipped: %2")
+                    .arg(ReadXMLAttribute(entry, QStringLiteral("Name")), QString::fromStdString(e.what())));
             delete array;
         }
     }
     m_selected = nullptr;
     ResetParameters();
+    if (skipped.count > 0)
+        Notifier().ShowMessage(TMessageKind::Warning, skipped.Text(path));
 }
 
 bool TSensitivityAnalysisObject::ReadAnalysisFile(const QString& path, QString* error)
 {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(NativeFilePath(path).toStdString().c_str());
-    if (!parsed) {
+    if (const TXmlFileRead read = LoadXmlFile(document, NativeFilePath(path)); !read) {
         if (error)
-            *error = QString::fromUtf8(parsed.description());
+            *error = read.problem;
         return false;
     }
     const pugi::xml_node root = document.document_element();
@@ -536,7 +566,7 @@ bool TSensitivityAnalysisObject::ReadAnalysisFile(const QString& path, QString* 
             *error = QString::fromStdString(e.what());
         return false;
     }
-    ReadArrays(root.child(ToXmlText(m_outputs->GetKey()).c_str()));
+    ReadArrays(root.child(ToXmlText(m_outputs->GetKey()).c_str()), path);
     if (OnCollect)
         OnCollect(this);
     return true;
@@ -551,9 +581,11 @@ void TSensitivityAnalysisObject::LoadFromFile()
     path.replace(QStringLiteral("%20"), QStringLiteral(" "));
     if (QFileInfo::exists(NativeFilePath(path))) {
         QString error;
+        // A named pipe in the file's place is refused by the reader, never waited on.
         if (!ReadAnalysisFile(path, &error))
-            ReportError(kUnit, kClass, QStringLiteral("LoadFromFile"),
-                        QStringLiteral("The analysis file \"%1\" could not be read: %2").arg(path, error));
+            Notifier().ShowMessage(
+                TMessageKind::Error,
+                QStringLiteral("The analysis file \"%1\" could not be read: %2").arg(path, error));
     }
     m_loaded = true;
 }

@@ -212,7 +212,9 @@ private:
     TCustomContainerTreeObject* AddParameterObject(TDataContainerTreeObject* folder);
     TCustomContainerTreeObject* AddDataArrayObject(TDataContainerTreeObject* folder);
     void BuildDocument(pugi::xml_document& document);
-    void ReadArrays(pugi::xml_node outputs);
+    // Reads the output arrays; what it leaves out is told in one message
+    // naming the file at `path`.
+    void ReadArrays(pugi::xml_node outputs, const QString& path);
 
     TDataContainerTreeObject* m_parameters = nullptr;
     TDataContainerTreeObject* m_outputs = nullptr;

@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/Toolbox.h"
 #include "core/Tools.h"
+#include "core/XmlFile.h"
 #include "engine/SummaryTable.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -497,8 +498,8 @@ void TSensitivityAnalysisManager::UpdateReportForm()
         if (m_view)
             m_view->ShowReport(QString::fromUtf8(html));
     } catch (const TTransformError& e) {
-        Report(QStringLiteral("UpdateReportForm"),
-               QStringLiteral("There was an error updating the report form.\n") + e.Message());
+        // The sheet's fault (refused, unreadable), not the program's: a plain message.
+        ReportMessage(QStringLiteral("There was an error updating the report form.\n") + e.Message());
     } catch (const std::exception&) {
         Report(QStringLiteral("UpdateReportForm"), QStringLiteral("There was an error updating the report form."));
     }
@@ -512,11 +513,10 @@ TSensitivityAnalysisManager::OpenParameterAnalysis(const QString& path)
     QString file = path;
     file.replace(QStringLiteral("%20"), QStringLiteral(" "));
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(NativeFilePath(file).toStdString().c_str());
-    if (!parsed) {
+    if (const TXmlFileRead read = LoadXmlFile(document, NativeFilePath(file)); !read) {
         Report(QStringLiteral("OpenParameterAnalysis"),
                QStringLiteral("There was an error opening the parameter analysis \"%1\": %2")
-                   .arg(file, QString::fromUtf8(parsed.description())));
+                   .arg(file, read.problem));
         return std::nullopt;
     }
     TParameterAnalysisDefinition definition;

@@ -9,7 +9,9 @@
 #include "core/InputDataTreeObject.h"
 #include "core/Notifier.h"
 #include "core/OptionsMenuTreeObject.h"
+#include "core/RegularFile.h"
 #include "core/ValueTreeObjects.h"
+#include "core/XmlFile.h"
 #include "data/ArrayObject.h"
 #include "data/DataDefinition.h"
 #include "data/DataFileTreeObject.h"
@@ -334,9 +336,13 @@ void TCurveVegDataTemplate::WriteTemplateBody(pugi::xml_document& document, pugi
 bool TCurveVegDataTemplate::LoadXMLTemplate(const QString& path)
 {
     const QString expanded = ExpandPath(path);
+    m_fileUnread = !expanded.isEmpty();
+    m_readError.clear();
     if (expanded.isEmpty() || !QFileInfo(expanded).isFile()) {
         m_filePresent = false;
         m_notYetSaved = false;
+        if (!expanded.isEmpty() && QFileInfo::exists(expanded))
+            m_readError = RegularFileProblem(expanded);
         SetModified(false);
         return false;
     }
@@ -344,8 +350,12 @@ bool TCurveVegDataTemplate::LoadXMLTemplate(const QString& path)
     m_notYetSaved = false;
     try {
         pugi::xml_document document;
-        if (!document.load_file(expanded.toStdString().c_str()))
+        if (const TXmlFileRead read = LoadXmlFile(document, expanded); !read) {
+            m_readError = read.problem;
+            if (!read.opened)
+                m_filePresent = false;
             return false;
+        }
         pugi::xml_node element = document.document_element().child(ToXmlText(GetKey()).c_str());
         SetName(ReadXMLAttribute(element, QStringLiteral("text")));
         SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
@@ -376,6 +386,7 @@ bool TCurveVegDataTemplate::LoadXMLTemplate(const QString& path)
         UpdateParameterVisibility();
         SetModified(false);
         UpdateParameterLists();
+        m_fileUnread = false;
         return true;
     } catch (const std::exception&) {
         return false;

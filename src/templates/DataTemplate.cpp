@@ -7,8 +7,10 @@
 #include "core/ErrorReport.h"
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
+#include "core/RegularFile.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
+#include "core/XmlFile.h"
 #include "templates/OverrideParameter.h"
 #include "templates/TemplateServices.h"
 
@@ -190,6 +192,9 @@ pugi::xml_node TCustomDataTemplate::ReadProjectEntry(pugi::xml_document&, pugi::
 {
     if (element) {
         SetFileName(ReadXMLAttribute(element, QStringLiteral("href")));
+        // The entry names a file whose values are not read yet: the template
+        // is neither new nor its file's equal until they are.
+        m_fileUnread = !GetFileName().isEmpty();
         SetName(ReadXMLAttribute(element, QStringLiteral("text")));
         if (GetFileName().isEmpty()) {
             SetFileName(QString());
@@ -255,15 +260,16 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
         if (saved && QFileInfo::exists(target)) {
             m_filePresent = true;
             m_notYetSaved = false;
+            m_fileUnread = false;
             SetModified(false);
             return true;
         }
         m_filePresent = false;
         m_notYetSaved = true;
         SetModified(true);
-        ReportError(kUnit, kClass, QStringLiteral("SaveXMLTemplate"),
-                    QStringLiteral("There was an error saving the template file ") + target +
-                        (saved.error.isEmpty() ? QString() : QStringLiteral(": ") + saved.error));
+        // A full disk or a refused folder is not a fault of the program: a plain message.
+        ReportMessage(QStringLiteral("The template file ") + target + QStringLiteral(" could not be saved") +
+                      (saved.error.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + saved.error));
         return false;
     } catch (const std::exception& e) {
         m_filePresent = oldPresent;
@@ -280,19 +286,27 @@ bool TCustomDataTemplate::SaveXMLTemplate(const QString& path)
 bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
 {
     const QString expanded = ExpandPath(path);
+    // Until the read below succeeds the template does not hold its file.
+    m_fileUnread = !expanded.isEmpty();
+    m_readError.clear();
     if (expanded.isEmpty() || !QFileInfo(expanded).isFile()) {
         m_filePresent = false;
         m_notYetSaved = false;
+        if (!expanded.isEmpty() && QFileInfo::exists(expanded))
+            m_readError = RegularFileProblem(expanded);
         SetModified(false);
         return false;
     }
     m_filePresent = true;
     m_notYetSaved = false;
-    m_readError.clear();
     try {
         pugi::xml_document document;
-        if (!document.load_file(expanded.toStdString().c_str()))
+        if (const TXmlFileRead read = LoadXmlFile(document, expanded); !read) {
+            m_readError = read.problem;
+            if (!read.opened)
+                m_filePresent = false; // swapped for a pipe since the look above
             return false;
+        }
         pugi::xml_node element = document.document_element().child(ToXmlText(GetKey()).c_str());
         pugi::xml_document spare;
         if (!element)
@@ -309,6 +323,7 @@ bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
         ReadOwnAttributes(element);
         SetModified(false);
         UpdateParameterLists();
+        m_fileUnread = false;
         return true;
     } catch (const std::exception& e) {
         m_readError = QString::fromStdString(e.what());
@@ -326,6 +341,11 @@ bool TCustomDataTemplate::IsComplete() const
 QString TCustomDataTemplate::GetProblemText() const
 {
     const QString file = GetExpandedFileName();
+    if (GetFileState() == TTemplateFileState::Missing && !m_readError.isEmpty()) {
+        QString reason = m_readError; // "The file ... is a named pipe, ...": one line among others
+        reason[0] = reason[0].toLower();
+        return reason;
+    }
     if (GetFileState() == TTemplateFileState::Missing)
         return QStringLiteral("the file ") + file + QStringLiteral(" is missing");
     if (!m_readError.isEmpty() && !m_noDataList.isEmpty())

@@ -143,6 +143,11 @@ public:
     TTemplateFileState GetFileState() const;
     bool GetFilePresent() const { return m_filePresent; }
     bool GetNotYetSaved() const { return m_notYetSaved; }
+    // The template names a file whose values it does not hold: the project
+    // entry was read without the file, or the last read of the file failed.
+    // Its values are then no one's, and it is never offered for saving over
+    // that file.
+    bool GetFileUnread() const { return m_fileUnread; }
 
     // ---- Saving -------------------------------------------------------------------------------
     // `byUser`: a user command started the save (notice after success).
@@ -245,6 +250,7 @@ protected:
     // is not a number); empty when it was read whole.
     QString m_readError;
     bool m_notYetSaved = true;
+    bool m_fileUnread = false;
     QString m_notSavedCaption = QStringLiteral("FILE NOT SAVED!");
     QStringList m_noDataList;
     QStringList m_changedList;

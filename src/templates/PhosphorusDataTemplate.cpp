@@ -1,5 +1,6 @@
 #include "templates/PhosphorusDataTemplate.h"
 
+#include "core/XmlFile.h"
 #include "engine/SimulationInputs.h"
 #include "templates/TemplateRows.h"
 
@@ -80,7 +81,7 @@ bool TPhosphorusDataTemplate::LoadXMLTemplate(const QString& path)
     if (read && !m_ColwellP->GetStored() && !m_PBI->GetStored()) {
         // Earlier versions kept both inside the dissolved-P method's element.
         pugi::xml_document document;
-        if (document.load_file(expanded.toStdString().c_str())) {
+        if (LoadXmlFile(document, expanded)) {
             pugi::xml_node old =
                 document.document_element().child("PhosphorusType").child("DissolvedPOption");
             if (old) {

@@ -5,6 +5,7 @@
 #include "SimulationObject.h"
 
 #include "core/Formats.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "templates/DataTemplate.h"
 #include "templates/TemplateServices.h"
@@ -33,7 +34,7 @@ QString ProjectStem(const QString& projectFile)
 int HeaderColumnCount(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file))
         return -1;
     for (int i = 0; i < 2 && !file.atEnd(); ++i)
         file.readLine();

@@ -406,8 +406,11 @@ bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
 {
     // A template file, or a soil-database workbook to import from.
     const QString lower = path.toLower();
-    if (!lower.contains(QLatin1String(".soil")))
-        return lower.contains(QLatin1String(".xls")) && ImportSoilWorkbook(path);
+    if (!lower.contains(QLatin1String(".soil"))) {
+        const bool imported = lower.contains(QLatin1String(".xls")) && ImportSoilWorkbook(path);
+        m_fileUnread = !imported;
+        return imported;
+    }
     const bool result = TCustomDataTemplate::LoadXMLTemplate(path);
     const int layerCount = m_LayerDepth->GetCount();
     if (result && m_BulkDensity->GetCount() != layerCount) {

@@ -1,6 +1,7 @@
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include "core/Notifier.h"
+#include "core/RegularFile.h"
 #include "data/DataFileTreeObject.h"
 #include "data/TextLines.h"
 #include "data/TimeSeriesTreeObject.h"
@@ -94,6 +95,12 @@ bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
     const QString expanded = ExpandPath(path);
     SetName(QFileInfo(expanded).fileName());
     m_filePresent = QFileInfo(expanded).isFile();
+    m_readError.clear();
+    if (!m_filePresent && !expanded.isEmpty() && QFileInfo::exists(expanded)) {
+        // A pipe or a folder: never read, and the template is missing its file.
+        m_readError = RegularFileProblem(expanded);
+        m_notYetSaved = false;
+    }
     if (!m_filePresent && !m_loaded) {
         // No simulation can run on a file that is not there; the period and
         // location read from the project stay as they were stored.
@@ -141,7 +148,7 @@ void TTimeSeriesDataTemplate::ReadLocationFromFile(const QString& path)
         first = QString::fromUtf8(end < 0 ? *bytes : bytes->first(end));
     } else {
         QFile file(NativeFilePath(path));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!OpenRegularFile(file, nullptr, QIODevice::Text))
             return;
         first = QString::fromUtf8(file.readLine());
     }
@@ -176,8 +183,11 @@ bool TTimeSeriesDataTemplate::ReadDataPeriod()
         return true;
     const QString path = GetExpandedFileName();
     QFile file(NativeFilePath(path));
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowErrorMessage(QStringLiteral("Quillaby could not find the file ") + path);
+    QString problem;
+    if (path.isEmpty() || !OpenRegularFile(file, &problem, QIODevice::Text)) {
+        ShowErrorMessage(QFileInfo::exists(NativeFilePath(path))
+                             ? problem
+                             : QStringLiteral("Quillaby could not find the file ") + path);
         return false;
     }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

@@ -1,6 +1,8 @@
 // The program's batch road run as a separate process: exit codes and what
 // it writes for the ways a command line can go wrong.
 
+#include "NamedPipe.h"
+#include "app/TempFolder.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -9,7 +11,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include "app/TempFolder.h"
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <utility>
@@ -313,4 +314,79 @@ TEST(BatchRoad, AFileSizeLimitFailsTheWritesAndNamesTheFiles)
             left << file;
     }
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+namespace {
+
+// The example project copied into `folder` with its batch configuration
+// "Full model" writing one CSV file per output into "outcsv".
+QString ExampleWithCsvOutputs(const QString& folder)
+{
+    QDirIterator it(QStringLiteral(QY_EXAMPLE_DATA), QDir::Files);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
+    }
+    const QString project = QDir(folder).filePath(QStringLiteral("Champion.qyk"));
+    QFile in(project);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = in.readAll();
+    in.close();
+    text.replace(
+        "<BatchConfiguration name=\"Full model\" ID=\"1\" path=\"results\" timestamp=\"\" FormatIndex=\"8\"",
+        "<BatchConfiguration name=\"Full model\" ID=\"1\" path=\"outcsv\" timestamp=\"\" FormatIndex=\"12\"");
+    QFile out(project);
+    if (!text.contains("path=\"outcsv\"") || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    out.write(text);
+    return project;
+}
+
+} // namespace
+
+// The temporary files of a batch with one file per output cannot be made
+// under a file-size limit: the reason says where and why, once, on a line
+// of its own, as a plain message (no error window's frame).
+TEST(BatchRoad, TemporaryFilesThatCannotBeMadeAreToldOnceWithTheirReason)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    const QString project = ExampleWithCsvOutputs(dir.path());
+    ASSERT_FALSE(project.isEmpty());
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setChildProcessModifier([] {
+        const rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b1"), QStringLiteral("-p") + project});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    const QString told =
+        QStringLiteral("The temporary files of the batch output could not be created in outcsv: ");
+    EXPECT_EQ(err.count(told), 1) << err.toStdString();
+    const qsizetype at = err.indexOf(told);
+    ASSERT_GE(at, 0);
+    const QString line = err.mid(at, err.indexOf(QLatin1Char('\n'), at) - at);
+    EXPECT_TRUE(line.endsWith(QStringLiteral(": File too large"))) << line.toStdString();
+    EXPECT_TRUE(err.endsWith(QLatin1Char('\n')));
+    EXPECT_FALSE(err.contains(QStringLiteral("Calling Unit:"))) << err.toStdString();
+}
+
+// A named pipe given as the project is refused with its name at once,
+// never waited on.
+TEST(BatchRoad, AProjectThatIsANamedPipeIsRefusedWithItsName)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("pipe.qyk"));
+    TNamedPipe pipe(path);
+    ASSERT_TRUE(pipe.Made());
+    const Outcome o = RunProgram({QStringLiteral("-b0"), QStringLiteral("-p") + path});
+    EXPECT_FALSE(pipe.WaitedOn());
+    EXPECT_EQ(o.code, 2) << o.err.toStdString();
+    const QString text = "The file \"" + path + "\" is a named pipe, not a regular file: it was not read.\n";
+    EXPECT_EQ(o.err.count(text), 1) << o.err.toStdString();
 }

@@ -86,20 +86,22 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
     SetProjectPrompt(prompt);
     auto path = [&dir](const QString& name) { return dir.filePath(name); };
 
-    // A project whose soil template names "bomb.soil", and one without templates.
-    auto saved = [&](const QString& file, bool namesTheBomb) {
+    // Projects whose soil templates name the files, and one without templates.
+    auto saved = [&](const QString& file, const QStringList& soils) {
         TQuillabyProject project(&services);
-        if (namesTheBomb) {
+        for (const QString& name : soils) {
             auto* soil = new TSoilDataTemplate(&project, project.GetSoilTemplatesFolder());
-            soil->SetName(QStringLiteral("bomb"));
-            soil->SetFileName(QStringLiteral("/old/bomb.soil"));
+            soil->SetName(name);
+            soil->SetFileName(QStringLiteral("/old/") + name + QStringLiteral(".soil"));
         }
         project.SetFileName(path(file));
         EXPECT_TRUE(project.SaveToFile());
         return ReadAll(path(file));
     };
-    const QByteArray naming = saved(QStringLiteral("naming.qyk"), true);
-    const QByteArray plain = saved(QStringLiteral("plain.qyk"), false);
+    const QByteArray naming = saved(QStringLiteral("naming.qyk"), {"bomb"});
+    const QByteArray plain = saved(QStringLiteral("plain.qyk"), {});
+    const QByteArray three = saved(QStringLiteral("three.qyk"), {"a", "b", "c"});
+    constexpr qint64 k200MB = 200LL << 20;
     constexpr qint64 kGibibyte = 1LL << 30;
 
     struct Case
@@ -116,17 +118,34 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
          true,
          {},
          {"p.qyk"}},
+        // Refused after the project file was written: it goes again.
         {"1 GiB entry that a template names",
          {{"Project/p.qyk", naming}, {"Soil/bomb.soil", {}, kGibibyte}},
          false,
-         "The entry Soil/bomb.soil of the package unpacks to more than 256 MB",
-         {"p.qyk"}},
+         "The entry Soil/bomb.soil of the package unpacks to more than 256 MB, more than one of a project's "
+         "files may take",
+         {}},
+        // Each entry within its own bound, all three beyond the package's.
+        {"three 200 MB entries that templates name",
+         {{"Project/p.qyk", three},
+          {"Soil/a.soil", {}, k200MB},
+          {"Soil/b.soil", {}, k200MB},
+          {"Soil/c.soil", {}, k200MB}},
+         false,
+         "The files of the package unpack to more than 512 MB together, more than a project's files may "
+         "take: "
+         "nothing was unpacked.",
+         {}},
         {"project entry that is not a project",
          {{"Project/p.qyk", "<?xml version=\"1.0\"?>\n<Workbook><Sheet/></Workbook>\n"}},
          false,
          "The entry Project/p.qyk of the package is not a project file.",
          {}},
-        {"project entry that is not XML", {{"Project/p.qyk", "PK\x03\x04 not text"}}, false, "is not a project file", {}},
+        {"project entry that is not XML",
+         {{"Project/p.qyk", "PK\x03\x04 not text"}},
+         false,
+         "is not a project file",
+         {}},
         {"two project entries of one name",
          {{"Project/p.qyk", plain}, {"Project/p.qyk", naming}},
          false,

@@ -3,8 +3,10 @@
 
 #include "ProjectTestSupport.h"
 
+#include "core/VectorTreeObject.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
+#include "templates/LAIVegDataTemplate.h"
 #include "templates/SoilDataTemplate.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
@@ -318,4 +320,102 @@ TEST_F(PackageTest, FilesOfOneNameSurviveExportAndImportEachTemplateReadingItsOw
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(dynamic_cast<TCustomDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(i))->GetFileName(),
                   Path("in/Soil/loam.soil"));
+}
+
+namespace {
+// Says yes to everything, "Yes to all" to saving templates, and keeps what it was asked.
+struct YesToAllPrompt : ImportPrompt
+{
+    TSaveAnswer AskSaveModifiedTemplate(const QString& text) override
+    {
+        saveQuestions << text;
+        return TSaveAnswer::All;
+    }
+    QStringList saveQuestions;
+};
+} // namespace
+
+// A package that lacks some templates of its project: the templates it
+// lacks were never read, so none is offered for saving (a "Yes" would write
+// an empty template over the real file), and the project, opened at the
+// end, reads them from their files as before.
+TEST_F(PackageTest, TemplatesMissingFromThePackageAreNeverOfferedForSavingOverTheirFiles)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("src"));
+    for (const char* name : {"Clay.soil", "Loam.soil"})
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QY_EXAMPLE_DATA "/") + name, Path(QStringLiteral("src/") + name)));
+    const QByteArray loam = ReadAll(Path("src/Loam.soil"));
+    {
+        auto project = NewProject();
+        for (const char* name : {"Clay.soil", "Loam.soil"}) {
+            auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+            ASSERT_TRUE(soil->LoadXMLTemplate(Path(QStringLiteral("src/") + name)));
+        }
+        project->SetFileName(Path("src/Field.qyk"));
+        ASSERT_TRUE(project->SaveToFile());
+    }
+    MakePackage(Path("part.quillabypkg"), {{"Project/Field.qyk", ReadAll(Path("src/Field.qyk"))},
+                                           {"Soil/Clay.soil", ReadAll(Path("src/Clay.soil"))}});
+
+    auto yes = std::make_shared<YesToAllPrompt>();
+    yes->folder = Path("in");
+    yes->yes = true;
+    SetProjectPrompt(yes);
+    TProgramManager pm([&] {
+        TProgramManagerOptions options;
+        options.programDirectory = dir.path();
+        return options;
+    }());
+    pm.ImportProjectPackage(Path("part.quillabypkg"), false);
+    EXPECT_TRUE(yes->saveQuestions.isEmpty()) << yes->saveQuestions.join('\n').toStdString();
+    EXPECT_TRUE(yes->errors.isEmpty()) << yes->errors.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(Path("src/Loam.soil")), loam);
+    EXPECT_EQ(FilesUnder(Path("in")), QStringList({"Field.qyk", "Soil/Clay.soil"}));
+
+    // The unpacked project, opened, holds both soils with their values.
+    ASSERT_NE(pm.GetCurrentProject(), nullptr);
+    TDataContainerTreeObject* soils = pm.GetCurrentProject()->GetSoilTemplatesFolder();
+    ASSERT_EQ(soils->GetChildCount(), 2);
+    auto* unpacked = dynamic_cast<TSoilDataTemplate*>(soils->GetChild(0));
+    auto* kept = dynamic_cast<TSoilDataTemplate*>(soils->GetChild(1));
+    ASSERT_TRUE(unpacked && kept);
+    EXPECT_EQ(unpacked->GetExpandedFileName(), Path("in/Soil/Clay.soil"));
+    EXPECT_EQ(kept->GetExpandedFileName(), Path("src/Loam.soil"));
+    EXPECT_EQ(kept->GetFileState(), TTemplateFileState::OnDisk);
+    EXPECT_FALSE(kept->GetFileUnread());
+    EXPECT_GT(kept->GetLayerDepthNode()->GetCount(), 0);
+}
+
+// An import refused part way, after the project file and a data file were
+// written (here: the vegetation folder cannot be made), takes back what it
+// wrote: no new file stays, and a file it had replaced has its old contents.
+TEST_F(PackageTest, AnImportRefusedPartWayLeavesNothingBehind)
+{
+    const QByteArray project = SavedProject(Path("p.qyk"), {"/old/a.soil"});
+    {
+        auto withCrop = NewProject();
+        ASSERT_TRUE(withCrop->LoadFromFile(nullptr, Path("p.qyk"), false));
+        auto* crop = new TLAIVegDataTemplate(withCrop.get(), withCrop->GetCropTemplatesFolder());
+        crop->SetFileName(QStringLiteral("/old/wheat.vege"));
+        ASSERT_TRUE(withCrop->SaveToFile());
+    }
+    MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", ReadAll(Path("p.qyk"))},
+                                        {"Soil/a.soil", "<new/>"},
+                                        {"Vegetation/wheat.vege", "<wheat/>"}});
+    const QString target = Path("in");
+    ASSERT_TRUE(QDir(target).mkpath("Soil"));
+    WriteAll(QDir(target).filePath("Soil/a.soil"), "<old/>");
+    WriteAll(Path("not a folder"), "x");
+    TImportLocations locations = FolderImportLocations(target);
+    locations["Vegetation"] = Path("not a folder");
+
+    prompt->yes = true; // copy over the existing soil file
+    auto fresh = NewProject();
+    EXPECT_FALSE(fresh->ImportPackageData(Path("p.quillabypkg"), locations));
+    EXPECT_TRUE(fresh->GetLastError().contains("Vegetation")) << fresh->GetLastError().toStdString();
+    EXPECT_TRUE(prompt->questions.filter("a.soil already exists").size() == 1)
+        << prompt->questions.join('\n').toStdString();
+    EXPECT_EQ(FilesUnder(target), QStringList({"Soil/a.soil"}));
+    EXPECT_EQ(ReadAll(QDir(target).filePath("Soil/a.soil")), "<old/>");
 }

@@ -20,8 +20,9 @@ public:
         texts << r.ComposeText();
         return TErrorChoice::Continue;
     }
-    void Message(const QString&) override {}
-    QStringList texts;
+    void Message(const QString& text) override { messages << text; }
+    QStringList texts;    // program errors
+    QStringList messages; // plain messages
 };
 
 struct LimitsFixture : ::testing::Test
@@ -185,17 +186,21 @@ TEST_F(LimitsFixture, UnreadableFileIsReportedAndLimitsKept)
     ASSERT_TRUE(QDir(dir.path()).mkdir("QuillabyParameterLimits.ini"));
     auto reg = Make();
     EXPECT_EQ(reg->Soil.HorizonCount->GetUpperLimit(), 10);
-    ASSERT_EQ(reporter->texts.size(), 1);
-    EXPECT_TRUE(reporter->texts[0].contains("ReadParameterLimits"));
-    // Writing cannot replace a folder either: reported, nothing claimed saved.
+    // A folder where the file should be is no program error: plain messages naming it.
+    ASSERT_EQ(reporter->messages.size(), 1);
+    EXPECT_TRUE(reporter->messages[0].contains("is a folder, not a regular file"))
+        << reporter->messages[0].toStdString();
+    // Writing cannot replace a folder either: told, nothing claimed saved.
     EXPECT_FALSE(reg->WriteParameterLimits());
-    EXPECT_EQ(reporter->texts.size(), 2);
+    EXPECT_EQ(reporter->messages.size(), 2);
+    EXPECT_TRUE(reporter->texts.isEmpty());
 }
 
 TEST_F(LimitsFixture, SaveIntoAMissingFolderIsReported)
 {
     auto reg = std::make_unique<TVeldranInputModule>(nullptr, dir.filePath("missing-folder"));
     EXPECT_FALSE(reg->WriteParameterLimits());
-    EXPECT_EQ(reporter->texts.size(), 1);
+    EXPECT_EQ(reporter->messages.size(), 1);
+    EXPECT_TRUE(reporter->texts.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing-folder/QuillabyParameterLimits.ini")));
 }

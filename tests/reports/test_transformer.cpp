@@ -2,10 +2,12 @@
 // kept until its name changes, parse failures, and untrusted sheets that try
 // to reach the network, write files or expand external entities.
 
+#include "NamedPipe.h"
 #include "ReportTestSupport.h"
 
 #include "reports/XMLTransformer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <thread>
 #include <vector>
@@ -263,4 +265,44 @@ TEST_F(TransformerTest, PreparedTransformationsRunOnOtherThreadsWithTheirOwnShee
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("escape.html")));
+}
+
+// A named pipe as the style sheet, as the sheet it includes and as the
+// document it reads: each is refused with its name, none is waited on.
+TEST_F(TransformerTest, NamedPipesAreRefusedAsSheetsIncludesAndDocuments)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sheets"));
+    const QString sheetPipe = dir.filePath("sheets/pipe.xsl");
+    const QString dataPipe = dir.filePath("sheets/pipe.xml");
+    TNamedPipe sheetGuard(sheetPipe), dataGuard(dataPipe);
+    ASSERT_TRUE(sheetGuard.Made() && dataGuard.Made());
+    const QByteArray including =
+        "<?xml version=\"1.0\"?>\n<xsl:stylesheet version=\"1.0\" "
+        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+        "<xsl:include href=\"pipe.xsl\"/>\n<xsl:template match=\"/\"><p/></xsl:template>\n"
+        "</xsl:stylesheet>\n";
+    struct Case
+    {
+        const char* what;
+        QString sheet;
+        QString named; // in the refusal
+    } cases[] = {
+        {"the sheet itself", sheetPipe, "The file \"" + sheetPipe + "\" is a named pipe, not a regular file"},
+        {"an included sheet", Write("sheets/including.xsl", including), sheetPipe},
+        {"a document the sheet reads",
+         Write("sheets/reading.xsl", Sheet("<p><xsl:value-of select=\"document('pipe.xml')\"/></p>")),
+         dataPipe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            t.SetXSLFilename(c.sheet);
+            const QByteArray report = t.Transform();
+            ADD_FAILURE() << "not refused: " << report.toStdString();
+        } catch (const TTransformError& e) {
+            EXPECT_TRUE(e.Message().contains(c.named)) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(sheetGuard.WaitedOn());
+        EXPECT_FALSE(dataGuard.WaitedOn());
+    }
 }

@@ -251,11 +251,11 @@ TEST_F(SensitivityProjectTest, BrokenAnalysisFilesAreReportedAndTheProjectLoads)
     EXPECT_EQ(a->GetOutputArray(0)->GetValue(0, 0, 0), 4);
     EXPECT_EQ(a->GetOutputArray(0)->GetValue(1, 0, 0), 6);
     EXPECT_EQ(a->GetOutputArray(1)->GetOutputName(), QStringLiteral("Drainage"));
-    QStringList reported;
-    for (const TErrorReport& r : capture.Reports())
-        reported << r.GetMessage();
-    EXPECT_EQ(reported.filter(QStringLiteral("x=\"9\"")).size(), 1) << reported.join('\n').toStdString();
-    EXPECT_EQ(reported.filter(QStringLiteral("\"Huge\"")).size(), 1) << reported.join('\n').toStdString();
+    // What the file could not give is told in one message.
+    const QStringList reported = capture.Texts();
+    ASSERT_EQ(reported.size(), 1) << reported.join('\n').toStdString();
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("x=\"9\""))) << reported[0].toStdString();
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("\"Huge\""))) << reported[0].toStdString();
     auto* missing = dynamic_cast<TSensitivityAnalysisObject*>(reloaded.GetSensitivityAnalysesFolder()->GetChild(1));
     EXPECT_TRUE(missing->IsLoaded());
     EXPECT_EQ(missing->GetAnalysisName(), QStringLiteral("B"));

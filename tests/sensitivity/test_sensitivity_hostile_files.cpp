@@ -3,8 +3,10 @@
 // an array, the arrays it cannot have are skipped with the reason, and the
 // process stays small.
 
+#include "NamedPipe.h"
 #include "SensitivityTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <sys/resource.h>
 
@@ -86,15 +88,14 @@ TEST_F(SensitivityProjectTest, CraftedAnalysisFilesAreRefusedWithTheirReasonWith
         const char* name;
         QByteArray text;
         int keptArrays;     // -1: some, but fewer than asked for
-        const char* reason; // in every report of a skipped array
-        int reports;        // -1: at least one
+        const char* reason; // in the message of the skipped arrays
     } cases[] = {
         // 2147483648 x 2147483648 x 4 cells wrap to 0 in 64 bits.
-        {"wrapping counts", ReadFixture("wrapping_counts.sen"), 0, "would need more than", 1},
+        {"wrapping counts", ReadFixture("wrapping_counts.sen"), 0, "would need more than"},
         // Ten arrays of nearly 128 MB each in 871 bytes: the first fits the file's share.
-        {"ten of the largest arrays", ReadFixture("ten_largest_arrays.sen"), 1, "would need more than", 9},
+        {"ten of the largest arrays", ReadFixture("ten_largest_arrays.sen"), 1, "would need more than"},
         {"many parameters times many arrays", ManyParametersTimesManyArrays(), -1,
-         "take all the memory an analysis file may ask for", -1},
+         "take all the memory an analysis file may ask for"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,20 +128,87 @@ TEST_F(SensitivityProjectTest, CraftedAnalysisFilesAreRefusedWithTheirReasonWith
                 EXPECT_EQ(array->GetValue(array->GetXCount() + 1, 0, 0), kMissing);
             }
             EXPECT_LE(cells, TSensitivityAnalysisDataArray::kMaxFileCells);
-            QStringList skipped;
-            for (const TErrorReport& r : capture.Reports())
-                skipped << r.GetMessage();
-            if (c.reports >= 0) {
-                EXPECT_EQ(skipped.size(), c.reports) << skipped.join('\n').toStdString();
-            }
-            EXPECT_EQ(skipped.size(), asked - analysis->GetOutputCount()) << skipped.join('\n').toStdString();
-            for (const QString& message : skipped)
-                EXPECT_TRUE(message.contains(QLatin1String(c.reason)) && message.contains(QLatin1String("skipped")))
+            // However many arrays were left out, one message tells of them all,
+            // naming the file, the count and the first few with their reason.
+            EXPECT_TRUE(capture.Reports().empty());
+            const QStringList texts = capture.Texts();
+            ASSERT_EQ(texts.size(), 1) << texts.join('\n').toStdString();
+            const QString& message = texts[0];
+            const int skipped = asked - analysis->GetOutputCount();
+            EXPECT_TRUE(message.startsWith("The analysis file \"" + path +
+                                           "\" was read without some of its "
+                                           "contents (" +
+                                           QString::number(skipped) + " skipped):"))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+            EXPECT_LE(message.count(QLatin1Char('\n')), 11) << message.toStdString();
+            if (skipped > 10) {
+                EXPECT_TRUE(message.endsWith("...and " + QString::number(skipped - 10) + " more."))
                     << message.toStdString();
+            }
             delete analysis;
         }
         const long peak = PeakMegabytes();
         RecordProperty(std::string("peak MB: ") + c.name, static_cast<int>(peak));
         EXPECT_LT(peak, kPeakLimit * kSanitizerFactor);
     }
+}
+
+// A project whose analysis files are a named pipe and a file of 2,000
+// arrays that the memory share cannot all take. The project opens: the pipe
+// is refused with its name without being waited on, and the 2,000 arrays
+// give one message for the file, not one box for each array skipped.
+TEST_F(SensitivityProjectTest, APipeAndAFileOfManyArraysEachGiveOneMessageWhenTheProjectOpens)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("Sensitivity Analyses")));
+    const QString pipePath = dir.filePath(QStringLiteral("Sensitivity Analyses/pipe.sen"));
+    const QString manyPath = dir.filePath(QStringLiteral("Sensitivity Analyses/many.sen"));
+    TNamedPipe pipe(pipePath);
+    ASSERT_TRUE(pipe.Made());
+    {
+        QByteArray text = "<Analysis Name=\"Many\" ID=\"1\" SimulationID=\"1\" AnalysisType=\"1\" "
+                          "ObjectiveFnID=\"0\"><Parameters>";
+        for (int i = 0; i < 3000; ++i)
+            text +=
+                "<Parameter Name=\"P\" ID=\"1\" ModelValue=\"1\" LowerLimitText=\"0\" UpperLimitText=\"2\" "
+                "Intervals=\"1\"/>";
+        text += "</Parameters><Outputs>";
+        for (int i = 0; i < 2000; ++i)
+            text += "<Array Name=\"A" + QByteArray::number(i) + "\" xcount=\"0\" ycount=\"0\" zcount=\"0\"/>";
+        QFile file(manyPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text + "</Outputs></Analysis>");
+    }
+    QFile project(dir.filePath(QStringLiteral("p.qyk")));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write("<Project><SensitivityAnalyses>"
+                  "<SensitivityAnalysisObject href=\"" +
+                  pipePath.toUtf8() +
+                  "\" Name=\"Pipe\" ID=\"0\"/>"
+                  "<SensitivityAnalysisObject href=\"" +
+                  manyPath.toUtf8() +
+                  "\" Name=\"Many\" ID=\"1\"/>"
+                  "</SensitivityAnalyses></Project>");
+    project.close();
+
+    MessageCapture capture;
+    TQuillabyProject reloaded(services.get());
+    ASSERT_TRUE(reloaded.LoadFromFile(dir.filePath(QStringLiteral("p.qyk"))));
+    EXPECT_FALSE(pipe.WaitedOn());
+    ASSERT_EQ(reloaded.GetSensitivityAnalysesFolder()->GetChildCount(), 2);
+    auto* many =
+        dynamic_cast<TSensitivityAnalysisObject*>(reloaded.GetSensitivityAnalysesFolder()->GetChild(1));
+    ASSERT_NE(many, nullptr);
+    EXPECT_GT(many->GetOutputCount(), 0);
+    EXPECT_LT(many->GetOutputCount(), 2000);
+    // Two plain messages, one for each file; no program error.
+    EXPECT_TRUE(capture.Reports().empty());
+    const QStringList texts = capture.Texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts[0], "The analysis file \"" + pipePath + "\" could not be read: The file \"" + pipePath +
+                            "\" is a named pipe, not a regular file: it was not read.");
+    EXPECT_TRUE(texts[1].startsWith("The analysis file \"" + manyPath +
+                                    "\" was read without some of its contents (" +
+                                    QString::number(2000 - many->GetOutputCount()) + " skipped):"))
+        << texts[1].toStdString();
 }

@@ -181,7 +181,11 @@ TEST_F(DataTemplateTest, FailedSaveIsReportedAndNotAnnounced)
     EXPECT_FALSE(crop->SaveXMLTemplate(path));
     EXPECT_EQ(crop->GetFileState(), TTemplateFileState::New);
     EXPECT_TRUE(crop->GetModified());
-    EXPECT_FALSE(services.recorder->reports.isEmpty());
+    // A save the file system refuses is a plain message naming the file, not a program error.
+    EXPECT_TRUE(services.recorder->reports.isEmpty());
+    ASSERT_FALSE(services.recorder->messages.isEmpty());
+    EXPECT_TRUE(services.recorder->messages.last().startsWith("The template file "))
+        << services.recorder->messages.last().toStdString();
     EXPECT_TRUE(services.prompt->notices.isEmpty());
 }
 

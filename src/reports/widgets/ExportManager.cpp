@@ -1,6 +1,7 @@
 #include "ExportManager.h"
 
 #include "core/AtomicFile.h"
+#include "core/RegularFile.h"
 #include "reports/ExportNaming.h"
 #include "reports/ExportTableText.h"
 
@@ -505,7 +506,12 @@ QImage DocumentImage(const QTextDocument& document, const QString& name)
             return image;
     }
     const QUrl url(name);
-    return QImage(url.isLocalFile() ? url.toLocalFile() : name);
+    // Only a regular file: a pipe named by a report would stop the export for good.
+    const QString file = url.isLocalFile() ? url.toLocalFile() : name;
+    if (file.startsWith(QLatin1Char(':')))
+        return QImage(file); // one of the program's own resources
+    const std::optional<QByteArray> bytes = ReadRegularFile(file);
+    return bytes ? QImage::fromData(*bytes) : QImage();
 }
 } // namespace
 
