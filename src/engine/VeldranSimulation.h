@@ -256,8 +256,6 @@ public:
     void FillRotationOrderedCrops();
     // ---- Engine state that is not a model field ----------------------------------
     bool NoGUI = false;
-    // Batch engines also work out the shares of rain and irrigation at the end of a run.
-    bool SummariseInflowShares = false;
     const char* CurrentFunction = "";
     int OverallProgress = 0, SimulationProgress = 0;
     int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;

@@ -381,11 +381,15 @@ pugi::xml_node TReportManager::WriteNode(pugi::xml_node parent, TCustomTreeObjec
             AddAttribute(e, QStringLiteral("text"), options->GetSelectedText());
             WriteChildren(e, options);
         } else if (auto* real = dynamic_cast<TOptValueTreeObject<double>*>(object)) {
-            e = CreateElement(parent, key, FormatNumberAdaptive(real->GetValue()));
+            // A value without meaning for the run is an empty cell, never the missing code.
+            e = CreateElement(parent, key,
+                              real->GetValue() == kMissing ? QString() : FormatNumberAdaptive(real->GetValue()));
             if (!real->GetUnits().isEmpty())
                 AddAttribute(e, QStringLiteral("Units"), real->GetUnits());
         } else if (auto* whole = dynamic_cast<TOptValueTreeObject<int>*>(object)) {
-            e = CreateElement(parent, key, QString::number(whole->GetValue()));
+            e = CreateElement(parent, key,
+                              whole->GetValue() == static_cast<int>(kMissing) ? QString()
+                                                                               : QString::number(whole->GetValue()));
             if (!whole->GetUnits().isEmpty())
                 AddAttribute(e, QStringLiteral("Units"), whole->GetUnits());
         } else if (auto* integer = dynamic_cast<TIntTreeObject*>(object)) {

@@ -624,7 +624,6 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
         SCOPED_TRACE(sim->GetDescriptiveName().toStdString());
         TBalanceProbe e;
         e.NoGUI = true;
-        e.SummariseInflowShares = true;
         e.Start();
         e.UpdateModelRuns({sim}, false, false);
         ASSERT_TRUE(e.WaitUntilIdle(120000));
