@@ -273,6 +273,28 @@ TCustomTreeObject* TVeldranOutputObject::GetReportValue(const QString& key) cons
     return nullptr;
 }
 
+std::optional<double> TVeldranOutputObject::GetAllCropsYield(const QString& key) const
+{
+    const bool perYear = key == QLatin1String("AvgYieldPerYear");
+    if (!perYear && key != QLatin1String("AvgYieldPerPlant"))
+        return std::nullopt;
+    double perYearSum = 0.0, yieldSum = 0.0;
+    int planted = 0;
+    for (const TVegSummaryParameters* s : m_cropSummaries) {
+        if (!s)
+            continue;
+        const int n = s->CropsPlanted->GetValue();
+        if (n <= 0)
+            continue;
+        planted += n;
+        perYearSum += s->AvgYieldPerYear->GetValue();
+        yieldSum += s->AvgYieldPerPlant->GetValue() * n;
+    }
+    if (planted == 0)
+        return std::nullopt;
+    return perYear ? perYearSum : yieldSum / planted;
+}
+
 TCustomTreeObject* TVeldranOutputObject::FindReportObject(const TCustomToolbox* descriptor) const
 {
     if (!m_reportTreeBuilt || !descriptor)
