@@ -245,6 +245,22 @@ TEST_F(ExampleReportTest, SummaryRowsShowValuesWithUnitsAndStoresAsDailyMeans)
         // Nothing anywhere in the simulation's summaries shows the missing code.
         EXPECT_EQ(Xml(summaries).find("-32768"), std::string::npos);
 
+        // The crops together, as the water-balance table shows them.
+        double perYear = 0, yield = 0;
+        int planted = 0;
+        for (int c = 0; c < output->CropSummaryCount(); ++c) {
+            const TVegSummaryParameters& crop = *output->GetCropSummary(c);
+            perYear += crop.AvgYieldPerYear->GetValue();
+            yield += crop.AvgYieldPerPlant->GetValue() * crop.CropsPlanted->GetValue();
+            planted += crop.CropsPlanted->GetValue();
+        }
+        const std::optional<double> yearly = output->GetAllCropsYield("AvgYieldPerYear");
+        ASSERT_EQ(yearly.has_value(), planted > 0);
+        if (planted > 0) {
+            EXPECT_DOUBLE_EQ(*yearly, perYear);
+            EXPECT_DOUBLE_EQ(*output->GetAllCropsYield("AvgYieldPerPlant"), yield / planted);
+        }
+
         // The stores against their daily series.
         const struct
         {
