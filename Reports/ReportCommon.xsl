@@ -86,7 +86,12 @@
         <xsl:for-each select="$values">
           <tr>
             <td><xsl:call-template name="readable"><xsl:with-param name="name" select="local-name()"/></xsl:call-template></td>
-            <td align="right"><xsl:value-of select="."/></td>
+            <td align="right">
+              <xsl:choose>
+                <xsl:when test="string(.) = ''"><span style="color:#666666">n/a</span></xsl:when>
+                <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
+              </xsl:choose>
+            </td>
             <td><xsl:value-of select="@Units"/></td>
           </tr>
         </xsl:for-each>

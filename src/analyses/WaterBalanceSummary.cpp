@@ -18,15 +18,16 @@ struct TSummaryKeys
     const char* rainfall;
     const char* irrigation; // none for fallow
     const char* erosion;
+    const char* yield; // the crops' yield (kg/ha); none for fallow
 };
 
 const TSummaryKeys kKeys[kWaterBalanceSummaryCount] = {
     {"Total Water Balance", "Runoff", "SoilEvap", "Transpiration", "Drainage", "\nRainfall (+Irrigation): ",
-     "Rainfall", "Irrigation", "SoilErosion"},
+     "Rainfall", "Irrigation", "SoilErosion", "AvgYieldPerYear"},
     {"In-Crop Water Balance", "CropRunoff", "CropSoilEvap", "CropTranspiration", "CropDrainage",
-     "\nRainfall (+Irrigation): ", "CropRainfall", "CropIrrigation", "CropSoilErosion"},
+     "\nRainfall (+Irrigation): ", "CropRainfall", "CropIrrigation", "CropSoilErosion", "AvgYieldPerPlant"},
     {"Fallow Water Balance", "FallowRunoff", "FallowSoilEvap", nullptr, "FallowDrainage", "\nRainfall: ",
-     "FallowRainfall", nullptr, "FallowSoilErosion"},
+     "FallowRainfall", nullptr, "FallowSoilErosion", nullptr},
 };
 
 constexpr TColor kRunoff = 0xFFFF00, kEvaporation = 0x8080FF, kTranspiration = 0x00FF00, kDrainage = 0x80FFFF;
@@ -131,8 +132,13 @@ QString WaterBalanceCellText(const TSimulationSummary& simulation, TSummarySet s
         return QString::number(ValueOf(simulation.valueAt, k.drainage), 'f', 1);
     case 5:
         return QString::number(ValueOf(simulation.valueAt, k.erosion), 'f', 4);
-    default:
-        return fallow ? QStringLiteral("0") : QStringLiteral("??");
+    default: {
+        if (fallow)
+            return QStringLiteral("0");
+        // kg/ha shown as t/ha; a run without a planted crop has no yield.
+        const std::optional<double> yield = simulation.valueAt(QString::fromLatin1(k.yield));
+        return yield && *yield != kMissing ? QString::number(*yield / 1000.0, 'f', 2) : QStringLiteral("n/a");
+    }
     }
 }
 

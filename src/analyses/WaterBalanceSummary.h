@@ -33,8 +33,9 @@ inline bool HasSummary(TSummarySet set, int summary)
 // The chosen summaries in drawing order (total, in-crop, fallow).
 std::vector<int> ChosenSummaries(TSummarySet set);
 
-// A summary value by key ("Runoff", "CropSoilEvap", ...); none when the run
-// holds no such value.
+// A summary value by key ("Runoff", "CropSoilEvap", ..., and the crops'
+// yields together, "AvgYieldPerYear" and "AvgYieldPerPlant" in kg/ha); none
+// when the run holds no such value.
 using TSummaryValueAt = std::function<std::optional<double>(const QString& key)>;
 
 struct TPieSlice

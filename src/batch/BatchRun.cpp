@@ -115,7 +115,6 @@ public:
           m_engine(std::make_unique<TVELDRANSimulation>())
     {
         m_engine->NoGUI = true;
-        m_engine->SummariseInflowShares = true;
         m_engine->SetReporter(m_reporter);
         m_engine->SetEngineOptions(false, run.m_force2011);
         const TBatchRunSetup& s = run.m_setup;

@@ -169,10 +169,13 @@ public:
     virtual T GetDefaultValue() const { return m_defaultValue; }
     virtual void SetDefaultValue(T x) { m_defaultValue = x; }
 
-    // The units of the bound value descriptor, else the own units.
+    // The units of the bound descriptor (an input's or a run summary's),
+    // else the own units.
     QString GetUnits() const
     {
         if (auto* d = ValueDescriptor())
+            return d->GetUnits();
+        if (auto* d = dynamic_cast<const TOutputParameterToolbox*>(m_descriptor))
             return d->GetUnits();
         return m_ownUnits;
     }

@@ -42,6 +42,14 @@ void TVELDRANSimulation::InitialiseSimulation()
             d, m, y);
         AddWarning(buf);
     }
+    if (m_evaporationFallback >= 0) {
+        const std::string file = m_climateFileName.empty() ? std::string("the climate file") : m_climateFileName;
+        const std::string& chosen = m_evaporationFallback == 1 ? m_panColumnName : m_etoColumnName;
+        const std::string& used = m_evaporationFallback == 1 ? m_etoColumnName : m_panColumnName;
+        AddWarning("The simulation " + m_run.DescriptiveName() + " takes its evaporation from the column \"" +
+                   chosen + "\", which has no value in " + file +
+                   " over the simulated period: it ran on the column \"" + used + "\" instead");
+    }
     if (!RecordHasPanEvaporation && UseRingTank && UseIrrigation)
         AddWarning("The climate record has no pan evaporation: the ring tank's evaporation was worked out from "
                    "the day's potential evaporation that the run uses elsewhere");

@@ -260,7 +260,8 @@ void TNitrateModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
         f.ParticulateNinRunoffOptions == 0)
         return;
     auto years = [](int days) { return days / kDaysPerYear; };
-    // A ready group's run sums become annual means over its counted days.
+    // A ready group's run sums become means over its counted days: a load
+    // per year, a store (a stock, not a flux) as the mean of its daily values.
     auto annual = [&log, &years](bool ready, int days, double& load, double& store) {
         if (!ready)
             return;
@@ -270,7 +271,7 @@ void TNitrateModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
             load = store = 0.0;
         } else {
             load /= y;
-            store /= y;
+            store /= days;
         }
     };
     annual(DissolvedInRunoffReady(f), N03TopLayerDayCount, Annual_N03_N_Load_Runoff_kg_per_ha,
@@ -289,6 +290,8 @@ void TNitrateModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
     Annual_Drainage_N03Period =
         N03BotLayerDayCount != 0 ? Annual_Drainage_N03Period / years(N03BotLayerDayCount) : 0.0;
 
+    // Monthly loads are per month of average length; monthly stores the mean
+    // of the month's counted days.
     for (std::size_t m = 0; m < 12; ++m) {
         const double top = MonthlyN03TopLayerDays[m] / kDaysPerMonth;
         const double bottom = MonthlyN03BotLayerDays[m] / kDaysPerMonth;
@@ -297,21 +300,21 @@ void TNitrateModel::Summarise(const TEngineFields& f, ISubmodelLog& log)
             MonthlyN03NLoadRunoff[m] = MonthlyN03NStoreTopLayer[m] = 0.0;
         } else {
             MonthlyN03NLoadRunoff[m] /= top;
-            MonthlyN03NStoreTopLayer[m] /= top;
+            MonthlyN03NStoreTopLayer[m] /= MonthlyN03TopLayerDays[m];
             MonthlyRunoffN03Period[m] /= top;
         }
         if (bottom == 0.0) {
             MonthlyN03NLoadLeaching[m] = MonthlyN03NStoreBotLayer[m] = MonthlyDrainageN03Period[m] = 0.0;
         } else {
             MonthlyN03NLoadLeaching[m] /= bottom;
-            MonthlyN03NStoreBotLayer[m] /= bottom;
+            MonthlyN03NStoreBotLayer[m] /= MonthlyN03BotLayerDays[m];
             MonthlyDrainageN03Period[m] /= bottom;
         }
         if (total == 0.0) {
             MonthlyParticulateNRunoff[m] = MonthlyTotalNStoreTopLayer[m] = 0.0;
         } else {
             MonthlyParticulateNRunoff[m] /= total;
-            MonthlyTotalNStoreTopLayer[m] /= total;
+            MonthlyTotalNStoreTopLayer[m] /= MonthlyTotalNTopLayerDays[m];
             if (MonthlyN03TopLayerDays[m] == 0.0)
                 MonthlyRunoffN03Period[m] /= total;
         }

@@ -4,7 +4,8 @@ namespace qy {
 
 void TSimulationInputs::SetClimate(const double* maxTemp, const double* minTemp, const double* rain,
                                    const double* pan, const double* radiation, const double* eto, int n,
-                                   double latitude)
+                                   double latitude, const std::string& fileName, const std::string& panName,
+                                   const std::string& etoName)
 {
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     auto columns = std::make_shared<TClimateColumns>();
@@ -16,6 +17,11 @@ void TSimulationInputs::SetClimate(const double* maxTemp, const double* minTemp,
     if (eto)
         columns->ETo.assign(eto, eto + count);
     columns->Latitude = latitude;
+    columns->FileName = fileName;
+    if (!panName.empty())
+        columns->PanColumnName = panName;
+    if (!etoName.empty())
+        columns->EToColumnName = etoName;
     Climate = std::move(columns);
 }
 

@@ -38,6 +38,8 @@ struct TClimateColumns
 {
     std::vector<double> MaxTemp, MinTemp, Rainfall, PanEvaporation, SolarRadiation, ETo;
     double Latitude = 0.0;
+    // For messages: the climate file and its two evaporation columns.
+    std::string FileName, PanColumnName = "pan evaporation", EToColumnName = "ETo";
 };
 
 struct TSimulationInputs : TEngineInputs
@@ -58,7 +60,9 @@ struct TSimulationInputs : TEngineInputs
 
     // Shares a new copy of the columns (all of length n; eto may be null).
     void SetClimate(const double* maxTemp, const double* minTemp, const double* rain, const double* pan,
-                    const double* radiation, const double* eto, int n, double latitude);
+                    const double* radiation, const double* eto, int n, double latitude,
+                    const std::string& fileName = {}, const std::string& panName = {},
+                    const std::string& etoName = {});
     // Sizes the crop list for the model: models not built yet get none.
     void SetVegetationCount(int count, TVegetationModel model);
     int VegetationCount() const { return static_cast<int>(Crops.size()); }

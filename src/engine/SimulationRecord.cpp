@@ -11,6 +11,25 @@
 
 namespace qy {
 
+namespace {
+
+// Whether a climate column holds a value on a day of [first, last).
+bool HasValueIn(const std::vector<double>& s, int first, int last)
+{
+    for (int i = std::max(first, 0); i < last && static_cast<std::size_t>(i) < s.size(); ++i)
+        if (s[static_cast<std::size_t>(i)] != kEngineMissing)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEvaporationColumns TVELDRANSimulation::EvaporationColumnsOfRun() const
+{
+    const int first = ClimateStartIndex, last = ClimateStartIndex + number_of_days_in_simulation;
+    return {HasValueIn(PanEvaporationSeries, first, last), HasValueIn(EToEvapSeries, first, last)};
+}
+
 void TVELDRANSimulation::ResetRunFlags()
 {
     // A fresh record for every simulation: nothing of the previous one leaks
@@ -44,7 +63,11 @@ void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
         SolarRaditionSeries = c.SolarRadiation;
         EToEvapSeries = c.ETo;
         Latitude = c.Latitude;
+        m_climateFileName = c.FileName;
+        m_panColumnName = c.PanColumnName;
+        m_etoColumnName = c.EToColumnName;
     } else {
+        m_climateFileName.clear();
         for (auto* s : {&MaxTempSeries, &MinTempSeries, &RainfallSeries, &PanEvaporationSeries,
                         &SolarRaditionSeries, &EToEvapSeries})
             s->clear();
@@ -112,6 +135,9 @@ std::string TVELDRANSimulation::ValidateConnection() const
             number_of_days_in_simulation, ClimateStartIndex, n);
         return buf;
     }
+    if (const TEvaporationColumns c = EvaporationColumnsOfRun(); !c.pan && !c.eto)
+        return "the climate file " + (m_climateFileName.empty() ? std::string("of the simulation") : m_climateFileName) +
+               " has neither pan evaporation nor ETo values over the simulated period.";
     return {};
 }
 
@@ -174,14 +200,20 @@ void TVELDRANSimulation::PrepareClimate()
     };
     // The evaporative demand comes from one of the two evaporation columns
     // (as the day's climate step chooses); a record without pan evaporation
-    // is normal when the reference column serves.
+    // is normal when the reference column serves. When the chosen column has
+    // no value over the run and the other has, the run takes the other (and
+    // says so once): a demand of 0 would let every drop of rain drain.
+    const TEvaporationColumns columns = EvaporationColumnsOfRun();
+    m_evaporationFallback = -1;
+    if (EvaporationInputOptions != 0 && !columns.eto && columns.pan) {
+        EvaporationInputOptions = 0;
+        m_evaporationFallback = 0;
+    } else if (EvaporationInputOptions == 0 && !columns.pan && columns.eto) {
+        EvaporationInputOptions = 1;
+        m_evaporationFallback = 1;
+    }
     const bool usesETo = EvaporationInputOptions != 0 && !EToEvapSeries.empty();
-    RecordHasPanEvaporation = false;
-    for (int i = std::max(first, 0); i < last && static_cast<std::size_t>(i) < PanEvaporationSeries.size(); ++i)
-        if (PanEvaporationSeries[static_cast<std::size_t>(i)] != kEngineMissing) {
-            RecordHasPanEvaporation = true;
-            break;
-        }
+    RecordHasPanEvaporation = columns.pan;
     zeroFill(RainfallSeries, true);
     zeroFill(PanEvaporationSeries, !usesETo);
     zeroFill(EToEvapSeries, usesETo);

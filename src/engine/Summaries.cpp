@@ -160,8 +160,9 @@ void TVELDRANSimulation::UpdateSummaries()
         UpdateSolutesSummary();
         for (auto& p : PesticideList)
             p->Summarise(*this, *this);
-        if (SummariseInflowShares)
-            UpdateInflowPercentSummary();
+        // Every engine works these out: the report of a window run, the
+        // batch summary and a sensitivity trial show the same figures.
+        UpdateInflowPercentSummary();
         if (IEngineOutput* out = GetOutputObject())
             out->WriteSummaries(*this);
     } catch (const std::exception& ex) {

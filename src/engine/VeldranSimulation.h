@@ -44,6 +44,13 @@ class IErrorReporter;
 class TVELDRANSimulation;
 
 // Thrown by a daily step that cannot go on; the day fails.
+// Which evaporation columns of a climate record hold a value over a run.
+struct TEvaporationColumns
+{
+    bool pan = false;
+    bool eto = false;
+};
+
 class TEngineError : public std::exception
 {
 public:
@@ -252,8 +259,6 @@ public:
     void FillRotationOrderedCrops();
     // ---- Engine state that is not a model field ----------------------------------
     bool NoGUI = false;
-    // Batch engines also work out the shares of rain and irrigation at the end of a run.
-    bool SummariseInflowShares = false;
     const char* CurrentFunction = "";
     int OverallProgress = 0, SimulationProgress = 0;
     int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
@@ -270,6 +275,8 @@ protected:
     void ReportDayFailure();
     // Checks what the day loop relies on; the reason when the simulation cannot run.
     std::string ValidateConnection() const;
+    // Which evaporation columns hold a value over the run's days.
+    TEvaporationColumns EvaporationColumnsOfRun() const;
     void PrepareClimate();
 
     // The worker's pass: the list, one simulation after another.
@@ -289,6 +296,12 @@ private:
     TEngineRun m_run{*this};
     TVegetationModel m_vegetationModel = TVegetationModel::None;
     int m_firstMissingClimateIndex = -1;
+    // The evaporation column the run takes in place of the chosen one, which
+    // has no value over the run (0 pan evaporation, 1 ETo); -1 when the
+    // chosen column serves.
+    int m_evaporationFallback = -1;
+    // The climate file the columns came from and its evaporation columns, for messages.
+    std::string m_climateFileName, m_panColumnName, m_etoColumnName;
     bool m_lateralReady = false;
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).

@@ -92,17 +92,6 @@ TPesticideSummaryParameters::~TPesticideSummaryParameters()
 
 // ---- Report tree -----------------------------------------------------------------------------------
 
-namespace {
-
-// The summary values that the report of a window run shows as missing.
-constexpr std::string_view kReportLeavesMissing[] = {
-    "RunoffAsPercentOfInflow", "EvaporationAsPercentOfInflow", "TranspirationAsPercentOfInflow",
-    "DrainageAsPercentOfInflow", "PotentialEvaporationAsPercentOfInflow", "CropOffSiteSedDel",
-    "FallowOffSiteSedDel", "HalvornErosionIndex", "AnnualAverageCover", "FallowDaysGreater50pcCov",
-    "CovOnDayBeforePlanting", "SedimentEMCBeforeDelivery", "SedimentEMCAfterDelivery"};
-
-} // namespace
-
 TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTreeObject* group,
                                                             TOutputParameterToolbox* d)
 {
@@ -137,17 +126,14 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
 
     if (!m_reportTreeBuilt || !GetPesticideSummaries())
         return;
-    // Every value node shows its key's summary, but those that a window run
-    // leaves missing: the batch engine alone works them out.
+    // Every value node shows its key's summary from the one table that the
+    // batch summary reads too.
     for (const auto& node : m_reportValues) {
         const TCustomToolbox* d = node->GetToolbox();
         if (!d)
             continue;
         const QByteArray key = d->GetKey().toLatin1();
-        const std::string_view k(key.constData(), static_cast<std::size_t>(key.size()));
-        const bool leftMissing = std::find(std::begin(kReportLeavesMissing), std::end(kReportLeavesMissing), k) !=
-                                 std::end(kReportLeavesMissing);
-        node->SetValue(leftMissing ? kEngineMissing : SummaryValue(e, k));
+        node->SetValue(SummaryValue(e, std::string_view(key.constData(), static_cast<std::size_t>(key.size()))));
     }
     WriteNutrientSummaries(e);
 
@@ -183,9 +169,9 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
                                  {&s.DaysCrit1, "DaysCrit1"},
                                  {&s.DaysCrit2, "DaysCrit2"},
                                  {&s.DaysCrit3, "DaysCrit3"},
-                                 {&s.DaysCrit4, "DaysCrit4"}})
+                                 {&s.DaysCrit4, "DaysCrit4"},
+                                 {&s.PestEMC, "PestEMC"}})
             (*node)->SetValue(pesticide(key));
-        s.PestEMC->SetValue(kEngineMissing); // a window run works out no event mean concentration
     }
 }
 
@@ -285,6 +271,28 @@ TCustomTreeObject* TVeldranOutputObject::GetReportValue(const QString& key) cons
         if (v->GetToolbox() && v->GetToolbox()->GetKey() == key)
             return v.get();
     return nullptr;
+}
+
+std::optional<double> TVeldranOutputObject::GetAllCropsYield(const QString& key) const
+{
+    const bool perYear = key == QLatin1String("AvgYieldPerYear");
+    if (!perYear && key != QLatin1String("AvgYieldPerPlant"))
+        return std::nullopt;
+    double perYearSum = 0.0, yieldSum = 0.0;
+    int planted = 0;
+    for (const TVegSummaryParameters* s : m_cropSummaries) {
+        if (!s)
+            continue;
+        const int n = s->CropsPlanted->GetValue();
+        if (n <= 0)
+            continue;
+        planted += n;
+        perYearSum += s->AvgYieldPerYear->GetValue();
+        yieldSum += s->AvgYieldPerPlant->GetValue() * n;
+    }
+    if (planted == 0)
+        return std::nullopt;
+    return perYear ? perYearSum : yieldSum / planted;
 }
 
 TCustomTreeObject* TVeldranOutputObject::FindReportObject(const TCustomToolbox* descriptor) const

@@ -306,6 +306,10 @@ public:
     }
     // The summary value node of a descriptor key; none when there is none.
     TCustomTreeObject* GetReportValue(const QString& key) const;
+    // The crops of the run together (kg/ha): "AvgYieldPerYear" the yield of
+    // all crops per year, "AvgYieldPerPlant" their yield per planting. None
+    // for another key, or when the run planted no crop.
+    std::optional<double> GetAllCropsYield(const QString& key) const;
 
     const std::vector<TVELDRANTimeSeriesTreeObject*>& GetSeriesList() const
     {

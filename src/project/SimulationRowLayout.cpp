@@ -4,6 +4,7 @@
 #include "templates/DataTemplatePointer.h"
 #include "templates/OverrideParameter.h"
 #include "templates/SimulationObject.h"
+#include "templates/TimeSeriesDataTemplate.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -293,7 +294,18 @@ QString RowHint(const TSimulationObject& simulation, int area)
         return simulation.GetComments();
     if (area >= kAreaFirstTemplateIcon && area <= kAreaLastTemplateIcon) {
         const TDataTemplatePointerTreeObject* p = simulation.GetTemplatePointer(area - kAreaFirstTemplateIcon);
-        return p ? p->GetTemplateHint(true) : QString();
+        if (!p)
+            return {};
+        // A climate without evaporation keeps the simulation from running: its hint says why first.
+        if (const TTimeSeriesDataTemplate* climate = simulation.GetStationTemplate();
+            climate && p == simulation.GetStationPointer()) {
+            const QString problem = climate->GetEvaporationProblem(simulation.GetSimulationStartDate(),
+                                                                   simulation.GetDaysInSimulation());
+            if (!problem.isEmpty())
+                return QStringLiteral("Not ready to run: ") + problem + QStringLiteral(".\r\n") +
+                       p->GetTemplateHint(true);
+        }
+        return p->GetTemplateHint(true);
     }
     if (area == kAreaOverrideCount)
         return GetLinkedParametersText(simulation);

@@ -38,7 +38,7 @@ const TOutputRow<TWaterBalanceOutputToolboxes> kWaterBalanceOutputRows[] = {
     {&TWaterBalanceOutputToolboxes::Overflow, "Overflow", "Overflow", "mm"},
     {&TWaterBalanceOutputToolboxes::SoilErosion, "SoilErosion", "Soil Erosion", "t/ha"},
     {&TWaterBalanceOutputToolboxes::OffSiteSedimentDelivery, "OffSiteSedimentDelivery", "Off Site Sediment Delivery", "t/ha"},
-    {&TWaterBalanceOutputToolboxes::AvgFallowEfficiency, "AvgFallowEfficiency", "Avg. Fallow Efficiency", ""},
+    {&TWaterBalanceOutputToolboxes::AvgFallowEfficiency, "AvgFallowEfficiency", "Avg. Fallow Efficiency", "%"},
     {&TWaterBalanceOutputToolboxes::AvgSedConcInRunoff, "AvgSedConcInRunoff", "Avg Sed Conc in Runoff", "mg/L"},
     {&TWaterBalanceOutputToolboxes::RunoffAsPercentOfInflow, "RunoffAsPercentOfInflow", "Runoff as % of inflow", "%"},
     {&TWaterBalanceOutputToolboxes::EvaporationAsPercentOfInflow, "EvaporationAsPercentOfInflow", "Evaporation as % of inflow", "%"},

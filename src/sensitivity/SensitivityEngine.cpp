@@ -60,8 +60,6 @@ std::shared_ptr<const TSimulationInputs> BindTrialInputs(ISimulationSource& simu
 TVELDRANSensitivityAnalysisEngine::TVELDRANSensitivityAnalysisEngine()
 {
     NoGUI = true;
-    // The shares of rain and irrigation are outputs that a trial answers.
-    SummariseInflowShares = true;
 }
 
 bool TVELDRANSensitivityAnalysisEngine::RunTrial(const TSensitivityTrial& trial, QString* error)

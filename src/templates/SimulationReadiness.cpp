@@ -19,6 +19,15 @@ int YearOf(TDateTime dt)
 
 constexpr double kEndOfDay = 86399999.0 / 86400000.0;
 
+// Why the simulation's climate gives no evaporative demand; empty when it does.
+QString EvaporationProblem(const TSimulationObject& simulation)
+{
+    const TTimeSeriesDataTemplate* climate = simulation.GetStationTemplate();
+    return climate ? climate->GetEvaporationProblem(simulation.GetSimulationStartDate(),
+                                                    simulation.GetDaysInSimulation())
+                   : QString();
+}
+
 // A ticked year node's year; false when unticked or not a number.
 bool TickedYear(const TTextTreeObject* node, int& year)
 {
@@ -55,7 +64,7 @@ bool TSimulationObject::GetReadyToSimulate() const
     for (auto* p : {m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
         if (p->IsIncomplete())
             return false;
-    return true;
+    return EvaporationProblem(*this).isEmpty();
 }
 
 QString TSimulationObject::GetRunProblem() const
@@ -78,6 +87,8 @@ QString TSimulationObject::GetRunProblem() const
                              QStringLiteral(" is not complete")
                        : problem;
         }
+    if (const QString problem = EvaporationProblem(*this); !problem.isEmpty())
+        return problem;
     // A ticked year is the run's bound: it must be a year of the climate record.
     struct TBound
     {
@@ -155,6 +166,8 @@ QString TSimulationObject::GetStatusText() const
     const bool s = m_soil->HasDataTemplate();
     const bool v = !m_vegetation.empty() && m_vegetation.front()->HasDataTemplate();
     if (c && s && v) {
+        if (!EvaporationProblem(*this).isEmpty())
+            return QStringLiteral("No Evaporation Data");
         if (GetReadyToSimulate() && m_output && m_output->GetVolumeBalanceError() > 1)
             return QStringLiteral("VBE = ") +
                    QLocale::c().toString(m_output->GetVolumeBalanceError(), 'f', 0);

@@ -218,6 +218,31 @@ void TTimeSeriesDataTemplate::AddCheckedSeriesToList(std::vector<TTimeSeriesTree
     }
 }
 
+QString TTimeSeriesDataTemplate::GetEvaporationProblem(TDateTime start, int days) const
+{
+    if (!IsClimateLoaded() || days <= 0 || IsMissing(m_startDate))
+        return {};
+    const int first = static_cast<int>(std::trunc(start - m_startDate + 0.5));
+    auto hasValue = [&](int column) {
+        if (column >= m_dataFile->GetSeriesCount())
+            return false;
+        TAdvChartValueList* values = m_dataFile->GetTimeSeries(column)->GetValues()->GetFirstValueList();
+        if (!values)
+            return false;
+        const double* v = values->Data();
+        for (int i = std::max(first, 0); i < first + days && i < values->Count(); ++i)
+            if (v[i] != kMissing)
+                return true;
+        return false;
+    };
+    // Pan evaporation is the fourth column, ETo the seventh.
+    if (hasValue(3) || hasValue(6))
+        return {};
+    const QString name = m_dataFile->GetFileName().isEmpty() ? GetExpandedFileName() : m_dataFile->GetFileName();
+    return QStringLiteral("the climate file ") + QFileInfo(name).fileName() +
+           QStringLiteral(" has neither pan evaporation nor ETo values over the simulated period");
+}
+
 void TTimeSeriesDataTemplate::ReloadFile()
 {
     if (!m_dataFile)
@@ -279,8 +304,14 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, con
                 // Every simulation on this climate shares one copy of its columns.
                 if (!m_climate || m_climateSource != columns[0] || m_climateCount != n ||
                     m_climate->Latitude != m_latitude) {
+                    const QString file = m_dataFile->GetFileName().isEmpty() ? GetExpandedFileName()
+                                                                             : m_dataFile->GetFileName();
                     inputs.SetClimate(columns[0], columns[1], columns[2], columns[3], columns[4],
-                                      seriesCount > 6 ? columns[6] : nullptr, n, m_latitude);
+                                      seriesCount > 6 ? columns[6] : nullptr, n, m_latitude,
+                                      QFileInfo(file).fileName().toStdString(),
+                                      m_dataFile->GetTimeSeries(3)->GetName().toStdString(),
+                                      seriesCount > 6 ? m_dataFile->GetTimeSeries(6)->GetName().toStdString()
+                                                      : std::string());
                     m_climate = inputs.Climate;
                     m_climateSource = columns[0];
                     m_climateCount = n;

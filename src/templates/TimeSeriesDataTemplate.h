@@ -48,6 +48,10 @@ public:
     bool GetPeriodRead() const { return m_periodRead; }
     // The data-file node is loaded and holds a climate record.
     bool IsClimateLoaded() const;
+    // Why a run of `days` days from `start` has no evaporative demand: the
+    // record has neither a pan evaporation nor an ETo value over those days.
+    // Empty when either column has one, or when the record is not loaded.
+    QString GetEvaporationProblem(TDateTime start, int days) const;
 
     bool SetDataFilePath(const QString& path);
     bool LoadXMLTemplate(const QString& path) override;

@@ -32,7 +32,8 @@ TSimulationSummary Sandy()
                     {"Drainage", 110}, {"SoilErosion", 1.23456}, {"CropRainfall", 350}, {"CropIrrigation", 50},
                     {"CropRunoff", 20}, {"CropSoilEvap", 100}, {"CropTranspiration", 200}, {"CropDrainage", 80},
                     {"CropSoilErosion", 0.5}, {"FallowRainfall", 250}, {"FallowRunoff", 20}, {"FallowSoilEvap", 200},
-                    {"FallowDrainage", 30}, {"FallowSoilErosion", 0.73456}})};
+                    {"FallowDrainage", 30}, {"FallowSoilErosion", 0.73456}, {"AvgYieldPerYear", 2345},
+                    {"AvgYieldPerPlant", 4690}})};
 }
 
 TSimulationSummary Clay()
@@ -142,9 +143,10 @@ TEST(WaterBalanceSummary, TableShowsTheFirstChosenSummary)
         TSummarySet set;
         std::vector<QString> cells; // columns 0..6 of Sandy's row
     } cases[] = {
-        {"total", kTotalOnly, {"Sandy", "40.0", "300.0", "200.0", "110.0", "1.2346", "??"}},
-        {"in-crop before fallow", (1u << wbsInCrop) | (1u << wbsFallow),
-         {"Sandy", "20.0", "100.0", "200.0", "80.0", "0.5000", "??"}},
+        {"total: the crops' yield per year in t/ha", kTotalOnly,
+         {"Sandy", "40.0", "300.0", "200.0", "110.0", "1.2346", "2.35"}},
+        {"in-crop before fallow: the yield per crop", (1u << wbsInCrop) | (1u << wbsFallow),
+         {"Sandy", "20.0", "100.0", "200.0", "80.0", "0.5000", "4.69"}},
         {"fallow", 1u << wbsFallow, {"Sandy", "20.0", "200.0", "0", "30.0", "0.7346", "0"}},
         {"nothing chosen", 0, {"Sandy", "", "", "", "", "", ""}},
     };
@@ -153,6 +155,8 @@ TEST(WaterBalanceSummary, TableShowsTheFirstChosenSummary)
             EXPECT_EQ(WaterBalanceCellText(Sandy(), c.set, column), c.cells[static_cast<std::size_t>(column)])
                 << c.name << " column " << column;
     EXPECT_EQ(WaterBalanceCellText({QStringLiteral("Not run"), {}}, kTotalOnly, 1), QString());
+    // A run without a planted crop has no yield to show.
+    EXPECT_EQ(WaterBalanceCellText(Clay(), kTotalOnly, 6), QStringLiteral("n/a"));
     const char* headers[] = {"", "Runoff (mm)", "Evaporation (mm)", "Transpiration (mm)", "Drainage (mm)",
                              "Soil Erosion (tha)", "Crop Yield (tha)"};
     for (int column = 0; column < 7; ++column)

@@ -469,7 +469,7 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
     EXPECT_GE(s.PestApplic->GetValue(), 10); // at least one spray in each of the ten years
     EXPECT_GE(s.DaysCrit2->GetValue(), s.DaysCrit1->GetValue());
     EXPECT_GE(s.DaysCrit1->GetValue(), s.DaysCrit3->GetValue());
-    EXPECT_EQ(s.PestEMC->GetValue(), -32768.0);
+    EXPECT_NEAR(s.PestEMC->GetValue(), emc, 1e-5 * emc);
     // The link is marked as used: the soil held the pesticide.
     EXPECT_TRUE(sim->GetPesticideOption(0)->GetUsed());
 

@@ -326,45 +326,86 @@ TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
     EXPECT_EQ(found, 1);
 }
 
-TEST(EngineRuns, MissingEvaporationWarnsOnlyWhenTheRunUsesThatColumn)
+// The run takes the evaporation column chosen ("Use EPan" or ETo); one with
+// no value over the run gives way to the other, with one warning naming the
+// simulation, the file and both columns; with neither the run is refused.
+TEST(EngineRuns, EvaporationComesFromTheChosenColumnOrTheOneWithValues)
 {
+    enum Column
+    {
+        Full,
+        OneDayMissing,
+        AllMissing,
+        Absent
+    };
     struct Case
     {
         const char* name;
-        bool chooseETo, panMissing, etoMissing, warned;
+        bool chooseETo;
+        Column pan, eto;
+        double demand; // -1: not run
+        bool missingWarned, fallbackWarned;
     };
     const Case cases[] = {
-        {"pan chosen, pan missing", false, true, false, true},
-        {"pan chosen, reference missing", false, false, true, false},
-        {"reference chosen, pan missing (a record without pan)", true, true, false, false},
-        {"reference chosen, reference missing", true, false, true, true},
+        {"pan chosen, a record without pan: the run takes ETo", false, AllMissing, Full, 4.0, false, true},
+        {"pan chosen, a day of ETo missing", false, Full, OneDayMissing, 5.0, false, false},
+        {"pan chosen, a day of pan missing", false, OneDayMissing, Absent, 5.0, true, false},
+        {"ETo chosen, a record without pan", true, AllMissing, Full, 4.0, false, false},
+        {"ETo chosen, a day of ETo missing", true, Full, OneDayMissing, 4.0, true, false},
+        {"ETo chosen, no ETo value: the run takes pan", true, Full, AllMissing, 5.0, false, true},
+        {"ETo chosen, no ETo column: the run takes pan", true, Full, Absent, 5.0, false, true},
+        {"neither column has a value", false, AllMissing, Absent, -1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TVELDRANSimulation e;
-        e.SetReporter(std::make_shared<TCollectingReporter>());
+        auto reporter = std::make_shared<TCollectingReporter>();
+        e.SetReporter(reporter);
         TTestSimulation sim([&c](TSimulationInputs& en) {
             RunSetup(10)(en);
-            std::vector<double> pan(10, 5.0), eto(10, 4.0);
-            if (c.panMissing)
-                pan.assign(10, -32768);
-            if (c.etoMissing)
-                eto[6] = -32768;
+            auto column = [](Column kind, double value) {
+                std::vector<double> v(kind == Absent ? 0 : 10, value);
+                if (kind == OneDayMissing)
+                    v[6] = -32768;
+                if (kind == AllMissing)
+                    v.assign(10, -32768);
+                return v;
+            };
             TClimateColumns& climate = EditClimate(en);
-            climate.PanEvaporation = pan;
-            climate.ETo = eto;
+            climate.PanEvaporation = column(c.pan == Absent ? AllMissing : c.pan, 5.0);
+            climate.ETo = column(c.eto, 4.0);
+            climate.FileName = "station.txt";
+            climate.PanColumnName = "Evap";
+            climate.EToColumnName = "FAO56";
             en.EvaporationInputOptions = c.chooseETo ? 1 : 0;
         });
         std::vector<double> demand;
         sim.output.onDay = [&](const TVELDRANSimulation& en) { demand.push_back(en.EvapDemand); };
         e.SetSimulationList({&sim});
         ASSERT_TRUE(e.RunSimulations());
+        if (c.demand < 0) {
+            EXPECT_TRUE(demand.empty());
+            ASSERT_EQ(reporter->Messages().size(), 1);
+            EXPECT_TRUE(reporter->Messages()[0].contains("station.txt has neither pan evaporation nor ETo values"))
+                << reporter->Messages()[0].toStdString();
+            continue;
+        }
         ASSERT_EQ(demand.size(), 10u);
-        EXPECT_EQ(demand[0], c.chooseETo ? 4.0 : (c.panMissing ? 0.0 : 5.0));
-        bool warned = false;
-        for (const std::string& line : e.GetWarningList())
-            warned = warned || line.rfind("Missing climate data from", 0) == 0;
-        EXPECT_EQ(warned, c.warned);
+        EXPECT_EQ(demand[0], c.demand);
+        int missing = 0, fallback = 0;
+        for (const std::string& line : e.GetWarningList()) {
+            missing += line.rfind("Missing climate data from", 0) == 0;
+            if (line.find("takes its evaporation from the column") != std::string::npos) {
+                ++fallback;
+                const std::string chosen = c.chooseETo ? "\"FAO56\"" : "\"Evap\"";
+                const std::string used = c.chooseETo ? "\"Evap\" instead" : "\"FAO56\" instead";
+                EXPECT_NE(line.find("The simulation Sim 1 "), std::string::npos) << line;
+                EXPECT_NE(line.find(chosen + ", which has no value in station.txt"), std::string::npos) << line;
+                EXPECT_NE(line.find(used), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(missing > 0, c.missingWarned);
+        EXPECT_EQ(fallback, c.fallbackWarned ? 1 : 0);
     }
 }
 

@@ -257,7 +257,10 @@ TEST(Nitrate, MissingStoresAndZeroDivisors)
     }
 }
 
-TEST(Nitrate, SummaryGivesAnnualAndThirtyDayMeans)
+// Loads are summed per year (and per 30 days of a month); a store is a stock,
+// so its summary is the mean of its daily values (a month's: over that
+// month's counted days).
+TEST(Nitrate, SummaryGivesLoadsPerYearAndStoresAsDailyMeans)
 {
     // Two years of group 1 and 2 from tables, a fixed runoff and drainage every day.
     const double start = CivilToDate(2001, 1, 1);
@@ -278,16 +281,18 @@ TEST(Nitrate, SummaryGivesAnnualAndThirtyDayMeans)
     }
     const double loadRunoff = e.N03_N_Load_Runoff_kg_per_ha, loadLeaching = e.N03_N_Load_Leaching_kg_per_ha;
     e.UpdateNitrateSummary();
-    EXPECT_NEAR(e.Annual_N03_N_Store_TopLayer_kg_per_ha, 20 * 365, 1e-6);
+    EXPECT_NEAR(e.Annual_N03_N_Store_TopLayer_kg_per_ha, 20, 1e-9);
     EXPECT_NEAR(e.Annual_N03_N_Load_Runoff_kg_per_ha, loadRunoff * 365, 1e-6);
-    EXPECT_NEAR(e.Annual_N03_N_Store_BotLayer_kg_per_ha, 35 * 365, 1e-6);
+    EXPECT_NEAR(e.Annual_N03_N_Store_BotLayer_kg_per_ha, 35, 1e-9);
     EXPECT_NEAR(e.Annual_N03_N_Load_Leaching_kg_per_ha, loadLeaching * 365, 1e-6);
     EXPECT_NEAR(e.Annual_Runoff_N03Period, 365, 1e-9);
     EXPECT_NEAR(e.Annual_Drainage_N03Period, 730, 1e-9);
     // Group 3 is off: its sums are left alone.
     EXPECT_DOUBLE_EQ(e.Annual_TotalN_Store_TopLayer_kg_per_ha, 0);
-    // Per 30 days of each month: two Januaries of 31 days.
-    EXPECT_NEAR(e.MonthlyN03NStoreTopLayer[0], 20 * 30, 1e-9);
+    // Loads per 30 days of each month (two Januaries of 31 days); stores the month's mean.
+    EXPECT_NEAR(e.MonthlyN03NStoreTopLayer[0], 20, 1e-9);
+    EXPECT_NEAR(e.MonthlyN03NStoreBotLayer[1], 35, 1e-9);
+    EXPECT_NEAR(e.MonthlyN03NLoadRunoff[0], loadRunoff * 30, 1e-9);
     EXPECT_NEAR(e.MonthlyRunoffN03Period[0], 30, 1e-9);
     EXPECT_NEAR(e.MonthlyDrainageN03Period[1], 60, 1e-9);
     EXPECT_DOUBLE_EQ(e.MonthlyParticulateNRunoff[0], 0);

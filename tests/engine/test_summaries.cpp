@@ -84,8 +84,6 @@ TEST(Summaries, YearsOfThreeHundredSixtyFiveDaysCropSeasonsAndFallows)
     EXPECT_DOUBLE_EQ(e.AllCropsYieldPerYear, 3000);
     EXPECT_DOUBLE_EQ(e.GetVegetation(0)->AvgYieldPerYear, 3000);
     EXPECT_DOUBLE_EQ(e.GetVegetation(0)->PercentHarvested, 100);
-    // Shares of rain and irrigation are for batch runs only.
-    EXPECT_EQ(e.RunoffAsPercentOfInflow, kEngineMissing);
     EXPECT_TRUE(e.GetWarningList().empty());
 }
 
@@ -131,11 +129,10 @@ TEST(Summaries, RingTankVolumesAndOvertoppingShares)
     }
 }
 
-TEST(Summaries, InflowSharesAndCoverFiguresOfBatchRuns)
+TEST(Summaries, InflowSharesAndCoverFiguresOfEveryRun)
 {
     TVELDRANSimulation e;
     FillTwoYears(e);
-    e.SummariseInflowShares = true;
     e.SumTotalCover = 730 * 30.0;
     e.FallowCoverDays = 73;
     e.PlantingsInRun = 3;

@@ -627,7 +627,6 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
         SCOPED_TRACE(sim->GetDescriptiveName().toStdString());
         TBalanceProbe e;
         e.NoGUI = true;
-        e.SummariseInflowShares = true;
         e.Start();
         // The program's run made its results current: the probe runs it again.
         sim->SetModified(true);

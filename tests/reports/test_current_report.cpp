@@ -13,6 +13,11 @@
 #include "core/ValueTreeObjects.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/DataTemplatePointer.h"
+#include "outputs/VeldranOutputObject.h"
+#include "data/TimeSeriesTreeObject.h"
+#include "core/Formats.h"
+#include "core/Toolbox.h"
 
 #include "../core/FakeTreeView.h"
 
@@ -184,4 +189,129 @@ TEST_F(ExampleReportTest, ShippedStyleSheetsWriteEveryReportKindAsHtml)
             EXPECT_TRUE(html.contains(text)) << text.toStdString() << "\n" << html.left(3000).toStdString();
     }
     EXPECT_TRUE(errors->reports.isEmpty()) << errors->reports.join("\n").toStdString();
+}
+
+// Every summary row of the example's report, over all its simulations: a
+// value, or an empty cell where it has no meaning, never the missing code;
+// the descriptor's units; and each nitrate store the mean of its daily
+// series (its monthly table the mean of each month's days), where a load
+// would be summed per year.
+TEST_F(ExampleReportTest, SummaryRowsShowValuesWithUnitsAndStoresAsDailyMeans)
+{
+    LoadAndRun({0, 1, 2, 3, 4, 5, 6, 7}, true);
+    manager->GenerateCurrentReport();
+    const pugi::xml_node simulations = Root().child("Simulations");
+    int simulation = 0, rows = 0, stores = 0;
+    for (pugi::xml_node sim : simulations.children("Simulation")) {
+        TSimulationObject* node = project->GetActiveSimulation(simulation++);
+        ASSERT_NE(node, nullptr);
+        SCOPED_TRACE(node->GetDescriptiveName().toStdString());
+        TVeldranOutputObject* output = node->GetVeldranOutputObject();
+        ASSERT_NE(output, nullptr);
+        const pugi::xml_node summaries = sim.child("Summaries");
+        ASSERT_TRUE(summaries);
+        // Rows of the run's own summary groups: the group's element holds one per value node.
+        for (TCaptionTreeObject* group :
+             {output->GetAnnualWaterBalanceSummary(), output->GetCropWaterBalanceSummary(),
+              output->GetFallowWaterBalanceSummary(), output->GetRingTankSummary(), output->GetPhosphorusSummary(),
+              output->GetNitrateSummary(), output->GetSoluteSummary()}) {
+            const pugi::xml_node element = summaries.child(group->GetKey().toUtf8().constData());
+            if (!element)
+                continue; // a group of a template the simulation does not link
+            for (TCustomTreeObject* child : group->GetChildList()) {
+                auto* value = dynamic_cast<TOptValueTreeObject<double>*>(child);
+                if (!value)
+                    continue;
+                const QString key = value->GetToolbox()->GetKey();
+                SCOPED_TRACE(key.toStdString());
+                const pugi::xml_node row = element.child(key.toUtf8().constData());
+                ASSERT_TRUE(row) << Xml(element);
+                ++rows;
+                const auto* d = dynamic_cast<const TOutputParameterToolbox*>(value->GetToolbox());
+                ASSERT_NE(d, nullptr);
+                EXPECT_FALSE(d->GetUnits().isEmpty());
+                EXPECT_EQ(QString::fromUtf8(row.attribute("Units").value()), d->GetUnits());
+                const QString text = QString::fromUtf8(row.text().get());
+                EXPECT_FALSE(text.contains("-32768"));
+                if (value->GetValue() == kMissing) {
+                    EXPECT_TRUE(text.isEmpty());
+                } else {
+                    bool number = false;
+                    text.toDouble(&number);
+                    EXPECT_TRUE(number) << text.toStdString();
+                }
+            }
+        }
+        // Nothing anywhere in the simulation's summaries shows the missing code.
+        EXPECT_EQ(Xml(summaries).find("-32768"), std::string::npos);
+
+        // The crops together, as the water-balance table shows them.
+        double perYear = 0, yield = 0;
+        int planted = 0;
+        for (int c = 0; c < output->CropSummaryCount(); ++c) {
+            const TVegSummaryParameters& crop = *output->GetCropSummary(c);
+            perYear += crop.AvgYieldPerYear->GetValue();
+            yield += crop.AvgYieldPerPlant->GetValue() * crop.CropsPlanted->GetValue();
+            planted += crop.CropsPlanted->GetValue();
+        }
+        const std::optional<double> yearly = output->GetAllCropsYield("AvgYieldPerYear");
+        ASSERT_EQ(yearly.has_value(), planted > 0);
+        if (planted > 0) {
+            EXPECT_DOUBLE_EQ(*yearly, perYear);
+            EXPECT_DOUBLE_EQ(*output->GetAllCropsYield("AvgYieldPerPlant"), yield / planted);
+        }
+
+        // The stores against their daily series.
+        const struct
+        {
+            const char* summary;
+            const char* series;
+            const TVeldranOutputObject::TMonthTable& monthly;
+        } storeRows[] = {
+            {"Annual_N03_N_Store_TopLayer_kg_per_ha", "N03NStoreTopLayer", output->MonthlyN03NStoreTopLayer},
+            {"Annual_N03_N_Store_BotLayer_kg_per_ha", "N03NStoreBotLayer", output->MonthlyN03NStoreBotLayer},
+            {"Annual_TotalN_Store_TopLayer_kg_per_ha", "TotalNStoreTopLayer", output->MonthlyTotalNStoreTopLayer},
+        };
+        if (!node->GetNitratePointer()->HasDataTemplate())
+            continue;
+        for (const auto& s : storeRows) {
+            SCOPED_TRACE(s.summary);
+            TVELDRANTimeSeriesTreeObject* series = nullptr;
+            for (TVELDRANTimeSeriesTreeObject* candidate : output->GetSeriesList())
+                if (candidate->GetKey() == QLatin1String(s.series))
+                    series = candidate;
+            ASSERT_NE(series, nullptr);
+            TAdvChartValueList* values = series->GetValues()->GetFirstValueList();
+            ASSERT_NE(values, nullptr);
+            double sum = 0, monthSum[12] = {}, monthDays[12] = {};
+            int days = 0;
+            for (int i = 0; i < values->Count(); ++i) {
+                const double v = values->Data()[i];
+                if (v == kMissing)
+                    continue;
+                int y = 0, m = 0, day = 0;
+                DecodeDate(node->GetSimulationStartDate() + i, y, m, day);
+                sum += v;
+                ++days;
+                monthSum[m - 1] += v;
+                monthDays[m - 1] += 1;
+            }
+            if (days == 0 || sum == 0)
+                continue; // a group the nitrate template leaves off
+            ++stores;
+            auto* value = dynamic_cast<TOptValueTreeObject<double>*>(output->GetReportValue(s.summary));
+            ASSERT_NE(value, nullptr);
+            const double mean = sum / days;
+            EXPECT_NEAR(value->GetValue(), mean, 1e-9 * mean);
+            for (int m = 0; m < 12; ++m)
+                if (monthDays[m] > 0) {
+                    EXPECT_NEAR(s.monthly[static_cast<std::size_t>(m)], monthSum[m] / monthDays[m],
+                                1e-9 * mean)
+                        << "month " << m + 1;
+                }
+        }
+    }
+    EXPECT_EQ(simulation, 8);
+    EXPECT_GT(rows, 8 * 40);
+    EXPECT_GE(stores, 4) << "the example's nitrate template keeps at least one store of each of its four simulations";
 }

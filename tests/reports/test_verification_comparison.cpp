@@ -7,9 +7,33 @@
 #include "data/DataFileTreeObject.h"
 #include "data/TimeSeriesTreeObject.h"
 #include "templates/TimeSeriesDataTemplate.h"
+#include "outputs/VeldranOutputObject.h"
+#include "templates/DataTemplatePointer.h"
+
+#include <QRegularExpression>
+#include <map>
 
 using namespace qy;
 using namespace qy::test;
+
+namespace {
+
+// A reference file: the climate record over the simulated years.
+void WriteReference(const QString& path)
+{
+    QStringList kept;
+    const QString record = QString::fromUtf8(ReadAll(QString(QY_SHARED_DATA) + "/climate/champion_daily.txt"));
+    for (const QString& line : record.split('\n')) {
+        const int year = line.left(4).toInt();
+        if (!line.startsWith(QLatin1String("19")) && !line.startsWith(QLatin1String("20")))
+            kept << line; // headings
+        else if (year >= 1985 && year <= 2014)
+            kept << line;
+    }
+    WriteAll(path, kept.join('\n').toUtf8());
+}
+
+} // namespace
 
 TEST(VerificationComparison, ReleaseAndDateFromReferenceFileNames)
 {
@@ -42,18 +66,7 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
     // The reference: the climate record over the simulated years, two of
     // its series named as output series (one the same values, one not).
     const QString reference = dir.filePath("V4_Champion run (12-05-2010).txt");
-    {
-        QStringList kept;
-        const QString record = QString::fromUtf8(ReadAll(QString(QY_SHARED_DATA) + "/climate/champion_daily.txt"));
-        for (const QString& line : record.split('\n')) {
-            const int year = line.left(4).toInt();
-            if (!line.startsWith(QLatin1String("19")) && !line.startsWith(QLatin1String("20")))
-                kept << line; // headings
-            else if (year >= 1985 && year <= 2014)
-                kept << line;
-        }
-        WriteAll(reference, kept.join('\n').toUtf8());
-    }
+    WriteReference(reference);
     auto* referenceTemplate = dynamic_cast<TTimeSeriesDataTemplate*>(project->FindOrAddClimateTemplate(reference));
     ASSERT_NE(referenceTemplate, nullptr);
     referenceTemplate->LoadXMLTemplate(reference);
@@ -122,4 +135,44 @@ TEST_F(ExampleReportTest, ComparisonWithAReferenceFileAndEmptyColumns)
     EXPECT_EQ(listed, withValues);
     EXPECT_GT(listed, 10);
     EXPECT_EQ(compared, QStringList({"Rainfall (mm) same", "Runoff (mm) differs"}));
+}
+
+// A run that kept no daily series (the example's as it opens) lists its
+// summaries: each with this run's value in the format of a series' total,
+// and the reference's series of the same name beside it. The yearly
+// rainfall of the record is the reference's yearly rainfall total.
+TEST_F(ExampleReportTest, ARunWithoutDailySeriesListsItsSummaries)
+{
+    LoadAndRun({0});
+    TSimulationObject* sim = project->GetSimulation(0);
+    for (TVELDRANTimeSeriesTreeObject* series : sim->GetVeldranOutputObject()->GetSeriesList())
+        ASSERT_EQ(series->GetValueCount(), 0) << series->GetName().toStdString();
+    const QString reference = dir.filePath("V4_Champion run (12-05-2010).txt");
+    WriteReference(reference);
+    auto* referenceTemplate = dynamic_cast<TTimeSeriesDataTemplate*>(project->FindOrAddClimateTemplate(reference));
+    ASSERT_NE(referenceTemplate, nullptr);
+    referenceTemplate->LoadXMLTemplate(reference);
+    ASSERT_NE(referenceTemplate->GetDataFileNode()->FindSeries("Rainfall"), nullptr);
+    referenceTemplate->GetDataFileNode()->FindSeries("Rainfall")->SetName("Rainfall (mm)");
+    sim->SetAttachedFileOptionCount(1);
+    sim->GetAttachedFileOption(0)->SetDataTemplate(referenceTemplate);
+    Settle();
+
+    manager->GetXMLTransformer()->SetXSLFilename(Sheet("Verification Report.xslt"));
+    manager->GenerateCurrentReport();
+    const pugi::xml_node outputs = Root().child("Simulations").child("Simulation").child("Outputs");
+    std::map<QString, pugi::xml_node> rows;
+    for (pugi::xml_node output : outputs.children("Output"))
+        rows[QString::fromUtf8(output.attribute("Name").value())] = output;
+    for (const char* name : {"Rainfall (mm)", "Runoff (mm)", "Soil Erosion (t/ha)", "Crop Transpiration (mm)",
+                             "Runoff as % of inflow (%)"})
+        ASSERT_TRUE(rows.count(QString::fromLatin1(name))) << name << "\n" << Xml(outputs);
+    const pugi::xml_node rain = rows["Rainfall (mm)"];
+    const QString base = rain.child("Base").attribute("CheckSum").value();
+    EXPECT_TRUE(QRegularExpression("^\\d{1,3}(,\\d{3})*(\\.\\d{1,2})?$").match(base).hasMatch()) << base.toStdString();
+    EXPECT_EQ(QString(rain.child("Comparison1").attribute("CheckSum").value()), base);
+    EXPECT_STREQ(rain.child("Comparison1").attribute("BackColor").value(), "white");
+    EXPECT_STREQ(rows["Runoff (mm)"].child("Comparison1").attribute("CheckSum").value(), "-");
+    EXPECT_STREQ(rows["Runoff (mm)"].child("Comparison2").attribute("CheckSum").value(), " ");
+    EXPECT_TRUE(errors->reports.isEmpty()) << errors->reports.join("\n").toStdString();
 }

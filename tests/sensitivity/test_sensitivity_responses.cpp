@@ -91,11 +91,11 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
         EXPECT_EQ(Printed(*response), Printed(shown));
         ++compared;
     }
-    // The window's report leaves the shares of inflow and a few batch
-    // figures missing, and keeps the crops' and pesticides' values in their
-    // own holders; the other 50 are compared above, the first crop's and
-    // pesticide's here.
-    EXPECT_EQ(compared, 50);
+    // The window's report shows every summary of the run (the shares of
+    // inflow and the cover figures too) but keeps the crops' and pesticides'
+    // values in their own holders; the 63 others are compared above, the
+    // first crop's and pesticide's here.
+    EXPECT_EQ(compared, 63);
     auto response = [&engine](const char* key) {
         return Printed(TSensitivityAnalysisManager::SummaryResponse(engine, QLatin1String(key)).value_or(-1));
     };

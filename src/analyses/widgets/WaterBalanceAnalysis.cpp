@@ -106,6 +106,8 @@ std::vector<TSimulationSummary> T_QYWaterBalanceSummaryAnalysis::ActiveSimulatio
             s.name = sim->GetSimulationName();
         if (auto* output = dynamic_cast<TVeldranOutputObject*>(project->GetActiveSimulationOutput(j)))
             s.valueAt = [output](const QString& key) -> std::optional<double> {
+                if (std::optional<double> yield = output->GetAllCropsYield(key))
+                    return yield;
                 auto* node = dynamic_cast<TOptValueTreeObject<double>*>(output->GetReportValue(key));
                 if (!node || !node->GetStored())
                     return std::nullopt;

@@ -555,7 +555,8 @@ TEST_F(WaterBalanceWindowTest, APiePerSimulationAndSummaryInChartsOfTheirOwn)
     simulations = {{QStringLiteral("Wheat"), Values({{"Rainfall", 500}, {"Runoff", 50}, {"SoilEvap", 200},
                                                      {"Transpiration", 150}, {"Drainage", 100}, {"FallowRainfall", 200},
                                                      {"FallowRunoff", 30}, {"FallowSoilEvap", 150},
-                                                     {"FallowDrainage", 20}, {"SoilErosion", 2}})},
+                                                     {"FallowDrainage", 20}, {"SoilErosion", 2},
+                                                     {"AvgYieldPerYear", 1500}})},
                    {QStringLiteral("Maize"), Values({{"Rainfall", 500}, {"Runoff", 80}, {"SoilEvap", 150},
                                                      {"Transpiration", 200}, {"Drainage", 70}, {"FallowRainfall", 180},
                                                      {"FallowRunoff", 40}, {"FallowSoilEvap", 120},
@@ -598,7 +599,8 @@ TEST_F(WaterBalanceWindowTest, APiePerSimulationAndSummaryInChartsOfTheirOwn)
     EXPECT_EQ(analysis.GetLeftTreeColumnText(1), QStringLiteral("Maize"));
     EXPECT_EQ(analysis.GetBodyTreeColumnText(1, 0), QStringLiteral("50.0"));
     EXPECT_EQ(analysis.GetBodyTreeColumnText(5, 0), QStringLiteral("2.0000"));
-    EXPECT_EQ(analysis.GetBodyTreeColumnText(6, 0), QStringLiteral("??"));
+    EXPECT_EQ(analysis.GetBodyTreeColumnText(6, 0), QStringLiteral("1.50")) << "the wheat's yield in t/ha";
+    EXPECT_EQ(analysis.GetBodyTreeColumnText(6, 1), QStringLiteral("n/a")) << "no yield held for the maize";
     // Total unchecked: the fallow values, "0" for its transpiration and yield.
     analysis.OptionAction(wbsTotal)->trigger();
     EXPECT_EQ(analysis.GetBodyTreeColumnText(1, 0), QStringLiteral("30.0"));

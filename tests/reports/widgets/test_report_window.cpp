@@ -10,6 +10,9 @@
 #include "reports/widgets/ReportForm.h"
 #include "reports/widgets/ReportImages.h"
 #include "templates/SoilDataTemplate.h"
+#include "core/Tools.h"
+#include "core/ValueTreeObjects.h"
+#include "outputs/VeldranOutputObject.h"
 
 #include <QContextMenuEvent>
 #include <QThreadPool>
@@ -25,6 +28,8 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace qy::test {
@@ -299,4 +304,107 @@ TEST_F(ReportWindowTest, SavingTheReportAsHtmlOdtAndPdf)
 }
 
 } // namespace
+} // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+// Scrolls the report so that the line holding `text` is at the top, as the
+// user would with the scroll bar.
+void ScrollTo(QTextEdit& editor, const QString& text)
+{
+    const QTextCursor found = editor.document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    const QRect at = editor.cursorRect(found);
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->value() + at.top());
+}
+
+} // namespace
+
+// The example's current report of a simulation of the full model: every
+// summary row shows a value (or "n/a") with its units, never the missing code.
+TEST_F(ReportWindowTest, TheCurrentReportShowsEverySummaryRowWithItsUnits)
+{
+    Show({4});
+    form->resize(1366, 768);
+    manager->UpdateOutput();
+    WaitForReport();
+    // The user looks at the management report, then back at the current report.
+    for (int tab : {1, 0}) {
+        QTest::mouseClick(form->Tabs(), Qt::LeftButton, {}, form->Tabs()->tabRect(tab).center());
+        WaitForReport();
+        ASSERT_EQ(form->Tabs()->currentIndex(), tab);
+    }
+    const QString text = form->Editor()->toPlainText();
+    EXPECT_FALSE(text.contains("-32768")) << text.toStdString();
+    for (const char* row : {"Runoff As Percent Of Inflow", "Halvorn Erosion Index", "Annual Average Cover",
+                            "Fallow Days Greater50pc Cov", "Sediment EMC Before Delivery",
+                            "Annual N03 N Store Top Layer kg per ha"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(row))) << row;
+    // Each table row: the name, the value and the units in cells of their own.
+    const QStringList lines = text.split('\n');
+    auto cellsAfter = [&](const QString& name) {
+        for (int i = 0; i + 2 < lines.size(); ++i)
+            if (lines[i].trimmed() == name)
+                return QStringList{lines[i + 1].trimmed(), lines[i + 2].trimmed()};
+        return QStringList{};
+    };
+    const struct
+    {
+        const char* name;
+        const char* units;
+    } rows[] = {{"Rainfall", "mm"},
+                {"Runoff As Percent Of Inflow", "%"},
+                {"Soil Erosion", "t/ha"},
+                {"Annual Average Cover", "%"},
+                {"Annual N03 N Store Top Layer kg per ha", "kg/ha"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QStringList cells = cellsAfter(QString::fromLatin1(r.name));
+        ASSERT_EQ(cells.size(), 2) << text.left(3000).toStdString();
+        bool number = false;
+        cells[0].toDouble(&number);
+        EXPECT_TRUE(number || cells[0] == "n/a") << cells[0].toStdString();
+        EXPECT_EQ(cells[1], QString::fromLatin1(r.units));
+    }
+    ScrollTo(*form->Editor(), QStringLiteral("Annual Water Balance Summary"));
+    SaveScreenshot(*form, QStringLiteral("report_summary_rows"));
+}
+
+// "Add" a verification sheet on the example: each simulation lists its
+// outputs with this run's values.
+TEST_F(ReportWindowTest, TheVerificationReportListsEachOutputWithThisRunsValue)
+{
+    Show({0, 3});
+    form->resize(1366, 768);
+    manager->UpdateOutput();
+    WaitForReport();
+    form->ChooseStyleSheet = [&](const QString&, const QString&, const QString&) {
+        return Sheet("Verification Report.xslt");
+    };
+    QTest::mouseClick(form->AddButton(), Qt::LeftButton);
+    WaitForReport();
+    ASSERT_EQ(form->Tabs()->tabText(form->Tabs()->currentIndex()), "Verification Report");
+    const QString text = form->Editor()->toPlainText();
+    const QStringList lines = text.split('\n');
+    // The example keeps no daily series: each simulation lists its run's
+    // summaries, the runoff of each as its output object holds it.
+    std::vector<double> runoff;
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].trimmed() == QStringLiteral("Runoff (mm)")) {
+            bool number = false;
+            runoff.push_back(QString(lines[i + 1].trimmed()).remove(',').toDouble(&number));
+            EXPECT_TRUE(number) << lines[i + 1].toStdString();
+        }
+    ASSERT_EQ(runoff.size(), 2u) << text.left(3000).toStdString();
+    for (int k = 0; k < 2; ++k) {
+        TVeldranOutputObject* output = project->GetSimulation(k == 0 ? 0 : 3)->GetVeldranOutputObject();
+        auto* value = dynamic_cast<TOptValueTreeObject<double>*>(output->GetReportValue("Runoff"));
+        ASSERT_NE(value, nullptr);
+        EXPECT_GT(value->GetValue(), 0);
+        EXPECT_NEAR(runoff[static_cast<std::size_t>(k)], value->GetValue(), 0.005);
+    }
+    SaveScreenshot(*form, QStringLiteral("verification_report_rows"));
+}
+
 } // namespace qy::test
