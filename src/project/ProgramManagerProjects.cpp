@@ -6,6 +6,9 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
+#include "core/ProgramLocations.h"
+
+#include <QDir>
 #include "core/Tools.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
@@ -483,7 +486,7 @@ void TProgramManager::RemoveVerificationProject()
 
 QString TProgramManager::GetIniFileName() const
 {
-    return m_programDirectory + QStringLiteral("/Quillaby.ini");
+    return QDir(m_settingsDirectory).filePath(kSettingsFileName);
 }
 
 void TProgramManager::ReadSettingsFromIniFile()
@@ -491,7 +494,7 @@ void TProgramManager::ReadSettingsFromIniFile()
     try {
         TIniFile ini;
         // A missing file reads as empty; an unreadable one is reported and never written over.
-        const bool readable = ini.Load(GetIniFileName());
+        const bool readable = LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory);
         if (!readable)
             qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"), ini.LastError());
         SetDefaultTextEditor(ini.ReadString(kSectionProgramManager, QStringLiteral("DefaultTextEditor")));
@@ -508,7 +511,7 @@ void TProgramManager::ReadSettingsFromIniFile()
             if (!lastExists && readable) {
                 // A last project whose file is gone is forgotten.
                 ini.WriteString(kSectionProgramManager, QStringLiteral("LastProject"), QString());
-                if (!ini.Save())
+                if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
                     qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"),
                                     ini.LastError());
             }
@@ -527,7 +530,7 @@ void TProgramManager::WriteSettingsToIniFile()
         if (!m_currentProject)
             return;
         TIniFile ini;
-        if (!ini.Load(GetIniFileName())) {
+        if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
             qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
             return;
         }
@@ -541,7 +544,7 @@ void TProgramManager::WriteSettingsToIniFile()
             ini.WriteString(kSectionProgramManager, QStringLiteral("DefaultTextEditor"), m_textEditor);
         ini.WriteBool(kSectionProgramManager, QStringLiteral("UseWhiteOutputBackground"),
                       m_whiteOutputBackground);
-        if (!ini.Save())
+        if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
             qy::ReportError(kUnit, kClass, QStringLiteral("WriteSettingsToIniFile"), ini.LastError());
     } catch (...) {
         ReportFailure(QStringLiteral("WriteSettingsToIniFile"));
@@ -561,12 +564,12 @@ void TProgramManager::ChangeValidateAtStartup()
             return;
         const bool on = m_mainWindow->ToggleValidateAtStartup();
         TIniFile ini;
-        if (!ini.Load(GetIniFileName())) {
+        if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
             qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
             return;
         }
         ini.WriteBool(kSectionProgramManager, QStringLiteral("ValdateAtStartup"), on);
-        if (!ini.Save())
+        if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
             qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
     } catch (...) {
         ReportFailure(QStringLiteral("ChangeValidateAtStartup"));
