@@ -90,6 +90,9 @@ TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog
     ASSERT_NE(window->GetHelpWindow(), nullptr);
     EXPECT_EQ(window->GetHelpWindow()->Browser()->source().fragment(), QStringLiteral("topic-1135"));
     EXPECT_TRUE(openedUrls.empty());
+    // The user closes the help window (Escape) and goes on in the main window.
+    QTest::keyClick(window->GetHelpWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(window->GetHelpWindow()->isVisible());
 
     ASSERT_NE(Project(), nullptr);
     EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("My Island Home"));
