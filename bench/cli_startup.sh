@@ -26,7 +26,7 @@ sed -E -i '0,/<Simulations>[0-9][0-9,]*<\/Simulations>/s//<Simulations>1<\/Simul
 cd "$work"
 times=()
 for ((i = 0; i < runs; ++i)); do
-  rm -rf "$work/results"
+  rm -rf "$work/project/results"
   # Bash's own clock: a date command forked before and after would add its
   # own start-up to every figure.
   start=${EPOCHREALTIME/[.,]/}

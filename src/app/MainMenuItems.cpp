@@ -25,7 +25,8 @@ const std::array kItems{
                   kPlain, kNoSeparator},
     TMainMenuItem{"File", "", "aPrintProject", "&Print", "", kProject, kPlain, kSeparator},
     TMainMenuItem{"File", "", "aPrinterSetup", "Printer &Setup", "", kAlways, kPlain, kNoSeparator},
-    TMainMenuItem{"File", "", "Exit1", "E&xit", "", kAlways, kPlain, kSeparator},
+    // The desktop's Quit key: no other command has it.
+    TMainMenuItem{"File", "", "Exit1", "E&xit", "Ctrl+Q", kAlways, kPlain, kSeparator},
     TMainMenuItem{"Edit", "", "aEditProjectSettings", "Edit Project Settings", "Ctrl+E", kProject, kPlain,
                   kSeparator},
     TMainMenuItem{"Tools", "", "miInternetOptions", "Internet Options", "", kAlways, kPlain, kNoSeparator, true},

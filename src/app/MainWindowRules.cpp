@@ -191,12 +191,17 @@ bool StartupCheckPasses(const QString& directory, const QStringList& programFile
     return false;
 }
 
-QString StartupCheckFailedText()
+QString DetermineRootDirectory(const QString& startDirectory, const QString& installationDirectory,
+                               const QStringList& programFileNames,
+                               const std::function<bool(const QString& question)>& ask)
 {
-    return QStringLiteral("WARNING!!! somethings is not right here!!!\nQuillaby.exe does not appear in your "
-                          "start-up directory - have you installed Quillaby correctly??\nIf you are running "
-                          "Quillaby from a desktop shortcut - make sure you have specified an initial directory in "
-                          "your shortcut properties.\nQuillaby will now quit. Sorry!!");
+    const bool startHoldsProgram = StartupCheckPasses(startDirectory, programFileNames);
+    if (installationDirectory.isEmpty() || !StartupCheckPasses(installationDirectory, programFileNames))
+        return startHoldsProgram || installationDirectory.isEmpty() ? startDirectory : installationDirectory;
+    const QString question = InstallationDirectoryQuestion(startDirectory, installationDirectory);
+    if (question.isEmpty() || !startHoldsProgram || !ask)
+        return installationDirectory;
+    return ask(question) ? installationDirectory : startDirectory;
 }
 
 int InputFilterFormHeight(int titleHeight, int rowsHeight, int mainWindowHeight)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <array>
+#include <functional>
 
 class QSettings;
 
@@ -148,8 +149,17 @@ QString InstallationDirectoryQuestion(const QString& startDirectory, const QStri
                                       Qt::CaseSensitivity caseRule = kFileNameCase);
 // Whether one of the program's file names is in the folder.
 bool StartupCheckPasses(const QString& directory, const QStringList& programFileNames);
-// The error shown when the check fails; the program then ends.
-QString StartupCheckFailedText();
+
+// The folder the program starts from: the installation directory (the
+// folder of the running executable, which always holds the program), unless
+// the program is started in another folder that holds a copy of the program
+// of its own. Only then does the choice mean something: `ask` is asked the
+// installation-directory question, and No keeps the start folder. The
+// answer is not kept, and a folder that holds no program is never chosen,
+// so that no start from another folder ends the program.
+QString DetermineRootDirectory(const QString& startDirectory, const QString& installationDirectory,
+                               const QStringList& programFileNames,
+                               const std::function<bool(const QString& question)>& ask);
 
 // The program's help file: "Help/Quillaby.html" in the root directory (an
 // HTML file, which every desktop opens; its topics are anchors "topic-N").

@@ -12,6 +12,10 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     TProgramManagerOptions options;
     options.mainWindow = assembly.mainWindow;
     options.programDirectory = assembly.programDirectory;
+    options.settingsDirectory = assembly.settingsDirectory;
+    options.userDataDirectory = assembly.userDataDirectory;
+    options.tempDirectory = assembly.tempDirectory;
+    options.readOnlySettings = assembly.road == TProgramRoad::CommandLineBatch;
     options.settings = assembly.settings;
     options.engineHost = assembly.engineHost;
     options.engineThreads = assembly.road == TProgramRoad::Windowed;
@@ -19,7 +23,14 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     // The managers keep their settings in the program directory: they are
     // given it now, before a caller's configuration may change the options.
     const QString folder = assembly.programDirectory;
-    options.reportManager = [folder] { return SmartPointer<IReportManager>(new TReportManager(folder)); };
+    const QString settings = assembly.settingsDirectory;
+    const bool writable = !options.readOnlySettings;
+    options.reportManager = [folder, settings, writable] {
+        auto* manager = new TReportManager(folder);
+        if (!settings.isEmpty() || !writable)
+            manager->SetSettingsFolder(settings, writable);
+        return SmartPointer<IReportManager>(manager);
+    };
     InstallBatchSubsystem(options, assembly.batchObserver);
     if (assembly.road == TProgramRoad::Windowed) {
         options.analysisManager = [folder, settings = assembly.settings, views = assembly.analysisViews] {

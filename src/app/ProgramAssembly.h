@@ -42,6 +42,12 @@ struct TProgramAssembly
     // The program directory (the settings file, the style sheets, the code
     // folder); empty: the current directory when the program manager is built.
     QString programDirectory;
+    // The user's folders of the settings file, work files and temporary
+    // files; each empty: the program directory (tests). The command-line
+    // batch reads the settings and writes none.
+    QString settingsDirectory;
+    QString userDataDirectory;
+    QString tempDirectory;
     // The main window's port; null: no window (the recent-files list is left out).
     IMainWindow* mainWindow = nullptr;
     // The host of the engine threads, shared with the sensitivity engine;

@@ -10,6 +10,7 @@
 #include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
+#include "core/ProgramLocations.h"
 #include "project/ProgramManager.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,13 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
     qy::TConsoleBatchObserver observer;
     qy::TProgramAssembly assembly;
     assembly.road = qy::TProgramRoad::CommandLineBatch;
-    assembly.programDirectory = QCoreApplication::applicationDirPath();
+    // The program's data wherever it is installed; the user's settings are
+    // read, and a batch writes none of them.
+    assembly.programDirectory = qy::FindProgramDataDirectory(QCoreApplication::applicationDirPath());
+    const qy::TUserLocations user = qy::DesktopUserLocations();
+    assembly.settingsDirectory = user.configDirectory;
+    assembly.userDataDirectory = user.dataDirectory;
+    assembly.tempDirectory = user.tempDirectory;
     assembly.batchObserver = &observer;
     qy::InstallProgramAssembly(assembly);
 
@@ -179,6 +186,7 @@ int main(int argc, char** argv)
     qy::IgnoreFileSizeLimitSignal();
     KeepFreedMemoryForReuse();
     QCoreApplication application(argc, argv);
+    qy::SetProgramIdentity();
     qy::SetErrorReporter(std::make_shared<qy::TStdErrReporter>());
     const int code = RunBatch(line, arguments);
     qy::SetErrorReporter(nullptr);

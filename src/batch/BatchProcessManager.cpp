@@ -99,7 +99,7 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
             m_lastError = QStringLiteral("The simulation list of the batch configuration is not valid.");
             return false;
         }
-        if (!EnsureOutputFolder(configuration->GetOutputFolder())) {
+        if (!EnsureOutputFolder(configuration->GetOutputFolderPath())) {
             m_lastError =
                 QStringLiteral("The path where you are trying to generate the batch output files could "
                                "not be found, nor could it be created.\nPlease check the output "
@@ -146,8 +146,11 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
             return false;
         }
         TProgramManager* program = GetProgramManager();
-        const QString path = GetAbsoluteFilePath(program->GetProgramDirectory(),
-                                                 program->GetProgramDirectoryMacro(), projectPath);
+        // A relative path names a file from the current directory.
+        QString path = NativeFilePath(
+            GetAbsoluteFilePath(program->GetProgramDirectory(), program->GetProgramDirectoryMacro(), projectPath));
+        if (!path.isEmpty())
+            path = QFileInfo(path).absoluteFilePath();
         if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
             // A pipe or a folder would be waited on or misread: refused with what it is.
             m_lastError = RegularFileProblem(path);
@@ -184,12 +187,14 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         }
         WriteOut(QStringLiteral("\nCurrent Batch Process: ") + configuration->GetName() +
                  QStringLiteral(" (index: ") + QString::number(index) + QStringLiteral(")") +
-                 QStringLiteral("\nOutput Path: ") + configuration->GetOutputFolder());
+                 QStringLiteral("\nOutput Path: ") + configuration->GetOutputFolderPath());
         m_current = configuration;
         if (!RunBatchProcess(configuration))
             return false;
         m_run->Join();
         const bool completed = m_run->Succeeded();
+        if (completed)
+            WriteOut(QStringLiteral("\nResults are saved in ") + QDir::toNativeSeparators(configuration->GetOutputFolderPath()));
         WriteOut(QStringLiteral("\n"));
         if (!completed) {
             const QStringList failures = m_run->GetFailures();

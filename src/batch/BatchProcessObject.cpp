@@ -210,9 +210,9 @@ void TBatchProcessObject::UpdateOutputPathName()
         TQuillabyProject* project = GetProject();
         if (!project)
             return;
-        // Joined with the separator of this system.
-        const QString base =
-            QDir::toNativeSeparators(project->GetProgramDirectory() + QStringLiteral("/Batch"));
+        // Joined with the separator of this system; beside the project file,
+        // or in the user's data folder while the project has none.
+        const QString base = QDir::toNativeSeparators(project->GetWorkFolder(QStringLiteral("Batch")));
         const QString projectFolder =
             base + QDir::separator() +
             SafeFileNameComponent(QFileInfo(QDir::fromNativeSeparators(project->GetFileName())).fileName());
@@ -319,9 +319,17 @@ TSimulationObject* TBatchProcessObject::GetSelectedSimulation(int position) cons
     return m_selected[static_cast<std::size_t>(position)];
 }
 
+QString TBatchProcessObject::GetOutputFolderPath() const
+{
+    if (m_outputFolder.isEmpty())
+        return m_outputFolder;
+    TQuillabyProject* project = GetProject();
+    return project ? project->ResolveProjectPath(m_outputFolder) : QDir::cleanPath(QDir(m_outputFolder).absolutePath());
+}
+
 void TBatchProcessObject::CreateSummaryFile()
 {
-    m_summaryFile = MakeSmart<TBatchSummaryFile>(GetName(), GetSelectedSimulationCount(), m_outputFolder);
+    m_summaryFile = MakeSmart<TBatchSummaryFile>(GetName(), GetSelectedSimulationCount(), GetOutputFolderPath());
     m_summaryFile->Open();
 }
 
@@ -336,7 +344,7 @@ void TBatchProcessObject::FillRunSetup(TBatchRunSetup& setup, bool force2011Curv
 {
     setup = TBatchRunSetup{};
     setup.configurationName = GetName();
-    setup.outputFolder = m_outputFolder;
+    setup.outputFolder = GetOutputFolderPath();
     setup.format = m_format;
     if (TQuillabyProject* project = GetProject()) {
         // The project's own name (its "Name" detail), else the node's caption.

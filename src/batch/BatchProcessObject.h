@@ -62,6 +62,9 @@ public:
 
     const QString& GetOutputFolder() const { return m_outputFolder; }
     void SetOutputFolder(const QString& folder) { m_outputFolder = folder; }
+    // The output folder as the run writes to it: the stored folder expanded,
+    // a relative one taken from the project file's folder; absolute.
+    QString GetOutputFolderPath() const;
     bool GetIncludeSummaryFile() const { return m_includeSummary; }
     void SetIncludeSummaryFile(bool on) { m_includeSummary = on; }
     TDateTime GetTimestamp() const { return m_timestamp; }

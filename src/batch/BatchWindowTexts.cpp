@@ -35,7 +35,7 @@ QString BatchCompletionReportText(qint64 elapsedSeconds, const QString& outputFo
     auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     return QStringLiteral("Finished ") + two(seconds / 3600) + QStringLiteral("hrs ") + two(seconds / 60 % 60) +
            QStringLiteral("mins ") + two(seconds % 60) + QStringLiteral("secs\nResults are saved in ") +
-           outputFolder + QStringLiteral("\n\nShow new datafiles in FileExplorer???");
+           outputFolder + QStringLiteral("\n\nShow new datafiles in the file manager???");
 }
 
 QString BatchCancelledText(int finished, int total)

@@ -38,10 +38,16 @@ void TFileManager::WithSettings(const std::function<void(QSettings&)>& use) cons
         use(*own);
 }
 
+void TFileManager::WithSettingsToWrite(const std::function<void(QSettings&)>& use) const
+{
+    if (!m_settingsReadOnly)
+        WithSettings(use);
+}
+
 TFileManager::~TFileManager()
 {
     try {
-        WithSettings([this](QSettings& settings) { WriteProxySettings(settings); });
+        WithSettingsToWrite([this](QSettings& settings) { WriteProxySettings(settings); });
     } catch (...) {
     }
 }

@@ -56,6 +56,10 @@ public:
     // construction, else the application's own under the registry key;
     // nothing when there are neither.
     void WithSettings(const std::function<void(QSettings&)>& use) const;
+    // The same for writing: nothing while the settings are read-only (the
+    // command-line batch writes no settings).
+    void WithSettingsToWrite(const std::function<void(QSettings&)>& use) const;
+    void SetSettingsReadOnly(bool on) { m_settingsReadOnly = on; }
     void SetTextEditor(const QString& path) { m_textEditor = path; }
     const QString& GetTextEditor() const { return m_textEditor; }
     void SetUpdateCallback(std::function<void()> callback) { m_update = std::move(callback); }
@@ -99,6 +103,7 @@ private:
     std::function<void()> m_update;
     QString m_programFolder, m_pathMacro, m_registryKey;
     QSettings* m_settings;
+    bool m_settingsReadOnly = false;
     std::vector<TCustomFileModule*> m_modules;
 };
 

@@ -88,7 +88,7 @@ TSWATFileModule::~TSWATFileModule()
 {
     try {
         if (m_fileManager)
-            m_fileManager->WithSettings([this](QSettings& settings) {
+            m_fileManager->WithSettingsToWrite([this](QSettings& settings) {
                 WriteSettingIfChanged(settings, kSection + QStringLiteral("SystemNumber"), m_subSystem);
                 WriteSettingIfChanged(settings, kSection + QStringLiteral("StartYear"), m_startYear);
             });

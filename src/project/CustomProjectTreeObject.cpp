@@ -11,6 +11,7 @@
 #include "project/ProgramManager.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 namespace qy {
@@ -79,6 +80,45 @@ QString TCustomProjectTreeObject::GetProgramDirectoryMacro() const
 QString TCustomProjectTreeObject::ExpandPath(const QString& storedPath) const
 {
     return NativeFilePath(GetAbsoluteFilePath(GetProgramDirectory(), GetProgramDirectoryMacro(), storedPath));
+}
+
+QString TCustomProjectTreeObject::GetUserDataDirectory() const
+{
+    return m_services ? m_services->GetUserDataDirectory() : QString();
+}
+
+QString TCustomProjectTreeObject::GetSettingsFilePath() const
+{
+    return m_services ? m_services->GetSettingsFilePath() : QString();
+}
+
+namespace {
+// The folder of the project's file, empty while the file does not exist.
+QString ProjectFileFolder(const TCustomProjectTreeObject& project)
+{
+    const QFileInfo file(project.ExpandPath(project.GetFileName()));
+    return file.isFile() ? file.absolutePath() : QString();
+}
+} // namespace
+
+QString TCustomProjectTreeObject::ResolveProjectPath(const QString& storedPath) const
+{
+    const QString path = ExpandPath(storedPath);
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path.isEmpty() ? path : QDir::cleanPath(path);
+    QString base = ProjectFileFolder(*this);
+    if (base.isEmpty())
+        base = GetUserDataDirectory().isEmpty() ? QDir::currentPath() : GetUserDataDirectory();
+    return QDir::cleanPath(QDir(base).absoluteFilePath(path));
+}
+
+QString TCustomProjectTreeObject::GetWorkFolder(const QString& name) const
+{
+    const QString folder = ProjectFileFolder(*this);
+    if (!folder.isEmpty() && QFileInfo(folder).isWritable())
+        return folder + QLatin1Char('/') + name;
+    const QString user = GetUserDataDirectory().isEmpty() ? GetProgramDirectory() : GetUserDataDirectory();
+    return user + QLatin1Char('/') + name;
 }
 
 void TCustomProjectTreeObject::SetCreationDetails(const std::optional<TUserDetails>& user)

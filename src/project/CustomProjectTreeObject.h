@@ -63,6 +63,16 @@ public:
     IProjectServices* GetServices() const { return m_services; }
     // A stored path expanded with the program directory and its macro, ready to open.
     QString ExpandPath(const QString& storedPath) const;
+    // A path stored in the project, expanded, and when relative taken from
+    // the folder of the project file (of the user's data folder while the
+    // project has no file yet); cleaned, absolute.
+    QString ResolveProjectPath(const QString& storedPath) const;
+    // The folder for the project's work files named `name` ("Batch",
+    // "Sensitivity Analyses"): beside the project file when the project has
+    // one in a folder the user may write to, else in the user's data folder.
+    QString GetWorkFolder(const QString& name) const;
+    QString GetUserDataDirectory() const;
+    QString GetSettingsFilePath() const;
 
     int GetStationBoxWidth() const { return m_stationBoxWidth; }
     void SetStationBoxWidth(int w) { m_stationBoxWidth = w; }

@@ -93,6 +93,10 @@ TProgramManager::TProgramManager(TProgramManagerOptions options)
         m_mainWindow = m_options.mainWindow;
         m_programDirectory =
             m_options.programDirectory.isEmpty() ? QDir::currentPath() : m_options.programDirectory;
+        m_settingsDirectory =
+            m_options.settingsDirectory.isEmpty() ? m_programDirectory : m_options.settingsDirectory;
+        m_userDataDirectory =
+            m_options.userDataDirectory.isEmpty() ? m_programDirectory : m_options.userDataDirectory;
         m_pathMacro = kProgramFolderMacro;
         m_currentOutputManager = nullptr;
         m_registryKey = QStringLiteral("SOFTWARE\\Tarnwick Authority\\Quillaby");
@@ -128,9 +132,10 @@ TProgramManager::~TProgramManager()
         DeleteOwnedProjects();
         m_fileHistory.Release();
         m_openFileCallback = nullptr;
-        if (m_reportManager)
+        // The command-line batch leaves every settings file as it was.
+        if (m_reportManager && !m_options.readOnlySettings)
             m_reportManager->WriteToIniFile();
-        if (m_inputModule)
+        if (m_inputModule && !m_options.readOnlySettings)
             m_inputModule->WriteParameterLimits();
         m_sensitivityManager.Release();
     } catch (...) {
@@ -209,6 +214,7 @@ void TProgramManager::CreateFileManager()
         m_fileManager = SmartPointer<TFileManager>(new TFileManager(
             m_definitionManager.get(), m_registryKey, m_programDirectory, m_pathMacro, m_options.settings));
         m_fileManager->SetUpdateCallback([this] { UpdateOutput(); });
+        m_fileManager->SetSettingsReadOnly(m_options.readOnlySettings);
     } catch (...) {
         m_fileManager.Release();
         ReportError(QStringLiteral("_CreateFileManager"));
@@ -241,7 +247,7 @@ void TProgramManager::CreateToolboxModule()
 {
     try {
         m_inputModule = SmartPointer<TVeldranInputModule>(
-            new TVeldranInputModule(m_mainEngine.get(), m_programDirectory));
+            new TVeldranInputModule(m_mainEngine.get(), m_programDirectory, m_userDataDirectory));
     } catch (...) {
         m_inputModule.Release();
         ReportError(QStringLiteral("_CreateToolboxModule"));
@@ -315,7 +321,10 @@ void TProgramManager::CreateExportManager()
         if (m_options.exportManager) {
             m_exportManager = m_options.exportManager();
             if (m_exportManager)
-                m_exportManager->SetTempDirectory(m_programDirectory + QStringLiteral("/Temp/"));
+                m_exportManager->SetTempDirectory(
+                    (m_options.tempDirectory.isEmpty() ? m_userDataDirectory + QStringLiteral("/Temp")
+                                                       : m_options.tempDirectory) +
+                    QLatin1Char('/'));
         }
     } catch (...) {
         m_exportManager.Release();

@@ -47,6 +47,18 @@ struct TProgramManagerOptions
     IMainWindow* mainWindow = nullptr;
     // The program directory; empty: the current directory at construction.
     QString programDirectory;
+    // The user's folder of the settings file "Quillaby.ini", which is read
+    // over the one in the program directory; empty: the program directory.
+    QString settingsDirectory;
+    // The user's folder of work files (new batch configurations' folder,
+    // sensitivity analyses of unsaved projects, the edited parameter limits);
+    // empty: the program directory.
+    QString userDataDirectory;
+    // Temporary files; empty: "Temp" in the user's data folder.
+    QString tempDirectory;
+    // The command-line batch writes no settings: neither the settings file nor
+    // the parameter limits nor the list of style sheets.
+    bool readOnlySettings = false;
     // The program file's name in the program directory; empty: the running
     // program's file name.
     QString programFileName;
@@ -97,6 +109,15 @@ public:
     // ---- IProjectServices -------------------------------------------------------------
     QString GetProgramDirectory() const override { return m_programDirectory; }
     QString GetProgramDirectoryMacro() const override { return m_pathMacro; }
+    QString GetUserDataDirectory() const override { return m_userDataDirectory; }
+    QString GetSettingsFilePath() const override { return GetIniFileName(); }
+    // The folder of the user's settings file; GetSettingsWriteDirectory is
+    // empty when the settings are read-only (the command-line batch).
+    QString GetSettingsDirectory() const { return m_settingsDirectory; }
+    QString GetSettingsWriteDirectory() const
+    {
+        return m_options.readOnlySettings ? QString() : m_settingsDirectory;
+    }
     TVeldranInputModule* GetInputModule() const override { return m_inputModule.get(); }
     TFileManager* GetFileManager() const override { return m_fileManager.get(); }
     bool HasSensitivityManager() const override { return static_cast<bool>(m_sensitivityManager); }
@@ -352,6 +373,8 @@ private:
     QString m_registryKey;
     QString m_pathMacro;
     QString m_programDirectory;
+    QString m_settingsDirectory;
+    QString m_userDataDirectory;
     QString m_lastProject;
     SmartPointer<IENSOStorage> m_ensoStorage;
     SmartPointer<TCustomFileModule> m_predictorModule;

@@ -6,7 +6,10 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
+#include "core/ProgramLocations.h"
 #include "core/RegularFile.h"
+
+#include <QDir>
 #include "core/Tools.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
@@ -14,6 +17,7 @@
 #include "project/ProjectLoadStatus.h"
 #include "project/QuillabyProject.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <iterator>
 
@@ -547,7 +551,7 @@ void TProgramManager::RemoveVerificationProject()
 
 QString TProgramManager::GetIniFileName() const
 {
-    return m_programDirectory + QStringLiteral("/Quillaby.ini");
+    return QDir(m_settingsDirectory).filePath(kSettingsFileName);
 }
 
 void TProgramManager::ReadSettingsFromIniFile()
@@ -555,7 +559,7 @@ void TProgramManager::ReadSettingsFromIniFile()
     try {
         TIniFile ini;
         // A missing file reads as empty; an unreadable one is reported and never written over.
-        const bool readable = ini.Load(GetIniFileName());
+        const bool readable = LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory);
         if (!readable)
             qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"), ini.LastError());
         SetDefaultTextEditor(ini.ReadString(kSectionProgramManager, QStringLiteral("DefaultTextEditor")));
@@ -572,7 +576,7 @@ void TProgramManager::ReadSettingsFromIniFile()
             if (!lastExists && readable) {
                 // A last project whose file is gone is forgotten.
                 ini.WriteString(kSectionProgramManager, QStringLiteral("LastProject"), QString());
-                if (!ini.Save())
+                if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
                     qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"),
                                     ini.LastError());
             }
@@ -591,10 +595,10 @@ void TProgramManager::WriteSettingsToIniFile()
         if (!m_currentProject)
             return;
         TIniFile ini;
-        if (!ini.Load(GetIniFileName())) {
+        if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
             // The settings file is unreadable (or not a file): a plain message.
             qy::ReportMessage(QStringLiteral("The settings file \"%1\" could not be read: %2")
-                                  .arg(GetIniFileName(), ini.LastError()));
+                                  .arg(ini.FileName(), ini.LastError()));
             return;
         }
         ini.WriteString(
@@ -607,10 +611,10 @@ void TProgramManager::WriteSettingsToIniFile()
             ini.WriteString(kSectionProgramManager, QStringLiteral("DefaultTextEditor"), m_textEditor);
         ini.WriteBool(kSectionProgramManager, QStringLiteral("UseWhiteOutputBackground"),
                       m_whiteOutputBackground);
-        if (!ini.Save())
+        if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
             qy::ReportMessage(
                 QStringLiteral("The settings file \"%1\" could not be written: %2") // a full disk
-                    .arg(GetIniFileName(), ini.LastError()));
+                    .arg(ini.FileName(), ini.LastError()));
     } catch (...) {
         ReportFailure(QStringLiteral("WriteSettingsToIniFile"));
     }
@@ -629,12 +633,12 @@ void TProgramManager::ChangeValidateAtStartup()
             return;
         const bool on = m_mainWindow->ToggleValidateAtStartup();
         TIniFile ini;
-        if (!ini.Load(GetIniFileName())) {
+        if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
             qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
             return;
         }
         ini.WriteBool(kSectionProgramManager, QStringLiteral("ValdateAtStartup"), on);
-        if (!ini.Save())
+        if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
             qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
     } catch (...) {
         ReportFailure(QStringLiteral("ChangeValidateAtStartup"));

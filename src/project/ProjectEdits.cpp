@@ -386,7 +386,7 @@ void TProjectEdits::AddNewSensitivityAnalysis()
         };
         dialog->SetSetupRecord(m_project.GetLastSensitivitySetup());
         dialog->AddObjectiveFunction(QStringLiteral("Simulation"), 0);
-        dialog->SetIniFileName(m_project.GetProgramDirectory() + QStringLiteral("/Quillaby.ini"));
+        dialog->SetIniFileName(m_project.GetSettingsFilePath());
         if (!dialog->Execute())
             return;
         TCustomContainerTreeObject* analysis = dialog->GetSensitivityAnalysisObject();

@@ -150,6 +150,10 @@ public:
     virtual ~IProjectServices() = default;
     virtual QString GetProgramDirectory() const = 0;
     virtual QString GetProgramDirectoryMacro() const = 0;
+    // The user's folder of work files that belong to no saved project.
+    virtual QString GetUserDataDirectory() const { return GetProgramDirectory(); }
+    // The user's settings file "Quillaby.ini".
+    virtual QString GetSettingsFilePath() const { return GetProgramDirectory() + QStringLiteral("/Quillaby.ini"); }
     // The parameter registry (may be null).
     virtual TVeldranInputModule* GetInputModule() const = 0;
     virtual TFileManager* GetFileManager() const { return nullptr; }

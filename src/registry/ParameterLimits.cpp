@@ -105,17 +105,26 @@ std::vector<double> CurrentLimits(const TVeldranInputModule& r)
 
 QString TVeldranInputModule::GetParameterLimitsPath() const
 {
+    return QDir(UserDirectory).filePath(QStringLiteral("QuillabyParameterLimits.ini"));
+}
+
+QString TVeldranInputModule::GetShippedParameterLimitsPath() const
+{
     return QDir(Directory).filePath(QStringLiteral("QuillabyParameterLimits.ini"));
 }
 
 void TVeldranInputModule::ReadParameterLimits()
 {
     m_limitsInFile.clear();
+    // The user's limits, once saved, stand over the shipped ones; until then
+    // the shipped file is the one read.
+    const QString path =
+        QFileInfo::exists(GetParameterLimitsPath()) ? GetParameterLimitsPath() : GetShippedParameterLimitsPath();
     TIniFile ini;
-    if (!ini.Load(GetParameterLimitsPath())) {
+    if (!ini.Load(path)) {
         // Unreadable, or not a file: a plain message, not a program error.
         ReportMessage(QStringLiteral("There was an error reading the parameter limits file \"%1\": %2")
-                          .arg(GetParameterLimitsPath(), ini.LastError()));
+                          .arg(path, ini.LastError()));
         return;
     }
     bool complete = true;
@@ -128,13 +137,18 @@ void TVeldranInputModule::ReadParameterLimits()
 bool TVeldranInputModule::WriteParameterLimits()
 {
     // Most runs change no limit: a file that already holds them all is left
-    // alone.
+    // alone, and so is the shipped file while the user has no file of their own.
     if (!m_limitsInFile.empty() && m_limitsInFile == CurrentLimits(*this) &&
-        QFileInfo(GetParameterLimitsPath()).isFile())
+        (QFileInfo(GetParameterLimitsPath()).isFile() || QFileInfo(GetShippedParameterLimitsPath()).isFile()))
         return true;
+    // The user's file starts as a copy of the shipped one, whose comments and
+    // other keys it keeps.
     TIniFile ini;
-    bool ok = ini.Load(GetParameterLimitsPath());
+    bool ok = ini.Load(QFileInfo::exists(GetParameterLimitsPath()) ? GetParameterLimitsPath()
+                                                                 : GetShippedParameterLimitsPath());
     if (ok) {
+        if (!QFileInfo(UserDirectory).isDir())
+            QDir().mkpath(UserDirectory);
         for (const TToolboxList* list : LimitLists(*this))
             WriteListLimits(ini, *list);
         ok = ini.Save(GetParameterLimitsPath());

@@ -53,10 +53,11 @@ template <class T> SmartPointer<T> Register(T* toolbox, TToolboxList* list, bool
 
 } // namespace
 
-TVeldranInputModule::TVeldranInputModule(void* engine, const QString& directory)
+TVeldranInputModule::TVeldranInputModule(void* engine, const QString& directory, const QString& userDirectory)
 {
     Engine = engine;
     Directory = directory;
+    UserDirectory = userDirectory.isEmpty() ? directory : userDirectory;
     CreateOptionLists();
     for (auto& list : CategoryLists)
         list.Reset(new TToolboxList);

@@ -81,7 +81,10 @@ public:
     // descriptor with its texts, then the limits of the parameter-limits file
     // in `directory`. `engine` is the main engine thread; the registry only
     // keeps it for the definers and calls nothing on it.
-    TVeldranInputModule(void* engine, const QString& directory);
+    // The limits are read from `directory` (shipped with the program) and then
+    // from `userDirectory`, where edited limits are saved; an empty
+    // `userDirectory` is `directory` itself.
+    TVeldranInputModule(void* engine, const QString& directory, const QString& userDirectory = QString());
     ~TVeldranInputModule();
     TVeldranInputModule(const TVeldranInputModule&) = delete;
     TVeldranInputModule& operator=(const TVeldranInputModule&) = delete;
@@ -230,8 +233,10 @@ public:
                                                              const QString& key, bool canAccumulate);
 
     // ---- Parameter-limits file ----------------------------------------------
-    // "QuillabyParameterLimits.ini" in the registry's directory.
+    // "QuillabyParameterLimits.ini" in the user's directory (where edited
+    // limits are saved), and the one shipped in the registry's directory.
     QString GetParameterLimitsPath() const;
+    QString GetShippedParameterLimitsPath() const;
     // Replaces the limits of every integer and real input from the file. A
     // missing file, section or key, or a value that is not a number, keeps the
     // current limit. A file that cannot be read is reported and changes nothing.
@@ -273,6 +278,7 @@ private:
     void SetParameterCodeNames();
 
     QString Directory;
+    QString UserDirectory;
     // The limits as the limits file holds them; empty when the file lacks
     // one or was not read.
     std::vector<double> m_limitsInFile;

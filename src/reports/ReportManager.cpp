@@ -7,6 +7,7 @@
 #include "core/FileTreeObject.h"
 #include "core/Formats.h"
 #include "core/IniFile.h"
+#include "core/ProgramLocations.h"
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/Toolbox.h"
@@ -692,7 +693,14 @@ QString TReportManager::GetUnitsText(const TCustomToolbox* descriptor)
 
 QString TReportManager::GetIniFileName() const
 {
-    return m_folder + QStringLiteral("/Quillaby.ini");
+    return (m_settingsFolder.isEmpty() ? m_folder : m_settingsFolder) + QLatin1Char('/') + kSettingsFileName;
+}
+
+void TReportManager::SetSettingsFolder(const QString& folder, bool writable)
+{
+    m_settingsFolder = folder;
+    m_settingsWritable = writable;
+    ReadIniFile();
 }
 
 QString TReportManager::ExtractFilenameFromIniText(const QString& text)
@@ -707,7 +715,7 @@ void TReportManager::ReadIniFile()
 {
     try {
         TIniFile ini;
-        if (!ini.Load(GetIniFileName()))
+        if (!LoadSettingsFile(ini, m_folder, m_settingsFolder))
             throw TTransformError(ini.LastError());
         QStringList entries;
         for (const QString& k : ini.Keys(kSection))
@@ -735,15 +743,17 @@ void TReportManager::ReadIniFile()
 void TReportManager::WriteToIniFile()
 {
     try {
+        if (!m_settingsWritable)
+            return;
         TIniFile ini;
-        if (!ini.Load(GetIniFileName()))
+        if (!LoadSettingsFile(ini, m_folder, m_settingsFolder))
             throw TTransformError(ini.LastError());
         ini.EraseSection(kSection);
         for (int i = 0; i < m_styleSheets.size(); ++i)
             ini.WriteString(kSection, QStringLiteral("StyleSheet") + QString::number(i + 1),
                             GetRelativeFilePath(m_folder, kProgramFolderMacro,
                                                 ExtractFilenameFromIniText(m_styleSheets[i])));
-        if (!ini.Save())
+        if (!SaveSettingsFile(ini, m_settingsFolder.isEmpty() ? m_folder : m_settingsFolder))
             throw TTransformError(ini.LastError());
     } catch (const TTransformError& e) {
         Report(QStringLiteral("WriteToIniFile"), e.Message());

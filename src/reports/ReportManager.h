@@ -143,6 +143,9 @@ public:
 
     // ---- Style-sheet list --------------------------------------------------------------
     QString GetIniFileName() const;
+    // Keeps the list in the user's settings file in `folder`, read over the
+    // program directory's (read again now); `writable` false: never written.
+    void SetSettingsFolder(const QString& folder, bool writable);
     void ReadIniFile();
     void WriteToIniFile() override;
     // Fills the window's tabs and selects the first listed style sheet that
@@ -169,6 +172,8 @@ private:
     QString CurrentStyleSheetLower() const { return m_transformer.GetXSLFilename().toLower(); }
 
     QString m_folder;
+    QString m_settingsFolder; // empty: the program directory
+    bool m_settingsWritable = true;
     TProgramManager* m_programManager = nullptr;
     IReportView* m_view = nullptr;
     IReportImages* m_images = nullptr;

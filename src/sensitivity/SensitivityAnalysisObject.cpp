@@ -473,7 +473,8 @@ bool TSensitivityAnalysisObject::SaveToFile()
     if (!m_project)
         return false;
     CheckConnected();
-    const QString folder = m_project->GetProgramDirectory() + QStringLiteral("/Sensitivity Analyses");
+    // Beside the project file, or in the user's data folder while the project has none.
+    const QString folder = m_project->GetWorkFolder(QStringLiteral("Sensitivity Analyses"));
     if (!QDir().mkpath(folder)) {
         ReportMessage(QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
         return false;

@@ -4,6 +4,7 @@
 #include "core/FileTreeObject.h"
 #include "core/Formats.h"
 #include "core/IniFile.h"
+#include "core/ProgramLocations.h"
 #include "core/Toolbox.h"
 #include "core/Tools.h"
 #include "core/XmlFile.h"
@@ -530,11 +531,18 @@ TSensitivityAnalysisManager::OpenParameterAnalysis(const QString& path)
 
 // ---- Style-sheet list ------------------------------------------------------------------------------------
 
+void TSensitivityAnalysisManager::SetSettingsFolder(const QString& folder, bool writable)
+{
+    m_settingsFolder = folder;
+    m_settingsWritable = writable;
+    ReadIniFile();
+}
+
 void TSensitivityAnalysisManager::ReadIniFile()
 {
     try {
         TIniFile ini;
-        if (!ini.Load(m_folder + QStringLiteral("/Quillaby.ini")))
+        if (!LoadSettingsFile(ini, m_folder, m_settingsFolder))
             throw std::runtime_error(ini.LastError().toStdString());
         m_styleSheets.clear();
         // Entries whose file is missing stay listed: the window offers them and says so.
@@ -549,14 +557,16 @@ void TSensitivityAnalysisManager::ReadIniFile()
 void TSensitivityAnalysisManager::WriteToIniFile()
 {
     try {
+        if (!m_settingsWritable)
+            return;
         TIniFile ini;
-        if (!ini.Load(m_folder + QStringLiteral("/Quillaby.ini")))
+        if (!LoadSettingsFile(ini, m_folder, m_settingsFolder))
             throw std::runtime_error(ini.LastError().toStdString());
         ini.EraseSection(kSection);
         for (int i = 0; i < m_styleSheets.size(); ++i)
             ini.WriteString(kSection, QStringLiteral("StyleSheet") + QString::number(i + 1),
                             GetRelativeFilePath(m_folder, kProgramFolderMacro, m_styleSheets[i]));
-        if (!ini.Save())
+        if (!SaveSettingsFile(ini, m_settingsFolder.isEmpty() ? m_folder : m_settingsFolder))
             throw std::runtime_error(ini.LastError().toStdString());
     } catch (const std::exception&) {
         Report(QStringLiteral("WriteToIniFile"), QStringLiteral("There was an error writing the ini file in the report "
@@ -629,8 +639,13 @@ void InstallSensitivitySubsystem(TProgramManagerOptions& options, std::shared_pt
 {
     InstallSensitivityCreators();
     const QString folder = options.programDirectory;
-    options.sensitivityManager = [folder, host] {
-        return SmartPointer<ISensitivityManager>(new TSensitivityAnalysisManager(folder, host));
+    const QString settings = options.settingsDirectory;
+    const bool writable = !options.readOnlySettings;
+    options.sensitivityManager = [folder, settings, writable, host] {
+        auto* manager = new TSensitivityAnalysisManager(folder, host);
+        if (!settings.isEmpty() || !writable)
+            manager->SetSettingsFolder(settings, writable);
+        return SmartPointer<ISensitivityManager>(manager);
     };
 }
 

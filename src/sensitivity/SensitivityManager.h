@@ -60,6 +60,9 @@ public:
     ~TSensitivityAnalysisManager() override;
     TSensitivityAnalysisManager(const TSensitivityAnalysisManager&) = delete;
     TSensitivityAnalysisManager& operator=(const TSensitivityAnalysisManager&) = delete;
+    // Keeps the list in the user's settings file in `folder`, read over the
+    // program directory's (read again now); `writable` false: never written.
+    void SetSettingsFolder(const QString& folder, bool writable);
 
     // The manager the analyses of newly made or read projects connect to (the latest made).
     static TSensitivityAnalysisManager* Active();
@@ -153,6 +156,8 @@ private:
     void Report(const QString& function, const QString& message) const;
 
     QString m_folder;
+    QString m_settingsFolder; // empty: the program directory
+    bool m_settingsWritable = true;
     QString m_caption;
     TProgramManager* m_programManager = nullptr;
     TQuillabyProject* m_project = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/DataContainerTreeObject.h"
+#include "core/DialogFolders.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
 #include "core/ErrorReport.h"
@@ -475,8 +476,8 @@ bool TCustomDataTemplate::SaveTemplateAs(bool byUser)
         startFolder = QFileInfo(expanded).absolutePath();
     } else {
         const QString last = folder ? folder->GetLastSourcePath() : QString();
-        startFolder = last.isEmpty() ? (m_project ? m_project->GetProgramDirectory() : QDir::currentPath())
-                                     : ExpandPath(last);
+        // Never the program's own folder: where templates were saved last, or the documents folder.
+        startFolder = last.isEmpty() ? DialogStartFolder(QStringLiteral("Template")) : ExpandPath(last);
         proposed = GetFileName();
     }
     QString chosen = TemplatePrompt().AskSaveFileName(title, filter, startFolder, proposed);
@@ -655,7 +656,7 @@ QString TCustomDataTemplate::GetNoDataHint() const
 QString TCustomDataTemplate::GetFileHint() const
 {
     return NamePart(GetFileName()) + QStringLiteral("\r\nPath: ") + FolderPart(GetFileName()) +
-           QStringLiteral("\r\nDOUBLE-CLICK to explore this \"Path\" in File Explorer");
+           QStringLiteral("\r\nDOUBLE-CLICK to explore this \"Path\" in the file manager");
 }
 
 // ---- Value getters ------------------------------------------------------------------------------------

@@ -255,7 +255,7 @@ TEST(BatchRoad, SimulationsThatCannotRunAreNamedAndFailTheRun)
             QByteArray bytes = in.readAll();
             if (name == QLatin1String("Champion.qyk")) {
                 bytes.replace("<StartYear Checked=\"true\">1985", "<StartYear Checked=\"true\">2013");
-                // Results inside the folder (a relative path is taken from the working folder).
+                // Results inside the folder, named as a full path.
                 bytes.replace("path=\"results\"", "path=\"" + dir.filePath("results").toUtf8() + "\"");
             }
             for (const Edit& e : c.edits)
@@ -297,14 +297,16 @@ TEST(BatchRoad, AFileSizeLimitFailsTheWritesAndNamesTheFiles)
         const rlimit limit{2048, 2048}; // ulimit -f 2
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    process.start(QStringLiteral(QY_APP_PATH),
-                  {QStringLiteral("-b1"), QStringLiteral("-p" QY_EXAMPLE_DATA "/Champion.qyk")});
+    const QString project = CopyExampleProject(dir.path());
+    ASSERT_FALSE(project.isEmpty());
+    process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b1"), QStringLiteral("-p") + project});
     ASSERT_TRUE(process.waitForFinished(300000));
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("The batch output file \"results/Full model_BatchSummary.csv\" could not "
-                                            "be written: File too large")))
+    EXPECT_TRUE(err.contains(QStringLiteral("The batch output file \"%1/Full model_BatchSummary.csv\" could not "
+                                            "be written: File too large")
+                                 .arg(QDir(dir.path()).filePath(QStringLiteral("results")))))
         << err.toStdString();
     QStringList left;
     QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);

@@ -33,11 +33,11 @@ QStringList SplitCsvRow(const QString& row)
 }
 
 // Runs the example's batch configuration `configuration` from the command
-// line in `folder`; a completed batch ends with exit code 1.
+// line on a copy of the example in `folder`, whose results go to "results"
+// beside the copy's project file; a completed batch ends with exit code 1.
 void RunExampleBatch(const QString& folder, int configuration)
 {
-    const QString project =
-        QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
+    const QString project = CopyExampleProject(folder);
     ASSERT_TRUE(QFile::exists(project)) << project.toStdString();
     QProcess process;
     process.setWorkingDirectory(folder);

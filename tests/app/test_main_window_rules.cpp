@@ -4,6 +4,7 @@
 
 #include "app/MainWindowRules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -139,6 +140,46 @@ TEST(MainWindowRules, InstallationQuestionAndStartupCheck)
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.close();
     EXPECT_TRUE(StartupCheckPasses(dir.path(), names));
+}
+
+TEST(MainWindowRules, TheRootDirectoryIsTheInstallationUnlessTheStartFolderHoldsAProgramAndNoKeepsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString installed = dir.filePath(QStringLiteral("bin")), copy = dir.filePath(QStringLiteral("copy")),
+                  empty = dir.filePath(QStringLiteral("empty"));
+    for (const QString& folder : {installed, copy, empty})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& folder : {installed, copy}) {
+        QFile program(folder + QStringLiteral("/quillaby-window"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    }
+    const QStringList names{QStringLiteral("quillaby-window")};
+    struct Case
+    {
+        const char* name;
+        QString start, installation;
+        bool answer;
+        bool asked;
+        QString root;
+    } cases[] = {
+        {"started in the installation", installed, installed, false, false, installed},
+        {"started in an empty folder: never asked, never ends", empty, installed, false, false, installed},
+        {"a second copy, Yes", copy, installed, true, true, installed},
+        {"a second copy, No", copy, installed, false, true, copy},
+        {"no installation known", copy, QString(), true, false, copy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        const QString root = DetermineRootDirectory(c.start, c.installation, names, [&](const QString& question) {
+            asked = true;
+            EXPECT_TRUE(question.contains(c.start));
+            return c.answer;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(root, c.root);
+    }
 }
 
 TEST(MainWindowRules, ADialogIsCentredOnItsWindowAndKeptOnTheScreen)

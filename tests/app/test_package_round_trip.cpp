@@ -18,7 +18,8 @@ using namespace qy;
 
 namespace {
 
-// Runs the program's batch of the project in the folder; its results folder.
+// Runs the program's batch of the project in the folder; its results folder
+// ("results" beside the project file).
 QString RunBatch(const QString& workFolder, const QString& project)
 {
     QProcess process;
@@ -27,7 +28,7 @@ QString RunBatch(const QString& workFolder, const QString& project)
     EXPECT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardOutput().toStdString()
                                      << process.readAllStandardError().toStdString();
-    return QDir(workFolder).filePath(QStringLiteral("results"));
+    return QFileInfo(project).dir().filePath(QStringLiteral("results"));
 }
 
 QStringList Lines(const QString& path)
@@ -71,7 +72,8 @@ TEST(PackageRoundTrip, TheUnpackedExampleRunsToTheSameYearlyFiles)
         << "the unpacked project names only unpacked files";
 
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")) && QDir(dir.path()).mkpath(QStringLiteral("b")));
-    const QDir original(RunBatch(dir.filePath(QStringLiteral("a")), example));
+    // The original runs as a copy, so that its results stay out of the source tree.
+    const QDir original(RunBatch(dir.filePath(QStringLiteral("b")), CopyExampleProject(dir.filePath(QStringLiteral("a")))));
     const QDir roundTrip(RunBatch(dir.filePath(QStringLiteral("b")), copy));
     const QStringList yearly = original.entryList({QStringLiteral("*(YEARLY).txt")}, QDir::Files);
     ASSERT_EQ(yearly.size(), 4);

@@ -25,7 +25,7 @@ TEST(BatchWindowTexts, TheEndOfRunReportShowsHoursPastWholeDaysMinutesAndSeconds
                           Case{3 * 3600 + 59 * 60 + 59, "Finished 03hrs 59mins 59secs"}, Case{-4, "Finished 00hrs 00mins 00secs"}}) {
         const QString text = BatchCompletionReportText(c.seconds, QStringLiteral("C:\\Runs"));
         EXPECT_EQ(text, QString::fromLatin1(c.head) +
-                            QStringLiteral("\nResults are saved in C:\\Runs\n\nShow new datafiles in FileExplorer???"));
+                            QStringLiteral("\nResults are saved in C:\\Runs\n\nShow new datafiles in the file manager???"));
     }
 }
 

@@ -355,7 +355,7 @@ TEST_F(DataTemplateTest, AreaHintsAndStatusText)
     EXPECT_EQ(crop->GetAreaHint(TCustomDataTemplate::AreaName), QStringLiteral("|Oats"));
     EXPECT_EQ(crop->GetAreaHint(TCustomDataTemplate::AreaFile),
               QStringLiteral("oats.vege\r\nPath: ") + project.dir.path() +
-                  QStringLiteral("/\r\nDOUBLE-CLICK to explore this \"Path\" in File Explorer"));
+                  QStringLiteral("/\r\nDOUBLE-CLICK to explore this \"Path\" in the file manager"));
     EXPECT_TRUE(
         crop->GetAreaHint(TCustomDataTemplate::AreaStatus)
             .startsWith(QStringLiteral("The following parameters have no data (or are in error):\r\n   * ")));

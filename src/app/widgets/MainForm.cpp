@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "core/DialogFolders.h"
 #include "MainFormLook.h"
 
 #include "analyses/widgets/AnalysisHost.h"
@@ -123,6 +124,9 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         TProgramAssembly assembly;
         assembly.mainWindow = this;
         assembly.programDirectory = m_rootDirectory;
+        assembly.settingsDirectory = m_options.settingsDirectory;
+        assembly.userDataDirectory = m_options.userDataDirectory;
+        assembly.tempDirectory = m_options.tempDirectory;
         assembly.settings = &Settings();
         assembly.engineHost = m_engineHost;
         assembly.exportManager = [this] {
@@ -130,7 +134,8 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
             o.owner = this;
             o.shortcutScope = m_outputPanel;
             o.settings = &Settings();
-            o.programDirectory = m_rootDirectory;
+            // Exports are proposed in the documents folder until one was saved elsewhere.
+            o.programDirectory = DialogStartFolder(QStringLiteral("Export"));
             return SmartPointer<IExportManagerBase>(new TExportManager(o));
         };
         assembly.configure = m_options.configure;
@@ -725,26 +730,6 @@ void T_MainForm::CalculationRunning(bool running)
 }
 
 // ---- Help and options ----------------------------------------------------------------------------
-
-void T_MainForm::ShowHelpContext(int topic)
-{
-    try {
-        const QString path = HelpFilePath(m_rootDirectory);
-        if (!QFileInfo::exists(path)) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("The help file %1 was not found.").arg(QDir::toNativeSeparators(path)));
-            return;
-        }
-        const QUrl url = HelpTopicUrl(m_rootDirectory, topic);
-        const bool opened = m_options.openUrl ? m_options.openUrl(url) : QDesktopServices::openUrl(url);
-        if (!opened)
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("The help file %1 could not be opened.")
-                                     .arg(QDir::toNativeSeparators(path)));
-    } catch (...) {
-        ReportError(QStringLiteral("ShowHelpContext"));
-    }
-}
 
 void T_MainForm::SetCaptionFromProject()
 {

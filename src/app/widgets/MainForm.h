@@ -69,6 +69,7 @@ class TTreeFilterTool;
 class TTreeModel;
 class TTreeView;
 class T_InputFilterForm;
+class T_HelpWindow;
 class T_ProgressDialog;
 struct TProgramManagerOptions;
 
@@ -80,12 +81,17 @@ struct TMainFormOptions
     // The per-user settings (window options, recent files); null: the
     // application's own.
     QSettings* settings = nullptr;
+    // The user's folders of the settings file "Quillaby.ini", of work files
+    // and of temporary files; each empty: the root directory (tests).
+    QString settingsDirectory;
+    QString userDataDirectory;
+    QString tempDirectory;
     // A project to open instead of the last one.
     QString projectToOpen;
     // Called once, inside the constructor, on the program's assembled
     // options: what it sets stands over the assembled services.
     std::function<void(TProgramManagerOptions&)> configure;
-    // Hands an address to the desktop (the help file); empty: QDesktopServices.
+    // Hands a folder's address to the desktop; empty: QDesktopServices.
     std::function<bool(const QUrl&)> openUrl;
     // Runs the printer set-up on the window's printer, owned by the window;
     // empty: the page set-up dialog.
@@ -121,8 +127,14 @@ public:
     std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& request) override;
 
     // ---- Help and options ------------------------------------------------------------
-    // Opens the help file at a topic (0: its start); a missing file is reported.
+    // Opens the help file at a topic (0: its start) in the program's help
+    // window (MainFormHelp.cpp); a missing file is reported.
     void ShowHelpContext(int topic);
+    // The help window once help was asked for; else null.
+    T_HelpWindow* GetHelpWindow() const;
+    // The open project's file, expanded (empty: none); file dialogs start
+    // beside it when they have no folder of their own yet.
+    QString CurrentProjectFile() const;
     // While the experimental curve-number function is on, asks whether to
     // keep it; only Yes keeps it. The caption follows the flag.
     void CheckExperimentalCurveNumberFunction();
@@ -278,6 +290,7 @@ private:
     TMainFormOptions m_options;
     std::unique_ptr<QSettings> m_ownSettings;
     QString m_rootDirectory;
+    QPointer<T_HelpWindow> m_helpWindow;
     bool m_startupFailed = false;
     int m_normalWidth = 640, m_normalHeight = 480;
     int m_startupRuns = 0;

@@ -3,6 +3,7 @@
 // states and the handlers the window carries out itself.
 
 #include "MainForm.h"
+#include "core/DialogFolders.h"
 #include "MainFormLook.h"
 
 #include "CreditsForm.h"
@@ -186,10 +187,12 @@ void T_MainForm::RunCommand(const QString& name)
             OpenProjectFromDialog();
         } else if (name == QLatin1String("aOpenFile")) {
             const QString path = QFileDialog::getOpenFileName(
-                this, QStringLiteral("Please select a file to open..."), m_rootDirectory + QLatin1Char('/'),
+                this, QStringLiteral("Please select a file to open..."),
+                DialogStartFolder(QStringLiteral("File"), CurrentProjectFile()),
                 QStringLiteral("Quillaby compatible files (*.qyk *.p51 *.tee *.xslt *.bmp);;"
                                "Quillaby project (*.qyk);;Climate Data (*.p51);;Map File (*.tee);;"
                                "Report Template (*.xslt);;Logo Image (*.bmp);;All Files (*)"));
+            RememberDialogFolder(QStringLiteral("File"), path);
             if (!path.isEmpty())
                 m_program->OpenFile(path);
         } else if (name == QLatin1String("aSaveProject")) {
@@ -271,9 +274,10 @@ void T_MainForm::ImportProjectPackage()
 {
     // Shift held: the location dialog per kind of file; else one folder for everything.
     const bool perKind = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-    const QString start = QFileInfo(m_rootDirectory).isDir() ? m_rootDirectory + QLatin1Char('/') : QString();
+    const QString start = DialogStartFolder(QStringLiteral("Package"), CurrentProjectFile());
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Please select a project package to import..."), start, kPackageFilter);
+    RememberDialogFolder(QStringLiteral("Package"), path);
     if (!path.isEmpty())
         m_program->ImportProjectPackage(path, perKind);
 }
@@ -281,12 +285,13 @@ void T_MainForm::ImportProjectPackage()
 void T_MainForm::ExportProjectPackage()
 {
     QFileDialog dialog(this, QStringLiteral("Please type in a file name to save package..."),
-                       m_rootDirectory + QLatin1Char('/'), kPackageFilter);
+                       DialogStartFolder(QStringLiteral("Package"), CurrentProjectFile()), kPackageFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(kPackageExtension.mid(1));
     dialog.setObjectName(QStringLiteral("ExportProjectPackageDialog"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    RememberDialogFolder(QStringLiteral("Package"), dialog.selectedFiles().first());
     m_program->ExportProjectPackage(dialog.selectedFiles().first());
 }
 
@@ -295,11 +300,12 @@ void T_MainForm::ChangeTextEditor()
     const QString current = m_program->GetDefaultTextEditor().trimmed();
     const QString start =
         current.isEmpty()
-            ? m_rootDirectory + QLatin1Char('/')
+            ? DialogStartFolder(QStringLiteral("TextEditor"), CurrentProjectFile())
             : NativeFilePath(GetAbsoluteFilePath(m_rootDirectory, m_program->GetProgramDirectoryMacro(), current));
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("Please select a text editor to use as default..."), start,
-                                     QStringLiteral("All Files (*);;Application Files (*.exe)"));
+                                     QStringLiteral("All Files (*)"));
+    RememberDialogFolder(QStringLiteral("TextEditor"), path);
     if (!path.isEmpty())
         m_program->SetDefaultTextEditor(GetRelativeFilePath(m_rootDirectory, m_program->GetProgramDirectoryMacro(), path));
 }

@@ -2,6 +2,7 @@
 // output panels, the input pages' trees and the program's forms.
 
 #include "MainForm.h"
+#include "core/DialogFolders.h"
 #include "MainFormLook.h"
 #include "reports/ReportManager.h"
 #include "reports/ReportPictures.h"
@@ -74,8 +75,10 @@ using namespace mainform;
 
 void T_MainForm::OpenProjectFromDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"), m_rootDirectory,
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Quillaby project"),
+                                                      DialogStartFolder(QStringLiteral("Project"), CurrentProjectFile()),
                                                       QStringLiteral("Quillaby projects (*.qyk)"));
+    RememberDialogFolder(QStringLiteral("Project"), path);
     if (!path.isEmpty() && m_program)
         m_program->OpenFile(path);
 }
@@ -218,6 +221,7 @@ void T_MainForm::CreateForms()
     m_reportForm = new T_ReportForm(m_outputPanel);
     created(m_reportForm, "T_ReportForm");
     m_reportForm->ProgramDirectory = m_rootDirectory;
+    m_reportForm->ProjectFile = [this] { return CurrentProjectFile(); };
     m_reportForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
     if (auto* reports = dynamic_cast<TReportManager*>(m_program->GetReportManager())) {
         m_reportImages = std::make_unique<TReportImages>(ReportImageDirectory(
@@ -230,6 +234,7 @@ void T_MainForm::CreateForms()
     }
     m_analysisForm = new T_VelloraForm(m_outputPanel);
     created(m_analysisForm, "T_VelloraForm");
+    m_analysisForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
     if (auto* analyses = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager())) {
         // No project open: an empty page with a hint, never an error.
         m_analysisForm->ProjectOpen = [this] { return m_program && m_program->GetCurrentProject(); };

@@ -2,6 +2,7 @@
 // through which its buttons, rows and menus reach the program and the project.
 
 #include "MainForm.h"
+#include "core/DialogFolders.h"
 #include "MainFormLook.h"
 
 #include "core/DataContainerTreeObject.h"
@@ -18,8 +19,9 @@
 #include "templates/widgets/CropModelTypeDialog.h"
 #include "templates/widgets/DataTemplateNavigator.h"
 
-#include <QDesktopServices>
+#include "core/widgets/DesktopOpen.h"
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QShortcut>
 #include <QUrl>
@@ -57,8 +59,12 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
         TQuillabyProject* current = project();
         if (!current || !folder)
             return;
-        const QString start = GetAbsoluteFilePath(m_program->GetProgramDirectory(),
-                                                  m_program->GetProgramDirectoryMacro(), folder->GetLastSourcePath());
+        // The folder this kind of template came from last, else beside the project.
+        const QString last = NativeFilePath(GetAbsoluteFilePath(
+            m_program->GetProgramDirectory(), m_program->GetProgramDirectoryMacro(), folder->GetLastSourcePath()));
+        const QString start = !folder->GetLastSourcePath().isEmpty() && QFileInfo(last).exists()
+                                  ? last
+                                  : DialogStartFolder(QStringLiteral("Template"), CurrentProjectFile());
         const QStringList files = QFileDialog::getOpenFileNames(
             this, QStringLiteral("Import ") + folder->GetCategoryName(), start,
             ImportFileFilter(folder->GetFileFilter(), folder == current->GetSoilTemplatesFolder()));
@@ -134,11 +140,10 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
         }
     };
     m_navigator->OnOpenFolder = [this](const QString& folder) {
-        const QUrl url = QUrl::fromLocalFile(folder);
         if (m_options.openUrl)
-            m_options.openUrl(url);
+            m_options.openUrl(DesktopUrl(folder));
         else
-            QDesktopServices::openUrl(url);
+            OpenOnDesktop(folder, this);
     };
     m_navigator->OnInputsChanged = [this] {
         if (m_program) {

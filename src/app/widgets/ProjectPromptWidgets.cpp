@@ -1,6 +1,7 @@
 #include "ProjectPromptWidgets.h"
 
 #include "core/DataContainerTreeObject.h"
+#include "core/DialogFolders.h"
 #include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
 #include "project/widgets/DataRemovalDialog.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -107,17 +109,30 @@ std::optional<bool> TWidgetProjectPrompt::AskYesNoCancel(const QString& text)
     }
 }
 
+namespace {
+// `startFolder` when the user may write there, else where dialogs of `kind` start.
+QString WritableStartFolder(const QString& kind, const QString& startFolder)
+{
+    return !startFolder.isEmpty() && QFileInfo(startFolder).isDir() && QFileInfo(startFolder).isWritable()
+               ? startFolder
+               : DialogStartFolder(kind);
+}
+} // namespace
+
 QString TWidgetProjectPrompt::ChooseProjectSaveName(const QString& startFolder)
 {
     if (!OnMainThread())
         return {};
-    QFileDialog dialog(DialogOwner(), QStringLiteral("Save Quillaby project as..."), startFolder,
-                       FileDialogFilter(kProjectFilter));
+    // The program's own folder is read-only: a project is saved where the
+    // user keeps projects.
+    QFileDialog dialog(DialogOwner(), QStringLiteral("Save Quillaby project as..."),
+                       WritableStartFolder(QStringLiteral("Project"), startFolder), FileDialogFilter(kProjectFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program manager asks about replacing a file itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    RememberDialogFolder(QStringLiteral("Project"), dialog.selectedFiles().front());
     return dialog.selectedFiles().front();
 }
 
@@ -214,7 +229,8 @@ QString TWidgetProjectPrompt::ChooseFolder(const QString& startFolder)
 {
     if (!OnMainThread())
         return {};
-    QFileDialog dialog(DialogOwner(), QStringLiteral("Select a folder"), startFolder);
+    QFileDialog dialog(DialogOwner(), QStringLiteral("Select a folder"),
+                       WritableStartFolder(QStringLiteral("Folder"), startFolder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -19,7 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
+#include "core/widgets/DesktopOpen.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -116,7 +116,7 @@ T_BatchProcessWizard::T_BatchProcessWizard(QWidget* parent) : QWidget(parent)
         delete box;
         return yes;
     };
-    OpenFolder = [](const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    OpenFolder = [this](const QString& folder) { OpenOnDesktop(folder, this); };
     ChooseFolder = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Locate output path"), start);
     };
@@ -539,10 +539,8 @@ void T_BatchProcessWizard::SelectPath()
     TBatchProcessObject* configuration = GetBatchProcess();
     if (!configuration || !ChooseFolder)
         return;
-    TQuillabyProject* project = configuration->GetProject();
-    const QString start = project ? GetAbsoluteFilePath(project->GetProgramDirectory(), kProgramFolderMacro,
-                                                        configuration->GetOutputFolder())
-                                  : configuration->GetOutputFolder();
+    // The folder the configuration writes to, as the run resolves it.
+    const QString start = configuration->GetOutputFolderPath();
     const QString chosen = ChooseFolder(start);
     if (chosen.isEmpty())
         return;
@@ -558,10 +556,11 @@ void T_BatchProcessWizard::ExplorePath()
         ShowWarning(QStringLiteral("Sorry... No batch object selected to run."));
         return;
     }
+    // The path as shown, resolved as the run resolves it: the desktop is
+    // handed an absolute folder.
     TQuillabyProject* project = configuration->GetProject();
-    const QString folder = project ? GetAbsoluteFilePath(project->GetProgramDirectory(), kProgramFolderMacro,
-                                                         m_path->text())
-                                   : m_path->text();
+    const QString folder = project ? project->ResolveProjectPath(m_path->text())
+                                   : QDir::cleanPath(QDir(m_path->text()).absolutePath());
     if (OpenFolder)
         OpenFolder(folder);
 }
@@ -611,9 +610,7 @@ void T_BatchProcessWizard::RunBatchProcessClick()
     m_progressText->setText(QStringLiteral("Initialising Batch Files"));
     m_started = QDateTime::currentDateTime();
     m_runFolder = configuration->GetOutputFolder();
-    TQuillabyProject* project = configuration->GetProject();
-    m_runFolderPath = project ? GetAbsoluteFilePath(project->GetProgramDirectory(), kProgramFolderMacro, m_runFolder)
-                              : m_runFolder;
+    m_runFolderPath = configuration->GetOutputFolderPath();
     // The reports still queued from an earlier run are dropped: its workers
     // have all ended before this one's start.
     m_generation.fetch_add(1);
@@ -686,7 +683,7 @@ void T_BatchProcessWizard::FinishRun(bool completed, const QString& message, con
         return;
     }
     // The folder of the configuration that ran (another may have been chosen meanwhile).
-    if (AskOpenFolder && AskOpenFolder(BatchCompletionReportText(m_started.secsTo(end), m_runFolder)) && OpenFolder)
+    if (AskOpenFolder && AskOpenFolder(BatchCompletionReportText(m_started.secsTo(end), QDir::toNativeSeparators(m_runFolderPath))) && OpenFolder)
         OpenFolder(m_runFolderPath);
 }
 

@@ -154,7 +154,7 @@ void TExportManager::SetTempDirectory(const QString& folder)
 {
     m_tempDirectory = en::WithTrailingSlash(folder);
     if (!m_tempDirectory.isEmpty() && !QDir(m_tempDirectory).exists())
-        QDir().mkdir(m_tempDirectory);
+        QDir().mkpath(m_tempDirectory);
 }
 
 void TExportManager::SetResultsFormat(int mode, const QString& name)

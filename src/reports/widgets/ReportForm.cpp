@@ -1,5 +1,6 @@
 #include "ReportForm.h"
 
+#include "core/DialogFolders.h"
 #include "reports/ReportManager.h"
 #include "reports/ReportPictures.h"
 
@@ -316,8 +317,9 @@ void T_ReportForm::AddTemplate()
 {
     try {
         const QString path = ChooseStyleSheet(QStringLiteral("Please select a template to open..."),
-                                              QDir(ProgramDirectory).filePath(QStringLiteral("Reports")),
+                                              DialogStartFolder(QStringLiteral("StyleSheet"), ProjectFile ? ProjectFile() : QString()),
                                               QStringLiteral("Report Template (*.xslt);;All Files (*)"));
+        RememberDialogFolder(QStringLiteral("StyleSheet"), path);
         if (path.isEmpty() || !m_manager)
             return;
         m_manager->AddNewReportTemplate(path);

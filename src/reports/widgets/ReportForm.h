@@ -93,6 +93,9 @@ public:
     std::function<void(const QString&)> ShowError;
     // The program directory, whose "Reports" folder the open dialog starts in.
     QString ProgramDirectory;
+    // The open project's file (empty: none), where "Add style sheet" starts
+    // before a style sheet was added.
+    std::function<QString()> ProjectFile;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

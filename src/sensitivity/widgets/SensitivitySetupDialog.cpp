@@ -7,6 +7,8 @@
 #include "sensitivity/SensitivitySetupConfig.h"
 #include "templates/SimulationObject.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragMoveEvent>
@@ -559,6 +561,8 @@ void T_SensitivityAnalysisSetupDialog::WriteIni()
         return;
     TIniFile ini(m_iniFileName);
     WriteSensitivitySettings(ini, CandidatePointers(), SimulationsDropDownBox->currentIndex());
+    // The user's settings folder exists once something was saved there.
+    QDir().mkpath(QFileInfo(m_iniFileName).absolutePath());
     ini.Save();
 }
 

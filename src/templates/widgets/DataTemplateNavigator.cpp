@@ -22,7 +22,7 @@
 #include "templates/VegetationDataTemplate.h"
 #include "templates/widgets/NavigatorImages.h"
 
-#include <QDesktopServices>
+#include "core/widgets/DesktopOpen.h"
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -408,7 +408,7 @@ TStyledPopupMenu* TNavigatorTree::ShowTemplateMenu(TCustomDataTemplate& dataTemp
         case TTemplateCommand::EditExternally:
             // The system's program for the file opens it: no shell reads the path.
             if (!filePath.isEmpty())
-                QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+                OpenOnDesktop(filePath, navigator);
             return;
         case TTemplateCommand::ExploreFolder:
             if (filePath.isEmpty())
@@ -416,7 +416,7 @@ TStyledPopupMenu* TNavigatorTree::ShowTemplateMenu(TCustomDataTemplate& dataTemp
             if (navigator->OnOpenFolder)
                 navigator->OnOpenFolder(QFileInfo(filePath).absolutePath());
             else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
+                OpenOnDesktop(QFileInfo(filePath).absolutePath(), navigator);
             return;
         default:
             t->ExecuteMenuCommand(command);
@@ -486,13 +486,13 @@ TStyledPopupMenu* TNavigatorTree::ShowDataFileMenu(TCustomDataFileTreeObject& fi
             // The editor gets the file as its one argument: no shell reads the path.
             QProcess::startDetached(editor, {path});
         });
-    add(QStringLiteral("Open using Windows default"), [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    add(QStringLiteral("Open using the desktop's default"), [navigator, path] { OpenOnDesktop(path, navigator); });
     add(QStringLiteral("Explore in folder"), [navigator, path] {
         const QString folder = QFileInfo(path).absolutePath();
         if (navigator->OnOpenFolder)
             navigator->OnOpenFolder(folder);
         else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            OpenOnDesktop(folder, navigator);
     });
     add(QStringLiteral("Run Command..."), {});
     add(QStringLiteral("-"), {});
@@ -654,7 +654,7 @@ void TNavigatorTree::mouseDoubleClickEvent(QMouseEvent* event)
             if (navigator->OnOpenFolder)
                 navigator->OnOpenFolder(folder);
             else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                OpenOnDesktop(folder, navigator);
             break;
         }
         case TCustomDataTemplate::AreaUsage:

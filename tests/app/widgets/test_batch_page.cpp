@@ -3,6 +3,8 @@
 // page's add button.
 
 #include "MainWindowFixture.h"
+#include "UrlRecorder.h"
+#include "core/widgets/DesktopOpen.h"
 #include "batch/BatchProcessObject.h"
 #include "batch/widgets/BatchFileFormatDialog.h"
 #include "batch/widgets/BatchProcessWizard.h"
@@ -10,6 +12,7 @@
 #include "core/widgets/TreeFilterTool.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -56,6 +59,47 @@ TEST_F(MainWindowTest, TheBatchPageCountsItsConfigurationsAndAddsOneFromAPreset)
     EXPECT_EQ(FilterCountsText(bar->Filter().GetCounts(), bar->Filter().GetFilterActive()),
               QStringLiteral("%1 of %1 active").arg(before + 1));
     SaveScreenshot(*window, QStringLiteral("batch_page_added"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ExplorePathHandsTheDesktopTheConfigurationsFolderInFull)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    Program().ChangeActionPage(7);
+    TTreeView* tree = window->GetInputTree(4);
+    ASSERT_NE(tree, nullptr);
+    auto* configuration = dynamic_cast<TBatchProcessObject*>(Project()->GetBatchConfiguration(0));
+    ASSERT_NE(configuration, nullptr);
+    ASSERT_EQ(configuration->GetOutputFolder(), QStringLiteral("results")); // as the example stores it
+    const QModelIndex row = ShownRow(*tree, configuration);
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, OnRowCaption(*tree, row));
+    auto* batch = qobject_cast<T_BatchProcessWizard*>(window->GetActiveForm());
+    ASSERT_NE(batch, nullptr);
+    QTRY_COMPARE(batch->GetBatchProcess(), configuration);
+    const QString results = QDir(dir.filePath(QStringLiteral("champion"))).filePath(QStringLiteral("results"));
+
+    {
+        // The relative "results" is taken from the project file's folder.
+        TUrlRecorder desktop;
+        QTest::mouseClick(batch->ExplorePathButton(), Qt::LeftButton);
+        ASSERT_EQ(desktop.urls.size(), 1u);
+        EXPECT_EQ(desktop.urls[0].scheme(), QStringLiteral("file"));
+        EXPECT_EQ(desktop.urls[0].toLocalFile(), results);
+    }
+    // Nothing on this desktop opens a folder: one message names it.
+    QStringList messages;
+    WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+        messages << box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(batch->ExplorePathButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], DesktopOpenFailedText(results));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // curve-number question, and the order in which the window makes its forms.
 
 #include "MainWindowFixture.h"
+#include "UrlRecorder.h"
+#include "app/widgets/HelpWindow.h"
 #include "project/SimulationRowLayout.h"
 #include "app/MainWindowRules.h"
 #include "app/widgets/CaptionBar.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
+#include <QTextBrowser>
 
 using namespace qy;
 using namespace qy::test;
@@ -83,9 +86,13 @@ TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog
     });
     create->click();
     ASSERT_TRUE(asked);
-    ASSERT_EQ(openedUrls.size(), 1u);
-    EXPECT_EQ(openedUrls[0].fragment(), QStringLiteral("topic-1135"));
-    EXPECT_TRUE(openedUrls[0].isLocalFile());
+    // The help opens in the program's own window at the dialog's topic.
+    ASSERT_NE(window->GetHelpWindow(), nullptr);
+    EXPECT_EQ(window->GetHelpWindow()->Browser()->source().fragment(), QStringLiteral("topic-1135"));
+    EXPECT_TRUE(openedUrls.empty());
+    // The user closes the help window (Escape) and goes on in the main window.
+    QTest::keyClick(window->GetHelpWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(window->GetHelpWindow()->isVisible());
 
     ASSERT_NE(Project(), nullptr);
     EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("My Island Home"));
@@ -159,8 +166,19 @@ TEST(ProjectDialog, VerificationLookAndCancel)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheBundledFileAndAMissingFileIsReported)
+// The first line of text shown at the top of a text browser.
+QString TopLineShown(QTextBrowser& browser)
 {
+    QTextCursor top = browser.cursorForPosition(QPoint(4, 4));
+    top.select(QTextCursor::BlockUnderCursor);
+    return top.selectedText().trimmed();
+}
+
+TEST_F(MainWindowTest, HelpOpensInTheProgramsOwnWindowAtItsTopicWithNoBrowser)
+{
+    // A desktop with no browser: whatever the program hands the desktop is
+    // only recorded here.
+    TUrlRecorder desktop;
     Open(QString());
     // No help file in the program folder: the user is told, nothing is opened.
     QString warning;
@@ -168,15 +186,27 @@ TEST_F(MainWindowTest, HelpOpensTheBundledFileAndAMissingFileIsReported)
         warning = box.text();
         box.button(QMessageBox::Ok)->click();
     });
-    window->ShowHelpContext(1135);
+    ASSERT_TRUE(ShowActive(*window));
+    QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_TRUE(warning.contains(QStringLiteral("was not found")));
-    EXPECT_TRUE(openedUrls.empty());
+    EXPECT_EQ(window->GetHelpWindow(), nullptr);
 
     ASSERT_TRUE(InstallHelpFile());
-    window->GetAction(QStringLiteral("aWelcomeToQuillaby"))->trigger();
-    ASSERT_EQ(openedUrls.size(), 1u);
-    EXPECT_EQ(openedUrls[0].toLocalFile(), QDir(dir.path()).absoluteFilePath(QStringLiteral("Help/Quillaby.html")));
-    EXPECT_TRUE(openedUrls[0].fragment().isEmpty());
+    ASSERT_TRUE(ShowActive(*window));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    T_HelpWindow* help = window->GetHelpWindow();
+    ASSERT_NE(help, nullptr);
+    QTRY_VERIFY(help->isVisible());
+    QTextBrowser& browser = *help->Browser();
+    EXPECT_EQ(browser.source().toLocalFile(), QDir(dir.path()).absoluteFilePath(QStringLiteral("Help/Quillaby.html")));
+    EXPECT_TRUE(browser.source().fragment().isEmpty());
+    EXPECT_EQ(TopLineShown(browser), QStringLiteral("Quillaby help"));
+    SaveScreenshot(*help, QStringLiteral("help_window"));
+
+    // The report page's "?" asks for its topic: the window scrolls to it.
+    window->ShowHelpContext(5493);
+    QTRY_COMPARE(TopLineShown(browser), QStringLiteral("Batch processes"));
+    EXPECT_TRUE(desktop.urls.empty()) << desktop.urls.front().toString().toStdString();
 }
 
 TEST_F(MainWindowTest, TheExperimentalCurveNumberFunctionStaysOnlyWhenConfirmed)

@@ -344,7 +344,7 @@ TEST_F(BatchWindow, ARunFromTheWindowWritesWhatTheCommandLineWrites)
                     .match(reports[0])
                     .hasMatch())
         << reports[0].toStdString();
-    EXPECT_TRUE(reports[0].endsWith(QStringLiteral("\n\nShow new datafiles in FileExplorer???")));
+    EXPECT_TRUE(reports[0].endsWith(QStringLiteral("\n\nShow new datafiles in the file manager???")));
     EXPECT_TRUE(window.RunButton()->isVisible());
     EXPECT_TRUE(window.FormatList()->isEnabled());
 

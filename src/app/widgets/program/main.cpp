@@ -4,10 +4,10 @@
 // batch road never loads the window libraries.
 
 #include "app/CommandLine.h"
-#include "app/MainWindowRules.h"
 #include "app/widgets/MainForm.h"
+#include "app/widgets/ProgramStart.h"
 #include "app/widgets/ProjectPromptWidgets.h"
-#include "core/UserSettings.h"
+#include "core/ProgramLocations.h"
 #include "core/widgets/WidgetServices.h"
 #include "templates/widgets/CurveEditorForm.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
@@ -16,14 +16,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStringList>
 #include <exception>
 #include <memory>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillaby2010");
 
 int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
 {
@@ -32,61 +29,31 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
         return 2;
     }
     QApplication application(argc, argv);
+    qy::SetProgramIdentity();
+    const QString title = QApplication::applicationName();
     try {
-        QApplication::setApplicationName(kTitle);
+        QApplication::setDesktopFileName(QStringLiteral("quillaby"));
         qy::InstallWidgetServices();
         // The questions of projects and templates are asked in windows.
         qy::SetProjectPrompt(std::make_shared<qy::TWidgetProjectPrompt>());
         qy::SetTemplatePrompt(std::make_shared<qy::TWidgetTemplatePrompt>());
         // A double-click on a day table opens its editor.
         qy::InstallCurveEditors();
-        if (!line.SkipNotice &&
-            QMessageBox::warning(nullptr, kTitle, qy::StartupNoticeText(), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) != QMessageBox::Yes)
-            return 0;
 
-        // A project named relative to where the program started keeps its place.
-        const QString project =
-            line.OpenPath.isEmpty() ? QString() : QFileInfo(line.OpenPath).absoluteFilePath();
-        QString start = QDir::currentPath();
-        const QString installation = QCoreApplication::applicationDirPath();
-        const QString question = qy::InstallationDirectoryQuestion(start, installation);
-        if (!question.isEmpty()) {
-            // Asked once: the answer is kept and followed on later starts.
-            const std::unique_ptr<QSettings> user =
-                qy::OpenUserSettings(QStringLiteral("SOFTWARE\\Tarnwick Authority\\Quillaby"));
-            const QString answerKey = QStringLiteral("Startup/StartFromInstallationDirectory");
-            bool fromInstallation = false;
-            if (user && user->contains(answerKey)) {
-                fromInstallation = user->value(answerKey).toBool();
-            } else {
-                fromInstallation = QMessageBox::question(nullptr, kTitle, question,
-                                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-                if (user)
-                    user->setValue(answerKey, fromInstallation);
-            }
-            // Before the program manager is built: its settings and folders follow.
-            if (fromInstallation && QDir::setCurrent(installation))
-                start = QDir::currentPath();
-        }
-        const QStringList programFiles{QStringLiteral("quillaby"),
-                                       QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                       QStringLiteral("Quillaby.exe"), QStringLiteral("Quillaby2010.exe")};
-        if (!qy::StartupCheckPasses(start, programFiles)) {
-            QMessageBox::critical(nullptr, kTitle, qy::StartupCheckFailedText());
+        qy::TProgramStart start;
+        start.startDirectory = QDir::currentPath();
+        start.installationDirectory = QCoreApplication::applicationDirPath();
+        start.programFileNames =
+            qy::ProgramFileNames(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        start.user = qy::DesktopUserLocations();
+        const std::unique_ptr<qy::T_MainForm> window = qy::StartProgramWindow(line, start);
+        if (!window)
             return 0;
-        }
-
-        qy::TMainFormOptions options;
-        options.rootDirectory = start;
-        options.projectToOpen = project;
-        qy::T_MainForm window(options);
-        window.show();
         QApplication::exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, kTitle, QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(nullptr, title, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(nullptr, kTitle, QString());
+        QMessageBox::critical(nullptr, title, QString());
     }
     return 0;
 }
