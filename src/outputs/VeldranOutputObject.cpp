@@ -604,8 +604,14 @@ bool TVeldranOutputObject::SeriesHasNonZero(const char* key, int index) const
 
 void TVeldranOutputObject::SelectAllSeries()
 {
-    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
+    bool changed = false;
+    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList) {
+        changed = changed || !s->GetActiveOutput();
         s->SetActiveOutput(true);
+    }
+    // The last run kept none of the newly selected series.
+    if (changed && m_simulation)
+        m_simulation->SetModified();
 }
 
 void TVeldranOutputObject::SelectSeries(TCustomTreeObject* node)

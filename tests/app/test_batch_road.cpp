@@ -366,8 +366,10 @@ TEST(BatchRoad, TemporaryFilesThatCannotBeMadeAreToldOnceWithTheirReason)
     ASSERT_TRUE(process.waitForFinished(300000));
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
-    const QString told =
-        QStringLiteral("The temporary files of the batch output could not be created in outcsv: ");
+    // The folder is named in full.
+    const QString told = QStringLiteral("The temporary files of the batch output could not be created in ") +
+                         QFileInfo(dir.path() + QStringLiteral("/outcsv")).absoluteFilePath() +
+                         QStringLiteral(": ");
     EXPECT_EQ(err.count(told), 1) << err.toStdString();
     const qsizetype at = err.indexOf(told);
     ASSERT_GE(at, 0);

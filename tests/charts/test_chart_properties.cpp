@@ -20,7 +20,9 @@ struct Chart
     {
         chart.title = QStringList{QStringLiteral("Daily"), QStringLiteral("Champion")};
         chart.Left().title = QStringLiteral("mm");
-        chart.Left().SetRange(0, 5);
+        // The range the axis scaled itself to from the data; it stays automatic.
+        chart.Left().minimum = 0;
+        chart.Left().maximum = 5;
         chart.AddSeries(&rain);
         chart.AddSeries(&tmax);
     }

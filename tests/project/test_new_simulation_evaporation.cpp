@@ -119,6 +119,8 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
 
     TVELDRANSimulation mine, theirs;
     ASSERT_NO_FATAL_FAILURE(Run(mine, sim));
+    // The program's engine has run the example already: its results are current.
+    example->SetModified(true);
     ASSERT_NO_FATAL_FAILURE(Run(theirs, example));
     ASSERT_GT(mine.number_of_days_in_simulation / 365.0, 29);
     EXPECT_EQ(mine.number_of_days_in_simulation, theirs.number_of_days_in_simulation);

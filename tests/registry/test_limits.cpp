@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -196,11 +197,22 @@ TEST_F(LimitsFixture, UnreadableFileIsReportedAndLimitsKept)
     EXPECT_TRUE(reporter->texts.isEmpty());
 }
 
-TEST_F(LimitsFixture, SaveIntoAMissingFolderIsReported)
+TEST_F(LimitsFixture, SaveMakesTheUsersFolderOrReportsWhyItCannot)
 {
-    auto reg = std::make_unique<TVeldranInputModule>(nullptr, dir.filePath("missing-folder"));
+    // The user's data folder need not exist yet: the first save makes it.
+    {
+        auto reg = std::make_unique<TVeldranInputModule>(nullptr, dir.filePath("new-folder/quillaby"));
+        EXPECT_TRUE(reg->WriteParameterLimits());
+        EXPECT_TRUE(QFileInfo(dir.filePath("new-folder/quillaby/QuillabyParameterLimits.ini")).isFile());
+        EXPECT_TRUE(reporter->messages.isEmpty());
+    }
+    // A file where the folder should be: told, nothing claimed saved.
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto reg = std::make_unique<TVeldranInputModule>(nullptr, dir.filePath("blocker/quillaby"));
     EXPECT_FALSE(reg->WriteParameterLimits());
     EXPECT_EQ(reporter->messages.size(), 1);
     EXPECT_TRUE(reporter->texts.isEmpty());
-    EXPECT_FALSE(QFile::exists(dir.filePath("missing-folder/QuillabyParameterLimits.ini")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("blocker/quillaby/QuillabyParameterLimits.ini")));
 }

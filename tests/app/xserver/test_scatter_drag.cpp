@@ -83,6 +83,8 @@ TEST_F(ScatterDragTest, ASeriesDraggedOntoAnotherMakesAPlotUnderItAndItsChart)
         ASSERT_TRUE(series->IsConnected());
         series->SetCheckState(kCheckStateChecked);
     }
+    // As the outputs tree's click does: the simulation's results lack the series.
+    Project()->GetSimulation(0)->SetModified(true);
     std::uint64_t passes = Engine().CompletedPasses();
     Program().UpdateOutput();
     ASSERT_TRUE(WaitForPass(passes));

@@ -14,6 +14,7 @@
 #include "core/ValueTreeObjects.h"
 #include "outputs/VeldranOutputObject.h"
 
+#include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QThreadPool>
 #include <algorithm>
@@ -181,7 +182,9 @@ TEST_F(ReportWindowTest, TheTabMenuOnlyOverATabAndClosingKeepsOneSheet)
         return QString();
     };
     form->AddButton()->click();
-    EXPECT_EQ(asked, (QStringList{"Please select a template to open...", dir.filePath("Reports")}));
+    // No sheet chosen yet and no project: the dialog starts in the documents folder.
+    EXPECT_EQ(asked, (QStringList{"Please select a template to open...",
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
     EXPECT_EQ(form->Tabs()->count(), 2);
     form->ChooseStyleSheet = [&](const QString&, const QString&, const QString&) {
         return Sheet("Verification Report.xslt");
