@@ -9,6 +9,8 @@
 #include "batch/BatchProcessObject.h"
 #include "batch/widgets/BatchProcessWizard.h"
 #include "outputs/widgets/OutputsTree.h"
+#include "project/SimulationRowLayout.h"
+#include "project/widgets/SimulationRowDelegate.h"
 #include "data/TimeSeriesTreeObject.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
 #include "templates/DataTemplatePointer.h"
@@ -53,6 +55,21 @@ QPoint OnCheckBox(const TTreeView& tree, const QModelIndex& index)
     return {cell.left() + margin + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2, cell.center().y()};
 }
 
+// A point on a simulation row's name, off its template icons (a click on
+// those picks a template and leaves the ticks alone).
+QPoint OnSimulationName(const TTreeView& tree, const QModelIndex& index)
+{
+    const auto* rows = qobject_cast<const TSimulationRowDelegate*>(tree.itemDelegate());
+    const QRect cell = tree.visualRect(index);
+    for (int x = cell.left(); rows && x < cell.right(); ++x) {
+        const QPoint p(x, cell.top() + 6);
+        if (rows->AreaAt(index, p) == kAreaLink)
+            return p;
+    }
+    ADD_FAILURE() << "no name on the simulation's row";
+    return cell.center();
+}
+
 class TreeMenusTest : public MainWindowTest
 {
 protected:
@@ -84,7 +101,7 @@ TEST_F(TreeMenusTest, TheSimulationsTreeOpensMenusOnTheRightButtonAndTicksAnOver
 
     // A left click on the simulation's name selects it alone among the active ones; no menu.
     QModelIndex row = ShownRow(tree, simulation);
-    Press(tree, Qt::LeftButton, OnRowCaption(tree, row));
+    Press(tree, Qt::LeftButton, OnSimulationName(tree, row));
     EXPECT_EQ(OpenMenu(), nullptr);
     EXPECT_EQ(simulation->GetCheckState(), kCheckStateChecked);
     EXPECT_EQ(Project()->GetSimulation(0)->GetCheckState(), kCheckStateUnchecked);
