@@ -247,7 +247,8 @@ void TSimulationRowDelegate::PaintFolderCount(QPainter* painter, const QStyleOpt
                                               const QModelIndex& index,
                                               const TSimulationFolderTreeObject& folder) const
 {
-    // Beside the name, in grey: how many of the folder's simulations run.
+    // Beside the name, in white on the folder's blue shape: how many of its
+    // simulations run.
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QRect text = m_view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
@@ -257,8 +258,7 @@ void TSimulationRowDelegate::PaintFolderCount(QPainter* painter, const QStyleOpt
     painter->save();
     painter->setClipRect(option.rect);
     painter->setFont(opt.font);
-    painter->setPen((option.state & QStyle::State_Selected) ? opt.palette.color(QPalette::HighlightedText)
-                                                            : QColor(128, 128, 128));
+    painter->setPen(QColor(Qt::white));
     painter->drawText(count, Qt::AlignLeft | Qt::AlignVCenter,
                       fm.elidedText(folder.GetActiveCountText(), Qt::ElideRight, count.width()));
     painter->restore();
