@@ -260,6 +260,8 @@ public:
     // The window's caption for the project: the title and its file, marked
     // with an asterisk while it holds changes that are not saved.
     QString GetProjectCaption(const TQuillabyProject& project) const;
+    // The caption of a project that has no file yet: its name, not yet saved.
+    QString UnsavedProjectCaption(const TQuillabyProject& project) const;
     // The current project has been edited: its caption shows it.
     void NoteProjectEdited();
     // Sets the main window's caption from the normal project when it is current.

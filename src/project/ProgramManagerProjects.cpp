@@ -73,10 +73,19 @@ QString TProgramManager::GetProjectCaption(const TQuillabyProject& project) cons
 {
     const QString path = Expand(project.GetFileName());
     if (!FileExists(path))
-        return GetTitle() + QStringLiteral(" : < NewProject1 - File has not been saved.>");
+        return UnsavedProjectCaption(project);
     // The asterisk follows the project's name, as in other desktop programs.
     return GetTitle() + QStringLiteral(" : <") + path +
            (project.HasUnsavedChanges() ? QStringLiteral("*>") : QStringLiteral(">"));
+}
+
+QString TProgramManager::UnsavedProjectCaption(const TQuillabyProject& project) const
+{
+    // A project without a file goes by the name the user gave it.
+    const TTextTreeObject* nameNode = project.GetNameNode();
+    const QString name = nameNode ? nameNode->GetText().trimmed() : QString();
+    return GetTitle() + QStringLiteral(" : < ") + (name.isEmpty() ? QStringLiteral("NewProject1") : name) +
+           QStringLiteral(" - File has not been saved.>");
 }
 
 void TProgramManager::RefreshCaption()
@@ -383,14 +392,14 @@ void TProgramManager::CreateNewProject(bool verification)
     try {
         if (!m_mainWindow)
             return;
-        const std::optional<TProjectDetails> details =
-            m_mainWindow->AskProjectDetails(NewProjectRequest(verification));
-        if (!details)
-            return;
-        // The open project is replaced: it may be saved first, as when another is opened.
+        // The open project is replaced: it may be saved first, as when another
+        // is opened, and before the user spends time on the new one's form.
         if (!verification && !OfferToSave(m_normalProject, true))
             return;
-        m_mainWindow->SetCaption(GetTitle() + QStringLiteral(" : < NewProject1 - File has not been saved.>"));
+        const std::optional<TProjectDetails> details =
+            m_mainWindow->AskProjectDetails(NewProjectRequest(verification));
+        if (!details || !m_mainWindow)
+            return;
         if (verification)
             InitialiseVerificationProject();
         else
@@ -400,6 +409,7 @@ void TProgramManager::CreateNewProject(bool verification)
         // Who is using the program is not known here: the project's defaults stand.
         m_currentProject->SetCreationDetails(std::nullopt);
         GiveDetails(*m_currentProject, *details);
+        m_mainWindow->SetCaption(UnsavedProjectCaption(*m_currentProject));
         m_mainWindow->ShowProjectWorkspace();
         UpdateInputParameterForm();
         UpdateOutput();
@@ -419,6 +429,7 @@ void TProgramManager::EditProjectSettings()
             return;
         GiveDetails(*m_currentProject, *details);
         m_currentProject->SetUnsavedChanges(true);
+        RefreshCaption();
         UpdateInputParameterForm();
         UpdateOutput();
     } catch (...) {

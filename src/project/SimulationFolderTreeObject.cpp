@@ -37,6 +37,26 @@ void TSimulationFolderTreeObject::ConnectFilteredToTree(ITreeView* tree, const Q
     ShowContentsTick(FolderTickOf(*this));
 }
 
+bool TSimulationFolderTreeObject::AcceptsFilter(const QString& filter) const
+{
+    return filter.trimmed().isEmpty() || TCustomContainerTreeObject::AcceptsFilter(filter);
+}
+
+QString TSimulationFolderTreeObject::GetActiveCountText() const
+{
+    const int children = GetChildCount();
+    if (children == 0)
+        return QStringLiteral("(empty)");
+    int active = 0;
+    ForEachChild<TCustomTreeObject>([&active](TCustomTreeObject* child) {
+        if (child->GetCheckType() != kCheckTypeNone && child->GetCheckState() == kCheckStateChecked)
+            ++active;
+    });
+    if (active == 0)
+        return QStringLiteral("(None of %1 simulations are active)").arg(children);
+    return QStringLiteral("(%1 of %2 simulations are active)").arg(active).arg(children);
+}
+
 void TSimulationFolderTreeObject::ShowContentsTick(int state)
 {
     m_checkState = state;

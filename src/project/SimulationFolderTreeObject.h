@@ -30,6 +30,14 @@ public:
     // tick is not written to the project file, so nothing is marked modified.
     void ShowContentsTick(int state);
 
+    // Shown without a filter even while empty, so that a new folder can be
+    // named and have simulations dropped on it; with a filter, only when
+    // something inside it matches.
+    bool AcceptsFilter(const QString& filter) const override;
+    // The count shown beside the folder's name: "(empty)", "(None of 3
+    // simulations are active)" or "(1 of 3 simulations are active)".
+    QString GetActiveCountText() const;
+
     QString GetColumnText(int column) const override;
     int GetImageIndex(int column) const override;
     // The name is edited in place (column 0); a blank name is refused.

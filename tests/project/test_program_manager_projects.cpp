@@ -261,7 +261,7 @@ TEST_F(ProgramManagerProjectsTest, NewProjectTakesTheDialogsTextsAndSettingsWrit
     EXPECT_FALSE(QFileInfo::exists(project->ExpandPath(project->GetFileName())));
     EXPECT_EQ(project->GetCreatedBy(), "Unknown Author");
     EXPECT_EQ(window.workspaces, 1);
-    EXPECT_EQ(window.caption, pm.GetTitle() + " : < NewProject1 - File has not been saved.>");
+    EXPECT_EQ(window.caption, pm.GetTitle() + " : < Kerrow Downs - File has not been saved.>");
 
     // The settings dialog starts from the project's texts; its answer is stored.
     window.answer = TProjectDetails{"Kerrow Downs East", "", "www.tarn.example/east"};

@@ -122,6 +122,30 @@ TEST_F(SelectionEditsTest, DuplicatingKeepsEachCopyInItsSourcesContainerWithANew
     EXPECT_TRUE(project->DuplicateSelectedSimulations({}, 2).empty());
 }
 
+TEST_F(SelectionEditsTest, AFolderShowsEvenEmptyWithoutAFilterAndCountsItsActiveSimulations)
+{
+    TCustomContainerTreeObject* simulations = project->GetSimulationsFolder();
+    TSimulationFolderTreeObject* folder = AddFolder(simulations, "New Folder");
+    EXPECT_EQ(folder->GetActiveCountText(), "(empty)");
+    // Without a filter an empty folder, and the folder holding it, are shown;
+    // a filter that nothing inside matches hides it.
+    EXPECT_TRUE(folder->AcceptsFilter(QString()));
+    EXPECT_TRUE(simulations->AcceptsFilter(QString()));
+    EXPECT_FALSE(folder->AcceptsFilter(QStringLiteral("no such simulation")));
+
+    std::vector<TSimulationObject*> inside;
+    for (int id = 1; id <= 3; ++id)
+        inside.push_back(AddSimulation(folder, id));
+    for (TSimulationObject* s : inside)
+        s->SetCheckState(kCheckStateUnchecked);
+    EXPECT_EQ(folder->GetActiveCountText(), "(None of 3 simulations are active)");
+    inside[1]->SetCheckState(kCheckStateChecked);
+    EXPECT_EQ(folder->GetActiveCountText(), "(1 of 3 simulations are active)");
+    inside[0]->SetCheckState(kCheckStateChecked);
+    inside[2]->SetCheckState(kCheckStateChecked);
+    EXPECT_EQ(folder->GetActiveCountText(), "(3 of 3 simulations are active)");
+}
+
 TEST_F(SelectionEditsTest, TickingYearsEvaporationAndMultiplierReachEverySelectedSimulation)
 {
     TCustomContainerTreeObject* simulations = project->GetSimulationsFolder();

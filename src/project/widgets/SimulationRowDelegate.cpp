@@ -243,6 +243,27 @@ void TSimulationRowDelegate::PaintBands(QPainter* painter, const QStyleOptionVie
     painter->restore();
 }
 
+void TSimulationRowDelegate::PaintFolderCount(QPainter* painter, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index,
+                                              const TSimulationFolderTreeObject& folder) const
+{
+    // Beside the name, in white on the folder's blue shape: how many of its
+    // simulations run.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QRect text = m_view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
+    const QFontMetrics fm(opt.font);
+    const int left = text.left() + fm.horizontalAdvance(opt.text) + 2 * fm.horizontalAdvance(QLatin1Char(' ')) + 3;
+    const QRect count(left, option.rect.top(), std::max(0, option.rect.right() - left), option.rect.height());
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(opt.font);
+    painter->setPen(QColor(Qt::white));
+    painter->drawText(count, Qt::AlignLeft | Qt::AlignVCenter,
+                      fm.elidedText(folder.GetActiveCountText(), Qt::ElideRight, count.width()));
+    painter->restore();
+}
+
 void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
@@ -254,6 +275,9 @@ void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         if (SimulationAt(index.siblingAtColumn(0)))
             cell.state &= ~QStyle::State_Selected;
         TTreeItemDelegate::paint(painter, cell, index);
+        if (index.column() == 0 && m_view->GetTreeModel())
+            if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(m_view->GetTreeModel()->ObjectAt(index)))
+                PaintFolderCount(painter, option, index, *folder);
         return;
     }
     // The check box as every row; the selection is the box behind the row

@@ -18,6 +18,7 @@
 namespace qy {
 
 class TSimulationObject;
+class TSimulationFolderTreeObject;
 
 // How a row's items are coloured.
 struct TRowPaint
@@ -54,6 +55,8 @@ public:
 private:
     TSimulationObject* SimulationAt(const QModelIndex& index) const;
     void PaintBands(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void PaintFolderCount(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                          const TSimulationFolderTreeObject& folder) const;
     TTreeView* m_view;
 };
 

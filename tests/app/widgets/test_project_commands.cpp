@@ -8,6 +8,7 @@
 #include "batch/widgets/BatchFileFormatDialog.h"
 #include "core/DataContainerTreeObject.h"
 #include "core/widgets/TreeFilterTool.h"
+#include "project/SimulationFolderTreeObject.h"
 #include "templates/SimulationObject.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@ using namespace qy;
 using namespace qy::test;
 
 namespace {
+
+QMenu* ProjectMenu(T_MainForm& window);
 
 QPushButton* PageButton(T_MainForm& window, const char* name)
 {
@@ -53,6 +56,56 @@ TEST_F(MainWindowTest, TheSimulationButtonsAddAndTheRemoveButtonAsksOnceBeforeDe
     EXPECT_EQ(Project()->GetSimulationCount(), 8);
     for (TSimulationObject* s : Project()->GetSimulationList())
         EXPECT_TRUE(s->IsConnected());
+}
+
+// "Add Folder" and Project > Add Simulation Folder each put a row in the
+// simulations tree at once, with the folder's count beside its name.
+TEST_F(MainWindowTest, AnAddedFolderIsARowOfTheSimulationsTree)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    window->resize(1366, 768);
+    ASSERT_TRUE(ShowActive(*window));
+    ClickInputTab(0);
+    TTreeView* tree = window->GetInputTree(0);
+    TCustomContainerTreeObject* simulations = Project()->GetSimulationsFolder();
+    const auto lastFolderRow = [&]() -> QModelIndex {
+        auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(simulations->GetChild(simulations->GetChildCount() - 1));
+        if (!folder || !folder->IsConnected())
+            return {};
+        return tree->GetTreeModel()->IndexOf(folder->GetNode());
+    };
+
+    QPushButton* addFolder = PageButton(*window, "ToolbarButton977");
+    ASSERT_NE(addFolder, nullptr);
+    EXPECT_EQ(addFolder->text(), QStringLiteral("Add Folder"));
+    const int before = simulations->GetChildCount();
+    QTest::mouseClick(addFolder, Qt::LeftButton);
+    ASSERT_EQ(simulations->GetChildCount(), before + 1);
+    const QModelIndex row = lastFolderRow();
+    ASSERT_TRUE(row.isValid()) << "the new folder has a row";
+    EXPECT_EQ(row.data().toString(), QStringLiteral("New Folder"));
+    auto* folder = static_cast<TSimulationFolderTreeObject*>(tree->GetTreeModel()->ObjectAt(row));
+    EXPECT_EQ(folder->GetActiveCountText(), QStringLiteral("(empty)"));
+    tree->scrollTo(row);
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(row)));
+    SaveScreenshot(*window, QStringLiteral("folder_added"));
+
+    // The same through the Project menu, chosen with the mouse.
+    QMenuBar* bar = window->menuBar();
+    QAction* projectEntry = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() == ProjectMenu(*window))
+            projectEntry = a;
+    ASSERT_NE(projectEntry, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(projectEntry).center());
+    QMenu* menu = projectEntry->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* addFromMenu = window->GetAction(QStringLiteral("aAddSimulationFolder"));
+    ASSERT_TRUE(addFromMenu && menu->actions().contains(addFromMenu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(addFromMenu).center());
+    ASSERT_EQ(simulations->GetChildCount(), before + 2);
+    EXPECT_TRUE(lastFolderRow().isValid()) << "the second folder has a row too";
 }
 
 // After File > New the project is not a dead end: its menu and buttons add

@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog
     EXPECT_EQ(Project()->GetCompanyNameNode()->GetText(), QStringLiteral("Tarn Farming"));
     EXPECT_EQ(Project()->GetContactDetailsNode()->GetText(), QStringLiteral("www.tarn.example"));
     EXPECT_TRUE(window->GetWorkArea()->isVisible());
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("NewProject1 - File has not been saved.>")));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" : < My Island Home - File has not been saved.>")));
 
     // Ctrl+E: the settings start from the project's texts; a blank name
     // cannot be confirmed and Escape keeps the project as it was.

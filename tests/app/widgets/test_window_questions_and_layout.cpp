@@ -13,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -55,6 +56,60 @@ TEST_F(WidgetPromptTest, TheSaveQuestionOffersCancelAndIsNotAskedRightAfterASave
     Program().OpenFile(ProjectPath());
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
     ASSERT_NE(Project(), nullptr);
+}
+
+TEST_F(WidgetPromptTest, NewProjectAsksToSaveTheOpenOneBeforeItsFormAndIsCaptionedByTheNameTyped)
+{
+    Open(ProjectPath());
+    window->resize(1366, 768);
+    ASSERT_TRUE(ShowActive(*window));
+    TQuillabyProject* open = Project();
+    ASSERT_NE(open, nullptr);
+    open->NotifyProjectChanged();
+
+    // File > New Project, chosen with the mouse as a user does.
+    const auto chooseNewProject = [this] {
+        QMenuBar* bar = window->menuBar();
+        QAction* file = bar->actions().first();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        QMenu* menu = file->menu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        QAction* newProject = window->GetAction(QStringLiteral("aNewProject"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(newProject).center());
+    };
+    QStringList asked;
+    const auto answerQuestion = [&asked](QMessageBox::StandardButton answer) {
+        WhenModalShown<QMessageBox>([&asked, answer](QMessageBox& box) {
+            asked << box.text();
+            box.button(answer)->click();
+        });
+    };
+    // The form is answered once, by keys. Waiting from the start, it would
+    // also answer a form shown after Cancel, and the checks below would fail
+    // rather than hang.
+    WhenModalShown<T_NewProjectDialog>([&asked](T_NewProjectDialog& dialog) {
+        asked << QStringLiteral("the new project's form");
+        QLineEdit* edit = dialog.GetProjectNameEdit();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("Kerrow Downs"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+
+    // Cancel at the question: no form, the open project stays.
+    answerQuestion(QMessageBox::Cancel);
+    chooseNewProject();
+    EXPECT_EQ(asked, QStringList{kSaveQuestion});
+    EXPECT_EQ(Project(), open);
+
+    // No: the question comes first, then the form; the caption is the name typed.
+    asked.clear();
+    answerQuestion(QMessageBox::No);
+    chooseNewProject();
+    EXPECT_EQ(asked, QStringList({kSaveQuestion, QStringLiteral("the new project's form")}));
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(Project()->GetNameNode()->GetText(), QStringLiteral("Kerrow Downs"));
+    EXPECT_EQ(window->windowTitle(),
+              Program().GetTitle() + QStringLiteral(" : < Kerrow Downs - File has not been saved.>"));
 }
 
 TEST_F(WidgetPromptTest, ANewProjectSavedForTheFirstTimeJoinsTheRecentFiles)
