@@ -327,6 +327,24 @@ TEST_F(MainWindowTest, InputFilterHidesAndShowsParametersInTheInputTrees)
     EXPECT_FALSE(filter.isVisible());
 }
 
+namespace {
+// Calls `seen` at each paint of the widget it filters.
+class TPaintWatch : public QObject
+{
+public:
+    explicit TPaintWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+} // namespace
+
 TEST_F(MainWindowTest, ChangingASoilValueRunsTheSimulationsAgain)
 {
     Open(ProjectPath());
@@ -341,24 +359,24 @@ TEST_F(MainWindowTest, ChangingASoilValueRunsTheSimulationsAgain)
     const QModelIndex row = FindRow(database, [](TCustomTreeObject* o) { return HasKey(o, kCurveNumber); });
     ASSERT_TRUE(row.isValid());
     const QModelIndex value = database.index(row.row(), 1, row.parent());
-    // What the caption bar paints while the run goes on.
+    // What the caption bar paints while the run goes on: every paint is seen,
+    // however busy the machine.
     ASSERT_TRUE(ShowActive(*window));
     TCaptionBar& bar = *window->GetCaptionBar();
     QStringList painted;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (painted.isEmpty() || painted.last() != bar.GetPaintedStatus())
-            painted << bar.GetPaintedStatus();
+    TPaintWatch watch([&] {
+        const QString shown = bar.GetShownStatus();
+        if (painted.isEmpty() || painted.last() != shown)
+            painted << shown;
     });
-    watch.start();
+    bar.installEventFilter(&watch);
     ASSERT_TRUE(database.setData(value, QStringLiteral("85"), Qt::EditRole));
     EXPECT_EQ(database.data(database.index(row.row(), 1, row.parent())).toString(), QStringLiteral("85"));
 
     ASSERT_TRUE(WaitForPass(passes));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
     QTRY_VERIFY(bar.GetPaintedStatus().startsWith(QStringLiteral("Output Size: ")));
-    watch.stop();
+    bar.removeEventFilter(&watch);
     EXPECT_FALSE(painted.filter(QRegularExpression(QStringLiteral("^Simulating "))).isEmpty())
         << "the run showed on the bar: " << painted.join(QLatin1Char('|')).toStdString();
 }
