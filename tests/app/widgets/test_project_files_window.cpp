@@ -262,6 +262,9 @@ TEST_F(ProjectFilesWindowTest, ClosingAsksAboutModifiedTemplatesAfterNoAndTheCap
     auto* soil = dynamic_cast<TCustomDataTemplate*>(Project()->GetSoilTemplatesFolder()->GetChild(0));
     ASSERT_NE(soil, nullptr);
     soil->SetModified(true);
+    // Closing frees the template: its question is worked out now.
+    const QString soilQuestion = soil->GetName() + QStringLiteral("(") + soil->GetFileName() +
+                                 QStringLiteral(") has been modifed.\nDo you wish to save this template?");
 
     QStringList asked;
     WhenModalShown<QMessageBox>([&](QMessageBox& box) {
@@ -284,8 +287,7 @@ TEST_F(ProjectFilesWindowTest, ClosingAsksAboutModifiedTemplatesAfterNoAndTheCap
     window->close();
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[1], soil->GetName() + QStringLiteral("(") + soil->GetFileName() +
-                            QStringLiteral(") has been modifed.\nDo you wish to save this template?"));
+    EXPECT_EQ(asked[1], soilQuestion);
     EXPECT_EQ(ReadAll(ProjectPath()), onDisk) << "No leaves the project's file as it was";
     window.reset();
 }
