@@ -135,6 +135,10 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
 
 T_ScatterPlotAnalysis::~T_ScatterPlotAnalysis()
 {
+    // Hidden while this view is whole: hiding a chart under the mouse later,
+    // from the frame's destructor, would repaint it through this view's
+    // drawing hooks.
+    hide();
     WriteSettingsAndReleaseCharts();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
+#include "project/widgets/SaveNotificationForm.h"
 #include "templates/widgets/DataTemplateNavigator.h"
 
 #include <QDir>
@@ -106,6 +107,11 @@ protected:
             window->close();
             window.reset();
         }
+        // A save's notice goes by itself a moment later: one still showing
+        // when the test ends goes with it.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<T_SaveNotificationForm*>(widget))
+                delete widget;
     }
 
     QString ProjectPath() const { return dir.filePath(QStringLiteral("champion/Champion.qyk")); }

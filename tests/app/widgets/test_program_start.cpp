@@ -7,6 +7,8 @@
 #include "app/widgets/ProgramStart.h"
 
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace qy;
 using namespace qy::test;
@@ -56,11 +58,19 @@ TEST(ProgramStart, AnsweringNoToTheStartupQuestionAndStartingElsewhereOpenTheWin
         SCOPED_TRACE(c.name);
         start.startDirectory = c.from;
         QString question;
-        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
-            question = box.text();
-            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        // Answers the start-up question with No, if it is asked; it goes with the case.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                question = box->text();
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            }
         });
+        answer.start();
         std::unique_ptr<T_MainForm> window = StartProgramWindow(line, start);
+        answer.stop();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(!question.isEmpty(), c.asked) << question.toStdString();
