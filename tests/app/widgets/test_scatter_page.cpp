@@ -7,7 +7,7 @@
 // the tree as a user makes it, and the drop is handed to the page's host as
 // the tree hands it over at the end of a drag.
 
-#include "MainWindowFixture.h"
+#include "ScatterPageFixture.h"
 #include "analyses/AnalysisManager.h"
 #include "analyses/ScatterPlotObject.h"
 #include "analyses/widgets/AnalysisHost.h"
@@ -23,22 +23,9 @@
 namespace qy::test {
 namespace {
 
-constexpr int kScatterTab = 5;
-
-class ScatterPageTest : public MainWindowTest
+class ScatterPageTest : public ScatterPageFixture
 {
 protected:
-    TOutputsTree* Tree() const { return window->GetOutputsTree(); }
-    TTreeModel& Model() const { return *Tree()->GetTreeModel(); }
-    T_VelloraForm* Host() const { return qobject_cast<T_VelloraForm*>(window->GetOutputForm(1)); }
-    T_QYScatterPlotAnalysis* Scatter() const
-    {
-        return Host() ? dynamic_cast<T_QYScatterPlotAnalysis*>(Host()->GetCurrentAnalysis()) : nullptr;
-    }
-    bool Rests() const
-    {
-        return QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000);
-    }
     QModelIndex Shown(TCustomTreeObject* object) const { return ShownRow(*Tree(), object); }
     QPoint OnCaption(const QModelIndex& index) const { return OnRowCaption(*Tree(), index); }
     // Drags `x` by its name onto the name of `y`, then waits for the page

@@ -3,7 +3,7 @@
 // lets go; the drop makes a ticked "vs" row under the second series and a
 // scatter chart of the two.
 
-#include "MainWindowFixture.h"
+#include "ScatterPageFixture.h"
 #include "analyses/AnalysisManager.h"
 #include "analyses/ScatterPlotObject.h"
 #include "analyses/widgets/AnalysisHost.h"
@@ -18,23 +18,9 @@
 namespace qy::test {
 namespace {
 
-constexpr int kScatterTab = 5;
-
-class ScatterDragTest : public MainWindowTest
+class ScatterDragTest : public ScatterPageFixture
 {
 protected:
-    TOutputsTree* Tree() const { return window->GetOutputsTree(); }
-    TTreeModel& Model() const { return *Tree()->GetTreeModel(); }
-    T_VelloraForm* Host() const { return qobject_cast<T_VelloraForm*>(window->GetOutputForm(1)); }
-    T_QYScatterPlotAnalysis* Scatter() const
-    {
-        return Host() ? dynamic_cast<T_QYScatterPlotAnalysis*>(Host()->GetCurrentAnalysis()) : nullptr;
-    }
-    bool Rests() const
-    {
-        return QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000);
-    }
-
     // Presses on the name of `x`, moves past the drag distance and on to the
     // name of `y`, and lets go there. The drag runs its own event loop from
     // the move that starts it, so the rest of the gesture is made from
