@@ -53,6 +53,9 @@ public:
     // A finished simulation's warnings: the caller goes on at once, so a
     // window shows them without waiting to be closed. Main thread.
     virtual void Warning(const QString& text) { Message(text); }
+    // A new run of simulations begins: the warnings that follow are that
+    // run's own list, so a warning met again is shown again. Main thread.
+    virtual void BeginWarnings() {}
 };
 
 // Writes every report to standard error and always continues.

@@ -20,6 +20,7 @@ bool TEngineRun::RunSimulations()
     TVELDRANSimulation& e = m_engine;
     bool result = true;
     try {
+        e.BeginWarnings();
         if (!e.NoGUI)
             e.Sync([&e] {
                 e.SetProgress(0);

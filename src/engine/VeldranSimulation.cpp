@@ -80,6 +80,13 @@ void TVELDRANSimulation::ShowWarnings(const std::string& text)
     });
 }
 
+void TVELDRANSimulation::BeginWarnings()
+{
+    // Queued like the warnings, so it reaches the reporter before this pass's first one.
+    std::shared_ptr<IErrorReporter> reporter = m_reporter;
+    m_host->Notify([reporter] { (reporter ? *reporter : ErrorReporter()).BeginWarnings(); });
+}
+
 // ---------------------------------------------------------------------------
 // Progress
 

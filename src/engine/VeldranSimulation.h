@@ -272,6 +272,8 @@ protected:
     void ShowMessage(const std::string& text);
     // A finished run's warnings: shown without the run waiting for them.
     void ShowWarnings(const std::string& text);
+    // A new pass begins: the warnings that follow are shown as its own list.
+    void BeginWarnings();
     void ReportDayFailure();
     // Checks what the day loop relies on; the reason when the simulation cannot run.
     std::string ValidateConnection() const;

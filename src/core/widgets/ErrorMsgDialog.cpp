@@ -158,6 +158,16 @@ void TWidgetErrorReporter::Warning(const QString& text)
         ShowLater(QMessageBox::Warning, text);
         return;
     }
+    if (m_newRun) {
+        m_newRun = false;
+        m_warned.clear();
+        if (m_warningBox) {
+            m_warned.insert(text);
+            m_warningBox->setText(text);
+            m_warningBox->raise();
+            return;
+        }
+    }
     if (m_warned.contains(text))
         return;
     m_warned.insert(text);
@@ -171,6 +181,13 @@ void TWidgetErrorReporter::Warning(const QString& text)
     m_warningBox->setAttribute(Qt::WA_DeleteOnClose);
     m_warningBox->setWindowModality(Qt::NonModal);
     m_warningBox->show();
+}
+
+void TWidgetErrorReporter::BeginWarnings()
+{
+    // The box keeps the previous list until the new run has a warning of its
+    // own, so a run without warnings does not leave an empty box.
+    m_newRun = true;
 }
 
 void TWidgetNotifier::ShowMessage(TMessageKind kind, const QString& text)

@@ -72,10 +72,12 @@ class TWidgetErrorReporter : public IErrorReporter
 public:
     TErrorChoice Report(const TErrorReport& report) override;
     void Message(const QString& text) override;
-    // Warnings gather in one box that leaves the window usable; a text
-    // already shown in this session is not shown again, so re-running a
-    // simulation does not repeat what the user has read.
+    // Warnings gather in one box that leaves the window usable. The box
+    // lists the warnings of the latest run, each text once: the first
+    // warning of a new run replaces the previous run's list, and a box the
+    // user closed opens again when a later run warns.
     void Warning(const QString& text) override;
+    void BeginWarnings() override;
     QMessageBox* WarningBox() const { return m_warningBox; }
     // What "Kill Program" does; KillProgram unless replaced (tests).
     void SetKillHandler(std::function<void()> handler) { m_kill = std::move(handler); }
@@ -83,7 +85,8 @@ public:
 private:
     std::function<void()> m_kill = KillProgram;
     QPointer<QMessageBox> m_warningBox;
-    QSet<QString> m_warned;
+    QSet<QString> m_warned;    // the texts of the latest run's list
+    bool m_newRun = false;     // the next warning starts a new list
 };
 
 class TWidgetNotifier : public INotifier
