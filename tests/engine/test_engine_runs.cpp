@@ -251,8 +251,10 @@ TEST(EngineRuns, WarningsAreHandedOnWithoutHoldingTheRun)
     e.SetSimulationList({&sim});
     ASSERT_TRUE(e.RunSimulations());
     EXPECT_TRUE(reporter->Messages().isEmpty());
-    ASSERT_EQ(host->held.size(), 1u);
-    host->held.front()();
+    // The run's start of a new warning list, then its warning.
+    ASSERT_EQ(host->held.size(), 2u);
+    for (auto& work : host->held)
+        work();
     ASSERT_EQ(reporter->Messages().size(), 1);
     EXPECT_TRUE(reporter->Messages().front().startsWith("WARNING!!! for Sim 1"));
 }
