@@ -25,14 +25,16 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     const QString folder = assembly.programDirectory;
     const QString settings = assembly.settingsDirectory;
     const bool writable = !options.readOnlySettings;
-    options.reportManager = [folder, settings, writable] {
-        auto* manager = new TReportManager(folder);
-        if (!settings.isEmpty() || !writable)
-            manager->SetSettingsFolder(settings, writable);
-        return SmartPointer<IReportManager>(manager);
-    };
     InstallBatchSubsystem(options, assembly.batchObserver);
     if (assembly.road == TProgramRoad::Windowed) {
+        // Reports are shown in the window only: the command line writes the
+        // batch's files and never reads the style-sheet list.
+        options.reportManager = [folder, settings, writable] {
+            auto* manager = new TReportManager(folder);
+            if (!settings.isEmpty() || !writable)
+                manager->SetSettingsFolder(settings, writable);
+            return SmartPointer<IReportManager>(manager);
+        };
         options.analysisManager = [folder, settings = assembly.settings, views = assembly.analysisViews] {
             return SmartPointer<IAnalysisManager>(
                 new TAnalysisManager(QStringLiteral("AnalysisManager"), folder, settings, views));

@@ -85,7 +85,8 @@ TEST_F(ProgramAssemblyTest, EachRoadBuildsItsServices)
         {
             TProgramManager pm(options);
             EXPECT_EQ(pm.GetProgramDirectory(), dir.path());
-            EXPECT_NE(dynamic_cast<TReportManager*>(pm.GetReportManager()), nullptr);
+            // Reports are a window's page: the command line builds no report manager.
+            EXPECT_EQ(dynamic_cast<TReportManager*>(pm.GetReportManager()) != nullptr, c.windowPages);
             EXPECT_NE(dynamic_cast<TBatchProcessManager*>(pm.GetBatchProcessManager()), nullptr);
             auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(pm.GetSensitivityAnalysisManager());
             EXPECT_EQ(sensitivity != nullptr, c.windowPages);
@@ -114,7 +115,7 @@ TEST_F(ProgramAssemblyTest, TheMainWindowAndTheUserSettingsReachTheProgram)
 
 TEST_F(ProgramAssemblyTest, TheCallersConfigurationComesLastAndStands)
 {
-    TProgramAssembly assembly = Assembly(TProgramRoad::CommandLineBatch);
+    TProgramAssembly assembly = Assembly(TProgramRoad::Windowed);
     bool called = false;
     assembly.configure = [&called](TProgramManagerOptions& o) {
         called = true;
