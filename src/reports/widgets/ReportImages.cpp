@@ -266,13 +266,68 @@ private:
     const TManagementHistory& m_history;
 };
 
+// A digest of the values a picture shows (64-bit FNV-1a over their bytes).
+class TContentDigest
+{
+public:
+    TContentDigest& Add(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_value ^= bytes[i];
+            m_value *= 0x100000001b3ULL;
+        }
+        return *this;
+    }
+    template <typename T> TContentDigest& Add(const T& value) { return Add(&value, sizeof value); }
+    TContentDigest& Add(const QString& text)
+    {
+        Add(text.constData(), sizeof(QChar) * static_cast<std::size_t>(text.size()));
+        return Add(text.size());
+    }
+    std::uint64_t Value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0xcbf29ce484222325ULL;
+};
+
 } // namespace
 
 TReportImages::TReportImages(QString folder) : m_folder(std::move(folder)) {}
 
+QString TReportImages::Drawn(const QString& file, std::uint64_t content, const std::function<QString()>& draw)
+{
+    const auto known = m_drawn.constFind(file);
+    if (known != m_drawn.constEnd() && *known == content && QFileInfo(file).isFile())
+        return file;
+    m_drawn.remove(file);
+    const QString saved = draw();
+    if (!saved.isEmpty())
+        m_drawn.insert(saved, content);
+    return saved;
+}
+
 QString TReportImages::CreateWaterBalanceImage(TVeldranOutputObject& output)
 {
     try {
+        const bool updating = output.IsUpdating();
+        TContentDigest digest;
+        digest.Add(updating);
+        for (const auto* values : {&output.MonthlyRainfall, &output.MonthlySoilEvaporation, &output.MonthlyTranspiration,
+                                   &output.MonthlyRunoff, &output.MonthlyDrainage})
+            digest.Add(values->data(), sizeof(double) * values->size());
+        const QString file = ReportImageFile(m_folder, QStringLiteral("MonthlyStats1"), SimulationKey(output));
+        return Drawn(file, digest.Value(), [&] { return DrawWaterBalanceImage(output, file); });
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateWaterBalanceImageAttribute"));
+        return {};
+    }
+}
+
+QString TReportImages::DrawWaterBalanceImage(TVeldranOutputObject& output, const QString& file)
+{
+    {
         TPicture p(450, 350, QString());
         const bool zero = output.IsUpdating();
         // Rain, evaporation and transpiration over runoff and drainage, each on an axis of its own.
@@ -315,11 +370,7 @@ QString TReportImages::CreateWaterBalanceImage(TVeldranOutputObject& output)
         FromZero(upperValue);
         FromZero(lowerValue);
         p.LegendOnTop();
-        return p.Save(ReportImageFile(m_folder, QStringLiteral("MonthlyStats1"), SimulationKey(output)));
-    } catch (...) {
-        if (ReportFailure)
-            ReportFailure(QStringLiteral("CreateWaterBalanceImageAttribute"));
-        return {};
+        return p.Save(file);
     }
 }
 
@@ -330,6 +381,27 @@ QString TReportImages::CreateHeatMapImage(TVeldranOutputObject& output)
         const int rows = history.EventCount();
         if (rows == 0)
             return {};
+        TContentDigest digest;
+        digest.Add(output.IsUpdating()).Add(rows);
+        for (int r = 0; r < rows; ++r) {
+            digest.Add(history.GetEventText(r));
+            const auto& counts = history.Counts[static_cast<std::size_t>(r)];
+            digest.Add(counts.data(), sizeof(counts[0]) * counts.size());
+        }
+        const QString file = ReportImageFile(m_folder, QStringLiteral("HeatMap"), SimulationKey(output));
+        return Drawn(file, digest.Value(), [&] { return DrawHeatMapImage(output, file); });
+    } catch (...) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("CreateHeatMapImageAttribute"));
+        return {};
+    }
+}
+
+QString TReportImages::DrawHeatMapImage(TVeldranOutputObject& output, const QString& file)
+{
+    {
+        const TManagementHistory& history = output.ManagementHistory;
+        const int rows = history.EventCount();
         TPicture p(700, HeatMapHeight(rows), QStringLiteral("Heat-map showing occurrences of management events"));
         p.plot->legend->setVisible(false);
         p.plot->xAxis->setVisible(false);
@@ -371,11 +443,7 @@ QString TReportImages::CreateHeatMapImage(TVeldranOutputObject& output)
         p.plot->yAxis->setRange(-0.5, rows - 0.5);
         p.plot->yAxis->setRangeReversed(true);
         new THeatMapLabels(p.plot.get(), history);
-        return p.Save(ReportImageFile(m_folder, QStringLiteral("HeatMap"), SimulationKey(output)));
-    } catch (...) {
-        if (ReportFailure)
-            ReportFailure(QStringLiteral("CreateHeatMapImageAttribute"));
-        return {};
+        return p.Save(file);
     }
 }
 

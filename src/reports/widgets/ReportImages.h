@@ -10,7 +10,9 @@
 #include "reports/ReportView.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace qy {
@@ -32,7 +34,16 @@ public:
     std::function<void(const QString& operation)> ReportFailure;
 
 private:
+    // The picture in `file` when it was last drawn from the same content
+    // (`content`, a digest of what the picture shows); otherwise draws it
+    // again. A report rebuilt without a new run (a tab switch) reuses the
+    // pictures it has already saved.
+    QString DrawWaterBalanceImage(TVeldranOutputObject& output, const QString& file);
+    QString DrawHeatMapImage(TVeldranOutputObject& output, const QString& file);
+    QString Drawn(const QString& file, std::uint64_t content, const std::function<QString()>& draw);
+
     QString m_folder;
+    QHash<QString, std::uint64_t> m_drawn; // file -> digest of the content it shows
 };
 
 // LightenColor: each channel moved towards 255 by the fraction f.

@@ -139,6 +139,42 @@ TEST_F(ReportWindowTest, TheCurrentReportWithItsPicturesInTabsPerStyleSheet)
     EXPECT_TRUE(heatMap);
 }
 
+// Switching between report tabs rebuilds the report, but a picture whose
+// content has not changed since it was saved is not drawn and encoded again.
+TEST_F(ReportWindowTest, SwitchingTabsReusesThePicturesOfTheSameRun)
+{
+    Show({0});
+    form->Tabs()->setCurrentIndex(1); // the management report and its heat map
+    WaitForReport();
+    auto heatMapFile = [&] {
+        for (const QString& name : Pictures(*form->Editor()->document()))
+            if (name.contains("HeatMap"))
+                return QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name;
+        return QString();
+    };
+    const QString file = heatMapFile();
+    ASSERT_FALSE(file.isEmpty());
+    // A stand-in the size of one pixel: kept if the picture is reused, replaced if drawn again.
+    QImage marker(1, 1, QImage::Format_ARGB32);
+    marker.fill(Qt::green);
+    ASSERT_TRUE(marker.save(file, "PNG"));
+
+    form->Tabs()->setCurrentIndex(0);
+    WaitForReport();
+    form->Tabs()->setCurrentIndex(1);
+    WaitForReport();
+    EXPECT_EQ(heatMapFile(), file);
+    EXPECT_EQ(QImage(file).size(), QSize(1, 1)) << "the same run's heat map was drawn again";
+
+    // New content (one more event on the record) or a missing file draws it again.
+    TVeldranOutputObject& output = *project->GetSimulation(0)->GetVeldranOutputObject();
+    output.ManagementHistory.RecordEvent(1, 0, 15, 6, 2001);
+    EXPECT_EQ(QImage(images->CreateHeatMapImage(output)).width(), 700);
+    ASSERT_TRUE(marker.save(file, "PNG"));
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(QImage(images->CreateHeatMapImage(output)).width(), 700);
+}
+
 // A shown form transforms its reports on a worker thread; of two reports
 // asked for one after the other only the later one is shown.
 TEST_F(ReportWindowTest, AShownFormTransformsOnAWorkerAndShowsTheNewestReport)
