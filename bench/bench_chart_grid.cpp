@@ -75,14 +75,27 @@ TCenturyGrid& Grid()
     return *grid;
 }
 
-// UpdateOutput through to every chart drawn once.
+// The work a rebuild leaves to the event loop: the charts it replaced are
+// deleted later, and the new ones are laid out and painted once shown. A
+// figure without them would miss what the user waits for.
+void DeliverDeferredWork(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(); // layout requests and the rest
+    window.repaint();
+}
+
+// UpdateOutput through to every chart drawn once and the window painted,
+// with the deletes and layout the rebuild leaves behind.
 void BM_ChartGridRebuild(benchmark::State& state)
 {
     TCenturyGrid& g = Grid();
+    DeliverDeferredWork(g.window);
     for (auto _ : state) {
         g.window.UpdateOutput();
         for (int i = 0; i < g.window.GetChartObjectCount(); ++i)
             g.window.GetChart(i)->replot(QCustomPlot::rpImmediateRefresh);
+        DeliverDeferredWork(g.window);
     }
 }
 BENCHMARK(BM_ChartGridRebuild)->Unit(benchmark::kMillisecond);
@@ -96,6 +109,7 @@ void BM_ChartZoomStepRepaint(benchmark::State& state)
     TChartModel& m = *chart->Model();
     const double lo = m.Bottom().minimum, hi = m.Bottom().maximum;
     int k = 0;
+    DeliverDeferredWork(g.window);
     for (auto _ : state) {
         const double step = (hi - lo) / 16 * (k++ % 4 + 1);
         m.Bottom().SetRange(lo + step, hi - step);
