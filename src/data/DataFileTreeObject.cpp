@@ -144,18 +144,24 @@ bool TCustomDataFileTreeObject::HasModuleOrSay()
 
 bool TCustomDataFileTreeObject::LoadFromFile()
 {
+    m_loadProblem.clear();
     try {
-        if (!FileExists(GetFullPath()))
+        if (!FileExists(GetFullPath())) {
+            m_loadProblem = QStringLiteral("the file is not there");
             return false;
+        }
         if (m_loaded)
             return true;
         if (!m_fileModule && GetFileManager())
             m_fileModule = GetFileManager()->FindModuleForFile(NativeFilePath(GetFullPath()));
-        if (!HasModuleOrSay())
+        if (!HasModuleOrSay()) {
+            m_loadProblem = kUnknownType;
             return false;
+        }
         if (GetFileManager())
             GetFileManager()->SetLoading(true);
         bool result = false;
+        m_fileModule->ClearProblem();
         try {
             result = m_fileModule->Load(this);
         } catch (...) {
@@ -164,10 +170,14 @@ bool TCustomDataFileTreeObject::LoadFromFile()
             throw;
         }
         m_loaded = result;
+        if (!result)
+            m_loadProblem = m_fileModule->GetProblem();
         if (GetFileManager())
             GetFileManager()->SetLoading(false);
         return result;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A fault of the reader, not of the file: reported as one, its text kept as the reason.
+        m_loadProblem = QString::fromStdString(e.what());
         Report("LoadFromFile", "There was an error loading from the file in the CustomDataFileTreeObject.");
         return false;
     }

@@ -39,6 +39,9 @@ public:
 
     // ---- Reading --------------------------------------------------------------------------
     bool LoadFromFile();
+    // Why the last LoadFromFile failed, in the reader's words (the line and
+    // what is wrong with it); empty after a load that did not fail.
+    const QString& GetLoadProblem() const { return m_loadProblem; }
     void EnsureLoaded();
     void Reload();
     void Unload();
@@ -93,6 +96,7 @@ private:
     bool m_structureLoaded = false;
     int m_fileKind = -1;
     bool m_loaded = false;
+    QString m_loadProblem;
     QString m_command;
     TDataDefinition* m_definition = nullptr;
 };

@@ -26,6 +26,12 @@ TCustomFileModule::TCustomFileModule(TFileManager* fileManager) : m_fileManager(
 
 TCustomFileModule::~TCustomFileModule() = default;
 
+void TCustomFileModule::Refuse(const QString& reason)
+{
+    m_problem = reason;
+    ShowErrorMessage(reason);
+}
+
 bool TCustomFileModule::CanOpen(const QString&)
 {
     return false;

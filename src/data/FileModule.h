@@ -46,6 +46,10 @@ public:
     // answers false.
     virtual bool Reload(TCustomDataFileTreeObject* node, TTimeSeriesTreeObject* series);
     virtual int GetFileKind(const QString& fileName);
+    // Why the last read failed, as the user was told (the line, its text and
+    // what is wrong with it); empty when it has not failed since ClearProblem.
+    const QString& GetProblem() const { return m_problem; }
+    void ClearProblem() { m_problem.clear(); }
     virtual TTimeSeriesTreeObject* GetTimeSeries(int index);
     virtual void SelectValueColumn();
     // Inserts rows of missing values for the time steps missing before row
@@ -109,6 +113,9 @@ public:
     void TrimTrailingMissing(TCustomDataFileTreeObject* node);
 
 protected:
+    // A read fails: the user is told why, and the reason is kept for the
+    // file that was being read.
+    void Refuse(const QString& reason);
     // For readers that read the whole file whatever series is asked for: the
     // selection is remembered, the structure read when the node has none,
     // the file read, and the node's first series returned.
@@ -137,6 +144,7 @@ protected:
     int m_seriesCount = 0;
     // The steps FillGaps has filled since the first row of the current read.
     long long m_filledSteps = 0;
+    QString m_problem;
 };
 
 } // namespace qy

@@ -166,8 +166,8 @@ bool TPredictorFileModule::LoadStructure(TCustomDataFileTreeObject* node)
         return true;
     } catch (const std::exception& e) {
         m_text.Clear();
-        ShowErrorMessage(QStringLiteral("Error loading datafile.\nCould not create timeseries objects.\n") +
-                         QString::fromStdString(e.what()));
+        Refuse(QStringLiteral("Error loading datafile.\nCould not create timeseries objects.\n") +
+               QString::fromStdString(e.what()));
         return false;
     }
 }
@@ -229,7 +229,7 @@ bool TPredictorFileModule::Load(TCustomDataFileTreeObject* node)
             m_fileManager->SetLoading(false);
         node->SetLoaded(false);
         if (!message.isEmpty())
-            ShowErrorMessage(message);
+            Refuse(message);
         return false;
     };
     if (!LoadStructure(node))
@@ -334,7 +334,7 @@ TTimeSeriesTreeObject* TPredictorFileModule::ExtractSelectedData(TCustomDataFile
         Load(node);
         return m_currentSeries;
     } catch (...) {
-        ShowErrorMessage(QStringLiteral("Error Extracting Selected Data from File."));
+        Refuse(QStringLiteral("Error Extracting Selected Data from File."));
         return nullptr;
     }
 }

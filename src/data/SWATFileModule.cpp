@@ -309,8 +309,8 @@ bool TSWATFileModule::LoadStructure(TCustomDataFileTreeObject* node)
     SetProgress(0);
     SetFileType(node);
     if (!QFileInfo(NativeFilePath(node->GetFullPath())).isFile()) {
-        ShowErrorMessage(QStringLiteral("The data file ") + node->GetFullPath() +
-                         QStringLiteral(" could not be found."));
+        Refuse(QStringLiteral("The data file ") + node->GetFullPath() +
+               QStringLiteral(" could not be found."));
         return false;
     }
     node->SetStructureLoaded(true);
@@ -338,7 +338,7 @@ bool TSWATFileModule::Load(TCustomDataFileTreeObject* node)
         SetFileType(node);
         const QString path = node->GetFullPath();
         if (!FileExistsBySearch(NativeFilePath(path))) {
-            ShowErrorMessage(QStringLiteral("The data file ") + path + QStringLiteral(" could not be found."));
+            Refuse(QStringLiteral("The data file ") + path + QStringLiteral(" could not be found."));
             return end(false);
         }
         m_node = node;
@@ -453,7 +453,7 @@ bool TSWATFileModule::Load(TCustomDataFileTreeObject* node)
         return end(true);
     } catch (const std::exception& e) {
         end(false);
-        ShowErrorMessage(LineFailureMessage(m_currentLine + 1) + QLatin1Char('\n') + QString::fromStdString(e.what()));
+        Refuse(LineFailureMessage(m_currentLine + 1) + QLatin1Char('\n') + QString::fromStdString(e.what()));
         return false;
     }
 }

@@ -303,7 +303,7 @@ void TSimpleFormatFileModule::BuildStructure(TCustomDataFileTreeObject* node, co
         text::SplitFields(m_text.Line(block.first), m_fields, Delimiter());
         count = SeriesCountOf(static_cast<int>(m_fields.size()));
     } else {
-        ShowErrorMessage(QStringLiteral("Error."));
+        Refuse(QStringLiteral("Error."));
     }
     CheckSeriesCount(count);
     SetSeriesCount(count);
@@ -525,9 +525,9 @@ bool TSimpleFormatFileModule::ReadLine(int lineIndex, int firstValueField)
         }
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
-                         QLatin1Char('\n') + text::ToQString(line) + QLatin1Char('\n') +
-                         QString::fromStdString(e.what()) + QStringLiteral("\nData import is cancelled"));
+        Refuse(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
+               QLatin1Char('\n') + text::ToQString(line) + QLatin1Char('\n') +
+               QString::fromStdString(e.what()) + QStringLiteral("\nData import is cancelled"));
         return false;
     }
 }
@@ -547,8 +547,8 @@ bool TSimpleFormatFileModule::LoadStructure(TCustomDataFileTreeObject* node)
         return true;
     } catch (const std::exception& e) {
         m_text.Clear();
-        ShowErrorMessage(QStringLiteral("Error loading datafile.\nCould not create timeseries objects.\n") +
-                         QString::fromStdString(e.what()));
+        Refuse(QStringLiteral("Error loading datafile.\nCould not create timeseries objects.\n") +
+               QString::fromStdString(e.what()));
         return false;
     }
 }
@@ -574,10 +574,9 @@ bool TSimpleFormatFileModule::Load(TCustomDataFileTreeObject* node)
         m_progressStep = 5;
         const QString path = node->GetFullPath();
         if (!QFileInfo(NativeFilePath(path)).isFile()) {
-            ShowErrorMessage(QFileInfo::exists(NativeFilePath(path))
-                                 ? RegularFileProblem(NativeFilePath(path))
-                                 : QStringLiteral("The data file ") + path +
-                                       QStringLiteral(" could not be found."));
+            Refuse(QFileInfo::exists(NativeFilePath(path))
+                       ? RegularFileProblem(NativeFilePath(path))
+                       : QStringLiteral("The data file ") + path + QStringLiteral(" could not be found."));
             return done(false);
         }
         TDateArrayObject* dates = node->GetDateArray();
@@ -635,9 +634,9 @@ bool TSimpleFormatFileModule::Load(TCustomDataFileTreeObject* node)
         return done(complete);
     } catch (const std::exception& e) {
         done(false);
-        ShowErrorMessage(QStringLiteral("Error initialising the data in this file. The format must differ "
-                                        "slightly from what is required.\n") +
-                         QString::fromStdString(e.what()));
+        Refuse(QStringLiteral("Error initialising the data in this file. The format must differ "
+                              "slightly from what is required.\n") +
+               QString::fromStdString(e.what()));
         return false;
     }
 }

@@ -160,8 +160,9 @@ bool TTALOStandardWithFAO56::LoadStructure(TCustomDataFileTreeObject* node)
         BuildStructure(node, first);
         m_tokens.clear();
         return true;
-    } catch (...) {
-        ShowErrorMessage(QStringLiteral("Error loading datafile.\nCould not create timeseries objects."));
+    } catch (const std::exception& e) {
+        Refuse(QStringLiteral("Error loading datafile.\nCould not create timeseries objects.\n") +
+               QString::fromStdString(e.what()));
         return false;
     }
 }
@@ -196,9 +197,9 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
         return true;
 
     auto refuse = [&](const QString& reason) {
-        ShowErrorMessage(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
-                         QLatin1Char('\n') + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) +
-                         QLatin1Char('\n') + reason + QStringLiteral("\nData import is cancelled"));
+        Refuse(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
+               QLatin1Char('\n') + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) +
+               QLatin1Char('\n') + reason + QStringLiteral("\nData import is cancelled"));
         return false;
     };
 
@@ -301,12 +302,13 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         if (m_fileManager)
             m_fileManager->SetLoading(false);
         return complete;
-    } catch (...) {
+    } catch (const std::exception& e) {
         m_values.clear();
         if (m_fileManager)
             m_fileManager->SetLoading(false);
-        ShowErrorMessage(QStringLiteral("Error initialising the data in this file. The format must differ "
-                                        "slightly from what is required."));
+        Refuse(QStringLiteral("Error initialising the data in this file. The format must differ "
+                              "slightly from what is required.\n") +
+               QString::fromStdString(e.what()));
         return false;
     }
 }

@@ -477,7 +477,8 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
             !ProjectPrompt().AskYesNo(
                 QStringLiteral("The file ") + projectTarget +
                 QStringLiteral(" already exists.\n Do you wish to copy over the existing file??")))
-            return false;
+            return refuse(QStringLiteral("The project file ") + projectTarget +
+                          QStringLiteral(" was kept as it is: nothing was unpacked."));
         if (!journal.Prepare(projectTarget) || !WriteAtomically(projectTarget, projectBytes.data()))
             return refuse(QStringLiteral("The project file ") + projectTarget +
                           QStringLiteral(" cannot be written."));
@@ -486,8 +487,9 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
         if (!m_project.LoadFromFile(nullptr, projectTarget, false))
             return false;
 
-        // The data files that templates name, each unpacked once and every
-        // template of it re-pointed; entries no template names stay packed.
+        // Every data file of a category is unpacked, once; the templates
+        // that name it are re-pointed at it, and a file no template names
+        // is unpacked all the same (it may be a file a template reads).
         struct TUnpack
         {
             QString category, name;
@@ -512,11 +514,11 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                     if (const QString name = EntryOfFile(inCategory, dataTemplate->GetFileName());
                         !name.isEmpty())
                         users[name].push_back(dataTemplate);
-            for (auto& user : users) {
-                const QString& name = user.first;
-                const auto entry = std::find_if(inCategory.begin(), inCategory.end(),
-                                                [&name](const TPackageEntry& e) { return e.name == name; });
-                plan.push_back({category, name, entry->claimedBytes, std::move(user.second)});
+            for (const TPackageEntry& e : inCategory) {
+                const auto user = users.find(e.name);
+                plan.push_back(
+                    {category, e.name, e.claimedBytes,
+                     user == users.end() ? std::vector<TCustomDataTemplate*>{} : std::move(user->second)});
             }
         }
         // What the archive's directory claims is checked before any data
@@ -587,8 +589,10 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                           QStringLiteral(" cannot be written."));
         journal.Keep();
         return true;
-    } catch (...) {
-        return false;
+    } catch (const std::exception& e) {
+        // What was unpacked has been taken back (the journal); the reason goes with the refusal.
+        return refuse(QStringLiteral("The package ") + packagePath +
+                      QStringLiteral(" could not be unpacked: ") + QString::fromStdString(e.what()));
     }
 }
 

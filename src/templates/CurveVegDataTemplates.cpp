@@ -423,21 +423,18 @@ void TCurveVegDataTemplate::CheckCurveRows(std::span<const rows::TTemplateRow<T,
 }
 
 template <class T, class G, class R>
-bool TCurveVegDataTemplate::BindCurveRows(TSimulationInputs& inputs, int index, const TOverrideList* o,
-                                          TVegetationModel model,
-                                          std::span<const rows::TTemplateRow<T, G, R>> table)
+TResult TCurveVegDataTemplate::BindCurveRows(TSimulationInputs& inputs, int index, const TOverrideList* o,
+                                             TVegetationModel model,
+                                             std::span<const rows::TTemplateRow<T, G, R>> table)
 {
-    try {
-        TCropInputs* veg = inputs.GetVegetation(index, model, m_name.toStdString());
-        if (!veg)
-            return false; // no such option, or one of another model: the binding fails
-        veg->CropName = m_name.toStdString();
-        rows::BindRows(static_cast<const T&>(*this), *veg, o, table);
-        BindCurves(*veg);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    TCropInputs* veg = inputs.GetVegetation(index, model, m_name.toStdString());
+    if (!veg)
+        return VegetationOptionFailure(inputs, index); // no such option, or one of another model
+    veg->CropName = m_name.toStdString();
+    if (TResult bound = rows::BindRows(static_cast<const T&>(*this), *veg, o, table); !bound)
+        return bound;
+    BindCurves(*veg);
+    return TResult::Success();
 }
 
 namespace {
@@ -535,7 +532,7 @@ void TCoverVegDataTemplate::UpdateParameterLists()
     CheckCurveRows(TRows::Rows(), TRows::kBeforeLinks);
 }
 
-bool TCoverVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
+TResult TCoverVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
     return BindCurveRows(inputs, index, o, TVegetationModel::Cover, TRows::Rows());
 }
@@ -630,7 +627,8 @@ void TCropFactorVegDataTemplate::UpdateParameterLists()
     CheckCurveRows(TRows::Rows(), TRows::kBeforeLinks);
 }
 
-bool TCropFactorVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
+TResult TCropFactorVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index,
+                                                   const TOverrideList* o)
 {
     return BindCurveRows(inputs, index, o, TVegetationModel::CropFactor, TRows::Rows());
 }

@@ -100,13 +100,13 @@ protected:
 
     // What both kinds do with their row tables: examine the rows before the
     // links, the links when the curves come from a data file, then the rest;
-    // bind the rows, then the curves, into the record's crop `index` (false,
-    // copying nothing, when it has no such crop or one of another model).
+    // bind the rows, then the curves, into the record's crop `index` (a
+    // failure, copying nothing, when it has no such crop or one of another model).
     template <class T, class G, class R>
     void CheckCurveRows(std::span<const rows::TTemplateRow<T, G, R>> table, std::size_t beforeLinks);
     template <class T, class G, class R>
-    bool BindCurveRows(TSimulationInputs& inputs, int index, const TOverrideList* overrides,
-                       TVegetationModel model, std::span<const rows::TTemplateRow<T, G, R>> table);
+    TResult BindCurveRows(TSimulationInputs& inputs, int index, const TOverrideList* overrides,
+                          TVegetationModel model, std::span<const rows::TTemplateRow<T, G, R>> table);
     // Copies the day table or the own series into the curves, by the input option bound.
     virtual void BindCurves(TCropInputs& veg) const = 0;
 
@@ -130,7 +130,7 @@ public:
     QString GetBadgeText() const override { return QStringLiteral("Cover"); }
     void UpdateParameterLists() override;
     void UpdateParameterVisibility() override;
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     TOptionsMenuTreeObject* GetCoverInputOption() const { return m_inputOptions.get(); }
     TInputDataTreeObject* GetCoverTable() const { return m_table.get(); }
@@ -172,7 +172,7 @@ public:
     QString GetBadgeText() const override { return QStringLiteral("CropFactor"); }
     void UpdateParameterLists() override;
     void UpdateParameterVisibility() override;
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 

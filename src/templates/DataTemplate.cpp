@@ -420,9 +420,25 @@ std::vector<TTemplateInput> TCustomDataTemplate::ListInputs(TSimulationInputs&, 
     return {};
 }
 
-bool TCustomDataTemplate::ConnectToModel(TSimulationInputs&, int, const TOverrideList*)
+TResult TCustomDataTemplate::ConnectToModel(TSimulationInputs&, int, const TOverrideList*)
 {
-    return true;
+    return TResult::Success();
+}
+
+TResult TCustomDataTemplate::BindFailure(const TCustomFormatTreeObject* parameter,
+                                         const QString& problem) const
+{
+    const QString file = GetExpandedFileName();
+    QString text =
+        QStringLiteral("The template \"") + GetName() + QStringLiteral("\" (") +
+        (file.isEmpty() ? QStringLiteral("not yet saved to a file") : QStringLiteral("file ") + file) +
+        QStringLiteral(") cannot be bound to the model: ");
+    if (parameter)
+        text += QStringLiteral("its parameter \"") + parameter->GetName() + QStringLiteral("\" ");
+    text += problem;
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return TResult::Failure(text);
 }
 
 // ---- Project, folder, file -------------------------------------------------------------------

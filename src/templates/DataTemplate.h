@@ -14,6 +14,7 @@
 
 #include "core/FileTreeObject.h"
 #include "core/Formats.h"
+#include "core/Result.h"
 #include "templates/TemplateMenu.h"
 
 #include <QStringList>
@@ -120,8 +121,13 @@ public:
     virtual QString GetProblemText() const;
     virtual QString GetStatusText(bool withDoubleClickLine) const;
     // Copies the template's values into the simulation's input record (in the
-    // main thread); the base copies nothing.
-    virtual bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides);
+    // main thread); the base copies nothing. A failure says why, naming the
+    // template, the parameter and the file (BindFailure).
+    virtual TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides);
+    // The failure of binding: "The template "<name>" (file <file>) cannot be
+    // bound to the model: its parameter "<parameter>" <problem>." (without a
+    // parameter: ": <problem>.").
+    TResult BindFailure(const TCustomFormatTreeObject* parameter, const QString& problem) const;
     // The inputs of the template's row table, their fields in `inputs` (for
     // option `index` where the template fills one of a list); empty for kinds
     // without a table.

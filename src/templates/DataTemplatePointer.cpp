@@ -224,11 +224,19 @@ void TDataTemplatePointerTreeObject::ForgetTemplateInOverrides(const TCustomData
             o->ForgetTemplate(dataTemplate);
 }
 
-bool TDataTemplatePointerTreeObject::ConnectToModel(TSimulationInputs& inputs, int index)
+TResult TDataTemplatePointerTreeObject::ConnectToModel(TSimulationInputs& inputs, int index)
 {
     if (!m_template)
-        return false;
-    return m_template->ConnectToModel(inputs, index, &GetChildList());
+        return TResult::Failure(QStringLiteral("No template is linked to ") + m_name + QLatin1Char('.'));
+    TResult bound = m_template->ConnectToModel(inputs, index, &GetChildList());
+    if (!bound && bound.Reason.isEmpty()) {
+        const QString file = m_template->GetExpandedFileName();
+        bound.Reason = QStringLiteral("The template ") + m_template->GetName() + QStringLiteral(" of ") +
+                       m_name +
+                       (file.isEmpty() ? QString() : QStringLiteral(" (file ") + file + QLatin1Char(')')) +
+                       QStringLiteral(" could not be bound to the model.");
+    }
+    return bound;
 }
 
 QString TDataTemplatePointerTreeObject::GetColumnText(int column) const

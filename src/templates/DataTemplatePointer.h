@@ -9,6 +9,7 @@
 // before a run, hands its template with the overrides to the engine.
 
 #include "core/ContainerTreeObject.h"
+#include "core/Result.h"
 #include "core/SmartPointer.h"
 
 namespace qy {
@@ -75,9 +76,11 @@ public:
     // Unbinds the overrides whose node belongs to the template.
     void ForgetTemplateInOverrides(const TCustomDataTemplate* dataTemplate);
 
-    // False without a template; otherwise the template's binding with the
-    // pointer's children as overrides. Exceptions pass to the caller.
-    bool ConnectToModel(TSimulationInputs& inputs, int index);
+    // The template's binding with the pointer's children as overrides; a
+    // failure without a template. A failure whose reason the template did
+    // not give names the template, the option and the file. Exceptions (the
+    // program's faults) pass to the caller.
+    TResult ConnectToModel(TSimulationInputs& inputs, int index);
 
     QString GetColumnText(int column) const override;
     void Assign(TCustomTreeObject* source) override;

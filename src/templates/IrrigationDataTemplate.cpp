@@ -155,14 +155,9 @@ void TIrrigationDataTemplate::UpdateParameterLists()
     rows::CheckRows(*this, TRows::Table(), TRows::CheckOrder());
 }
 
-bool TIrrigationDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
+TResult TIrrigationDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
-    try {
-        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TIrrigationDataTemplate::ListInputs(TSimulationInputs& inputs, int) const

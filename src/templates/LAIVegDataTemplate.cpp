@@ -163,18 +163,13 @@ void TLAIVegDataTemplate::UpdateParameterVisibility()
     rows::ShowRows(*this, TRows::Table());
 }
 
-bool TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
+TResult TLAIVegDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
-    try {
-        TCropInputs* crop = inputs.GetVegetation(index, TVegetationModel::LAI, m_name.toStdString());
-        if (!crop)
-            return false; // no such option, or one of another model: the binding fails
-        crop->CropName = m_name.toStdString();
-        rows::BindRows(*this, *crop, o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TCropInputs* crop = inputs.GetVegetation(index, TVegetationModel::LAI, m_name.toStdString());
+    if (!crop)
+        return VegetationOptionFailure(inputs, index); // no such option, or one of another model
+    crop->CropName = m_name.toStdString();
+    return rows::BindRows(*this, *crop, o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TLAIVegDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const

@@ -33,7 +33,7 @@ public:
     // Copies the inputs into the record's crop `index`; false, copying
     // nothing, when the record has no such crop or its crops are of another
     // vegetation model (with a warning naming the template).
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 private:

@@ -99,14 +99,9 @@ bool TModelSetupDataTemplate::LoadXMLTemplate(const QString& path)
     return read;
 }
 
-bool TModelSetupDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
+TResult TModelSetupDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
-    try {
-        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TModelSetupDataTemplate::ListInputs(TSimulationInputs& inputs, int) const

@@ -22,7 +22,7 @@ public:
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one model-options template.
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 private:

@@ -336,10 +336,11 @@ void TNitrateDataTemplate::CopySourceSeries(int group, const TOptionsMenuTreeObj
 
 // A failure of a reader (an override that is not a number, a data file that
 // cannot be read) reaches the binding.
-bool TNitrateDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
+TResult TNitrateDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
     TEngineInputs& e = inputs;
-    rows::BindRows(*this, e, o, TRows::Table());
+    if (TResult bound = rows::BindRows(*this, e, o, TRows::Table()); !bound)
+        return bound;
     // A group that is off is copied as "None".
     int* options[kGroupCount] = {&e.DissolvedNinRunoffOptions, &e.DissolvedNinLeachingOptions,
                                  &e.ParticulateNinRunoffOptions};
@@ -355,7 +356,7 @@ bool TNitrateDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const 
             for (int i = 0; TOptionsMenuTreeObject* choice = GetSeriesNode(g, i); ++i)
                 CopySourceSeries(g, choice, *series[g][i]);
     }
-    return true;
+    return TResult::Success();
 }
 
 std::vector<TTemplateInput> TNitrateDataTemplate::ListInputs(TSimulationInputs& inputs, int) const

@@ -43,7 +43,7 @@ public:
     bool LoadXMLTemplate(const QString& path) override;
     void UpdateParameterVisibility() override;
     // The index is not used: a simulation has one nitrate template.
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // ---- Nodes -------------------------------------------------------------------------------
     TOptionsMenuTreeObject* GetOptionsNode(int group) const;

@@ -119,18 +119,14 @@ void TPesticideDataTemplate::UpdateParameterLists()
     rows::CheckRows(*this, TRows::Table(), TRows::CheckOrder());
 }
 
-bool TPesticideDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
+TResult TPesticideDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
-    try {
-        TPesticideInputs* p = inputs.GetPesticide(index);
-        if (!p)
-            return false; // no such option in the record: the binding fails
-        p->PesticideName = GetName().toStdString();
-        rows::BindRows(*this, *p, o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TPesticideInputs* p = inputs.GetPesticide(index);
+    if (!p)
+        return BindFailure(nullptr, QStringLiteral("the simulation has no pesticide option ") +
+                                        QString::number(index + 1) + QStringLiteral(" for it"));
+    p->PesticideName = GetName().toStdString();
+    return rows::BindRows(*this, *p, o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TPesticideDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const

@@ -32,7 +32,7 @@ public:
     // Copies the inputs into the record's pesticide option `index`. False
     // when the record has no such option (nothing copied), and, with the
     // values before the failure copied, when a value cannot be read.
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 private:

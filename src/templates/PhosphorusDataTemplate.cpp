@@ -96,14 +96,9 @@ bool TPhosphorusDataTemplate::LoadXMLTemplate(const QString& path)
     return read;
 }
 
-bool TPhosphorusDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
+TResult TPhosphorusDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
-    try {
-        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TPhosphorusDataTemplate::ListInputs(TSimulationInputs& inputs, int) const

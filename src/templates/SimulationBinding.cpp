@@ -53,30 +53,36 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
         inputs.SetTillageCount(static_cast<int>(tillage.size()));
         inputs.SetVegetationCount(static_cast<int>(vegetation.size()), GetVegetationModel());
         inputs.SetPesticideCount(static_cast<int>(pesticides.size()));
-        if (!m_station->ConnectToModel(inputs, -1))
+        // A link that cannot be bound fails the binding; its reason joins the
+        // record's warnings, which the run shows (once: a reason the record
+        // gave itself is not repeated).
+        auto refuse = [&inputs](const TResult& result) {
+            const std::string reason = result.Reason.toStdString();
+            if (!reason.empty() && (inputs.Warnings.empty() || inputs.Warnings.back() != reason))
+                inputs.AddWarning(reason);
             return false;
+        };
+        if (TResult bound = m_station->ConnectToModel(inputs, -1); !bound)
+            return refuse(bound);
         const TTimeSeriesDataTemplate* climate = GetStationTemplate();
         if (!climate || !climate->IsClimateLoaded())
             return false;
-        if (!m_soil->ConnectToModel(inputs, -1))
-            return false;
+        if (TResult bound = m_soil->ConnectToModel(inputs, -1); !bound)
+            return refuse(bound);
         // Each linked option binds the engine object the counts above made
         // for it; one that cannot fails the binding and says which.
-        auto bind = [&inputs](const std::vector<TLinkedOption>& options) {
-            for (const TLinkedOption& option : options) {
-                const std::size_t warnings = inputs.Warnings.size();
-                if (option.pointer->ConnectToModel(inputs, option.engineIndex))
-                    continue;
-                if (inputs.Warnings.size() == warnings)
-                    inputs.AddWarning("The template " + option.pointer->GetDataTemplateName().toStdString() +
-                                      " of " + option.pointer->GetName().toStdString() +
-                                      " could not be bound to the model.");
-                return false;
-            }
+        auto bind = [&refuse, &inputs](const std::vector<TLinkedOption>& options) {
+            for (const TLinkedOption& option : options)
+                if (TResult bound = option.pointer->ConnectToModel(inputs, option.engineIndex); !bound)
+                    return refuse(bound);
             return true;
         };
-        auto optional = [&inputs](TDataTemplatePointerTreeObject* p, int index) {
-            return !p->HasDataTemplate() || p->ConnectToModel(inputs, index);
+        auto optional = [&refuse, &inputs](TDataTemplatePointerTreeObject* p, int index) {
+            if (!p->HasDataTemplate())
+                return true;
+            if (TResult bound = p->ConnectToModel(inputs, index); !bound)
+                return refuse(bound);
+            return true;
         };
         if (!bind(vegetation))
             return false;

@@ -458,28 +458,34 @@ bool TSoilDataTemplate::ImportSoilWorkbook(const QString& path)
     }
 }
 
-bool TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
+TResult TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
+    // The layer count and the depths are read first: the other rows are copied for them.
+    int n = 0;
+    std::vector<double> depths;
     try {
-        const int n = GetIntegerValue(m_HorizonCount.get(), o);
-        if (n < kMinSoilLayers || n > kMaxSoilLayers) {
-            inputs.AddWarning(LayerCountMessage(n).toStdString());
-            return false;
-        }
-        // A changed or varied depth is checked as the template's own are.
-        const std::vector<double> depths = GetLayerValues(m_LayerDepth.get(), o);
-        const QString depthProblem = LayerDepthProblem(
-            std::vector<double>(depths.begin(), depths.begin() + std::min<std::ptrdiff_t>(n, std::ssize(depths))),
-            *m_LayerDepth);
-        if (!depthProblem.isEmpty()) {
-            inputs.AddWarning(depthProblem.toStdString());
-            return false;
-        }
-        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        n = GetIntegerValue(m_HorizonCount.get(), o);
+        if (n >= kMinSoilLayers && n <= kMaxSoilLayers)
+            depths = GetLayerValues(m_LayerDepth.get(), o);
+    } catch (const EConvertError& e) {
+        return BindFailure(
+            n ? static_cast<const TCustomFormatTreeObject*>(m_LayerDepth.get()) : m_HorizonCount.get(),
+            QStringLiteral("has an override that cannot be read: ") + QString::fromStdString(e.what()));
     }
+    if (n < kMinSoilLayers || n > kMaxSoilLayers)
+        return BindFailure(m_HorizonCount.get(),
+                           QStringLiteral("gives ") + QString::number(n) +
+                               QStringLiteral(" layers, where a soil must have between 2 "
+                                              "and 10 layers"));
+    // A changed or varied depth is checked as the template's own are.
+    QString depthProblem = LayerDepthProblem(
+        std::vector<double>(depths.begin(), depths.begin() + std::min<std::ptrdiff_t>(n, std::ssize(depths))),
+        *m_LayerDepth);
+    if (!depthProblem.isEmpty()) {
+        depthProblem[0] = depthProblem[0].toLower();
+        return BindFailure(m_LayerDepth.get(), QStringLiteral("cannot be used: ") + depthProblem);
+    }
+    return rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TSoilDataTemplate::ListInputs(TSimulationInputs& inputs, int) const

@@ -51,7 +51,7 @@ public:
     void UpdateParameterLists() override;
     void UpdateParameterVisibility() override;
     bool LoadXMLTemplate(const QString& path) override;
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // Resizes the per-layer nodes to the horizon count (new elements have no data).
     void ResizeLayers();

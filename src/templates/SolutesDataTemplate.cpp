@@ -109,14 +109,9 @@ bool TSolutesDataTemplate::LoadXMLTemplate(const QString& path)
     return read;
 }
 
-bool TSolutesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
+TResult TSolutesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)
 {
-    try {
-        rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TSolutesDataTemplate::ListInputs(TSimulationInputs& inputs, int) const

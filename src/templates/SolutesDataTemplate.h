@@ -27,7 +27,7 @@ public:
     void UpdateParameterVisibility() override;
     // The index is not used. Layers beyond the node's own choice of defined
     // layers are not written.
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // Layer k's starting concentration, k = 1 .. 10 (null otherwise).
     TReal* GetInitialSoilSoluteConcNode(int k) const;

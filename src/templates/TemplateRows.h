@@ -12,9 +12,11 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/DateArrayTreeObject.h"
 #include "core/DayMonthTreeObject.h"
+#include "core/FormatTreeObject.h"
 #include "core/InputDataTreeObject.h"
 #include "core/IntTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
+#include "core/Result.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
 #include "data/ScatterValues.h"
@@ -245,9 +247,11 @@ void CheckRows(T& t, std::span<const TTemplateRow<T, G, R>> table, std::span<con
 }
 
 // Copies one node into one field, honouring the simulation's overrides and a
-// running sensitivity analysis.
+// running sensitivity analysis. What keeps the value from the engine (a
+// layer without a value), said of the parameter; empty when it was copied.
+// An override whose text is not a number throws EConvertError.
 template <class K, class F>
-void CopyValue(const K* node, F& field, const TOverrideList* o, double scale = 1.0, int layers = 0)
+QString CopyValue(const K* node, F& field, const TOverrideList* o, double scale = 1.0, int layers = 0)
 {
     using D = TCustomDataTemplate;
     if constexpr (std::is_same_v<K, TReal> && std::is_same_v<F, double>)
@@ -261,7 +265,8 @@ void CopyValue(const K* node, F& field, const TOverrideList* o, double scale = 1
     else if constexpr (std::is_same_v<K, TLayers> && std::is_same_v<F, TLayerInput>) {
         const std::vector<double> values = D::GetLayerValues(node, o);
         if (static_cast<int>(values.size()) < layers)
-            throw std::runtime_error("a layer has no value");
+            return QStringLiteral("has no value for layer ") + QString::number(values.size() + 1) +
+                   QStringLiteral(" of ") + QString::number(layers);
         field.Set(values.data(), layers);
     }
     else if constexpr (std::is_same_v<K, TOptionsMenuTreeObject> && std::is_same_v<F, int>)
@@ -284,36 +289,54 @@ void CopyValue(const K* node, F& field, const TOverrideList* o, double scale = 1
         D::CopyDates(node, field);
     else
         throw std::logic_error("a template row's node does not fit its record field");
+    return {};
 }
 
-// Copies every bound row into the record. Throws what the getters throw.
+// Copies every bound row into the record, in the table's order. The first
+// row that cannot be copied ends it with a failure naming the template, the
+// parameter and the file (the rows before it are copied). A row that does
+// not fit its record is a fault of the table and throws std::logic_error.
 template <class T, class G, class R>
-void BindRows(const T& t, R& record, const TOverrideList* o, std::span<const TTemplateRow<T, G, R>> table)
+TResult BindRows(const T& t, R& record, const TOverrideList* o, std::span<const TTemplateRow<T, G, R>> table)
 {
     for (const TTemplateRow<T, G, R>& row : table) {
         if (row.Bound && !row.Bound(t))
             continue;
-        std::visit(
-            [&](auto m, auto f) {
-                using F = decltype(f);
-                if constexpr (std::is_same_v<F, TLayerElement<R>>)
-                    CopyValue((t.*m).get(), (record.*f.Array)[static_cast<std::size_t>(f.Index)], o);
-                else if constexpr (std::is_same_v<F, TSwitchedDate<R>>) {
-                    CopyValue((t.*m).get(), record.*f.Date, o);
-                    using K = std::remove_pointer_t<decltype(KindOf(m))>;
-                    if constexpr (std::is_same_v<K, TDayMonthTreeObject>)
-                        (record.*f.Switches)[static_cast<std::size_t>(f.Index)] = (t.*m)->DateEnabled;
-                } else if constexpr (std::is_same_v<F, TLayerInput R::*>) {
-                    if constexpr (requires { record.LayerCount; })
-                        CopyValue((t.*m).get(), record.*f, o, 1.0, record.LayerCount);
-                    else
-                        throw std::logic_error("a record without layers has a per-layer field");
-                } else if constexpr (!std::is_same_v<F, std::monostate>)
-                    CopyValue((t.*m).get(), record.*f, (row.Flags & kOwnState) ? nullptr : o, row.Scale);
-                (void)m;
-            },
-            row.Node, row.Field);
+        QString problem;
+        try {
+            problem = std::visit(
+                [&](auto m, auto f) -> QString {
+                    using F = decltype(f);
+                    if constexpr (std::is_same_v<F, TLayerElement<R>>)
+                        return CopyValue((t.*m).get(), (record.*f.Array)[static_cast<std::size_t>(f.Index)],
+                                         o);
+                    else if constexpr (std::is_same_v<F, TSwitchedDate<R>>) {
+                        QString copied = CopyValue((t.*m).get(), record.*f.Date, o);
+                        using K = std::remove_pointer_t<decltype(KindOf(m))>;
+                        if constexpr (std::is_same_v<K, TDayMonthTreeObject>)
+                            (record.*f.Switches)[static_cast<std::size_t>(f.Index)] = (t.*m)->DateEnabled;
+                        return copied;
+                    } else if constexpr (std::is_same_v<F, TLayerInput R::*>) {
+                        if constexpr (requires { record.LayerCount; })
+                            return CopyValue((t.*m).get(), record.*f, o, 1.0, record.LayerCount);
+                        else
+                            throw std::logic_error("a record without layers has a per-layer field");
+                    } else if constexpr (!std::is_same_v<F, std::monostate>)
+                        return CopyValue((t.*m).get(), record.*f, (row.Flags & kOwnState) ? nullptr : o,
+                                         row.Scale);
+                    (void)m;
+                    return {};
+                },
+                row.Node, row.Field);
+        } catch (const EConvertError& e) {
+            // The simulation's override of the parameter holds a text that is not a number.
+            problem =
+                QStringLiteral("has an override that cannot be read: ") + QString::fromStdString(e.what());
+        }
+        if (!problem.isEmpty())
+            return t.BindFailure(NodeOf(t, row.Node), problem);
     }
+    return TResult::Success();
 }
 
 // The rows' nodes, in the table's order.

@@ -209,17 +209,13 @@ bool TTillageDataTemplate::LoadXMLTemplate(const QString& path)
     return result;
 }
 
-bool TTillageDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
+TResult TTillageDataTemplate::ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* o)
 {
-    try {
-        TTillageInputs* till = inputs.GetTillage(index);
-        if (!till)
-            return false; // no such option in the record: the binding fails
-        rows::BindRows(*this, *till, o, TRows::Table());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TTillageInputs* till = inputs.GetTillage(index);
+    if (!till)
+        return BindFailure(nullptr, QStringLiteral("the simulation has no tillage option ") +
+                                        QString::number(index + 1) + QStringLiteral(" for it"));
+    return rows::BindRows(*this, *till, o, TRows::Table());
 }
 
 std::vector<TTemplateInput> TTillageDataTemplate::ListInputs(TSimulationInputs& inputs, int index) const

@@ -38,7 +38,7 @@ public:
     void UpdateParameterVisibility() override;
     // Copies the inputs into the engine's tillage object of the option;
     // false, copying nothing, when the record has no such object.
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
     // The table entries of the selected tillage type; 1 when no type is selected.

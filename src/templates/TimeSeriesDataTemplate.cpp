@@ -276,7 +276,7 @@ void TTimeSeriesDataTemplate::ReleaseData()
 
 // The template has no parameter nodes and so no row table: its one input is
 // the data file, whose climate columns are copied here whole.
-bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList*)
+TResult TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList*)
 {
     QString message;
     bool bound = false;
@@ -284,7 +284,7 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, con
         TLocationObjectLock lock;
         try {
             if (!m_dataFile)
-                return true;
+                return TResult::Success();
             m_noDataList.clear();
             LoadXMLTemplate(GetFileName());
             if (m_dataFile->IsLoaded() && m_dataFile->GetSeriesCount() >= kClimateSeries) {
@@ -327,6 +327,9 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, con
                 }
                 m_dataError = false;
                 bound = n > 0;
+                if (!bound)
+                    return TResult::Failure(QStringLiteral("The climate data file ") + GetExpandedFileName() +
+                                            QStringLiteral(" holds no day of data."));
             } else {
                 m_dataError = true;
                 // The data file has no name of its own when it could not be opened.
@@ -334,14 +337,20 @@ bool TTimeSeriesDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, con
                                                                          : m_dataFile->GetFileName();
                 message = QStringLiteral("An error has occurred accessing the climate data file ") + name;
             }
-        } catch (const std::exception&) {
-            return false;
+        } catch (const std::exception& e) {
+            return TResult::Failure(QStringLiteral("The climate data file ") + GetExpandedFileName() +
+                                    QStringLiteral(" could not be bound to the model: ") +
+                                    QString::fromStdString(e.what()));
         }
     }
     // The message is shown after the lock has been released.
-    if (!message.isEmpty())
+    if (!message.isEmpty()) {
         ShowErrorMessage(message);
-    return bound;
+        const QString reason = GetReadProblem();
+        return TResult::Failure(reason.isEmpty() ? message + QLatin1Char('.')
+                                                 : message + QStringLiteral(": ") + reason);
+    }
+    return bound ? TResult::Success() : TResult::Failure(QString());
 }
 
 pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element,
@@ -420,14 +429,24 @@ bool TTimeSeriesDataTemplate::IsComplete() const
     return TCustomDataTemplate::IsComplete();
 }
 
+QString TTimeSeriesDataTemplate::GetReadProblem() const
+{
+    if (!m_dataFile || !m_dataError)
+        return {};
+    return m_dataFile->GetLoadProblem().simplified();
+}
+
 QString TTimeSeriesDataTemplate::GetProblemText() const
 {
     const QString problem = TCustomDataTemplate::GetProblemText();
     if (problem.isEmpty() && m_dataError && !m_filePresent)
         return QStringLiteral("the climate data file ") + GetExpandedFileName() + QStringLiteral(" was not found");
-    if (problem.isEmpty() && m_dataError)
+    if (problem.isEmpty() && m_dataError) {
+        const QString reason = GetReadProblem();
         return QStringLiteral("the climate data file ") + GetExpandedFileName() +
-               QStringLiteral(" could not be read");
+               QStringLiteral(" could not be read") +
+               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    }
     return problem;
 }
 

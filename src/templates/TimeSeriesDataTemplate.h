@@ -38,6 +38,9 @@ public:
     ~TTimeSeriesDataTemplate() override;
 
     TCustomDataFileTreeObject* GetDataFileNode() const { return m_dataFile.get(); }
+    // Why the data file could not be read, in one line (the reader's reason:
+    // the line and what is wrong with it); empty when it was read.
+    QString GetReadProblem() const;
     TDateTime GetStartDate() const { return m_startDate; }
     TDateTime GetEndDate() const { return m_endDate; }
     double GetLatitude() const { return m_latitude; }
@@ -70,7 +73,7 @@ public:
     // Unloads the data so that the next binding reads the file again.
     void ReleaseData();
 
-    bool ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
+    TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
     // Reads the entry; the file's presence is taken from the disk.
     pugi::xml_node ReadProjectEntry(pugi::xml_document& document, pugi::xml_node element, bool load) override;

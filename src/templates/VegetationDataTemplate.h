@@ -17,6 +17,12 @@ public:
 
     // "LAI", "Cover" or "CropFactor": the model named on the template's row.
     virtual QString GetBadgeText() const { return QStringLiteral("CropFactor"); }
+
+protected:
+    // Binding found no crop of the template's model at option `index`: the
+    // reason the record gave (the first option is of another model), else
+    // that the simulation has no such option.
+    TResult VegetationOptionFailure(const TSimulationInputs& inputs, int index) const;
 };
 
 } // namespace qy

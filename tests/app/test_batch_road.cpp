@@ -240,6 +240,20 @@ TEST(BatchRoad, SimulationsThatCannotRunAreNamedAndFailTheRun)
           {clay, "Count=\"3\" " + depths, twentyLayers}},
          "1.  champion_daily.txt, Clay, Winter wheat",
          "A soil must have between 2 and 10 layers; this soil has 20 layers."},
+        {"a soil override that is not a number",
+         {{project, "<ptrSoilType href=\"Clay.soil\" />",
+           "<ptrSoilType href=\"Clay.soil\"><OverrideParameter Keyword=\"USLE_K\" Active=\"true\">"
+           "<Value>soft</Value></OverrideParameter></ptrSoilType>"}},
+         "1.  champion_daily.txt, Clay",
+         "Clay.soil) cannot be bound to the model: its parameter \"USLE K factor\" has an override that cannot "
+         "be read: 'soft' is not a valid floating point value."},
+        {"a crop override that is not a number",
+         {{project, "<ptrVegeOption1 href=\"Maize.vege\" />",
+           "<ptrVegeOption1 href=\"Maize.vege\"><OverrideParameter Keyword=\"HarvestIndex\" Active=\"true\">"
+           "<Value>high</Value></OverrideParameter></ptrVegeOption1>"}},
+         "3.  champion_daily.txt, Clay, Maize",
+         "Maize.vege) cannot be bound to the model: its parameter \"Harvest index\" has an override that cannot "
+         "be read: 'high' is not a valid floating point value."},
         {"a climate line that cannot be read",
          {{"champion_daily.txt", "19820124  24 24-01-1982", "garbage"}},
          "4.  champion_daily.txt, Loam, Maize",

@@ -113,11 +113,13 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
         QStringList written;  // the files in the target folder afterwards
     };
     const Case cases[] = {
+        // Every entry is unpacked, named by a template or not: each is bounded.
         {"1 GiB entry that no template names",
          {{"Project/p.qyk", plain}, {"Soil/bomb.soil", {}, kGibibyte}},
-         true,
-         {},
-         {"p.qyk"}},
+         false,
+         "The entry Soil/bomb.soil of the package unpacks to more than 256 MB, more than one of a project's "
+         "files may take",
+         {}},
         // Refused after the project file was written: it goes again.
         {"1 GiB entry that a template names",
          {{"Project/p.qyk", naming}, {"Soil/bomb.soil", {}, kGibibyte}},

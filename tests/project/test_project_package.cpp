@@ -216,6 +216,59 @@ TEST_F(PackageTest, UnpackedFilesRePointTheTemplateOfTheSameFileNameOnly)
     EXPECT_FALSE(NewProject()->ImportPackageData(Path("missing.quillabypkg"), FolderImportLocations(Path("e"))));
 }
 
+// A package may carry files no template names (a second soil, the notes
+// kept with the climate record): each is unpacked into its category's
+// folder, and the project is left as its file says.
+TEST_F(PackageTest, EveryEntryOfACategoryIsUnpackedThoughNoTemplateNamesIt)
+{
+    const QByteArray project = SavedProject(Path("p.qyk"), {"/old/a.soil"});
+    MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", project},
+                                        {"Soil/a.soil", "<a/>"},
+                                        {"Soil/spare.soil", "<spare/>"},
+                                        {"Climate/station notes.txt", "read me"},
+                                        {"Other/note.txt", "not a category"}});
+    auto fresh = NewProject();
+    ASSERT_TRUE(fresh->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))))
+        << fresh->GetLastError().toStdString();
+    EXPECT_EQ(FilesUnder(Path("in")),
+              QStringList({"Climate/station notes.txt", "Soil/a.soil", "Soil/spare.soil", "p.qyk"}));
+    EXPECT_EQ(ReadAll(Path("in/Soil/spare.soil")), QByteArray("<spare/>"));
+    EXPECT_EQ(ReadAll(Path("in/Climate/station notes.txt")), QByteArray("read me"));
+    ASSERT_EQ(fresh->GetSoilTemplatesFolder()->GetChildCount(), 1);
+    auto* a = dynamic_cast<TSoilDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetFileName(), Path("in/Soil/a.soil"));
+    EXPECT_TRUE(prompt->errors.isEmpty()) << prompt->errors.join('\n').toStdString();
+
+    // A file already there is asked about, as the files templates name are;
+    // kept, it keeps its contents, and the import goes on.
+    prompt->yes = false;
+    auto again = NewProject();
+    QFile::remove(Path("in/p.qyk"));
+    ASSERT_TRUE(QFile(Path("in/Soil/spare.soil")).open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_TRUE(again->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))))
+        << again->GetLastError().toStdString();
+    EXPECT_TRUE(prompt->questions.join('\n').contains(Path("in/Soil/spare.soil") + " already exists"))
+        << prompt->questions.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(Path("in/Soil/spare.soil")), QByteArray());
+}
+
+// The user keeps the project file already in the folder: the import stops
+// and says why, and nothing of the package is left.
+TEST_F(PackageTest, AnImportTheUserStopsSaysWhy)
+{
+    const QByteArray project = SavedProject(Path("p.qyk"), {"/old/a.soil"});
+    MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", project}, {"Soil/a.soil", "<a/>"}});
+    ASSERT_TRUE(QDir().mkpath(Path("in")));
+    ASSERT_TRUE(QFile::copy(Path("p.qyk"), Path("in/p.qyk")));
+    prompt->yes = false;
+    auto fresh = NewProject();
+    EXPECT_FALSE(fresh->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))));
+    EXPECT_EQ(fresh->GetLastError(), QStringLiteral("The project file ") + QDir(Path("in")).canonicalPath() +
+                                         QStringLiteral("/p.qyk was kept as it is: nothing was unpacked."));
+    EXPECT_EQ(FilesUnder(Path("in")), QStringList({"p.qyk"}));
+}
+
 TEST_F(PackageTest, ImportLocationsFromTheOpenProjectAndTheSingleBase)
 {
     auto project = NewProject();

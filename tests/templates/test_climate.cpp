@@ -166,8 +166,8 @@ TEST_F(ClimateTemplateTest, ConcurrentBindingsShareOneLoad)
     t->SetDataFilePath(WriteTalo(QStringLiteral("shared.txt"), QStringLiteral("-27.50, 151.95"), 40));
     TSimulationInputs a, b;
     bool ra = false, rb = false;
-    std::thread ta([&] { ra = t->ConnectToModel(a, -1, nullptr); });
-    std::thread tb([&] { rb = t->ConnectToModel(b, -1, nullptr); });
+    std::thread ta([&] { ra = t->ConnectToModel(a, -1, nullptr).Ok; });
+    std::thread tb([&] { rb = t->ConnectToModel(b, -1, nullptr).Ok; });
     ta.join();
     tb.join();
     EXPECT_TRUE(ra);
