@@ -459,17 +459,17 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
     ASSERT_EQ(output->PesticideSummaryCount(), 1);
     const TPesticideSummaryParameters& s = *output->GetPesticideSummary(0);
     // Six significant digits in the file.
-    EXPECT_NEAR(s.ProductApplic->GetValue(), applied, 1e-5 * applied);
-    EXPECT_NEAR(s.AvgPestLoadTot->GetValue(), lost, 1e-5 * lost);
-    EXPECT_NEAR(s.AvgPestLoadWat->GetValue(), dissolved, 1e-5 * dissolved);
-    EXPECT_NEAR(s.LossAppRatio->GetValue(), percent, 1e-5 * percent);
-    EXPECT_NEAR(s.AvgCombinedPestConcInRunoff->GetValue(), emc, 1e-5 * emc);
-    EXPECT_NEAR(s.AvgPestLoadWat->GetValue() + s.AvgPestLoadSed->GetValue(), s.AvgPestLoadTot->GetValue(),
+    EXPECT_NEAR(s.GetValue("ProductApplic"), applied, 1e-5 * applied);
+    EXPECT_NEAR(s.GetValue("AvgPestLoadTot"), lost, 1e-5 * lost);
+    EXPECT_NEAR(s.GetValue("AvgPestLoadWat"), dissolved, 1e-5 * dissolved);
+    EXPECT_NEAR(s.GetValue("LossAppRatio"), percent, 1e-5 * percent);
+    EXPECT_NEAR(s.GetValue("AvgCombinedPestConcInRunoff"), emc, 1e-5 * emc);
+    EXPECT_NEAR(s.GetValue("AvgPestLoadWat") + s.GetValue("AvgPestLoadSed"), s.GetValue("AvgPestLoadTot"),
                 1e-9 * lost);
-    EXPECT_GE(s.PestApplic->GetValue(), 10); // at least one spray in each of the ten years
-    EXPECT_GE(s.DaysCrit2->GetValue(), s.DaysCrit1->GetValue());
-    EXPECT_GE(s.DaysCrit1->GetValue(), s.DaysCrit3->GetValue());
-    EXPECT_NEAR(s.PestEMC->GetValue(), emc, 1e-5 * emc);
+    EXPECT_GE(s.GetValue("PestApplic"), 10); // at least one spray in each of the ten years
+    EXPECT_GE(s.GetValue("DaysCrit2"), s.GetValue("DaysCrit1"));
+    EXPECT_GE(s.GetValue("DaysCrit1"), s.GetValue("DaysCrit3"));
+    EXPECT_NEAR(s.GetValue("PestEMC"), emc, 1e-5 * emc);
     // The link is marked as used: the soil held the pesticide.
     EXPECT_TRUE(sim->GetPesticideOption(0)->GetUsed());
 
@@ -488,11 +488,11 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
         EXPECT_NEAR(number(column), node(key), 1e-5 * std::max(1.0, std::abs(node(key)))) << key;
     ASSERT_GE(output->CropSummaryCount(), 1);
     const TVegSummaryParameters& crop = *output->GetCropSummary(0);
-    EXPECT_EQ(number(26), crop.CropsPlanted->GetValue());
-    EXPECT_EQ(number(27), crop.CropsHarvest->GetValue());
-    EXPECT_NEAR(number(29), crop.AvgYieldPerYear->GetValue(),
-                1e-5 * std::max(1.0, crop.AvgYieldPerYear->GetValue()));
-    if (crop.CropsHarvest->GetValue() > 0) {
+    EXPECT_EQ(number(26), crop.GetValue("CropsPlanted"));
+    EXPECT_EQ(number(27), crop.GetValue("CropsHarvest"));
+    EXPECT_NEAR(number(29), crop.GetValue("AvgYieldPerYear"),
+                1e-5 * std::max(1.0, crop.GetValue("AvgYieldPerYear")));
+    if (crop.GetValue("CropsHarvest") > 0) {
         EXPECT_GT(number(29), 0); // a harvested crop has a yield
     }
 }
