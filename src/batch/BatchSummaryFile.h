@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace qy {
 
@@ -42,6 +43,22 @@ struct TBatchSummaryEntry
     int item = 0;
 };
 const std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries>& BatchSummaryEntries();
+
+// One value column of the file, in the file's order (the years and the
+// crops' and pesticides' file names aside): its header without the leading
+// ", ", the summary key it shows and the item (crop or pesticide 0-2, else
+// 0), its entry of the record, whether "%" follows the value, and whether it
+// belongs to a crop or pesticide.
+struct TBatchSummaryColumn
+{
+    QString header;
+    const char* key;
+    int item;
+    int entry;
+    bool percent;
+    bool perItem;
+};
+std::vector<TBatchSummaryColumn> BatchSummaryColumns();
 
 // The entries that a submodel's summary fills. While the engine does not
 // compute that summary (Submodels.h) they are missing, whatever the

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -745,4 +747,56 @@ TEST(BatchSummaryEntries, EachEntryReadsASummaryOfTheEngine)
     EXPECT_STREQ(entries[71].key, "PhosEMC");
     EXPECT_STREQ(entries[72].key, "SedimentEMCBeforeDelivery");
     EXPECT_STREQ(entries[73].key, "SedimentEMCAfterDelivery");
+}
+
+// The file's columns are keys of the engine's summary table: every key has
+// its row, a crop's or pesticide's column a per-crop or per-pesticide row,
+// every entry of the record is one column's, and a column carries "%" just
+// when the catalogue's units of its summary are "%" (and names the units,
+// as the file spells them, in its header).
+TEST(BatchSummaryColumns, AreKeysOfTheSummaryTableWithTheCatalogueUnits)
+{
+    QTemporaryDir dir;
+    TVeldranInputModule registry(nullptr, dir.path());
+    std::map<QString, QString> units;
+    for (const TToolboxList* list :
+         {registry.GetWaterBalanceOutputs(), registry.GetCropOutputs(), registry.GetPesticideOutputs(),
+          registry.GetPhosphorusOutputs()})
+        for (TCustomToolbox* t : *list)
+            units[t->GetKey()] = dynamic_cast<TOutputParameterToolbox*>(t)->GetUnits();
+    // Headers that spell a summary's units their own way.
+    const std::set<QString> ownUnits = {"HalvornErosionIndex", "YieldDivTrans", "ResidueCovDivTrans"};
+
+    const std::vector<TBatchSummaryColumn> columns = BatchSummaryColumns();
+    ASSERT_EQ(columns.size(), 23u + 3 * 9 + 3 * 5 + 8);
+    std::set<int> entries;
+    for (const TBatchSummaryColumn& c : columns) {
+        SCOPED_TRACE(c.header.toStdString());
+        const TSummaryRow* row = FindSummaryRow(c.key);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->group != TSummaryGroup::Single, c.perItem);
+        EXPECT_TRUE(entries.insert(c.entry).second) << c.entry;
+        EXPECT_STREQ(BatchSummaryEntries()[static_cast<std::size_t>(c.entry)].key, c.key);
+        EXPECT_EQ(BatchSummaryEntries()[static_cast<std::size_t>(c.entry)].item, c.item);
+        const QString key = QString::fromLatin1(c.key);
+        if (!units.count(key))
+            continue; // the share of plantings harvested has no descriptor
+        const QString u = units.at(key);
+        EXPECT_EQ(c.percent, u == QStringLiteral("%")) << u.toStdString();
+        if (!c.percent && !u.isEmpty() && !ownUnits.count(key))
+            EXPECT_TRUE(c.header.contains(QString(u).replace(QStringLiteral("year"), QStringLiteral("yr"))))
+                << u.toStdString();
+    }
+    EXPECT_EQ(entries.size(), std::size_t(TBatchSummaryRecord::kEntries - 1));
+    EXPECT_EQ(*entries.begin(), 1);
+    // The header is the columns' headers, with the file-name columns before each crop and pesticide.
+    const QStringList fields = TBatchSummaryFile::HeaderLine().split(QStringLiteral(", "));
+    QStringList values;
+    for (const QString& f : fields)
+        if (!f.endsWith(QStringLiteral(": filename")))
+            values << f;
+    ASSERT_EQ(values.size(), static_cast<int>(columns.size()) + 2);
+    EXPECT_EQ(values.mid(0, 2), QStringList({"ID,Sim Index", "years in simulation (yrs)"}));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(values[static_cast<int>(i) + 2], columns[i].header);
 }
