@@ -2,8 +2,10 @@
 
 #include "batch/BatchFileFormats.h"
 #include "core/Formats.h"
+#include "engine/SummaryTable.h"
 
 #include <span>
+#include <utility>
 
 namespace qy {
 
@@ -229,12 +231,21 @@ const std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries>& BatchSummar
     return entries;
 }
 
-void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record)
+void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record, const std::array<TSubmodelInfo, 4>& submodels)
 {
-    for (const TSubmodelSummaryEntries& block : kSubmodelSummaryEntries)
-        if (!SubmodelInfo(block.kind).summarised)
-            for (int e = block.first; e <= block.last; ++e)
+    // The caption of each submodel's summaries.
+    static constexpr std::pair<TSubmodelKind, TSummaryCaption> kCaptions[] = {
+        {TSubmodelKind::Pesticide, TSummaryCaption::Pesticide},
+        {TSubmodelKind::Phosphorus, TSummaryCaption::Phosphorus},
+        {TSubmodelKind::Nitrate, TSummaryCaption::Nitrate},
+        {TSubmodelKind::Solutes, TSummaryCaption::Solute},
+    };
+    for (int e = 1; e < TBatchSummaryRecord::kEntries; ++e) {
+        const TSummaryRow* row = FindSummaryRow(BatchSummaryEntries()[static_cast<std::size_t>(e)].key);
+        for (const auto& [kind, caption] : kCaptions)
+            if (row && row->caption == caption && !SubmodelInfo(kind, submodels).summarised)
                 record.values[static_cast<std::size_t>(e)] = static_cast<float>(kMissing);
+    }
 }
 
 QString TBatchSummaryFile::RowText(int id, const TBatchSimulationInfo& simulation,

@@ -60,20 +60,11 @@ struct TBatchSummaryColumn
 };
 std::vector<TBatchSummaryColumn> BatchSummaryColumns();
 
-// The entries that a submodel's summary fills. While the engine does not
-// compute that summary (Submodels.h) they are missing, whatever the
-// simulation links.
-struct TSubmodelSummaryEntries
-{
-    TSubmodelKind kind;
-    int first, last; // inclusive
-};
-inline constexpr TSubmodelSummaryEntries kSubmodelSummaryEntries[] = {
-    {TSubmodelKind::Pesticide, 51, 65},
-    {TSubmodelKind::Phosphorus, 66, 71},
-};
-// Sets the entries of every submodel whose summary is not computed to kMissing.
-void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record);
+// Sets the entries of every submodel whose summary is not computed
+// (Submodels.h) to kMissing, whatever the simulation links: the entries
+// whose summaries stand under the submodel's caption of the summary table.
+void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record,
+                                 const std::array<TSubmodelInfo, 4>& submodels = kSubmodels);
 
 // Scoped lock over the one process-wide section of the summary files.
 class TBatchSummaryFileLock

@@ -749,6 +749,19 @@ TEST(BatchSummaryEntries, EachEntryReadsASummaryOfTheEngine)
     EXPECT_STREQ(entries[73].key, "SedimentEMCAfterDelivery");
 }
 
+// A submodel whose summary is not computed leaves missing just the entries
+// of its summaries: the pesticides' (51 to 65) and phosphorus' (66 to 71).
+TEST(BatchSummaryEntries, AnUnsummarisedSubmodelLeavesItsOwnEntriesMissing)
+{
+    std::array<TSubmodelInfo, 4> table = kSubmodels;
+    for (TSubmodelInfo& info : table)
+        info.summarised = info.kind != TSubmodelKind::Pesticide && info.kind != TSubmodelKind::Phosphorus;
+    TBatchSummaryRecord record;
+    MarkUnbuiltSubmodelsMissing(record, table);
+    for (int e = 1; e < TBatchSummaryRecord::kEntries; ++e)
+        EXPECT_EQ(record.values[static_cast<std::size_t>(e)], e >= 51 && e <= 71 ? -32768.0f : 0.0f) << e;
+}
+
 // The file's columns are keys of the engine's summary table: every key has
 // its row, a crop's or pesticide's column a per-crop or per-pesticide row,
 // every entry of the record is one column's, and a column carries "%" just
