@@ -51,7 +51,8 @@ enum class TSummaryCaption
 };
 inline constexpr int kSummaryCaptionCount = static_cast<int>(TSummaryCaption::None);
 
-// How a summary is shown: as a real number, or as a whole count.
+// How a summary is shown: as a real number, or as a whole count (the
+// report has whole-number nodes for crops' and pesticides' counts only).
 enum class TSummaryShown
 {
     Real,

@@ -1,6 +1,7 @@
-// The output object's report tree: the summary nodes of a run, the per-crop
-// and per-pesticide holders, and their values filled from the engine's
-// summary table.
+// The output object's report tree: its caption nodes, its charts, and a
+// value node for every summary of the engine's summary table under the
+// summary's caption (the per-crop and per-pesticide ones in their holders),
+// made by walking the table and filled from it by key.
 
 #include "VeldranOutputObject.h"
 
