@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace qy {
 
@@ -43,20 +44,27 @@ struct TBatchSummaryEntry
 };
 const std::array<TBatchSummaryEntry, TBatchSummaryRecord::kEntries>& BatchSummaryEntries();
 
-// The entries that a submodel's summary fills. While the engine does not
-// compute that summary (Submodels.h) they are missing, whatever the
-// simulation links.
-struct TSubmodelSummaryEntries
+// One value column of the file, in the file's order (the years and the
+// crops' and pesticides' file names aside): its header without the leading
+// ", ", the summary key it shows and the item (crop or pesticide 0-2, else
+// 0), its entry of the record, whether "%" follows the value, and whether it
+// belongs to a crop or pesticide.
+struct TBatchSummaryColumn
 {
-    TSubmodelKind kind;
-    int first, last; // inclusive
+    QString header;
+    const char* key;
+    int item;
+    int entry;
+    bool percent;
+    bool perItem;
 };
-inline constexpr TSubmodelSummaryEntries kSubmodelSummaryEntries[] = {
-    {TSubmodelKind::Pesticide, 51, 65},
-    {TSubmodelKind::Phosphorus, 66, 71},
-};
-// Sets the entries of every submodel whose summary is not computed to kMissing.
-void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record);
+std::vector<TBatchSummaryColumn> BatchSummaryColumns();
+
+// Sets the entries of every submodel whose summary is not computed
+// (Submodels.h) to kMissing, whatever the simulation links: the entries
+// whose summaries stand under the submodel's caption of the summary table.
+void MarkUnbuiltSubmodelsMissing(TBatchSummaryRecord& record,
+                                 const std::array<TSubmodelInfo, 4>& submodels = kSubmodels);
 
 // Scoped lock over the one process-wide section of the summary files.
 class TBatchSummaryFileLock

@@ -14,136 +14,152 @@ constexpr auto S = TSummaryGroup::Single;
 constexpr auto Crop = TSummaryGroup::PerCrop;
 constexpr auto Pesticide = TSummaryGroup::PerPesticide;
 
+constexpr auto Annual = TSummaryCaption::AnnualWaterBalance;
+constexpr auto InCrop = TSummaryCaption::CropWaterBalance;
+constexpr auto Fallow = TSummaryCaption::FallowWaterBalance;
+constexpr auto RingTank = TSummaryCaption::RingTank;
+constexpr auto Phosphorus = TSummaryCaption::Phosphorus;
+constexpr auto Nitrate = TSummaryCaption::Nitrate;
+constexpr auto Solute = TSummaryCaption::Solute;
+constexpr auto NoNode = TSummaryCaption::None;
+
+constexpr auto Real = TSummaryShown::Real;
+constexpr auto Count = TSummaryShown::Count;
+
 // Row makers, local to the table: an engine field, a vegetation option's
 // field, a pesticide option's field. The group's item count is checked
 // before a getter runs.
-#define QY_S(key, field)                                                                                     \
+#define QY_S(key, caption, field)                                                                            \
     {                                                                                                        \
-        key, S, [](const E& e, int) -> double { return e.field; }                                            \
+        key, S, caption, Real, [](const E& e, int) -> double { return e.field; }                             \
     }
-#define QY_C(key, field)                                                                                     \
+#define QY_C(key, shown, field)                                                                              \
     {                                                                                                        \
-        key, Crop, [](const E& e, int i) -> double { return e.GetVegetation(i)->field; }                     \
+        key, Crop, TSummaryCaption::Crop, shown,                                                             \
+            [](const E& e, int i) -> double { return e.GetVegetation(i)->field; }                            \
     }
-#define QY_P(key, field)                                                                                     \
+#define QY_P(key, shown, field)                                                                              \
     {                                                                                                        \
-        key, Pesticide, [](const E& e, int i) -> double { return e.GetPesticide(i)->field; }                 \
+        key, Pesticide, TSummaryCaption::Pesticide, shown,                                                   \
+            [](const E& e, int i) -> double { return e.GetPesticide(i)->field; }                             \
     }
 
 // clang-format off
 const TSummaryRow kSummaryRows[] = {
     // The run's yearly water balance and erosion.
-    QY_S("Rainfall", AnnualRainfall),
-    QY_S("Irrigation", AnnualIrrigation),
-    QY_S("Runoff", AnnualRunoff),
-    QY_S("SoilEvap", AnnualSoilEvap),
-    QY_S("Transpiration", AnnualTranspiration),
-    QY_S("EvapoTrans", AnnualEvapoTrans),
-    QY_S("Overflow", AnnualOverflow),
-    QY_S("Drainage", AnnualDrainage),
-    QY_S("LateralFlow", AnnualLateralFlow),
-    QY_S("SoilErosion", AnnualSoilErosion),
-    QY_S("OffSiteSedimentDelivery", AnnualOffSiteSedDel),
-    QY_S("AvgSedConcInRunoff", AvgSedConcInRunoff),
-    QY_S("RunoffAsPercentOfInflow", RunoffAsPercentOfInflow),
-    QY_S("EvaporationAsPercentOfInflow", EvaporationAsPercentOfInflow),
-    QY_S("TranspirationAsPercentOfInflow", TranspirationAsPercentOfInflow),
-    QY_S("DrainageAsPercentOfInflow", DrainageAsPercentOfInflow),
-    QY_S("PotentialEvaporationAsPercentOfInflow", PotentialEvaporationAsPercentOfInflow),
+    QY_S("Rainfall", Annual, AnnualRainfall),
+    QY_S("Irrigation", Annual, AnnualIrrigation),
+    QY_S("Runoff", Annual, AnnualRunoff),
+    QY_S("SoilEvap", Annual, AnnualSoilEvap),
+    QY_S("Transpiration", Annual, AnnualTranspiration),
+    QY_S("EvapoTrans", Annual, AnnualEvapoTrans),
+    QY_S("Drainage", Annual, AnnualDrainage),
+    QY_S("LateralFlow", Annual, AnnualLateralFlow),
+    QY_S("Overflow", Annual, AnnualOverflow),
+    QY_S("RunoffAsPercentOfInflow", Annual, RunoffAsPercentOfInflow),
+    QY_S("EvaporationAsPercentOfInflow", Annual, EvaporationAsPercentOfInflow),
+    QY_S("TranspirationAsPercentOfInflow", Annual, TranspirationAsPercentOfInflow),
+    QY_S("DrainageAsPercentOfInflow", Annual, DrainageAsPercentOfInflow),
+    QY_S("PotentialEvaporationAsPercentOfInflow", Annual, PotentialEvaporationAsPercentOfInflow),
+    QY_S("SoilErosion", Annual, AnnualSoilErosion),
+    QY_S("OffSiteSedimentDelivery", Annual, AnnualOffSiteSedDel),
+    QY_S("AvgSedConcInRunoff", Annual, AvgSedConcInRunoff),
     // Per crop season and per fallow.
-    QY_S("CropRainfall", CropRainfall),
-    QY_S("CropIrrigation", CropIrrigation),
-    QY_S("CropRunoff", CropRunoff),
-    QY_S("CropSoilEvap", CropSoilEvap),
-    QY_S("CropTranspiration", CropTranspiration),
-    QY_S("CropEvapoTrans", CropEvapoTrans),
-    QY_S("CropDrainage", CropDrainage),
-    QY_S("CropLateralFlow", CropLateralFlow),
-    QY_S("CropOverflow", CropOverflow),
-    QY_S("CropSoilErosion", CropSoilErosion),
-    QY_S("CropOffSiteSedDel", CropOffSiteSedDel),
-    QY_S("FallowRainfall", FallowRainfall),
-    QY_S("FallowRunoff", FallowRunoff),
-    QY_S("FallowSoilEvap", FallowSoilEvap),
-    QY_S("FallowDrainage", FallowDrainage),
-    QY_S("FallowSoilErosion", FallowSoilErosion),
-    QY_S("FallowOffSiteSedDel", FallowOffSiteSedDel),
-    QY_S("AvgFallowEfficiency", AvgFallowEfficiency),
-    // Cover and erosion figures.
-    QY_S("HalvornErosionIndex", HalvornErosionIndex),
-    QY_S("AnnualAverageCover", AnnualAverageCover),
-    QY_S("FallowDaysGreater50pcCov", FallowDaysGreater50pcCov),
-    QY_S("CovOnDayBeforePlanting", CovOnDayBeforePlanting),
-    // The sediment concentration of the runoff after the delivery ratio, and before it.
-    QY_S("SedimentEMCAfterDelivery", AvgSedConcInRunoff),
-    {"SedimentEMCBeforeDelivery", S, [](const E& e, int) {
+    QY_S("CropRainfall", InCrop, CropRainfall),
+    QY_S("CropIrrigation", InCrop, CropIrrigation),
+    QY_S("CropRunoff", InCrop, CropRunoff),
+    QY_S("CropSoilEvap", InCrop, CropSoilEvap),
+    QY_S("CropTranspiration", InCrop, CropTranspiration),
+    QY_S("CropEvapoTrans", InCrop, CropEvapoTrans),
+    QY_S("CropDrainage", InCrop, CropDrainage),
+    QY_S("CropLateralFlow", InCrop, CropLateralFlow),
+    QY_S("CropOverflow", InCrop, CropOverflow),
+    QY_S("CropSoilErosion", InCrop, CropSoilErosion),
+    QY_S("CropOffSiteSedDel", InCrop, CropOffSiteSedDel),
+    QY_S("FallowRainfall", Fallow, FallowRainfall),
+    QY_S("FallowRunoff", Fallow, FallowRunoff),
+    QY_S("FallowSoilEvap", Fallow, FallowSoilEvap),
+    QY_S("FallowDrainage", Fallow, FallowDrainage),
+    QY_S("FallowSoilErosion", Fallow, FallowSoilErosion),
+    QY_S("FallowOffSiteSedDel", Fallow, FallowOffSiteSedDel),
+    // Cover and erosion figures, shown with the fallow.
+    QY_S("HalvornErosionIndex", Fallow, HalvornErosionIndex),
+    QY_S("AnnualAverageCover", Fallow, AnnualAverageCover),
+    QY_S("FallowDaysGreater50pcCov", Fallow, FallowDaysGreater50pcCov),
+    QY_S("CovOnDayBeforePlanting", Fallow, CovOnDayBeforePlanting),
+    QY_S("AvgFallowEfficiency", Fallow, AvgFallowEfficiency),
+    // The sediment concentration of the runoff before the delivery ratio, and after it.
+    {"SedimentEMCBeforeDelivery", S, Fallow, Real, [](const E& e, int) {
          return e.SedDelivRatio > 0.0 ? e.AvgSedConcInRunoff / e.SedDelivRatio : kEngineMissing;
      }},
+    QY_S("SedimentEMCAfterDelivery", Fallow, AvgSedConcInRunoff),
     // The ring tank.
-    QY_S("OutflowIrrigationML_yr", OutflowIrrigationML_yr),
-    {"OutflowIrrigationDeliveredML_yr", S, [](const E& e, int) {
+    QY_S("OutflowIrrigationML_yr", RingTank, OutflowIrrigationML_yr),
+    {"OutflowIrrigationDeliveredML_yr", S, RingTank, Real, [](const E& e, int) {
          return e.OutflowIrrigationML_yr * e.IrrigationDeliveryEfficiency / 100.0;
      }},
-    QY_S("OutflowEvaporationML_yr", OutflowEvaporationML_yr),
-    QY_S("OutflowSeepageML_yr", OutflowSeepageML_yr),
-    QY_S("OutflowOverflowML_yr", OutflowOverflowML_yr),
-    QY_S("InflowRunoffML_yr", InflowRunoffML_yr),
-    QY_S("InflowRainfallML_yr", InflowRainfallML_yr),
-    QY_S("InflowAdditionalML_yr", InflowAdditionalML_yr),
-    QY_S("EffectiveInflowAdditionalML_yr", EffectiveInflowAdditionalML_yr),
-    QY_S("AverageStorageLevel", AverageStorageLevel),
-    QY_S("PropDaysOverflow", PropDaysOverflow),
-    QY_S("PropYearsOverflow", PropYearsOverflow),
-    // Each crop.
-    QY_C("CropsPlanted", CropsPlanted),
-    QY_C("CropsHarvest", CropsHarvest),
-    QY_C("CropsKickedBucket", CropsKickedBucket),
-    QY_C("AvgYieldPerHarv", AvgYieldPerHarv),
-    QY_C("AvgYieldPerPlant", AvgYieldPerPlant),
-    QY_C("AvgYieldPerYear", AvgYieldPerYear),
-    QY_C("PercentHarvested", PercentHarvested),
-    QY_C("YieldDivTrans", YieldDivTrans),
-    QY_C("ResidueCovDivTrans", ResidueCovDivTrans),
+    QY_S("OutflowEvaporationML_yr", RingTank, OutflowEvaporationML_yr),
+    QY_S("OutflowSeepageML_yr", RingTank, OutflowSeepageML_yr),
+    QY_S("OutflowOverflowML_yr", RingTank, OutflowOverflowML_yr),
+    QY_S("InflowRunoffML_yr", RingTank, InflowRunoffML_yr),
+    QY_S("InflowRainfallML_yr", RingTank, InflowRainfallML_yr),
+    QY_S("InflowAdditionalML_yr", RingTank, InflowAdditionalML_yr),
+    QY_S("EffectiveInflowAdditionalML_yr", RingTank, EffectiveInflowAdditionalML_yr),
+    QY_S("AverageStorageLevel", RingTank, AverageStorageLevel),
+    QY_S("PropDaysOverflow", RingTank, PropDaysOverflow),
+    QY_S("PropYearsOverflow", RingTank, PropYearsOverflow),
+    // Each crop; the share of plantings harvested has no node of its own.
+    QY_C("CropsPlanted", Count, CropsPlanted),
+    QY_C("CropsHarvest", Count, CropsHarvest),
+    QY_C("CropsKickedBucket", Count, CropsKickedBucket),
+    QY_C("AvgYieldPerHarv", Real, AvgYieldPerHarv),
+    QY_C("AvgYieldPerPlant", Real, AvgYieldPerPlant),
+    QY_C("AvgYieldPerYear", Real, AvgYieldPerYear),
+    {"PercentHarvested", Crop, NoNode, Real, [](const E& e, int i) -> double {
+         return e.GetVegetation(i)->PercentHarvested;
+     }},
+    QY_C("YieldDivTrans", Real, YieldDivTrans),
+    QY_C("ResidueCovDivTrans", Real, ResidueCovDivTrans),
     // Each pesticide; its event mean concentration is the run's losses over its runoff.
-    QY_P("PestApplic", PestApplic),
-    QY_P("ProductApplic", ProductApplic),
-    QY_P("AvgBoundPestConcInRunoff", AvgBoundPestConcInRunoff),
-    QY_P("AvgUnboundPestConcInRunoff", AvgUnboundPestConcInRunoff),
-    QY_P("AvgCombinedPestConcInRunoff", AvgCombinedPestConcInRunoff),
-    QY_P("AvgPestLoadWat", AvgPestLoadWat),
-    QY_P("AvgPestLoadSed", AvgPestLoadSed),
-    QY_P("AvgPestLoadTot", AvgPestLoadTot),
-    QY_P("LossAppRatio", LossAppRatio),
-    QY_P("DaysCrit1", DaysCrit1),
-    QY_P("DaysCrit2", DaysCrit2),
-    QY_P("DaysCrit3", DaysCrit3),
-    QY_P("DaysCrit4", DaysCrit4),
-    QY_P("PestEMC", AvgCombinedPestConcInRunoff),
+    QY_P("PestApplic", Count, PestApplic),
+    QY_P("ProductApplic", Real, ProductApplic),
+    QY_P("AvgBoundPestConcInRunoff", Real, AvgBoundPestConcInRunoff),
+    QY_P("AvgUnboundPestConcInRunoff", Real, AvgUnboundPestConcInRunoff),
+    QY_P("AvgCombinedPestConcInRunoff", Real, AvgCombinedPestConcInRunoff),
+    QY_P("AvgPestLoadWat", Real, AvgPestLoadWat),
+    QY_P("AvgPestLoadSed", Real, AvgPestLoadSed),
+    QY_P("AvgPestLoadTot", Real, AvgPestLoadTot),
+    QY_P("LossAppRatio", Real, LossAppRatio),
+    QY_P("DaysCrit1", Real, DaysCrit1),
+    QY_P("DaysCrit2", Real, DaysCrit2),
+    QY_P("DaysCrit3", Real, DaysCrit3),
+    QY_P("DaysCrit4", Real, DaysCrit4),
+    QY_P("PestEMC", Real, AvgCombinedPestConcInRunoff),
     // Phosphorus; its event mean concentration is the total concentration.
-    QY_S("ParticPConc", ParticPConc),
-    QY_S("DissolvedPConc", DissolvedPConc),
-    QY_S("BioParticPConc", BioParticPConc),
-    QY_S("BioPConc", BioPConc),
-    QY_S("Phos_Conc_Total_mg_per_L", Phos_Conc_Total_mg_per_L),
-    QY_S("ParticPExport", ParticPExport),
-    QY_S("DissolvePExport", DissolvePExport),
-    QY_S("BioParticPExport", BioParticPExport),
-    QY_S("BioExport", BioExport),
-    QY_S("TotExport", TotExport),
-    QY_S("PhosEMC", Phos_Conc_Total_mg_per_L),
+    QY_S("ParticPConc", Phosphorus, ParticPConc),
+    QY_S("DissolvedPConc", Phosphorus, DissolvedPConc),
+    QY_S("BioParticPConc", Phosphorus, BioParticPConc),
+    QY_S("BioPConc", Phosphorus, BioPConc),
+    QY_S("Phos_Conc_Total_mg_per_L", Phosphorus, Phos_Conc_Total_mg_per_L),
+    QY_S("ParticPExport", Phosphorus, ParticPExport),
+    QY_S("DissolvePExport", Phosphorus, DissolvePExport),
+    QY_S("BioParticPExport", Phosphorus, BioParticPExport),
+    QY_S("BioExport", Phosphorus, BioExport),
+    QY_S("TotExport", Phosphorus, TotExport),
+    QY_S("PhosEMC", Phosphorus, Phos_Conc_Total_mg_per_L),
     // Nitrate.
-    QY_S("Annual_N03_N_Store_BotLayer_kg_per_ha", Annual_N03_N_Store_BotLayer_kg_per_ha),
-    QY_S("Annual_N03_N_Store_TopLayer_kg_per_ha", Annual_N03_N_Store_TopLayer_kg_per_ha),
-    QY_S("Annual_TotalN_Store_TopLayer_kg_per_ha", Annual_TotalN_Store_TopLayer_kg_per_ha),
-    QY_S("Annual_N03_N_Load_Leaching_kg_per_ha", Annual_N03_N_Load_Leaching_kg_per_ha),
-    QY_S("Annual_N03_N_Load_Runoff_kg_per_ha", Annual_N03_N_Load_Runoff_kg_per_ha),
-    QY_S("Annual_Particulate_N_Runoff_kg_per_ha", Annual_Particulate_N_Runoff_kg_per_ha),
-    QY_S("Annual_Drainage_N03Period", Annual_Drainage_N03Period),
-    QY_S("Annual_Runoff_N03Period", Annual_Runoff_N03Period),
+    QY_S("Annual_N03_N_Store_TopLayer_kg_per_ha", Nitrate, Annual_N03_N_Store_TopLayer_kg_per_ha),
+    QY_S("Annual_N03_N_Store_BotLayer_kg_per_ha", Nitrate, Annual_N03_N_Store_BotLayer_kg_per_ha),
+    QY_S("Annual_TotalN_Store_TopLayer_kg_per_ha", Nitrate, Annual_TotalN_Store_TopLayer_kg_per_ha),
+    QY_S("Annual_N03_N_Load_Leaching_kg_per_ha", Nitrate, Annual_N03_N_Load_Leaching_kg_per_ha),
+    QY_S("Annual_N03_N_Load_Runoff_kg_per_ha", Nitrate, Annual_N03_N_Load_Runoff_kg_per_ha),
+    QY_S("Annual_Particulate_N_Runoff_kg_per_ha", Nitrate, Annual_Particulate_N_Runoff_kg_per_ha),
+    QY_S("Annual_Drainage_N03Period", Nitrate, Annual_Drainage_N03Period),
+    QY_S("Annual_Runoff_N03Period", Nitrate, Annual_Runoff_N03Period),
     // The solute.
-    QY_S("Solute_Conc_Leach_mg_per_L", Solute_Conc_Leach_mg_per_L),
-    QY_S("Solute_Export_Leach_kg_per_ha", Solute_Export_Leach_kg_per_ha),
-    QY_S("Solute_Load_Soil_kg_per_ha", AverageSoluteLoadSoil),
+    QY_S("Solute_Load_Soil_kg_per_ha", Solute, AverageSoluteLoadSoil),
+    QY_S("Solute_Export_Leach_kg_per_ha", Solute, Solute_Export_Leach_kg_per_ha),
+    QY_S("Solute_Conc_Leach_mg_per_L", Solute, Solute_Conc_Leach_mg_per_L),
 };
 // clang-format on
 

@@ -6,8 +6,11 @@
 // through this table, so that one key shows the same number everywhere.
 //
 // To add a summary: add its descriptor to the catalogue (registry), then one
-// row to kSummaryRows in SummaryTable.cpp with the same key, its group and a
-// getter. Nothing else maps engine fields to summary outputs.
+// row to kSummaryRows in SummaryTable.cpp with the same key, its group, the
+// report caption it is shown under and a getter. The report tree is built by
+// walking these rows, so the row's place among the rows of its caption is
+// the node's place in the report. Nothing else maps engine fields to summary
+// outputs.
 
 #include "EngineFields.h"
 
@@ -27,10 +30,41 @@ enum class TSummaryGroup
     PerPesticide
 };
 
+// The caption node of the report tree that a summary's value node stands
+// under, in the order of the report's captions. A per-crop or per-pesticide
+// summary stands under the caption of its crop's or pesticide's holder. The
+// soil summary holds the soil's layer tables and no row of this table. None:
+// the summary has no node in the report.
+enum class TSummaryCaption
+{
+    AnnualWaterBalance,
+    CropWaterBalance,
+    FallowWaterBalance,
+    RingTank,
+    Crop,
+    Pesticide,
+    Phosphorus,
+    Nitrate,
+    Solute,
+    Soil,
+    None
+};
+inline constexpr int kSummaryCaptionCount = static_cast<int>(TSummaryCaption::None);
+
+// How a summary is shown: as a real number, or as a whole count (the
+// report has whole-number nodes for crops' and pesticides' counts only).
+enum class TSummaryShown
+{
+    Real,
+    Count
+};
+
 struct TSummaryRow
 {
     const char* key;
     TSummaryGroup group;
+    TSummaryCaption caption;
+    TSummaryShown shown;
     double (*get)(const TVELDRANSimulation& engine, int item);
 };
 

@@ -1,6 +1,7 @@
-// The output object's report tree: the summary nodes of a run, the per-crop
-// and per-pesticide holders, and their values filled from the engine's
-// summary table.
+// The output object's report tree: its caption nodes, its charts, and a
+// value node for every summary of the engine's summary table under the
+// summary's caption (the per-crop and per-pesticide ones in their holders),
+// made by walking the table and filled from it by key.
 
 #include "VeldranOutputObject.h"
 
@@ -12,92 +13,150 @@
 #include "registry/ParameterRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qy {
 
+namespace {
+
+// The report's caption nodes, in the order of TSummaryCaption.
+struct TReportGroupRow
+{
+    TSummaryCaption caption;
+    const char* key;
+    const char* name;
+};
+const TReportGroupRow kReportGroups[] = {
+    {TSummaryCaption::AnnualWaterBalance, "AnnualWaterBalanceSummary", "Annual Water Balance Summary"},
+    {TSummaryCaption::CropWaterBalance, "CropWaterBalanceSummary", "In-Crop Water Balance Summary"},
+    {TSummaryCaption::FallowWaterBalance, "FallowWaterBalanceSummary", "In-Fallow Water Balance Summary"},
+    {TSummaryCaption::RingTank, "RingTankSummary", "Annual Rank Tank Summary"},
+    {TSummaryCaption::Crop, "CropSummaries", "Crop Summary"},
+    {TSummaryCaption::Pesticide, "PesticideSummaries", "Pesticide Summaries"},
+    {TSummaryCaption::Phosphorus, "PhosphorusSummary", "Phosphorus Summaries"},
+    {TSummaryCaption::Nitrate, "NitrateSummary", "Nitrate Summary"},
+    {TSummaryCaption::Solute, "SoluteSummary", "Solute Summary"},
+    {TSummaryCaption::Soil, "SoilSummary", "Soil Summary"},
+};
+static_assert(std::size(kReportGroups) == kSummaryCaptionCount);
+
+// The chart nodes of the report (the pictures are drawn for them): each
+// stands under its caption before the value node of `before`, or first
+// when `before` is null.
+struct TReportChartRow
+{
+    TSummaryCaption caption;
+    const char* name;
+    const char* key;
+    const char* before;
+};
+const TReportChartRow kReportCharts[] = {
+    {TSummaryCaption::AnnualWaterBalance, "PieChart", "PieChart", nullptr},
+    {TSummaryCaption::CropWaterBalance, "PieChart", "CropPieChart", nullptr},
+    {TSummaryCaption::FallowWaterBalance, "PieChart", "FallowPieChart", nullptr},
+    {TSummaryCaption::AnnualWaterBalance, "StatsChart1", "StatsChart1", "AvgSedConcInRunoff"},
+    {TSummaryCaption::AnnualWaterBalance, "StatsChart2", "StatsChart2", "AvgSedConcInRunoff"},
+    {TSummaryCaption::Crop, "StatsChart1", "StatsChart1", nullptr},
+};
+
+// The catalogue's descriptor of a summary key, from the summary output lists.
+TOutputParameterToolbox* SummaryDescriptor(const TVeldranInputModule& registry, std::string_view key)
+{
+    const QString k = QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+    for (TToolboxList* list :
+         {registry.GetWaterBalanceOutputs(), registry.GetCropOutputs(), registry.GetPesticideOutputs(),
+          registry.GetPhosphorusOutputs(), registry.GetNitrateOutputs(), registry.GetIrrigationOutputs(),
+          registry.GetSoluteOutputs()})
+        for (TCustomToolbox* t : *list)
+            if (t->GetKey() == k)
+                if (auto* d = dynamic_cast<TOutputParameterToolbox*>(t))
+                    return d;
+    return nullptr;
+}
+
+std::string_view KeyView(const QByteArray& key)
+{
+    return std::string_view(key.constData(), static_cast<std::size_t>(key.size()));
+}
+
+} // namespace
+
 // ---- Summary holders ----------------------------------------------------------------------
+
+TItemSummaryNodes::TItemSummaryNodes(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group,
+                                     TSummaryCaption caption, const QString& name, const QString& key)
+    : InputModule(inputModule)
+{
+    m_caption = CreateCaptionTreeObject(group, name, key);
+    for (const TSummaryRow& row : SummaryRows()) {
+        if (row.caption != caption)
+            continue;
+        TOutputParameterToolbox* d = SummaryDescriptor(*inputModule, row.key);
+        if (!d)
+            continue;
+        TValueNode node{&row, {}, {}};
+        if (row.shown == TSummaryShown::Count)
+            node.count = CreateOptValueTreeObject<int>(m_caption.get(), d);
+        else
+            node.real = CreateOptValueTreeObject<double>(m_caption.get(), d);
+        m_values.push_back(std::move(node));
+    }
+}
+
+TItemSummaryNodes::~TItemSummaryNodes()
+{
+    // Values last to first, then their caption node (which leaves the tree).
+    while (!m_values.empty()) {
+        m_values.back().count.Release();
+        m_values.back().real.Release();
+        m_values.pop_back();
+    }
+    m_caption.Release();
+}
+
+TCustomTreeObject* TItemSummaryNodes::GetValueNode(std::string_view key) const
+{
+    for (const TValueNode& v : m_values)
+        if (key == v.row->key)
+            return v.count ? static_cast<TCustomTreeObject*>(v.count.get()) : v.real.get();
+    return nullptr;
+}
+
+double TItemSummaryNodes::GetValue(std::string_view key) const
+{
+    for (const TValueNode& v : m_values)
+        if (key == v.row->key)
+            return v.count ? static_cast<double>(v.count->GetValue()) : v.real->GetValue();
+    return kEngineMissing;
+}
+
+void TItemSummaryNodes::Fill(const TVELDRANSimulation& e, int item)
+{
+    for (TValueNode& v : m_values) {
+        const double value = SummaryValue(*v.row, e, item);
+        if (v.count)
+            v.count->SetValue(static_cast<int>(value));
+        else
+            v.real->SetValue(value);
+    }
+}
 
 TVegSummaryParameters::TVegSummaryParameters(TVeldranInputModule* inputModule,
                                              TCustomContainerTreeObject* group)
-    : InputModule(inputModule)
+    : TItemSummaryNodes(inputModule, group, TSummaryCaption::Crop, QStringLiteral("Crop Summary"),
+                        QStringLiteral("CropSummary"))
 {
-    Caption = CreateCaptionTreeObject(group, QStringLiteral("Crop Summary"), QStringLiteral("CropSummary"));
-    TCropOutputToolboxes& d = inputModule->CropOutputs;
-    CropsPlanted = CreateOptValueTreeObject<int>(Caption.get(), d.CropsPlanted.get());
-    CropsHarvest = CreateOptValueTreeObject<int>(Caption.get(), d.CropsHarvest.get());
-    CropsKickedBucket = CreateOptValueTreeObject<int>(Caption.get(), d.CropsKickedBucket.get());
-    AvgYieldPerHarv = CreateOptValueTreeObject<double>(Caption.get(), d.AvgYieldPerHarv.get());
-    AvgYieldPerPlant = CreateOptValueTreeObject<double>(Caption.get(), d.AvgYieldPerPlant.get());
-    AvgYieldPerYear = CreateOptValueTreeObject<double>(Caption.get(), d.AvgYieldPerYear.get());
-    YieldDivTrans = CreateOptValueTreeObject<double>(Caption.get(), d.YieldDivTrans.get());
-    ResidueCovDivTrans = CreateOptValueTreeObject<double>(Caption.get(), d.ResidueCovDivTrans.get());
-}
-
-TVegSummaryParameters::~TVegSummaryParameters()
-{
-    // Values first, then their caption node (which leaves the tree).
-    ResidueCovDivTrans.Release();
-    YieldDivTrans.Release();
-    AvgYieldPerYear.Release();
-    AvgYieldPerPlant.Release();
-    AvgYieldPerHarv.Release();
-    CropsKickedBucket.Release();
-    CropsHarvest.Release();
-    CropsPlanted.Release();
-    Caption.Release();
 }
 
 TPesticideSummaryParameters::TPesticideSummaryParameters(TVeldranInputModule* inputModule,
                                                          TCustomContainerTreeObject* group)
-    : TCustomContainerTreeObject(group, QString(), QString()), InputModule(inputModule)
+    : TCustomContainerTreeObject(group, QString(), QString()),
+      TItemSummaryNodes(inputModule, group, TSummaryCaption::Pesticide, QStringLiteral("Pesticide Summary"),
+                        QStringLiteral("PesticideSummary"))
 {
-    Caption = CreateCaptionTreeObject(group, QStringLiteral("Pesticide Summary"),
-                                      QStringLiteral("PesticideSummary"));
-    TPesticideOutputToolboxes& d = inputModule->PesticideOutputs;
-    TCaptionTreeObject* c = Caption.get();
-    PestApplic = CreateOptValueTreeObject<int>(c, d.PestApplic.get());
-    ProductApplic = CreateOptValueTreeObject<double>(c, d.ProductApplic.get());
-    AvgBoundPestConcInRunoff = CreateOptValueTreeObject<double>(c, d.AvgBoundPestConcInRunoff.get());
-    AvgUnboundPestConcInRunoff = CreateOptValueTreeObject<double>(c, d.AvgUnboundPestConcInRunoff.get());
-    AvgCombinedPestConcInRunoff = CreateOptValueTreeObject<double>(c, d.AvgCombinedPestConcInRunoff.get());
-    AvgPestLoadWat = CreateOptValueTreeObject<double>(c, d.AvgPestLoadWat.get());
-    AvgPestLoadSed = CreateOptValueTreeObject<double>(c, d.AvgPestLoadSed.get());
-    AvgPestLoadTot = CreateOptValueTreeObject<double>(c, d.AvgPestLoadTot.get());
-    LossAppRatio = CreateOptValueTreeObject<double>(c, d.LossAppRatio.get());
-    DaysCrit1 = CreateOptValueTreeObject<double>(c, d.DaysCrit1.get());
-    DaysCrit2 = CreateOptValueTreeObject<double>(c, d.DaysCrit2.get());
-    DaysCrit3 = CreateOptValueTreeObject<double>(c, d.DaysCrit3.get());
-    DaysCrit4 = CreateOptValueTreeObject<double>(c, d.DaysCrit4.get());
-    PestEMC = CreateOptValueTreeObject<double>(c, d.PestEMC.get());
-}
-
-TPesticideSummaryParameters::~TPesticideSummaryParameters()
-{
-    PestEMC.Release();
-    DaysCrit4.Release();
-    DaysCrit3.Release();
-    DaysCrit2.Release();
-    DaysCrit1.Release();
-    LossAppRatio.Release();
-    AvgPestLoadTot.Release();
-    AvgPestLoadSed.Release();
-    AvgPestLoadWat.Release();
-    AvgCombinedPestConcInRunoff.Release();
-    AvgUnboundPestConcInRunoff.Release();
-    AvgBoundPestConcInRunoff.Release();
-    ProductApplic.Release();
-    PestApplic.Release();
-    Caption.Release();
 }
 
 // ---- Report tree -----------------------------------------------------------------------------------
-
-TOptValueTreeObject<double>* TVeldranOutputObject::AddValue(TCustomContainerTreeObject* group,
-                                                            TOutputParameterToolbox* d)
-{
-    m_reportValues.push_back(CreateOptValueTreeObject<double>(group, d));
-    return m_reportValues.back().get();
-}
 
 void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
 {
@@ -130,10 +189,8 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
     // batch summary reads too.
     for (const auto& node : m_reportValues) {
         const TCustomToolbox* d = node->GetToolbox();
-        if (!d)
-            continue;
-        const QByteArray key = d->GetKey().toLatin1();
-        node->SetValue(SummaryValue(e, std::string_view(key.constData(), static_cast<std::size_t>(key.size()))));
+        if (d)
+            node->SetValue(SummaryValue(e, KeyView(d->GetKey().toLatin1())));
     }
     WriteNutrientSummaries(e);
 
@@ -141,38 +198,13 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
     for (int i = 0; i < CropSummaryCount() && i < e.VegetationCount(); ++i) {
         const TCustomVELDRANVegObject& v = *e.GetVegetation(i);
         TVegSummaryParameters& s = *m_cropSummaries[static_cast<std::size_t>(i)];
-        s.Caption->SetName(v.CropName.empty() ? QStringLiteral("Crop ") + QString::number(i + 1)
-                                              : QString::fromStdString(v.CropName));
-        auto crop = [&e, i](const char* key) { return SummaryValue(e, key, i); };
-        s.CropsPlanted->SetValue(static_cast<int>(crop("CropsPlanted")));
-        s.CropsHarvest->SetValue(static_cast<int>(crop("CropsHarvest")));
-        s.CropsKickedBucket->SetValue(static_cast<int>(crop("CropsKickedBucket")));
-        s.AvgYieldPerHarv->SetValue(crop("AvgYieldPerHarv"));
-        s.AvgYieldPerPlant->SetValue(crop("AvgYieldPerPlant"));
-        s.AvgYieldPerYear->SetValue(crop("AvgYieldPerYear"));
-        s.YieldDivTrans->SetValue(crop("YieldDivTrans"));
-        s.ResidueCovDivTrans->SetValue(crop("ResidueCovDivTrans"));
+        s.GetSummaryNode()->SetName(v.CropName.empty() ? QStringLiteral("Crop ") + QString::number(i + 1)
+                                                       : QString::fromStdString(v.CropName));
+        s.Fill(e, i);
     }
     SetPesticideSummaryCount(e.PesticideCount());
-    for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i) {
-        TPesticideSummaryParameters& s = *m_pesticideSummaries[static_cast<std::size_t>(i)];
-        auto pesticide = [&e, i](const char* key) { return SummaryValue(e, key, i); };
-        s.PestApplic->SetValue(static_cast<int>(pesticide("PestApplic")));
-        for (auto [node, key] : {std::pair{&s.ProductApplic, "ProductApplic"},
-                                 {&s.AvgBoundPestConcInRunoff, "AvgBoundPestConcInRunoff"},
-                                 {&s.AvgUnboundPestConcInRunoff, "AvgUnboundPestConcInRunoff"},
-                                 {&s.AvgCombinedPestConcInRunoff, "AvgCombinedPestConcInRunoff"},
-                                 {&s.AvgPestLoadWat, "AvgPestLoadWat"},
-                                 {&s.AvgPestLoadSed, "AvgPestLoadSed"},
-                                 {&s.AvgPestLoadTot, "AvgPestLoadTot"},
-                                 {&s.LossAppRatio, "LossAppRatio"},
-                                 {&s.DaysCrit1, "DaysCrit1"},
-                                 {&s.DaysCrit2, "DaysCrit2"},
-                                 {&s.DaysCrit3, "DaysCrit3"},
-                                 {&s.DaysCrit4, "DaysCrit4"},
-                                 {&s.PestEMC, "PestEMC"}})
-            (*node)->SetValue(pesticide(key));
-    }
+    for (int i = 0; i < PesticideSummaryCount() && i < e.PesticideCount(); ++i)
+        m_pesticideSummaries[static_cast<std::size_t>(i)]->Fill(e, i);
 }
 
 void TVeldranOutputObject::WriteNutrientSummaries(const TVELDRANSimulation& e)
@@ -194,75 +226,31 @@ void TVeldranOutputObject::CreateReportTree()
     if (m_reportTreeBuilt)
         return;
     m_reportTreeBuilt = true;
-    static const char* const kGroups[10][2] = {
-        {"AnnualWaterBalanceSummary", "Annual Water Balance Summary"},
-        {"CropWaterBalanceSummary", "In-Crop Water Balance Summary"},
-        {"FallowWaterBalanceSummary", "In-Fallow Water Balance Summary"},
-        {"RingTankSummary", "Annual Rank Tank Summary"},
-        {"CropSummaries", "Crop Summary"},
-        {"PesticideSummaries", "Pesticide Summaries"},
-        {"PhosphorusSummary", "Phosphorus Summaries"},
-        {"NitrateSummary", "Nitrate Summary"},
-        {"SoluteSummary", "Solute Summary"},
-        {"SoilSummary", "Soil Summary"}};
     m_reportRoot = CreateAnchorTreeObject(nullptr, QStringLiteral("Report"), QStringLiteral("Report"));
-    for (int g = 0; g < 10; ++g)
-        m_reportGroups[static_cast<std::size_t>(g)] = CreateCaptionTreeObject(
-            m_reportRoot.get(), QString::fromLatin1(kGroups[g][1]), QString::fromLatin1(kGroups[g][0]));
-    auto chart = [this](TCustomContainerTreeObject* group, const char* caption, const char* key) {
-        m_chartNodes.push_back(
-            CreateFileTreeObject(group, QString::fromLatin1(caption), QString::fromLatin1(key)));
+    for (const TReportGroupRow& g : kReportGroups)
+        m_reportGroups[static_cast<std::size_t>(g.caption)] = CreateCaptionTreeObject(
+            m_reportRoot.get(), QString::fromLatin1(g.name), QString::fromLatin1(g.key));
+    // Under each caption: its charts, and a value node for each summary of
+    // the caption in the table's order. The per-crop and per-pesticide
+    // values are made with their holders (SetCropSummaryCount,
+    // SetPesticideSummaryCount).
+    auto charts = [this](TSummaryCaption caption, const char* before) {
+        for (const TReportChartRow& c : kReportCharts)
+            if (c.caption == caption && (c.before && before ? std::string_view(c.before) == before
+                                                            : c.before == before))
+                m_chartNodes.push_back(CreateFileTreeObject(GetReportGroup(caption), QString::fromLatin1(c.name),
+                                                            QString::fromLatin1(c.key)));
     };
-    TWaterBalanceOutputToolboxes& w = m_inputModule->WaterBalanceOutputs;
-    TCaptionTreeObject* annual = GetAnnualWaterBalanceSummary();
-    TCaptionTreeObject* crop = GetCropWaterBalanceSummary();
-    TCaptionTreeObject* fallow = GetFallowWaterBalanceSummary();
-    chart(annual, "PieChart", "PieChart");
-    for (auto* d :
-         {&w.Rainfall, &w.Irrigation, &w.Runoff, &w.SoilEvap, &w.Transpiration, &w.EvapoTrans, &w.Drainage,
-          &w.LateralFlow, &w.Overflow, &w.RunoffAsPercentOfInflow, &w.EvaporationAsPercentOfInflow,
-          &w.TranspirationAsPercentOfInflow, &w.DrainageAsPercentOfInflow,
-          &w.PotentialEvaporationAsPercentOfInflow, &w.SoilErosion, &w.OffSiteSedimentDelivery})
-        AddValue(annual, d->get());
-    chart(crop, "PieChart", "CropPieChart");
-    for (auto* d : {&w.CropRainfall, &w.CropIrrigation, &w.CropRunoff, &w.CropSoilEvap, &w.CropTranspiration,
-                    &w.CropEvapoTrans, &w.CropDrainage, &w.CropLateralFlow, &w.CropOverflow,
-                    &w.CropSoilErosion, &w.CropOffSiteSedDel})
-        AddValue(crop, d->get());
-    chart(fallow, "PieChart", "FallowPieChart");
-    for (auto* d : {&w.FallowRainfall, &w.FallowRunoff, &w.FallowSoilEvap, &w.FallowDrainage,
-                    &w.FallowSoilErosion, &w.FallowOffSiteSedDel, &w.HalvornErosionIndex})
-        AddValue(fallow, d->get());
-    chart(annual, "StatsChart1", "StatsChart1");
-    chart(annual, "StatsChart2", "StatsChart2");
-    for (auto* d : {&w.AnnualAverageCover, &w.FallowDaysGreater50pcCov, &w.CovOnDayBeforePlanting,
-                    &w.AvgFallowEfficiency})
-        AddValue(fallow, d->get());
-    AddValue(annual, w.AvgSedConcInRunoff.get());
-    AddValue(fallow, w.SedimentEMCBeforeDelivery.get());
-    AddValue(fallow, w.SedimentEMCAfterDelivery.get());
-    TIrrigationOutputToolboxes& r = m_inputModule->IrrigationOutputs;
-    for (auto* d : {&r.OutflowIrrigationML_yr, &r.OutflowIrrigationDeliveredML_yr, &r.OutflowEvaporationML_yr,
-                    &r.OutflowSeepageML_yr, &r.OutflowOverflowML_yr, &r.InflowRunoffML_yr,
-                    &r.InflowRainfallML_yr, &r.InflowAdditionalML_yr, &r.EffectiveInflowAdditionalML_yr,
-                    &r.AverageStorageLevel, &r.PropDaysOverflow, &r.PropYearsOverflow})
-        AddValue(GetRingTankSummary(), d->get());
-    chart(GetCropSummaries(), "StatsChart1", "StatsChart1");
-    TPhosphorusOutputToolboxes& p = m_inputModule->PhosphorusOutputs;
-    for (auto* d :
-         {&p.ParticPConc, &p.DissolvedPConc, &p.BioParticPConc, &p.BioPConc, &p.Phos_Conc_Total_mg_per_L,
-          &p.ParticPExport, &p.DissolvePExport, &p.BioParticPExport, &p.BioExport, &p.TotExport, &p.PhosEMC})
-        AddValue(GetPhosphorusSummary(), d->get());
-    TNitrateOutputToolboxes& n = m_inputModule->NitrateOutputs;
-    for (auto* d : {&n.Annual_N03_N_Store_TopLayer_kg_per_ha, &n.Annual_N03_N_Store_BotLayer_kg_per_ha,
-                    &n.Annual_TotalN_Store_TopLayer_kg_per_ha, &n.Annual_N03_N_Load_Leaching_kg_per_ha,
-                    &n.Annual_N03_N_Load_Runoff_kg_per_ha, &n.Annual_Particulate_N_Runoff_kg_per_ha,
-                    &n.Annual_Drainage_N03Period, &n.Annual_Runoff_N03Period})
-        AddValue(GetNitrateSummary(), d->get());
-    TSoluteOutputToolboxes& s = m_inputModule->SoluteOutputs;
-    for (auto* d :
-         {&s.Solute_Load_Soil_kg_per_ha, &s.Solute_Export_Leach_kg_per_ha, &s.Solute_Conc_Leach_mg_per_L})
-        AddValue(GetSoluteSummary(), d->get());
+    for (const TReportGroupRow& g : kReportGroups) {
+        charts(g.caption, nullptr);
+        for (const TSummaryRow& row : SummaryRows()) {
+            if (row.caption != g.caption || row.group != TSummaryGroup::Single)
+                continue;
+            charts(g.caption, row.key);
+            if (TOutputParameterToolbox* d = SummaryDescriptor(*m_inputModule, row.key))
+                m_reportValues.push_back(CreateOptValueTreeObject<double>(GetReportGroup(g.caption), d));
+        }
+    }
 }
 
 TCustomTreeObject* TVeldranOutputObject::GetReportValue(const QString& key) const
@@ -283,12 +271,12 @@ std::optional<double> TVeldranOutputObject::GetAllCropsYield(const QString& key)
     for (const TVegSummaryParameters* s : m_cropSummaries) {
         if (!s)
             continue;
-        const int n = s->CropsPlanted->GetValue();
+        const int n = static_cast<int>(s->GetValue("CropsPlanted"));
         if (n <= 0)
             continue;
         planted += n;
-        perYearSum += s->AvgYieldPerYear->GetValue();
-        yieldSum += s->AvgYieldPerPlant->GetValue() * n;
+        perYearSum += s->GetValue("AvgYieldPerYear");
+        yieldSum += s->GetValue("AvgYieldPerPlant") * n;
     }
     if (planted == 0)
         return std::nullopt;
@@ -299,8 +287,11 @@ TCustomTreeObject* TVeldranOutputObject::FindReportObject(const TCustomToolbox* 
 {
     if (!m_reportTreeBuilt || !descriptor)
         return nullptr;
-    for (int g : {0, 1, 2, 4, 5, 6, 7, 8}) {
-        TCaptionTreeObject* group = m_reportGroups[static_cast<std::size_t>(g)].get();
+    // The values straight under a caption, but the ring tank's.
+    for (const TReportGroupRow& g : kReportGroups) {
+        if (g.caption == TSummaryCaption::RingTank || g.caption == TSummaryCaption::Soil)
+            continue;
+        TCaptionTreeObject* group = GetReportGroup(g.caption);
         for (TCustomTreeObject* child : group->GetChildList()) {
             if (auto* d = dynamic_cast<TOptValueTreeObject<double>*>(child);
                 d && d->GetToolbox() == descriptor)

@@ -16,6 +16,7 @@
 #include "engine/EngineInterfaces.h"
 #include "engine/ManagementHistory.h"
 #include "engine/OutputTable.h"
+#include "engine/SummaryTable.h"
 #include "engine/VerificationStatus.h"
 #include "core/CaptionTreeObjects.h"
 #include "core/FileTreeObject.h"
@@ -27,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace pugi {
@@ -144,36 +146,56 @@ public:
 #define QY_FIXED_OUTPUT_SERIES(X) QY_FIXED_OUTPUT_SERIES_BUT_LAST(X) X(8, VolumeBalanceError)
 // clang-format on
 
-// The summary values of one crop.
-class TVegSummaryParameters
+// The summary nodes of one crop or one pesticide: a caption node under the
+// group with one value node for each summary table row of the caption, in
+// the table's order (a whole-number node for a count). Nodes are found by
+// their summary key.
+class TItemSummaryNodes
+{
+public:
+    TItemSummaryNodes(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group,
+                      TSummaryCaption caption, const QString& name, const QString& key);
+    ~TItemSummaryNodes();
+    TItemSummaryNodes(const TItemSummaryNodes&) = delete;
+    TItemSummaryNodes& operator=(const TItemSummaryNodes&) = delete;
+
+    TVeldranInputModule* InputModule;
+    // The caption node holding the values.
+    TCaptionTreeObject* GetSummaryNode() const
+    {
+        return m_caption.get();
+    }
+    // The value node of a summary key; none when the caption has no such summary.
+    TCustomTreeObject* GetValueNode(std::string_view key) const;
+    // The value a node shows; missing when there is no node of that key.
+    double GetValue(std::string_view key) const;
+    // Every node shows its summary of item `item` (a crop or pesticide) of the engine.
+    void Fill(const TVELDRANSimulation& engine, int item);
+
+private:
+    struct TValueNode
+    {
+        const TSummaryRow* row;
+        SmartPointer<TOptValueTreeObject<int>> count;
+        SmartPointer<TOptValueTreeObject<double>> real;
+    };
+    SmartPointer<TCaptionTreeObject> m_caption;
+    std::vector<TValueNode> m_values;
+};
+
+// The summary values of one crop, under a caption named after the crop.
+class TVegSummaryParameters : public TItemSummaryNodes
 {
 public:
     TVegSummaryParameters(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group);
-    ~TVegSummaryParameters();
-    TVegSummaryParameters(const TVegSummaryParameters&) = delete;
-    TVegSummaryParameters& operator=(const TVegSummaryParameters&) = delete;
-
-    TVeldranInputModule* InputModule;
-    SmartPointer<TCaptionTreeObject> Caption;
-    SmartPointer<TOptValueTreeObject<int>> CropsPlanted, CropsHarvest, CropsKickedBucket;
-    SmartPointer<TOptValueTreeObject<double>> AvgYieldPerHarv, AvgYieldPerPlant, AvgYieldPerYear,
-        YieldDivTrans, ResidueCovDivTrans;
 };
 
 // The summary values of one pesticide: an empty node under the group, then
 // its caption node with the values.
-class TPesticideSummaryParameters : public TCustomContainerTreeObject
+class TPesticideSummaryParameters : public TCustomContainerTreeObject, public TItemSummaryNodes
 {
 public:
     TPesticideSummaryParameters(TVeldranInputModule* inputModule, TCustomContainerTreeObject* group);
-    ~TPesticideSummaryParameters() override;
-
-    TVeldranInputModule* InputModule;
-    SmartPointer<TCaptionTreeObject> Caption;
-    SmartPointer<TOptValueTreeObject<int>> PestApplic;
-    SmartPointer<TOptValueTreeObject<double>> ProductApplic, AvgBoundPestConcInRunoff,
-        AvgUnboundPestConcInRunoff, AvgCombinedPestConcInRunoff, AvgPestLoadWat, AvgPestLoadSed,
-        AvgPestLoadTot, LossAppRatio, DaysCrit1, DaysCrit2, DaysCrit3, DaysCrit4, PestEMC;
 };
 
 class TVeldranOutputObject : public IEngineOutput
@@ -264,45 +286,52 @@ public:
     {
         return m_reportRoot.get();
     }
+    // The caption node of a report caption; none before the report tree is
+    // built, and for TSummaryCaption::None.
+    TCaptionTreeObject* GetReportGroup(TSummaryCaption caption) const
+    {
+        const auto i = static_cast<std::size_t>(caption);
+        return i < m_reportGroups.size() ? m_reportGroups[i].get() : nullptr;
+    }
     TCaptionTreeObject* GetAnnualWaterBalanceSummary() const
     {
-        return m_reportGroups[0].get();
+        return GetReportGroup(TSummaryCaption::AnnualWaterBalance);
     }
     TCaptionTreeObject* GetCropWaterBalanceSummary() const
     {
-        return m_reportGroups[1].get();
+        return GetReportGroup(TSummaryCaption::CropWaterBalance);
     }
     TCaptionTreeObject* GetFallowWaterBalanceSummary() const
     {
-        return m_reportGroups[2].get();
+        return GetReportGroup(TSummaryCaption::FallowWaterBalance);
     }
     TCaptionTreeObject* GetRingTankSummary() const
     {
-        return m_reportGroups[3].get();
+        return GetReportGroup(TSummaryCaption::RingTank);
     }
     TCaptionTreeObject* GetCropSummaries() const
     {
-        return m_reportGroups[4].get();
+        return GetReportGroup(TSummaryCaption::Crop);
     }
     TCaptionTreeObject* GetPesticideSummaries() const
     {
-        return m_reportGroups[5].get();
+        return GetReportGroup(TSummaryCaption::Pesticide);
     }
     TCaptionTreeObject* GetPhosphorusSummary() const
     {
-        return m_reportGroups[6].get();
+        return GetReportGroup(TSummaryCaption::Phosphorus);
     }
     TCaptionTreeObject* GetNitrateSummary() const
     {
-        return m_reportGroups[7].get();
+        return GetReportGroup(TSummaryCaption::Nitrate);
     }
     TCaptionTreeObject* GetSoluteSummary() const
     {
-        return m_reportGroups[8].get();
+        return GetReportGroup(TSummaryCaption::Solute);
     }
     TCaptionTreeObject* GetSoilSummary() const
     {
-        return m_reportGroups[9].get();
+        return GetReportGroup(TSummaryCaption::Soil);
     }
     // The summary value node of a descriptor key; none when there is none.
     TCustomTreeObject* GetReportValue(const QString& key) const;
@@ -508,7 +537,6 @@ private:
     void AddPesticideHeaders(int n);
     template <class THeader> void RemoveHeaders(std::vector<THeader*>& list, int n);
     void Reposition(TCustomTimeSeriesHeader* header, TCustomTreeObject* after);
-    TOptValueTreeObject<double>* AddValue(TCustomContainerTreeObject* group, TOutputParameterToolbox* d);
     void BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* series);
     static constexpr int kPrefetchDays = 32;
     static void MarkNonZero(TSlot& slot)
@@ -532,7 +560,7 @@ private:
     std::vector<TPesticideTimeSeriesHeader*> m_pesticideHeaders;
     SmartPointer<TDateArrayObject> m_dateArray;
     SmartPointer<TAnchorTreeObject> m_reportRoot;
-    std::array<SmartPointer<TCaptionTreeObject>, 10> m_reportGroups;
+    std::array<SmartPointer<TCaptionTreeObject>, kSummaryCaptionCount> m_reportGroups;
     std::vector<SmartPointer<TFileTreeObject>> m_chartNodes;
     std::vector<SmartPointer<TOptValueTreeObject<double>>> m_reportValues;
     std::vector<TVegSummaryParameters*> m_cropSummaries;

@@ -342,7 +342,7 @@ void TReportManager::AddSimulationInformation(pugi::xml_node root)
             }
             if (sim->GetActivePesticideCount() > 0 && output->GetPesticideCount() > 0)
                 if (TPesticideSummaryParameters* pesticide = output->GetPesticideSummary(0))
-                    WriteNode(summaries, pesticide->Caption.get());
+                    WriteNode(summaries, pesticide->GetSummaryNode());
             WriteNode(summaries, output->GetSoilSummary());
         }
     } catch (const std::exception&) {

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -459,17 +461,17 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
     ASSERT_EQ(output->PesticideSummaryCount(), 1);
     const TPesticideSummaryParameters& s = *output->GetPesticideSummary(0);
     // Six significant digits in the file.
-    EXPECT_NEAR(s.ProductApplic->GetValue(), applied, 1e-5 * applied);
-    EXPECT_NEAR(s.AvgPestLoadTot->GetValue(), lost, 1e-5 * lost);
-    EXPECT_NEAR(s.AvgPestLoadWat->GetValue(), dissolved, 1e-5 * dissolved);
-    EXPECT_NEAR(s.LossAppRatio->GetValue(), percent, 1e-5 * percent);
-    EXPECT_NEAR(s.AvgCombinedPestConcInRunoff->GetValue(), emc, 1e-5 * emc);
-    EXPECT_NEAR(s.AvgPestLoadWat->GetValue() + s.AvgPestLoadSed->GetValue(), s.AvgPestLoadTot->GetValue(),
+    EXPECT_NEAR(s.GetValue("ProductApplic"), applied, 1e-5 * applied);
+    EXPECT_NEAR(s.GetValue("AvgPestLoadTot"), lost, 1e-5 * lost);
+    EXPECT_NEAR(s.GetValue("AvgPestLoadWat"), dissolved, 1e-5 * dissolved);
+    EXPECT_NEAR(s.GetValue("LossAppRatio"), percent, 1e-5 * percent);
+    EXPECT_NEAR(s.GetValue("AvgCombinedPestConcInRunoff"), emc, 1e-5 * emc);
+    EXPECT_NEAR(s.GetValue("AvgPestLoadWat") + s.GetValue("AvgPestLoadSed"), s.GetValue("AvgPestLoadTot"),
                 1e-9 * lost);
-    EXPECT_GE(s.PestApplic->GetValue(), 10); // at least one spray in each of the ten years
-    EXPECT_GE(s.DaysCrit2->GetValue(), s.DaysCrit1->GetValue());
-    EXPECT_GE(s.DaysCrit1->GetValue(), s.DaysCrit3->GetValue());
-    EXPECT_NEAR(s.PestEMC->GetValue(), emc, 1e-5 * emc);
+    EXPECT_GE(s.GetValue("PestApplic"), 10); // at least one spray in each of the ten years
+    EXPECT_GE(s.GetValue("DaysCrit2"), s.GetValue("DaysCrit1"));
+    EXPECT_GE(s.GetValue("DaysCrit1"), s.GetValue("DaysCrit3"));
+    EXPECT_NEAR(s.GetValue("PestEMC"), emc, 1e-5 * emc);
     // The link is marked as used: the soil held the pesticide.
     EXPECT_TRUE(sim->GetPesticideOption(0)->GetUsed());
 
@@ -488,11 +490,11 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
         EXPECT_NEAR(number(column), node(key), 1e-5 * std::max(1.0, std::abs(node(key)))) << key;
     ASSERT_GE(output->CropSummaryCount(), 1);
     const TVegSummaryParameters& crop = *output->GetCropSummary(0);
-    EXPECT_EQ(number(26), crop.CropsPlanted->GetValue());
-    EXPECT_EQ(number(27), crop.CropsHarvest->GetValue());
-    EXPECT_NEAR(number(29), crop.AvgYieldPerYear->GetValue(),
-                1e-5 * std::max(1.0, crop.AvgYieldPerYear->GetValue()));
-    if (crop.CropsHarvest->GetValue() > 0) {
+    EXPECT_EQ(number(26), crop.GetValue("CropsPlanted"));
+    EXPECT_EQ(number(27), crop.GetValue("CropsHarvest"));
+    EXPECT_NEAR(number(29), crop.GetValue("AvgYieldPerYear"),
+                1e-5 * std::max(1.0, crop.GetValue("AvgYieldPerYear")));
+    if (crop.GetValue("CropsHarvest") > 0) {
         EXPECT_GT(number(29), 0); // a harvested crop has a yield
     }
 }
@@ -745,4 +747,69 @@ TEST(BatchSummaryEntries, EachEntryReadsASummaryOfTheEngine)
     EXPECT_STREQ(entries[71].key, "PhosEMC");
     EXPECT_STREQ(entries[72].key, "SedimentEMCBeforeDelivery");
     EXPECT_STREQ(entries[73].key, "SedimentEMCAfterDelivery");
+}
+
+// A submodel whose summary is not computed leaves missing just the entries
+// of its summaries: the pesticides' (51 to 65) and phosphorus' (66 to 71).
+TEST(BatchSummaryEntries, AnUnsummarisedSubmodelLeavesItsOwnEntriesMissing)
+{
+    std::array<TSubmodelInfo, 4> table = kSubmodels;
+    for (TSubmodelInfo& info : table)
+        info.summarised = info.kind != TSubmodelKind::Pesticide && info.kind != TSubmodelKind::Phosphorus;
+    TBatchSummaryRecord record;
+    MarkUnbuiltSubmodelsMissing(record, table);
+    for (int e = 1; e < TBatchSummaryRecord::kEntries; ++e)
+        EXPECT_EQ(record.values[static_cast<std::size_t>(e)], e >= 51 && e <= 71 ? -32768.0f : 0.0f) << e;
+}
+
+// The file's columns are keys of the engine's summary table: every key has
+// its row, a crop's or pesticide's column a per-crop or per-pesticide row,
+// every entry of the record is one column's, and a column carries "%" just
+// when the catalogue's units of its summary are "%" (and names the units,
+// as the file spells them, in its header).
+TEST(BatchSummaryColumns, AreKeysOfTheSummaryTableWithTheCatalogueUnits)
+{
+    QTemporaryDir dir;
+    TVeldranInputModule registry(nullptr, dir.path());
+    std::map<QString, QString> units;
+    for (const TToolboxList* list :
+         {registry.GetWaterBalanceOutputs(), registry.GetCropOutputs(), registry.GetPesticideOutputs(),
+          registry.GetPhosphorusOutputs()})
+        for (TCustomToolbox* t : *list)
+            units[t->GetKey()] = dynamic_cast<TOutputParameterToolbox*>(t)->GetUnits();
+    // Headers that spell a summary's units their own way.
+    const std::set<QString> ownUnits = {"HalvornErosionIndex", "YieldDivTrans", "ResidueCovDivTrans"};
+
+    const std::vector<TBatchSummaryColumn> columns = BatchSummaryColumns();
+    ASSERT_EQ(columns.size(), 23u + 3 * 9 + 3 * 5 + 8);
+    std::set<int> entries;
+    for (const TBatchSummaryColumn& c : columns) {
+        SCOPED_TRACE(c.header.toStdString());
+        const TSummaryRow* row = FindSummaryRow(c.key);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->group != TSummaryGroup::Single, c.perItem);
+        EXPECT_TRUE(entries.insert(c.entry).second) << c.entry;
+        EXPECT_STREQ(BatchSummaryEntries()[static_cast<std::size_t>(c.entry)].key, c.key);
+        EXPECT_EQ(BatchSummaryEntries()[static_cast<std::size_t>(c.entry)].item, c.item);
+        const QString key = QString::fromLatin1(c.key);
+        if (!units.count(key))
+            continue; // the share of plantings harvested has no descriptor
+        const QString u = units.at(key);
+        EXPECT_EQ(c.percent, u == QStringLiteral("%")) << u.toStdString();
+        if (!c.percent && !u.isEmpty() && !ownUnits.count(key))
+            EXPECT_TRUE(c.header.contains(QString(u).replace(QStringLiteral("year"), QStringLiteral("yr"))))
+                << u.toStdString();
+    }
+    EXPECT_EQ(entries.size(), std::size_t(TBatchSummaryRecord::kEntries - 1));
+    EXPECT_EQ(*entries.begin(), 1);
+    // The header is the columns' headers, with the file-name columns before each crop and pesticide.
+    const QStringList fields = TBatchSummaryFile::HeaderLine().split(QStringLiteral(", "));
+    QStringList values;
+    for (const QString& f : fields)
+        if (!f.endsWith(QStringLiteral(": filename")))
+            values << f;
+    ASSERT_EQ(values.size(), static_cast<int>(columns.size()) + 2);
+    EXPECT_EQ(values.mid(0, 2), QStringList({"ID,Sim Index", "years in simulation (yrs)"}));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(values[static_cast<int>(i) + 2], columns[i].header);
 }

@@ -3,6 +3,7 @@
 
 #include "OutputTestSupport.h"
 #include "core/Toolbox.h"
+#include "engine/SummaryTable.h"
 #include "engine/VeldranSimulation.h"
 
 #include <gtest/gtest.h>
@@ -217,12 +218,105 @@ TEST_F(OutputObject, ReportTreeIsBuiltOnceAndFindsSummaryValues)
     out->SetPesticideSummaryCount(1);
     EXPECT_EQ(out->GetCropSummaries()->GetChildCount(), 1 + 2);
     EXPECT_EQ(out->GetPesticideSummaries()->GetChildCount(), 2);
-    EXPECT_EQ(out->GetCropSummary(1)->Caption->GetChildCount(), 8);
-    EXPECT_EQ(out->GetPesticideSummary(0)->Caption->GetChildCount(), 14);
+    EXPECT_EQ(out->GetCropSummary(1)->GetSummaryNode()->GetChildCount(), 8);
+    EXPECT_EQ(out->GetPesticideSummary(0)->GetSummaryNode()->GetChildCount(), 14);
     out->SetCropSummaryCount(1);
     out->SetPesticideSummaryCount(0);
     EXPECT_EQ(out->GetCropSummaries()->GetChildCount(), 2);
     EXPECT_EQ(out->GetPesticideSummaries()->GetChildCount(), 0);
+}
+
+static QStringList ChildKeys(TCustomContainerTreeObject* node)
+{
+    QStringList keys;
+    for (TCustomTreeObject* c : node->GetChildList())
+        if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(c))
+            keys << f->GetKey();
+    return keys;
+}
+
+// The report tree is the summary table's walk: each caption shows its charts
+// and values in the report's order, a count as a whole number, and every
+// summary output of the catalogue that a run works out has its node.
+TEST_F(OutputObject, ReportTreeWalksTheSummaryTableUnderItsCaptions)
+{
+    auto out = env.Make();
+    out->CreateReportTree();
+    out->SetCropSummaryCount(1);
+    out->SetPesticideSummaryCount(1);
+    const TItemSummaryNodes& crop = *out->GetCropSummary(0);
+    const TItemSummaryNodes& pesticide = *out->GetPesticideSummary(0);
+    const struct
+    {
+        const char* name;
+        TCustomContainerTreeObject* node;
+        QStringList keys;
+    } layouts[] = {
+        {"annual", out->GetAnnualWaterBalanceSummary(),
+         {"PieChart", "Rainfall", "Irrigation", "Runoff", "SoilEvap", "Transpiration", "EvapoTrans", "Drainage",
+          "LateralFlow", "Overflow", "RunoffAsPercentOfInflow", "EvaporationAsPercentOfInflow",
+          "TranspirationAsPercentOfInflow", "DrainageAsPercentOfInflow", "PotentialEvaporationAsPercentOfInflow",
+          "SoilErosion", "OffSiteSedimentDelivery", "StatsChart1", "StatsChart2", "AvgSedConcInRunoff"}},
+        {"in crop", out->GetCropWaterBalanceSummary(),
+         {"CropPieChart", "CropRainfall", "CropIrrigation", "CropRunoff", "CropSoilEvap", "CropTranspiration",
+          "CropEvapoTrans", "CropDrainage", "CropLateralFlow", "CropOverflow", "CropSoilErosion",
+          "CropOffSiteSedDel"}},
+        {"in fallow", out->GetFallowWaterBalanceSummary(),
+         {"FallowPieChart", "FallowRainfall", "FallowRunoff", "FallowSoilEvap", "FallowDrainage",
+          "FallowSoilErosion", "FallowOffSiteSedDel", "HalvornErosionIndex", "AnnualAverageCover",
+          "FallowDaysGreater50pcCov", "CovOnDayBeforePlanting", "AvgFallowEfficiency",
+          "SedimentEMCBeforeDelivery", "SedimentEMCAfterDelivery"}},
+        {"ring tank", out->GetRingTankSummary(),
+         {"OutflowIrrigationML_yr", "OutflowIrrigationDeliveredML_yr", "OutflowEvaporationML_yr",
+          "OutflowSeepageML_yr", "OutflowOverflowML_yr", "InflowRunoffML_yr", "InflowRainfallML_yr",
+          "InflowAdditionalML_yr", "EffectiveInflowAdditionalML_yr", "AverageStorageLevel", "PropDaysOverflow",
+          "PropYearsOverflow"}},
+        {"crops", out->GetCropSummaries(), {"StatsChart1", "CropSummary"}},
+        {"a crop", crop.GetSummaryNode(),
+         {"CropsPlanted", "CropsHarvest", "CropsKickedBucket", "AvgYieldPerHarv", "AvgYieldPerPlant",
+          "AvgYieldPerYear", "YieldDivTrans", "ResidueCovDivTrans"}},
+        {"pesticides", out->GetPesticideSummaries(), {"", "PesticideSummary"}},
+        {"a pesticide", pesticide.GetSummaryNode(),
+         {"PestApplic", "ProductApplic", "AvgBoundPestConcInRunoff", "AvgUnboundPestConcInRunoff",
+          "AvgCombinedPestConcInRunoff", "AvgPestLoadWat", "AvgPestLoadSed", "AvgPestLoadTot", "LossAppRatio",
+          "DaysCrit1", "DaysCrit2", "DaysCrit3", "DaysCrit4", "PestEMC"}},
+        {"phosphorus", out->GetPhosphorusSummary(),
+         {"ParticPConc", "DissolvedPConc", "BioParticPConc", "BioPConc", "Phos_Conc_Total_mg_per_L",
+          "ParticPExport", "DissolvePExport", "BioParticPExport", "BioExport", "TotExport", "PhosEMC"}},
+        {"nitrate", out->GetNitrateSummary(),
+         {"Annual_N03_N_Store_TopLayer_kg_per_ha", "Annual_N03_N_Store_BotLayer_kg_per_ha",
+          "Annual_TotalN_Store_TopLayer_kg_per_ha", "Annual_N03_N_Load_Leaching_kg_per_ha",
+          "Annual_N03_N_Load_Runoff_kg_per_ha", "Annual_Particulate_N_Runoff_kg_per_ha",
+          "Annual_Drainage_N03Period", "Annual_Runoff_N03Period"}},
+        {"solute", out->GetSoluteSummary(),
+         {"Solute_Load_Soil_kg_per_ha", "Solute_Export_Leach_kg_per_ha", "Solute_Conc_Leach_mg_per_L"}},
+        {"soil", out->GetSoilSummary(), {}},
+    };
+    for (const auto& l : layouts)
+        EXPECT_EQ(ChildKeys(l.node), l.keys) << l.name;
+
+    // The crop and pesticide counts are whole numbers; the other values are not.
+    const std::set<std::string> counts = {"CropsPlanted", "CropsHarvest", "CropsKickedBucket", "PestApplic"};
+    for (const TItemSummaryNodes* holder : {&crop, &pesticide})
+        for (TCustomTreeObject* node : holder->GetSummaryNode()->GetChildList()) {
+            const std::string key = dynamic_cast<TCustomFormatTreeObject*>(node)->GetKey().toStdString();
+            EXPECT_EQ(dynamic_cast<TOptValueTreeObject<int>*>(node) != nullptr, counts.count(key) == 1) << key;
+            EXPECT_EQ(holder->GetValueNode(key), node) << key;
+        }
+
+    // Every summary output of the catalogue that a run works out has its node.
+    TVeldranInputModule& reg = env.registry;
+    for (const TToolboxList* list :
+         {reg.GetWaterBalanceOutputs(), reg.GetIrrigationOutputs(), reg.GetCropOutputs(),
+          reg.GetPesticideOutputs(), reg.GetPhosphorusOutputs(), reg.GetNitrateOutputs(), reg.GetSoluteOutputs()})
+        for (TCustomToolbox* t : *list) {
+            if (!t->GetSensitivityEnabled())
+                continue;
+            const QByteArray key = t->GetKey().toLatin1();
+            EXPECT_TRUE(out->GetReportValue(t->GetKey()) || crop.GetValueNode(key.constData()) ||
+                        pesticide.GetValueNode(key.constData()))
+                << key.constData();
+        }
 }
 
 TEST_F(OutputObject, PreparingSizesSelectedSeriesAndFlags)

@@ -250,9 +250,9 @@ TEST_F(ExampleReportTest, SummaryRowsShowValuesWithUnitsAndStoresAsDailyMeans)
         int planted = 0;
         for (int c = 0; c < output->CropSummaryCount(); ++c) {
             const TVegSummaryParameters& crop = *output->GetCropSummary(c);
-            perYear += crop.AvgYieldPerYear->GetValue();
-            yield += crop.AvgYieldPerPlant->GetValue() * crop.CropsPlanted->GetValue();
-            planted += crop.CropsPlanted->GetValue();
+            perYear += crop.GetValue("AvgYieldPerYear");
+            yield += crop.GetValue("AvgYieldPerPlant") * crop.GetValue("CropsPlanted");
+            planted += static_cast<int>(crop.GetValue("CropsPlanted"));
         }
         const std::optional<double> yearly = output->GetAllCropsYield("AvgYieldPerYear");
         ASSERT_EQ(yearly.has_value(), planted > 0);

@@ -101,10 +101,10 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     };
     ASSERT_NE(report->GetCropSummary(0), nullptr);
     ASSERT_NE(report->GetPesticideSummary(0), nullptr);
-    EXPECT_EQ(response("AvgYieldPerYear"), Printed(report->GetCropSummary(0)->AvgYieldPerYear->GetValue()));
-    EXPECT_EQ(response("CropsHarvest"), Printed(report->GetCropSummary(0)->CropsHarvest->GetValue()));
-    EXPECT_EQ(response("AvgPestLoadTot"), Printed(report->GetPesticideSummary(0)->AvgPestLoadTot->GetValue()));
-    EXPECT_EQ(response("ProductApplic"), Printed(report->GetPesticideSummary(0)->ProductApplic->GetValue()));
+    EXPECT_EQ(response("AvgYieldPerYear"), Printed(report->GetCropSummary(0)->GetValue("AvgYieldPerYear")));
+    EXPECT_EQ(response("CropsHarvest"), Printed(report->GetCropSummary(0)->GetValue("CropsHarvest")));
+    EXPECT_EQ(response("AvgPestLoadTot"), Printed(report->GetPesticideSummary(0)->GetValue("AvgPestLoadTot")));
+    EXPECT_EQ(response("ProductApplic"), Printed(report->GetPesticideSummary(0)->GetValue("ProductApplic")));
     // Years of 365 days, as the summaries count them.
     EXPECT_EQ(Printed(*TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("Rainfall"))),
               Printed(engine.SumRainfall / (engine.number_of_days_in_simulation / 365.0)));
