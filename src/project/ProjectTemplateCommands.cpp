@@ -2,6 +2,7 @@
 
 #include "core/DataContainerTreeObject.h"
 #include "project/ProjectInterfaces.h"
+#include "templates/TemplateKinds.h"
 
 #include <QStringList>
 
@@ -13,21 +14,12 @@ constexpr int kBatchFormatCancelled = 25;
 
 const std::vector<TFolderTemplateCommand>& TemplateCommands()
 {
-    static const std::vector<TFolderTemplateCommand> commands = {
-        {TProjectFolder::ClimateData, 0, false},
-        {TProjectFolder::ImportedData, 1, false},
-        {TProjectFolder::SoilTemplates, 2, true},
-        {TProjectFolder::CropTemplates, 3, true},
-        {TProjectFolder::TillageTemplates, 4, true},
-        {TProjectFolder::IrrigationTemplates, 5, true},
-        {TProjectFolder::PesticideTemplates, 6, true},
-        {TProjectFolder::PhosphorusTemplates, 7, true},
-        {TProjectFolder::NitratesTemplates, 8, true},
-        {TProjectFolder::SolutesTemplates, -1, true},
-        {TProjectFolder::ModelOptions, 9, true},
-        {TProjectFolder::RingTankTemplates, 10, false},
-        {TProjectFolder::ClimateChangeScenario, 11, false},
-    };
+    static const std::vector<TFolderTemplateCommand> commands = [] {
+        std::vector<TFolderTemplateCommand> list;
+        for (const TTemplateKindRow& row : TemplateKinds())
+            list.push_back({row.folder, row.removalIndex, row.makesNew});
+        return list;
+    }();
     return commands;
 }
 
