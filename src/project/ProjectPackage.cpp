@@ -9,7 +9,6 @@
 
 namespace qy {
 
-
 QString BareFileName(const QString& path)
 {
     const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));

@@ -25,11 +25,12 @@ const std::vector<TFolderTemplateCommand>& TemplateCommands()
 
 const std::vector<TCropModelChoice>& CropModelChoices()
 {
-    static const std::vector<TCropModelChoice> choices = {
-        {1, QStringLiteral("Leaf Area Index  Model")},
-        {2, QStringLiteral("Crop-cover Model")},
-        {3, QStringLiteral("Crop Factor Model")},
-    };
+    static const std::vector<TCropModelChoice> choices = [] {
+        std::vector<TCropModelChoice> list;
+        for (const TVegetationModelRow& model : VegetationModels())
+            list.push_back({model.fileIndex + 1, QString::fromLatin1(model.choice)});
+        return list;
+    }();
     return choices;
 }
 

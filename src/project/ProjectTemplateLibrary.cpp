@@ -127,14 +127,8 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataCont
                                      ? QString()
                                      : GetAbsoluteFilePath(m_project.GetProgramDirectory(),
                                                            m_project.GetProgramDirectoryMacro(), path);
-        const int model = VegetationModelNumber(expanded, element);
-        if (model == 0)
-            return new TLAIVegDataTemplate(&m_project, folder);
-        if (model == 1)
-            return new TCoverVegDataTemplate(&m_project, folder);
-        if (model == 2)
-            return new TCropFactorVegDataTemplate(&m_project, folder);
-        return nullptr;
+        const TVegetationModelRow* model = VegetationModelOfIndex(VegetationModelNumber(expanded, element));
+        return model ? model->make(&m_project, folder) : nullptr;
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
         return nullptr;
@@ -307,15 +301,10 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddNewTemplate(TDataContain
         return nullptr;
     TCustomContainerTreeObject* entry = nullptr;
     if (folder == m_project.GetCropTemplatesFolder()) {
-        if (cropModel == 1) {
-            entry = new TLAIVegDataTemplate(&m_project, folder);
-            entry->SetName(QStringLiteral("New LAI Veg Template"));
-        } else if (cropModel == 2) {
-            entry = new TCoverVegDataTemplate(&m_project, folder);
-            entry->SetName(QStringLiteral("New Cover Veg Template"));
-        } else if (cropModel == 3) {
-            entry = new TCropFactorVegDataTemplate(&m_project, folder);
-            entry->SetName(QStringLiteral("New Crop Factor Veg Template"));
+        // The choices are numbered from 1.
+        if (const TVegetationModelRow* model = VegetationModelOfIndex(cropModel - 1)) {
+            entry = model->make(&m_project, folder);
+            entry->SetName(QString::fromLatin1(model->newName));
         }
     } else if (folder->OnCreateObject) {
         entry = folder->OnCreateObject(folder);

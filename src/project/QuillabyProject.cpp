@@ -25,16 +25,17 @@ struct TFolderSpec
 const TFolderSpec kOtherFolders[] = {
     {TProjectFolder::Maps, "Maps", "Maps", "Map", 3, ".tee", "Map Files (*.tee)|*.tee|All Files(*.*)|*.*"},
     {TProjectFolder::Simulations, "Simulations", "Simulations", "Simulation", -1, nullptr, nullptr},
-    {TProjectFolder::SensitivityAnalyses, "SensitivityAnalyses", "Sensitivity Analyses", "Sensitivity Analysis",
-     -1, nullptr, nullptr},
-    {TProjectFolder::BatchConfigurations, "BatchConfigurations", "Batch Configurations", "Batch Configurations", 5,
-     nullptr, nullptr},
+    {TProjectFolder::SensitivityAnalyses, "SensitivityAnalyses", "Sensitivity Analyses",
+     "Sensitivity Analysis", -1, nullptr, nullptr},
+    {TProjectFolder::BatchConfigurations, "BatchConfigurations", "Batch Configurations",
+     "Batch Configurations", 5, nullptr, nullptr},
 };
 
 TFolderSpec FolderSpec(TProjectFolder folder)
 {
     if (const TTemplateKindRow* row = TemplateKindOfFolder(folder))
-        return {folder, row->folderKey, row->folderCaption, row->category, row->image, row->extension, row->filter};
+        return {folder,     row->folderKey, row->folderCaption, row->category,
+                row->image, row->extension, row->filter};
     for (const TFolderSpec& spec : kOtherFolders)
         if (spec.folder == folder)
             return spec;

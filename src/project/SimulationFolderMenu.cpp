@@ -53,8 +53,8 @@ std::vector<TContentsSlot> ContentsSlots()
             continue;
         for (int n = 0; n < std::min(row->options, kFolderMenuOptions); ++n)
             contents.push_back({QStringLiteral("Set ") + NumberedText(*row, row->folderMenuName, n) +
-                                 QStringLiteral(" for Folder Contents"),
-                             row->firstSlot + n, row->folder});
+                                    QStringLiteral(" for Folder Contents"),
+                                row->firstSlot + n, row->folder});
     }
     return contents;
 }

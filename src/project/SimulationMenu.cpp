@@ -58,7 +58,8 @@ void AddKindChoices(std::vector<TMenuItem>& items, const TSimulationMenuContext&
         if (row->menuAtEnd != atEnd)
             continue;
         for (int i = 0; i < c.simulation->GetOptionCount(row->kind); ++i)
-            AddChoices(items, c, NumberedText(*row, row->menuCaption, i), true, c.simulation->Option(row->kind, i));
+            AddChoices(items, c, NumberedText(*row, row->menuCaption, i), true,
+                       c.simulation->Option(row->kind, i));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "templates/SimulationGoto.h"
 
 #include "engine/EngineInterfaces.h"
-#include "templates/TemplateKinds.h"
 #include "templates/SimulationObject.h"
+#include "templates/TemplateKinds.h"
 
 namespace qy {
 

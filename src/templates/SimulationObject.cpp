@@ -142,8 +142,8 @@ void TSimulationObject::AddOptions(TOptionKind kind, int n)
     auto& list = List(kind);
     for (int i = static_cast<int>(list.size()); i < n; ++i) {
         const int slot = row.firstSlot + i;
-        auto* p = new TDataTemplatePointerTreeObject(this, m_project, PointerKey(row, i), PointerCaption(row, i),
-                                                     FolderOf(slot), slot);
+        auto* p = new TDataTemplatePointerTreeObject(this, m_project, PointerKey(row, i),
+                                                     PointerCaption(row, i), FolderOf(slot), slot);
         list.push_back(p);
         p->SetTemplateType(i == 0 ? row.mode : row.laterMode);
         InstallChangeHandler(p);

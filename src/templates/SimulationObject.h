@@ -312,10 +312,12 @@ private:
     // Every kind's pointers by kind (TemplateKinds.h), owned by the simulation.
     std::array<std::vector<TDataTemplatePointerTreeObject*>, kTemplateKindCount> m_pointers;
     // The lists of the repeated kinds, by name.
-    std::vector<TDataTemplatePointerTreeObject*>& m_vegetation = m_pointers[KindIndex(TOptionKind::Vegetation)];
+    std::vector<TDataTemplatePointerTreeObject*>& m_vegetation =
+        m_pointers[KindIndex(TOptionKind::Vegetation)];
     std::vector<TDataTemplatePointerTreeObject*>& m_tillage = m_pointers[KindIndex(TOptionKind::Tillage)];
     std::vector<TDataTemplatePointerTreeObject*>& m_pesticide = m_pointers[KindIndex(TOptionKind::Pesticide)];
-    std::vector<TDataTemplatePointerTreeObject*>& m_attached = m_pointers[KindIndex(TOptionKind::AttachedFile)];
+    std::vector<TDataTemplatePointerTreeObject*>& m_attached =
+        m_pointers[KindIndex(TOptionKind::AttachedFile)];
     std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
     int m_id = 0;
     int m_progress = 0;

@@ -1,7 +1,9 @@
 #include "templates/TemplateKinds.h"
 
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/IrrigationDataTemplate.h"
+#include "templates/LAIVegDataTemplate.h"
 #include "templates/ModelSetupDataTemplate.h"
 #include "templates/NitrateDataTemplate.h"
 #include "templates/PesticideDataTemplate.h"
@@ -20,10 +22,25 @@ namespace qy {
 
 namespace {
 
-template <class T> TCustomContainerTreeObject* Make(ITemplateProject* project, TDataContainerTreeObject* folder)
+template <class T>
+TCustomContainerTreeObject* Make(ITemplateProject* project, TDataContainerTreeObject* folder)
 {
     return new T(project, folder);
 }
+
+template <class T> bool Holds(const TCustomContainerTreeObject* entry)
+{
+    return dynamic_cast<const T*>(entry) != nullptr;
+}
+
+constexpr TVegetationModelRow kVegetationModels[] = {
+    {0, "Leaf Area Index  Model", "New LAI Veg Template", &Make<TLAIVegDataTemplate>,
+     &Holds<TLAIVegDataTemplate>},
+    {1, "Crop-cover Model", "New Cover Veg Template", &Make<TCoverVegDataTemplate>,
+     &Holds<TCoverVegDataTemplate>},
+    {2, "Crop Factor Model", "New Crop Factor Veg Template", &Make<TCropFactorVegDataTemplate>,
+     &Holds<TCropFactorVegDataTemplate>},
+};
 
 using F = TProjectFolder;
 using S = TFileSection;
@@ -142,8 +159,9 @@ std::vector<const TTemplateKindRow*> TemplateKindsBySlot(std::span<const TTempla
     for (const TTemplateKindRow& row : rows)
         if (row.firstSlot >= 0)
             kinds.push_back(&row);
-    std::sort(kinds.begin(), kinds.end(),
-              [](const TTemplateKindRow* a, const TTemplateKindRow* b) { return a->firstSlot < b->firstSlot; });
+    std::sort(kinds.begin(), kinds.end(), [](const TTemplateKindRow* a, const TTemplateKindRow* b) {
+        return a->firstSlot < b->firstSlot;
+    });
     return kinds;
 }
 
@@ -157,6 +175,27 @@ std::vector<const TTemplateKindRow*> PackagedTemplateKinds(std::span<const TTemp
         return a->packageOrder < b->packageOrder;
     });
     return kinds;
+}
+
+std::span<const TVegetationModelRow> VegetationModels()
+{
+    return kVegetationModels;
+}
+
+const TVegetationModelRow* VegetationModelOfIndex(int fileIndex)
+{
+    for (const TVegetationModelRow& row : kVegetationModels)
+        if (row.fileIndex == fileIndex)
+            return &row;
+    return nullptr;
+}
+
+const TVegetationModelRow* VegetationModelOf(const TCustomContainerTreeObject* entry)
+{
+    for (const TVegetationModelRow& row : kVegetationModels)
+        if (row.holds(entry))
+            return &row;
+    return nullptr;
 }
 
 QString NumberedText(const TTemplateKindRow& row, const char* text, int n)
@@ -183,7 +222,8 @@ std::vector<QString> CheckTemplateKinds(std::span<const TTemplateKindRow> rows)
     for (const TTemplateKindRow* row : TemplateKindsBySlot(rows)) {
         const QString name = QString::fromLatin1(row->folderKey);
         if (row->firstSlot != nextSlot)
-            faults.push_back(name + QStringLiteral(": slots start at %1, not %2").arg(row->firstSlot).arg(nextSlot));
+            faults.push_back(name +
+                             QStringLiteral(": slots start at %1, not %2").arg(row->firstSlot).arg(nextSlot));
         if (row->options < 1 || row->newOptions < 1 || row->newOptions > row->options)
             faults.push_back(name + QStringLiteral(": option counts"));
         if (!row->pointerKey || !row->pointerCaption || !row->menuCaption)

@@ -146,17 +146,35 @@ const TTemplateKindRow& TemplateKindRow(TTemplateKind kind);
 const TTemplateKindRow* TemplateKindOfFolder(TProjectFolder folder,
                                              std::span<const TTemplateKindRow> rows = TemplateKinds());
 // The row whose slots hold the slot; null for none.
-const TTemplateKindRow* TemplateKindOfSlot(int slot, std::span<const TTemplateKindRow> rows = TemplateKinds());
+const TTemplateKindRow* TemplateKindOfSlot(int slot,
+                                           std::span<const TTemplateKindRow> rows = TemplateKinds());
 // The kinds a simulation links, in slot order (its child order).
-std::vector<const TTemplateKindRow*> TemplateKindsBySlot(std::span<const TTemplateKindRow> rows = TemplateKinds());
+std::vector<const TTemplateKindRow*>
+TemplateKindsBySlot(std::span<const TTemplateKindRow> rows = TemplateKinds());
 // The packaged kinds, in package order.
-std::vector<const TTemplateKindRow*> PackagedTemplateKinds(std::span<const TTemplateKindRow> rows = TemplateKinds());
+std::vector<const TTemplateKindRow*>
+PackagedTemplateKinds(std::span<const TTemplateKindRow> rows = TemplateKinds());
 // The kind's n-th pointer (from 0): element key and caption ("ptrVegeOption2",
 // "Veg Option 2"; a single pointer's key and caption as they stand).
 QString PointerKey(const TTemplateKindRow& row, int n);
 QString PointerCaption(const TTemplateKindRow& row, int n);
 // The text of a numbered column (menu captions): the number follows for a list of options.
 QString NumberedText(const TTemplateKindRow& row, const char* text, int n);
+
+// The models of a vegetation template, each a class of its own; the folder of
+// vegetation templates makes an entry by the model its file names.
+struct TVegetationModelRow
+{
+    int fileIndex;       // the "ModelType" index of a template file (0 LAI, 1 cover, 2 crop factor)
+    const char* choice;  // the choice of the "New" command (numbered fileIndex + 1)
+    const char* newName; // the name of a new template
+    TTemplateFactory make;
+    bool (*holds)(const TCustomContainerTreeObject* entry); // the entry is a template of the model
+};
+std::span<const TVegetationModelRow> VegetationModels();
+// The model of a file index, and of a template; null for none.
+const TVegetationModelRow* VegetationModelOfIndex(int fileIndex);
+const TVegetationModelRow* VegetationModelOf(const TCustomContainerTreeObject* entry);
 
 // Checks a table: slots from 0 without gaps or overlaps, each folder and
 // package place once. One message per fault; empty when sound.

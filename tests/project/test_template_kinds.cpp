@@ -64,7 +64,8 @@ protected:
             return project->FindOrAddImportedDataTemplate(kDailyFile);
         auto* made = dynamic_cast<TCustomDataTemplate*>(project->AddNewTemplate(folder));
         // Saved, so that the project file can name it.
-        if (made && !made->SaveXMLTemplate(dir.filePath(QStringLiteral("new") + QString::fromLatin1(row.extension))))
+        if (made &&
+            !made->SaveXMLTemplate(dir.filePath(QStringLiteral("new") + QString::fromLatin1(row.extension))))
             return nullptr;
         return made;
     }
@@ -88,11 +89,34 @@ TEST(TemplateKindTable, IsSoundAndAKindIsOneRow)
     // A kind added in a fixture: one row, and every look-up knows it.
     std::vector<TTemplateKindRow> rows(TemplateKinds().begin(), TemplateKinds().end());
     const auto manure = static_cast<TTemplateKind>(kTemplateKindCount);
-    rows.push_back({manure, TProjectFolder::Maps, "ManureTemplates", "Manure Templates", "Manure", 5, ".manu",
-                    "Manure templates (*.manu)|*.manu", TFileSection::Templates, 12, true, nullptr, false,
-                    kSlotFirstAttachedFile + kOptionsPerKind, kOptionsPerKind, 1, "ptrManureOption",
-                    "Manure Option ", kPointerNone, kPointerNone, "Manure Option ", false, "Manure Option ",
-                    std::nullopt, nullptr, "Manure", "Manure", 11});
+    rows.push_back({manure,
+                    TProjectFolder::Maps,
+                    "ManureTemplates",
+                    "Manure Templates",
+                    "Manure",
+                    5,
+                    ".manu",
+                    "Manure templates (*.manu)|*.manu",
+                    TFileSection::Templates,
+                    12,
+                    true,
+                    nullptr,
+                    false,
+                    kSlotFirstAttachedFile + kOptionsPerKind,
+                    kOptionsPerKind,
+                    1,
+                    "ptrManureOption",
+                    "Manure Option ",
+                    kPointerNone,
+                    kPointerNone,
+                    "Manure Option ",
+                    false,
+                    "Manure Option ",
+                    std::nullopt,
+                    nullptr,
+                    "Manure",
+                    "Manure",
+                    11});
     EXPECT_TRUE(CheckTemplateKinds(rows).empty());
     ASSERT_NE(TemplateKindOfSlot(48, rows), nullptr);
     EXPECT_EQ(TemplateKindOfSlot(48, rows)->kind, manure);
@@ -121,7 +145,8 @@ TEST_F(TemplateKindsTest, EverySlotsFolderIsItsPointersFolder)
         ASSERT_NE(pointer, nullptr);
         EXPECT_EQ(pointer->GetTypeIndex(), slot);
         EXPECT_EQ(pointer->GetContainer(), project->GetTemplateFolder(slot));
-        EXPECT_EQ(pointer->GetKey(), PointerKey(*TemplateKindOfSlot(slot), slot - TemplateKindOfSlot(slot)->firstSlot));
+        EXPECT_EQ(pointer->GetKey(),
+                  PointerKey(*TemplateKindOfSlot(slot), slot - TemplateKindOfSlot(slot)->firstSlot));
     }
     EXPECT_EQ(project->GetTemplateFolder(kSlotFirstAttachedFile), project->GetImportedDataFolder());
     EXPECT_EQ(sim->GetTemplatePointer(47), nullptr);
@@ -146,8 +171,8 @@ TEST_F(TemplateKindsTest, EveryKindGoesThroughMenuProjectFilePackageAndBinding)
         const std::vector<TMenuItem> menu = BuildSimulationMenu(c);
         const TMenuItem* sub = Find(menu, NumberedText(*row, row->menuCaption, 0));
         ASSERT_NE(sub, nullptr);
-        const TMenuItem* item =
-            Find(sub->items, chosen->GetName() + QStringLiteral("   < ") + chosen->GetFileName() + QStringLiteral(" >"));
+        const TMenuItem* item = Find(sub->items, chosen->GetName() + QStringLiteral("   < ") +
+                                                     chosen->GetFileName() + QStringLiteral(" >"));
         ASSERT_NE(item, nullptr);
         item->Click();
         ASSERT_EQ(sim->GetTemplatePointer(row->firstSlot)->GetDataTemplate(), chosen);
@@ -202,7 +227,8 @@ TEST_F(TemplateKindsTest, EveryKindGoesThroughMenuProjectFilePackageAndBinding)
         for (TCustomTreeObject* child : folder->GetChildList())
             if (auto* t = dynamic_cast<TCustomDataTemplate*>(child); t && t->GetName() == original->GetName())
                 found = QFileInfo(t->GetFileName()).absolutePath() ==
-                        QFileInfo(target + QLatin1Char('/') + QString::fromLatin1(row->packageCategory)).absoluteFilePath();
+                        QFileInfo(target + QLatin1Char('/') + QString::fromLatin1(row->packageCategory))
+                            .absoluteFilePath();
         EXPECT_TRUE(found);
     }
 }
