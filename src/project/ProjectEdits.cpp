@@ -298,12 +298,8 @@ TCustomDataTemplate* TProjectEdits::DuplicateTemplate(TCustomDataTemplate* sourc
     TCustomDataTemplate* copy = nullptr;
     if (folder == m_project.GetCropTemplatesFolder()) {
         // A vegetation template is copied into a template of its own class.
-        if (dynamic_cast<TLAIVegDataTemplate*>(source))
-            copy = new TLAIVegDataTemplate(&m_project, folder);
-        else if (dynamic_cast<TCoverVegDataTemplate*>(source))
-            copy = new TCoverVegDataTemplate(&m_project, folder);
-        else if (dynamic_cast<TCropFactorVegDataTemplate*>(source))
-            copy = new TCropFactorVegDataTemplate(&m_project, folder);
+        if (const TVegetationModelRow* model = VegetationModelOf(source))
+            copy = dynamic_cast<TCustomDataTemplate*>(model->make(&m_project, folder));
     } else if (folder->OnCreateObject) {
         copy = dynamic_cast<TCustomDataTemplate*>(folder->OnCreateObject(folder));
     }

@@ -24,31 +24,44 @@ using project_texts::kClass;
 using project_texts::kUnit;
 
 namespace {
-// The template folders in the order of their elements in the file; a project
-// reads them first, one after the other.
-const TProjectFolder kTemplateFolders[] = {
-    TProjectFolder::ClimateData,
-    TProjectFolder::ImportedData,
-    TProjectFolder::Maps,
-    TProjectFolder::SoilTemplates,
-    TProjectFolder::CropTemplates,
-    TProjectFolder::TillageTemplates,
-    TProjectFolder::IrrigationTemplates,
-    TProjectFolder::PesticideTemplates,
-    TProjectFolder::PhosphorusTemplates,
-    TProjectFolder::NitratesTemplates,
-    TProjectFolder::SolutesTemplates,
-    TProjectFolder::ModelOptions,
-};
+// The kinds' folders of a file section, in table order.
+std::vector<TProjectFolder> FoldersOf(TFileSection section)
+{
+    std::vector<TProjectFolder> folders;
+    for (const TTemplateKindRow& row : TemplateKinds())
+        if (row.section == section)
+            folders.push_back(row.folder);
+    return folders;
+}
 
-// The folder elements the file holds after the template folders, in their order.
-const TProjectFolder kLaterFolders[] = {
-    TProjectFolder::RingTankTemplates,   TProjectFolder::ClimateChangeScenario, TProjectFolder::Simulations,
-    TProjectFolder::SensitivityAnalyses, TProjectFolder::BatchConfigurations,
-};
+// The template folders in the order of their elements in the file: the data
+// files, the maps, the templates. A project reads them first, one after the
+// other.
+const std::vector<TProjectFolder>& TemplateFolders()
+{
+    static const std::vector<TProjectFolder> folders = [] {
+        std::vector<TProjectFolder> list = FoldersOf(TFileSection::DataFiles);
+        list.push_back(TProjectFolder::Maps);
+        for (TProjectFolder f : FoldersOf(TFileSection::Templates))
+            list.push_back(f);
+        return list;
+    }();
+    return folders;
+}
 
-// The order of the folder elements in the file.
-const std::span<const TProjectFolder> kWriteOrder[] = {kTemplateFolders, kLaterFolders};
+// The folder elements the file holds after the template folders, in their
+// order: the kinds kept as read, then simulations, analyses and batches.
+const std::vector<TProjectFolder>& LaterFolders()
+{
+    static const std::vector<TProjectFolder> folders = [] {
+        std::vector<TProjectFolder> list = FoldersOf(TFileSection::Kept);
+        for (TProjectFolder f : {TProjectFolder::Simulations, TProjectFolder::SensitivityAnalyses,
+                                 TProjectFolder::BatchConfigurations})
+            list.push_back(f);
+        return list;
+    }();
+    return folders;
+}
 
 // The last sensitivity set-up while the sensitivity subsystem is not part of
 // the program: the element is kept as read and written back unchanged.
@@ -275,7 +288,7 @@ void TProjectFile::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_d
         step(0);
         m_project.ExtractFromXML(document, projectElement);
         int stepNumber = 1;
-        for (TProjectFolder kind : kTemplateFolders) {
+        for (TProjectFolder kind : TemplateFolders()) {
             if (kind != TProjectFolder::Maps) // maps are read in the step of the imported data
                 step(stepNumber++);
             complete = ReadFolder(status, document, projectElement, kind, loadFiles) && complete;
@@ -380,8 +393,8 @@ void TProjectFile::WriteParameterFilterSettings(pugi::xml_node projectElement)
 void TProjectFile::WriteContents(pugi::xml_document& document, pugi::xml_node parent)
 {
     try {
-        for (std::span<const TProjectFolder> folders : kWriteOrder)
-            for (TProjectFolder kind : folders)
+        for (const std::vector<TProjectFolder>* folders : {&TemplateFolders(), &LaterFolders()})
+            for (TProjectFolder kind : *folders)
                 if (TDataContainerTreeObject* folder = m_project.GetFolder(kind))
                     if (!folder->WriteToXML(document, parent))
                         m_project.SetWriteFailed();

@@ -9,22 +9,6 @@
 
 namespace qy {
 
-namespace {
-constexpr TPackageCategory kCategories[] = {
-    {"Climate", TProjectFolder::ClimateData},
-    {"Imported", TProjectFolder::ImportedData},
-    {"Soil", TProjectFolder::SoilTemplates},
-    {"Vegetation", TProjectFolder::CropTemplates},
-    {"Pesticide", TProjectFolder::PesticideTemplates},
-    {"Phosphorus", TProjectFolder::PhosphorusTemplates},
-    {"Nitrate", TProjectFolder::NitratesTemplates},
-    {"Solutes", TProjectFolder::SolutesTemplates},
-    {"ModelOptions", TProjectFolder::ModelOptions},
-    {"Tillage", TProjectFolder::TillageTemplates},
-    {"Irrigation", TProjectFolder::IrrigationTemplates},
-};
-} // namespace
-
 QString BareFileName(const QString& path)
 {
     const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -33,7 +17,14 @@ QString BareFileName(const QString& path)
 
 std::span<const TPackageCategory> PackageCategories()
 {
-    return kCategories;
+    // The packaged template kinds, in package order.
+    static const std::vector<TPackageCategory> categories = [] {
+        std::vector<TPackageCategory> list;
+        for (const TTemplateKindRow* row : PackagedTemplateKinds())
+            list.push_back({row->packageCategory, row->folder});
+        return list;
+    }();
+    return categories;
 }
 
 bool IsSafePackageEntryName(const QString& name)
@@ -66,7 +57,7 @@ TImportLocations DefaultImportLocations(const TQuillabyProject* project, const Q
     folder = QDir::cleanPath(folder) + QLatin1Char('/');
     locations[QStringLiteral("SingleBase")] = folder + base + QLatin1Char('/');
     locations[kPackageProjectFolder] = folder;
-    for (const TPackageCategory& c : kCategories) {
+    for (const TPackageCategory& c : PackageCategories()) {
         TDataContainerTreeObject* f = project ? project->GetFolder(c.folder) : nullptr;
         locations[QString::fromLatin1(c.name)] = f ? f->GetLastSourcePath() : QString();
     }
@@ -79,7 +70,7 @@ void ApplySingleLocation(TImportLocations& locations)
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
         base += QLatin1Char('/');
     locations[kPackageProjectFolder] = base;
-    for (const TPackageCategory& c : kCategories)
+    for (const TPackageCategory& c : PackageCategories())
         locations[QString::fromLatin1(c.name)] = base + QString::fromLatin1(c.name);
 }
 

@@ -25,7 +25,7 @@ struct TPackageCategory
     TProjectFolder folder;
 };
 
-// The eleven categories in the order they are written and read.
+// The categories (the packaged template kinds) in the order they are written and read.
 std::span<const TPackageCategory> PackageCategories();
 
 inline const QString kPackageExtension = QStringLiteral(".quillabypkg");

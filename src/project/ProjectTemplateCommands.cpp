@@ -2,6 +2,7 @@
 
 #include "core/DataContainerTreeObject.h"
 #include "project/ProjectInterfaces.h"
+#include "templates/TemplateKinds.h"
 
 #include <QStringList>
 
@@ -13,31 +14,23 @@ constexpr int kBatchFormatCancelled = 25;
 
 const std::vector<TFolderTemplateCommand>& TemplateCommands()
 {
-    static const std::vector<TFolderTemplateCommand> commands = {
-        {TProjectFolder::ClimateData, 0, false},
-        {TProjectFolder::ImportedData, 1, false},
-        {TProjectFolder::SoilTemplates, 2, true},
-        {TProjectFolder::CropTemplates, 3, true},
-        {TProjectFolder::TillageTemplates, 4, true},
-        {TProjectFolder::IrrigationTemplates, 5, true},
-        {TProjectFolder::PesticideTemplates, 6, true},
-        {TProjectFolder::PhosphorusTemplates, 7, true},
-        {TProjectFolder::NitratesTemplates, 8, true},
-        {TProjectFolder::SolutesTemplates, -1, true},
-        {TProjectFolder::ModelOptions, 9, true},
-        {TProjectFolder::RingTankTemplates, 10, false},
-        {TProjectFolder::ClimateChangeScenario, 11, false},
-    };
+    static const std::vector<TFolderTemplateCommand> commands = [] {
+        std::vector<TFolderTemplateCommand> list;
+        for (const TTemplateKindRow& row : TemplateKinds())
+            list.push_back({row.folder, row.removalIndex, row.makesNew});
+        return list;
+    }();
     return commands;
 }
 
 const std::vector<TCropModelChoice>& CropModelChoices()
 {
-    static const std::vector<TCropModelChoice> choices = {
-        {1, QStringLiteral("Leaf Area Index  Model")},
-        {2, QStringLiteral("Crop-cover Model")},
-        {3, QStringLiteral("Crop Factor Model")},
-    };
+    static const std::vector<TCropModelChoice> choices = [] {
+        std::vector<TCropModelChoice> list;
+        for (const TVegetationModelRow& model : VegetationModels())
+            list.push_back({model.fileIndex + 1, QString::fromLatin1(model.choice)});
+        return list;
+    }();
     return choices;
 }
 

@@ -91,9 +91,6 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataCont
     try {
         if (!folder)
             return nullptr;
-        if (folder == m_project.GetRingTankTemplatesFolder() ||
-            folder == m_project.GetClimateChangeScenarioFolder())
-            return nullptr;
         if (folder == m_project.GetSensitivityAnalysesFolder()) {
             if (SensitivityAnalysisCreator())
                 return m_project.GetServices() && m_project.GetServices()->HasSensitivityManager()
@@ -106,24 +103,9 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataCont
                 return BatchConfigurationCreator()(folder, m_project.GetParameterDescriptors(), -1);
             return new TElementKeeperTreeObject(folder);
         }
-        if (folder == m_project.GetClimateDataFolder() || folder == m_project.GetImportedDataFolder())
-            return new TTimeSeriesDataTemplate(&m_project, folder);
-        if (folder == m_project.GetSoilTemplatesFolder())
-            return new TSoilDataTemplate(&m_project, folder);
-        if (folder == m_project.GetTillageTemplatesFolder())
-            return new TTillageDataTemplate(&m_project, folder);
-        if (folder == m_project.GetIrrigationTemplatesFolder())
-            return new TIrrigationDataTemplate(&m_project, folder);
-        if (folder == m_project.GetPesticideTemplatesFolder())
-            return new TPesticideDataTemplate(&m_project, folder);
-        if (folder == m_project.GetPhosphorusTemplatesFolder())
-            return new TPhosphorusDataTemplate(&m_project, folder);
-        if (folder == m_project.GetNitratesTemplatesFolder())
-            return new TNitrateDataTemplate(&m_project, folder);
-        if (folder == m_project.GetSolutesTemplatesFolder())
-            return new TSolutesDataTemplate(&m_project, folder);
-        if (folder == m_project.GetModelOptionsFolder())
-            return new TModelSetupDataTemplate(&m_project, folder);
+        for (const TTemplateKindRow& row : TemplateKinds())
+            if (m_project.GetFolder(row.folder) == folder)
+                return row.factory ? row.factory(&m_project, folder) : nullptr;
         if (folder == m_project.GetSimulationsFolder())
             return AddSimulationTo(folder);
         // The kinds whose templates are not part of the program yet.
@@ -145,14 +127,8 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataCont
                                      ? QString()
                                      : GetAbsoluteFilePath(m_project.GetProgramDirectory(),
                                                            m_project.GetProgramDirectoryMacro(), path);
-        const int model = VegetationModelNumber(expanded, element);
-        if (model == 0)
-            return new TLAIVegDataTemplate(&m_project, folder);
-        if (model == 1)
-            return new TCoverVegDataTemplate(&m_project, folder);
-        if (model == 2)
-            return new TCropFactorVegDataTemplate(&m_project, folder);
-        return nullptr;
+        const TVegetationModelRow* model = VegetationModelOfIndex(VegetationModelNumber(expanded, element));
+        return model ? model->make(&m_project, folder) : nullptr;
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
         return nullptr;
@@ -325,15 +301,10 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddNewTemplate(TDataContain
         return nullptr;
     TCustomContainerTreeObject* entry = nullptr;
     if (folder == m_project.GetCropTemplatesFolder()) {
-        if (cropModel == 1) {
-            entry = new TLAIVegDataTemplate(&m_project, folder);
-            entry->SetName(QStringLiteral("New LAI Veg Template"));
-        } else if (cropModel == 2) {
-            entry = new TCoverVegDataTemplate(&m_project, folder);
-            entry->SetName(QStringLiteral("New Cover Veg Template"));
-        } else if (cropModel == 3) {
-            entry = new TCropFactorVegDataTemplate(&m_project, folder);
-            entry->SetName(QStringLiteral("New Crop Factor Veg Template"));
+        // The choices are numbered from 1.
+        if (const TVegetationModelRow* model = VegetationModelOfIndex(cropModel - 1)) {
+            entry = model->make(&m_project, folder);
+            entry->SetName(QString::fromLatin1(model->newName));
         }
     } else if (folder->OnCreateObject) {
         entry = folder->OnCreateObject(folder);

@@ -11,6 +11,7 @@ namespace qy {
 namespace {
 struct TFolderSpec
 {
+    TProjectFolder folder;
     const char* key;
     const char* caption;
     const char* category; // null: none
@@ -19,38 +20,27 @@ struct TFolderSpec
     const char* filter;
 };
 
-const TFolderSpec kFolders[kProjectFolderCount] = {
-    {"ClimateData", "Climate Data", nullptr, 3, nullptr, nullptr},
-    {"ImportedData", "Imported Data", nullptr, 3, nullptr, nullptr},
-    {"Maps", "Maps", "Map", 3, ".tee", "Map Files (*.tee)|*.tee|All Files(*.*)|*.*"},
-    {"SoilTemplates", "Soil Templates", "Soil", 5, ".soil",
-     "Soil templates (*.soil)|*.soil|Soil (ASCII) templates (*.prm)|*.prm|All Files (*.*)|*.*"},
-    {"CropTemplates", "Crop Templates", "Vegetation", 5, ".vege",
-     "Vegetation templates (*.vege)|*.vege|Vegetation (ASCII) templates (*.lai, *pan)|*.lai; "
-     "*.pan|Vegetation templates - LAI Model(*.lai)|*.lai|Vegetation templates - Pan "
-     "Model(*.pan)|*.pan|All Files (*.*)|*.*"},
-    {"PesticideTemplates", "Pesticide Templates", "Pesticide", 5, ".pest",
-     "Pesticide templates (*.pest)|*.pest|Pesticide (ASCII) templates (*.pes)|*.pes|All Files (*.*)|*.*"},
-    {"PhosphorusTemplates", "Phosphorus Templates", "Phosphorus", 5, ".phos",
-     "Phosphorus templates (*.phos)|*.phos|All Files (*.*)|*.*"},
-    {"NitratesTemplates", "Nitrates Templates", "Nitrate", 5, ".nitr",
-     "Nitrates templates (*.nitr)|*.nitr|All Files (*.*)|*.*"},
-    {"SolutesTemplates", "Solutes Templates", "Solutes", 5, ".solt",
-     "Solutes templates (*.solt)|*.solt|All Files (*.*)|*.*"},
-    {"ModelOptions", "Model Options", "Model Options", 5, ".mopt",
-     "Model options(*.mopt)|*.mopt|All Files (*.*)|*.*"},
-    {"RingTankTemplates", "Ringtank Templates", "Ring tanks", 5, ".rtk",
-     "Ring tank templates(*.rtk)|*.rtk|All Files (*.*)|*.*"},
-    {"ClimateChangeScenario", "Climate Change Scenario", "Climate-change scenarios", 5, ".ccs",
-     "Climate-change scenarios(*.cct)|*.cct|All Files (*.*)|*.*"},
-    {"TillageTemplates", "Tillage Templates", "Tillage", 5, ".till",
-     "Tillage templates (*.till)|*.till|All Files (*.*)|*.*"},
-    {"IrrigationTemplates", "Irrigation Templates", "Irrigation", -1, ".irri",
-     "Irrigation templates (*.irri)|*.irri|All Files (*.*)|*.*"},
-    {"Simulations", "Simulations", "Simulation", -1, nullptr, nullptr},
-    {"SensitivityAnalyses", "Sensitivity Analyses", "Sensitivity Analysis", -1, nullptr, nullptr},
-    {"BatchConfigurations", "Batch Configurations", "Batch Configurations", 5, nullptr, nullptr},
+// The folders that hold no template kind; the others take their facts from
+// the kind's row.
+const TFolderSpec kOtherFolders[] = {
+    {TProjectFolder::Maps, "Maps", "Maps", "Map", 3, ".tee", "Map Files (*.tee)|*.tee|All Files(*.*)|*.*"},
+    {TProjectFolder::Simulations, "Simulations", "Simulations", "Simulation", -1, nullptr, nullptr},
+    {TProjectFolder::SensitivityAnalyses, "SensitivityAnalyses", "Sensitivity Analyses",
+     "Sensitivity Analysis", -1, nullptr, nullptr},
+    {TProjectFolder::BatchConfigurations, "BatchConfigurations", "Batch Configurations",
+     "Batch Configurations", 5, nullptr, nullptr},
 };
+
+TFolderSpec FolderSpec(TProjectFolder folder)
+{
+    if (const TTemplateKindRow* row = TemplateKindOfFolder(folder))
+        return {folder,     row->folderKey, row->folderCaption, row->category,
+                row->image, row->extension, row->filter};
+    for (const TFolderSpec& spec : kOtherFolders)
+        if (spec.folder == folder)
+            return spec;
+    return {folder, "", "", nullptr, -1, nullptr, nullptr};
+}
 } // namespace
 
 TQuillabyProject::TQuillabyProject(IProjectServices* services) : TCustomProjectTreeObject(services)
@@ -76,7 +66,8 @@ TQuillabyProject::~TQuillabyProject()
 void TQuillabyProject::CreateParameters()
 {
     for (int i = 0; i < kProjectFolderCount; ++i) {
-        const TFolderSpec& spec = kFolders[i];
+        const auto kind = static_cast<TProjectFolder>(i);
+        const TFolderSpec spec = FolderSpec(kind);
         TDataContainerTreeObject* folder = CreateDataContainerTreeObject(
             this, QString::fromLatin1(spec.caption), QString::fromLatin1(spec.key));
         m_folders[static_cast<std::size_t>(i)] = folder;
@@ -90,10 +81,10 @@ void TQuillabyProject::CreateParameters()
             folder->SetDefaultExtension(QString::fromLatin1(spec.extension));
         if (spec.category)
             folder->SetCategoryName(QString::fromLatin1(spec.category));
-        const auto kind = static_cast<TProjectFolder>(i);
+        const TTemplateKindRow* row = TemplateKindOfFolder(kind);
         if (kind == TProjectFolder::Maps) {
             folder->OnCreateObject = [this](TDataContainerTreeObject* f) { return AddMapObject(f); };
-        } else if (kind == TProjectFolder::CropTemplates) {
+        } else if (row && row->byVegetationModel) {
             folder->OnCreateFileObject = [this](TDataContainerTreeObject* f, const QString& path,
                                                 pugi::xml_node element) {
                 return AddTemplateObject(f, path, element);
@@ -159,30 +150,8 @@ void TQuillabyProject::NotifyProjectChanged()
 
 TDataContainerTreeObject* TQuillabyProject::GetTemplateFolder(int typeIndex)
 {
-    auto inRun = [typeIndex](int first) { return typeIndex >= first && typeIndex < first + kOptionsPerKind; };
-    if (typeIndex == kSlotStation)
-        return GetClimateDataFolder();
-    if (typeIndex == kSlotSoil)
-        return GetSoilTemplatesFolder();
-    if (inRun(kSlotFirstVegetation))
-        return GetCropTemplatesFolder();
-    if (inRun(kSlotFirstTillage))
-        return GetTillageTemplatesFolder();
-    if (typeIndex == kSlotIrrigation)
-        return GetIrrigationTemplatesFolder();
-    if (inRun(kSlotFirstPesticide))
-        return GetPesticideTemplatesFolder();
-    if (typeIndex == kSlotPhosphorus)
-        return GetPhosphorusTemplatesFolder();
-    if (typeIndex == kSlotNitrate)
-        return GetNitratesTemplatesFolder();
-    if (typeIndex == kSlotSolutes)
-        return GetSolutesTemplatesFolder();
-    if (typeIndex == kSlotModelOptions)
-        return GetModelOptionsFolder();
-    if (inRun(kSlotFirstAttachedFile))
-        return GetImportedDataFolder();
-    return nullptr;
+    const TTemplateKindRow* row = TemplateKindOfSlot(typeIndex);
+    return row ? GetFolder(row->folder) : nullptr;
 }
 
 // ---- Simulation lists (TProjectSimulationList) -------------------------------------------------

@@ -30,6 +30,7 @@
 
 #include "core/DataContainerTreeObject.h"
 #include "engine/EngineInterfaces.h"
+#include "templates/TemplateKinds.h"
 #include "templates/TemplateServices.h"
 
 #include <array>
@@ -44,29 +45,7 @@ class TSimulationObject;
 class TTimeSeriesDataTemplate;
 class TSoilDataTemplate;
 
-// The folders in the order the project makes them.
-enum class TProjectFolder
-{
-    ClimateData,
-    ImportedData,
-    Maps,
-    SoilTemplates,
-    CropTemplates,
-    PesticideTemplates,
-    PhosphorusTemplates,
-    NitratesTemplates,
-    SolutesTemplates,
-    ModelOptions,
-    RingTankTemplates,
-    ClimateChangeScenario,
-    TillageTemplates,
-    IrrigationTemplates,
-    Simulations,
-    SensitivityAnalyses,
-    BatchConfigurations,
-    Count
-};
-inline constexpr int kProjectFolderCount = static_cast<int>(TProjectFolder::Count);
+// The folders (TProjectFolder) are declared with the template kinds (templates/TemplateKinds.h).
 
 // An entry that has work to do once the whole project has been read (a
 // sensitivity analysis reads its analysis file, a batch configuration

@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace qy {
 
 namespace {
@@ -31,31 +33,31 @@ TMenuItem Separator()
     return item;
 }
 
+// A folder's menu sets the first three options of a repeated kind.
+constexpr int kFolderMenuOptions = 3;
+
 struct TContentsSlot
 {
-    const char* caption;
+    QString caption;
     int slot;
     TProjectFolder folder;
 };
 
-const TContentsSlot kSlots[] = {
-    {"Set Location for Folder Contents", 0, TProjectFolder::ClimateData},
-    {"Set Soil Type for Folder Contents", 1, TProjectFolder::SoilTemplates},
-    {"Set Veg Option 1 for Folder Contents", 2, TProjectFolder::CropTemplates},
-    {"Set Veg Option 2 for Folder Contents", 3, TProjectFolder::CropTemplates},
-    {"Set Veg Option 3 for Folder Contents", 4, TProjectFolder::CropTemplates},
-    {"Set Tillage Option 1 for Folder Contents", 12, TProjectFolder::TillageTemplates},
-    {"Set Tillage Option 2 for Folder Contents", 13, TProjectFolder::TillageTemplates},
-    {"Set Tillage Option 3 for Folder Contents", 14, TProjectFolder::TillageTemplates},
-    {"Set Irrigation for Folder Contents", 22, TProjectFolder::IrrigationTemplates},
-    {"Set Pesticide Option 1 for Folder Contents", 23, TProjectFolder::PesticideTemplates},
-    {"Set Pesticide Option 2 for Folder Contents", 24, TProjectFolder::PesticideTemplates},
-    {"Set Pesticide Option 3 for Folder Contents", 25, TProjectFolder::PesticideTemplates},
-    {"Set Phosphorus for Folder Contents", 33, TProjectFolder::PhosphorusTemplates},
-    {"Set Nitrate for Folder Contents", 34, TProjectFolder::NitratesTemplates},
-    {"Set Solute for Folder Contents", 35, TProjectFolder::SolutesTemplates},
-    {"Set Options for Folder Contents", 36, TProjectFolder::ModelOptions},
-};
+// "Set Location for Folder Contents" ... "Set Options for Folder Contents",
+// in slot order, from the kinds' rows.
+std::vector<TContentsSlot> ContentsSlots()
+{
+    std::vector<TContentsSlot> contents;
+    for (const TTemplateKindRow* row : TemplateKindsBySlot()) {
+        if (!row->folderMenuName)
+            continue;
+        for (int n = 0; n < std::min(row->options, kFolderMenuOptions); ++n)
+            contents.push_back({QStringLiteral("Set ") + NumberedText(*row, row->folderMenuName, n) +
+                                    QStringLiteral(" for Folder Contents"),
+                                row->firstSlot + n, row->folder});
+    }
+    return contents;
+}
 
 QString SummaryCaption(TCustomTreeObject* child)
 {
@@ -144,7 +146,7 @@ std::vector<TMenuItem> BuildSimulationFolderMenu(const TSimulationFolderMenuCont
     items.push_back(Separator());
     if (filled) {
         items.push_back(Separator());
-        for (const TContentsSlot& row : kSlots) {
+        for (const TContentsSlot& row : ContentsSlots()) {
             TDataContainerTreeObject* category = c.project->GetFolder(row.folder);
             if (!category)
                 continue;
@@ -156,7 +158,7 @@ std::vector<TMenuItem> BuildSimulationFolderMenu(const TSimulationFolderMenuCont
                 done();
             };
             TMenuItem sub;
-            sub.caption = QString::fromLatin1(row.caption);
+            sub.caption = row.caption;
             sub.tag = -1;
             sub.imageIndex = slot;
             TMenuItem none = Item(QStringLiteral("NONE"), [link] { link(nullptr); });

@@ -50,6 +50,19 @@ void AddChoices(std::vector<TMenuItem>& items, const TSimulationMenuContext& c, 
     items.insert(items.end(), made.begin(), made.end());
 }
 
+// One submenu per pointer of the kinds, in slot order: the kinds that stand
+// among the template submenus, or those at the menu's end.
+void AddKindChoices(std::vector<TMenuItem>& items, const TSimulationMenuContext& c, bool atEnd)
+{
+    for (const TTemplateKindRow* row : TemplateKindsBySlot()) {
+        if (row->menuAtEnd != atEnd)
+            continue;
+        for (int i = 0; i < c.simulation->GetOptionCount(row->kind); ++i)
+            AddChoices(items, c, NumberedText(*row, row->menuCaption, i), true,
+                       c.simulation->Option(row->kind, i));
+    }
+}
+
 // The pointer of a template icon's area.
 TDataTemplatePointerTreeObject* PointerOfArea(const TSimulationObject& simulation, int area)
 {
@@ -110,22 +123,7 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
     items.push_back(multiple);
     items.push_back(Separator());
 
-    AddChoices(items, c, QStringLiteral("Locations"), true, simulation->GetStationPointer());
-    AddChoices(items, c, QStringLiteral("Soil Type"), true, simulation->GetSoilPointer());
-    for (int i = 0; i < simulation->GetVegetationOptionCount(); ++i)
-        AddChoices(items, c, QStringLiteral("Veg Option ") + QString::number(i + 1), true,
-                   simulation->GetVegetationOption(i));
-    for (int i = 0; i < simulation->GetTillageOptionCount(); ++i)
-        AddChoices(items, c, QStringLiteral("Tillage ") + QString::number(i + 1), true,
-                   simulation->GetTillageOption(i));
-    AddChoices(items, c, QStringLiteral("Irrigation"), true, simulation->GetIrrigationPointer());
-    for (int i = 0; i < simulation->GetPesticideOptionCount(); ++i)
-        AddChoices(items, c, QStringLiteral("Pesticide Option ") + QString::number(i + 1), true,
-                   simulation->GetPesticideOption(i));
-    AddChoices(items, c, QStringLiteral("Phosphorus"), true, simulation->GetPhosphorusPointer());
-    AddChoices(items, c, QStringLiteral("Nitrate"), true, simulation->GetNitratePointer());
-    AddChoices(items, c, QStringLiteral("Solutes"), true, simulation->GetSolutesPointer());
-    AddChoices(items, c, QStringLiteral("Options"), true, simulation->GetModelOptionsPointer());
+    AddKindChoices(items, c, false);
 
     const auto notify = [c, done] {
         c.project->NotifyProjectChanged();
@@ -168,9 +166,7 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
         if (c.deleteSelected)
             c.deleteSelected();
     }));
-    for (int i = 0; i < simulation->GetAttachedFileOptionCount(); ++i)
-        AddChoices(items, c, QStringLiteral("Attached File") + QString::number(i + 1), true,
-                   simulation->GetAttachedFileOption(i));
+    AddKindChoices(items, c, true);
     return items;
 }
 

@@ -1,5 +1,7 @@
 #include "templates/DataTemplatePointer.h"
 
+#include "templates/TemplateKinds.h"
+
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
 #include "templates/DataTemplate.h"
@@ -41,7 +43,8 @@ bool TDataTemplatePointerTreeObject::IsIncomplete() const
 bool TDataTemplatePointerTreeObject::OffersTemplate(const TCustomDataTemplate* dataTemplate) const
 {
     // Vegetation options 2 and up take LAI vegetation templates only.
-    if (m_typeIndex > kSlotFirstVegetation && m_typeIndex < kSlotFirstTillage &&
+    const TTemplateKindRow* kind = TemplateKindOfSlot(m_typeIndex);
+    if (kind && kind->kind == TTemplateKind::Vegetation && m_typeIndex > kind->firstSlot &&
         dynamic_cast<const TVegetationDataTemplate*>(dataTemplate))
         return dynamic_cast<const TLAIVegDataTemplate*>(dataTemplate) != nullptr;
     return true;

@@ -94,10 +94,11 @@ public:
     pugi::xml_node ExtractFromXML(pugi::xml_document& document, pugi::xml_node parent) override;
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
 
-private:
-    QString ExpandPath(const QString& path) const;
     // Whether the folder's template is offered by this pointer's menu.
     bool OffersTemplate(const TCustomDataTemplate* dataTemplate) const;
+
+private:
+    QString ExpandPath(const QString& path) const;
 
     TCustomDataTemplate* m_template = nullptr;
     TDataContainerTreeObject* m_container = nullptr;

@@ -1,5 +1,7 @@
 #include "templates/OverrideParameter.h"
 
+#include "templates/TemplateKinds.h"
+
 #include "core/DayMonthTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
@@ -81,21 +83,9 @@ void TOverrideParameter::ConnectToParents()
     TVeldranInputModule* registry = m_project->GetParameterDescriptors();
     if (!registry)
         return;
-    const int t = m_templatePointer->GetTypeIndex();
-    if (t == kSlotSoil)
-        m_parameterList = registry->GetSoilParameters();
-    else if (t == kSlotIrrigation)
-        m_parameterList = registry->GetIrrigationParameters();
-    else if (t == kSlotPhosphorus)
-        m_parameterList = registry->GetPhosphorusParameters();
-    else if (t == kSlotModelOptions)
-        m_parameterList = registry->GetModelOptionsParameters();
-    else if (t >= kSlotFirstTillage && t < kSlotIrrigation)
-        m_parameterList = registry->GetTillageParameters();
-    else if (t >= kSlotFirstVegetation && t < kSlotFirstTillage)
-        m_parameterList = registry->GetVegetationParameters();
-    else if (t >= kSlotFirstPesticide && t < kSlotPhosphorus)
-        m_parameterList = registry->GetPesticideParameters();
+    const TTemplateKindRow* kind = TemplateKindOfSlot(m_templatePointer->GetTypeIndex());
+    if (kind && kind->overrideParameters)
+        m_parameterList = registry->GetCategoryList(*kind->overrideParameters);
 }
 
 void TOverrideParameter::SetParameterNode(TCustomFormatTreeObject* node)

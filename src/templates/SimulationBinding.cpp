@@ -103,12 +103,10 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
         inputs.PanEvapMultiplier = static_cast<float>(m_panEvapMultiplier->GetValue());
         if (inputs.number_of_days_in_simulation <= 0)
             return false;
-        inputs.UseIrrigation = HasIrrigationTemplate();
-        inputs.UsePesticides = HasPesticideTemplate();
-        inputs.UsePhosphorus = HasPhosphorusTemplate();
-        inputs.UseNitrate = HasNitrateTemplate();
-        inputs.UseSolutes = HasSolutesTemplate();
-        inputs.UseTillage = HasTillageTemplate();
+        // A submodel runs when some pointer of its kind links a template.
+        for (const TTemplateKindRow& kind : TemplateKinds())
+            if (kind.useFlag)
+                inputs.*kind.useFlag = GetActiveCount(kind.kind) > 0;
         WarnOfUnbuiltSubmodels(inputs);
         m_connected = true;
         return true;

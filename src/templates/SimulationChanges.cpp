@@ -7,13 +7,13 @@
 
 namespace qy {
 
-using simulation_options::kAllKinds;
+using simulation_options::RepeatedKinds;
 
 // ---- Change handling --------------------------------------------------------------------------------
 
 bool TSimulationObject::FindOption(const TCustomFormatTreeObject* node, TOptionKind& kind, int& index) const
 {
-    for (TOptionKind k : kAllKinds) {
+    for (TOptionKind k : RepeatedKinds()) {
         const auto& list = List(k);
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i] == node) {

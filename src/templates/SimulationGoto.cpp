@@ -2,6 +2,7 @@
 
 #include "engine/EngineInterfaces.h"
 #include "templates/SimulationObject.h"
+#include "templates/TemplateKinds.h"
 
 namespace qy {
 
@@ -15,27 +16,8 @@ constexpr int kLastIconArea = 39;
 
 QString NavigatorCategoryOfSlot(int typeIndex)
 {
-    if (typeIndex == kSlotStation)
-        return QStringLiteral("Climate-data");
-    if (typeIndex == kSlotSoil)
-        return QStringLiteral("Soils");
-    if (typeIndex >= kSlotFirstVegetation && typeIndex < kSlotFirstTillage)
-        return QStringLiteral("Vegetation");
-    if (typeIndex >= kSlotFirstTillage && typeIndex < kSlotIrrigation)
-        return QStringLiteral("Tillage");
-    if (typeIndex == kSlotIrrigation)
-        return QStringLiteral("Irrigation");
-    if (typeIndex >= kSlotFirstPesticide && typeIndex < kSlotPhosphorus)
-        return QStringLiteral("Pesticides");
-    if (typeIndex == kSlotPhosphorus)
-        return QStringLiteral("Phosphorus");
-    if (typeIndex == kSlotNitrate)
-        return QStringLiteral("Nitrate");
-    if (typeIndex == kSlotSolutes)
-        return QStringLiteral("Solutes");
-    if (typeIndex == kSlotModelOptions)
-        return QStringLiteral("Model options");
-    return {};
+    const TTemplateKindRow* kind = TemplateKindOfSlot(typeIndex);
+    return kind && kind->navigatorCategory ? QString::fromLatin1(kind->navigatorCategory) : QString();
 }
 
 std::optional<TGotoTemplateTarget> GotoTemplateTarget(const TSimulationObject& simulation, int area)

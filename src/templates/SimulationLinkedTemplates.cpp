@@ -13,7 +13,7 @@
 
 namespace qy {
 
-using simulation_options::kAllKinds;
+using simulation_options::RepeatedKinds;
 
 // ---- Linked templates ---------------------------------------------------------------------------
 
@@ -214,7 +214,7 @@ void TSimulationObject::ResetTemplateUsageFlags()
 {
     for (auto* p : {m_station, m_soil, m_phosphorus, m_nitrate, m_solutes})
         p->SetUsed(true);
-    for (TOptionKind kind : kAllKinds)
+    for (TOptionKind kind : RepeatedKinds())
         for (auto* p : List(kind))
             p->SetUsed(false);
     m_irrigation->SetUsed(false);

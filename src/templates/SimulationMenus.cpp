@@ -27,8 +27,10 @@ void TSimulationObject::CreateDataTemplateMenu(std::vector<TMenuItem>& items, co
             item.onClick = [this](const TMenuItem& sender) { MenuItemClick(sender); };
             entries.push_back(item);
         }
+        // The later vegetation options list LAI vegetation templates only.
+        const TTemplateKindRow* kind = TemplateKindOfSlot(pointer->GetTypeIndex());
         const bool laiOnly =
-            pointer->GetTypeIndex() > kSlotFirstVegetation && pointer->GetTypeIndex() < kSlotFirstTillage;
+            kind && kind->kind == TTemplateKind::Vegetation && pointer->GetTypeIndex() > kind->firstSlot;
         for (int i = 0; i < folder->GetChildCount(); ++i) {
             auto* t = dynamic_cast<TCustomDataTemplate*>(folder->GetChild(i));
             if (!t || (laiOnly && !dynamic_cast<TLAIVegDataTemplate*>(t)))

@@ -5,14 +5,9 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "registry/ParameterRegistry.h"
-#include "templates/SimulationOptionFamilies.h"
 #include "templates/TemplateServices.h"
 
 namespace qy {
-
-using simulation_options::Family;
-using simulation_options::kAllKinds;
-using simulation_options::TFamily;
 
 TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainerTreeObject* parent)
     : TCustomContainerTreeObject(parent, QString(), QString()), m_project(project)
@@ -23,7 +18,16 @@ TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainer
         m_project->AddSimulation(this);
     SetExpandWithFilter(false);
     TVeldranInputModule* reg = m_project ? m_project->GetParameterDescriptors() : nullptr;
-    m_station = MakePointer(kSlotStation, QStringLiteral("ptrStation"), QStringLiteral("Station"));
+    // The pointers in slot order, which is their child order.
+    for (const TTemplateKindRow* row : TemplateKindsBySlot())
+        AddOptions(row->kind, row->newOptions);
+    m_station = m_pointers[KindIndex(TOptionKind::Climate)].front();
+    m_soil = m_pointers[KindIndex(TOptionKind::Soil)].front();
+    m_irrigation = m_pointers[KindIndex(TOptionKind::Irrigation)].front();
+    m_phosphorus = m_pointers[KindIndex(TOptionKind::Phosphorus)].front();
+    m_nitrate = m_pointers[KindIndex(TOptionKind::Nitrate)].front();
+    m_solutes = m_pointers[KindIndex(TOptionKind::Solutes)].front();
+    m_modelOptions = m_pointers[KindIndex(TOptionKind::ModelOptions)].front();
     m_evaporationSource =
         CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr);
     m_evaporationSource->SetImageIndex(23);
@@ -32,29 +36,11 @@ TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainer
     m_panEvapMultiplier->SetValue(1.0);
     m_panEvapMultiplier->SetDefaultValue(1.0);
     m_panEvapMultiplier->SetStored(true);
-    m_soil = MakePointer(kSlotSoil, QStringLiteral("ptrSoilType"), QStringLiteral("Soil Type"));
-    AddOptions(TOptionKind::Vegetation, 2);
-    AddOptions(TOptionKind::Tillage, 1);
-    m_irrigation =
-        MakePointer(kSlotIrrigation, QStringLiteral("ptrIrrigation"), QStringLiteral("Irrigation"));
-    AddOptions(TOptionKind::Pesticide, 1);
-    m_phosphorus =
-        MakePointer(kSlotPhosphorus, QStringLiteral("ptrPhosphorus"), QStringLiteral("Phosphorus"));
-    m_nitrate = MakePointer(kSlotNitrate, QStringLiteral("ptrNitrate"), QStringLiteral("Nitrate"));
-    m_solutes = MakePointer(kSlotSolutes, QStringLiteral("ptrSolutes"), QStringLiteral("Solutes"));
-    m_modelOptions =
-        MakePointer(kSlotModelOptions, QStringLiteral("ptrModelOptions"), QStringLiteral("Options"));
-    AddOptions(TOptionKind::AttachedFile, 1);
     m_startYear = CreateTextTreeObject(this, QStringLiteral("Start Year"), QStringLiteral("StartYear"));
     m_endYear = CreateTextTreeObject(this, QStringLiteral("End Year"), QStringLiteral("EndYear"));
     m_startYear->SetText(QStringLiteral("default"));
     m_endYear->SetText(QStringLiteral("default"));
     RebuildTemplatePointerList();
-    m_station->SetTemplateType(kPointerRequired);
-    m_soil->SetTemplateType(kPointerRequired);
-    for (TDataTemplatePointerTreeObject* p : {m_irrigation, m_phosphorus, m_nitrate, m_solutes})
-        p->SetTemplateType(kPointerNone);
-    m_modelOptions->SetTemplateType(kPointerUseDefault);
     SetChangeHandler([this](TCustomFormatTreeObject* changed) { OnParameterChange(changed); });
     for (TCustomTreeObject* child : GetChildList())
         if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(child); f && !f->GetOnChange())
@@ -65,16 +51,13 @@ TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainer
 TSimulationObject::~TSimulationObject()
 {
     m_output.reset();
-    for (TOptionKind kind : kAllKinds) {
-        for (TDataTemplatePointerTreeObject* p : List(kind))
-            delete p;
-        List(kind).clear();
-    }
     m_evaporationSource.Release();
     m_panEvapMultiplier.Release();
-    for (TDataTemplatePointerTreeObject* p :
-         {m_soil, m_station, m_phosphorus, m_nitrate, m_solutes, m_irrigation, m_modelOptions})
-        delete p;
+    for (std::vector<TDataTemplatePointerTreeObject*>& list : m_pointers) {
+        for (TDataTemplatePointerTreeObject* p : list)
+            delete p;
+        list.clear();
+    }
     m_startYear.Release();
     m_endYear.Release();
     m_pointerList.clear();
@@ -91,17 +74,7 @@ void TSimulationObject::ReportSeriousError(const QString& function) const
 
 std::vector<TDataTemplatePointerTreeObject*>& TSimulationObject::List(TOptionKind kind)
 {
-    switch (kind) {
-    case TOptionKind::Vegetation:
-        return m_vegetation;
-    case TOptionKind::Tillage:
-        return m_tillage;
-    case TOptionKind::Pesticide:
-        return m_pesticide;
-    case TOptionKind::AttachedFile:
-        break;
-    }
-    return m_attached;
+    return m_pointers[KindIndex(kind)];
 }
 
 const std::vector<TDataTemplatePointerTreeObject*>& TSimulationObject::List(TOptionKind kind) const
@@ -120,12 +93,6 @@ TDataContainerTreeObject* TSimulationObject::FolderOf(int slot) const
     return m_project ? m_project->GetTemplateFolder(slot) : nullptr;
 }
 
-TDataTemplatePointerTreeObject* TSimulationObject::MakePointer(int slot, const QString& key,
-                                                               const QString& caption)
-{
-    return new TDataTemplatePointerTreeObject(this, m_project, key, caption, FolderOf(slot), slot);
-}
-
 void TSimulationObject::InstallChangeHandler(TCustomFormatTreeObject* node)
 {
     const TNodeHandler handler = [this](TCustomFormatTreeObject* changed) { OnParameterChange(changed); };
@@ -135,31 +102,9 @@ void TSimulationObject::InstallChangeHandler(TCustomFormatTreeObject* node)
 
 TDataTemplatePointerTreeObject* TSimulationObject::GetTemplatePointer(int slot) const
 {
-    switch (slot) {
-    case kSlotStation:
-        return m_station;
-    case kSlotSoil:
-        return m_soil;
-    case kSlotIrrigation:
-        return m_irrigation;
-    case kSlotPhosphorus:
-        return m_phosphorus;
-    case kSlotNitrate:
-        return m_nitrate;
-    case kSlotSolutes:
-        return m_solutes;
-    case kSlotModelOptions:
-        return m_modelOptions;
-    default:
-        break;
-    }
-    if (slot >= kSlotFirstVegetation && slot < kSlotFirstTillage)
-        return GetVegetationOption(slot - kSlotFirstVegetation);
-    if (slot >= kSlotFirstTillage && slot < kSlotIrrigation)
-        return GetTillageOption(slot - kSlotFirstTillage);
-    if (slot >= kSlotFirstPesticide && slot < kSlotPhosphorus)
-        return GetPesticideOption(slot - kSlotFirstPesticide);
-    return nullptr;
+    // An option beyond the simulation's options has no pointer.
+    const TTemplateKindRow* row = TemplateKindOfSlot(slot);
+    return row ? Option(row->kind, slot - row->firstSlot) : nullptr;
 }
 
 void TSimulationObject::RebuildTemplatePointerList()
@@ -191,18 +136,16 @@ void TSimulationObject::SetOptionCount(TOptionKind kind, int n)
 
 void TSimulationObject::AddOptions(TOptionKind kind, int n)
 {
-    if (n > kMaxOptions)
+    const TTemplateKindRow& row = TemplateKindRow(kind);
+    if (n > row.options)
         return;
     auto& list = List(kind);
-    const TFamily family = Family(kind);
     for (int i = static_cast<int>(list.size()); i < n; ++i) {
-        const QString number = QString::number(i + 1);
-        TDataTemplatePointerTreeObject* p =
-            MakePointer(family.firstSlot + i, QString::fromLatin1(family.keyPrefix) + number,
-                        QString::fromLatin1(family.captionPrefix) + number);
+        const int slot = row.firstSlot + i;
+        auto* p = new TDataTemplatePointerTreeObject(this, m_project, PointerKey(row, i),
+                                                     PointerCaption(row, i), FolderOf(slot), slot);
         list.push_back(p);
-        p->SetTemplateType(kind == TOptionKind::Vegetation ? (i == 0 ? kPointerRequired : kPointerOptional)
-                                                           : kPointerNone);
+        p->SetTemplateType(i == 0 ? row.mode : row.laterMode);
         InstallChangeHandler(p);
         if (i > 0) {
             const int previous = IndexOfChild(list[static_cast<std::size_t>(i - 1)]);
@@ -214,6 +157,8 @@ void TSimulationObject::AddOptions(TOptionKind kind, int n)
 
 void TSimulationObject::RemoveOptions(TOptionKind kind, int n)
 {
+    if (TemplateKindRow(kind).options < 2)
+        return; // a single pointer stays for the simulation's life
     auto& list = List(kind);
     for (int i = static_cast<int>(list.size()) - 1; i >= std::max(n, 0); --i) {
         TDataTemplatePointerTreeObject* p = list[static_cast<std::size_t>(i)];

@@ -23,7 +23,9 @@
 #include "engine/Submodels.h"
 #include "outputs/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
+#include "templates/TemplateKinds.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,14 +44,9 @@ template <class T> class TOptValueTreeObject;
 // The slot numbers (kSlot...) are the engine's (EngineInterfaces.h).
 inline constexpr int kMaxOptions = kOptionsPerKind;
 
-// The four repeated option kinds.
-enum class TOptionKind
-{
-    Vegetation,
-    Tillage,
-    Pesticide,
-    AttachedFile
-};
+// The kinds of a simulation's pointers; the repeated ones (Vegetation,
+// Tillage, Pesticide, AttachedFile) are lists of options.
+using TOptionKind = TTemplateKind;
 
 // One option of a repeated kind that links a template.
 struct TLinkedOption
@@ -95,7 +92,8 @@ public:
     int GetTillageOptionCount() const { return GetOptionCount(TOptionKind::Tillage); }
     int GetPesticideOptionCount() const { return GetOptionCount(TOptionKind::Pesticide); }
     int GetAttachedFileOptionCount() const { return GetOptionCount(TOptionKind::AttachedFile); }
-    // The pointer of slot 0-36; null for any other slot.
+    // The pointer of a slot (0-46, the attached files' included); null for a
+    // slot of no pointer.
     TDataTemplatePointerTreeObject* GetTemplatePointer(int slot) const;
     const std::vector<TDataTemplatePointerTreeObject*>& GetTemplatePointerList() const
     {
@@ -287,7 +285,6 @@ public:
 private:
     std::vector<TDataTemplatePointerTreeObject*>& List(TOptionKind kind);
     const std::vector<TDataTemplatePointerTreeObject*>& List(TOptionKind kind) const;
-    TDataTemplatePointerTreeObject* MakePointer(int slot, const QString& key, const QString& caption);
     TDataContainerTreeObject* FolderOf(int slot) const;
     void InstallChangeHandler(TCustomFormatTreeObject* node);
     void GrowOptionList(TOptionKind kind, int changed);
@@ -300,6 +297,7 @@ private:
     void ReportSeriousError(const QString& function) const;
 
     ITemplateProject* m_project = nullptr;
+    // The single pointers, by name (each the one pointer of its kind in m_pointers).
     TDataTemplatePointerTreeObject* m_station = nullptr;
     TDataTemplatePointerTreeObject* m_soil = nullptr;
     TDataTemplatePointerTreeObject* m_irrigation = nullptr;
@@ -311,7 +309,15 @@ private:
     SmartPointer<TOptValueTreeObject<double>> m_panEvapMultiplier;
     SmartPointer<TTextTreeObject> m_startYear;
     SmartPointer<TTextTreeObject> m_endYear;
-    std::vector<TDataTemplatePointerTreeObject*> m_vegetation, m_tillage, m_pesticide, m_attached;
+    // Every kind's pointers by kind (TemplateKinds.h), owned by the simulation.
+    std::array<std::vector<TDataTemplatePointerTreeObject*>, kTemplateKindCount> m_pointers;
+    // The lists of the repeated kinds, by name.
+    std::vector<TDataTemplatePointerTreeObject*>& m_vegetation =
+        m_pointers[KindIndex(TOptionKind::Vegetation)];
+    std::vector<TDataTemplatePointerTreeObject*>& m_tillage = m_pointers[KindIndex(TOptionKind::Tillage)];
+    std::vector<TDataTemplatePointerTreeObject*>& m_pesticide = m_pointers[KindIndex(TOptionKind::Pesticide)];
+    std::vector<TDataTemplatePointerTreeObject*>& m_attached =
+        m_pointers[KindIndex(TOptionKind::AttachedFile)];
     std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
     int m_id = 0;
     int m_progress = 0;

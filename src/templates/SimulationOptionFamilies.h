@@ -1,37 +1,25 @@
 #pragma once
-// The option families of a simulation, shared by the sources of
-// TSimulationObject (SimulationObject.cpp and the Simulation*.cpp files
-// beside it) and by nothing else: each repeated option kind's element-name
-// and caption prefixes ("ptrVegeOption1", "Veg Option 1", ...) and its first
-// template slot, and the list of the kinds in the order the files walk them.
+// The repeated option kinds of a simulation (the kinds whose rows in
+// TemplateKinds.h hold a list of options), in slot order, shared by the
+// sources of TSimulationObject (SimulationObject.cpp and the Simulation*.cpp
+// files beside it) and by nothing else.
 
 #include "templates/SimulationObject.h"
 
+#include <vector>
+
 namespace qy::simulation_options {
 
-struct TFamily
+inline const std::vector<TOptionKind>& RepeatedKinds()
 {
-    const char* keyPrefix;
-    const char* captionPrefix;
-    int firstSlot;
-};
-
-inline TFamily Family(TOptionKind kind)
-{
-    switch (kind) {
-    case TOptionKind::Vegetation:
-        return {"ptrVegeOption", "Veg Option ", kSlotFirstVegetation};
-    case TOptionKind::Tillage:
-        return {"ptrTillageOption", "Tillage Option ", kSlotFirstTillage};
-    case TOptionKind::Pesticide:
-        return {"ptrPestOption", "Pesticide Option ", kSlotFirstPesticide};
-    case TOptionKind::AttachedFile:
-        break;
-    }
-    return {"ptrAttachedFileOption", "Attached File Option ", kSlotFirstAttachedFile};
+    static const std::vector<TOptionKind> kinds = [] {
+        std::vector<TOptionKind> list;
+        for (const TTemplateKindRow* row : TemplateKindsBySlot())
+            if (row->options > 1)
+                list.push_back(row->kind);
+        return list;
+    }();
+    return kinds;
 }
-
-inline constexpr TOptionKind kAllKinds[] = {TOptionKind::Vegetation, TOptionKind::Tillage,
-                                            TOptionKind::Pesticide, TOptionKind::AttachedFile};
 
 } // namespace qy::simulation_options

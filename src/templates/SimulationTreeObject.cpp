@@ -7,8 +7,7 @@
 
 namespace qy {
 
-using simulation_options::Family;
-using simulation_options::kAllKinds;
+using simulation_options::RepeatedKinds;
 
 // ---- Tree-object operations ---------------------------------------------------------------------------
 
@@ -172,8 +171,8 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
         // below, the later options keeping their templates.
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             const QString name = FromXmlText(child.name());
-            for (TOptionKind kind : kAllKinds) {
-                const QString prefix = QString::fromLatin1(Family(kind).keyPrefix);
+            for (TOptionKind kind : RepeatedKinds()) {
+                const QString prefix = QString::fromLatin1(TemplateKindRow(kind).pointerKey);
                 if (!name.startsWith(prefix))
                     continue;
                 const auto number = ParseInteger(name.mid(prefix.size()));
@@ -199,10 +198,11 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
             // unlinked, and the options behind it close up.
             GetVegetationOption(p)->LinkTemplateQuietly(nullptr);
         }
-        for (TOptionKind kind : kAllKinds)
+        for (TOptionKind kind : RepeatedKinds())
             CloseOptionGaps(kind);
-        for (auto* p : {m_station, m_soil, m_irrigation, m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
-            p->ExtractFromXML(document, element);
+        for (const TTemplateKindRow* row : TemplateKindsBySlot())
+            if (row->options == 1)
+                List(row->kind).front()->ExtractFromXML(document, element);
         for (TTextTreeObject* year : {m_startYear.get(), m_endYear.get()}) {
             year->ExtractFromXML(document, element);
             // A year other than "default" shows its check box.

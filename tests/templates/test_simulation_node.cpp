@@ -74,7 +74,9 @@ TEST_F(SimulationNodeTest, NewNodeChildrenAndPointers)
             EXPECT_EQ(p->GetTypeIndex(), slot);
         }
     }
-    EXPECT_EQ(sim.GetTemplatePointer(37), nullptr);
+    // Slot 37 is the first attached-file option; a new simulation has one.
+    EXPECT_EQ(sim.GetTemplatePointer(37), sim.GetAttachedFileOption(0));
+    EXPECT_EQ(sim.GetTemplatePointer(38), nullptr);
     EXPECT_EQ(sim.GetTemplatePointerList().front(), sim.GetSoilPointer());
 }
 
