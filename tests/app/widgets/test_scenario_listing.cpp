@@ -213,8 +213,7 @@ TEST_F(ScenarioListingTest, AListingWithoutItsColumnsOrACancelledFolderAddsNothi
 TEST_F(ScenarioListingTest, ClosingAProjectShowsItsClosingProgress)
 {
     Open(ProjectPath());
-    TQuillabyProject* first = Project();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
     TProgressBoxWatch progress;
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
@@ -222,7 +221,8 @@ TEST_F(ScenarioListingTest, ClosingAProjectShowsItsClosingProgress)
         Pick(dialog, ProjectPath());
     });
     window->GetAction(QStringLiteral("aOpenProject"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Project() && Project() != first; }, 10000));
+    // (The new project may take the old one's address: it is told by the box and the opening's end.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.boxes.empty() && Project() && !Program().IsLoading(); }, 10000));
     std::vector<QString> captions;
     for (const auto& box : progress.boxes)
         captions.push_back(box.caption);
