@@ -422,9 +422,14 @@ void TProgramManager::CreateFileHistory()
 
 QStringList TProgramManager::EngineSourceFileNames()
 {
-    return {QStringLiteral("VELDRAN_SimulationEngine.cpp"), QStringLiteral("VELDRAN_CustomVeg.cpp"),
-            QStringLiteral("VELDRAN_TillageObject.cpp"),    QStringLiteral("VELDRAN_LAIVegObject.cpp"),
-            QStringLiteral("VELDRAN_CoverVegObject.cpp"),   QStringLiteral("VELDRAN_PesticideObject.cpp")};
+    // The engine's sources of the model steps, in the order of a day; the
+    // build ships them as the "Code" folder (src/app/CMakeLists.txt).
+    return {QStringLiteral("VeldranSimulation.cpp"), QStringLiteral("DailySequence.cpp"),
+            QStringLiteral("SoilWaterBalance.cpp"),  QStringLiteral("ErosionAndTillage.cpp"),
+            QStringLiteral("CurveVegetation.cpp"),   QStringLiteral("VegetationObjects.cpp"),
+            QStringLiteral("TillageObject.cpp"),     QStringLiteral("PesticideObject.cpp"),
+            QStringLiteral("Irrigation.cpp"),        QStringLiteral("Nitrate.cpp"),
+            QStringLiteral("Phosphorus.cpp"),        QStringLiteral("Solutes.cpp")};
 }
 
 void TProgramManager::InitialiseFromSettings()

@@ -196,7 +196,10 @@ public:
     // Only when a current project exists.
     void WriteSettingsToIniFile();
     void SetUseWhiteOutputBackground(bool on);
+    // Toggles the main window's "Verify At Startup" tick and writes it to the settings file.
     void ChangeValidateAtStartup();
+    // The tick as the settings file held it when it was read, or as last changed.
+    bool GetValidateAtStartup() const { return m_validateAtStartup; }
 
     // ---- Accessors ----------------------------------------------------------------------
     const QString& GetRegistryKey() const { return m_registryKey; }
@@ -312,6 +315,21 @@ public:
     void VerifySimulationProject();
     const TVerificationReportObject& GetVerificationReport() const { return *m_verificationReport; }
 
+    // ---- Scenarios from a listing (ProgramManagerScenarios.cpp) ----------------------------
+    // Reads a comma-separated listing whose first line names its columns
+    // ("lat", "long" and "SoilName", any letter case), asks for the folders of
+    // the climate and soil files, and adds to a new simulation folder one
+    // simulation per later line that has a latitude and a longitude, linked
+    // to the climate file found by that location and the soil file found by
+    // that name under the chosen folders. The listing's texts only ever match
+    // names of files found there: nothing named in it is opened or run.
+    void GenerateScenariosFromListing(const QString& path);
+    // The user's folder choice, starting at the folder, under the prompt;
+    // empty when cancelled.
+    QString BrowseForFolder(const QString& startFolder, const QString& prompt) const;
+    // Every file matching the mask in the folder and all its subfolders.
+    static QStringList FindFiles(const QString& mask, const QString& folder);
+
     // ---- Project packages (ProgramManagerPackages.cpp) --------------------------------------
     // Packs the open project (".quillabypkg" appended when the name lacks it).
     void ExportProjectPackage(const QString& packagePath);
@@ -368,6 +386,7 @@ private:
     bool m_initialised = false;
     bool m_updatingInputForm = false;
     bool m_whiteOutputBackground = false;
+    bool m_validateAtStartup = false;
     // The project saved last, while nothing has changed since (every change
     // ends in UpdateOutput or UpdateInputParameterForm, which clear it).
     TQuillabyProject* m_savedUnchanged = nullptr;

@@ -540,8 +540,16 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
             m_batchManager->SetCurrentBatchProcess(nullptr);
         // So do the report and the outputs page, which may hold its nodes.
         ClearOutputSelections();
-        if (withProgress)
-            project->CloseProject();
+        if (withProgress) {
+            // Every entry of every folder is one step of the box.
+            int entries = 0;
+            for (TCustomTreeObject* child : project->GetChildList())
+                if (auto* folder = dynamic_cast<TDataContainerTreeObject*>(child))
+                    entries += folder->GetChildCount();
+            const std::unique_ptr<IProgressSteps> progress =
+                ProjectPrompt().ShowProgress(QStringLiteral("Closing Project - Please wait..."), entries);
+            project->CloseProject(progress.get());
+        }
         delete project;
     } catch (...) {
         ReportFailure(function);
@@ -595,6 +603,8 @@ void TProgramManager::ReadSettingsFromIniFile()
         SetUseWhiteOutputBackground(ReadFlag(ini, kSectionProgramManager,
                                              QStringLiteral("UseWhiteOutputBackground"),
                                              m_whiteOutputBackground));
+        // The window shows it as the tick of "Verify At Startup".
+        m_validateAtStartup = ReadFlag(ini, kSectionProgramManager, QStringLiteral("ValdateAtStartup"), false);
     } catch (...) {
         ReportFailure(QStringLiteral("ReadSettingsFromIniFile"));
     }
@@ -643,6 +653,7 @@ void TProgramManager::ChangeValidateAtStartup()
         if (!m_mainWindow)
             return;
         const bool on = m_mainWindow->ToggleValidateAtStartup();
+        m_validateAtStartup = on;
         TIniFile ini;
         if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
             qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());

@@ -1,5 +1,6 @@
 #include "ProjectInterfaces.h"
 
+#include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
 
 namespace qy {
@@ -20,6 +21,11 @@ void IProjectPrompt::ShowError(const QString& text)
 void IProjectPrompt::ShowInformation(const QString& text)
 {
     ReportMessage(text);
+}
+
+std::unique_ptr<IProgressSteps> IProjectPrompt::ShowProgress(const QString&, int)
+{
+    return nullptr;
 }
 
 IProjectPrompt& ProjectPrompt()

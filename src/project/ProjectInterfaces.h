@@ -39,6 +39,7 @@ class TCustomToolbox;
 class TSimulationObject;
 class TVerificationReportObject;
 class TProjectLoadStatus;
+class IProgressSteps;
 
 // Where the contents of a project package go: "Project" and one folder per
 // data category ("Climate", "Soil", ...), and "SingleBase" for the choice of
@@ -108,6 +109,11 @@ public:
     // A folder chosen by the user (a typed name may be created after
     // asking), starting at the folder; empty when cancelled.
     virtual QString ChooseFolder(const QString& /*startFolder*/) { return {}; }
+    // A folder chosen under the prompt, starting at the folder; empty when cancelled.
+    virtual QString BrowseForFolder(const QString& /*startFolder*/, const QString& /*prompt*/) { return {}; }
+    // The progress box of long work with its caption, `steps` steps making
+    // the whole; it shows while the answer lives (headless: none, null).
+    virtual std::unique_ptr<IProgressSteps> ShowProgress(const QString& caption, int steps);
     // The import location dialog for the package, filled with the defaults;
     // true when the user pressed Import Project (the locations then hold
     // the choice).

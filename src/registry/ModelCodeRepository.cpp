@@ -12,9 +12,14 @@ namespace qy {
 
 const QStringList& TModelCodeRepository::Markers()
 {
+    // The engine's classes, then the classes of the submodels and crop
+    // curves that the engine's day runs through.
     static const QStringList markers{
         "TVELDRANSimulation::",       "TCustomVELDRANVegObject::", "TVELDRAN_LAI_VegObject::",
-        "TVELDRAN_Cover_VegObject::", "TTillageObject::",          "TPesticideObject::"};
+        "TVELDRAN_Cover_VegObject::", "TTillageObject::",          "TPesticideObject::",
+        "TCropFactor_VegObject::",    "TCurveVegObject::",         "TTillageErosionModel::",
+        "TIrrigationModel::",         "TNitrateModel::",           "TPhosphorusModel::",
+        "TSoluteModel::"};
     return markers;
 }
 

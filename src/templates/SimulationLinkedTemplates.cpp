@@ -8,6 +8,7 @@
 #include "templates/TimeSeriesDataTemplate.h"
 #include "templates/VegetationDataTemplate.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 
@@ -172,10 +173,15 @@ void TSimulationObject::AssignClimateTemplateByLocation(const QString& latitude,
             lat2.remove(0, 1);
         QString lon2 = longitude;
         lon2.remove(lon2.indexOf(QLatin1Char('.')), lon2.contains(QLatin1Char('.')) ? 1 : 0);
+        // The file's own name is matched, not its folders' (a folder named
+        // after a location would match every file in it); an empty text
+        // matches nothing.
+        const auto holds = [](const QString& name, const QString& text) {
+            return !text.isEmpty() && name.contains(text);
+        };
         for (const QString& file : fileNames) {
-            const QString lower = file.toLower();
-            if ((lower.contains(latitude) && lower.contains(longitude)) ||
-                (lower.contains(lat2) && lower.contains(lon2))) {
+            const QString lower = QFileInfo(file).fileName().toLower();
+            if ((holds(lower, latitude) && holds(lower, longitude)) || (holds(lower, lat2) && holds(lower, lon2))) {
                 if (TCustomDataTemplate* t =
                         m_project ? m_project->FindOrAddClimateTemplate(file) : nullptr) {
                     m_station->SetDataTemplate(t);
@@ -195,8 +201,11 @@ void TSimulationObject::AssignSoilTemplateByName(const QString& name, const QStr
     try {
         const QString key = name.toLower();
         for (const QString& wanted : {key, key.left(10)}) {
+            // As for the climate: the file's own name, and an empty name matches nothing.
+            if (wanted.isEmpty())
+                break;
             for (const QString& file : fileNames)
-                if (file.toLower().contains(wanted)) {
+                if (QFileInfo(file).fileName().toLower().contains(wanted)) {
                     if (TCustomDataTemplate* t =
                             m_project ? m_project->FindOrAddSoilTemplate(file) : nullptr) {
                         m_soil->SetDataTemplate(t);

@@ -236,9 +236,9 @@ TEST_F(ProgramManagerTest, EngineSourcesLoadedFromTheCodeFolderMissingOnesSkippe
 {
     QDir(dir.path()).mkdir("Code");
     const QString sample = QString(QY_TEST_DATA) + "/engine_code/a_simulation.cpp";
-    ASSERT_TRUE(QFile::copy(sample, dir.filePath("Code/VELDRAN_SimulationEngine.cpp")));
+    ASSERT_TRUE(QFile::copy(sample, dir.filePath("Code/VeldranSimulation.cpp")));
     ASSERT_TRUE(QFile::copy(QString(QY_TEST_DATA) + "/engine_code/b_tillage.cpp",
-                            dir.filePath("Code/VELDRAN_PesticideObject.cpp")));
+                            dir.filePath("Code/PesticideObject.cpp")));
     TModelCodeRepository expected;
     expected.LoadSourceFile(sample);
     expected.LoadSourceFile(QString(QY_TEST_DATA) + "/engine_code/b_tillage.cpp");

@@ -911,6 +911,17 @@ TEST_F(SimulationTest, SummariesAndLookUps)
                                         {QStringLiteral("site_27.50_150.00.txt")});
     EXPECT_EQ(sim.GetComments(),
               QStringLiteral("Couldn't locate climate file for location (lat=-27.50 , long=151.95). "));
+    // Only a file's own name matches, never the folder it lies in; an empty name matches nothing.
+    sim.AssignClimateTemplateByLocation(QStringLiteral("-27.50"), QStringLiteral("151.95"),
+                                        {QStringLiteral("/sites/-27.50_151.95/other.p51")});
+    EXPECT_EQ(sim.GetStationPointer()->GetDataTemplate(), nullptr);
+    sim.AssignClimateTemplateByLocation(QString(), QString(), {QStringLiteral("/sites/other.p51")});
+    EXPECT_EQ(sim.GetStationPointer()->GetDataTemplate(), nullptr);
+    sim.AssignSoilTemplateByName(QStringLiteral("Sand"), {QStringLiteral("/soils/sandy/Loam.soil")});
+    EXPECT_TRUE(sim.GetComments().endsWith(QStringLiteral("Couldn't locate sand"))) << sim.GetComments().toStdString();
+    sim.AssignSoilTemplateByName(QString(), {QStringLiteral("/soils/Loam.soil")});
+    EXPECT_TRUE(sim.GetComments().endsWith(QStringLiteral("Couldn't locate "))) << sim.GetComments().toStdString();
+    EXPECT_EQ(sim.GetSoilPointer()->GetDataTemplate(), soil);
 }
 
 TEST_F(SimulationTest, SoilFromWorkbookRecord)

@@ -318,6 +318,7 @@ void T_MainForm::Timer1Timer()
             m_options.projectToOpen.clear();
             m_program->LoadFromFile(path, true);
         }
+        VerifyAtStartup();
     } catch (...) {
         ReportError(QStringLiteral("Timer1Timer"));
     }
@@ -416,12 +417,6 @@ void T_MainForm::SetReloadLastProject(bool enabled, const QString& caption)
     m_reload->setEnabled(enabled);
     if (!caption.isEmpty())
         m_reload->setText(caption);
-}
-
-void T_MainForm::SetVerificationProjectName(const QString& text)
-{
-    m_verificationLabel->setText(text);
-    m_verificationLabel->setVisible(!text.isEmpty());
 }
 
 void T_MainForm::ConnectAnalysisExport(T_CustomAnalysis* analysis)

@@ -117,6 +117,8 @@ public:
     bool IsAutoloadLastProjectChosen() const override;
     void SetReloadLastProject(bool enabled, const QString& caption) override;
     void SetVerificationProjectName(const QString& text) override;
+    // "Verify At Startup" changes its tick; the new tick (MainFormVerification.cpp).
+    bool ToggleValidateAtStartup() override;
     void SetActiveFormByIndex(int index) override;
     void UpdateInputTabPresentation(int page) override;
     void ConnectInputPage(int page) override;
@@ -198,6 +200,9 @@ public:
     QWidget* GetWorkArea() const { return m_workArea; }
     QWidget* GetOutputPanel() const { return m_outputPanel; }
     QAction* GetAutoloadAction() const { return m_autoload; }
+    // The title panel shown while the verification project is current, and its "Close" button.
+    QWidget* GetVerificationPanel() const { return m_verificationPanel; }
+    QPushButton* GetVerificationCloseButton() const { return m_verificationClose; }
     QPushButton* GetReloadButton() const { return m_reload; }
     // The window's forms in the order they were created, the window first.
     const QStringList& GetFormCreationOrder() const { return m_formCreationOrder; }
@@ -242,6 +247,13 @@ private:
     void ApplyViewSettings();
     void ForEachAnalysis(const std::function<void(T_CustomAnalysis&)>& apply) const;
     void BuildStartPanel();
+    // Self-verification in the window (MainFormVerification.cpp): the title
+    // panel of the verification mode, the Tools menu's commands, the panel
+    // following the current project, and the run the start-up tick asks for.
+    void BuildVerificationPanel(QVBoxLayout* layout);
+    void RunVerificationCommand(const QString& name);
+    void UpdateVerificationPanel();
+    void VerifyAtStartup();
     void BuildWorkArea();
     void BuildInputPages();
     // The template navigator on its page, with its hooks (MainFormNavigator.cpp).
@@ -272,6 +284,9 @@ private:
     // The template commands of the Project menu.
     void BuildTemplateMenus(QMenu* project);
     void PrintProject();
+    // "Create Scenarios from Climate-Soil text File": the listing chosen in a
+    // file dialog becomes a folder of new simulations.
+    void CreateScenariosFromListing();
     // Asks once, naming how many go, then deletes the simulations and folders.
     void DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
     TTreeFilterTool* CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel);
@@ -318,7 +333,9 @@ private:
     QWidget* m_filterButtonPanel = nullptr;
     QToolButton* m_filterButton = nullptr;
     QStackedWidget* m_inputPages = nullptr;
+    QWidget* m_verificationPanel = nullptr;
     QLabel* m_verificationLabel = nullptr;
+    QPushButton* m_verificationClose = nullptr;
     std::array<QWidget*, kInputPageCount> m_pagePanels{};
     std::array<TTreeView*, kInputPageCount> m_trees{};
     class TSimulationsTreeController* m_simulationsRules = nullptr;

@@ -163,6 +163,7 @@ void T_MainForm::UpdateCommandStates()
         white->setChecked(m_program && m_program->GetUseWhiteOutputBackground());
     if (QAction* curveNumber = GetAction(QStringLiteral("aChangeForce2011CN")))
         curveNumber->setChecked(m_program && m_program->GetForce2011CurveNoFn());
+    UpdateVerificationPanel();
 }
 
 bool T_MainForm::GetShowExtendedSoilParameters() const
@@ -234,6 +235,10 @@ void T_MainForm::RunCommand(const QString& name)
                 project->MarkAllSimulationsModified();
                 m_program->UpdateModelRuns();
             }
+        } else if (name == QLatin1String("aSetupVerificationProject") ||
+                   name == QLatin1String("miSelectVerificationProject") ||
+                   name == QLatin1String("aRunVerification") || name == QLatin1String("aValidateAtStartup")) {
+            RunVerificationCommand(name);
         } else if (name == QLatin1String("aUseWhiteOutputBackground")) {
             SetWhiteOutputBackground(!m_program->GetUseWhiteOutputBackground());
         } else if (name == QLatin1String("aIncreaseDisplayMagnification")) {

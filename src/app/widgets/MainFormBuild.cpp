@@ -166,9 +166,7 @@ void T_MainForm::BuildWorkArea()
     inputLayout->addLayout(tabRow);
     m_inputPages = new QStackedWidget(m_inputPanel);
     inputLayout->addWidget(m_inputPages, 1);
-    m_verificationLabel = new QLabel(m_inputPanel);
-    m_verificationLabel->hide();
-    inputLayout->addWidget(m_verificationLabel);
+    BuildVerificationPanel(inputLayout);
     BuildInputPages();
 
     // The body: output tabs with the logo, then the output panel.

@@ -11,6 +11,7 @@
 #include "batch/BatchProcessObject.h"
 #include "batch/widgets/BatchFileFormatDialog.h"
 #include "core/DataContainerTreeObject.h"
+#include "core/DialogFolders.h"
 #include "project/ProgramManager.h"
 #include "project/ProjectInterfaces.h"
 #include "project/ProjectTemplateCommands.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -218,6 +220,26 @@ void T_MainForm::AddBatchConfiguration()
         tree->edit(index);
 }
 
+void T_MainForm::CreateScenariosFromListing()
+{
+    if (!m_program || !m_program->GetCurrentProject())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Select a Climate-Soil text file..."),
+                       DialogStartFolder(QStringLiteral("Listing"), CurrentProjectFile()),
+                       QStringLiteral("Climate-Soil listings (*.txt *.csv);;All Files (*)"));
+    dialog.setObjectName(QStringLiteral("ScenarioListingDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString listing = dialog.selectedFiles().first();
+    RememberDialogFolder(QStringLiteral("Listing"), listing);
+    TQuillabyProject* project = m_program->GetCurrentProject();
+    const int before = project->GetSimulationsFolder()->GetChildCount();
+    m_program->GenerateScenariosFromListing(listing);
+    if (m_program->GetCurrentProject() == project && project->GetSimulationsFolder()->GetChildCount() != before)
+        ProjectContentsChanged();
+}
+
 void T_MainForm::PrintProject()
 {
     // The report, or a table after the printer set-up; charts and maps say they cannot be printed.
@@ -303,6 +325,9 @@ void T_MainForm::BuildProjectMenu(QMenu* /*file*/)
     QAction* batch = project->addAction(QStringLiteral("New &Batch Configuration..."));
     batch->setObjectName(QStringLiteral("aNewBatchConfiguration"));
     connect(batch, &QAction::triggered, this, [this] { AddBatchConfiguration(); });
+    QAction* scenarios = project->addAction(QStringLiteral("Create Scenarios from Climate-Soil text File"));
+    scenarios->setObjectName(QStringLiteral("miCreateScenariosFromListing"));
+    connect(scenarios, &QAction::triggered, this, [this] { CreateScenariosFromListing(); });
     project->addSeparator();
     BuildTemplateMenus(project);
     // Only with a project open.

@@ -1,5 +1,7 @@
 #include "ProjectPromptWidgets.h"
 
+#include "ProgressDialog.h"
+
 #include "core/DataContainerTreeObject.h"
 #include "core/DialogFolders.h"
 #include "core/Tools.h"
@@ -236,6 +238,57 @@ QString TWidgetProjectPrompt::ChooseFolder(const QString& startFolder)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+QString TWidgetProjectPrompt::BrowseForFolder(const QString& startFolder, const QString& prompt)
+{
+    if (!OnMainThread())
+        return {};
+    QFileDialog dialog(DialogOwner(), prompt, startFolder);
+    dialog.setObjectName(QStringLiteral("BrowseForFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+namespace {
+// The box of work that holds the event loop while it runs: it is put on the
+// screen before the work starts and then painted whenever the percent it
+// shows changes, not when the loop next runs.
+class TProgressBox : public IProgressSteps
+{
+public:
+    TProgressBox(const QString& caption, int steps)
+    {
+        m_box.setObjectName(QStringLiteral("ProjectProgress"));
+        m_box.SetCaption(caption);
+        m_box.SetMaxValue(steps);
+        m_box.SetPosition(0);
+        m_box.show();
+        // Once on the screen, before the work starts, the box paints at once at every change.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_box.repaint();
+    }
+    void StepIt() override
+    {
+        const int shown = m_box.GetShownPercent();
+        m_box.StepIt();
+        if (m_box.GetShownPercent() != shown)
+            m_box.repaint();
+    }
+
+private:
+    T_ProgressDialog m_box;
+};
+} // namespace
+
+std::unique_ptr<IProgressSteps> TWidgetProjectPrompt::ShowProgress(const QString& caption, int steps)
+{
+    if (!OnMainThread())
+        return nullptr;
+    return std::make_unique<TProgressBox>(caption, steps);
 }
 
 bool TWidgetProjectPrompt::ChooseImportLocations(const QString& packagePath, TImportLocations& locations)

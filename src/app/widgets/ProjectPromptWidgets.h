@@ -45,6 +45,10 @@ public:
     std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* folder) override;
     std::optional<QString> EditText(const QString& caption, const QString& text) override;
     QString ChooseFolder(const QString& startFolder) override;
+    // A folder dialog titled with the prompt.
+    QString BrowseForFolder(const QString& startFolder, const QString& prompt) override;
+    // A progress box (T_ProgressDialog) with the caption, shown at once.
+    std::unique_ptr<IProgressSteps> ShowProgress(const QString& caption, int steps) override;
     bool ChooseImportLocations(const QString& packagePath, TImportLocations& locations) override;
     void ShowVerificationReport(const TVerificationReportObject& report, const QString& projectName) override;
     void ShowLoadStatus(TProjectLoadStatus* status) override;

@@ -21,12 +21,11 @@
 #include "templates/TimeSeriesDataTemplate.h"
 #include "templates/VegetationDataTemplate.h"
 #include "templates/widgets/NavigatorImages.h"
+#include "templates/widgets/NavigatorNameEditor.h"
 
 #include "core/widgets/DesktopOpen.h"
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -387,16 +386,18 @@ TStyledPopupMenu* TNavigatorTree::ShowTemplateMenu(TCustomDataTemplate& dataTemp
         case TTemplateCommand::Rename: {
             if (!tree)
                 return;
-            bool ok = false;
-            const QString name = QInputDialog::getText(tree, QStringLiteral("Rename..."), QStringLiteral("Name:"),
-                                                       QLineEdit::Normal, t->GetName(), &ok);
-            if (!ok || name == t->GetName())
+            // The name is edited where the row shows it.
+            if (!tree->GetTreeModel() || !t->IsConnected())
                 return;
-            t->AcceptEditedText(name, -1);
-            t->SetModified(true);
-            if (t->IsConnected())
-                t->GetTree()->InvalidateNode(t->GetNode());
-            t->OnParameterChange();
+            TNavigatorNameEditor::Open(*tree, tree->GetTreeModel()->IndexOf(t->GetNode()), [t](const QString& name) {
+                if (name == t->GetName())
+                    return;
+                t->AcceptEditedText(name, -1);
+                t->SetModified(true);
+                if (t->IsConnected())
+                    t->GetTree()->InvalidateNode(t->GetNode());
+                t->OnParameterChange();
+            });
             return;
         }
         case TTemplateCommand::Remove:

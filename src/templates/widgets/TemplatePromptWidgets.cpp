@@ -3,13 +3,13 @@
 #include "SoilImportDialog.h"
 
 #include "core/Tools.h"
+#include "core/widgets/SaveNotificationForm.h"
 #include "core/widgets/WidgetTools.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace qy {
 
@@ -43,12 +43,9 @@ void TWidgetTemplatePrompt::ShowSaveNotice(const QString& text)
 {
     if (!OnMainThread())
         return;
-    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-    QTimer::singleShot(2000, box, &QWidget::close);
+    // The program's framed notice, as after a project's save: it goes by itself a second later.
+    QApplication::beep();
+    T_SaveNotificationForm::ShowNotice(text);
 }
 
 std::optional<int> TWidgetTemplatePrompt::ChooseSoilRecord(const QStringList& names)

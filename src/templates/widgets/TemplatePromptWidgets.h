@@ -16,7 +16,8 @@ public:
     // `filter` in the form "caption|patterns|..." of the template folders.
     QString AskSaveFileName(const QString& title, const QString& filter, const QString& folder,
                             const QString& proposedName) override;
-    // A notice that closes itself after two seconds; nothing waits on it.
+    // The framed save notice (T_SaveNotificationForm) with the text; it closes
+    // itself a second later and nothing waits on it.
     void ShowSaveNotice(const QString& text) override;
     // The soil-workbook dialog (TSoilImportDialog).
     std::optional<int> ChooseSoilRecord(const QStringList& names) override;

@@ -120,6 +120,13 @@ TEST_F(InstalledProgramTest, PutsTheProgramsTheDataAndTheDesktopFilesIntoThePref
     EXPECT_TRUE(text.contains("Exec=quillaby-window %f"));
     EXPECT_TRUE(text.contains("MimeType=application/x-quillaby-project;"));
     EXPECT_EQ(FindProgramDataDirectory(prefix + QStringLiteral("/bin")), prefix + QStringLiteral("/share/quillaby"));
+    // The engine's sources that the parameter reports quote, read-only.
+    for (const QString& name : TProgramManager::EngineSourceFileNames()) {
+        const QFileInfo code(QDir(prefix).filePath(QStringLiteral("share/quillaby/Code/") + name));
+        EXPECT_TRUE(code.isFile()) << name.toStdString();
+        EXPECT_FALSE(code.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))
+            << name.toStdString();
+    }
 }
 
 TEST_F(InstalledProgramTest, RunsTheExampleFromAnotherFolderAndTheWindowSavesWithNothingWrittenUnderThePrefix)

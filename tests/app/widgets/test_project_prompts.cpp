@@ -61,6 +61,7 @@ const TPromptEntry kPromptPort[] = {
     QY_PROMPT(EditText),                QY_PROMPT(ChooseFolder),
     QY_PROMPT(ChooseImportLocations),   QY_PROMPT(ShowVerificationReport),
     QY_PROMPT(ShowLoadStatus),          QY_PROMPT(PrintDocument),
+    QY_PROMPT(BrowseForFolder),         QY_PROMPT(ShowProgress),
 };
 #undef QY_PROMPT
 

@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "templates/TemplateTestSupport.h"
 
+#include "core/widgets/SaveNotificationForm.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -27,11 +29,12 @@ void TypeFileName(QFileDialog& dialog, const QString& name)
     static_cast<QDialog&>(dialog).done(QDialog::Accepted);
 }
 
-QMessageBox* VisibleMessageBox()
+// The save notice on the screen, the program's framed one.
+T_SaveNotificationForm* VisibleSaveNotice()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            return box;
+        if (auto* notice = qobject_cast<T_SaveNotificationForm*>(w); notice && notice->isVisible())
+            return notice;
     return nullptr;
 }
 
@@ -68,13 +71,16 @@ TEST(TemplatePromptWindows, QuestionsFileDialogAndNotice)
     WhenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_TRUE(prompt.AskSaveFileName(QStringLiteral("Save"), {}, dir.path(), {}).isEmpty()) << "cancelled";
 
-    // The notice shows without holding anything up.
+    // The framed notice shows without holding anything up, and goes by
+    // itself a second later.
     prompt.ShowSaveNotice(QStringLiteral("Template has been saved!"));
-    QMessageBox* notice = VisibleMessageBox();
+    QPointer<T_SaveNotificationForm> notice = VisibleSaveNotice();
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->text(), "Template has been saved!");
+    EXPECT_EQ(notice->GetText(), "Template has been saved!");
     EXPECT_FALSE(notice->isModal());
-    notice->close();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(notice->GetInterval(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 10000));
 
     // Another thread is answered at once, as a headless run would be.
     bool answer = true;
@@ -107,8 +113,8 @@ TEST(TemplatePromptWindows, SaveAsWritesTheChosenFile)
     const QString target = project.Path(QStringLiteral("My clay.soil"));
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(QFileInfo(soil->GetFileName()).fileName(), "My clay.soil");
-    QMessageBox* notice = VisibleMessageBox();
+    T_SaveNotificationForm* notice = VisibleSaveNotice();
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->text(), "Template has been saved!");
+    EXPECT_EQ(notice->GetText(), "Template has been saved!");
     notice->close();
 }

@@ -1,7 +1,5 @@
 #include "SaveNotificationForm.h"
 
-#include "FramedDialog.h"
-
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +11,9 @@
 namespace qy {
 
 namespace {
+// The program's blue, the frame of its small notices and dialogs.
+const QColor kFrameBlue(0, 128, 255);
+
 int Scaled(const QWidget* w, int pixels)
 {
     return pixels * w->logicalDpiX() / 96;
@@ -90,7 +91,7 @@ void T_SaveNotificationForm::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     const int w = Scaled(this, 10);
-    QPen pen(TFramedDialog::kBlue, w);
+    QPen pen(kFrameBlue, w);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.drawRect(rect().adjusted(w / 2, w / 2, -(w + 1) / 2, -(w + 1) / 2));
