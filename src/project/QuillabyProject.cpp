@@ -157,6 +157,12 @@ void TQuillabyProject::NotifyProjectChanged()
         m_services->UpdateOutput();
 }
 
+void TQuillabyProject::UpdateOutputs()
+{
+    if (m_services)
+        m_services->UpdateOutput();
+}
+
 TDataContainerTreeObject* TQuillabyProject::GetTemplateFolder(int typeIndex)
 {
     auto inRun = [typeIndex](int first) { return typeIndex >= first && typeIndex < first + kOptionsPerKind; };

@@ -204,7 +204,7 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
         c.kind = TSeriesKind::FastLine;
         c.title = proxy->title;
         c.colour = s->GetSeriesColour();
-        c.penWidth = 1;
+        c.penWidth = s->GetLineWidth();
         if (!proxy->busy) {
             if (!s->GetInitialised())
                 s->InitialiseForFirstViewing();
