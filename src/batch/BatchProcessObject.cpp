@@ -163,20 +163,16 @@ void TBatchProcessObject::MenuItemClick(const TMenuItem& sender)
 void TBatchProcessObject::ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts)
 {
     try {
+        // A configuration is counted as seen and as shown, never as active:
+        // it has no check box, and the bar reads "0 of 2 active".
         if (CanConnectFilteredToTree(filter)) {
             ConnectToTree(tree);
             ++counts.Shown;
-            GetActiveCount(counts);
         }
         ++counts.Total;
     } catch (...) {
         ReportFailure("ConnectFilteredToTree");
     }
-}
-
-void TBatchProcessObject::GetActiveCount(TFilterCounts& counts)
-{
-    ++counts.Active;
 }
 
 bool TBatchProcessObject::AcceptEditedText(const QString& text, int column)

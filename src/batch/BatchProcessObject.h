@@ -39,8 +39,6 @@ public:
     void ConnectToTree(ITreeView* tree) override;
     bool EditsAsText() const override { return true; }
     void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
-    // A configuration has no check box: every one shown counts as active.
-    void GetActiveCount(TFilterCounts& counts) override;
     bool CanConnectFilteredToTree(const QString& filter) const override;
     bool CanEditColumn(int column) const override { return column <= 0; }
     // Column 0 renames the configuration (an empty folder then gets its default).

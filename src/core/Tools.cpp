@@ -123,6 +123,15 @@ TColor BlendColors(TColor colour, TColor target, double factor)
     });
 }
 
+int AdjustFontSizeForScreen(int size, double pixelsPerInch)
+{
+    if (pixelsPerInch > 128)
+        return size - 2;
+    if (pixelsPerInch > 96)
+        return size - 1;
+    return size;
+}
+
 TColor LightenColor(TColor colour, double factor)
 {
     return PerChannel(colour, [factor](int c, int) {

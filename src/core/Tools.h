@@ -44,6 +44,11 @@ TColor DarkenColor(TColor colour, double factor);
 TColor BlendColors(TColor colour, TColor target, double factor);
 TColor LightenColor(TColor colour, double factor);
 
+// A font size in points for a screen of that many pixels per inch: one
+// point less above 96, two less above 128, unchanged otherwise (the sizes
+// of the custom-drawn trees and bars are chosen for 96).
+int AdjustFontSizeForScreen(int size, double pixelsPerInch);
+
 // Series colours 0..33 (cycling callers count 0..33); any other index is black.
 TColor GetPaletteColor(int index);
 inline constexpr int kPaletteSize = 34;

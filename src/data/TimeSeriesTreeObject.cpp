@@ -668,10 +668,10 @@ bool TTimeSeriesTreeObject::CreateMenu(TPopupMenuModel& menu, TPoint& point)
 void TTimeSeriesTreeObject::SetLineWidth(int width)
 {
     m_lineWidth = width;
-    TSeriesChartBinding* chart = GetChartSeries();
-    if (!chart)
-        return;
-    chart->SetLineWidth(m_lineWidth);
+    // A series drawn by an analysis rather than its own chart takes the
+    // width when the outputs update, which the change notice asks for.
+    if (TSeriesChartBinding* chart = GetChartSeries())
+        chart->SetLineWidth(m_lineWidth);
     NotifyChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "VeldranOutputObject.h"
 #include "core/CaptionTreeObjects.h"
 #include "core/FormatTreeObject.h"
+#include "core/Tools.h"
 #include "data/DataFileTreeObject.h"
 #include "data/TimeSeriesTreeObject.h"
 
@@ -58,10 +59,13 @@ QString OutputsRowStaticText(TCustomTreeObject& object, bool scatterPage)
 
 // ---- Look ---------------------------------------------------------------------------------------
 
-TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatterPage)
+TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatterPage, double pixelsPerInch)
 {
     TOutputsRowLook look;
+    const bool designScreen = pixelsPerInch == 96.0;
+    look.pointSize = AdjustFontSizeForScreen(10, pixelsPerInch);
     if (TTimeSeriesTreeObject* series = AsSeries(&object)) {
+        look.pointSize = designScreen ? 10 : 8;
         if (!series->GetActiveOutput())
             look.colour = kColourSilver;
         else if (scatterPage || series->GetCheckState() != kCheckStateChecked)
@@ -75,6 +79,7 @@ TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatte
         return look;
     }
     if (auto* file = dynamic_cast<TCustomDataFileTreeObject*>(&object)) {
+        look.pointSize = designScreen ? 10 : 8;
         look.colour = file->IsLoaded() ? kColourBlack : kColourSilver;
         return look;
     }

@@ -52,14 +52,17 @@ struct TOutputsRowLook
     bool bold = false;
     // Empty: the tree's own family.
     QString family;
-    // Points at 96 dpi.
     int pointSize = 10;
 };
 // The caption's look: a ticked series that is recorded in the series'
 // colour in "Arial Black" (and bold), a series not recorded silver, others gray; a data
 // file black when read, silver when not; other rows by level (0 bold black,
 // 1 bold green, deeper green); a ticked plot on the scatter-plot page as the plot says.
-TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatterPage);
+// Series and data files are 10 points on a screen of exactly 96 pixels per
+// inch and 8 on any other; other rows 10, adjusted for the screen
+// (AdjustFontSizeForScreen).
+TOutputsRowLook OutputsRowLook(TCustomTreeObject& object, int level, bool scatterPage,
+                               double pixelsPerInch = 96.0);
 
 // The line sample drawn in the room in front of a series' caption (the
 // leading blanks): a rising stroke for a cumulative series, a flat one at

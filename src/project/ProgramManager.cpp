@@ -492,6 +492,9 @@ void TProgramManager::RefreshCurrentOutputManager()
 {
     if (m_currentOutputManager)
         m_currentOutputManager->RefreshView();
+    // The rows show what the run changed (results current, outputs listed),
+    // also when the run had nothing to simulate.
+    RepaintActivePageTree();
 }
 
 bool TProgramManager::IsBatchPageCurrent() const
@@ -576,11 +579,18 @@ void TProgramManager::ShowDynamicHelp(const std::vector<TCustomTreeObject*>& obj
     try {
         if (!m_reportManager || !m_reportManager->SwitchToParametersReport())
             return;
+        // The input page the help was asked on stays in front when the
+        // report page offers it (the simulations or the navigator).
+        const int page = m_currentOutputManager ? m_currentOutputManager->GetProjectPage() : 0;
+        if (page == 0 || page == 1)
+            m_reportManager->SetProjectPage(page);
         m_currentOutputManager = m_reportManager.get();
         m_reportManager->SetSelection(objects);
         UpdateResultsFormatItems();
-        if (m_mainWindow)
+        if (m_mainWindow) {
             m_mainWindow->SetActiveFormByIndex(0);
+            m_mainWindow->UpdateInputTabPresentation(m_reportManager->GetProjectPage());
+        }
         m_reportManager->RefreshView();
     } catch (...) {
         ReportError(QStringLiteral("ShowDynamicHelp"));

@@ -181,6 +181,9 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
                 m_mainWindow->ShowProjectWorkspace();
                 CloseLoadStatus();
                 UpdateOutput();
+                // The page shown lists what the update found (the active
+                // simulations, their counts and outputs).
+                UpdateInputParameterForm();
                 RefreshCaption();
             }
         }

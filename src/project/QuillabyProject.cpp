@@ -148,6 +148,12 @@ void TQuillabyProject::NotifyProjectChanged()
         m_services->UpdateOutput();
 }
 
+void TQuillabyProject::UpdateOutputs()
+{
+    if (m_services)
+        m_services->UpdateOutput();
+}
+
 TDataContainerTreeObject* TQuillabyProject::GetTemplateFolder(int typeIndex)
 {
     const TTemplateKindRow* row = TemplateKindOfSlot(typeIndex);

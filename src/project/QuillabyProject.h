@@ -212,6 +212,8 @@ public:
     // re-runs the active simulations.
     void NotifyProjectChanged() override;
     void MarkSimulationsUsingTemplateModified(TCustomDataTemplate* dataTemplate) override;
+    // The program updates its outputs; the project is not changed by it.
+    void UpdateOutputs() override;
     QString GetProgramDirectory() const override { return TCustomProjectTreeObject::GetProgramDirectory(); }
     TFileManager* GetFileManager() override;
     TDataDefinitionManager* GetDataDefinitionManager() override;

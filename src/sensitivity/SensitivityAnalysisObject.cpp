@@ -605,9 +605,20 @@ void TSensitivityAnalysisObject::ConnectToTree(ITreeView* tree)
     RestoreExpanded();
 }
 
-void TSensitivityAnalysisObject::ConnectFilteredToTree(ITreeView* tree, const QString&, TFilterCounts&)
+void TSensitivityAnalysisObject::ConnectFilteredToTree(ITreeView* tree, const QString&, TFilterCounts& counts)
 {
+    // Every filter shows an analysis; the bar counts it as seen, shown and,
+    // while it is ticked, active.
     ConnectToTree(tree);
+    ++counts.Total;
+    ++counts.Shown;
+    GetActiveCount(counts);
+}
+
+void TSensitivityAnalysisObject::GetActiveCount(TFilterCounts& counts)
+{
+    if (GetCheckState() == kCheckStateChecked)
+        ++counts.Active;
 }
 
 bool TSensitivityAnalysisObject::CanShowPopupMenu(TPoint, const THitInfo& hit) const

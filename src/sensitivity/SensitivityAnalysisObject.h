@@ -201,6 +201,7 @@ public:
     void ConnectToTree(ITreeView* tree) override;
     // The filter bar never hides an analysis.
     void ConnectFilteredToTree(ITreeView* tree, const QString& filter, TFilterCounts& counts) override;
+    void GetActiveCount(TFilterCounts& counts) override;
     bool CanShowPopupMenu(TPoint point, const THitInfo& hit) const override;
     bool CreateMenu(TPopupMenuModel& menu, TPoint& point, const THitInfo& hit) override;
     void MenuItemClick(const TMenuItem& sender) override;

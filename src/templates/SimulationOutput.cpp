@@ -12,10 +12,16 @@ namespace qy {
 IEngineOutput* TSimulationObject::CreateOutputObject()
 {
     if (!m_output && m_project && m_project->GetDataDefinitionManager() &&
-        m_project->GetParameterDescriptors())
+        m_project->GetParameterDescriptors()) {
         m_output = std::make_unique<TVeldranOutputObject>(this, m_project->GetParameterDescriptors(),
                                                           m_project->GetDataDefinitionManager(),
                                                           m_project->GetFileManager());
+        // A series shown another way (cumulative, its colour or line) updates
+        // the outputs that show it. The menu that changes it runs in the main
+        // thread, whichever thread made the object.
+        ITemplateProject* project = m_project;
+        m_output->SetOnSeriesChanged([project](TVeldranOutputObject*) { project->UpdateOutputs(); });
+    }
     return GetOutputObject();
 }
 

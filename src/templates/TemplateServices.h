@@ -33,6 +33,9 @@ public:
     virtual TVeldranInputModule* GetParameterDescriptors() = 0;
     // The project's change hook: ends in a re-run of the active simulations.
     virtual void NotifyProjectChanged() = 0;
+    // A simulation's output series changed how it shows (accumulation,
+    // colour, line thickness): the program updates its outputs. Main thread.
+    virtual void UpdateOutputs() {}
     // Marks every simulation linked to the template modified.
     virtual void MarkSimulationsUsingTemplateModified(TCustomDataTemplate* dataTemplate) = 0;
     // The program directory, which the macro "$(QUILLABY)" of stored paths stands for.

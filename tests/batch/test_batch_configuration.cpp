@@ -202,22 +202,23 @@ TEST_F(BatchConfigurationTest, Filter)
         EXPECT_EQ(yearly->CanConnectFilteredToTree(QString::fromLatin1(c.filter)), c.yearlyShown);
     }
 
-    // The batch page's bar counts every shown configuration as active: they have no check boxes.
+    // The batch page's bar counts the configurations it shows; none is ever
+    // active (they have no check boxes).
     FakeTreeView view;
     TTreeFilter bar;
     bar.SetTree(&view);
     bar.AddDataContainer(project->GetBatchConfigurationsFolder());
     bar.ConnectTreeObjects();
-    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("2 of 2 active"));
+    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("0 of 2 active"));
     bar.UpdateCheckedCount();
-    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("2 of 2 active"));
+    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("0 of 2 active"));
     bar.SetFilterType(TFilterType::Keyword);
     bar.SetCollapsed(false);
     bar.SetFilterText(QStringLiteral("daily"));
     bar.SetFilterActive(true);
-    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("1 of 1 active (1 Hidden)"));
+    EXPECT_EQ(FilterCountsText(bar.GetCounts(), bar.GetFilterActive()), QStringLiteral("0 of 1 active (1 Hidden)"));
     bar.UpdateCheckedCount();
-    EXPECT_EQ(bar.GetCounts().Active, 1);
+    EXPECT_EQ(bar.GetCounts().Active, 0);
     bar.SetTree(nullptr);
 }
 

@@ -88,6 +88,26 @@ TEST(Tools, PaletteAndColours)
     EXPECT_EQ(LightenColor(0xFF00FF00, 1.0) >> 24, 0u); // high byte cleared
 }
 
+TEST(Tools, FontSizesAdjustedForTheScreen)
+{
+    struct Case
+    {
+        int size;
+        double pixelsPerInch;
+        int expected;
+    };
+    const Case cases[] = {
+        {12, 96, 12},  {12, 72, 12},  // at or below the design screen: unchanged
+        {12, 97, 11},  {12, 120, 11}, // above 96: one point less
+        {12, 128, 11}, {12, 129, 10}, // above 128: two less
+        {9, 144, 7},   {8, 192, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " points at " << c.pixelsPerInch << " ppi");
+        EXPECT_EQ(AdjustFontSizeForScreen(c.size, c.pixelsPerInch), c.expected);
+    }
+}
+
 TEST(Tools, MonthTexts)
 {
     EXPECT_EQ(GetMonthAbbreviation(1), "Jan");

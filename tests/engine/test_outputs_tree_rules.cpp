@@ -220,6 +220,13 @@ TEST_F(OutputsTreeRules, SeriesLookAndLineSample)
     EXPECT_EQ(OutputsRowLook(*runoff, 2, false).colour, 0x808080u) << "recorded, not ticked";
     EXPECT_TRUE(OutputsRowLook(*a->GetTimeSeriesRoot(), 0, false).bold);
     EXPECT_EQ(OutputsRowLook(*a->GetWaterBalanceOutputs(), 1, false).colour, 0x008000u);
+    // Sizes: a series is 10 points only on a 96 pixels-per-inch screen, 8
+    // on any other; a heading's 10 points are adjusted for the screen.
+    EXPECT_EQ(OutputsRowLook(*runoff, 2, false, 96).pointSize, 10);
+    EXPECT_EQ(OutputsRowLook(*runoff, 2, false, 120).pointSize, 8);
+    EXPECT_EQ(OutputsRowLook(*a->GetTimeSeriesRoot(), 0, false, 96).pointSize, 10);
+    EXPECT_EQ(OutputsRowLook(*a->GetTimeSeriesRoot(), 0, false, 120).pointSize, 9);
+    EXPECT_EQ(OutputsRowLook(*a->GetWaterBalanceOutputs(), 1, false, 144).pointSize, 8);
 
     const TRect room{10, 0, 23, 20};
     TLineSample flat = OutputsLineSample(*runoff, room);

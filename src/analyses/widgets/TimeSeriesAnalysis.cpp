@@ -193,7 +193,9 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
         auto proxy = std::make_unique<TSeriesProxy>();
         proxy->source = s;
         proxy->busy = s->IsBusy();
-        if (!proxy->busy && s->GetDefinition() != GetDataDefinition())
+        // Also when the series' lists went out of date (shown cumulative, say).
+        if (!proxy->busy && (s->GetDefinition() != GetDataDefinition() ||
+                             (s->GetStorage() && s->GetStorage()->IsCurrentListModified())))
             s->ApplyDefinitionAndUpdate(GetDataDefinition());
         if (auto* output = dynamic_cast<TVELDRANTimeSeriesTreeObject*>(s))
             proxy->output = output->GetOutputObject();
@@ -204,7 +206,7 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
         c.kind = TSeriesKind::FastLine;
         c.title = proxy->title;
         c.colour = s->GetSeriesColour();
-        c.penWidth = 1;
+        c.penWidth = s->GetLineWidth();
         if (!proxy->busy) {
             if (!s->GetInitialised())
                 s->InitialiseForFirstViewing();

@@ -22,7 +22,7 @@ constexpr int kBarHeight = 23;
 QFont BarFont(int points)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
+    font.setPointSize(AdjustFontSizeForScreen(points));
     return font;
 }
 } // namespace

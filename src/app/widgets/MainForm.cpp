@@ -468,6 +468,18 @@ void T_MainForm::SetActiveFormByIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_outputForms.size()))
         return;
+    // The output tabs show the page whichever road led to it (a tab, the
+    // navigator's help icon).
+    if (m_outputTabs) {
+        int tab = index == 0 ? 0 : index == 2 ? 6 : index == 3 ? 7 : m_outputTabs->currentIndex();
+        if (index == 1 && m_program && m_program->GetAnalysisManager() &&
+            m_program->GetAnalysisManager()->GetCurrentAnalysisIndex() >= 0)
+            tab = m_program->GetAnalysisManager()->GetCurrentAnalysisIndex() + 1;
+        if (tab >= 0 && tab < m_outputTabs->count() && tab != m_outputTabs->currentIndex()) {
+            const QSignalBlocker block(m_outputTabs);
+            m_outputTabs->setCurrentIndex(tab);
+        }
+    }
     if (index == 1)
         m_analysisForm->SyncTabWithAnalysis();
     else
@@ -557,16 +569,7 @@ void T_MainForm::ConnectInputPage(int page)
         if (page == 0) {
             bar->Filter().AddDataContainer(project->GetSimulationsFolder());
         } else if (page == 2) {
-            m_outputObjects.clear();
-            for (int i = 0; i < project->GetActiveSimulationCount(); ++i) {
-                IEngineOutput* output = project->GetActiveSimulationOutput(i);
-                if (auto* node = dynamic_cast<TCustomTreeObject*>(output))
-                    m_outputObjects.push_back(node);
-                // A run's output object is no tree node itself: its series tree is shown.
-                else if (auto* run = dynamic_cast<TVeldranOutputObject*>(output))
-                    if (run->GetTimeSeriesRoot())
-                        m_outputObjects.push_back(run->GetTimeSeriesRoot());
-            }
+            m_outputObjects = ActiveOutputRoots();
             bar->Filter().AddDataContainer(&m_outputObjects);
             // Then the series of the imported data files.
             project->RefreshSeriesSourceLists();
@@ -624,12 +627,30 @@ void T_MainForm::FitTreeToNames(int page)
     PlaceSplitter(panel);
 }
 
+std::vector<TCustomTreeObject*> T_MainForm::ActiveOutputRoots() const
+{
+    std::vector<TCustomTreeObject*> roots;
+    TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
+    if (!project)
+        return roots;
+    for (int i = 0; i < project->GetActiveSimulationCount(); ++i) {
+        IEngineOutput* output = project->GetActiveSimulationOutput(i);
+        if (auto* node = dynamic_cast<TCustomTreeObject*>(output))
+            roots.push_back(node);
+        // A run's output object is no tree node itself: its series tree is shown.
+        else if (auto* run = dynamic_cast<TVeldranOutputObject*>(output))
+            if (run->GetTimeSeriesRoot())
+                roots.push_back(run->GetTimeSeriesRoot());
+    }
+    return roots;
+}
+
 void T_MainForm::RepaintInputPage(int page)
 {
-    // The outputs come with the first run: until then the page had nothing
-    // to show, and it shows them once they are there.
-    if (page == 2 && m_outputObjects.empty() && m_program && m_program->GetCurrentProject() &&
-        m_program->GetCurrentProject()->GetActiveSimulationCount() > 0)
+    // A simulation's outputs come with its first run, and a simulation
+    // ticked off takes its outputs away: the page lists the outputs of the
+    // active simulations as they are.
+    if (page == 2 && m_program && m_program->GetCurrentProject() && ActiveOutputRoots() != m_outputObjects)
         ConnectInputPage(2);
     else if (page == 2 && m_filterBars[2])
         m_filterBars[2]->UpdateCheckedCount();

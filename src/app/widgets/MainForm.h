@@ -263,6 +263,8 @@ private:
     void SetCaptionFromProject();
     void SetForce2011CurveNoFn(bool on);
     void FitTreeToNames(int page);
+    // The series trees of the active simulations' outputs, in project order.
+    std::vector<TCustomTreeObject*> ActiveOutputRoots() const;
     // The simulations page (MainFormProjectCommands.cpp).
     void BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout);
     // "New" over the sensitivity tree: the set-up dialog of a new analysis;

@@ -339,6 +339,8 @@ void T_MainForm::BuildInputPages()
                                                   : simulationColumns,
                                         m_trees[page]);
         m_trees[page]->SetTreeModel(m_models[page]);
+        // The project trees' sizes are those of a 96 pixels-per-inch screen.
+        m_models[page]->SetScreenAdjustedFonts(page != 1);
         if (outputs)
             outputs->SetEmptyText(QString::fromLatin1(kOutputsWaitingHint));
         // The parameter report follows what is selected in an input tree,

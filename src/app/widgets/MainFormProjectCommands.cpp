@@ -51,10 +51,13 @@ void T_MainForm::BuildSimulationsPage(QWidget* panel, QVBoxLayout* layout)
         }
         recount();
     };
-    // A tick is saved with the project.
+    // A tick is saved with the project, and changes what runs and what the
+    // page shown reports.
     m_simulationsRules->CheckToggled = [this, recount] {
-        if (m_program)
+        if (m_program) {
             m_program->NoteProjectEdited();
+            m_program->UpdateOutput();
+        }
         recount();
     };
     m_simulationsRules->ContentsChanged = [this] { ProjectContentsChanged(); };

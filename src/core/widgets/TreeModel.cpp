@@ -249,7 +249,7 @@ QVariant TTreeModel::data(const QModelIndex& index, int role) const
         f.setItalic(font.italic);
         f.setUnderline(font.underline);
         if (font.size > 0)
-            f.setPointSize(font.size);
+            f.setPointSize(m_screenFonts ? AdjustFontSizeForScreen(font.size) : font.size);
         return f;
     }
     case Qt::DecorationRole: {

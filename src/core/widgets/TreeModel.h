@@ -52,6 +52,9 @@ public:
     TTreeView* GetView() const;
     // Lets the user reorder a container's children by dragging them.
     void SetDragMoveEnabled(bool enabled) { m_dragMove = enabled; }
+    // The point sizes the rows ask for are adjusted for the screen
+    // (AdjustFontSizeForScreen), as the main window's project trees draw them.
+    void SetScreenAdjustedFonts(bool adjusted) { m_screenFonts = adjusted; }
 
     TCustomTreeObject* ObjectAt(const QModelIndex& index) const;
     PTreeNode NodeAt(const QModelIndex& index) const;
@@ -129,6 +132,7 @@ private:
     QPointer<QTreeView> m_view;
     int m_updateDepth = 0;
     bool m_dragMove = false;
+    bool m_screenFonts = false;
 };
 
 } // namespace qy

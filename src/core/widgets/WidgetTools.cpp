@@ -10,9 +10,24 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QThread>
 
 namespace qy {
+
+double ScreenPixelsPerInch()
+{
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+int AdjustFontSizeForScreen(int size)
+{
+    return AdjustFontSizeForScreen(size, ScreenPixelsPerInch());
+}
+
 
 bool OnMainThread()
 {

@@ -21,6 +21,12 @@ namespace qy {
 // object exists): only there may a window be shown or waited on.
 bool OnMainThread();
 
+// A font size in points adjusted for the primary screen's pixels per inch
+// (AdjustFontSizeForScreen of Tools.h); unchanged without a screen.
+int AdjustFontSizeForScreen(int size);
+// The primary screen's pixels per inch (96 without a screen).
+double ScreenPixelsPerInch();
+
 // A colour value (0x00BBGGRR) as a QColor; the system's window-text colour
 // code gives the palette's text colour.
 QColor ToQColor(TColor colour);

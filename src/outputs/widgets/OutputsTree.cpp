@@ -51,7 +51,7 @@ public:
         const bool scatter = m_tree->IsScatterPlotPage();
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const TOutputsRowLook look = OutputsRowLook(*object, Level(index), scatter);
+        const TOutputsRowLook look = OutputsRowLook(*object, Level(index), scatter, ScreenPixelsPerInch());
         opt.text = OutputsRowText(*object, scatter);
         opt.font = RowFont(opt.font, look);
         opt.fontMetrics = QFontMetrics(opt.font);
@@ -75,7 +75,7 @@ public:
         const QString after = OutputsRowStaticText(*object, scatter);
         if (!after.isEmpty()) {
             QFont small = opt.font;
-            small.setPointSize(8);
+            small.setPointSize(AdjustFontSizeForScreen(8));
             painter->setFont(small);
             painter->setPen(ToQColor(0x008000));
             const int x = text.left() + margin + opt.fontMetrics.horizontalAdvance(opt.text) + 6;
@@ -93,7 +93,7 @@ public:
         if (!object || index.column() != 0)
             return size;
         const bool scatter = m_tree->IsScatterPlotPage();
-        const TOutputsRowLook look = OutputsRowLook(*object, Level(index), scatter);
+        const TOutputsRowLook look = OutputsRowLook(*object, Level(index), scatter, ScreenPixelsPerInch());
         const QFontMetrics metrics(RowFont(option.font, look));
         QString text = OutputsRowText(*object, scatter);
         const QString after = OutputsRowStaticText(*object, scatter);

@@ -9,6 +9,7 @@
 #include "templates/TemplateServices.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/SimulationObject.h"
+#include "templates/widgets/NavigatorImages.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -35,13 +36,19 @@ QFont Sized(int points)
     font.setPointSize(points);
     return font;
 }
+
+// The texts of the row are sized for 96 pixels per inch.
+QFont ScreenSized(int points)
+{
+    return Sized(AdjustFontSizeForScreen(points));
+}
 } // namespace
 
 TSimulationRowDelegate::TSimulationRowDelegate(TTreeView* view) : TTreeItemDelegate(view), m_view(view) {}
 
 QFont TSimulationRowDelegate::RowFont()
 {
-    return Sized(9);
+    return ScreenSized(9);
 }
 
 TSimulationObject* TSimulationRowDelegate::SimulationAt(const QModelIndex& index) const
@@ -110,7 +117,7 @@ void TSimulationRowDelegate::PaintRowItems(QPainter* painter, const TSimulationO
 {
     const QColor red(255, 0, 0);
     const QFont rowFont = RowFont();
-    const QFont smallFont = Sized(8);
+    const QFont smallFont = ScreenSized(8);
     for (const TSimulationRowItem& item : layout.GetItems()) {
         for (std::size_t line = 0; line < item.rects.size(); ++line) {
             const QRect r = item.rects[line].translated(dx, dy);
@@ -150,10 +157,11 @@ void TSimulationRowDelegate::PaintRowItems(QPainter* painter, const TSimulationO
                 break;
             case kRowTemplateIcon: {
                 const TDataTemplatePointerTreeObject* pointer = simulation.GetTemplatePointer(item.index);
+                // The kind's own picture, as the navigator shows the template.
                 const int image = pointer ? pointer->GetTemplateImageIndex(false) : -1;
                 const QRect icon(r.left(), r.top() + 1, 16, 16);
-                TreeImage(image < 0 ? 1 : image)
-                    .paint(painter, icon, Qt::AlignCenter, look.dimIcons ? QIcon::Disabled : QIcon::Normal);
+                TemplateKindImage(image).paint(painter, icon, Qt::AlignCenter,
+                                               look.dimIcons ? QIcon::Disabled : QIcon::Normal);
                 if (pointer && pointer->IsIncomplete()) {
                     const QRect box(icon.right() - 7, icon.bottom() - 7, 8, 8);
                     painter->fillRect(box, red);
@@ -161,6 +169,10 @@ void TSimulationRowDelegate::PaintRowItems(QPainter* painter, const TSimulationO
                     painter->setFont(Sized(6));
                     painter->drawText(box, Qt::AlignCenter, QStringLiteral("x"));
                 }
+                // Results are current and the template took no part in them.
+                if (pointer && !pointer->GetUsed() && !look.modified)
+                    NavigatorMarkImage(TNavigatorMark::NotUsed)
+                        .paint(painter, QRect(r.left() + 1, r.top() + (r.height() - 16) / 2 - 1, 16, 16));
                 break;
             }
             case kRowOverrideCount: {

@@ -200,6 +200,17 @@ void DrawMark(QPainter& p, TNavigatorMark mark)
         p.drawLine(QPointF(11, 5), QPointF(5, 11));
         break;
     }
+    case TNavigatorMark::NotUsed: { // a ring with a bar: left out of the run
+        // Thin, so the kind's picture under it stays readable.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255, 110), 2.4));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.drawLine(QPointF(4.2, 11.8), QPointF(11.8, 4.2));
+        p.setPen(QPen(QColor(200, 30, 30), 1.6));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.drawLine(QPointF(4.2, 11.8), QPointF(11.8, 4.2));
+        break;
+    }
     case TNavigatorMark::Comments: { // a note
         p.setPen(QPen(QColor(150, 120, 20), 0.8));
         p.setBrush(QColor(255, 236, 140));

@@ -27,7 +27,9 @@ enum class TNavigatorMark
     Changed,        // parameters changed from their defaults
     Incomplete,     // parameters without data: a warning sign
     Missing,        // the template's file is missing
-    Comments        // the template has comments
+    Comments,       // the template has comments
+    NotUsed         // laid over a simulation's template icon: the template
+                    // took no part in the last run (a red ring with a bar)
 };
 QIcon NavigatorMarkImage(TNavigatorMark mark);
 

@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, TheBatchPageCountsItsConfigurationsAndAddsOneFromAPreset)
     TTreeFilterTool* bar = window->GetFilterBar(4);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(FilterCountsText(bar->Filter().GetCounts(), bar->Filter().GetFilterActive()),
-              QStringLiteral("%1 of %1 active").arg(before));
+              QStringLiteral("0 of %1 active").arg(before));
 
     auto* add = window->findChild<QPushButton*>(QStringLiteral("bAddBatchProcess"));
     ASSERT_NE(add, nullptr);
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, TheBatchPageCountsItsConfigurationsAndAddsOneFromAPreset)
     EXPECT_EQ(batch->GetBatchProcess(), added);
     EXPECT_EQ(batch->NameLabel()->text(), added->GetName());
     EXPECT_EQ(FilterCountsText(bar->Filter().GetCounts(), bar->Filter().GetFilterActive()),
-              QStringLiteral("%1 of %1 active").arg(before + 1));
+              QStringLiteral("0 of %1 active").arg(before + 1));
     SaveScreenshot(*window, QStringLiteral("batch_page_added"));
 }
 

@@ -142,6 +142,15 @@ TEST_F(MainWindowTest, NavigatorHelpIconShowsTheParameterReport)
     EXPECT_TRUE(Program().IsParameterReportInactive());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(icon.center().x(), cell.center().y()));
     EXPECT_FALSE(Program().IsParameterReportInactive()) << "the report page shows the parameter's report";
+    // The tabs follow: the report's output tab, and the report's input tabs
+    // with the navigator still in front.
+    EXPECT_EQ(window->GetOutputTabs()->currentIndex(), 0);
+    EXPECT_EQ(window->GetActiveForm(), window->GetOutputForm(0));
+    QTabBar* inputs = window->GetInputTabs();
+    EXPECT_EQ(inputs->currentIndex(), 1);
+    EXPECT_TRUE(inputs->isTabVisible(0));
+    EXPECT_FALSE(inputs->isTabVisible(2)) << "the report page has no outputs tree";
+    EXPECT_EQ(navigator->GetActivePanel(), soils);
 }
 
 // "From Data-file..." in the source-data menu of a crop-factor template

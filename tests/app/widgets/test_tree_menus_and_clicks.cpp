@@ -8,6 +8,8 @@
 #include "MainWindowFixture.h"
 #include "batch/BatchProcessObject.h"
 #include "batch/widgets/BatchProcessWizard.h"
+#include "core/TreeFilterLayout.h"
+#include "core/widgets/TreeFilterTool.h"
 #include "outputs/widgets/OutputsTree.h"
 #include "project/SimulationRowLayout.h"
 #include "project/widgets/SimulationRowDelegate.h"
@@ -212,6 +214,12 @@ TEST_F(TreeMenusTest, TheSensitivityTreeShowsAnAnalysisOnALeftClickAndOpensItsMe
     EXPECT_EQ(OpenMenu(), nullptr);
     EXPECT_EQ(second->GetCheckState(), kCheckStateChecked);
     EXPECT_EQ(first->GetCheckState(), kCheckStateUnchecked);
+    // The bar counts the analyses it shows and the one ticked.
+    TTreeFilterTool* bar = window->GetFilterBar(3);
+    ASSERT_NE(bar, nullptr);
+    const int analyses = Project()->GetSensitivityAnalysesFolder()->GetChildCount();
+    EXPECT_EQ(FilterCountsText(bar->Filter().GetCounts(), bar->Filter().GetFilterActive()),
+              QStringLiteral("1 of %1 active").arg(analyses));
 
     Press(tree, Qt::RightButton, OnRowCaption(tree, ShownRow(tree, second)));
     QMenu* menu = OpenMenu();
