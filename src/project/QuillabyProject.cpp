@@ -1,6 +1,7 @@
 #include "QuillabyProject.h"
 
 #include "core/Tools.h"
+#include "project/ProjectDetails.h"
 #include "engine/VerificationStatus.h"
 #include "templates/SimulationObject.h"
 
@@ -22,7 +23,7 @@ struct TFolderSpec
 const TFolderSpec kFolders[kProjectFolderCount] = {
     {"ClimateData", "Climate Data", nullptr, 3, nullptr, nullptr},
     {"ImportedData", "Imported Data", nullptr, 3, nullptr, nullptr},
-    {"Maps", "Maps", "Map", 3, ".tee", "Map Files (*.tee)|*.tee|All Files(*.*)|*.*"},
+    {"Maps", "Maps", "Map", 3, ".geojson", kMapFileFilter},
     {"SoilTemplates", "Soil Templates", "Soil", 5, ".soil",
      "Soil templates (*.soil)|*.soil|Soil (ASCII) templates (*.prm)|*.prm|All Files (*.*)|*.*"},
     {"CropTemplates", "Crop Templates", "Vegetation", 5, ".vege",
