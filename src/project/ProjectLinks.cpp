@@ -161,7 +161,10 @@ QStringList FindMovedLinks(pugi::xml_document& document, const QString& savedFol
                 // it is back.
                 if (stillMissing && relative)
                     found.moved = ToXmlText(asStored);
-                if (stillMissing)
+                // A map that is not there only takes the map view away: no message.
+                const std::string element = href.parent().name();
+                const bool map = element == "MapURI" || std::string(href.parent().parent().name()) == "Maps";
+                if (stillMissing && !map)
                     // An absolute link was looked for where it says, and
                     // where it would be had it moved with the project.
                     missing << stored + (lookedAt.isEmpty()     ? QString()
