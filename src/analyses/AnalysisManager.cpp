@@ -105,20 +105,25 @@ QString TCustomAnalysisManager::GetDescription() const
     return m_current ? m_current->GetDescription() : QString();
 }
 
+QString DefaultExportName(const QString& analysisName, int outputType)
+{
+    switch (outputType) {
+    case 0:
+        return analysisName + QStringLiteral("_ChartOutput");
+    case 1:
+        return analysisName + QStringLiteral("_Data");
+    case 2:
+        return analysisName + QStringLiteral("_MapOutput");
+    default:
+        return QStringLiteral("file");
+    }
+}
+
 QString TCustomAnalysisManager::GetDefaultExportName() const
 {
     if (!m_current)
         return QStringLiteral("file");
-    switch (m_current->GetOutputType()) {
-    case 0:
-        return m_current->GetAnalysisName() + QStringLiteral("_ChartOutput");
-    case 1:
-        return m_current->GetAnalysisName() + QStringLiteral("_Data");
-    case 2:
-        return m_current->GetAnalysisName() + QStringLiteral("_MapOutput");
-    default:
-        return QStringLiteral("file");
-    }
+    return DefaultExportName(m_current->GetAnalysisName(), m_current->GetOutputType());
 }
 
 void TCustomAnalysisManager::SetCalculating(bool flag)

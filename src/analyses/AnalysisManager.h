@@ -100,6 +100,10 @@ private:
     bool m_calculating = false;
 };
 
+// The stem of an analysis's export file names: its name + "_ChartOutput"
+// (output type 0), "_Data" (1) or "_MapOutput" (2); "file" for any other type.
+QString DefaultExportName(const QString& analysisName, int outputType);
+
 class TCustomAnalysisManager
 {
 public:

@@ -43,6 +43,8 @@ public:
     TENSOState GetState(int year, int month) const;
     TENSOState GetStateAtDate(double date) const;
 
+    // Whether a phase table was read.
+    bool HasPhases() const { return !m_stateTable.empty(); }
     int GetFirstYear() const { return m_firstYear; }
     double GetFirstDate() const { return m_firstDate; }
     const QString& GetFileName() const { return m_fileName; }

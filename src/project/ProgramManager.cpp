@@ -45,6 +45,8 @@ public:
         m_store.Load();
     }
     int GetState(int year, int month) const override { return m_store.GetState(year, month); }
+    bool HasPhases() const override { return m_store.HasPhases(); }
+    QString GetFileName() const override { return m_store.GetFileName(); }
 
 private:
     TENSOStorage m_store;

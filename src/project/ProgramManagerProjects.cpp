@@ -13,6 +13,7 @@
 #include "core/Tools.h"
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
+#include "project/MapTreeObject.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoadStatus.h"
 #include "project/QuillabyProject.h"
@@ -22,6 +23,18 @@
 #include <iterator>
 
 namespace qy {
+
+namespace {
+// The project's map: false when it already was that file.
+bool GiveMapFileName(TQuillabyProject& project, const QString& fileName)
+{
+    TMapTreeObject* node = project.GetMapNode();
+    if (!node || node->GetFileName() == fileName.trimmed())
+        return false;
+    node->SetFileName(fileName.trimmed());
+    return true;
+}
+} // namespace
 
 namespace {
 
@@ -244,6 +257,14 @@ void TProgramManager::OpenFile(const QString& path)
         } else if (path.contains(QStringLiteral(".xslt"))) {
             if (m_reportManager)
                 m_reportManager->AddNewReportTemplate(path);
+        } else if (lower.endsWith(QStringLiteral(".geojson"))) {
+            // The project's map: its analyses offer the map view on it.
+            if (m_currentProject && GiveMapFileName(*m_currentProject, path)) {
+                m_currentProject->SetUnsavedChanges(true);
+                if (m_mainWindow)
+                    m_mainWindow->ProjectMapChanged();
+                RefreshCaption();
+            }
         } else if (path.contains(QStringLiteral(".tee"))) {
             // Map files are not opened.
         } else if (path.contains(QStringLiteral(".bmp"))) {
@@ -376,6 +397,8 @@ TProjectDetails DetailsOf(const TQuillabyProject& project)
         details.company = node->GetText();
     if (TTextTreeObject* node = project.GetContactDetailsNode())
         details.website = node->GetText();
+    if (TMapTreeObject* node = project.GetMapNode())
+        details.mapFileName = node->GetFileName();
     return details;
 }
 
@@ -388,6 +411,7 @@ void GiveDetails(TQuillabyProject& project, const TProjectDetails& details)
     if (TTextTreeObject* node = project.GetContactDetailsNode())
         node->SetText(details.website);
 }
+
 } // namespace
 
 void TProgramManager::CreateNewProject(bool verification)
@@ -427,10 +451,13 @@ void TProgramManager::EditProjectSettings()
         if (!m_currentProject || !m_mainWindow)
             return;
         const std::optional<TProjectDetails> details =
-            m_mainWindow->AskProjectDetails(ProjectSettingsRequest(DetailsOf(*m_currentProject)));
+            m_mainWindow->AskProjectDetails(ProjectSettingsRequest(
+                DetailsOf(*m_currentProject), QFileInfo(m_currentProject->GetFileName()).absolutePath()));
         if (!details || !m_currentProject)
             return;
         GiveDetails(*m_currentProject, *details);
+        if (GiveMapFileName(*m_currentProject, details->mapFileName) && m_mainWindow)
+            m_mainWindow->ProjectMapChanged();
         m_currentProject->SetUnsavedChanges(true);
         RefreshCaption();
         UpdateInputParameterForm();

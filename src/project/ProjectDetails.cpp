@@ -11,11 +11,13 @@ TProjectDetailsRequest NewProjectRequest(bool validation)
     return request;
 }
 
-TProjectDetailsRequest ProjectSettingsRequest(const TProjectDetails& current)
+TProjectDetailsRequest ProjectSettingsRequest(const TProjectDetails& current, const QString& projectFolder)
 {
     TProjectDetailsRequest request;
     request.createButtonText = QStringLiteral("Update Settings");
     request.details = current;
+    request.offerMap = true;
+    request.projectFolder = projectFolder;
     return request;
 }
 

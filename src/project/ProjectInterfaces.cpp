@@ -3,6 +3,9 @@
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace qy {
 
 namespace {
@@ -83,6 +86,20 @@ void SetSensitivityAnalysisCreator(TProjectEntryCreator creator)
 void SetSensitivitySetupRecordCreator(TSetupRecordCreator creator)
 {
     SensitivitySetupRecordCreator() = std::move(creator);
+}
+
+
+QString EnsoPhaseFileNote(const IENSOStorage* store)
+{
+    if (store && store->HasPhases())
+        return {};
+    const QString file = store ? store->GetFileName() : QString();
+    const QFileInfo info(file.isEmpty() ? QStringLiteral("SOIValues.txt") : file);
+    QString note = QStringLiteral("No SOI phase file is installed: the ENSO phases are read from \"") +
+                   info.fileName() + QLatin1Char('"');
+    if (!file.isEmpty())
+        note += QStringLiteral(" in the folder \"") + QDir::toNativeSeparators(info.absolutePath()) + QLatin1Char('"');
+    return note + QLatin1Char('.');
 }
 
 } // namespace qy

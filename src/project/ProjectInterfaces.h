@@ -280,7 +280,16 @@ public:
     // The ENSO phase of a month (1 to 12): 0 none known, 1 El Nino, 2 La
     // Nina, 3 neutral.
     virtual int GetState(int /*year*/, int /*month*/) const { return 0; }
+    // Whether a phase table was read; false when the SOI file is missing
+    // or unreadable.
+    virtual bool HasPhases() const { return true; }
+    // The SOI file the phases are read from.
+    virtual QString GetFileName() const { return {}; }
 };
+
+// What the ENSO options say when no phase table was read: the file and the
+// folder it is read from; empty when the phases are there.
+QString EnsoPhaseFileNote(const IENSOStorage* store);
 
 class IFileHistory
 {
@@ -332,6 +341,8 @@ public:
     virtual void ClearOutputSelections() {}
     // The caption bar shows a changed status or progress.
     virtual void RepaintCaptionBar() {}
+    // The project names another map file: the analysis shown offers it.
+    virtual void ProjectMapChanged() {}
     // The project dialog, modal: the texts the user confirmed, none when
     // the dialog was cancelled.
     virtual std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& /*request*/)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <optional>
@@ -133,6 +134,14 @@ QStringList FindMovedLinks(pugi::xml_document& document, const QString& savedFol
     QHash<QString, TFound> known;
     QStringList missing;
     const QDir project(projectFolder);
+    // The project's map files: the "Map Filename" detail and the "Maps" folder's entries.
+    QSet<QString> maps;
+    const pugi::xml_node root = document.document_element();
+    if (pugi::xml_attribute href = root.child("MapURI").attribute("href"))
+        maps.insert(FromXmlText(href.value()));
+    for (pugi::xml_node map : root.child("Maps").children())
+        if (pugi::xml_attribute href = map.attribute("href"))
+            maps.insert(FromXmlText(href.value()));
     ForEachLink(document.document_element(), [&](pugi::xml_attribute href) {
         const QString stored = FromXmlText(href.value());
         if (!IsLink(stored))
@@ -161,7 +170,8 @@ QStringList FindMovedLinks(pugi::xml_document& document, const QString& savedFol
                 // it is back.
                 if (stillMissing && relative)
                     found.moved = ToXmlText(asStored);
-                if (stillMissing)
+                // A map that is not there only takes the map view away: no message.
+                if (stillMissing && !maps.contains(stored))
                     // An absolute link was looked for where it says, and
                     // where it would be had it moved with the project.
                     missing << stored + (lookedAt.isEmpty()     ? QString()

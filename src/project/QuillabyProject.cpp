@@ -1,6 +1,7 @@
 #include "QuillabyProject.h"
 
 #include "core/Tools.h"
+#include "project/ProjectDetails.h"
 #include "engine/VerificationStatus.h"
 #include "templates/SimulationObject.h"
 
@@ -23,7 +24,7 @@ struct TFolderSpec
 // The folders that hold no template kind; the others take their facts from
 // the kind's row.
 const TFolderSpec kOtherFolders[] = {
-    {TProjectFolder::Maps, "Maps", "Maps", "Map", 3, ".tee", "Map Files (*.tee)|*.tee|All Files(*.*)|*.*"},
+    {TProjectFolder::Maps, "Maps", "Maps", "Map", 3, ".geojson", kMapFileFilter},
     {TProjectFolder::Simulations, "Simulations", "Simulations", "Simulation", -1, nullptr, nullptr},
     {TProjectFolder::SensitivityAnalyses, "SensitivityAnalyses", "Sensitivity Analyses",
      "Sensitivity Analysis", -1, nullptr, nullptr},

@@ -13,6 +13,7 @@
 #include "engine/OutputTable.h"
 #include "engine/PesticideObject.h"
 #include "engine/VeldranSimulation.h"
+#include "project/MapTreeObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "core/InputDataTreeObject.h"
@@ -374,6 +375,7 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
     TQuillabyProject* project = pm.GetCurrentProject();
     project->GetNameNode()->SetText("Champion wheat and maize on a clay and a loam");
     project->GetCompanyNameNode()->SetText("Quillaby examples");
+    project->GetMapNode()->SetFileName("Nebraska.geojson");
     project->SetFileName(folder + "/" + kProjectName);
 
     const QString climateFile = QDir::cleanPath(QString(QY_EXAMPLE_DATA) + "/champion_daily.txt");

@@ -5,6 +5,7 @@
 #include "data/FileManager.h"
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
+#include "project/MapTreeObject.h"
 #include "project/ProjectTemplateCommands.h"
 #include "project/QuillabyProject.h"
 
@@ -190,6 +191,11 @@ TEST_F(ProgramManagerProjectsTest, OpenFileRoutesByExtensionWithLetterCase)
         EXPECT_EQ(report->sheets.size(), c.sheets) << c.name;
     }
     EXPECT_EQ(prompt->informations.size(), 2); // "R.XSLT" is unknown
+    // A GeoJSON file becomes the project's map, in any letter case.
+    pm.OpenFile(Path("Region.GeoJSON"));
+    EXPECT_EQ(pm.GetCurrentProject()->GetMapNode()->GetFileName(), Path("Region.GeoJSON"));
+    EXPECT_TRUE(pm.GetCurrentProject()->HasUnsavedChanges());
+    EXPECT_EQ(prompt->informations.size(), 2);
 
     // Opening another project asks to save the current one first.
     const QString second = WriteProject("second.qyk");

@@ -92,7 +92,7 @@ TEST_F(ProjectFileTest, NewProjectHasSeventeenEmptyFoldersAfterTheDetails)
     EXPECT_EQ(project->GetStationBoxHeight(), 120);
     EXPECT_EQ(project->GetCropTemplatesFolder()->GetCategoryName(), "Vegetation");
     EXPECT_EQ(project->GetClimateDataFolder()->GetCategoryName(), "");
-    EXPECT_EQ(project->GetMapsFolder()->GetDefaultExtension(), ".tee");
+    EXPECT_EQ(project->GetMapsFolder()->GetDefaultExtension(), ".geojson");
     EXPECT_EQ(project->GetSoilTemplatesFolder()->GetNodeImage(), 5);
     EXPECT_EQ(project->GetClimateDataFolder()->GetNodeImage(), 3);
     EXPECT_EQ(project->GetIrrigationTemplatesFolder()->GetFileFilter(),

@@ -1,7 +1,6 @@
 #include "analyses/widgets/AnalysisExportSource.h"
 
 #include "analyses/widgets/AnalysisFrame.h"
-#include "charts/widgets/WndOutput.h"
 
 namespace qy {
 
@@ -23,9 +22,8 @@ bool TAnalysisExportSource::ShowsTable() const
 QString TAnalysisExportSource::GetExportName() const
 {
     if (!m_analysis)
-        return {};
-    const QString caption = m_analysis->GetCaption();
-    return caption.isEmpty() ? m_analysis->GetAnalysisName() : caption;
+        return QStringLiteral("file");
+    return DefaultExportName(m_analysis->GetAnalysisName(), m_analysis->GetOutputType());
 }
 
 QString TAnalysisExportSource::GetAnalysisName() const
@@ -35,15 +33,13 @@ QString TAnalysisExportSource::GetAnalysisName() const
 
 QSize TAnalysisExportSource::GetPictureSize() const
 {
-    if (!m_analysis || ShowsTable() || !m_analysis->GetOutputWindow())
-        return {};
-    return m_analysis->GetOutputWindow()->size();
+    return m_analysis ? m_analysis->GetPictureSize() : QSize();
 }
 
 void TAnalysisExportSource::PaintPicture(QPaintDevice& device, const QRectF& target) const
 {
-    if (m_analysis && !ShowsTable() && m_analysis->GetOutputWindow())
-        m_analysis->GetOutputWindow()->PaintPicture(device, target);
+    if (m_analysis)
+        m_analysis->PaintPicture(device, target);
 }
 
 TExportTable TAnalysisExportSource::GetTable() const
@@ -51,6 +47,9 @@ TExportTable TAnalysisExportSource::GetTable() const
     TExportTable table;
     if (!m_analysis || !ShowsTable())
         return table;
+    // The title's lines, each a row of one cell, above the headings.
+    for (const QString& line : m_analysis->GetHeaderLines())
+        table.push_back(QStringList{line});
     const int columns = m_analysis->GetTableColumnCount();
     QStringList cells;
     for (int c = 0; c < columns; ++c)

@@ -1,7 +1,8 @@
 #pragma once
 // TAnalysisExportSource: the analysis shown on the analysis page, as the
-// export manager sees it: its chart grid as a picture, or its table, and
-// the frame's own select-all. It follows whichever analysis the host docks;
+// export manager sees it: its charts with their title and legend, or its
+// map, as a picture; or its table under its title lines; and the frame's own
+// select-all. Files are proposed under the analysis's export name. It follows whichever analysis the host docks;
 // with none it offers nothing.
 
 #include "charts/ExportManagerPort.h"

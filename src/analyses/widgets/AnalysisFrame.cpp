@@ -2,6 +2,7 @@
 
 #include "analyses/AnalysisLayout.h"
 #include "charts/widgets/AdvChart.h"
+#include "core/Tools.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -114,13 +115,11 @@ public:
         setFixedHeight(lines == 0 ? 0 : QFontMetrics(TitleFont()).height() * lines + 4);
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // The band in the charts' gradient start colour (white with the
+    // program's white output background); the lines white on colour, or in
+    // the analysis's colour on white. On screen and in pictures.
+    void Paint(QPainter& p) const
     {
-        QPainter p(this);
-        // The band in the charts' gradient start colour (white with the
-        // program's white output background); the lines white on colour, or
-        // in the analysis's colour on white.
         p.fillRect(rect(), ToQColor(m_frame.m_output->Grid().GradientStartColor));
         p.setFont(TitleFont());
         const TColor own = m_frame.GetManager() ? m_frame.GetManager()->GetHighlightColor() : kDefaultHighlight;
@@ -131,6 +130,13 @@ protected:
             p.drawText(QRect(0, y, width(), h), Qt::AlignHCenter | Qt::AlignVCenter, line);
             y += h;
         }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        Paint(p);
     }
 
 private:
@@ -158,10 +164,9 @@ public:
         return LegendColumns(ItemWidth(), m_frame.width(), static_cast<int>(m_frame.m_legend.size()));
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // The legend, on screen and in pictures.
+    void Paint(QPainter& p) const
     {
-        QPainter p(this);
         p.fillRect(rect(), Qt::white);
         const int n = static_cast<int>(m_frame.m_legend.size());
         const int w = ItemWidth();
@@ -196,6 +201,13 @@ protected:
             p.setPen(colour);
             p.drawText(QRect(x + h + 4, top, w - h - 4, h), Qt::AlignLeft | Qt::AlignVCenter, item.text);
         }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        Paint(p);
     }
 
 private:
@@ -523,24 +535,45 @@ void T_CustomAnalysis::UpdateMap()
     if (!m_map)
         return;
     m_map->SetShowStations(true);
-    // The analysis's caption in the map's top left corner.
-    m_map->onPaintCaption = [this](QPainter& p) {
-        const QString text = GetTitle().isEmpty() ? GetCaption() : GetTitle();
-        if (text.isEmpty())
-            return;
-        QFont font = p.font();
-        font.setPointSize(12);
-        font.setBold(true);
-        p.setFont(font);
-        const QFontMetrics fm(font);
-        const QRect box(8, 8, fm.horizontalAdvance(text) + 16, fm.height() + 8);
-        p.setPen(QPen(QColor(96, 96, 96), 1));
-        p.setBrush(QColor(255, 255, 255, 220));
-        p.drawRoundedRect(box, 4, 4);
-        p.setPen(Qt::black);
-        p.drawText(box, Qt::AlignCenter, text);
-    };
+    m_map->onPaintCaption = [this](QPainter& p) { DrawMapCaption(p); };
     m_map->replot();
+}
+
+void T_CustomAnalysis::DrawMapCaption(QPainter& p) const
+{
+    // The title's lines centred at the map's top, in a box of the sea's
+    // colour lightened by half that tints the map under it; each line in
+    // white over a black shadow.
+    if (!m_map || m_headerLines.isEmpty())
+        return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(14 + m_magnification);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int lineHeight = fm.height();
+    int widest = 0;
+    for (const QString& line : m_headerLines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int w = widest + 20;
+    const int h = static_cast<int>(m_headerLines.size()) * lineHeight + 20;
+    const int mapWidth = m_map->width();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(ToQColor(LightenColor(m_map->BackgroundEndColour(), 0.5)));
+    p.drawRect(QRect((mapWidth - w) / 2, 10, w, h));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setFont(font);
+    for (int i = 0; i < m_headerLines.size(); ++i) {
+        const QString& line = m_headerLines[i];
+        const int x = (mapWidth - fm.horizontalAdvance(line)) / 2;
+        const int y = 20 + i * lineHeight + fm.ascent();
+        p.setPen(Qt::black);
+        p.drawText(x, y + 1, line);
+        p.setPen(Qt::white);
+        p.drawText(x - 1, y, line);
+    }
+    p.restore();
 }
 
 void T_CustomAnalysis::UpdateTitleAndFooterVisibility()
@@ -655,9 +688,68 @@ void T_CustomAnalysis::SelectAllRows()
     m_table->selectAll();
 }
 
+bool T_CustomAnalysis::TitleShown() const
+{
+    return !m_titleBox->isHidden() && m_titleBox->height() > 0 && m_outputType != 2;
+}
+
+bool T_CustomAnalysis::FooterShown() const
+{
+    return !m_footerBox->isHidden() && m_footerBox->height() > 0 && m_outputType == 0;
+}
+
+QSize T_CustomAnalysis::GetPictureSize() const
+{
+    if (m_outputType == 2)
+        return m_map ? m_map->size() : QSize();
+    if (m_outputType != 0)
+        return {};
+    int height = m_output->height();
+    if (TitleShown())
+        height += m_titleBox->height();
+    if (FooterShown())
+        height += m_footerBox->height();
+    return {m_output->width(), height};
+}
+
+void T_CustomAnalysis::PaintPicture(QPaintDevice& device, const QRectF& target) const
+{
+    const QSize size = GetPictureSize();
+    if (size.isEmpty())
+        return;
+    QCPPainter painter(&device);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    if (m_outputType == 2) {
+        // The map as it shows, its caption drawn on it.
+        m_map->toPainter(&painter, m_map->width(), m_map->height());
+        painter.end();
+        return;
+    }
+    // The title above the charts and the legend below them, as on screen.
+    int y = 0;
+    if (TitleShown()) {
+        m_titleBox->Paint(painter);
+        y += m_titleBox->height();
+    }
+    painter.save();
+    painter.translate(0, y);
+    m_output->PaintOn(painter);
+    painter.restore();
+    y += m_output->height();
+    if (FooterShown()) {
+        painter.save();
+        painter.translate(0, y);
+        m_footerBox->Paint(painter);
+        painter.restore();
+    }
+    painter.end();
+}
+
 QStringList T_CustomAnalysis::ExportTable(const QString& separator) const
 {
-    QStringList lines;
+    // The title lines first, then the headings and the rows.
+    QStringList lines = m_headerLines;
     const int columns = GetTableColumnCount();
     QStringList cells;
     for (int c = 0; c < columns; ++c)

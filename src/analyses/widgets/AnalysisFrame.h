@@ -89,8 +89,17 @@ public:
     virtual void CreateTableRows();
     int GetTableRowCount() const { return m_tableRowCount; }
     QTableView* GetTable() const { return m_table; }
-    // The table as lines of cells joined by `separator`.
+    // The table as lines: the title's lines, then the headings and the rows,
+    // their cells joined by `separator`.
     QStringList ExportTable(const QString& separator) const;
+
+    // ---- Pictures ------------------------------------------------------------
+    // The size of the output's picture: the charts with the title and the
+    // legend as shown, or the map; empty while the table shows.
+    QSize GetPictureSize() const;
+    // Paints that picture scaled into `target`, on a device that no painter
+    // is active on.
+    void PaintPicture(QPaintDevice& device, const QRectF& target) const;
 
     // ---- Legend and header -----------------------------------------------------
     void AddLegendItem(const QString& text, const TChartSeries* series);
@@ -102,6 +111,7 @@ public:
     // Sizes the footer to the legend (hidden without columns).
     void UpdateLegendSize();
     QStringList& GetHeaderLines() { return m_headerLines; }
+    const QStringList& GetHeaderLines() const { return m_headerLines; }
     QWidget* GetTitleBox() const;
     QWidget* GetFooterBox() const;
     void RepaintTitleAndFooter();
@@ -156,10 +166,14 @@ protected:
     void SetTableRowCount(int count) { m_tableRowCount = count; }
     void ArrangeOutputPanes();
     void UpdateOutputTypeButtons();
+    bool TitleShown() const;
+    bool FooterShown() const;
     // The map in the output area, or given back.
     void ShowMap();
     void HideMap();
     virtual void UpdateMap();
+    // The title's lines drawn on the map, centred at its top.
+    void DrawMapCaption(QPainter& painter) const;
 
 private:
     static bool s_whiteBackground;

@@ -53,6 +53,11 @@ T_ProbabilityDistributionAnalysis::T_ProbabilityDistributionAnalysis(QWidget* pa
     row->addWidget(m_axisCombo);
     m_ensoBox = new QCheckBox(QStringLiteral("Group By ENSO"), panel);
     row->addWidget(m_ensoBox);
+    m_ensoNote = new QLabel(panel);
+    m_ensoNote->setObjectName(QStringLiteral("ENSONote"));
+    m_ensoNote->setStyleSheet(QStringLiteral("color: #a00000;"));
+    row->addWidget(m_ensoNote);
+    SetENSOStorage(nullptr);
     m_zeroBox = new QCheckBox(QStringLiteral("Include \"0\""), panel);
     row->addWidget(m_zeroBox);
     // The texts stay readable when the toolbar is short of room.
@@ -101,6 +106,15 @@ T_ProbabilityDistributionAnalysis::T_ProbabilityDistributionAnalysis(QWidget* pa
     SetCaption(QStringLiteral("Probabilites"));
     m_formatButtonsShown = true;
     SetStatusText(QStringLiteral("Regenerating Probability Distribution Curves..."));
+}
+
+void T_ProbabilityDistributionAnalysis::SetENSOStorage(void* store)
+{
+    m_enso = store;
+    const QString note = EnsoPhaseFileNote(static_cast<const IENSOStorage*>(store));
+    m_ensoNote->setText(note);
+    m_ensoNote->setVisible(!note.isEmpty());
+    m_ensoBox->setToolTip(note.isEmpty() ? QStringLiteral("Curves for the El Nino, La Nina and neutral years") : note);
 }
 
 T_ProbabilityDistributionAnalysis::~T_ProbabilityDistributionAnalysis()

@@ -54,7 +54,7 @@ public:
     void SetIntervals(int n);
     int GetOutputObjectCount() const { return static_cast<int>(m_objects.size()); }
     const TProbDistributionOutputObject* GetOutputObject(int index) const;
-    void SetENSOStorage(void* store) override { m_enso = store; }
+    void SetENSOStorage(void* store) override;
 
     void UpdateAnalysis() override;
     void UpdateHeader() override;
@@ -75,6 +75,9 @@ public:
     QLabel* IntervalsLabel() const { return m_intervalsLabel; }
     QComboBox* AxisTypeCombo() const { return m_axisCombo; }
     QCheckBox* ENSOBox() const { return m_ensoBox; }
+    // Beside "Group By ENSO": says that no phase file is installed, and where
+    // it is read from; hidden while the phases are there.
+    QLabel* ENSONote() const { return m_ensoNote; }
     QCheckBox* StartAtZeroBox() const { return m_zeroBox; }
 
 protected:
@@ -101,6 +104,7 @@ private:
     QLabel* m_intervalsLabel = nullptr;
     QComboBox* m_axisCombo = nullptr;
     QCheckBox* m_ensoBox = nullptr;
+    QLabel* m_ensoNote = nullptr;
     QCheckBox* m_zeroBox = nullptr;
 };
 

@@ -60,10 +60,20 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
             RepaintCharts();
         });
     }
-    connect(colours, &QMenu::aboutToShow, this, [this, colours] {
+    // Without a phase table the ENSO colours leave every year white: the
+    // menu's last item says which file is missing and where it goes.
+    QAction* ensoNote = colours->addAction(QString());
+    ensoNote->setEnabled(false);
+    ensoNote->setVisible(false);
+    connect(colours, &QMenu::aboutToShow, this, [this, colours, ensoNote] {
         const auto actions = colours->actions();
-        for (int i = 0; i < actions.size(); ++i)
+        for (int i = 0; i < actions.size() && i < 8; ++i)
             actions[i]->setChecked(i == m_scheme);
+        const QString note = EnsoPhaseFileNote(static_cast<const IENSOStorage*>(m_enso));
+        ensoNote->setText(note);
+        ensoNote->setVisible(!note.isEmpty());
+        for (int i = 2; i < actions.size() && i < 8; ++i)
+            actions[i]->setToolTip(note);
     });
     m_bFill->setMenu(colours);
     connect(m_bFill, &QToolButton::clicked, this, [this] {

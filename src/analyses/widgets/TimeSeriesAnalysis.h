@@ -79,6 +79,7 @@ public:
 
     TPeriodSetter* GetPeriodSetter() const { return m_periodSetter; }
     const std::vector<std::unique_ptr<TSeriesProxy>>& Proxies() const { return m_proxies; }
+    // Its colour menu's last item says when no ENSO phase file is installed.
     QToolButton* FillButton() const { return m_bFill; }
     QToolButton* TrendButton() const { return m_bTrend; }
     int PeriodType() const;

@@ -198,13 +198,20 @@ void T_QYWaterBalanceSummaryAnalysis::UpdateChartProperties(TWndOutput&, TChartM
         chart.title.clear();
         if (GetOutputType() == 0) {
             chart.title = chart.series.front()->title.split(QLatin1Char('\n'));
+            // The title's lines take at most a quarter of a small chart, so
+            // that the pie keeps the room below them: the font shrinks to fit.
+            int size = GetDisplayMagnification() + 12;
+            const int lines = static_cast<int>(chart.title.size());
+            while (size > 7 && chart.height > 0 &&
+                   QFontMetrics(ChartFont(size)).height() * lines > chart.height / 4)
+                --size;
             // A long simulation name is cut to the chart's width.
-            const QFontMetrics metrics(ChartFont(GetDisplayMagnification() + 12));
+            const QFontMetrics metrics(ChartFont(size));
             if (chart.width > 40)
                 for (QString& line : chart.title)
                     line = metrics.elidedText(line, Qt::ElideRight, chart.width - 12);
             chart.titleVisible = true;
-            chart.titleFontSize = GetDisplayMagnification() + 12;
+            chart.titleFontSize = size;
         }
     } catch (...) {
         ReportError(QStringLiteral("There was an error while updating chart properties."));

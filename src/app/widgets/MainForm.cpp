@@ -428,10 +428,16 @@ void T_MainForm::ConnectAnalysisExport(T_CustomAnalysis* analysis)
     exporter->SetExportSource(analysis ? &m_analysisExport : nullptr);
     if (!analysis)
         return;
-    // The export actions offer the charts' or the table's kinds.
+    // The export actions offer the kinds of the output shown, named after it.
     auto follow = [this] {
-        if (IExportManager* e = ExportManagerOf(m_program ? m_program->GetExportManager() : nullptr))
-            e->SetResultsFormat(m_analysisExport.ShowsTable() ? 1 : 0, QString());
+        IExportManager* e = ExportManagerOf(m_program ? m_program->GetExportManager() : nullptr);
+        const T_CustomAnalysis* shown = m_analysisExport.GetAnalysis();
+        if (!e || !shown)
+            return;
+        if (shown->GetOutputType() == 1)
+            e->SetResultsFormat(1, QStringLiteral("grid-data"));
+        else
+            e->SetResultsFormat(0, shown->GetOutputType() == 2 ? QStringLiteral("map") : QStringLiteral("charts"));
     };
     follow();
     analysis->OnOutputTypeChanged = [follow](int) { follow(); };

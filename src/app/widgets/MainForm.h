@@ -125,6 +125,7 @@ public:
     void RepaintInputPage(int page) override;
     void ClearOutputSelections() override;
     void RepaintCaptionBar() override;
+    void ProjectMapChanged() override;
     // Runs the project dialog modally.
     std::optional<TProjectDetails> AskProjectDetails(const TProjectDetailsRequest& request) override;
 

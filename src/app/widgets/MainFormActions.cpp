@@ -190,8 +190,8 @@ void T_MainForm::RunCommand(const QString& name)
             const QString path = QFileDialog::getOpenFileName(
                 this, QStringLiteral("Please select a file to open..."),
                 DialogStartFolder(QStringLiteral("File"), CurrentProjectFile()),
-                QStringLiteral("Quillaby compatible files (*.qyk *.p51 *.tee *.xslt *.bmp);;"
-                               "Quillaby project (*.qyk);;Climate Data (*.p51);;Map File (*.tee);;"
+                QStringLiteral("Quillaby compatible files (*.qyk *.p51 *.geojson *.xslt *.bmp);;"
+                               "Quillaby project (*.qyk);;Climate Data (*.p51);;Map File (*.geojson);;"
                                "Report Template (*.xslt);;Logo Image (*.bmp);;All Files (*)"));
             RememberDialogFolder(QStringLiteral("File"), path);
             if (!path.isEmpty())

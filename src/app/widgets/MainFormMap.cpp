@@ -3,6 +3,7 @@
 
 #include "MainForm.h"
 
+#include "analyses/widgets/AnalysisHost.h"
 #include "charts/StationTreeObject.h"
 #include "charts/widgets/StationMap.h"
 #include "core/CaptionTreeObjects.h"
@@ -23,10 +24,19 @@ TStationMap* T_MainForm::ProjectMap()
     if (!node || node->GetFileName().isEmpty())
         return nullptr;
     const QString folder = QFileInfo(project->GetFileName()).absolutePath();
-    const bool made = !node->HasStationMap();
+    // A file that is not there offers no map view.
+    const QString path = node->GetMapPath(folder);
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    bool made = !node->HasStationMap();
     auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder).get());
     if (!map)
         return nullptr;
+    // The project names another file now: the map shows it.
+    if (!made && QFileInfo(map->MapFileName()).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+        map->LoadNewMap(path);
+        made = true;
+    }
     if (made && !map->LoadError().isEmpty()) {
         // Said once, when the map is first made, never while it is drawn.
         const QString text = QStringLiteral("An error has occurred in the station map during the loading operation "
@@ -52,6 +62,13 @@ TStationMap* T_MainForm::ProjectMap()
     }
     map->SetStationContainer(m_mapStations.get());
     return map;
+}
+
+void T_MainForm::ProjectMapChanged()
+{
+    // The analysis shown takes the new map (or loses the map view).
+    if (m_analysisForm && m_analysisForm->GetDockedAnalysis())
+        m_analysisForm->SyncTabWithAnalysis();
 }
 
 } // namespace qy

@@ -1,6 +1,10 @@
 #include "NewProjectDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,8 +18,8 @@
 namespace qy {
 
 namespace {
-// Sizes at 96 pixels per inch.
-constexpr int kWidth = 506, kHeight = 301;
+// Sizes at 96 pixels per inch; the map field adds a row.
+constexpr int kWidth = 506, kHeight = 301, kMapRowHeight = 40;
 constexpr int kFrameWidth = 10;
 constexpr int kTitlePixels = 21;
 
@@ -77,6 +81,39 @@ T_NewProjectDialog::T_NewProjectDialog(const QString& programDirectory, QWidget*
     form->addRow(QStringLiteral("Please a name for your project"), m_projectName);
     form->addRow(QStringLiteral("What is your company name?"), m_companyName);
     form->addRow(QStringLiteral("What is your website address?"), m_website);
+    // The project's map: a GeoJSON file, typed or chosen.
+    m_mapRow = new QWidget(m_band);
+    auto* mapLayout = new QHBoxLayout(m_mapRow);
+    mapLayout->setContentsMargins(0, 0, 0, 0);
+    mapLayout->setSpacing(Scaled(this, 4));
+    m_mapFile = new QLineEdit(m_mapRow);
+    m_mapFile->setObjectName(QStringLiteral("MapFilenameEdit"));
+    m_mapFile->setPlaceholderText(QStringLiteral("No map: the analyses show no map view"));
+    m_mapBrowse = new QPushButton(QStringLiteral("..."), m_mapRow);
+    m_mapBrowse->setObjectName(QStringLiteral("bMapBrowse"));
+    m_mapBrowse->setToolTip(QStringLiteral("Choose the map file"));
+    m_mapBrowse->setAutoDefault(false);
+    m_mapBrowse->setFixedWidth(Scaled(this, 32));
+    mapLayout->addWidget(m_mapFile, 1);
+    mapLayout->addWidget(m_mapBrowse);
+    m_mapLabel = new QLabel(QStringLiteral("Map Filename"), m_band);
+    form->addRow(m_mapLabel, m_mapRow);
+    ChooseMapFile = [this](const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Map Filename"), folder, filter);
+    };
+    connect(m_mapBrowse, &QPushButton::clicked, this, [this] {
+        const QString current = m_mapFile->text().trimmed();
+        const QString folder = current.isEmpty() ? m_projectFolder : QFileInfo(current).absolutePath();
+        QString filter = QString::fromLatin1(kMapFileFilter);
+        // "Name (*.x)|*.x|..." as the dialog's "Name (*.x);;...".
+        QStringList parts = filter.split(QLatin1Char('|'));
+        QStringList names;
+        for (int i = 0; i < parts.size(); i += 2)
+            names << parts[i];
+        const QString chosen = ChooseMapFile ? ChooseMapFile(folder, names.join(QStringLiteral(";;"))) : QString();
+        if (!chosen.isEmpty())
+            m_mapFile->setText(QDir::toNativeSeparators(chosen));
+    });
     layout->addWidget(m_band, 1);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -125,6 +162,11 @@ void T_NewProjectDialog::Load(const TProjectDetailsRequest& request)
     m_projectName->setText(request.details.name);
     m_companyName->setText(request.details.company);
     m_website->setText(request.details.website);
+    m_projectFolder = request.projectFolder;
+    m_mapFile->setText(request.details.mapFileName);
+    m_mapRow->setVisible(request.offerMap);
+    m_mapLabel->setVisible(request.offerMap);
+    setFixedSize(Scaled(this, kWidth), Scaled(this, kHeight + (request.offerMap ? kMapRowHeight : 0)));
     m_projectName->selectAll();
     m_projectName->setFocus();
     UpdateCreateButton();
@@ -132,7 +174,8 @@ void T_NewProjectDialog::Load(const TProjectDetailsRequest& request)
 
 TProjectDetails T_NewProjectDialog::Details() const
 {
-    return {m_projectName->text(), m_companyName->text(), m_website->text()};
+    return {m_projectName->text(), m_companyName->text(), m_website->text(),
+            m_mapFile->text().trimmed()};
 }
 
 void T_NewProjectDialog::done(int result)

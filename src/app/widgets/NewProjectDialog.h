@@ -1,7 +1,8 @@
 #pragma once
 // T_NewProjectDialog: the modal dialog that asks for a project's name, the
 // company's name and the web-site address, for a new project (normal or
-// verification look) and for the settings of the current one. It only
+// verification look) and for the settings of the current one, which also
+// name the project's map file ("Map Filename", typed or chosen with "..."). It only
 // collects the texts: load() fills the boxes from a request, Details()
 // reads them back, and the caller stores them once the dialog was accepted.
 //
@@ -47,6 +48,10 @@ public:
     QPushButton* GetCreateButton() const { return m_create; }
     QPushButton* GetCancelButton() const { return m_cancel; }
     QPushButton* GetHelpButton() const { return m_help; }
+    QLineEdit* GetMapFileEdit() const { return m_mapFile; }
+    QPushButton* GetMapBrowseButton() const { return m_mapBrowse; }
+    // The file dialog of the browse button; replaced by tests.
+    std::function<QString(const QString& folder, const QString& filter)> ChooseMapFile;
 
     void done(int result) override;
 
@@ -64,6 +69,11 @@ private:
     QLineEdit* m_projectName = nullptr;
     QLineEdit* m_companyName = nullptr;
     QLineEdit* m_website = nullptr;
+    QWidget* m_mapRow = nullptr;
+    class QLabel* m_mapLabel = nullptr;
+    QLineEdit* m_mapFile = nullptr;
+    QPushButton* m_mapBrowse = nullptr;
+    QString m_projectFolder;
     QPushButton* m_create = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_help = nullptr;

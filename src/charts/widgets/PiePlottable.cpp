@@ -15,7 +15,7 @@ void TPiePlottable::draw(QCPPainter* painter)
     const TPixelRect plot = Plot(keyAxis());
     const double side = std::min(plot.Width(), plot.Height());
     // Room around the circle for the marks of narrow wedges.
-    const double radius = std::min(m_chart.height / 3.0, side * 0.33);
+    const double radius = std::min(m_chart.height / 3.0, side * 0.4);
     const TPieLayout pie = PieLayout(m_series, plot, radius, 0.62);
     if (pie.wedges.empty() || pie.radius <= 0)
         return;

@@ -86,6 +86,7 @@ bool TFilterSelectorMap::LoadNewMap(const QString& fileName)
 {
     m_boundsOutOfDate = true;
     m_hoveredSite = -1;
+    m_marksVisible = false;
     m_fileName = fileName;
     const bool ok = m_map.LoadFromFile(fileName);
     m_loadError = ok ? QString() : m_map.ErrorText();
@@ -178,6 +179,7 @@ void TFilterSelectorMap::ZoomToWholeMap()
     m_visible = *fitted;
     if (onMapBoundsChanged)
         onMapBoundsChanged(m_visible);
+    HidePointSeriesMarks();
     for (const TMapWindow& step : ZoomOutSteps(current, m_visible)) {
         m_chart->Bottom().SetRange(step.xMin, step.xMax);
         m_chart->Left().SetRange(step.yMin, step.yMax);
@@ -234,6 +236,23 @@ void TFilterSelectorMap::PaintOverlay(QPainter& p)
     p.setBrush(ToQColor(kSites));
     for (int i = 0; i < m_sites->Count(); ++i)
         p.drawEllipse(SitePixel(i), 2.5, 2.5);
+    if (m_marksVisible) {
+        // Each name right of its dot, on a pale box so it reads on land and sea.
+        p.setFont(ArialFont(8));
+        const QFontMetrics fm(p.font());
+        for (int i = 0; i < m_sites->Count(); ++i) {
+            const QString& name = m_sites->labels[static_cast<size_t>(i)];
+            if (name.isEmpty() || i == m_hoveredSite)
+                continue;
+            const QPointF at = SitePixel(i);
+            const QRectF box(at.x() + 5, at.y() - fm.height() / 2.0, fm.horizontalAdvance(name) + 4, fm.height());
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, 200));
+            p.drawRect(box);
+            p.setPen(Qt::black);
+            p.drawText(box, Qt::AlignCenter, name);
+        }
+    }
     p.restore();
     if (m_hoveredSite < 0)
         return;
@@ -255,9 +274,31 @@ void TFilterSelectorMap::PaintOverlay(QPainter& p)
     p.restore();
 }
 
+TColor TFilterSelectorMap::BackgroundEndColour() const
+{
+    return kSea;
+}
+
+void TFilterSelectorMap::ShowPointSeriesMarks()
+{
+    if (!m_marksWhenZoomed || m_marksVisible)
+        return;
+    m_marksVisible = true;
+    replot(rpQueuedReplot);
+}
+
+void TFilterSelectorMap::HidePointSeriesMarks()
+{
+    if (!m_marksVisible)
+        return;
+    m_marksVisible = false;
+    replot(rpQueuedReplot);
+}
+
 void TFilterSelectorMap::resizeEvent(QResizeEvent* event)
 {
     TAdvChart::resizeEvent(event);
+    HidePointSeriesMarks();
     // The plot rectangle is the widget less the chart's fixed margins once
     // laid out; lay it out now so the window is fitted to the new shape.
     replot(rpImmediateRefresh);
@@ -275,7 +316,12 @@ void TFilterSelectorMap::mousePressEvent(QMouseEvent* event)
 
 void TFilterSelectorMap::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A drag that zoomed in shows the sites' names; one back out hides them.
+    const bool zooming = m_chart->GetIsZooming();
+    const double before = m_chart->Bottom().maximum - m_chart->Bottom().minimum;
     TAdvChart::mouseReleaseEvent(event);
+    if (zooming && m_chart->Bottom().maximum - m_chart->Bottom().minimum < before * 0.999)
+        ShowPointSeriesMarks();
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::RightButton || p != m_rightPress)
         return;

@@ -6,7 +6,9 @@
 // keeps the map's proportions whatever the window's shape, with a 2 % margin
 // around the whole map; a drag right and down zooms in keeping the window's
 // shape, a drag up or left returns to the whole map in four steps; a right
-// drag pans. The site nearest the pointer, within 10 pixels, shows its name.
+// drag pans. The site nearest the pointer, within 10 pixels, shows its name;
+// zoomed in with the mouse, every site shows its name beside it until the
+// map is zoomed out or resized.
 //
 // TStationMap adds the graticule of whole degrees, the equator and the
 // stations of a station container: each a circle at its site with its label
@@ -58,11 +60,18 @@ public:
     // Draws the owner's caption over the map, last of all.
     std::function<void(QPainter&)> onPaintCaption;
 
+    // The colour of the sea, at the bottom of the map's background.
+    TColor BackgroundEndColour() const;
+
     // The menu a right click opens ("Edit Map..."); for tests.
     class QMenu* ContextMenu() const { return m_menu; }
 
     // The site whose name is shown, or -1.
     int HoveredSite() const { return m_hoveredSite; }
+    // Every site's name beside it (when the map shows names when zoomed), or none.
+    void ShowPointSeriesMarks();
+    void HidePointSeriesMarks();
+    bool PointSeriesMarksVisible() const { return m_marksVisible; }
     // The pixel of a site of the map.
     QPointF SitePixel(int index) const;
 
@@ -98,6 +107,8 @@ private:
     TMapWindow m_visible;
     bool m_boundsOutOfDate = true;
     int m_hoveredSite = -1;
+    bool m_marksWhenZoomed = true;
+    bool m_marksVisible = false;
     QPoint m_rightPress{-1, -1};
     class QMenu* m_menu = nullptr;
 };

@@ -191,4 +191,9 @@ void TWndOutput::PaintPicture(QPaintDevice& device, const QRectF& target) const
     painter.end();
 }
 
+void TWndOutput::PaintOn(QCPPainter& painter) const
+{
+    PaintCells(painter);
+}
+
 } // namespace qy

@@ -55,6 +55,9 @@ public:
     // Paints the whole grid, scaled into `target`, on a device that no
     // painter is active on (an image, a drawing, a page, a printer).
     void PaintPicture(QPaintDevice& device, const QRectF& target) const;
+    // Paints the grid at its own size from the painter's origin, within a
+    // larger picture.
+    void PaintOn(QCPPainter& painter) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

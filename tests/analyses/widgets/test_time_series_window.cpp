@@ -104,11 +104,14 @@ TEST_F(TimeSeriesWindowTest, OutputTypeButtonsTitleFooterAndTableColumns)
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Maximum temperature"));
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), TableRowDate(Record().dates.front(), 0, 3));
     EXPECT_EQ(table->model()->index(0, 1).data().toString().toDouble(), Record().maxTemperature.front());
-    // The exported table reads back as the same cells.
+    // The exported table reads back as the same cells, under the title's lines.
     const QStringList lines = analysis.ExportTable(QStringLiteral("\t"));
-    ASSERT_EQ(lines.size(), static_cast<int>(Record().dates.size()) + 1);
-    EXPECT_EQ(lines[0], QStringLiteral("Date\tMaximum temperature\tRain"));
-    EXPECT_EQ(lines[1].split('\t')[2].toDouble(), Record().rain.front());
+    const qsizetype title = analysis.GetHeaderLines().size();
+    ASSERT_GT(title, 0);
+    ASSERT_EQ(lines.size(), title + static_cast<int>(Record().dates.size()) + 1);
+    EXPECT_EQ(lines.mid(0, title), analysis.GetHeaderLines());
+    EXPECT_EQ(lines[title], QStringLiteral("Date\tMaximum temperature\tRain"));
+    EXPECT_EQ(lines[title + 1].split('\t')[2].toDouble(), Record().rain.front());
     SaveScreenshot(analysis, QStringLiteral("analysis_time_series_table"));
 }
 

@@ -1,13 +1,21 @@
-// The analyses' map view: once the project names a map file the analysis
-// page offers the map, which shows the project's climate station on the map
-// under the analysis's caption, and the charts come back at a click.
+// The analyses' map view: the example names its map, so the analysis page
+// offers the map, which shows the project's climate station under the
+// analysis's title; the user names another map, or none, in Project Setup
+// or opens one with "Open any compatible file"; zoomed in, the map's towns
+// show their names.
 
 #include "MainWindowFixture.h"
 #include "analyses/widgets/AnalysisHost.h"
+#include "app/widgets/NewProjectDialog.h"
 #include "charts/StationTreeObject.h"
 #include "charts/widgets/StationMap.h"
 #include "project/MapTreeObject.h"
 
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace qy::test {
@@ -17,23 +25,38 @@ class AnalysisMapTest : public MainWindowTest
 {
 protected:
     T_VelloraForm* Host() const { return qobject_cast<T_VelloraForm*>(window->GetOutputForm(1)); }
+    T_CustomAnalysis* Docked() const { return Host() ? Host()->GetDockedAnalysis() : nullptr; }
+    void OpenAndWait()
+    {
+        Open(ProjectPath());
+        ASSERT_NE(Project(), nullptr);
+        ASSERT_TRUE(WaitForPass(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+        ASSERT_NE(Host(), nullptr);
+        ASSERT_NE(Docked(), nullptr);
+    }
+    // Ctrl+E, the dialog answered by `answer` (which presses its buttons).
+    void EditProjectSettings(const std::function<void(T_NewProjectDialog&)>& answer)
+    {
+        bool shown = false;
+        WhenModalShown<T_NewProjectDialog>([&](T_NewProjectDialog& dialog) {
+            shown = true;
+            answer(dialog);
+        });
+        ASSERT_TRUE(ShowActive(*window));
+        QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
 };
 
-TEST_F(AnalysisMapTest, AProjectWithAMapOffersTheMapViewWithItsClimateStation)
+TEST_F(AnalysisMapTest, TheExampleNamesItsMapAndTheMapViewShowsItsClimateStation)
 {
-    Open(ProjectPath());
-    ASSERT_NE(Project(), nullptr);
-    ASSERT_TRUE(WaitForPass(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
-    ASSERT_NE(Host(), nullptr);
-    T_CustomAnalysis* analysis = Host()->GetDockedAnalysis();
-    ASSERT_NE(analysis, nullptr);
-    EXPECT_FALSE(analysis->MapButton()->isVisibleTo(analysis)) << "no map file: no map view";
-
-    Project()->GetMapNode()->SetFileName(QStringLiteral(QY_EXAMPLE_DATA "/Nebraska.geojson"));
-    Host()->SyncTabWithAnalysis();
-    analysis = Host()->GetDockedAnalysis();
-    ASSERT_TRUE(analysis->MapButton()->isVisibleTo(analysis));
+    OpenAndWait();
+    if (HasFatalFailure())
+        return;
+    T_CustomAnalysis* analysis = Docked();
+    ASSERT_TRUE(analysis->MapButton()->isVisibleTo(analysis)) << "the example names Nebraska.geojson";
     QTest::mouseClick(analysis->MapButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
 
@@ -58,6 +81,89 @@ TEST_F(AnalysisMapTest, AProjectWithAMapOffersTheMapViewWithItsClimateStation)
     EXPECT_EQ(analysis->GetOutputType(), 0);
     EXPECT_FALSE(analysis->isAncestorOf(map));
     EXPECT_TRUE(analysis->GetOutputWindow()->isVisible());
+}
+
+TEST_F(AnalysisMapTest, ProjectSetupAndOpenFileNameTheMapAndZoomingInNamesTheTowns)
+{
+    TWindowedPrompt windowedPrompt;
+    OpenAndWait();
+    if (HasFatalFailure())
+        return;
+    window->resize(1366, 768);
+    ASSERT_TRUE(ShowActive(*window));
+    const QString nebraska = QDir(dir.filePath(QStringLiteral("champion"))).filePath(QStringLiteral("Nebraska.geojson"));
+
+    // ---- Project Setup shows the map file; emptied, the map view goes.
+    EditProjectSettings([&](T_NewProjectDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitleLabel()->text(), QStringLiteral("Project Setup"));
+        ASSERT_TRUE(dialog.GetMapFileEdit()->isVisible());
+        EXPECT_EQ(QFileInfo(dialog.GetMapFileEdit()->text()).fileName(), QStringLiteral("Nebraska.geojson"));
+        dialog.GetMapFileEdit()->clear();
+        QTest::mouseClick(dialog.GetCreateButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Project()->GetMapNode()->GetFileName().isEmpty());
+    EXPECT_FALSE(Docked()->MapButton()->isVisibleTo(Docked())) << "no map: no map view";
+
+    // ---- Chosen with the field's "..." button, the map is offered again.
+    EditProjectSettings([&](T_NewProjectDialog& dialog) {
+        QString startFolder;
+        dialog.ChooseMapFile = [&](const QString& folder, const QString& filter) {
+            startFolder = folder;
+            EXPECT_TRUE(filter.contains(QStringLiteral("*.geojson")));
+            return nebraska;
+        };
+        QTest::mouseClick(dialog.GetMapBrowseButton(), Qt::LeftButton);
+        EXPECT_EQ(QDir(startFolder), QDir(dir.filePath(QStringLiteral("champion")))) << "the project's folder";
+        EXPECT_EQ(QDir::fromNativeSeparators(dialog.GetMapFileEdit()->text()), nebraska);
+        SaveScreenshot(dialog, QStringLiteral("project_setup_map_field"));
+        QTest::mouseClick(dialog.GetCreateButton(), Qt::LeftButton);
+    });
+    T_CustomAnalysis* analysis = Docked();
+    ASSERT_TRUE(analysis->MapButton()->isVisibleTo(analysis));
+    QTest::mouseClick(analysis->MapButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TStationMap* map = analysis->GetMapControl();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    ASSERT_FALSE(map->Map().Points().empty());
+
+    // ---- A drag right and down zooms in: the towns show their names; a
+    // drag back up and left returns to the whole map without them.
+    EXPECT_FALSE(map->PointSeriesMarksVisible());
+    const QPointF site = map->SitePixel(0);
+    const QPoint from = (site - QPointF(150, 90)).toPoint(), to = (site + QPointF(150, 90)).toPoint();
+    QTest::mousePress(map, Qt::LeftButton, {}, from);
+    QTest::mouseMove(map, (from + to) / 2);
+    QTest::mouseMove(map, to);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(map->PointSeriesMarksVisible());
+    map->replot();
+    SaveScreenshot(*window, QStringLiteral("map_from_project_setup"));
+    QTest::mousePress(map, Qt::LeftButton, {}, to);
+    QTest::mouseMove(map, (from + to) / 2);
+    QTest::mouseMove(map, from);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, from);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(map->PointSeriesMarksVisible());
+
+    // ---- "Open any compatible file" takes a GeoJSON file as the project's map.
+    QTest::mouseClick(analysis->ChartsButton(), Qt::LeftButton);
+    EditProjectSettings([](T_NewProjectDialog& dialog) {
+        dialog.GetMapFileEdit()->clear();
+        QTest::mouseClick(dialog.GetCreateButton(), Qt::LeftButton);
+    });
+    ASSERT_FALSE(Docked()->MapButton()->isVisibleTo(Docked()));
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_TRUE(dialog.nameFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.geojson")));
+        dialog.selectFile(nebraska);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(ShowActive(*window));
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QDir::fromNativeSeparators(Project()->GetMapNode()->GetFileName()), nebraska);
+    EXPECT_TRUE(Docked()->MapButton()->isVisibleTo(Docked()));
 }
 
 } // namespace

@@ -114,10 +114,12 @@ TEST_F(AnalysisPageTest, AfterTheExampleRunsTheTimeSeriesPageShowsTheTickedOutpu
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
     analysis->OutputTypeChange(1);
     const TExportTable table = exporter->GetExportSource()->GetTable();
-    ASSERT_GT(table.size(), 1u);
-    EXPECT_EQ(table.front().size(), analysis->GetTableColumnCount());
+    // The title's lines, each a row of one cell, then the headings and the rows.
+    const std::size_t title = static_cast<std::size_t>(analysis->GetHeaderLines().size());
+    ASSERT_GT(table.size(), title + 1);
+    EXPECT_EQ(table[title].size(), analysis->GetTableColumnCount());
     analysis->ExportHooks.copy();
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(table[1].join(QLatin1Char('\t'))));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(table[title + 1].join(QLatin1Char('\t'))));
     // The export shortcuts belong to the output panel: Ctrl+C is the page's
     // copy there, and is left to a tree elsewhere in the window.
     QAction* copy = exporter->GetAction(TExportAction::Copy);

@@ -3,7 +3,7 @@
 // as a user reaches them; with a phase table of the run's years in the
 // program folder, the probabilities split by ENSO phase.
 
-#include "MainWindowFixture.h"
+#include "ProductAnalysesFixture.h"
 #include "analyses/AnalysisManager.h"
 #include "analyses/widgets/AnalysisHost.h"
 #include "analyses/widgets/MonthlyStatsAnalysis.h"
@@ -14,68 +14,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabBar>
 
 namespace qy::test {
 namespace {
-
-class ProductAnalysesTest : public MainWindowTest
-{
-protected:
-    T_VelloraForm* Host() const { return qobject_cast<T_VelloraForm*>(window->GetOutputForm(1)); }
-    // Clicks output tab `tab`; the page is drawn once the run the new page
-    // asks for has ended.
-    T_CustomAnalysis* ClickOutputTab(int tab)
-    {
-        const std::uint64_t passes = Engine().CompletedPasses();
-        QTabBar* tabs = window->GetOutputTabs();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-        if (!WaitForPass(passes) ||
-            !QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000))
-            return nullptr;
-        QCoreApplication::processEvents();
-        return Host() ? Host()->GetCurrentAnalysis() : nullptr;
-    }
-    // Opens the example, ticks two outputs of the first simulation and runs it.
-    void OpenAndRun()
-    {
-        // The run's years, 1982 to 2018, all have a phase.
-        const QString enso = dir.filePath(QStringLiteral("Data - Climate/ENSO"));
-        QDir().mkpath(enso);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QY_TEST_DATA "/datafiles/enso/soi_1981_2018.txt"),
-                                enso + QStringLiteral("/SOIValues.txt")));
-        Open(ProjectPath());
-        ASSERT_NE(Project(), nullptr);
-        ASSERT_TRUE(WaitForPass(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
-        ClickInputTab(2);
-        auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(0)->GetOutputObject());
-        ASSERT_NE(first, nullptr);
-        for (TTimeSeriesTreeObject* series : {static_cast<TTimeSeriesTreeObject*>(first->GetRainfall()),
-                                              static_cast<TTimeSeriesTreeObject*>(first->GetTotalAvailableSoilWater())}) {
-            ASSERT_TRUE(series->IsConnected());
-            series->SetCheckState(kCheckStateChecked);
-        }
-        // As the outputs tree's click does: the simulation's results lack the series.
-        Project()->GetSimulation(0)->SetModified(true);
-        const std::uint64_t passes = Engine().CompletedPasses();
-        Program().UpdateOutput();
-        ASSERT_TRUE(WaitForPass(passes));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
-        QCoreApplication::processEvents();
-        // Room for the analyses' toolbars.
-        window->resize(1600, 900);
-        QCoreApplication::processEvents();
-    }
-    // The page as it is drawn now.
-    void Screenshot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
-        SaveScreenshot(*window, name);
-    }
-    int ActiveSimulations() const { return Project()->GetActiveSimulationCount(); }
-};
 
 TEST_F(ProductAnalysesTest, TheExampleRunInPiesMonthsAndExceedanceCurves)
 {
@@ -129,6 +72,7 @@ TEST_F(ProductAnalysesTest, TheExampleRunInPiesMonthsAndExceedanceCurves)
     ASSERT_NE(probabilities, nullptr);
     ASSERT_EQ(probabilities->GetOutputObjectCount(), 2);
     EXPECT_EQ(probabilities->GetOutputObject(0)->curves.size(), 1u);
+    EXPECT_FALSE(probabilities->ENSONote()->isVisible()) << "the phase file is there";
     Screenshot(QStringLiteral("analysis_probability"));
     probabilities->ENSOBox()->setChecked(true);
     const TProbDistributionOutputObject& split = *probabilities->GetOutputObject(0);
