@@ -361,7 +361,11 @@ pugi::xml_node TReportManager::WriteNode(pugi::xml_node parent, TCustomTreeObjec
         const QString key = format ? format->GetKey() : object->GetName();
         pugi::xml_node e;
         if (auto* file = dynamic_cast<TFileTreeObject*>(object)) {
-            e = CreateImageElement(parent, key, file->GetFileName());
+            // A map drawn from its outlines (GeoJSON) is not a picture a
+            // report can show: its element stays, without a picture.
+            const bool outlines = QFileInfo(file->GetFileName()).suffix().compare(QLatin1String("geojson"),
+                                                                                    Qt::CaseInsensitive) == 0;
+            e = CreateImageElement(parent, key, outlines ? QString() : file->GetFileName());
         } else if (auto* pointer = dynamic_cast<TDataTemplatePointerTreeObject*>(object)) {
             if (TCustomDataTemplate* linked = pointer->GetDataTemplate()) {
                 e = CreateElement(parent, linked->GetKey());
