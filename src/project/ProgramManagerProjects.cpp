@@ -267,6 +267,10 @@ bool TProgramManager::Print()
             m_reportManager->PrintReport();
             return false;
         }
+        if (current == m_sensitivityManager.get() && m_sensitivityManager->IsReportShown()) {
+            m_sensitivityManager->PrintReport();
+            return false;
+        }
         if (current->GetCurrentViewOutputType() == 1) {
             // The table with its column headings, after the printer set-up.
             const std::optional<TTablePrintout> table = current->GetCurrentViewTable();

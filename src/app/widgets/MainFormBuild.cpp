@@ -8,6 +8,7 @@
 #include "reports/ReportPictures.h"
 #include "reports/widgets/ReportForm.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
+#include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 #include "sensitivity/widgets/SensitivityPageButtons.h"
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "reports/widgets/ReportImages.h"
@@ -245,6 +246,11 @@ void T_MainForm::CreateForms()
     }
     m_sensitivityForm = new T_SensitivityAnalysisForm(m_outputPanel);
     created(m_sensitivityForm, "T_SensitivityAnalysisForm");
+    m_sensitivityForm->ProgramDirectory = m_rootDirectory;
+    m_sensitivityForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
+    m_sensitivityForm->GetSurfaceView()->OnShowHelp = [this](int topic) { ShowHelpContext(topic); };
+    // Each face exports what it shows: the report, or the surfaces' charts or table.
+    m_sensitivityForm->OnFaceChanged = [this] { ConnectSensitivityExport(); };
     m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
     m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
     m_inputFilter->MaximumHeight = [this] { return height(); };
