@@ -99,6 +99,9 @@ void TProgramManager::NoteProjectEdited()
     if (!m_currentProject)
         return;
     m_currentProject->SetUnsavedChanges(true);
+    // No longer as it was saved: closing offers to save it again.
+    if (m_savedUnchanged == m_currentProject)
+        m_savedUnchanged = nullptr;
     RefreshCaption();
 }
 

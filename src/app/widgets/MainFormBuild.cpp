@@ -257,10 +257,21 @@ void T_MainForm::CreateForms()
     created(m_inputFilter, "T_InputFilterForm");
     m_batchForm = new T_BatchProcessWizard(m_outputPanel);
     created(m_batchForm, "T_BatchProcessWizard");
+    m_batchForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
     if (auto* batch = dynamic_cast<TBatchProcessManager*>(m_program->GetBatchProcessManager()))
         m_batchForm->SetManager(batch);
     // A tick changes the count the configuration's row shows.
-    m_batchForm->OnSelectionChanged = [this] { RepaintInputPage(4); };
+    m_batchForm->OnSelectionChanged = [this] {
+        RepaintInputPage(4);
+        if (m_program)
+            m_program->NoteProjectEdited();
+    };
+    // A run's start is its configuration's last run: the project has changed.
+    m_batchForm->OnRunStarted = [this] {
+        RepaintInputPage(4);
+        if (m_program)
+            m_program->NoteProjectEdited();
+    };
     // The configuration chosen in the batch tree is the one the window shows.
     if (TTreeView* tree = GetInputTree(4))
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, m_batchForm,
