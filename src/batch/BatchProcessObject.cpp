@@ -191,8 +191,14 @@ void TBatchProcessObject::ApplyPreset(TBatchPreset preset, int position)
 
 QString TBatchProcessObject::GetStatusText() const
 {
-    QString text = m_lastRunText.isEmpty() ? QStringLiteral("Hasn't been run.")
-                                           : QStringLiteral("Last run: ") + m_lastRunText;
+    // Without a last-run text of its own, the time of the last start says when.
+    QString lastRun = m_lastRunText;
+    if (lastRun.isEmpty() && m_timestamp != 0) {
+        const QDateTime moment = DateTimeToQDateTime(m_timestamp);
+        lastRun = moment.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" at ") +
+                  moment.time().toString(QStringLiteral("h:mm"));
+    }
+    QString text = lastRun.isEmpty() ? QStringLiteral("Hasn't been run.") : QStringLiteral("Last run: ") + lastRun;
     return text + QStringLiteral(" (") + QString::number(m_simulationIds.size()) +
            QStringLiteral(" simulations, ") + QString::number(m_outputCodes.size()) +
            QStringLiteral(" outputs)");

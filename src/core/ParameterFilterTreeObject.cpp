@@ -46,9 +46,15 @@ void TParameterFilterTreeObject::ConnectToTree(ITreeView* tree)
 void TParameterFilterTreeObject::SetPaintFont(TPaintFont& font, int column) const
 {
     TCustomContainerTreeObject::SetPaintFont(font, column);
-    font.colour = kParameterFilterColour;
-    font.size = 10;
-    font.bold = m_checkState == kCheckStateChecked;
+    // Category rows (no descriptor) in the filter's colour, parameter rows black; ticked rows bold.
+    if (m_descriptor) {
+        font.colour = kColourBlack;
+    } else {
+        font.colour = kParameterFilterColour;
+        font.size = 10;
+    }
+    // A parameter's tick is its descriptor's shown state (the tree shows it so from the start).
+    font.bold = m_descriptor ? !m_descriptor->GetHidden() : m_checkState == kCheckStateChecked;
 }
 
 SmartPointer<TParameterFilterTreeObject> CreateParameterFilterTreeObject(TCustomContainerTreeObject* parent,

@@ -514,7 +514,9 @@ void TProgramManager::UpdateResultsFormatItems()
     try {
         if (!m_exportManager)
             return;
-        if (m_currentOutputManager && m_currentOutputManager == m_reportManager.get()) {
+        const bool sensitivityReport = m_currentOutputManager && m_currentOutputManager == m_sensitivityManager.get() &&
+                                       m_sensitivityManager->IsReportShown();
+        if (m_currentOutputManager && (m_currentOutputManager == m_reportManager.get() || sensitivityReport)) {
             m_exportManager->SetResultsFormat(2, QStringLiteral("report"));
             return;
         }

@@ -112,6 +112,9 @@ void TProgramManager::NoteProjectEdited()
     if (!m_currentProject)
         return;
     m_currentProject->SetUnsavedChanges(true);
+    // No longer as it was saved: closing offers to save it again.
+    if (m_savedUnchanged == m_currentProject)
+        m_savedUnchanged = nullptr;
     RefreshCaption();
 }
 
@@ -289,6 +292,10 @@ bool TProgramManager::Print()
             return false;
         if (current == m_reportManager.get()) {
             m_reportManager->PrintReport();
+            return false;
+        }
+        if (current == m_sensitivityManager.get() && m_sensitivityManager->IsReportShown()) {
+            m_sensitivityManager->PrintReport();
             return false;
         }
         if (current->GetCurrentViewOutputType() == 1) {

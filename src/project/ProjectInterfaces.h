@@ -249,6 +249,10 @@ class ISensitivityManager : public IOutputManager
 public:
     // Hands the analysis to the sensitivity thread (a running one stops first).
     virtual void StartAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
+    // Whether the page shows its report (rather than its response surfaces).
+    virtual bool IsReportShown() const { return false; }
+    // Prints the report that is shown.
+    virtual void PrintReport() {}
 };
 
 class IBatchProcessManager : public IOutputManager

@@ -157,13 +157,33 @@ QString TResponseSurfaces::ChartTitle(const std::vector<const TResponseSurfaceLa
     return SurfaceChartTitle(titles);
 }
 
+namespace {
+
+bool DrawnAsCurves(const std::vector<const TResponseSurfaceLayer*>& layers)
+{
+    return !layers.empty() && layers.front() && !layers.front()->curves.empty();
+}
+
+} // namespace
+
 QString TResponseSurfaces::LeftAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers)
 {
+    // A curve rises with the response.
+    if (DrawnAsCurves(layers))
+        return AxisTitle(layers, [](const TSensitivityAnalysisDataArray& a) { return SurfaceArrayTitle(a); });
     return AxisTitle(layers, [](const TSensitivityAnalysisDataArray& a) { return a.GetLeftAxisTitle(true); });
 }
 
 QString TResponseSurfaces::BottomAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers)
 {
+    if (DrawnAsCurves(layers)) {
+        QStringList names;
+        for (const TResponseSurfaceLayer* layer : layers)
+            for (const TResponseCurve& curve : layer ? layer->curves : std::vector<TResponseCurve>{})
+                if (!names.contains(curve.title))
+                    names << curve.title;
+        return SurfaceAxisTitle(names);
+    }
     return AxisTitle(layers, [](const TSensitivityAnalysisDataArray& a) { return a.GetBottomAxisTitle(true); });
 }
 
@@ -173,6 +193,7 @@ void TResponseSurfaces::LoadLayer(TResponseSurfaceLayer& layer, int k)
     layer.y.clear();
     layer.values.clear();
     layer.levels.clear();
+    layer.curves.clear();
     if (!layer.array || !layer.analysis)
         return;
     const TSensitivityAnalysisDataArray& array = *layer.array;
@@ -183,6 +204,34 @@ void TResponseSurfaces::LoadLayer(TResponseSurfaceLayer& layer, int k)
         layer.levels = *preset;
     if (!layer.analysis->GetXParameter())
         return;
+    // One parameter at a time: cell (i, j) is parameter i at its step j.
+    if (layer.analysis->GetAnalysisType() == kUniParameterAnalysis) {
+        for (int i = 0; i <= array.GetXCount(); ++i)
+            if (const TSensitivityAnalysisParameter* parameter = layer.analysis->GetParameter(i)) {
+                TResponseCurve curve;
+                curve.title = parameter->GetDisplayName();
+                for (int j = 0; j <= array.GetYCount(); ++j)
+                    if (Usable(array.GetValue(i, j, 0))) {
+                        curve.x.push_back(parameter->GetValueAt(j));
+                        curve.y.push_back(array.GetValue(i, j, 0));
+                    }
+                layer.curves.push_back(std::move(curve));
+            }
+        return;
+    }
+    // No second axis: the response over the first parameter's steps.
+    if (array.GetYCount() <= 0) {
+        const TSensitivityAnalysisParameter* parameter = layer.analysis->GetXParameter();
+        TResponseCurve curve;
+        curve.title = parameter->GetDisplayName();
+        for (int i = 0; i <= array.GetXCount(); ++i)
+            if (Usable(array.GetValue(i, 0, layer.step))) {
+                curve.x.push_back(parameter->GetValueAt(i));
+                curve.y.push_back(array.GetValue(i, 0, layer.step));
+            }
+        layer.curves.push_back(std::move(curve));
+        return;
+    }
     const TParameterAxis first(layer.analysis->GetXParameter());
     const TParameterAxis second(layer.analysis->GetYParameter());
     const TArraySurface surface(array);
@@ -196,6 +245,53 @@ void TResponseSurfaces::LoadLayer(TResponseSurfaceLayer& layer, int k)
             layer.y.push_back(points[n].z);
         layer.values.push_back(points[n].y);
     }
+}
+
+TResponseTable TResponseSurfaces::Table() const
+{
+    TResponseTable table;
+    // A row: the output, then (parameter, value) pairs, then the response.
+    int pairs = 0;
+    std::vector<std::pair<QStringList, double>> rows;
+    const auto value = [](const TSensitivityAnalysisParameter* p, int step) {
+        return p ? FormatNumberAdaptive(p->GetValueAt(step)) : QString();
+    };
+    for (const TResponseSurfaceLayer& layer : m_layers) {
+        if (!layer.array || !layer.analysis)
+            continue;
+        const TSensitivityAnalysisDataArray& array = *layer.array;
+        const TSensitivityAnalysisObject& analysis = *layer.analysis;
+        const QString output = SurfaceArrayTitle(array);
+        const bool uni = analysis.GetAnalysisType() == kUniParameterAnalysis;
+        for (int k = 0; k <= std::max(0, array.GetZCount()); ++k)
+            for (int i = 0; i <= array.GetXCount(); ++i)
+                for (int j = 0; j <= array.GetYCount(); ++j) {
+                    QStringList cells{output};
+                    if (uni) {
+                        const TSensitivityAnalysisParameter* p = analysis.GetParameter(i);
+                        cells << (p ? p->GetDisplayName() : QString()) << value(p, j);
+                    } else {
+                        const int steps[3] = {i, j, k};
+                        for (int n = 0; n < std::min(3, analysis.GetParameterCount()); ++n) {
+                            const TSensitivityAnalysisParameter* p = analysis.GetParameter(n);
+                            cells << (p ? p->GetDisplayName() : QString()) << value(p, steps[n]);
+                        }
+                    }
+                    pairs = std::max(pairs, static_cast<int>(cells.size() - 1) / 2);
+                    rows.emplace_back(cells, array.GetValue(i, j, k));
+                }
+    }
+    table.header << QStringLiteral("Output");
+    for (int n = 0; n < pairs; ++n)
+        table.header << QStringLiteral("Parameter") << QStringLiteral("Value");
+    table.header << QStringLiteral("Response");
+    for (auto& [cells, response] : rows) {
+        while (cells.size() < 1 + 2 * pairs)
+            cells << QString();
+        cells << (Usable(response) ? FormatNumberAdaptive(response) : QString());
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
 }
 
 } // namespace qy

@@ -6,7 +6,9 @@
 // second) at the chosen step of the third, with the preset levels its
 // output name asks for. The third-parameter scroller runs from 0 to the
 // largest third-axis count of the drawn arrays; an array with fewer steps
-// is drawn at its own last one.
+// is drawn at its own last one. An array with no second parameter to draw
+// over (an analysis of one parameter, or one that varies its parameters one
+// at a time) is a curve of its response over each varied parameter instead.
 //
 // Main thread only: it reads the arrays the sensitivity window paints.
 
@@ -21,6 +23,15 @@ namespace qy {
 
 class TSensitivityAnalysisDataArray;
 class TSensitivityAnalysisObject;
+
+// The response of an array over one varied parameter.
+struct TResponseCurve
+{
+    // The parameter's name.
+    QString title;
+    std::vector<double> x;
+    std::vector<double> y;
+};
 
 struct TResponseSurfaceLayer
 {
@@ -37,6 +48,17 @@ struct TResponseSurfaceLayer
     std::vector<double> values;
     // The preset levels of the output's name; empty: levels spread over the values.
     std::vector<double> levels;
+    // Not empty: the layer is drawn as these curves, one per varied parameter, not as a grid.
+    std::vector<TResponseCurve> curves;
+};
+
+// The values of the drawn arrays as a table: one row per cell of an array
+// (every step of the third parameter), the output, each varied parameter
+// with its value, and the response.
+struct TResponseTable
+{
+    QStringList header;
+    std::vector<QStringList> rows;
 };
 
 // One piece of a contour line, in parameter values.
@@ -87,6 +109,8 @@ public:
 
     // Fills a layer's grid at step `k` of the third parameter.
     static void LoadLayer(TResponseSurfaceLayer& layer, int k);
+    // The table of the values of every layer.
+    TResponseTable Table() const;
 
 private:
     std::vector<TSensitivityAnalysisObject*> m_shown;

@@ -305,6 +305,22 @@ TSensitivityAnalysisObject* TSensitivityAnalysisManager::GetShownAnalysis(int i)
     return i >= 0 && i < GetShownAnalysisCount() ? m_shown[static_cast<std::size_t>(i)] : nullptr;
 }
 
+bool TSensitivityAnalysisManager::IsReportShown() const
+{
+    return m_view && !(m_analysisFace && m_analysisFace->IsAnalysisFaceShown());
+}
+
+void TSensitivityAnalysisManager::PrintReport()
+{
+    if (m_view && IsReportShown())
+        m_view->PrintReport();
+}
+
+int TSensitivityAnalysisManager::GetCurrentViewOutputType() const
+{
+    return m_analysisFace && m_analysisFace->IsAnalysisFaceShown() ? m_analysisFace->GetAnalysisOutputType() : -1;
+}
+
 void TSensitivityAnalysisManager::UpdateOutput()
 {
     try {
@@ -548,6 +564,12 @@ void TSensitivityAnalysisManager::ReadIniFile()
         // Entries whose file is missing stay listed: the window offers them and says so.
         for (const QString& k : ini.Keys(kSection))
             m_styleSheets.append(Expand(TReportManager::ExtractFilenameFromIniText(ini.ReadString(kSection, k))));
+        // Settings without a list (the first start) begin with the style sheet the program ships.
+        if (!ini.SectionExists(kSection)) {
+            const QString shipped = Expand(kProgramFolderMacro + QStringLiteral("\\Reports\\Sensitivity Report.xslt"));
+            if (FileExists(shipped))
+                m_styleSheets.append(shipped);
+        }
     } catch (const std::exception&) {
         Report(QStringLiteral("ReadIniFile"), QStringLiteral("There was an error reading the ini file in the report "
                                                              "manager."));

@@ -46,6 +46,8 @@ public:
     virtual ~ISensitivityAnalysisFace() = default;
     virtual bool IsAnalysisFaceShown() const = 0;
     virtual void RefreshAnalysisFace() = 0;
+    // The output type of the analysis face's view (0 charts, 1 table); -1: none.
+    virtual int GetAnalysisOutputType() const { return -1; }
 };
 
 class TSensitivityAnalysisManager : public ISensitivityManager
@@ -78,6 +80,11 @@ public:
     void SetProgressObserver(ISensitivityProgress* observer) { m_engine->SetObserver(observer); }
 
     int GetProjectPage() const override { return 3; }
+    // The report face is shown: the page exports and prints the report.
+    bool IsReportShown() const override;
+    void PrintReport() override;
+    // The output type of the response surfaces while they are shown, else -1.
+    int GetCurrentViewOutputType() const override;
     void RefreshView() override { UpdateOutput(); }
     bool IsRunning() const override;
     // A pass runs or is about to: its analysis must not be removed.

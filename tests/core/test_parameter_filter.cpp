@@ -125,15 +125,19 @@ TEST_F(ParameterFilterTest, GroupsAndOptionBoxesAndTheirFont)
     option->SetCheckState(kCheckStateChecked);
     EXPECT_EQ(seen, kCheckStateChecked);
 
+    // A category row in the filter's colour at 10 points; a parameter row black, bold while ticked.
     TPaintFont font;
-    depthFilter.SetCheckState(kCheckStateUnchecked);
-    depthFilter.SetPaintFont(font, 0);
+    group->SetPaintFont(font, 0);
     EXPECT_EQ(font.colour, TColor(0x499FF5)) << "red 245, green 159, blue 73";
     EXPECT_EQ(font.size, 10);
-    EXPECT_FALSE(font.bold);
+    TPaintFont parameter;
+    depthFilter.SetCheckState(kCheckStateUnchecked);
+    depthFilter.SetPaintFont(parameter, 0);
+    EXPECT_EQ(parameter.colour, kColourBlack);
+    EXPECT_FALSE(parameter.bold);
     depthFilter.SetCheckState(kCheckStateChecked);
-    depthFilter.SetPaintFont(font, 0);
-    EXPECT_TRUE(font.bold);
+    depthFilter.SetPaintFont(parameter, 0);
+    EXPECT_TRUE(parameter.bold);
 }
 
 namespace {

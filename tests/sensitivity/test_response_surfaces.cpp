@@ -238,7 +238,8 @@ TEST(ResponseSurfaceTitles, AxisTitlesHeaderAndScrollerFollowTheNumberOfParamete
         int scroller;
     };
     const Case cases[] = {
-        {1, "CN", "", "", " = ", 0},
+        // One parameter is a curve: the response rises up the left axis.
+        {1, "CN", "Runoff", "", " = ", 0},
         {2, "CN", "FC", "FC", " = ", 0},
         {3, "CN", "FC", "FC", "Rate = 1.5", 4},
     };

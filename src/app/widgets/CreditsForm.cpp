@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -77,6 +78,19 @@ T_CreditsForm::T_CreditsForm(QWidget* parent)
     // The text is yellow: it is drawn on a dark panel inside the light frame.
     m_view->setStyleSheet(QStringLiteral("QTextBrowser { background: #004080; }"));
     m_view->viewport()->installEventFilter(this);
+    // The close button in its own strip above the text.
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(0, 0, 0, Scaled(this, 2));
+    strip->addStretch(1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("bClose"));
+    m_close->setText(QStringLiteral("Close"));
+    m_close->setToolTip(QStringLiteral("Close this window"));
+    m_close->setStyleSheet(QStringLiteral("QToolButton { color: #000080; background: white; border: 1px solid #0000FF; "
+                                          "border-radius: 3px; padding: 2px 10px; }"));
+    connect(m_close, &QToolButton::clicked, this, &T_CreditsForm::accept);
+    strip->addWidget(m_close);
+    layout->addLayout(strip);
     layout->addWidget(m_view);
     m_pictures = BulletPictures();
     try {
@@ -100,8 +114,10 @@ void T_CreditsForm::BuildDocument()
     QTextDocument* document = m_view->document();
     document->setDocumentMargin(Scaled(this, 20));
     document->addResource(QTextDocument::ImageResource, kBulletUrl, m_pictures.front());
+    // A heading's red, dark or bright as it pulses, reads on a light band across the dark panel.
     const QString heading = QStringLiteral("<p style=\"font-family: Arial; font-size: 18pt; font-weight: bold; "
-                                           "font-style: italic; color: #960000;\" class=\"heading\">%1</p>");
+                                           "font-style: italic; color: #960000; background-color: #FFFF80;\" "
+                                           "class=\"heading\">%1</p>");
     QString html;
     const QString blank = QStringLiteral("<p>&nbsp;</p>").repeated(10);
     html += blank;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTextBrowser;
+class QToolButton;
 
 namespace qy {
 
@@ -26,6 +27,7 @@ public:
     void Tick();
     const TCreditsAnimation& GetAnimation() const { return m_animation; }
     QTextBrowser* GetView() const { return m_view; }
+    QToolButton* GetCloseButton() const { return m_close; }
     bool IsTimerActive() const { return m_timer.isActive(); }
     // The heading's colour as the document shows it now.
     QColor GetHeadingColour() const;
@@ -43,6 +45,7 @@ private:
     void ShowBullet();
 
     QTextBrowser* m_view = nullptr;
+    QToolButton* m_close = nullptr;
     QTimer m_timer;
     std::vector<QImage> m_pictures;
     TCreditsAnimation m_animation;

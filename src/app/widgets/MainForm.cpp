@@ -38,6 +38,7 @@
 #include "project/QuillabyProject.h"
 #include "sensitivity/SensitivityManager.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
+#include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 #include "templates/SimulationObject.h"
 #include "templates/widgets/DataTemplateNavigator.h"
 #include "data/SWATFileModule.h"
@@ -470,6 +471,20 @@ void T_MainForm::ConnectAnalysisExport(T_CustomAnalysis* analysis)
     };
 }
 
+void T_MainForm::ConnectSensitivityExport()
+{
+    if (!m_sensitivityForm || m_program->GetCurrentAnalysisManager() != m_program->GetSensitivityAnalysisManager())
+        return;
+    if (m_sensitivityForm->IsReportShown()) {
+        ConnectAnalysisExport(nullptr);
+        if (IExportManager* exporter = ExportManagerOf(m_program->GetExportManager()))
+            exporter->SetExportSource(m_sensitivityForm);
+    } else {
+        ConnectAnalysisExport(m_sensitivityForm->GetSurfaceView());
+    }
+    m_program->UpdateResultsFormatItems();
+}
+
 void T_MainForm::SetActiveFormByIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_outputForms.size()))
@@ -490,6 +505,8 @@ void T_MainForm::SetActiveFormByIndex(int index)
         m_analysisForm->SyncTabWithAnalysis();
     else
         ConnectAnalysisExport(nullptr);
+    if (index == 2)
+        ConnectSensitivityExport();
     if (index == 0)
         if (IExportManager* exporter = m_program ? ExportManagerOf(m_program->GetExportManager()) : nullptr) {
             // The report page exports the report it shows.

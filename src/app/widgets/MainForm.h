@@ -175,6 +175,8 @@ public:
     QWidget* GetActiveForm() const { return m_activeForm; }
     // Points the export manager at the analysis now docked (null: none).
     void ConnectAnalysisExport(T_CustomAnalysis* analysis);
+    // The sensitivity page exports its report, or its response surfaces while they show.
+    void ConnectSensitivityExport();
     QWidget* GetOutputForm(int index) const;
     int GetOutputFormCount() const { return static_cast<int>(m_outputForms.size()); }
     // The output tab the mouse is over: its hint and the hand cursor.

@@ -8,6 +8,7 @@
 #include "reports/ReportPictures.h"
 #include "reports/widgets/ReportForm.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
+#include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 #include "sensitivity/widgets/SensitivityPageButtons.h"
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "reports/widgets/ReportImages.h"
@@ -243,16 +244,32 @@ void T_MainForm::CreateForms()
     }
     m_sensitivityForm = new T_SensitivityAnalysisForm(m_outputPanel);
     created(m_sensitivityForm, "T_SensitivityAnalysisForm");
+    m_sensitivityForm->ProgramDirectory = m_rootDirectory;
+    m_sensitivityForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
+    m_sensitivityForm->GetSurfaceView()->OnShowHelp = [this](int topic) { ShowHelpContext(topic); };
+    // Each face exports what it shows: the report, or the surfaces' charts or table.
+    m_sensitivityForm->OnFaceChanged = [this] { ConnectSensitivityExport(); };
     m_inputFilter = new T_InputFilterForm(m_program->GetInputModule(), this);
     m_inputFilter->OnFilterChange = [this] { m_program->UpdateInputParameterForm(); };
     m_inputFilter->MaximumHeight = [this] { return height(); };
     created(m_inputFilter, "T_InputFilterForm");
     m_batchForm = new T_BatchProcessWizard(m_outputPanel);
     created(m_batchForm, "T_BatchProcessWizard");
+    m_batchForm->ShowHelp = [this](int topic) { ShowHelpContext(topic); };
     if (auto* batch = dynamic_cast<TBatchProcessManager*>(m_program->GetBatchProcessManager()))
         m_batchForm->SetManager(batch);
     // A tick changes the count the configuration's row shows.
-    m_batchForm->OnSelectionChanged = [this] { RepaintInputPage(4); };
+    m_batchForm->OnSelectionChanged = [this] {
+        RepaintInputPage(4);
+        if (m_program)
+            m_program->NoteProjectEdited();
+    };
+    // A run's start is its configuration's last run: the project has changed.
+    m_batchForm->OnRunStarted = [this] {
+        RepaintInputPage(4);
+        if (m_program)
+            m_program->NoteProjectEdited();
+    };
     // The configuration chosen in the batch tree is the one the window shows.
     if (TTreeView* tree = GetInputTree(4))
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, m_batchForm,

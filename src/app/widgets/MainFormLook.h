@@ -37,6 +37,8 @@ constexpr TOutputTabLook kOutputTabs[kOutputTabCount] = {
 
 // The filter bars' colours (0x00BBGGRR) per input page; the Database page has none.
 constexpr TColor kFilterColours[kInputPageCount] = {0xFF8000, 0, 0x008000, 0xFF00FF, 0xFF8080};
+// The data-template navigator's border, filter bars and column lines.
+constexpr TColor kNavigatorColour = 0x499FF5;
 
 // The template folders of the Database page, in the navigator's order.
 constexpr TProjectFolder kDatabaseFolders[] = {

@@ -37,7 +37,7 @@ static_assert(std::size(kDatabaseFolders) == kNavigatorCategories.size(),
 void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
 {
     m_navigator = new TDataTemplateNavigator(panel);
-    m_navigator->SetColor(kFilterColours[0]);
+    m_navigator->SetColor(kNavigatorColour);
     m_navigator->AddCategoryPanels();
     layout->addWidget(m_navigator, 1);
 

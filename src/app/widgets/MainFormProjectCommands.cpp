@@ -3,6 +3,8 @@
 
 #include "MainForm.h"
 
+#include "batch/widgets/BatchConfigurationRowDelegate.h"
+
 #include "MainFormLook.h"
 #include "core/widgets/TreeFilterTool.h"
 #include "core/widgets/TreeModel.h"
@@ -201,6 +203,9 @@ void T_MainForm::BuildBatchProcessPage(QWidget* panel, QVBoxLayout* layout)
         ProjectContentsChanged();
     });
     layout->addWidget(buttons);
+    // Each configuration's row carries its status after its name.
+    if (TTreeView* tree = GetInputTree(4))
+        tree->setItemDelegate(new TBatchConfigurationRowDelegate(tree));
 }
 
 void T_MainForm::AddBatchConfiguration()

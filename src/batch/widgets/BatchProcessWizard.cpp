@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -211,8 +212,19 @@ void T_BatchProcessWizard::Build()
     m_explorePath = new QToolButton(head);
     m_explorePath->setText(QStringLiteral("Explore Path"));
     connect(m_explorePath, &QToolButton::clicked, this, &T_BatchProcessWizard::ExplorePath);
+    m_help = new QToolButton(head);
+    m_help->setObjectName(QStringLiteral("bHelp"));
+    m_help->setAutoRaise(true);
+    m_help->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    m_help->setToolTip(QStringLiteral("Help me!!!"));
+    m_help->setStatusTip(QStringLiteral("Click this button to get help for this analysis."));
+    connect(m_help, &QToolButton::clicked, this, [this] {
+        if (ShowHelp)
+            ShowHelp(5493);
+    });
     pathButtons->addWidget(m_changePath);
     pathButtons->addWidget(m_explorePath);
+    pathButtons->addWidget(m_help);
     grid->addLayout(pathButtons, 2, 3);
 
     m_summary = new QCheckBox(QStringLiteral("Create output summary file to accompany batch outputs."), head);
@@ -318,10 +330,42 @@ void T_BatchProcessWizard::Build()
                 if (roles.contains(Qt::CheckStateRole))
                     OutputsTicked();
             });
+    // A click on a row's caption ticks or unticks it, as a click on its box does.
+    for (TTreeView* tree : {m_simulationsTree, m_outputsTree})
+        tree->viewport()->installEventFilter(this);
     connect(m_clearSimulations, &QPushButton::clicked, this, [this] { SelectAll(true, false); });
     connect(m_selectAllSimulations, &QPushButton::clicked, this, [this] { SelectAll(true, true); });
     connect(m_clearOutputs, &QPushButton::clicked, this, [this] { SelectAll(false, false); });
     connect(m_selectAllOutputs, &QPushButton::clicked, this, [this] { SelectAll(false, true); });
+}
+
+bool T_BatchProcessWizard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        TTreeView* tree = watched == m_simulationsTree->viewport() ? m_simulationsTree
+                          : watched == m_outputsTree->viewport()   ? m_outputsTree
+                                                                   : nullptr;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (tree && mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier && tree->isEnabled())
+            ToggleRowUnder(*tree, mouse->position().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void T_BatchProcessWizard::ToggleRowUnder(TTreeView& tree, const QPoint& point)
+{
+    try {
+        const QModelIndex index = tree.indexAt(point);
+        // Not on the row's box (the tree ticks that itself) nor left of it, on the expand button.
+        if (!index.isValid() || tree.HitTest(point).onCheckBox || point.x() < tree.visualRect(index).left())
+            return;
+        if (!index.flags().testFlag(Qt::ItemIsUserCheckable))
+            return;
+        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        tree.model()->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    } catch (...) {
+        // the mouse never fails the window
+    }
 }
 
 QMessageBox* T_BatchProcessWizard::CreateCompletionBox(QWidget* parent, const QString& text)
@@ -384,6 +428,7 @@ void T_BatchProcessWizard::RefreshView()
         ClearView();
         EnableEditing(false);
         UpdateTimeStampLabel();
+        UpdateProgress();
         return;
     }
     EnableEditing(!m_running);
@@ -400,6 +445,7 @@ void T_BatchProcessWizard::RefreshView()
     m_name->setText(configuration->GetColumnText(0));
     m_path->setText(configuration->GetOutputFolder());
     UpdateTimeStampLabel();
+    UpdateProgress();
 }
 
 void T_BatchProcessWizard::RebuildSimulationsTree()
@@ -456,6 +502,20 @@ void T_BatchProcessWizard::UpdateTimeStampLabel()
 {
     TBatchProcessObject* configuration = GetBatchProcess();
     m_timeStamp->setText(configuration ? BatchTimeStampText(configuration->GetTimestamp()) : QString());
+}
+
+void T_BatchProcessWizard::ShowRunProgress(int value, const QString& text)
+{
+    m_runProgress = {value, text};
+    UpdateProgress();
+}
+
+void T_BatchProcessWizard::UpdateProgress()
+{
+    // Only the configuration that ran shows its run; any other an empty bar.
+    const bool ran = GetBatchProcess() && GetBatchProcess() == m_runConfiguration;
+    m_progress->setValue(ran ? m_runProgress.value : 0);
+    m_progressText->setText(ran ? m_runProgress.text : QString());
 }
 
 void T_BatchProcessWizard::SimulationsTicked(const QModelIndex& index)
@@ -597,7 +657,7 @@ void T_BatchProcessWizard::RunBatchProcessClick()
         const int finished = run ? run->GetFinishedCount() : 0;
         ShowRunButton();
         SetRunning(false);
-        m_progressText->setText(QStringLiteral("Stopped: %1 of %2 simulations finished.").arg(finished).arg(m_total));
+        ShowRunProgress(m_runProgress.value, QStringLiteral("Stopped: %1 of %2 simulations finished.").arg(finished).arg(m_total));
         ShowError(BatchCancelledText(finished, m_total));
         return;
     }
@@ -606,8 +666,8 @@ void T_BatchProcessWizard::RunBatchProcessClick()
     setCursor(Qt::WaitCursor);
     m_run->hide();
     m_stop->show();
-    m_progress->setValue(0);
-    m_progressText->setText(QStringLiteral("Initialising Batch Files"));
+    m_runConfiguration = configuration;
+    ShowRunProgress(0, QStringLiteral("Initialising Batch Files"));
     m_started = QDateTime::currentDateTime();
     m_runFolder = configuration->GetOutputFolder();
     m_runFolderPath = configuration->GetOutputFolderPath();
@@ -619,16 +679,18 @@ void T_BatchProcessWizard::RunBatchProcessClick()
     if (started) {
         configuration->SetTimestamp(QDateTimeToDateTime(m_started));
         UpdateTimeStampLabel();
+        if (OnRunStarted)
+            OnRunStarted();
         m_total = configuration->GetSelectedSimulationCount() +
                   static_cast<int>(configuration->GetUnreadySimulations().size());
         if (m_manager->GetRun() && !m_manager->GetRun()->IsFinished()) {
-            m_progressText->setText(QStringLiteral("Running %1 simulations").arg(m_total));
+            ShowRunProgress(0, QStringLiteral("Running %1 simulations").arg(m_total));
             SetRunning(true);
         }
     } else {
         m_running = false;
         ShowRunButton();
-        m_progressText->clear();
+        ShowRunProgress(0, QString());
         if (!m_manager->GetLastError().isEmpty())
             ShowError(m_manager->GetLastError());
     }
@@ -644,11 +706,11 @@ void T_BatchProcessWizard::SimulationFinished(int finished, int total, const QSt
         [this, generation, finished, total, name, ok] {
             if (!m_running || generation != m_generation.load())
                 return;
-            m_progressText->setText(QStringLiteral("%1 of %2 simulations finished%3")
-                                        .arg(finished)
-                                        .arg(total)
-                                        .arg(ok ? QString() : QStringLiteral(" (%1 failed)").arg(name)));
-            m_progress->setValue(total > 0 ? finished * 100 / total : 100);
+            ShowRunProgress(total > 0 ? finished * 100 / total : 100,
+                            QStringLiteral("%1 of %2 simulations finished%3")
+                                .arg(finished)
+                                .arg(total)
+                                .arg(ok ? QString() : QStringLiteral(" (%1 failed)").arg(name)));
         },
         Qt::QueuedConnection);
 }
@@ -674,8 +736,7 @@ void T_BatchProcessWizard::FinishRun(bool completed, const QString& message, con
         m_manager->WaitForRun(); // the workers have ended their loops: joining takes no time
     ShowRunButton();
     SetRunning(false);
-    m_progress->setValue(100);
-    m_progressText->setText(message);
+    ShowRunProgress(100, message);
     unsetCursor();
     if (!completed) {
         const QStringList failures = m_manager && m_manager->GetRun() ? m_manager->GetRun()->GetFailures() : QStringList();

@@ -60,8 +60,11 @@ public:
     std::function<bool(const QString&)> AskOpenFolder;  // the end-of-run report, Yes / No
     std::function<void(const QString&)> OpenFolder;     // the file manager
     std::function<QString(const QString&)> ChooseFolder; // empty: none chosen
+    std::function<void(int)> ShowHelp;                  // a topic of the program's help
     // Called when a tick changed a configuration's lists (its row in the batch tree repaints).
     std::function<void()> OnSelectionChanged;
+    // Called when a run has started (the configuration's timestamp changed).
+    std::function<void()> OnRunStarted;
     // Called when a run started or ended.
     std::function<void(bool running)> OnRunStateChanged;
 
@@ -89,6 +92,7 @@ public:
     QPushButton* ClearOutputsButton() const { return m_clearOutputs; }
     QToolButton* ChangePathButton() const { return m_changePath; }
     QToolButton* ExplorePathButton() const { return m_explorePath; }
+    QToolButton* HelpButton() const { return m_help; }
 
     // The run button's click (Run and STOP share it).
     void RunBatchProcessClick();
@@ -97,14 +101,21 @@ public:
     void SimulationFinished(int finished, int total, const QString& name, bool ok, const QString& reason) override;
     void RunFinished(bool completed, const QString& message) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Build();
+    void ToggleRowUnder(TTreeView& tree, const QPoint& point);
     void EnableEditing(bool on);
     void ClearView();
     void RebuildSimulationsTree();
     void RebuildOutputsTree();
     void UpdateFormatNotes();
     void UpdateTimeStampLabel();
+    // The run's progress, shown while its configuration is the one shown.
+    void ShowRunProgress(int value, const QString& text);
+    void UpdateProgress();
     void SimulationsTicked(const QModelIndex& index);
     void OutputsTicked();
     void SelectAll(bool simulations, bool check);
@@ -124,6 +135,13 @@ private:
     QDateTime m_started;
     QString m_runFolder, m_runFolderPath; // the running configuration's output folder: its text and its path
     int m_total = 0;
+    // The configuration last run (compared, never followed: it may be gone) and its progress.
+    const TBatchProcessObject* m_runConfiguration = nullptr;
+    struct
+    {
+        int value = 0;
+        QString text;
+    } m_runProgress;
 
     TTreeView* m_simulationsTree = nullptr;
     TTreeView* m_outputsTree = nullptr;
@@ -143,6 +161,7 @@ private:
     QToolButton* m_stop = nullptr;
     QToolButton* m_changePath = nullptr;
     QToolButton* m_explorePath = nullptr;
+    QToolButton* m_help = nullptr;
     QPushButton* m_clearSimulations = nullptr;
     QPushButton* m_selectAllSimulations = nullptr;
     QPushButton* m_clearOutputs = nullptr;

@@ -6,7 +6,9 @@
 #include "templates/SimulationObject.h"
 #include "templates/TemplateServices.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace qy {
 
@@ -48,6 +50,27 @@ QSize TSimulationProxyRowDelegate::sizeHint(const QStyleOptionViewItem& option, 
             right = std::max(right, r.right() + 1);
     return QSize(right - layout.GetIndent() + 40, std::max(layout.GetRowHeight(),
                                                              TTreeItemDelegate::sizeHint(option, index).height()));
+}
+
+bool TSimulationProxyRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                            const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const std::optional<TProxyRow> row = RowAt(index);
+    if (!row || !event || event->type() != QEvent::ToolTip)
+        return TTreeItemDelegate::helpEvent(event, view, option, index);
+    // The row's items where paint puts them.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QRect text = m_view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
+    const TSimulationRowLayout layout = LayOut(*row);
+    const int top = option.rect.top() + (option.rect.height() - layout.GetRowHeight()) / 2;
+    const int area = layout.ClickedItem(event->pos().x() - text.left() + layout.GetIndent(), event->pos().y() - top);
+    const QString hint = RowHint(*row->simulation, area);
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), hint, view ? view->viewport() : nullptr);
+    return true;
 }
 
 void TSimulationProxyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

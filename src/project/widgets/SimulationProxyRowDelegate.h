@@ -4,6 +4,7 @@
 // the number, icons, template names, period and status on one line, in the
 // colours of the stand-in's tick (SimulationProxyRow.h). The list says which
 // rows stand in for which simulation; other rows paint as every tree row does.
+// Over a simulation's row the tooltip is the hint of the part under the mouse.
 
 #include "core/widgets/TreeDelegate.h"
 #include "project/SimulationProxyRow.h"
@@ -30,6 +31,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The hint of the part of the simulation's row under the mouse.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The row's layout (x from the row's indent).
     TSimulationRowLayout LayOut(const TProxyRow& row) const;

@@ -3,18 +3,36 @@
 #include "sensitivity/SensitivityManager.h"
 #include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 
+#include "core/DialogFolders.h"
+
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTabBar>
-#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace qy {
+
+namespace {
+constexpr int kHelpTopic = 5483;
+const QString kAddFailure =
+    QStringLiteral("There was an error in the report manager during the loading of a new template.");
+} // namespace
 
 T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(parent)
 {
@@ -63,14 +81,54 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
                                                "solid rgba(255,255,255,120); border-radius: 3px; padding: 2px 6px; }"
                                                "QToolButton:hover { background: rgba(255,255,255,40); }"));
     stripLayout->addWidget(bHistoryBack);
-    TabSet = new QTabBar(strip);
+    bHelp = new QToolButton(strip);
+    bHelp->setObjectName(QStringLiteral("bHelp"));
+    bHelp->setAutoRaise(true);
+    bHelp->setFixedSize(32, 32);
+    bHelp->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    bHelp->setToolTip(QStringLiteral("Help me!!!"));
+    bHelp->setStatusTip(QStringLiteral("Click this button to get help for this analysis."));
+    connect(bHelp, &QToolButton::clicked, this, [this] {
+        if (ShowHelp)
+            ShowHelp(kHelpTopic);
+    });
+    stripLayout->addWidget(bHelp);
+    // The rest of the strip: the tabs, and the tab menu over all of it.
+    m_tabStrip = new QWidget(strip);
+    m_tabStrip->setObjectName(QStringLiteral("Panel7"));
+    m_tabStrip->installEventFilter(this);
+    auto* tabRow = new QHBoxLayout(m_tabStrip);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    TabSet = new QTabBar(m_tabStrip);
+    TabSet->setObjectName(QStringLiteral("TabSet"));
     TabSet->setDrawBase(false);
     TabSet->setExpanding(false);
-    stripLayout->addWidget(TabSet, 1, Qt::AlignBottom);
+    TabSet->setMouseTracking(true);
+    TabSet->installEventFilter(this);
+    tabRow->addWidget(TabSet, 0, Qt::AlignBottom);
+    tabRow->addStretch(1);
+    stripLayout->addWidget(m_tabStrip, 1);
     report->addWidget(strip);
-    RichView = new QTextBrowser(ReportPanel);
-    RichView->setOpenLinks(false);
+    RichView = new QTextEdit(ReportPanel);
+    RichView->setObjectName(QStringLiteral("RichView"));
+    RichView->setAcceptRichText(true);
+    RichView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichView, &QWidget::customContextMenuRequested, this, &T_SensitivityAnalysisForm::ShowEditMenu);
     report->addWidget(RichView, 1);
+
+    m_tabMenu = new QMenu(this);
+    m_tabMenu->setObjectName(QStringLiteral("TabMenu"));
+    m_closeTab = m_tabMenu->addAction(QStringLiteral("Close."), this, &T_SensitivityAnalysisForm::CloseTabUnderMouse);
+    m_tabMenu->addSeparator();
+    m_tabMenu->addAction(QStringLiteral("Add new report template..."), this, &T_SensitivityAnalysisForm::AddTemplate);
+    ChooseStyleSheet = [this](const QString& title, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, title, folder, filter);
+    };
+    SetUpPrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ShowError = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Quillaby"), text); };
     root->addWidget(ReportPanel, 1);
 
     // The analysis face: the response surfaces.
@@ -84,6 +142,8 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
     m_surfaces->SetHelpTopic(5483);
     m_surfaces->OnHistoryBack = [this] {
         ShowReportFace();
+        if (OnFaceChanged)
+            OnFaceChanged();
         if (m_manager)
             m_manager->UpdateOutput();
     };
@@ -97,6 +157,8 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
         ShowResponseSurfaces();
         if (m_manager)
             m_manager->UpdateOutput();
+        if (OnFaceChanged)
+            OnFaceChanged();
     });
     connect(this, &T_SensitivityAnalysisForm::PassStateChanged, this,
             [this](int percent, bool running) { ShowPassState(percent, running); }, Qt::QueuedConnection);
@@ -125,7 +187,8 @@ void T_SensitivityAnalysisForm::SetManager(TSensitivityAnalysisManager* manager,
     manager->SetView(this);
     manager->SetAnalysisFace(this);
     manager->SetProgressObserver(this);
-    UpdateReportTabs(manager->GetStyleSheets());
+    // The manager's first step: the tabs, and the first style sheet to report with.
+    manager->Initialise();
     if (TabSet->count() > 0)
         SetActiveTab(0);
 }
@@ -176,6 +239,106 @@ void T_SensitivityAnalysisForm::TabChanged(int index)
         TabSet->setTabTextColor(i, i == index ? QColor(Qt::blue) : QColor(Qt::black));
     if (m_manager)
         m_manager->ChangeReport(index);
+}
+
+// ---- Export source --------------------------------------------------------------------------------
+
+QTextDocument* T_SensitivityAnalysisForm::GetReportDocument() const
+{
+    return m_analysisShown ? nullptr : RichView->document();
+}
+
+void T_SensitivityAnalysisForm::SelectAll()
+{
+    RichView->selectAll();
+}
+
+void T_SensitivityAnalysisForm::CopySelection()
+{
+    RichView->copy();
+}
+
+void T_SensitivityAnalysisForm::Paste()
+{
+    RichView->paste();
+}
+
+void T_SensitivityAnalysisForm::ShowEditMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("EditMenu"));
+    menu.addAction(QStringLiteral("Copy"), RichView, &QTextEdit::copy);
+    menu.addAction(QStringLiteral("Paste"), RichView, &QTextEdit::paste);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("SelectAll"), RichView, &QTextEdit::selectAll);
+    menu.exec(RichView->mapToGlobal(at));
+}
+
+bool T_SensitivityAnalysisForm::PrintOn(QPrinter& printer) const
+{
+    if (RichView->document()->isEmpty())
+        return false;
+    printer.setDocName(QStringLiteral("Quillaby sensitivity report"));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    RichView->document()->print(&printer);
+    return true;
+}
+
+void T_SensitivityAnalysisForm::PrintReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (SetUpPrinter && SetUpPrinter(printer))
+        PrintOn(printer);
+}
+
+// ---- Tab menu -------------------------------------------------------------------------------------
+
+QMenu* T_SensitivityAnalysisForm::TabMenuAt(int tab)
+{
+    m_tabUnderMouse = tab;
+    // A tab is closed only from over it, and never the last one.
+    m_closeTab->setEnabled(tab >= 0 && TabSet->count() > 1);
+    return m_tabMenu;
+}
+
+bool T_SensitivityAnalysisForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TabSet && event->type() == QEvent::MouseMove)
+        m_tabUnderMouse = TabSet->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if ((watched == TabSet || watched == m_tabStrip) && event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const int tab = watched == TabSet ? TabSet->tabAt(menuEvent->pos()) : -1;
+        TabMenuAt(tab)->exec(menuEvent->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void T_SensitivityAnalysisForm::CloseTabUnderMouse()
+{
+    if (m_manager && m_tabUnderMouse >= 0)
+        m_manager->CloseReport(m_tabUnderMouse);
+}
+
+void T_SensitivityAnalysisForm::AddTemplate()
+{
+    try {
+        const QString folder = ProgramDirectory.isEmpty() ? DialogStartFolder(QStringLiteral("StyleSheet"), QString())
+                                                          : QDir(ProgramDirectory).filePath(QStringLiteral("Reports"));
+        const QString path = ChooseStyleSheet(QStringLiteral("Please select a template to open..."), folder,
+                                              QStringLiteral("Report Template (*.xslt);;All Files (*)"));
+        if (path.isEmpty() || !m_manager)
+            return;
+        m_manager->AddNewReportTemplate(path);
+    } catch (...) {
+        if (ShowError)
+            ShowError(kAddFailure);
+    }
+}
+
+int T_SensitivityAnalysisForm::GetAnalysisOutputType() const
+{
+    return m_surfaces->GetOutputType();
 }
 
 void T_SensitivityAnalysisForm::ShowReportFace()

@@ -9,20 +9,27 @@
 // analysis is cancelled when the window closes; a cancelled pass saves
 // nothing, so its partial results are never kept as a finished analysis.
 //
+// The report face is also the export source of the sensitivity page: the
+// File and Edit menus save, copy, paste and print the report it shows.
+//
 // Progress arrives from the sensitivity thread and is handed to the main
 // thread before it touches a widget.
 
+#include "charts/ExportManagerPort.h"
 #include "reports/ReportView.h"
 #include "sensitivity/SensitivityEngine.h"
 #include "sensitivity/SensitivityManager.h"
 
 #include <QWidget>
 #include <atomic>
+#include <functional>
 
 class QLabel;
+class QMenu;
+class QPrinter;
 class QProgressBar;
 class QTabBar;
-class QTextBrowser;
+class QTextEdit;
 class QToolButton;
 
 namespace qy {
@@ -32,7 +39,8 @@ class T_SurfaceParameterAnalysis;
 class T_SensitivityAnalysisForm : public QWidget,
                                   public IReportView,
                                   public ISensitivityProgress,
-                                  public ISensitivityAnalysisFace
+                                  public ISensitivityAnalysisFace,
+                                  public IExportSource
 {
     Q_OBJECT
 public:
@@ -50,6 +58,37 @@ public:
     void UpdateReportTabs(const QStringList& styleSheets) override;
     void SetActiveTab(int index) override;
     int GetTabCount() const override;
+    void PrintReport() override;
+    // Prints the report on `printer`; false (nothing printed) when it is empty.
+    bool PrintOn(QPrinter& printer) const;
+
+    // ---- IExportSource (the report face) --------------------------------------------------------
+    QString GetExportName() const override { return QStringLiteral("Sensitivity Report"); }
+    QString GetAnalysisName() const override { return QStringLiteral("Sensitivity Report"); }
+    QTextDocument* GetReportDocument() const override;
+    void SelectAll() override;
+    void CopySelection() override;
+    void Paste() override;
+
+    // ---- Tabs -----------------------------------------------------------------------------------
+    // The menu a right click over the tab strip shows (over tab `tab`, -1 between tabs).
+    QMenu* TabMenuAt(int tab);
+    // "Close.": closes the tab last under the mouse.
+    void CloseTabUnderMouse();
+    // "Add new report template...": asks for a style sheet and adds it.
+    void AddTemplate();
+    int TabUnderMouse() const { return m_tabUnderMouse; }
+
+    // ---- Services (tests replace them) ----------------------------------------------------------
+    // The open dialog: title, folder, filter; the chosen file, empty on cancel.
+    std::function<QString(const QString&, const QString&, const QString&)> ChooseStyleSheet;
+    std::function<bool(QPrinter&)> SetUpPrinter;
+    std::function<void(int)> ShowHelp;
+    std::function<void(const QString&)> ShowError;
+    // The program directory, whose "Reports" folder the open dialog starts in.
+    QString ProgramDirectory;
+    // Called when the window turns from one face to the other.
+    std::function<void()> OnFaceChanged;
 
     // ---- ISensitivityProgress (sensitivity thread) ----------------------------------------------
     void PassStarted() override;
@@ -59,6 +98,7 @@ public:
     // ---- ISensitivityAnalysisFace ---------------------------------------------------------------
     bool IsAnalysisFaceShown() const override { return m_analysisShown; }
     void RefreshAnalysisFace() override;
+    int GetAnalysisOutputType() const override;
 
     // Stops the running analysis (its results are not saved).
     void CancelAnalysis();
@@ -70,7 +110,8 @@ public:
     T_SurfaceParameterAnalysis* GetSurfaceView() const { return m_surfaces; }
 
     QTabBar* TabSet = nullptr;
-    QTextBrowser* RichView = nullptr;
+    QTextEdit* RichView = nullptr;
+    QToolButton* bHelp = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QToolButton* bCancel = nullptr;
     QToolButton* bHistoryBack = nullptr;
@@ -83,8 +124,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowEditMenu(const QPoint& at);
     void ShowPassState(int percent, bool running);
     void TabChanged(int index);
 
@@ -94,6 +137,10 @@ private:
     bool m_analysisShown = false;
     T_SurfaceParameterAnalysis* m_surfaces = nullptr;
     QWidget* m_progressRow = nullptr;
+    QWidget* m_tabStrip = nullptr;
+    QMenu* m_tabMenu = nullptr;
+    QAction* m_closeTab = nullptr;
+    int m_tabUnderMouse = -1;
 };
 
 } // namespace qy

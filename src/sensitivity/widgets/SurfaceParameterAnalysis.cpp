@@ -36,6 +36,18 @@ void FillContourSeries(TChartSeries& series, const TResponseSurfaceLayer& layer)
         }
 }
 
+// A curve of a layer as a line series with its points marked.
+void FillCurveSeries(TChartSeries& series, const TResponseCurve& curve, TColor colour)
+{
+    series.Clear();
+    series.kind = TSeriesKind::Line;
+    series.title = curve.title;
+    series.colour = colour;
+    series.penWidth = 2;
+    series.x = curve.x;
+    series.y = curve.y;
+}
+
 // The colour of level n of count: preset levels black, others from blue
 // (lowest) to red (highest).
 QColor LevelColour(const TResponseSurfaceLayer& layer, int n, int count)
@@ -116,6 +128,10 @@ void T_SurfaceParameterAnalysis::RemoveAllSeries()
     for (auto& s : m_series)
         if (s->chart)
             s->chart->RemoveAllSeries();
+    for (auto& layer : m_curves)
+        for (auto& s : layer)
+            if (s->chart)
+                s->chart->RemoveAllSeries();
     T_CustomAnalysis::RemoveAllSeries();
 }
 
@@ -138,6 +154,7 @@ void T_SurfaceParameterAnalysis::UpdateAnalysis()
     for (auto& s : m_series)
         if (!s)
             s = std::make_unique<TChartSeries>();
+    m_curves.resize(m_series.size());
     // The scroller's range: a position past it comes back inside, and is the step.
     m_settingRange = true;
     Scroller->setRange(0, m_surfaces.GetScrollerMaximum());
@@ -147,7 +164,11 @@ void T_SurfaceParameterAnalysis::UpdateAnalysis()
 
 void T_SurfaceParameterAnalysis::UpdateHeader()
 {
-    GetHeaderLines() = m_surfaces.HeaderLines();
+    // An analysis without a third parameter has no value to head the charts with.
+    GetHeaderLines().clear();
+    for (const QString& line : m_surfaces.HeaderLines())
+        if (line.trimmed() != QStringLiteral("="))
+            GetHeaderLines() << line;
 }
 
 void T_SurfaceParameterAnalysis::ScrollerChange(int position)
@@ -167,9 +188,13 @@ void T_SurfaceParameterAnalysis::ScrollerChange(int position)
 
 const TResponseSurfaceLayer* T_SurfaceParameterAnalysis::LayerOf(const TChartSeries* series) const
 {
-    for (std::size_t i = 0; i < m_series.size() && i < m_surfaces.GetLayers().size(); ++i)
+    for (std::size_t i = 0; i < m_series.size() && i < m_surfaces.GetLayers().size(); ++i) {
         if (m_series[i].get() == series)
             return &m_surfaces.GetLayers()[i];
+        for (const auto& curve : m_curves[i])
+            if (curve.get() == series)
+                return &m_surfaces.GetLayers()[i];
+    }
     return nullptr;
 }
 
@@ -178,7 +203,8 @@ std::vector<const TResponseSurfaceLayer*> T_SurfaceParameterAnalysis::LayersOf(c
     std::vector<const TResponseSurfaceLayer*> layers;
     for (const TChartSeries* s : chart.series)
         if (const TResponseSurfaceLayer* layer = LayerOf(s))
-            layers.push_back(layer);
+            if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+                layers.push_back(layer);
     return layers;
 }
 
@@ -237,9 +263,11 @@ void T_SurfaceParameterAnalysis::DrawContours(TChartModel& chart)
 void T_SurfaceParameterAnalysis::CreateSeriesGroups(TChartGrid& grid)
 {
     try {
-        for (auto& s : m_series) {
+        for (std::size_t i = 0; i < m_series.size(); ++i) {
             auto group = std::make_unique<TWndOutputSeriesGroup>();
-            group->AddSeries(s.get());
+            group->AddSeries(m_series[i].get());
+            for (auto& curve : m_curves[i])
+                group->AddSeries(curve.get());
             group->CalculateAxisLimits();
             group->OnGetChartTitle = [this](const TChartModel& chart, QString& title) {
                 title = TResponseSurfaces::ChartTitle(LayersOf(chart));
@@ -273,8 +301,21 @@ void T_SurfaceParameterAnalysis::UpdateCharts()
 {
     m_lines.clear();
     for (std::size_t i = 0; i < m_series.size(); ++i) {
-        FillContourSeries(*m_series[i], m_surfaces.GetLayers()[i]);
-        m_lines.push_back(SurfaceContourLines(m_surfaces.GetLayers()[i]));
+        const TResponseSurfaceLayer& layer = m_surfaces.GetLayers()[i];
+        m_curves[i].clear();
+        if (layer.curves.empty()) {
+            FillContourSeries(*m_series[i], layer);
+            m_lines.push_back(SurfaceContourLines(layer));
+            continue;
+        }
+        FillCurveSeries(*m_series[i], layer.curves.front(), layer.colour);
+        // Further parameters in colours of their own.
+        for (std::size_t c = 1; c < layer.curves.size(); ++c) {
+            auto curve = std::make_unique<TChartSeries>();
+            FillCurveSeries(*curve, layer.curves[c], GetPaletteColor(static_cast<int>(c)));
+            m_curves[i].push_back(std::move(curve));
+        }
+        m_lines.emplace_back();
     }
     TChartGrid& grid = GetOutputWindow()->Grid();
     // Without view settings the grid is tiled: every layer in a chart of its own.
@@ -287,6 +328,33 @@ void T_SurfaceParameterAnalysis::UpdateCharts()
     grid.OnCreateSeriesGroups = [this](TChartGrid& g) { CreateSeriesGroups(g); };
     GetOutputWindow()->UpdateOutput();
     grid.OnCreateSeriesGroups = nullptr;
+}
+
+void T_SurfaceParameterAnalysis::CalculateTreeProperties()
+{
+    m_table = m_surfaces.Table();
+    SetTableRowCount(static_cast<int>(m_table.rows.size()));
+}
+
+QString T_SurfaceParameterAnalysis::GetHeaderText(int column) const
+{
+    return column >= 0 && column < m_table.header.size() ? m_table.header[column] : QString();
+}
+
+int T_SurfaceParameterAnalysis::GetTableColumnWidth(int column) const
+{
+    if (column == 0)
+        return 160;
+    const bool parameter = column < GetTableColumnCount() - 1 && column % 2 == 1;
+    return parameter ? 300 : 90;
+}
+
+QString T_SurfaceParameterAnalysis::GetBodyTreeColumnText(int column, int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_table.rows.size()))
+        return {};
+    const QStringList& cells = m_table.rows[static_cast<std::size_t>(row)];
+    return column >= 0 && column < cells.size() ? cells[column] : QString();
 }
 
 void T_SurfaceParameterAnalysis::UpdateChartProperties(TWndOutput&, TChartModel& chart)

@@ -7,7 +7,9 @@
 // analysis (its third parameter and that step's value); each chart's title
 // and axis titles come from the arrays it shows. "Back to the Report-view"
 // turns the window back to its report, "Edit Charts" opens the chart editor
-// on the first chart.
+// on the first chart. An array without a second parameter to draw over is a
+// chart of curves, its response over each varied parameter. The table lists
+// every value of the drawn arrays.
 //
 // Main thread only.
 
@@ -47,6 +49,13 @@ public:
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
     void RemoveAllSeries() override;
     void Activate() override;
+    void CalculateTreeProperties() override;
+    int GetTableColumnCount() const override { return static_cast<int>(m_table.header.size()); }
+    QString GetHeaderText(int column) const override;
+    // Parameter names are long: their columns are wide.
+    int GetTableColumnWidth(int column) const override;
+    QString GetLeftTreeColumnText(int row) const override { return GetBodyTreeColumnText(0, row); }
+    QString GetBodyTreeColumnText(int column, int row) const override;
     void Deactivate() override;
 
     // The scroller moved: its position is the step of the third parameter.
@@ -56,6 +65,8 @@ public:
 
     const TResponseSurfaces& Surfaces() const { return m_surfaces; }
     const std::vector<std::unique_ptr<TChartSeries>>& LayerSeries() const { return m_series; }
+    // The series of a layer's further curves (its first curve is its layer series).
+    const std::vector<std::unique_ptr<TChartSeries>>& CurveSeries(std::size_t layer) const { return m_curves[layer]; }
     // The contour lines of each layer, as drawn.
     const std::vector<std::vector<TSurfaceContourLevel>>& LayerLines() const { return m_lines; }
     // The layers a chart shows, by its series.
@@ -74,6 +85,8 @@ private:
     TSensitivityAnalysisManager* m_manager = nullptr;
     TResponseSurfaces m_surfaces;
     std::vector<std::unique_ptr<TChartSeries>> m_series;
+    std::vector<std::vector<std::unique_ptr<TChartSeries>>> m_curves;
+    TResponseTable m_table;
     std::vector<std::vector<TSurfaceContourLevel>> m_lines;
     bool m_settingRange = false;
 };

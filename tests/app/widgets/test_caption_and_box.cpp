@@ -99,3 +99,41 @@ TEST(ProgressBox, CaptionResetsTheBarMessagesSetItAndTheFrameDragsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, WhileARunShowsItsStatusTheBarLeavesOutTheHint)
+{
+    Open(ProjectPath());
+    ASSERT_NE(Project(), nullptr);
+    window->resize(1366, 768);
+    ASSERT_TRUE(WaitForPass(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+    TCaptionBar& bar = *window->GetCaptionBar();
+    QTabBar* tabs = window->GetOutputTabs();
+    const QPoint overTab = tabs->tabRect(2).center();
+
+    // A run under way: its status and progress, and no hint over them.
+    IOutputManager* manager = Program().GetCurrentAnalysisManager();
+    manager->SetRunning(true);
+    manager->SetCaption(QStringLiteral("Simulating Clay"));
+    Program().SetCalculationProgress(40);
+    QTest::mouseMove(tabs, overTab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.GetHint().isEmpty()) << "the tab has a hint to give";
+    bar.grab();
+    EXPECT_EQ(bar.GetPaintedStatus(), QStringLiteral("Simulating Clay"));
+    EXPECT_TRUE(bar.GetPaintedHint().isEmpty()) << bar.GetPaintedHint().toStdString();
+    EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("status_bar_running")));
+
+    // Once it has ended the hint shows again.
+    manager->SetRunning(false);
+    QTest::mouseMove(tabs, tabs->tabRect(3).center());
+    QTest::mouseMove(tabs, overTab);
+    QCoreApplication::processEvents();
+    bar.grab();
+    EXPECT_EQ(bar.GetPaintedHint(), bar.GetHint());
+    EXPECT_FALSE(bar.GetPaintedHint().isEmpty());
+}
+
+} // namespace

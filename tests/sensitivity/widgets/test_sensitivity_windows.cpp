@@ -16,7 +16,9 @@
 
 #include <QScrollBar>
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QTableView>
 #include <QEventLoop>
 #include <QDir>
 #include <QFile>
@@ -497,6 +499,62 @@ TEST_F(SensitivityWindowTest, TheResponseSurfacesDrawOneContourChartPerCheckedAr
     EXPECT_TRUE(form.RichView->isVisible());
     EXPECT_FALSE(view.isVisible());
     form.SetManager(nullptr);
+}
+
+TEST_F(SensitivityWindowTest, TheTableListsEveryValueAndAnAnalysisOfOneParameterIsACurve)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> parameters;
+        int x, y, z;
+        QStringList header;
+        int rows;
+        TSeriesKind kind;
+    } cases[] = {
+        {"three parameters",
+         {{"CN", "60,70,80"}, {"FC", "0.3,0.4,0.5"}, {"Rate", "1,2"}},
+         2, 2, 1,
+         {"Output", "Parameter", "Value", "Parameter", "Value", "Parameter", "Value", "Response"},
+         18, TSeriesKind::Contour},
+        {"one parameter", {{"CN", "60,70,80"}}, 2, 0, 0, {"Output", "Parameter", "Value", "Response"}, 3,
+         TSeriesKind::Line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSensitivityAnalysisObject analysis(nullptr, nullptr);
+        for (const auto& [name, values] : c.parameters)
+            AddValues(analysis, name, values);
+        AddFilledArray(analysis, "Runoff", c.x, c.y, c.z);
+        T_SensitivityAnalysisForm form;
+        SetUpSurfaces(form, analysis);
+        T_SurfaceParameterAnalysis& view = *form.GetSurfaceView();
+        ASSERT_TRUE(ShowActive(form));
+        QTest::mouseClick(form.bHistoryBack, Qt::LeftButton);
+        TChartGrid& grid = view.GetOutputWindow()->Grid();
+        ASSERT_EQ(grid.GetChartObjectCount(), 1);
+        ASSERT_EQ(grid.GetChartObject(0)->chart.series.size(), 1u);
+        EXPECT_EQ(grid.GetChartObject(0)->chart.series[0]->kind, c.kind);
+        EXPECT_EQ(grid.GetChartObject(0)->chart.Bottom().title, QStringLiteral("CN"));
+
+        QTest::mouseClick(view.TableButton(), Qt::LeftButton);
+        QAbstractItemModel& cells = *view.GetTable()->model();
+        QStringList header;
+        for (int col = 0; col < cells.columnCount(); ++col)
+            header << cells.headerData(col, Qt::Horizontal).toString();
+        EXPECT_EQ(header, c.header);
+        ASSERT_EQ(cells.rowCount(), c.rows);
+        // The last row: every parameter at its last step, and cell (x, y, z).
+        const int last = c.rows - 1;
+        EXPECT_EQ(cells.index(last, 0).data().toString(), QStringLiteral("Runoff"));
+        EXPECT_EQ(cells.index(last, 1).data().toString(), QStringLiteral("CN"));
+        EXPECT_EQ(cells.index(last, 2).data().toString(), QStringLiteral("80"));
+        EXPECT_EQ(cells.index(last, cells.columnCount() - 1).data().toString(),
+                  QString::number(100 * c.x + 10 * c.y + c.z));
+        view.bHistoryBack->click();
+        EXPECT_TRUE(form.RichView->isVisible());
+        form.SetManager(nullptr);
+    }
 }
 
 TEST_F(SensitivityWindowTest, EditChartsOpensTheChartEditorOnTheFirstChartOverTheWindow)
