@@ -38,8 +38,6 @@ public:
     int GetShownPercent() const;
     // What the bar showed at its right when it was last painted.
     const QString& GetPaintedStatus() const { return m_paintedStatus; }
-    // The hint drawn at the last paint (none while a status shows).
-    const QString& GetPaintedHint() const { return m_paintedHint; }
 
     QSize sizeHint() const override;
 
@@ -56,7 +54,6 @@ private:
     int m_fileProgress = 0;
     int m_lastX = -1;
     QString m_paintedStatus;
-    QString m_paintedHint;
 };
 
 } // namespace qy
