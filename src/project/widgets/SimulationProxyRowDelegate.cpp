@@ -25,12 +25,12 @@ std::optional<TProxyRow> TSimulationProxyRowDelegate::RowAt(const QModelIndex& i
     return row;
 }
 
-TSimulationRowLayout TSimulationProxyRowDelegate::LayOut(const TProxyRow& row) const
+TSimulationObjectTreeMetrics TSimulationProxyRowDelegate::LayOut(const TProxyRow& row) const
 {
     const QFontMetrics fm(TSimulationRowDelegate::RowFont());
     const TSimulationRowMetrics metrics =
         ProxyRowMetrics(row.state, fm.height() + 2, [fm](const QString& s) { return fm.horizontalAdvance(s); });
-    TSimulationRowLayout layout;
+    TSimulationObjectTreeMetrics layout;
     const auto* project = row.simulation->GetProject();
     layout.LayOut(*row.simulation, project ? project->GetSimulationListNumber(row.simulation) : -1, metrics);
     return layout;
@@ -41,9 +41,9 @@ QSize TSimulationProxyRowDelegate::sizeHint(const QStyleOptionViewItem& option, 
     const std::optional<TProxyRow> row = RowAt(index);
     if (!row)
         return TTreeItemDelegate::sizeHint(option, index);
-    const TSimulationRowLayout layout = LayOut(*row);
+    const TSimulationObjectTreeMetrics layout = LayOut(*row);
     int right = 0;
-    for (const TSimulationRowItem& item : layout.GetItems())
+    for (const TSimulationObjectTitleObject& item : layout.GetItems())
         for (const QRect& r : item.rects)
             right = std::max(right, r.right() + 1);
     return QSize(right - layout.GetIndent() + 40, std::max(layout.GetRowHeight(),
@@ -66,7 +66,7 @@ void TSimulationProxyRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
     const QRect text = m_view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
 
-    const TSimulationRowLayout layout = LayOut(*row);
+    const TSimulationObjectTreeMetrics layout = LayOut(*row);
     const TProxyRowLook proxy = ProxyRowLook(row->state);
     TRowPaint look;
     look.ready = row->state.hasCheckBox;

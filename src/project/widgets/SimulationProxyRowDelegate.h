@@ -32,7 +32,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The row's layout (x from the row's indent).
-    TSimulationRowLayout LayOut(const TProxyRow& row) const;
+    TSimulationObjectTreeMetrics LayOut(const TProxyRow& row) const;
 
 private:
     std::optional<TProxyRow> RowAt(const QModelIndex& index) const;

@@ -18,7 +18,7 @@ public:
                             const QString& proposedName) override;
     // A notice that closes itself after two seconds; nothing waits on it.
     void ShowSaveNotice(const QString& text) override;
-    // The soil-workbook dialog (TSoilImportDialog).
+    // The soil-workbook dialog (T_KESTRAImporterDialog).
     std::optional<int> ChooseSoilRecord(const QStringList& names) override;
 };
 

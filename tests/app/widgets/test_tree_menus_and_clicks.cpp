@@ -9,7 +9,7 @@
 #include "batch/BatchProcessObject.h"
 #include "batch/widgets/BatchProcessWizard.h"
 #include "outputs/widgets/OutputsTree.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/SimulationRowDelegate.h"
 #include "data/TimeSeriesTreeObject.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
