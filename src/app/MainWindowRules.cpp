@@ -1,5 +1,6 @@
 #include "MainWindowRules.h"
 
+#include "core/SettingsTable.h"
 #include "project/ProgramManager.h"
 
 #include <QDir>
@@ -110,35 +111,34 @@ bool TProgressCounter::SetPosition(int steps)
     return true;
 }
 
+namespace {
+
+// A missing key keeps what the window has (its design size, state and panel width).
+constexpr TSettingsKey<TMainWindowOptions> kMainKeys[] = {
+    {"Width", &TMainWindowOptions::width},
+    {"Height", &TMainWindowOptions::height},
+    {"WindowState", &TMainWindowOptions::windowState},
+    {"InputPanelWidth", &TMainWindowOptions::inputPanelWidth},
+    {"AutoloadLastProjectOnStartup", &TMainWindowOptions::autoloadLastProject},
+};
+
+constexpr TSettingsKey<TMainWindowOptions> kSimulationKeys[] = {
+    {"Force2011CurveNoFn", &TMainWindowOptions::force2011CurveNoFn},
+    {"TreatMissingAsZeros", &TMainWindowOptions::treatMissingAsZeros},
+};
+
+} // namespace
+
 void TMainWindowOptions::Read(QSettings& settings)
 {
-    settings.beginGroup(QStringLiteral("Main"));
-    width = settings.value(QStringLiteral("Width"), width).toInt();
-    height = settings.value(QStringLiteral("Height"), height).toInt();
-    windowState = settings.value(QStringLiteral("WindowState"), windowState).toInt();
-    inputPanelWidth = settings.value(QStringLiteral("InputPanelWidth"), inputPanelWidth).toInt();
-    autoloadLastProject =
-        settings.value(QStringLiteral("AutoloadLastProjectOnStartup"), autoloadLastProject).toBool();
-    settings.endGroup();
-    settings.beginGroup(QStringLiteral("Simulation"));
-    force2011CurveNoFn = settings.value(QStringLiteral("Force2011CurveNoFn"), force2011CurveNoFn).toBool();
-    treatMissingAsZeros = settings.value(QStringLiteral("TreatMissingAsZeros"), treatMissingAsZeros).toBool();
-    settings.endGroup();
+    LoadSettings(settings, QStringLiteral("Main"), kMainKeys, *this);
+    LoadSettings(settings, QStringLiteral("Simulation"), kSimulationKeys, *this);
 }
 
 void TMainWindowOptions::Write(QSettings& settings) const
 {
-    settings.beginGroup(QStringLiteral("Main"));
-    settings.setValue(QStringLiteral("WindowState"), windowState);
-    settings.setValue(QStringLiteral("Width"), width);
-    settings.setValue(QStringLiteral("Height"), height);
-    settings.setValue(QStringLiteral("InputPanelWidth"), inputPanelWidth);
-    settings.setValue(QStringLiteral("AutoloadLastProjectOnStartup"), autoloadLastProject);
-    settings.endGroup();
-    settings.beginGroup(QStringLiteral("Simulation"));
-    settings.setValue(QStringLiteral("Force2011CurveNoFn"), force2011CurveNoFn);
-    settings.setValue(QStringLiteral("TreatMissingAsZeros"), treatMissingAsZeros);
-    settings.endGroup();
+    SaveSettings(settings, QStringLiteral("Main"), kMainKeys, *this);
+    SaveSettings(settings, QStringLiteral("Simulation"), kSimulationKeys, *this);
 }
 
 QString StartupNoticeText()

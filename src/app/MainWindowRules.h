@@ -128,6 +128,7 @@ struct TMainWindowOptions
     // Writes the size as given: the caller passes the normal size while the
     // window is maximised or minimised.
     void Write(QSettings& settings) const;
+    bool operator==(const TMainWindowOptions&) const = default;
 };
 
 // The start-up notice's text (shown with Yes and No before the window opens).

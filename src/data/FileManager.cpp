@@ -2,6 +2,7 @@
 
 #include "DataFileTreeObject.h"
 #include "core/ErrorReport.h"
+#include "core/SettingsTable.h"
 #include "core/Tools.h"
 #include "core/UserSettings.h"
 
@@ -159,12 +160,31 @@ pugi::xml_node TFileManager::ExtractFromXML(pugi::xml_document& document, pugi::
     }
 }
 
+namespace {
+
+// A missing key keeps the value held.
+constexpr TSettingsKey<TProxySettings> kProxyKeys[] = {
+    {"ProxyServer", &TProxySettings::server},
+    {"ProxyPort", &TProxySettings::port},
+    {"ProxyUserName", &TProxySettings::userName},
+};
+
+} // namespace
+
+void TProxySettings::Read(QSettings& settings)
+{
+    LoadSettings(settings, kSection, kProxyKeys, *this);
+}
+
+void TProxySettings::Write(QSettings& settings) const
+{
+    SaveSettings(settings, kSection, kProxyKeys, *this, TSettingsWrite::IfChanged);
+}
+
 void TFileManager::ReadProxySettings(QSettings& settings)
 {
+    m_proxy.Read(settings);
     settings.beginGroup(kSection);
-    m_proxyServer = settings.value(QStringLiteral("ProxyServer"), m_proxyServer).toString();
-    m_proxyPort = settings.value(QStringLiteral("ProxyPort"), m_proxyPort).toInt();
-    m_proxyUserName = settings.value(QStringLiteral("ProxyUserName"), m_proxyUserName).toString();
     if (settings.contains(QStringLiteral("ProxyPassword"))) {
         // A password kept in the clear is taken for this session and removed.
         m_proxyPassword = settings.value(QStringLiteral("ProxyPassword")).toString();
@@ -177,21 +197,12 @@ void TFileManager::WriteProxySettings(QSettings& settings) const
 {
     // Only what differs is written: a settings store without changes is not
     // rewritten at every exit.
+    m_proxy.Write(settings);
     settings.beginGroup(kSection);
-    WriteSettingIfChanged(settings, QStringLiteral("ProxyServer"), m_proxyServer);
-    WriteSettingIfChanged(settings, QStringLiteral("ProxyPort"), m_proxyPort);
-    WriteSettingIfChanged(settings, QStringLiteral("ProxyUserName"), m_proxyUserName);
     if (settings.contains(QStringLiteral("ProxyPassword")))
         settings.remove(QStringLiteral("ProxyPassword"));
     settings.endGroup();
     settings.sync();
-}
-
-void WriteSettingIfChanged(QSettings& settings, const QString& key, const QVariant& value)
-{
-    const QVariant stored = settings.value(key);
-    if (!stored.isValid() || stored.toString() != value.toString())
-        settings.setValue(key, value);
 }
 
 SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,

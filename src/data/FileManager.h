@@ -22,6 +22,20 @@ namespace qy {
 class TDataDefinitionManager;
 class TCustomDataFileTreeObject;
 
+// The proxy values kept in the settings group "InternetSettings" (the
+// password is not among them).
+struct TProxySettings
+{
+    QString server;
+    int port = 0;
+    QString userName;
+
+    void Read(QSettings& settings);
+    // Writes only what differs from the stored values.
+    void Write(QSettings& settings) const;
+    bool operator==(const TProxySettings&) const = default;
+};
+
 class TFileManager : public TDataContainerTreeObject
 {
 public:
@@ -79,12 +93,12 @@ public:
     // clear value found in the settings is taken and removed.
     void ReadProxySettings(QSettings& settings);
     void WriteProxySettings(QSettings& settings) const;
-    const QString& GetProxyServer() const { return m_proxyServer; }
-    void SetProxyServer(const QString& s) { m_proxyServer = s; }
-    int GetProxyPort() const { return m_proxyPort; }
-    void SetProxyPort(int port) { m_proxyPort = port; }
-    const QString& GetProxyUserName() const { return m_proxyUserName; }
-    void SetProxyUserName(const QString& s) { m_proxyUserName = s; }
+    const QString& GetProxyServer() const { return m_proxy.server; }
+    void SetProxyServer(const QString& s) { m_proxy.server = s; }
+    int GetProxyPort() const { return m_proxy.port; }
+    void SetProxyPort(int port) { m_proxy.port = port; }
+    const QString& GetProxyUserName() const { return m_proxy.userName; }
+    void SetProxyUserName(const QString& s) { m_proxy.userName = s; }
     const QString& GetProxyPassword() const { return m_proxyPassword; }
     void SetProxyPassword(const QString& s) { m_proxyPassword = s; }
 
@@ -94,9 +108,7 @@ private:
     TCustomDataFileTreeObject* m_currentFile = nullptr;
     bool m_expandFiles = true;
     int m_colourIndex = 0;
-    QString m_proxyServer;
-    int m_proxyPort = 0;
-    QString m_proxyUserName;
+    TProxySettings m_proxy;
     QString m_proxyPassword;
     TDataDefinitionManager* m_definitions;
     QString m_textEditor;
@@ -106,10 +118,6 @@ private:
     bool m_settingsReadOnly = false;
     std::vector<TCustomFileModule*> m_modules;
 };
-
-// Sets the key only when the settings hold another value (or none): a store
-// without changes is not rewritten at every exit.
-void WriteSettingIfChanged(QSettings& settings, const QString& key, const QVariant& value);
 
 SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
                                              const QString& programFolder, const QString& pathMacro);

@@ -8,6 +8,7 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/Formats.h"
 #include "core/Notifier.h"
+#include "core/SettingsTable.h"
 #include "core/Tools.h"
 
 #include <QFileInfo>
@@ -21,7 +22,12 @@ namespace qy {
 namespace {
 
 constexpr double kEndOfDay = 86399999.0 / 86400000.0;
-const QString kSection = QStringLiteral("SWATInfo/");
+const QString kSection = QStringLiteral("SWATInfo");
+
+constexpr TSettingsKey<TSWATInfo> kSWATInfoKeys[] = {
+    {"SystemNumber", &TSWATInfo::systemNumber, 1},
+    {"StartYear", &TSWATInfo::startYear, 1900},
+};
 
 // A field that breaks the layout: the load stops with the line's number.
 struct TLineFailure : std::runtime_error
@@ -75,12 +81,24 @@ QString LineFailureMessage(int lineNumber)
 
 } // namespace
 
+void TSWATInfo::Read(QSettings& settings)
+{
+    LoadSettings(settings, kSection, kSWATInfoKeys, *this);
+}
+
+void TSWATInfo::Write(QSettings& settings) const
+{
+    SaveSettings(settings, kSection, kSWATInfoKeys, *this, TSettingsWrite::IfChanged);
+}
+
 TSWATFileModule::TSWATFileModule(TFileManager* fileManager) : TCustomFileModule(fileManager)
 {
     if (fileManager)
         fileManager->WithSettings([this](QSettings& settings) {
-            m_subSystem = settings.value(kSection + QStringLiteral("SystemNumber"), 1).toInt();
-            m_startYear = settings.value(kSection + QStringLiteral("StartYear"), 1900).toInt();
+            TSWATInfo info;
+            info.Read(settings);
+            m_subSystem = info.systemNumber;
+            m_startYear = info.startYear;
         });
 }
 
@@ -88,10 +106,8 @@ TSWATFileModule::~TSWATFileModule()
 {
     try {
         if (m_fileManager)
-            m_fileManager->WithSettingsToWrite([this](QSettings& settings) {
-                WriteSettingIfChanged(settings, kSection + QStringLiteral("SystemNumber"), m_subSystem);
-                WriteSettingIfChanged(settings, kSection + QStringLiteral("StartYear"), m_startYear);
-            });
+            m_fileManager->WithSettingsToWrite(
+                [this](QSettings& settings) { TSWATInfo{m_subSystem, m_startYear}.Write(settings); });
     } catch (...) {
         // the remembered choice is lost; nothing else is
     }

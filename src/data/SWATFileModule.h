@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class QSettings;
+
 namespace qy {
 
 class TCustomContainerTreeObject;
@@ -28,6 +30,18 @@ public:
     // `systemCount` sub-systems and changes them to the choice; false when
     // the user refuses.
     virtual bool Choose(int systemCount, int& subSystem, int& startYear) = 0;
+};
+
+// The choices the module remembers in the settings group "SWATInfo".
+struct TSWATInfo
+{
+    int systemNumber = 1;
+    int startYear = 1900;
+
+    void Read(QSettings& settings);
+    // Writes only what differs from the stored values.
+    void Write(QSettings& settings) const;
+    bool operator==(const TSWATInfo&) const = default;
 };
 
 class TSWATFileModule : public TCustomFileModule

@@ -2,7 +2,7 @@
 
 #include "core/OptionsMenuTreeObject.h"
 #include "project/QuillabyProject.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "templates/SimulationObject.h"
 
 #include <algorithm>

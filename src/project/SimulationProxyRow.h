@@ -8,7 +8,7 @@
 // simulation's results are out of date, unless the stand-in is ticked.
 
 #include "core/Tools.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 
 namespace qy {
 

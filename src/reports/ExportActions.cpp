@@ -1,6 +1,7 @@
 #include "ExportActions.h"
 
 #include "ExportNaming.h"
+#include "core/SettingsTable.h"
 
 #include <QSettings>
 #include <array>
@@ -78,9 +79,12 @@ constexpr std::array kSets{
     TSetRow{A::Paste, {'F', 'F', 'O', 'F'}},       TSetRow{A::Print, {'O', 'F', 'F', 'F'}},
 };
 
-constexpr const char* kSection = "ExportSettings";
-constexpr const char* kDefaultCopyActionKey = "DefaultCopyAction";
-constexpr const char* kTargetDirKey = "TargetDir";
+const QString kSection = QStringLiteral("ExportSettings");
+
+constexpr TSettingsKey<TExportSettings> kExportKeys[] = {
+    {"DefaultCopyAction", &TExportSettings::defaultCopyAction},
+    {"TargetDir", &TExportSettings::targetDir},
+};
 
 } // namespace
 
@@ -130,20 +134,15 @@ QString CopyAsCaption(const QString& item)
 
 void TExportSettings::Read(QSettings& settings)
 {
-    settings.beginGroup(QLatin1String(kSection));
-    bool ok = false;
-    const int action = settings.value(QLatin1String(kDefaultCopyActionKey), defaultCopyAction).toInt(&ok);
-    defaultCopyAction = ok && action >= 0 && action <= 2 ? action : 0;
-    targetDir = exportnaming::WithTrailingSlash(settings.value(QLatin1String(kTargetDirKey), targetDir).toString());
-    settings.endGroup();
+    LoadSettings(settings, kSection, kExportKeys, *this);
+    if (defaultCopyAction < 0 || defaultCopyAction > 2)
+        defaultCopyAction = 0;
+    targetDir = exportnaming::WithTrailingSlash(targetDir);
 }
 
 void TExportSettings::Write(QSettings& settings) const
 {
-    settings.beginGroup(QLatin1String(kSection));
-    settings.setValue(QLatin1String(kDefaultCopyActionKey), QString::number(defaultCopyAction));
-    settings.setValue(QLatin1String(kTargetDirKey), targetDir);
-    settings.endGroup();
+    SaveSettings(settings, kSection, kExportKeys, *this);
 }
 
 } // namespace qy

@@ -44,16 +44,16 @@ private:
     const TSensitivityAnalysisDataArray& m_array;
 };
 
-std::vector<const TSensitivityAnalysisDataArray*> DistinctArrays(const std::vector<const TResponseSurfaceLayer*>& layers)
+std::vector<const TSensitivityAnalysisDataArray*> DistinctArrays(const std::vector<const TSurfaceObject*>& layers)
 {
     std::vector<const TSensitivityAnalysisDataArray*> arrays;
-    for (const TResponseSurfaceLayer* layer : layers)
+    for (const TSurfaceObject* layer : layers)
         if (layer && layer->array && std::find(arrays.begin(), arrays.end(), layer->array) == arrays.end())
             arrays.push_back(layer->array);
     return arrays;
 }
 
-template <class Text> QString AxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers, Text text)
+template <class Text> QString AxisTitle(const std::vector<const TSurfaceObject*>& layers, Text text)
 {
     QStringList texts;
     for (const TSensitivityAnalysisDataArray* array : DistinctArrays(layers))
@@ -72,7 +72,7 @@ bool Usable(double v)
 
 } // namespace
 
-std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int count)
+std::vector<double> SurfaceContourLevels(const TSurfaceObject& layer, int count)
 {
     if (!layer.levels.empty())
         return layer.levels;
@@ -87,7 +87,7 @@ std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int
     return any ? AutomaticContourLevels(lo, hi, count) : std::vector<double>{};
 }
 
-std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfaceLayer& layer, double level)
+std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TSurfaceObject& layer, double level)
 {
     if (layer.x.size() < 2 || layer.y.size() < 2 || layer.values.size() < layer.x.size() * layer.y.size())
         return {};
@@ -98,7 +98,7 @@ std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfac
     return ContourSegments(grid, level);
 }
 
-std::vector<TSurfaceContourLevel> SurfaceContourLines(const TResponseSurfaceLayer& layer)
+std::vector<TSurfaceContourLevel> SurfaceContourLines(const TSurfaceObject& layer)
 {
     std::vector<TSurfaceContourLevel> lines;
     for (double level : SurfaceContourLevels(layer))
@@ -121,7 +121,7 @@ void TResponseSurfaces::Update(const std::vector<TSensitivityAnalysisObject*>& s
             TSensitivityAnalysisDataArray* array = analysis->GetOutputArray(i);
             if (!array || array->GetCheckState() != kCheckStateChecked)
                 continue;
-            TResponseSurfaceLayer layer;
+            TSurfaceObject layer;
             layer.analysis = analysis;
             layer.array = array;
             m_layers.push_back(std::move(layer));
@@ -130,14 +130,14 @@ void TResponseSurfaces::Update(const std::vector<TSensitivityAnalysisObject*>& s
     }
     m_maximum = SurfaceScrollerMaximum(drawn);
     m_step = ClampThirdParameterIndex(m_step, m_maximum);
-    for (TResponseSurfaceLayer& layer : m_layers)
+    for (TSurfaceObject& layer : m_layers)
         LoadLayer(layer, m_step);
 }
 
 void TResponseSurfaces::SetStep(int step)
 {
     m_step = ClampThirdParameterIndex(step, m_maximum);
-    for (TResponseSurfaceLayer& layer : m_layers)
+    for (TSurfaceObject& layer : m_layers)
         LoadLayer(layer, m_step);
 }
 
@@ -149,7 +149,7 @@ QStringList TResponseSurfaces::HeaderLines() const
     return lines;
 }
 
-QString TResponseSurfaces::ChartTitle(const std::vector<const TResponseSurfaceLayer*>& layers)
+QString TResponseSurfaces::ChartTitle(const std::vector<const TSurfaceObject*>& layers)
 {
     QStringList titles;
     for (const TSensitivityAnalysisDataArray* array : DistinctArrays(layers))
@@ -159,14 +159,14 @@ QString TResponseSurfaces::ChartTitle(const std::vector<const TResponseSurfaceLa
 
 namespace {
 
-bool DrawnAsCurves(const std::vector<const TResponseSurfaceLayer*>& layers)
+bool DrawnAsCurves(const std::vector<const TSurfaceObject*>& layers)
 {
     return !layers.empty() && layers.front() && !layers.front()->curves.empty();
 }
 
 } // namespace
 
-QString TResponseSurfaces::LeftAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers)
+QString TResponseSurfaces::LeftAxisTitle(const std::vector<const TSurfaceObject*>& layers)
 {
     // A curve rises with the response.
     if (DrawnAsCurves(layers))
@@ -174,11 +174,11 @@ QString TResponseSurfaces::LeftAxisTitle(const std::vector<const TResponseSurfac
     return AxisTitle(layers, [](const TSensitivityAnalysisDataArray& a) { return a.GetLeftAxisTitle(true); });
 }
 
-QString TResponseSurfaces::BottomAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers)
+QString TResponseSurfaces::BottomAxisTitle(const std::vector<const TSurfaceObject*>& layers)
 {
     if (DrawnAsCurves(layers)) {
         QStringList names;
-        for (const TResponseSurfaceLayer* layer : layers)
+        for (const TSurfaceObject* layer : layers)
             for (const TResponseCurve& curve : layer ? layer->curves : std::vector<TResponseCurve>{})
                 if (!names.contains(curve.title))
                     names << curve.title;
@@ -187,7 +187,7 @@ QString TResponseSurfaces::BottomAxisTitle(const std::vector<const TResponseSurf
     return AxisTitle(layers, [](const TSensitivityAnalysisDataArray& a) { return a.GetBottomAxisTitle(true); });
 }
 
-void TResponseSurfaces::LoadLayer(TResponseSurfaceLayer& layer, int k)
+void TResponseSurfaces::LoadLayer(TSurfaceObject& layer, int k)
 {
     layer.x.clear();
     layer.y.clear();
@@ -256,7 +256,7 @@ TResponseTable TResponseSurfaces::Table() const
     const auto value = [](const TSensitivityAnalysisParameter* p, int step) {
         return p ? FormatNumberAdaptive(p->GetValueAt(step)) : QString();
     };
-    for (const TResponseSurfaceLayer& layer : m_layers) {
+    for (const TSurfaceObject& layer : m_layers) {
         if (!layer.array || !layer.analysis)
             continue;
         const TSensitivityAnalysisDataArray& array = *layer.array;

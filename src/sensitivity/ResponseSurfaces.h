@@ -33,7 +33,7 @@ struct TResponseCurve
     std::vector<double> y;
 };
 
-struct TResponseSurfaceLayer
+struct TSurfaceObject
 {
     TSensitivityAnalysisObject* analysis = nullptr;
     TSensitivityAnalysisDataArray* array = nullptr;
@@ -73,13 +73,13 @@ struct TSurfaceContourLevel
 // The levels a layer draws: its preset levels, or `count` levels spread
 // evenly between its lowest and highest value (both ends left out); none
 // for a layer without values or with one value everywhere.
-std::vector<double> SurfaceContourLevels(const TResponseSurfaceLayer& layer, int count = 10);
+std::vector<double> SurfaceContourLevels(const TSurfaceObject& layer, int count = 10);
 // The pieces of line where the layer's values cross `level` (marching
 // squares over its grid; a cell with a missing corner gives none; a saddle
 // is split by the mean of its four corners).
-std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TResponseSurfaceLayer& layer, double level);
+std::vector<TSurfaceContourSegment> SurfaceContourSegments(const TSurfaceObject& layer, double level);
 // Every level of the layer with its pieces of line.
-std::vector<TSurfaceContourLevel> SurfaceContourLines(const TResponseSurfaceLayer& layer);
+std::vector<TSurfaceContourLevel> SurfaceContourLines(const TSurfaceObject& layer);
 
 class TResponseSurfaces
 {
@@ -97,24 +97,24 @@ public:
     int GetStep() const { return m_step; }
     int GetScrollerMaximum() const { return m_maximum; }
 
-    const std::vector<TResponseSurfaceLayer>& GetLayers() const { return m_layers; }
+    const std::vector<TSurfaceObject>& GetLayers() const { return m_layers; }
     // One line per shown analysis: its third parameter's name, " = " and its
     // value at the step (" = " for an analysis without a third parameter).
     QStringList HeaderLines() const;
 
     // The texts of a chart from the layers it shows (distinct arrays, in order).
-    static QString ChartTitle(const std::vector<const TResponseSurfaceLayer*>& layers);
-    static QString LeftAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers);
-    static QString BottomAxisTitle(const std::vector<const TResponseSurfaceLayer*>& layers);
+    static QString ChartTitle(const std::vector<const TSurfaceObject*>& layers);
+    static QString LeftAxisTitle(const std::vector<const TSurfaceObject*>& layers);
+    static QString BottomAxisTitle(const std::vector<const TSurfaceObject*>& layers);
 
     // Fills a layer's grid at step `k` of the third parameter.
-    static void LoadLayer(TResponseSurfaceLayer& layer, int k);
+    static void LoadLayer(TSurfaceObject& layer, int k);
     // The table of the values of every layer.
     TResponseTable Table() const;
 
 private:
     std::vector<TSensitivityAnalysisObject*> m_shown;
-    std::vector<TResponseSurfaceLayer> m_layers;
+    std::vector<TSurfaceObject> m_layers;
     int m_step = 0;
     int m_maximum = 0;
 };

@@ -2,6 +2,7 @@
 // offers, the caption bar's hot zone, the progress box's percent, the window
 // options in the user settings and the start-up checks.
 
+#include "SettingsRoundTrip.h"
 #include "app/MainWindowRules.h"
 
 #include <QDir>
@@ -203,4 +204,26 @@ TEST(MainWindowRules, ADialogIsCentredOnItsWindowAndKeptOnTheScreen)
     }
     // Without a known screen the dialog is only centred.
     EXPECT_EQ(CentredDialogPosition({0, 0, 400, 200}, {1000, 100, 800, 400}, QRect()), QPoint(1200, 200));
+}
+
+TEST(MainWindowRules, EveryWindowOptionIsStoredUnderItsKey)
+{
+    TMainWindowOptions changed;
+    changed.width = 1100;
+    changed.height = 700;
+    changed.windowState = TMainWindowOptions::Minimised;
+    changed.inputPanelWidth = 320;
+    changed.autoloadLastProject = false;
+    changed.force2011CurveNoFn = true;
+    changed.treatMissingAsZeros = true;
+    test::ExpectSettingsRoundTrip(changed,
+                                  {{"Main/Width", "1100"},
+                             {"Main/Height", "700"},
+                             {"Main/WindowState", "1"},
+                             {"Main/InputPanelWidth", "320"},
+                             {"Main/AutoloadLastProjectOnStartup", "false"},
+                             {"Simulation/Force2011CurveNoFn", "true"},
+                             {"Simulation/TreatMissingAsZeros", "true"}},
+                            changed, [](TMainWindowOptions& o, QSettings& s) { o.Read(s); },
+                            [](const TMainWindowOptions& o, QSettings& s) { o.Write(s); });
 }

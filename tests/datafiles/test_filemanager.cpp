@@ -1,3 +1,4 @@
+#include "SettingsRoundTrip.h"
 #include "TaloFiles.h"
 #include "TestSupport.h"
 #include "core/Tools.h"
@@ -344,4 +345,16 @@ TEST_F(FileManagerTest, TrailingMissingValuesOfTheFirstSeriesAreCut)
     EXPECT_EQ(node->GetDateArray()->GetDefaultArraySize(), 3);
     EXPECT_EQ(module.GetTimeSeries(0)->GetValueCount(), 3);
     EXPECT_EQ(module.GetTimeSeries(1)->GetValueCount(), 5);
+}
+
+TEST(FileManagerProxy, ProxyValuesRoundTripUnderTheirKeys)
+{
+    const TProxySettings changed{QStringLiteral("proxy.local"), 8080, QStringLiteral("ann")};
+    test::ExpectSettingsRoundTrip(
+        changed,
+        {{"InternetSettings/ProxyServer", "proxy.local"},
+         {"InternetSettings/ProxyPort", "8080"},
+         {"InternetSettings/ProxyUserName", "ann"}},
+        changed, [](TProxySettings& p, QSettings& s) { p.Read(s); },
+        [](const TProxySettings& p, QSettings& s) { p.Write(s); });
 }

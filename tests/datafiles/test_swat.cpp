@@ -1,4 +1,5 @@
 #include "ModuleFixture.h"
+#include "SettingsRoundTrip.h"
 #include "data/PeriodMath.h"
 #include "data/SWATFileModule.h"
 
@@ -235,4 +236,12 @@ TEST_F(SWATTest, BrokenFilesGiveAClearAnswer)
 {
     ExpectClearAnswers({".sbs", ".rch", ".bsb", ".swt"}, test::BrokenContents(),
                        [](TCustomDataFileTreeObject& node) { return node.LoadFromFile(); });
+}
+
+TEST(SWATFileModule, RememberedChoicesRoundTripUnderTheirKeys)
+{
+    const TSWATInfo changed{-1, 1985};
+    test::ExpectSettingsRoundTrip(
+        changed, {{"SWATInfo/SystemNumber", "-1"}, {"SWATInfo/StartYear", "1985"}}, TSWATInfo{},
+        [](TSWATInfo& i, QSettings& s) { i.Read(s); }, [](const TSWATInfo& i, QSettings& s) { i.Write(s); });
 }

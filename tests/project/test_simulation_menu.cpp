@@ -9,7 +9,7 @@
 #include "core/CaptionTreeObjects.h"
 #include "project/SimulationFolderMenu.h"
 #include "project/SimulationMenu.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "templates/SimulationObject.h"
 
 #include <set>

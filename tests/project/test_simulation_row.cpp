@@ -10,7 +10,7 @@
 #include "project/SimulationRowBands.h"
 #include "project/SimulationFolderTreeObject.h"
 #include "project/SimulationMoves.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/SimulationTreeRules.h"
 #include "core/FakeTreeView.h"
 #include "templates/SimulationObject.h"
@@ -37,17 +37,17 @@ TSimulationRowMetrics Metrics(int width, bool full = true)
     return m;
 }
 
-std::vector<int> Types(const TSimulationRowLayout& row)
+std::vector<int> Types(const TSimulationObjectTreeMetrics& row)
 {
     std::vector<int> types;
-    for (const TSimulationRowItem& item : row.GetItems())
+    for (const TSimulationObjectTitleObject& item : row.GetItems())
         types.push_back(item.type);
     return types;
 }
 
-const TSimulationRowItem* First(const TSimulationRowLayout& row, int type)
+const TSimulationObjectTitleObject* First(const TSimulationObjectTreeMetrics& row, int type)
 {
-    for (const TSimulationRowItem& item : row.GetItems())
+    for (const TSimulationObjectTitleObject& item : row.GetItems())
         if (item.type == type)
             return &item;
     return nullptr;
@@ -75,7 +75,7 @@ protected:
 TEST_F(SimulationRowTest, ANewSimulationShowsItsNumberAndTheRedMissingText)
 {
     TSimulationObject* fresh = project->AddSimulationTo(project->GetSimulationsFolder());
-    TSimulationRowLayout row;
+    TSimulationObjectTreeMetrics row;
     row.LayOut(*fresh, 8, Metrics(800));
     EXPECT_EQ(Types(row), (std::vector<int>{kRowNumber, kRowStatus}));
     EXPECT_EQ(row.GetItems()[0].lines, QStringList{QStringLiteral("9.")});
@@ -89,7 +89,7 @@ TEST_F(SimulationRowTest, ANewSimulationShowsItsNumberAndTheRedMissingText)
 TEST_F(SimulationRowTest, ALinkedSimulationShowsIconsNamesAndPeriodInOrder)
 {
     TSimulationObject* sim = project->GetSimulation(0);
-    TSimulationRowLayout row;
+    TSimulationObjectTreeMetrics row;
     row.LayOut(*sim, 0, Metrics(2000));
     const std::vector<int> types = Types(row);
     ASSERT_GE(types.size(), 6u);
@@ -103,13 +103,13 @@ TEST_F(SimulationRowTest, ALinkedSimulationShowsIconsNamesAndPeriodInOrder)
     const auto& items = row.GetItems();
     for (std::size_t i = 1; i + 1 < items.size(); ++i)
         if (items[i].type == kRowTemplateIcon && items[i + 1].type == kRowTemplateIcon) {
-            EXPECT_EQ(items[i].rects[0].width() - 1, TSimulationRowLayout::kIconWidth);
+            EXPECT_EQ(items[i].rects[0].width() - 1, TSimulationObjectTreeMetrics::kIconWidth);
             EXPECT_EQ(items[i + 1].rects[0].left(), items[i].rects[0].right() + 1);
         }
-    const TSimulationRowItem* firstName = First(row, kRowTemplateName);
+    const TSimulationObjectTitleObject* firstName = First(row, kRowTemplateName);
     ASSERT_NE(firstName, nullptr);
     EXPECT_FALSE(firstName->lines[0].startsWith(QStringLiteral(", "))) << "after an icon no separator";
-    const TSimulationRowItem* secondName = firstName + 1;
+    const TSimulationObjectTitleObject* secondName = firstName + 1;
     ASSERT_EQ(secondName->type, kRowTemplateName);
     EXPECT_TRUE(secondName->lines[0].startsWith(QStringLiteral(", ")));
     EXPECT_EQ(First(row, kRowPeriod)->lines[0], QStringLiteral("[Jan 1985 to Dec 2014]"));
@@ -121,13 +121,13 @@ TEST_F(SimulationRowTest, ALinkedSimulationShowsIconsNamesAndPeriodInOrder)
 TEST_F(SimulationRowTest, ANarrowTreeWrapsTheRowAtTheLimit)
 {
     TSimulationObject* sim = project->GetSimulation(0);
-    TSimulationRowLayout wide, narrow;
+    TSimulationObjectTreeMetrics wide, narrow;
     wide.LayOut(*sim, 0, Metrics(2000));
     narrow.LayOut(*sim, 0, Metrics(100));
     EXPECT_EQ(narrow.GetLimit(), 120);
     EXPECT_GT(narrow.GetRowHeight(), wide.GetRowHeight());
     int lastTop = 0;
-    for (const TSimulationRowItem& item : narrow.GetItems())
+    for (const TSimulationObjectTitleObject& item : narrow.GetItems())
         for (const QRect& r : item.rects) {
             EXPECT_EQ((r.top()) % kLine, 0);
             EXPECT_GE(r.top(), lastTop) << "lines only go down";
@@ -138,9 +138,9 @@ TEST_F(SimulationRowTest, ANarrowTreeWrapsTheRowAtTheLimit)
     EXPECT_EQ(narrow.GetRowHeight(), lastTop + kLine + 2);
     // The words of the names are all there, in order.
     QStringList wideWords, narrowWords;
-    for (const TSimulationRowItem& item : wide.GetItems())
+    for (const TSimulationObjectTitleObject& item : wide.GetItems())
         wideWords << item.lines.join(QLatin1Char(' '));
-    for (const TSimulationRowItem& item : narrow.GetItems())
+    for (const TSimulationObjectTitleObject& item : narrow.GetItems())
         narrowWords << item.lines.join(QLatin1Char(' '));
     const auto words = [](const QStringList& l) {
         return l.join(QLatin1Char(' ')).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
@@ -151,7 +151,7 @@ TEST_F(SimulationRowTest, ANarrowTreeWrapsTheRowAtTheLimit)
 TEST_F(SimulationRowTest, TheHitTestNamesTheAreaUnderTheMouse)
 {
     TSimulationObject* sim = project->GetSimulation(0);
-    TSimulationRowLayout row;
+    TSimulationObjectTreeMetrics row;
     row.LayOut(*sim, 0, Metrics(2000));
     const auto centre = [&](int type) { return First(row, type)->rects[0].center(); };
     const QPoint number = centre(kRowNumber), icon = centre(kRowTemplateIcon), name = centre(kRowTemplateName),
@@ -188,7 +188,7 @@ TEST_F(SimulationRowTest, TheHitTestNamesTheAreaUnderTheMouse)
 
 TEST_F(SimulationRowTest, TheOutputsTreeShowsTheRowOnOneLineFromTwentyFive)
 {
-    TSimulationRowLayout row;
+    TSimulationObjectTreeMetrics row;
     row.LayOut(*project->GetSimulation(0), 0, Metrics(100, false));
     EXPECT_EQ(row.GetIndent(), 25);
     EXPECT_EQ(row.GetRowHeight(), kLine + 2);
@@ -446,7 +446,7 @@ TEST_F(SimulationRowTest, AStandInRowLiesOnOneLineInTheColoursOfItsTick)
         const TProxyRowLook look = ProxyRowLook(c.state);
         EXPECT_EQ(look.text, c.text);
         EXPECT_EQ(look.dimIcons, c.dim);
-        TSimulationRowLayout row;
+        TSimulationObjectTreeMetrics row;
         row.LayOut(*sim, 0, ProxyRowMetrics(c.state, kLine, [](const QString& s) { return int(s.size()) * 6; }));
         EXPECT_EQ(row.GetIndent(), c.indent);
         EXPECT_EQ(row.GetRowHeight(), kLine + 2) << "one line whatever the length";

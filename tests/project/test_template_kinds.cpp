@@ -12,7 +12,7 @@
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
 #include "project/SimulationMenu.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "templates/DataTemplate.h"
 #include "templates/SimulationObject.h"
 #include "templates/TemplateKinds.h"

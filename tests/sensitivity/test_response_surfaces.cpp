@@ -41,7 +41,7 @@ TSensitivityAnalysisDataArray* AddArray(TSensitivityAnalysisObject& analysis, co
 QStringList Outputs(const TResponseSurfaces& surfaces)
 {
     QStringList names;
-    for (const TResponseSurfaceLayer& layer : surfaces.GetLayers())
+    for (const TSurfaceObject& layer : surfaces.GetLayers())
         names << layer.seriesTitle;
     return names;
 }
@@ -118,7 +118,7 @@ TEST_F(ResponseSurfacesTest, ALayerIsItsArrayOverTheFirstTwoParametersAtTheStep)
 {
     surfaces.Update({&deep});
     surfaces.SetStep(2);
-    const TResponseSurfaceLayer& layer = surfaces.GetLayers()[1];
+    const TSurfaceObject& layer = surfaces.GetLayers()[1];
     EXPECT_EQ(layer.x, (std::vector<double>{60, 70, 80}));
     EXPECT_EQ(layer.y, (std::vector<double>{0.3, 0.4}));
     ASSERT_EQ(layer.values.size(), 6u);
@@ -144,7 +144,7 @@ TEST_F(ResponseSurfacesTest, ALayerIsItsArrayOverTheFirstTwoParametersAtTheStep)
 TEST_F(ResponseSurfacesTest, ChartTextsComeFromTheDistinctArraysTheChartShows)
 {
     surfaces.Update({&deep, &flat});
-    const std::vector<TResponseSurfaceLayer>& layers = surfaces.GetLayers();
+    const std::vector<TSurfaceObject>& layers = surfaces.GetLayers();
     EXPECT_EQ(TResponseSurfaces::ChartTitle({&layers[0]}), QStringLiteral("Contours of Runoff"));
     EXPECT_EQ(TResponseSurfaces::ChartTitle({&layers[0], &layers[0]}), QStringLiteral("Contours of Runoff"));
     EXPECT_EQ(TResponseSurfaces::ChartTitle({&layers[0], &layers[2]}), QStringLiteral("Mixed Contours: Runoff, Drainage"));
@@ -157,9 +157,9 @@ TEST_F(ResponseSurfacesTest, ChartTextsComeFromTheDistinctArraysTheChartShows)
 
 namespace {
 
-TResponseSurfaceLayer Grid(std::vector<double> x, std::vector<double> y, const std::function<double(double, double)>& f)
+TSurfaceObject Grid(std::vector<double> x, std::vector<double> y, const std::function<double(double, double)>& f)
 {
-    TResponseSurfaceLayer layer;
+    TSurfaceObject layer;
     layer.x = std::move(x);
     layer.y = std::move(y);
     for (double a : layer.x)
@@ -173,7 +173,7 @@ TResponseSurfaceLayer Grid(std::vector<double> x, std::vector<double> y, const s
 TEST(ResponseSurfaceContours, LinesLieWhereTheValuesCrossTheLevel)
 {
     // A plane x + 10 y over an uneven grid: every piece of the level 25 lies on x + 10 y = 25.
-    const TResponseSurfaceLayer plane =
+    const TSurfaceObject plane =
         Grid({0, 1, 3, 6, 10}, {0, 0.5, 2, 4}, [](double x, double y) { return x + 10 * y; });
     const std::vector<TSurfaceContourSegment> pieces = SurfaceContourSegments(plane, 25);
     ASSERT_FALSE(pieces.empty());
@@ -193,7 +193,7 @@ TEST(ResponseSurfaceContours, LinesLieWhereTheValuesCrossTheLevel)
     // Automatic levels spread inside the values, ends left out; presets stand.
     const std::vector<double> levels = SurfaceContourLevels(plane, 4);
     EXPECT_EQ(levels, (std::vector<double>{10, 20, 30, 40}));
-    TResponseSurfaceLayer preset = plane;
+    TSurfaceObject preset = plane;
     preset.levels = {5, 7};
     EXPECT_EQ(SurfaceContourLevels(preset), (std::vector<double>{5, 7}));
     EXPECT_TRUE(SurfaceContourLevels(Grid({0, 1}, {0, 1}, [](double, double) { return 3.0; })).empty());
@@ -203,7 +203,7 @@ TEST(ResponseSurfaceContours, LinesLieWhereTheValuesCrossTheLevel)
 TEST(ResponseSurfaceContours, SaddlesSplitByTheirCentreAndMissingCornersGiveNoLine)
 {
     // Low at the lower left and upper right, high at the other two corners.
-    TResponseSurfaceLayer saddle;
+    TSurfaceObject saddle;
     saddle.x = {0, 1};
     saddle.y = {0, 1};
     saddle.values = {0, 10, 10, 1}; // (0,0) (0,1) (1,0) (1,1)
@@ -255,7 +255,7 @@ TEST(ResponseSurfaceTitles, AxisTitlesHeaderAndScrollerFollowTheNumberOfParamete
         TResponseSurfaces surfaces;
         surfaces.Update({&analysis});
         ASSERT_EQ(surfaces.GetLayers().size(), 1u);
-        const std::vector<const TResponseSurfaceLayer*> layer{&surfaces.GetLayers()[0]};
+        const std::vector<const TSurfaceObject*> layer{&surfaces.GetLayers()[0]};
         EXPECT_EQ(TResponseSurfaces::ChartTitle(layer), QStringLiteral("Contours of Runoff"));
         EXPECT_EQ(TResponseSurfaces::BottomAxisTitle(layer), QString::fromUtf8(c.bottom));
         EXPECT_EQ(TResponseSurfaces::LeftAxisTitle(layer), QString::fromUtf8(c.left));

@@ -1,5 +1,6 @@
 #include "CustomVelloraAnalysis.h"
 
+#include "analyses/AnalysisViewSettings.h"
 #include "analyses/TimeSeriesRules.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
@@ -167,12 +168,11 @@ void T_CustomVelloraAnalysis::ReadViewSettings()
     if (GetAnalysisName().isEmpty() || !s)
         return;
     m_outputType = 0;
-    s->beginGroup(GetAnalysisName());
-    m_singleViews.SetCurrent(s->value(QStringLiteral("ViewList1Index"), 0).toInt());
-    m_multiViews.SetCurrent(s->value(QStringLiteral("ViewList2Index"), 0).toInt());
-    const bool common = s->value(QStringLiteral("UseCommonYAxis"), false).toBool();
-    s->endGroup();
-    SetUseCommonYAxis(common);
+    TVelloraViewSettings stored;
+    stored.Read(*s, GetAnalysisName());
+    m_singleViews.SetCurrent(stored.singleSeriesView);
+    m_multiViews.SetCurrent(stored.multiSeriesView);
+    SetUseCommonYAxis(stored.useCommonYAxis);
 }
 
 void T_CustomVelloraAnalysis::WriteViewSettings()
@@ -180,11 +180,11 @@ void T_CustomVelloraAnalysis::WriteViewSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    s->setValue(QStringLiteral("ViewList1Index"), m_singleViews.GetCurrentIndex());
-    s->setValue(QStringLiteral("ViewList2Index"), m_multiViews.GetCurrentIndex());
-    s->setValue(QStringLiteral("UseCommonYAxis"), m_useCommonYAxis);
-    s->endGroup();
+    TVelloraViewSettings stored;
+    stored.singleSeriesView = m_singleViews.GetCurrentIndex();
+    stored.multiSeriesView = m_multiViews.GetCurrentIndex();
+    stored.useCommonYAxis = m_useCommonYAxis;
+    stored.Write(*s, GetAnalysisName());
 }
 
 void T_CustomVelloraAnalysis::SetUseCommonYAxis(bool flag)

@@ -1,5 +1,6 @@
 #include "MonthlyStatsAnalysis.h"
 
+#include "analyses/AnalysisViewSettings.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
 #include "core/Tools.h"
@@ -199,11 +200,10 @@ void T_MonthlyStatsAnalysis::ReadSettings()
 {
     QSettings* s = GetSettings();
     if (!GetAnalysisName().isEmpty() && s) {
-        s->beginGroup(GetAnalysisName());
-        m_seriesOutputType = std::clamp(s->value(QStringLiteral("SeriesOutputType"), m_seriesOutputType).toInt(), 0, 2);
-        m_statisticType = std::clamp(s->value(QStringLiteral("StatisticType"), m_statisticType).toInt(), 0,
-                                     kMonthlyStatisticCount - 1);
-        s->endGroup();
+        TMonthlyStatsViewSettings stored{m_seriesOutputType, m_statisticType};
+        stored.Read(*s, GetAnalysisName());
+        m_seriesOutputType = std::clamp(stored.seriesOutputType, 0, 2);
+        m_statisticType = std::clamp(stored.statisticType, 0, kMonthlyStatisticCount - 1);
     }
     UpdateOutputTypeControls();
 }
@@ -213,10 +213,8 @@ void T_MonthlyStatsAnalysis::WriteSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    s->setValue(QStringLiteral("SeriesOutputType"), m_seriesOutputType);
-    s->setValue(QStringLiteral("StatisticType"), m_statisticType);
-    s->endGroup();
+    const TMonthlyStatsViewSettings stored{m_seriesOutputType, m_statisticType};
+    stored.Write(*s, GetAnalysisName());
 }
 
 void T_MonthlyStatsAnalysis::PrepareStatsObjects(int count)

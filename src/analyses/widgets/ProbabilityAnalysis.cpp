@@ -1,5 +1,6 @@
 #include "ProbabilityAnalysis.h"
 
+#include "analyses/AnalysisViewSettings.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
 #include "core/Formats.h"
@@ -184,13 +185,13 @@ void T_ProbabilityDistributionAnalysis::ReadSettings()
     if (GetAnalysisName().isEmpty() || !s)
         return;
     m_loadingSettings = true;
-    s->beginGroup(GetAnalysisName());
-    SetIntervals(s->value(QStringLiteral("NumberOfIntervals"), GetIntervals()).toInt());
-    m_axisType = std::clamp(s->value(QStringLiteral("AxisType"), m_axisType).toInt(), 0, 3);
-    m_calcType = s->value(QStringLiteral("CalcType"), m_calcType).toInt();
-    m_zeroStart = s->value(QStringLiteral("ZeroStart"), m_zeroStart).toBool();
-    m_groupByEnso = s->value(QStringLiteral("ShowENSOStratifications"), m_groupByEnso).toBool();
-    s->endGroup();
+    TProbabilityViewSettings stored = StoredSettings();
+    stored.Read(*s, GetAnalysisName());
+    SetIntervals(stored.intervals);
+    m_axisType = std::clamp(stored.axisType, 0, 3);
+    m_calcType = stored.calcType;
+    m_zeroStart = stored.zeroStart;
+    m_groupByEnso = stored.groupByEnso;
     SetZeroStart(m_zeroStart);
     SetAxisType(m_axisType);
     SetGroupByENSO(m_groupByEnso);
@@ -203,13 +204,12 @@ void T_ProbabilityDistributionAnalysis::WriteSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    s->setValue(QStringLiteral("NumberOfIntervals"), GetIntervals());
-    s->setValue(QStringLiteral("AxisType"), m_axisType);
-    s->setValue(QStringLiteral("CalcType"), m_calcType);
-    s->setValue(QStringLiteral("ZeroStart"), m_zeroStart);
-    s->setValue(QStringLiteral("ShowENSOStratifications"), m_groupByEnso);
-    s->endGroup();
+    StoredSettings().Write(*s, GetAnalysisName());
+}
+
+TProbabilityViewSettings T_ProbabilityDistributionAnalysis::StoredSettings() const
+{
+    return {GetIntervals(), m_axisType, m_calcType, m_zeroStart, m_groupByEnso};
 }
 
 void T_ProbabilityDistributionAnalysis::UpdateAnalysis()

@@ -11,6 +11,7 @@
 // empty chart. Main thread only.
 
 #include "TimeSeriesAnalysis.h"
+#include "analyses/AnalysisViewSettings.h"
 #include "analyses/ProbabilityDistribution.h"
 #include "analyses/ProbabilityReadout.h"
 
@@ -90,6 +91,8 @@ protected:
     std::vector<std::unique_ptr<TProbDistributionOutputObject>> m_objects;
 
 private:
+    // The values kept in the settings, as the view holds them now.
+    TProbabilityViewSettings StoredSettings() const;
     int m_axisType = patValuesOnX;
     int m_calcType = 0;
     int m_intervals = 10;

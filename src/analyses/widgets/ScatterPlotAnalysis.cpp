@@ -1,5 +1,6 @@
 #include "ScatterPlotAnalysis.h"
 
+#include "analyses/AnalysisViewSettings.h"
 #include "analyses/ScatterPlotObject.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
@@ -234,20 +235,20 @@ void T_ScatterPlotAnalysis::ReadSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    m_scatterKind = s->value(QStringLiteral("ScatterPlotType"), m_scatterKind).toInt();
-    m_fitKind = s->value(QStringLiteral("RegressionType"), 0).toInt();
-    m_statistics.sse = s->value(QStringLiteral("DisplaySSE"), true).toBool();
-    m_statistics.rSquared = s->value(QStringLiteral("DisplayRSquared"), true).toBool();
-    m_statistics.r = s->value(QStringLiteral("DisplayR"), true).toBool();
-    m_statistics.rmse = s->value(QStringLiteral("DisplayRMSE"), true).toBool();
-    m_statistics.equation = s->value(QStringLiteral("DisplayEquation"), true).toBool();
-    m_equalise = s->value(QStringLiteral("EqualiseAxes"), false).toBool();
-    m_lockAtZero = s->value(QStringLiteral("LockAxesAtZero"), false).toBool();
+    TScatterPlotViewSettings stored = StoredSettings();
+    stored.Read(*s, GetAnalysisName());
+    m_scatterKind = stored.scatterKind;
+    m_fitKind = stored.regressionType;
+    m_statistics.sse = stored.displaySSE;
+    m_statistics.rSquared = stored.displayRSquared;
+    m_statistics.r = stored.displayR;
+    m_statistics.rmse = stored.displayRMSE;
+    m_statistics.equation = stored.displayEquation;
+    m_equalise = stored.equaliseAxes;
+    m_lockAtZero = stored.lockAxesAtZero;
     // Only the flag: the plots get it when the user changes it.
-    m_darkLines = s->value(QStringLiteral("UseDarkLines"), true).toBool();
-    m_dataFilter = s->value(QStringLiteral("DataFilter"), 0).toInt();
-    s->endGroup();
+    m_darkLines = stored.useDarkLines;
+    m_dataFilter = stored.dataFilter;
 }
 
 void T_ScatterPlotAnalysis::WriteSettings()
@@ -255,19 +256,24 @@ void T_ScatterPlotAnalysis::WriteSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    s->setValue(QStringLiteral("ScatterPlotType"), m_scatterKind);
-    s->setValue(QStringLiteral("RegressionType"), m_fitKind);
-    s->setValue(QStringLiteral("DisplaySSE"), m_statistics.sse);
-    s->setValue(QStringLiteral("DisplayRSquared"), m_statistics.rSquared);
-    s->setValue(QStringLiteral("DisplayR"), m_statistics.r);
-    s->setValue(QStringLiteral("DisplayRMSE"), m_statistics.rmse);
-    s->setValue(QStringLiteral("DisplayEquation"), m_statistics.equation);
-    s->setValue(QStringLiteral("EqualiseAxes"), m_equalise);
-    s->setValue(QStringLiteral("LockAxesAtZero"), m_lockAtZero);
-    s->setValue(QStringLiteral("UseDarkLines"), m_darkLines);
-    s->setValue(QStringLiteral("DataFilter"), m_dataFilter);
-    s->endGroup();
+    StoredSettings().Write(*s, GetAnalysisName());
+}
+
+TScatterPlotViewSettings T_ScatterPlotAnalysis::StoredSettings() const
+{
+    TScatterPlotViewSettings stored;
+    stored.scatterKind = m_scatterKind;
+    stored.regressionType = m_fitKind;
+    stored.displaySSE = m_statistics.sse;
+    stored.displayRSquared = m_statistics.rSquared;
+    stored.displayR = m_statistics.r;
+    stored.displayRMSE = m_statistics.rmse;
+    stored.displayEquation = m_statistics.equation;
+    stored.equaliseAxes = m_equalise;
+    stored.lockAxesAtZero = m_lockAtZero;
+    stored.useDarkLines = m_darkLines;
+    stored.dataFilter = m_dataFilter;
+    return stored;
 }
 
 // ---- The refresh --------------------------------------------------------------------------------

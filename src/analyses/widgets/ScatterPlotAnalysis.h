@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include "TimeSeriesAnalysis.h"
+#include "analyses/AnalysisViewSettings.h"
 #include "analyses/ScatterPairing.h"
 
 #include <QPointer>
@@ -113,6 +114,8 @@ protected:
     QAction* m_oneToOne = nullptr;
 
 private:
+    // The values kept in the settings, as the view holds them now.
+    TScatterPlotViewSettings StoredSettings() const;
     void Refresh();
     void Redraw();
     std::vector<const TScatterValues*> ValuesIn(const TChartModel& chart) const;

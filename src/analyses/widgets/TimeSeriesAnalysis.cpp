@@ -1,6 +1,7 @@
 #include "TimeSeriesAnalysis.h"
 
 #include "HelpPictures.h"
+#include "analyses/AnalysisViewSettings.h"
 #include "analyses/ProductLayers.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
@@ -162,10 +163,10 @@ void T_TimeSeriesAnalysis::ReadSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    SetShaderType(s->value(QStringLiteral("ShaderType"), 0).toInt());
-    m_storedUnderlayType = s->value(QStringLiteral("FtatisticalUnderlayType"), 0).toInt();
-    s->endGroup();
+    TTimeSeriesViewSettings stored;
+    stored.Read(*s, GetAnalysisName());
+    SetShaderType(stored.shaderType);
+    m_storedUnderlayType = stored.underlayType;
 }
 
 void T_TimeSeriesAnalysis::WriteSettings()
@@ -173,10 +174,8 @@ void T_TimeSeriesAnalysis::WriteSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    s->beginGroup(GetAnalysisName());
-    s->setValue(QStringLiteral("ShaderType"), m_shaderType);
-    s->setValue(QStringLiteral("FtatisticalUnderlayType"), m_storedUnderlayType);
-    s->endGroup();
+    const TTimeSeriesViewSettings stored{m_shaderType, m_storedUnderlayType};
+    stored.Write(*s, GetAnalysisName());
 }
 
 void T_TimeSeriesAnalysis::Reset()

@@ -195,7 +195,7 @@ void TBarPlottable::draw(QCPPainter* painter)
     painter->restore();
 }
 
-void TBoxErrorPlottable::draw(QCPPainter* painter)
+void TBoxError::draw(QCPPainter* painter)
 {
     const TPixelRect plot = Plot(keyAxis());
     const TChartAxis& horizontal = Horizontal();
@@ -273,7 +273,7 @@ QCPAbstractPlottable* CreateSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis
     case TSeriesKind::Bar:
         return new TBarPlottable(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Box:
-        return new TBoxErrorPlottable(keyAxis, valueAxis, chart, series);
+        return new TBoxError(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Polygon:
         return new TPolygonPlottable(keyAxis, valueAxis, chart, series);
     case TSeriesKind::Pie:

@@ -8,7 +8,7 @@
 //   line that is being rebuilt.
 // - TBarPlottable: bars side by side around each X; a missing bar shows its
 //   X (or year) at the top of the plot over a small triangle.
-// - TBoxErrorPlottable: box-and-whisker figures of four levels, median and
+// - TBoxError: box-and-whisker figures of four levels, median and
 //   dotted mean.
 // - TPolygonPlottable: all points as one closed, filled outline, blended by
 //   the series' transparency.
@@ -79,7 +79,7 @@ protected:
     void draw(QCPPainter* painter) override;
 };
 
-class TBoxErrorPlottable : public TOwnPlottable
+class TBoxError : public TOwnPlottable
 {
 public:
     using TOwnPlottable::TOwnPlottable;

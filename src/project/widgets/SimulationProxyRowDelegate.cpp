@@ -27,12 +27,12 @@ std::optional<TProxyRow> TSimulationProxyRowDelegate::RowAt(const QModelIndex& i
     return row;
 }
 
-TSimulationRowLayout TSimulationProxyRowDelegate::LayOut(const TProxyRow& row) const
+TSimulationObjectTreeMetrics TSimulationProxyRowDelegate::LayOut(const TProxyRow& row) const
 {
     const QFontMetrics fm(TSimulationRowDelegate::RowFont());
     const TSimulationRowMetrics metrics =
         ProxyRowMetrics(row.state, fm.height() + 2, [fm](const QString& s) { return fm.horizontalAdvance(s); });
-    TSimulationRowLayout layout;
+    TSimulationObjectTreeMetrics layout;
     const auto* project = row.simulation->GetProject();
     layout.LayOut(*row.simulation, project ? project->GetSimulationListNumber(row.simulation) : -1, metrics);
     return layout;
@@ -43,9 +43,9 @@ QSize TSimulationProxyRowDelegate::sizeHint(const QStyleOptionViewItem& option, 
     const std::optional<TProxyRow> row = RowAt(index);
     if (!row)
         return TTreeItemDelegate::sizeHint(option, index);
-    const TSimulationRowLayout layout = LayOut(*row);
+    const TSimulationObjectTreeMetrics layout = LayOut(*row);
     int right = 0;
-    for (const TSimulationRowItem& item : layout.GetItems())
+    for (const TSimulationObjectTitleObject& item : layout.GetItems())
         for (const QRect& r : item.rects)
             right = std::max(right, r.right() + 1);
     return QSize(right - layout.GetIndent() + 40, std::max(layout.GetRowHeight(),
@@ -62,7 +62,7 @@ bool TSimulationProxyRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QRect text = m_view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
-    const TSimulationRowLayout layout = LayOut(*row);
+    const TSimulationObjectTreeMetrics layout = LayOut(*row);
     const int top = option.rect.top() + (option.rect.height() - layout.GetRowHeight()) / 2;
     const int area = layout.ClickedItem(event->pos().x() - text.left() + layout.GetIndent(), event->pos().y() - top);
     const QString hint = RowHint(*row->simulation, area);
@@ -89,7 +89,7 @@ void TSimulationProxyRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
     const QRect text = m_view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
 
-    const TSimulationRowLayout layout = LayOut(*row);
+    const TSimulationObjectTreeMetrics layout = LayOut(*row);
     const TProxyRowLook proxy = ProxyRowLook(row->state);
     TRowPaint look;
     look.ready = row->state.hasCheckBox;

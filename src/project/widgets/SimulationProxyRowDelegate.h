@@ -36,7 +36,7 @@ public:
                    const QModelIndex& index) override;
 
     // The row's layout (x from the row's indent).
-    TSimulationRowLayout LayOut(const TProxyRow& row) const;
+    TSimulationObjectTreeMetrics LayOut(const TProxyRow& row) const;
 
 private:
     std::optional<TProxyRow> RowAt(const QModelIndex& index) const;

@@ -58,7 +58,7 @@ TSimulationObject* TSimulationRowDelegate::SimulationAt(const QModelIndex& index
     return dynamic_cast<TSimulationObject*>(m_view->GetTreeModel()->ObjectAt(index));
 }
 
-TSimulationRowLayout TSimulationRowDelegate::LayOut(const TSimulationObject& simulation,
+TSimulationObjectTreeMetrics TSimulationRowDelegate::LayOut(const TSimulationObject& simulation,
                                                     const QStyleOptionViewItem& option, const QModelIndex& index,
                                                     int& textLeft) const
 {
@@ -73,10 +73,10 @@ TSimulationRowLayout TSimulationRowDelegate::LayOut(const TSimulationObject& sim
     metrics.lineHeight = fm.height() + 2;
     metrics.textWidth = [fm](const QString& s) { return fm.horizontalAdvance(s); };
     metrics.underFolder = false;
-        const int indent = TSimulationRowLayout::Indent(metrics);
+        const int indent = TSimulationObjectTreeMetrics::Indent(metrics);
     // The items wrap inside the first column, which the template columns follow.
     metrics.treeWidth = option.rect.right() - 4 - text.left() + indent + 25;
-    TSimulationRowLayout layout;
+    TSimulationObjectTreeMetrics layout;
     const int number = simulation.GetProject() ? simulation.GetProject()->GetSimulationListNumber(&simulation) : -1;
     layout.LayOut(simulation, number, metrics);
     return layout;
@@ -95,7 +95,7 @@ QSize TSimulationRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
     const int left0 = depth * m_view->indentation();
     opt.rect = QRect(left0, 0, std::max(1, m_view->columnWidth(0) - left0), 20);
     int left = 0;
-    const TSimulationRowLayout layout = LayOut(*simulation, opt, index, left);
+    const TSimulationObjectTreeMetrics layout = LayOut(*simulation, opt, index, left);
     return QSize(m_view->columnWidth(0), layout.GetRowHeight());
 }
 
@@ -108,17 +108,17 @@ int TSimulationRowDelegate::AreaAt(const QModelIndex& index, const QPoint& point
     option.initFrom(m_view);
     option.rect = m_view->visualRect(index.siblingAtColumn(0));
     int left = 0;
-    const TSimulationRowLayout layout = LayOut(*simulation, option, index.siblingAtColumn(0), left);
+    const TSimulationObjectTreeMetrics layout = LayOut(*simulation, option, index.siblingAtColumn(0), left);
     return layout.ClickedItem(point.x() - left + layout.GetIndent(), point.y() - option.rect.top());
 }
 
 void TSimulationRowDelegate::PaintRowItems(QPainter* painter, const TSimulationObject& simulation,
-                                           const TSimulationRowLayout& layout, int dx, int dy, const TRowPaint& look)
+                                           const TSimulationObjectTreeMetrics& layout, int dx, int dy, const TRowPaint& look)
 {
     const QColor red(255, 0, 0);
     const QFont rowFont = RowFont();
     const QFont smallFont = ScreenSized(8);
-    for (const TSimulationRowItem& item : layout.GetItems()) {
+    for (const TSimulationObjectTitleObject& item : layout.GetItems()) {
         for (std::size_t line = 0; line < item.rects.size(); ++line) {
             const QRect r = item.rects[line].translated(dx, dy);
             const QString text = line < static_cast<std::size_t>(item.lines.size()) ? item.lines[int(line)] : QString();
@@ -303,7 +303,7 @@ void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
 
     int left = 0;
-    const TSimulationRowLayout layout = LayOut(*simulation, option, index, left);
+    const TSimulationObjectTreeMetrics layout = LayOut(*simulation, option, index, left);
     const int dx = left - layout.GetIndent();
     const int dy = option.rect.top();
     TRowPaint look;

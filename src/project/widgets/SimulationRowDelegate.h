@@ -11,7 +11,7 @@
 // Other rows and columns paint as every tree row does.
 
 #include "core/widgets/TreeDelegate.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 
 #include <QColor>
 
@@ -42,7 +42,7 @@ public:
                    const QModelIndex& index) override;
 
     // The row's layout in the cell as painted (x relative to the cell's text start).
-    TSimulationRowLayout LayOut(const TSimulationObject& simulation, const QStyleOptionViewItem& option,
+    TSimulationObjectTreeMetrics LayOut(const TSimulationObject& simulation, const QStyleOptionViewItem& option,
                                 const QModelIndex& index, int& textLeft) const;
     // The row area at a viewport point of a simulation's row (TSimulationRowArea).
     int AreaAt(const QModelIndex& index, const QPoint& point) const;
@@ -50,7 +50,7 @@ public:
     static QFont RowFont();
     // Draws the laid-out items of a simulation's row, moved by (dx, dy).
     static void PaintRowItems(QPainter* painter, const TSimulationObject& simulation,
-                              const TSimulationRowLayout& layout, int dx, int dy, const TRowPaint& look);
+                              const TSimulationObjectTreeMetrics& layout, int dx, int dy, const TRowPaint& look);
 
 private:
     TSimulationObject* SimulationAt(const QModelIndex& index) const;

@@ -9,7 +9,7 @@
 #include "project/SimulationFolderMenu.h"
 #include "project/SimulationFolderTreeObject.h"
 #include "project/SimulationMenu.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/CommentsForm.h"
 #include "project/SimulationMoves.h"
 #include "project/SimulationTreeRules.h"

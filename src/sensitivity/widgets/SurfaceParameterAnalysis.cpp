@@ -22,7 +22,7 @@ constexpr TColor kGridColour = 0xDFDFDF;
 
 // A layer's grid as a contour series: every point of the grid, column by
 // column (the axes scale to the parameters' values).
-void FillContourSeries(TChartSeries& series, const TResponseSurfaceLayer& layer)
+void FillContourSeries(TChartSeries& series, const TSurfaceObject& layer)
 {
     series.Clear();
     series.kind = TSeriesKind::Contour;
@@ -50,7 +50,7 @@ void FillCurveSeries(TChartSeries& series, const TResponseCurve& curve, TColor c
 
 // The colour of level n of count: preset levels black, others from blue
 // (lowest) to red (highest).
-QColor LevelColour(const TResponseSurfaceLayer& layer, int n, int count)
+QColor LevelColour(const TSurfaceObject& layer, int n, int count)
 {
     if (!layer.levels.empty())
         return Qt::black;
@@ -186,7 +186,7 @@ void T_SurfaceParameterAnalysis::ScrollerChange(int position)
     }
 }
 
-const TResponseSurfaceLayer* T_SurfaceParameterAnalysis::LayerOf(const TChartSeries* series) const
+const TSurfaceObject* T_SurfaceParameterAnalysis::LayerOf(const TChartSeries* series) const
 {
     for (std::size_t i = 0; i < m_series.size() && i < m_surfaces.GetLayers().size(); ++i) {
         if (m_series[i].get() == series)
@@ -198,11 +198,11 @@ const TResponseSurfaceLayer* T_SurfaceParameterAnalysis::LayerOf(const TChartSer
     return nullptr;
 }
 
-std::vector<const TResponseSurfaceLayer*> T_SurfaceParameterAnalysis::LayersOf(const TChartModel& chart) const
+std::vector<const TSurfaceObject*> T_SurfaceParameterAnalysis::LayersOf(const TChartModel& chart) const
 {
-    std::vector<const TResponseSurfaceLayer*> layers;
+    std::vector<const TSurfaceObject*> layers;
     for (const TChartSeries* s : chart.series)
-        if (const TResponseSurfaceLayer* layer = LayerOf(s))
+        if (const TSurfaceObject* layer = LayerOf(s))
             if (std::find(layers.begin(), layers.end(), layer) == layers.end())
                 layers.push_back(layer);
     return layers;
@@ -231,7 +231,7 @@ void T_SurfaceParameterAnalysis::DrawContours(TChartModel& chart)
             m_series.begin());
         if (index >= m_lines.size())
             continue;
-        const TResponseSurfaceLayer& layer = m_surfaces.GetLayers()[index];
+        const TSurfaceObject& layer = m_surfaces.GetLayers()[index];
         const std::vector<TSurfaceContourLevel>& levels = m_lines[index];
         for (std::size_t n = 0; n < levels.size(); ++n) {
             const QColor colour = LevelColour(layer, static_cast<int>(n), static_cast<int>(levels.size()));
@@ -273,7 +273,7 @@ void T_SurfaceParameterAnalysis::CreateSeriesGroups(TChartGrid& grid)
                 title = TResponseSurfaces::ChartTitle(LayersOf(chart));
             };
             group->OnGetAxisTitle = [this](const TChartModel& chart, const TChartAxis& axis, QString& title) {
-                const std::vector<const TResponseSurfaceLayer*> layers = LayersOf(chart);
+                const std::vector<const TSurfaceObject*> layers = LayersOf(chart);
                 if (&axis == &chart.Left())
                     title = TResponseSurfaces::LeftAxisTitle(layers);
                 else if (&axis == &chart.Bottom())
@@ -301,7 +301,7 @@ void T_SurfaceParameterAnalysis::UpdateCharts()
 {
     m_lines.clear();
     for (std::size_t i = 0; i < m_series.size(); ++i) {
-        const TResponseSurfaceLayer& layer = m_surfaces.GetLayers()[i];
+        const TSurfaceObject& layer = m_surfaces.GetLayers()[i];
         m_curves[i].clear();
         if (layer.curves.empty()) {
             FillContourSeries(*m_series[i], layer);

@@ -70,7 +70,7 @@ public:
     // The contour lines of each layer, as drawn.
     const std::vector<std::vector<TSurfaceContourLevel>>& LayerLines() const { return m_lines; }
     // The layers a chart shows, by its series.
-    std::vector<const TResponseSurfaceLayer*> LayersOf(const TChartModel& chart) const;
+    std::vector<const TSurfaceObject*> LayersOf(const TChartModel& chart) const;
 
     QToolButton* bHistoryBack = nullptr;
     QToolButton* bEditCharts = nullptr;
@@ -80,7 +80,7 @@ public:
 private:
     void CreateSeriesGroups(TChartGrid& grid);
     void DrawContours(TChartModel& chart);
-    const TResponseSurfaceLayer* LayerOf(const TChartSeries* series) const;
+    const TSurfaceObject* LayerOf(const TChartSeries* series) const;
 
     TSensitivityAnalysisManager* m_manager = nullptr;
     TResponseSurfaces m_surfaces;

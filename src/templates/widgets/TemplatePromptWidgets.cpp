@@ -1,6 +1,6 @@
 #include "TemplatePromptWidgets.h"
 
-#include "SoilImportDialog.h"
+#include "KESTRAImporterDialog.h"
 
 #include "core/Tools.h"
 #include "core/widgets/SaveNotificationForm.h"
@@ -52,7 +52,7 @@ std::optional<int> TWidgetTemplatePrompt::ChooseSoilRecord(const QStringList& na
 {
     if (!OnMainThread())
         return THeadlessTemplatePrompt().ChooseSoilRecord(names);
-    return TSoilImportDialog::Choose(names, QApplication::activeWindow());
+    return T_KESTRAImporterDialog::Choose(names, QApplication::activeWindow());
 }
 
 } // namespace qy

@@ -19,7 +19,7 @@ public:
     // The framed save notice (T_SaveNotificationForm) with the text; it closes
     // itself a second later and nothing waits on it.
     void ShowSaveNotice(const QString& text) override;
-    // The soil-workbook dialog (TSoilImportDialog).
+    // The soil-workbook dialog (T_KESTRAImporterDialog).
     std::optional<int> ChooseSoilRecord(const QStringList& names) override;
 };
 

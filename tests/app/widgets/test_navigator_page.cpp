@@ -12,14 +12,14 @@
 #include "templates/DataTemplate.h"
 #include "templates/NavigatorLayout.h"
 #include "templates/widgets/DataTemplateNavigator.h"
-#include "templates/widgets/SoilImportDialog.h"
+#include "templates/widgets/KESTRAImporterDialog.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
 #include "outputs/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/SimulationObject.h"
 #include "templates/TemplateServices.h"
 #include "templates/TimeSeriesDataTemplate.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/SimulationRowDelegate.h"
 
 #include <QFileDialog>
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, ASimulationRunsWithASoilImportedFromAWorkbook)
     SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
     TDataContainerTreeObject* soils = Project()->GetSoilTemplatesFolder();
     const int before = soils->GetChildCount();
-    WhenModalShown<TSoilImportDialog>([](TSoilImportDialog& dialog) {
+    WhenModalShown<T_KESTRAImporterDialog>([](T_KESTRAImporterDialog& dialog) {
         dialog.List()->setCurrentRow(1);
         dialog.ImportButton()->click();
     });

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "UrlRecorder.h"
 #include "app/widgets/HelpWindow.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "app/MainWindowRules.h"
 #include "app/widgets/CaptionBar.h"
 #include "app/widgets/NewProjectDialog.h"

@@ -11,7 +11,7 @@
 #include "core/TreeFilterLayout.h"
 #include "core/widgets/TreeFilterTool.h"
 #include "outputs/widgets/OutputsTree.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/SimulationRowDelegate.h"
 #include "data/TimeSeriesTreeObject.h"
 #include "sensitivity/SensitivityAnalysisObject.h"

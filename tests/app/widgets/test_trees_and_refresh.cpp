@@ -13,7 +13,7 @@
 #include "core/widgets/WidgetTools.h"
 #include "outputs/VeldranOutputObject.h"
 #include "outputs/widgets/OutputsTree.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/SimulationRowDelegate.h"
 #include "reports/widgets/ReportForm.h"
 #include "templates/DataTemplatePointer.h"
@@ -147,7 +147,7 @@ protected:
         return headings;
     }
     // The row layout of a simulation as painted, and where its items lie in the viewport.
-    TSimulationRowLayout RowLayout(TSimulationObject* simulation, QPoint& offset) const
+    TSimulationObjectTreeMetrics RowLayout(TSimulationObject* simulation, QPoint& offset) const
     {
         TTreeView& tree = Simulations();
         const QModelIndex index = tree.GetTreeModel()->IndexOf(simulation->GetNode());
@@ -155,7 +155,7 @@ protected:
         option.initFrom(&tree);
         option.rect = tree.visualRect(index);
         int left = 0;
-        TSimulationRowLayout layout = Rows()->LayOut(*simulation, option, index, left);
+        TSimulationObjectTreeMetrics layout = Rows()->LayOut(*simulation, option, index, left);
         offset = QPoint(left - layout.GetIndent(), option.rect.top());
         return layout;
     }
@@ -203,8 +203,8 @@ TEST_F(TreesAndRefreshTest, SimulationRowsDrawEachTemplateKindsPictureAndMarkTem
         SCOPED_TRACE(simulation->GetName().toStdString());
         ASSERT_FALSE(simulation->GetModified()) << "results are current after the run";
         QPoint offset;
-        const TSimulationRowLayout layout = RowLayout(simulation, offset);
-        for (const TSimulationRowItem& item : layout.GetItems()) {
+        const TSimulationObjectTreeMetrics layout = RowLayout(simulation, offset);
+        for (const TSimulationObjectTitleObject& item : layout.GetItems()) {
             if (item.type != kRowTemplateIcon)
                 continue;
             const TDataTemplatePointerTreeObject* pointer = simulation->GetTemplatePointer(item.index);
@@ -235,8 +235,8 @@ TEST_F(TreesAndRefreshTest, SimulationRowsDrawEachTemplateKindsPictureAndMarkTem
     tree.viewport()->repaint();
     const QImage dimmed = tree.viewport()->grab().toImage();
     QPoint offset;
-    const TSimulationRowLayout firstLayout = RowLayout(first, offset);
-    for (const TSimulationRowItem& item : firstLayout.GetItems())
+    const TSimulationObjectTreeMetrics firstLayout = RowLayout(first, offset);
+    for (const TSimulationObjectTitleObject& item : firstLayout.GetItems())
         if (item.type == kRowTemplateIcon)
             EXPECT_LT(PixelsNear(dimmed, item.rects.front().translated(offset), QColor(200, 30, 30), 30), 2);
 }

@@ -13,7 +13,7 @@
 #include "core/widgets/TreeView.h"
 #include "core/widgets/WidgetTools.h"
 #include "project/QuillabyProject.h"
-#include "project/SimulationRowLayout.h"
+#include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/CommentsForm.h"
 #include "project/widgets/SimulationProxyRowDelegate.h"
 #include "project/widgets/SimulationRowDelegate.h"
@@ -172,7 +172,7 @@ TEST_F(SimulationsTreeTest, DoubleClickOpensTheCommentsAndKeepsTheRow)
     option.initFrom(tree.get());
     option.rect = tree->visualRect(RowOf(sim));
     const auto layout = Rows().LayOut(*sim, option, RowOf(sim), left);
-    for (const TSimulationRowItem& item : layout.GetItems())
+    for (const TSimulationObjectTitleObject& item : layout.GetItems())
         icon = icon || item.type == kRowCommentsIcon;
     EXPECT_TRUE(icon);
 }
@@ -534,8 +534,8 @@ TEST_F(SimulationsTreeTest, StandInRowsShowTheirSimulationsOnOneLineInTheColours
     for (TSimulationObject* s : project->GetSimulationList()) {
         const std::optional<TProxyRow> row = rowOf(RowOf(s));
         ASSERT_TRUE(row);
-        const TSimulationRowLayout layout = proxies->LayOut(*row);
-        for (const TSimulationRowItem& item : layout.GetItems())
+        const TSimulationObjectTreeMetrics layout = proxies->LayOut(*row);
+        for (const TSimulationObjectTitleObject& item : layout.GetItems())
             for (const QRect& r : item.rects)
                 EXPECT_EQ(r.top(), 0) << "one line";
         EXPECT_EQ(tree->visualRect(RowOf(s)).height(),

@@ -1,5 +1,5 @@
 #pragma once
-// TSoilImportDialog: the choice of one soil of a soil-database workbook that
+// T_KESTRAImporterDialog: the choice of one soil of a soil-database workbook that
 // holds several: a list of the soils in workbook order, "Import Soil" takes
 // the selected one, "Cancel" (or Escape) none.
 
@@ -11,11 +11,11 @@ class QPushButton;
 
 namespace qy {
 
-class TSoilImportDialog : public QDialog
+class T_KESTRAImporterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TSoilImportDialog(const QStringList& names, QWidget* parent = nullptr);
+    T_KESTRAImporterDialog(const QStringList& names, QWidget* parent = nullptr);
 
     QListWidget* List() const { return m_list; }
     QPushButton* ImportButton() const { return m_import; }

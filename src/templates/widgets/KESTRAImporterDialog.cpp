@@ -1,4 +1,4 @@
-#include "SoilImportDialog.h"
+#include "KESTRAImporterDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace qy {
 
-TSoilImportDialog::TSoilImportDialog(const QStringList& names, QWidget* parent) : QDialog(parent)
+T_KESTRAImporterDialog::T_KESTRAImporterDialog(const QStringList& names, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("KESTRA Importer"));
     auto* layout = new QVBoxLayout(this);
@@ -43,9 +43,9 @@ TSoilImportDialog::TSoilImportDialog(const QStringList& names, QWidget* parent) 
     resize(360, 320);
 }
 
-std::optional<int> TSoilImportDialog::Choose(const QStringList& names, QWidget* parent)
+std::optional<int> T_KESTRAImporterDialog::Choose(const QStringList& names, QWidget* parent)
 {
-    TSoilImportDialog dialog(names, parent);
+    T_KESTRAImporterDialog dialog(names, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Chosen();

@@ -6,7 +6,7 @@
 
 #include "core/IntTreeObject.h"
 #include "templates/SoilDataTemplate.h"
-#include "templates/widgets/SoilImportDialog.h"
+#include "templates/widgets/KESTRAImporterDialog.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ TEST(SoilImportDialog, ListsTheSoilsAndImportsTheChosenOneOrNone)
 {
     const QStringList names{QStringLiteral("Black Vertosol"), QStringLiteral("Clay A"), QStringLiteral("Loam B")};
     {
-        TSoilImportDialog dialog(names);
+        T_KESTRAImporterDialog dialog(names);
         dialog.show();
         ASSERT_EQ(dialog.List()->count(), 3);
         EXPECT_EQ(dialog.List()->item(2)->text(), QStringLiteral("Loam B"));
@@ -40,7 +40,7 @@ TEST(SoilImportDialog, ListsTheSoilsAndImportsTheChosenOneOrNone)
     }
     {
         // Escape is Cancel: no soil.
-        TSoilImportDialog dialog(names);
+        T_KESTRAImporterDialog dialog(names);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -55,7 +55,7 @@ TEST(SoilImportDialog, ASoilTemplateImportsTheChosenSoilOfTheWorkbook)
     TTestProject project;
     auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, QStringLiteral("New Soil"));
     QStringList shown;
-    WhenModalShown<TSoilImportDialog>([&](TSoilImportDialog& dialog) {
+    WhenModalShown<T_KESTRAImporterDialog>([&](T_KESTRAImporterDialog& dialog) {
         for (int i = 0; i < dialog.List()->count(); ++i)
             shown << dialog.List()->item(i)->text();
         dialog.List()->setCurrentRow(1);

@@ -1,4 +1,4 @@
-#include "SimulationRowLayout.h"
+#include "SimulationObjectTreeMetrics.h"
 
 #include "core/Formats.h"
 #include "templates/DataTemplatePointer.h"
@@ -66,21 +66,21 @@ QString LeftTrimmed(const QString& text)
 }
 } // namespace
 
-int TSimulationRowLayout::Limit(const TSimulationRowMetrics& metrics)
+int TSimulationObjectTreeMetrics::Limit(const TSimulationRowMetrics& metrics)
 {
     if (!metrics.full)
         return 9999999;
     return metrics.treeWidth >= 145 ? metrics.treeWidth - 25 : 120;
 }
 
-int TSimulationRowLayout::Indent(const TSimulationRowMetrics& metrics)
+int TSimulationObjectTreeMetrics::Indent(const TSimulationRowMetrics& metrics)
 {
     if (!metrics.full)
         return 25;
     return metrics.underFolder ? 65 : 45;
 }
 
-void TSimulationRowLayout::LayOut(const TSimulationObject& simulation, int listNumber,
+void TSimulationObjectTreeMetrics::LayOut(const TSimulationObject& simulation, int listNumber,
                                   const TSimulationRowMetrics& metrics)
 {
     m_metrics = &metrics;
@@ -118,7 +118,7 @@ void TSimulationRowLayout::LayOut(const TSimulationObject& simulation, int listN
     m_metrics = nullptr;
 }
 
-void TSimulationRowLayout::AddIcon(int type, int index)
+void TSimulationObjectTreeMetrics::AddIcon(int type, int index)
 {
     const int h = m_metrics->lineHeight;
     int x = m_indent, top = 0;
@@ -131,7 +131,7 @@ void TSimulationRowLayout::AddIcon(int type, int index)
         x = m_indent;
         top += h;
     }
-    TSimulationRowItem item;
+    TSimulationObjectTitleObject item;
     item.type = type;
     item.index = index;
     QRect r;
@@ -140,14 +140,14 @@ void TSimulationRowLayout::AddIcon(int type, int index)
     m_items.push_back(std::move(item));
 }
 
-void TSimulationRowLayout::AddText(int type, int index, const QString& text)
+void TSimulationObjectTreeMetrics::AddText(int type, int index, const QString& text)
 {
     const int h = m_metrics->lineHeight;
     const auto width = [this](const QString& s) { return m_metrics->textWidth ? m_metrics->textWidth(s) : 0; };
     int x = m_indent, top = 0;
     bool separated = true;
     if (!m_items.empty()) {
-        const TSimulationRowItem& previous = m_items.back();
+        const TSimulationObjectTitleObject& previous = m_items.back();
         const QRect& last = previous.rects.back();
         x = last.right() + (previous.type == kRowTemplateName ? 1 : 3);
         top = last.top();
@@ -160,7 +160,7 @@ void TSimulationRowLayout::AddText(int type, int index, const QString& text)
     // Only a template name shows its separator; the others are only widened by it.
     const QString measured = separated ? kSeparator + text : text;
     const bool shown = separated && type == kRowTemplateName;
-    TSimulationRowItem item;
+    TSimulationObjectTitleObject item;
     item.type = type;
     item.index = index;
     const int full = width(measured);
@@ -216,10 +216,10 @@ void TSimulationRowLayout::AddText(int type, int index, const QString& text)
     m_items.push_back(std::move(item));
 }
 
-int TSimulationRowLayout::ClickedItem(int x, int y) const
+int TSimulationObjectTreeMetrics::ClickedItem(int x, int y) const
 {
     const QPoint point(x, y);
-    for (const TSimulationRowItem& item : m_items)
+    for (const TSimulationObjectTitleObject& item : m_items)
         for (const QRect& r : item.rects) {
             if (!r.contains(point))
                 continue;
@@ -243,9 +243,9 @@ int TSimulationRowLayout::ClickedItem(int x, int y) const
     return kAreaNothing;
 }
 
-QPoint TSimulationRowLayout::GetLinkedParameterIconAt(int x, int y) const
+QPoint TSimulationObjectTreeMetrics::GetLinkedParameterIconAt(int x, int y) const
 {
-    for (const TSimulationRowItem& item : m_items)
+    for (const TSimulationObjectTitleObject& item : m_items)
         for (const QRect& r : item.rects)
             if (r.contains(QPoint(x, y)))
                 return r.topLeft();

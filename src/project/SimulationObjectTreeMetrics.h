@@ -49,7 +49,7 @@ enum class TRowCursor
     WhatsThis
 };
 
-struct TSimulationRowItem
+struct TSimulationObjectTitleObject
 {
     int type = kRowNumber;
     // The template pointer's type index (icons and names), the pointer's
@@ -73,7 +73,7 @@ struct TSimulationRowMetrics
     std::function<int(const QString&)> textWidth;
 };
 
-class TSimulationRowLayout
+class TSimulationObjectTreeMetrics
 {
 public:
     static constexpr int kIconWidth = 16;
@@ -81,7 +81,7 @@ public:
     // Lays the simulation's row out; `listNumber` is its place in the project's list (shown + 1).
     void LayOut(const TSimulationObject& simulation, int listNumber, const TSimulationRowMetrics& metrics);
 
-    const std::vector<TSimulationRowItem>& GetItems() const { return m_items; }
+    const std::vector<TSimulationObjectTitleObject>& GetItems() const { return m_items; }
     int GetRowHeight() const { return m_rowHeight; }
     int GetIndent() const { return m_indent; }
     int GetLimit() const { return m_limit; }
@@ -100,7 +100,7 @@ private:
     void AddText(int type, int index, const QString& text);
 
     const TSimulationRowMetrics* m_metrics = nullptr;
-    std::vector<TSimulationRowItem> m_items;
+    std::vector<TSimulationObjectTitleObject> m_items;
     int m_rowHeight = 0;
     int m_indent = 0;
     int m_limit = 0;

@@ -1,0 +1,5 @@
+// a text table
+"one",
+"two",
+"three",
+"four",
