@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Times the command-line road end to end: the built program runs batch
 # configuration 0 of a copy of the example project that holds only its first
-# simulation, N times (default 21), and the median, fastest and slowest wall
-# times are printed in milliseconds.
-#   bench/cli_startup.sh [path/to/quillaby] [N]
-# Build the program first (a Release build in a folder of its own gives the
+# simulation (30 years, 1985-2014), N times (default 21), and the median,
+# fastest and slowest wall times are printed in milliseconds, with the peak
+# memory of one run.
+#   bench/cli_startup.sh [path/to/quillaby] [N] [path/to/other/quillaby]
+# Given a second program (an older build, say), the two run alternately, run
+# by run, so that both see the same load; the ratio of the medians is printed
+# and the result files of the two must be byte for byte the same.
+# Build the programs first (Release builds in folders of their own give the
 # figures worth quoting). The copy and its results live in a temporary folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 exe="${1:-$here/build/src/app/quillaby}"
 runs="${2:-21}"
-if [ ! -x "$exe" ]; then
-  echo "cli_startup: no program at $exe (build the target quillaby first)" >&2
-  exit 1
-fi
-exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
+other="${3:-}"
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+for program in "$exe" ${other:+"$other"}; do
+  if [ ! -x "$program" ]; then
+    echo "cli_startup: no program at $program (build the target quillaby first)" >&2
+    exit 1
+  fi
+done
+exe="$(absolute "$exe")"
+[ -z "$other" ] || other="$(absolute "$other")"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -24,22 +33,64 @@ project="$work/project/Champion.qyk"
 sed -E -i '0,/<Simulations>[0-9][0-9,]*<\/Simulations>/s//<Simulations>1<\/Simulations>/' "$project"
 
 cd "$work"
-times=()
-for ((i = 0; i < runs; ++i)); do
+# One run of a program: its wall time in microseconds is appended to the file
+# named second; its results are moved to the folder named third.
+run() {
   rm -rf "$work/project/results"
   # Bash's own clock: a date command forked before and after would add its
   # own start-up to every figure.
+  local start end status=0
   start=${EPOCHREALTIME/[.,]/}
-  status=0
-  "$exe" -b0 "-p$project" >/dev/null 2>"$work/stderr" || status=$?
+  "$1" -b0 "-p$project" >/dev/null 2>"$work/stderr" || status=$?
   end=${EPOCHREALTIME/[.,]/}
   if [ "$status" -ne 1 ]; then
-    echo "cli_startup: the run failed (exit code $status):" >&2
+    echo "cli_startup: the run of $1 failed (exit code $status):" >&2
     cat "$work/stderr" >&2
     exit 1
   fi
-  times+=($((end - start)))
+  echo $((end - start)) >>"$2"
+  rm -rf "$3"
+  mv "$work/project/results" "$3"
+}
+
+for ((i = 0; i < runs; ++i)); do
+  run "$exe" "$work/times" "$work/results"
+  if [ -n "$other" ]; then
+    run "$other" "$work/other-times" "$work/other-results"
+  fi
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+
 ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
-echo "runs: $runs  median: $(ms "${sorted[$((runs / 2))]}") ms  fastest: $(ms "${sorted[0]}") ms  slowest: $(ms "${sorted[$((runs - 1))]}") ms"
+median=0
+summary() {
+  local sorted
+  sorted=($(sort -n "$1"))
+  median=${sorted[$((runs / 2))]}
+  echo "runs: $runs  median: $(ms "$median") ms  fastest: $(ms "${sorted[0]}") ms  slowest: $(ms "${sorted[$((runs - 1))]}") ms"
+}
+# The peak resident memory of one run, in KiB (GNU time, when installed).
+peak() {
+  if [ -x /usr/bin/time ]; then
+    rm -rf "$work/project/results"
+    /usr/bin/time -f '%M' -o "$work/peak" "$1" -b0 "-p$project" >/dev/null 2>&1 || true
+    echo "  peak memory: $(tail -1 "$work/peak") KiB"
+  fi
+}
+
+echo "$exe"
+summary "$work/times"
+new_median=$median
+peak "$exe"
+if [ -n "$other" ]; then
+  echo "$other"
+  summary "$work/other-times"
+  peak "$other"
+  echo "ratio of the medians (first / second): $(awk -v a="$new_median" -v b="$median" 'BEGIN { printf "%.3f", a / b }')"
+  if diff -r "$work/results" "$work/other-results" >/dev/null; then
+    echo "result files: identical"
+  else
+    echo "cli_startup: the result files of the two programs differ:" >&2
+    diff -r "$work/results" "$work/other-results" | head -20 >&2
+    exit 1
+  fi
+fi

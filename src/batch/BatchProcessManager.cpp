@@ -3,13 +3,20 @@
 #include "core/ErrorReport.h"
 #include "core/RegularFile.h"
 #include "core/Tools.h"
+#include "core/XmlFile.h"
+#include "data/DataFileTreeObject.h"
+#include "data/FileModule.h"
 #include "project/ProgramManager.h"
+#include "project/ProjectFile.h"
 #include "project/QuillabyProject.h"
 #include "templates/SimulationObject.h"
+#include "templates/TimeSeriesDataTemplate.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace qy {
 
@@ -26,6 +33,55 @@ void ReportFailure(const char* function)
 {
     ReportSeriousError(QStringLiteral("BatchProcessManager"), QStringLiteral("TBatchProcessManager"),
                        QString::fromLatin1(function));
+}
+
+// The earliest and the latest end year of the project's simulations when
+// every one of them has its end year ticked; none otherwise (a run then
+// may go on to its record's last day).
+std::optional<std::pair<int, int>> TickedEndYears(const pugi::xml_document& document)
+{
+    std::optional<std::pair<int, int>> years;
+    bool every = true;
+    const auto visit = [&](const auto& self, const pugi::xml_node& element) -> void {
+        for (pugi::xml_node child = element.first_child(); child && every; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (std::string_view(child.name()) != "SimulationObject") {
+                self(self, child);
+                continue;
+            }
+            const pugi::xml_node end = child.child("EndYear");
+            const std::optional<long long> year =
+                ParseInteger(QString::fromUtf8(end.child_value()).trimmed());
+            if (!end || std::string_view(end.attribute("Checked").value()) != "true" || !year ||
+                *year < 1 || *year > 9999) {
+                every = false;
+                return;
+            }
+            const int y = static_cast<int>(*year);
+            years = years ? std::make_pair(std::min(years->first, y), std::max(years->second, y))
+                          : std::make_pair(y, y);
+        }
+    };
+    visit(visit, document.document_element());
+    return every ? years : std::nullopt;
+}
+
+// Whether the climate read of every simulation of the project holds its run:
+// a read that stopped early must reach each run's last day.
+bool ClimateReadsHoldTheRuns(const TQuillabyProject& project)
+{
+    for (TSimulationObject* simulation : project.GetSimulationList()) {
+        const TTimeSeriesDataTemplate* climate = simulation ? simulation->GetStationTemplate() : nullptr;
+        TCustomDataFileTreeObject* file = climate ? climate->GetDataFileNode() : nullptr;
+        if (!file || !file->GetUnreadRecordEnd())
+            continue;
+        TAdvChartValueList* dates = file->GetDateArray() ? file->GetDateArray()->GetFirstValueList() : nullptr;
+        if (!dates || dates->Count() == 0 ||
+            simulation->GetSimulationEndDate() > dates->Value(dates->Count() - 1) + 1e-6)
+            return false;
+    }
+    return true;
 }
 
 bool EnsureOutputFolder(const QString& folder)
@@ -166,8 +222,30 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         m_run.reset();
         m_current = nullptr;
         m_consoleProject = std::make_unique<TQuillabyProject>(program);
-        // The template files are read too: without them no simulation is ready to run.
-        if (!m_consoleProject->LoadFromFile(nullptr, path, true)) {
+        // The template files are read too: without them no simulation is ready
+        // to run. A climate record is read up to the last day a simulation
+        // needs when every simulation has its end year; a project the reader
+        // of the document refuses is read as usual, which says why.
+        bool read = false, loaded = false;
+        pugi::xml_document document;
+        if (LoadXmlFile(document, path, pugi::parse_default | pugi::parse_declaration) &&
+            IsProjectDocument(document)) {
+            if (const std::optional<std::pair<int, int>> years = TickedEndYears(document)) {
+                {
+                    TRecordReadLimit limit(years->first, years->second);
+                    loaded = m_consoleProject->LoadFromDocument(nullptr, path, document, true);
+                }
+                read = true;
+                if (loaded && !ClimateReadsHoldTheRuns(*m_consoleProject)) {
+                    // Not expected: a simulation the document's walk did not see.
+                    read = false;
+                    m_consoleProject = std::make_unique<TQuillabyProject>(program);
+                }
+            }
+        }
+        if (!read)
+            loaded = m_consoleProject->LoadFromFile(nullptr, path, true);
+        if (!loaded) {
             m_lastError = m_consoleProject->GetLastError().isEmpty()
                               ? QStringLiteral("The project could not be read: ") + path
                               : m_consoleProject->GetLastError();

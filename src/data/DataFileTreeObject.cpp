@@ -217,6 +217,7 @@ void TCustomDataFileTreeObject::Reload()
 void TCustomDataFileTreeObject::Unload()
 {
     m_loaded = false;
+    m_unreadRecordEnd.reset();
     m_dates->SetDefaultArraySize(0);
     for (TCustomTreeObject* child : GetChildList())
         if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child)) {

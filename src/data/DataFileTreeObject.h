@@ -13,6 +13,7 @@
 #include "core/SmartPointer.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace qy {
@@ -71,6 +72,11 @@ public:
     bool GetStructureLoaded() const { return m_structureLoaded; }
     void SetStructureLoaded(bool loaded) { m_structureLoaded = loaded; }
     int GetFileKind() const { return m_fileKind; }
+    // The date of the record's last row when the read stopped before it (the
+    // rows after what the runs need were not read, see TRecordReadLimit);
+    // none when the columns hold the whole record.
+    std::optional<double> GetUnreadRecordEnd() const { return m_unreadRecordEnd; }
+    void SetUnreadRecordEnd(std::optional<double> date) { m_unreadRecordEnd = date; }
     bool GetOwnedByFileManager() const { return m_ownedByFileManager; }
 
     // ---- Tree and XML -----------------------------------------------------------------------
@@ -96,6 +102,7 @@ private:
     bool m_structureLoaded = false;
     int m_fileKind = -1;
     bool m_loaded = false;
+    std::optional<double> m_unreadRecordEnd;
     QString m_loadProblem;
     QString m_command;
     TDataDefinition* m_definition = nullptr;

@@ -18,6 +18,26 @@
 
 namespace qy {
 
+namespace {
+thread_local const TRecordReadLimit* t_readLimit = nullptr;
+} // namespace
+
+TRecordReadLimit::TRecordReadLimit(int earliestEndYear, int latestEndYear)
+    : m_outer(t_readLimit), m_earliest(earliestEndYear), m_latest(latestEndYear)
+{
+    t_readLimit = this;
+}
+
+TRecordReadLimit::~TRecordReadLimit()
+{
+    t_readLimit = m_outer;
+}
+
+const TRecordReadLimit* TRecordReadLimit::Current()
+{
+    return t_readLimit;
+}
+
 TCustomFileModule::TCustomFileModule(TFileManager* fileManager) : m_fileManager(fileManager)
 {
     if (fileManager)

@@ -20,6 +20,29 @@ class TDateArrayObject;
 
 using TProgressCallback = std::function<void(int percent)>;
 
+// While one lives on a thread, the daily readers that can stop early read no
+// row past what the runs of that thread need: every run ends on the last day
+// of a year from `earliestEndYear` to `latestEndYear`. A record that starts
+// after `earliestEndYear` is read whole (a run whose end year lies before its
+// record goes on to the record's last day). Scopes nest; the innermost counts.
+class TRecordReadLimit
+{
+public:
+    TRecordReadLimit(int earliestEndYear, int latestEndYear);
+    ~TRecordReadLimit();
+    TRecordReadLimit(const TRecordReadLimit&) = delete;
+    TRecordReadLimit& operator=(const TRecordReadLimit&) = delete;
+
+    // The innermost scope of this thread; null when there is none.
+    static const TRecordReadLimit* Current();
+    int EarliestEndYear() const { return m_earliest; }
+    int LatestEndYear() const { return m_latest; }
+
+private:
+    const TRecordReadLimit* m_outer;
+    int m_earliest, m_latest;
+};
+
 class TCustomFileModule
 {
 public:

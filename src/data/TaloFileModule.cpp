@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace qy {
@@ -42,6 +44,33 @@ const TSeriesColumn kColumns[TTALOStandardWithFAO56::kSeriesCount] = {
 };
 
 constexpr double kEndOfDay = 86399999.0 / 86400000.0;
+
+// The series whose missing days a run fills from the days around them (the
+// temperatures and the radiation): a read that stops early reads on until
+// each has a value, so that a gap at the start fills as from the whole file.
+constexpr unsigned kFilledFromNeighbours = (1u << 0) | (1u << 1) | (1u << 4);
+
+// The date of a data line, stamped at the end of its day; none when the
+// line is not a row of the record (no date, an invalid one, before 1900).
+std::optional<double> RowDate(std::string_view line, std::vector<std::string_view>& fields)
+{
+    if (line.empty())
+        return std::nullopt;
+    text::SplitFields(line, fields);
+    if (fields.empty())
+        return std::nullopt;
+    const std::string_view dateField = fields[0];
+    const int year = text::ReadPart(dateField, 0, 4, 1900);
+    const int month = text::ReadPart(dateField, 4, 2, 1);
+    const int day = text::ReadPart(dateField, 6, 2, 1);
+    if (!period::IsValidDate(year, month, day))
+        return std::nullopt;
+    const double date = period::DayNumber(year, month, day) + kEndOfDay;
+    static const double kFirstDay = period::DayNumber(1900, 1, 1);
+    if (date < kFirstDay)
+        return std::nullopt;
+    return date;
+}
 
 } // namespace
 
@@ -177,24 +206,17 @@ TTimeSeriesTreeObject* TTALOStandardWithFAO56::GetTimeSeries(int index)
 bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
 {
     const std::string_view line = m_text.Line(lineIndex);
-    // An empty line is skipped like a line of blanks: the record goes on.
-    if (line.empty())
-        return true;
     static thread_local std::vector<std::string_view> fields;
-    text::SplitFields(line, fields);
-    if (fields.empty())
+    // A line that is no row (an empty one, one of blanks, one without a
+    // valid date) is skipped: the record goes on.
+    const std::optional<double> rowDate = RowDate(line, fields);
+    if (!rowDate)
         return true;
-
-    const std::string_view dateField = fields[0];
-    const int year = text::ReadPart(dateField, 0, 4, 1900);
-    const int month = text::ReadPart(dateField, 4, 2, 1);
-    const int day = text::ReadPart(dateField, 6, 2, 1);
-    if (!period::IsValidDate(year, month, day))
-        return true;
-    const double date = period::DayNumber(year, month, day) + kEndOfDay;
-    static const double kFirstDay = period::DayNumber(1900, 1, 1);
-    if (date < kFirstDay)
-        return true;
+    const double date = *rowDate;
+    if (date > m_stopAfter && m_rowIndex >= 0 && (m_seenSeries & kFilledFromNeighbours) == kFilledFromNeighbours) {
+        m_stoppedAt = lineIndex;
+        return false;
+    }
 
     auto refuse = [&](const QString& reason) {
         Refuse(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
@@ -225,7 +247,10 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
                               .arg(QString::fromLatin1(kColumns[s].name))
                               .arg(field + 1));
         }
-        values->SetDefaultValue(m_rowIndex, text::ReadNumber(fields[field]));
+        const double value = text::ReadNumber(fields[field]);
+        if (value != kMissingValue)
+            m_seenSeries |= 1u << s;
+        values->SetDefaultValue(m_rowIndex, value);
     }
     return true;
 }
@@ -270,15 +295,23 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
             m_values.push_back(series->GetValues());
         }
 
-        const int expected = std::max(0, last - first + 1);
+        node->SetUnreadRecordEnd(std::nullopt);
+        StartReadLimit(first, last);
+        const int expected = std::max(0, std::min(last, m_expectedLast) - first + 1);
         ResizeArrays(dates, expected);
         const int lineCount = m_text.Count();
         bool complete = true;
         for (int i = first; i <= last && i < lineCount; ++i) {
             complete = ReadLine(i);
-            SetProgress(expected <= 1 ? 100 : static_cast<int>(100.0 * (i - first + 1) / expected));
+            SetProgress(expected <= 1 ? 100 : std::min(100, static_cast<int>(100.0 * (i - first + 1) / expected)));
             if (!complete)
                 break;
+        }
+        if (m_stoppedAt >= 0) {
+            // The rows past the runs' needs are left unread: the record's
+            // period still ends at its last row.
+            complete = true;
+            node->SetUnreadRecordEnd(LastRowDate(m_stoppedAt, std::min(last, lineCount - 1)));
         }
         ResizeArrays(dates, m_rowIndex + 1);
 
@@ -311,6 +344,37 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
                QString::fromStdString(e.what()));
         return false;
     }
+}
+
+void TTALOStandardWithFAO56::StartReadLimit(int first, int last)
+{
+    m_stopAfter = std::numeric_limits<double>::infinity();
+    m_expectedLast = last;
+    m_seenSeries = 0;
+    m_stoppedAt = -1;
+    const TRecordReadLimit* limit = TRecordReadLimit::Current();
+    if (!limit)
+        return;
+    static thread_local std::vector<std::string_view> fields;
+    std::optional<double> start;
+    for (int i = first; i <= last && i < m_text.Count() && !start; ++i)
+        start = RowDate(m_text.Line(i), fields);
+    // A run whose end year lies before the record goes on to its last day.
+    if (!start || period::Decompose(*start).year > limit->EarliestEndYear())
+        return;
+    m_stopAfter = period::DayNumber(limit->LatestEndYear(), 12, 31) + kEndOfDay;
+    // About as many lines as days up to the stop.
+    if (m_stopAfter > *start)
+        m_expectedLast = static_cast<int>(std::min<double>(last, first + (m_stopAfter - *start) + 1));
+}
+
+std::optional<double> TTALOStandardWithFAO56::LastRowDate(int from, int last) const
+{
+    static thread_local std::vector<std::string_view> fields;
+    for (int i = last; i >= from; --i)
+        if (const std::optional<double> date = RowDate(m_text.Line(i), fields))
+            return date;
+    return std::nullopt;
 }
 
 TTimeSeriesTreeObject* TTALOStandardWithFAO56::ExtractSelectedData(TCustomDataFileTreeObject* node,

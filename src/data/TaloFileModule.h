@@ -12,6 +12,7 @@
 #include "core/SmartPointer.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace qy {
@@ -38,8 +39,14 @@ private:
     void FindDataBlock(int& first, int& last) const;
     QString CollectComments(int first) const;
     void BuildStructure(TCustomDataFileTreeObject* node, int first);
-    // Reads one data line; false when the line fails (reading stops there).
+    // Reads one data line; false when the line fails or lies past what the
+    // runs need (m_stoppedAt then names it): reading stops there.
     bool ReadLine(int lineIndex);
+    // Where the read of lines [first, last] may stop, from the thread's
+    // TRecordReadLimit: nowhere without one.
+    void StartReadLimit(int first, int last);
+    // The date of the last row among lines [from, last]; none when none is a row.
+    std::optional<double> LastRowDate(int from, int last) const;
 
     QStringList m_tokens;
     TCustomDataFileTreeObject* m_node = nullptr;
@@ -47,6 +54,13 @@ private:
     TTextLines m_text;
     // The value columns of the series being filled, in series order.
     std::vector<TDataArrayObject*> m_values;
+    // The read's stop: rows dated after m_stopAfter are not read once every
+    // series filled from its neighbours has a value (bits by series in
+    // m_seenSeries); m_stoppedAt is the line it stopped at, -1 when none.
+    double m_stopAfter = 0;
+    int m_expectedLast = 0;
+    unsigned m_seenSeries = 0;
+    int m_stoppedAt = -1;
 };
 
 SmartPointer<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);

@@ -132,7 +132,8 @@ bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
         m_dataFile->GetDateArray() ? m_dataFile->GetDateArray()->GetFirstValueList() : nullptr;
     if (dates && dates->Count() > 0) {
         m_startDate = dates->Value(0);
-        m_endDate = dates->Value(dates->Count() - 1);
+        // A read that left the rows past the runs' needs still gives the record's period.
+        m_endDate = m_dataFile->GetUnreadRecordEnd().value_or(dates->Value(dates->Count() - 1));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/FakeTreeView.h"
 #include "data/DataDefinition.h"
 #include "data/DataFileTreeObject.h"
+#include "data/FileModule.h"
 #include "data/FileManager.h"
 #include "data/TaloFileModule.h"
 #include "data/TextLines.h"
@@ -437,4 +438,69 @@ TEST_F(TaloTest, OpenFilesFromAProject)
     EXPECT_EQ(file->GetSeriesCount(), 7);
     EXPECT_TRUE(file->LoadFromFile());
     EXPECT_EQ(file->GetTimeSeries(0)->GetValueCount(), 2);
+}
+
+// Under a read limit the rows past the runs' last year are not read, the
+// record's end is kept, and the read carries on where the runs would need
+// more: a record that starts after the earliest end year, a temperature
+// column with no value yet, a bad line past the limit is never met.
+TEST_F(TaloTest, ReadLimitStopsAfterTheRunsLastYear)
+{
+    const auto days = [](int fromYear, int toYear, bool temperatures) {
+        QStringList lines;
+        for (int y = fromYear; y <= toYear; ++y)
+            for (int m = 1; m <= 12; ++m)
+                for (int d = 1; d <= 2; ++d) {
+                    QString line = TaloLine(y, m, d, 20 + d);
+                    if (!temperatures && y < 2003)
+                        line.replace(QStringLiteral("  %1 0  %2 0").arg(20 + d).arg(10 + d),
+                                     QStringLiteral("  - -  - -"));
+                    lines << line;
+                }
+        return lines;
+    };
+    const QString whole = Write(QStringLiteral("whole.txt"), days(2000, 2005, true));
+    const QString late = Write(QStringLiteral("late.txt"), days(2000, 2005, false));
+    QStringList broken = days(2000, 2005, true);
+    broken.insert(broken.size() - 3, QStringLiteral("20050101   1 01-01-2005  1.0 0"));
+    const QString spoilt = Write(QStringLiteral("spoilt.txt"), broken);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        std::optional<std::pair<int, int>> limit;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"no limit", whole, std::nullopt, false},
+        {"limit", whole, std::make_pair(2001, 2002), true},
+        {"an end year before the record", whole, std::make_pair(1999, 2002), false},
+        {"temperatures missing until 2003", late, std::make_pair(2001, 2001), true},
+        {"a bad line past the limit", spoilt, std::make_pair(2002, 2002), true},
+    };
+    const double recordEnd = EndOfDay(2005, 12, 2);
+    for (const Case& c : cases) {
+        std::optional<TRecordReadLimit> limit;
+        if (c.limit)
+            limit.emplace(c.limit->first, c.limit->second);
+        auto node = Load(c.path);
+        TAdvChartValueList* dates = node->GetDateArray()->GetFirstValueList();
+        ASSERT_GT(dates->Count(), 0) << c.name;
+        const double last = dates->Value(dates->Count() - 1);
+        if (c.stopped) {
+            ASSERT_TRUE(node->GetUnreadRecordEnd()) << c.name;
+            EXPECT_DOUBLE_EQ(*node->GetUnreadRecordEnd(), recordEnd) << c.name;
+            // Each series holds the rows up to the stop, and no more.
+            EXPECT_EQ(Column(*node, 2).size(), static_cast<size_t>(dates->Count())) << c.name;
+            const int lastYear = c.limit->second;
+            EXPECT_LE(last, EndOfDay(lastYear, 12, 31)) << c.name;
+            if (std::string(c.name) != "temperatures missing until 2003")
+                EXPECT_DOUBLE_EQ(last, EndOfDay(lastYear, 12, 2)) << c.name;
+            else
+                EXPECT_DOUBLE_EQ(last, EndOfDay(2003, 1, 1)) << c.name;
+        } else {
+            EXPECT_FALSE(node->GetUnreadRecordEnd()) << c.name;
+            EXPECT_DOUBLE_EQ(last, recordEnd) << c.name;
+        }
+    }
 }
