@@ -11,10 +11,13 @@
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "app/TempFolder.h"
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace qy;
 using namespace qy::test;
@@ -150,3 +153,65 @@ TEST(BatchProject, SimulationWarningsReachStandardErrorOncePerSimulation)
 }
 
 } // namespace
+
+// The command line reads the climate record only up to the last end year of
+// the project's simulations: its files are the same as from a project whose
+// extra simulation, run by no configuration, has no end year and so makes
+// the whole record read. A line spoilt after 1993 is never met by the first.
+TEST(BatchProject, AClimateReadUpToTheRunsEndGivesTheSameFiles)
+{
+    QTemporaryDir dir(CommandLineSafeTempTemplate());
+    QByteArray record = ReadAll(QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"));
+    const qsizetype spoilt = record.indexOf("\n20100105 ");
+    ASSERT_GT(spoilt, 0);
+    record.insert(spoilt + 1, "20100101   1 01-01-2010   3.3 0\n");
+    // The same name in a folder of its own, so that the files are named alike.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("spoilt")));
+    const QString climatePath = dir.filePath(QStringLiteral("spoilt/champion_daily.txt"));
+    WriteAll(climatePath, record);
+    const QString limited = dir.filePath(QStringLiteral("Limited.qyk"));
+    const QString whole = dir.filePath(QStringLiteral("Whole.qyk"));
+    SaveTwoSimulationProject(dir, limited, QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"),
+                             dir.filePath(QStringLiteral("out")));
+    ASSERT_FALSE(HasFatalFailure());
+    QString text = QString::fromUtf8(ReadAll(limited));
+    const QRegularExpression folderEnd(QStringLiteral("\\n\\s*</Simulations>"));
+    ASSERT_TRUE(folderEnd.match(text).hasMatch());
+    QString extra = text;
+    extra.insert(static_cast<int>(folderEnd.match(extra).capturedStart()),
+                 QStringLiteral("\n<SimulationObject Active=\"false\" ID=\"99\"><EndYear>default</EndYear>"
+                                "</SimulationObject>"));
+    WriteAll(whole, extra.toUtf8());
+    QString spoiltText = text;
+    spoiltText.replace(QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt"), climatePath);
+    const QString spoiltProject = dir.filePath(QStringLiteral("Spoilt.qyk"));
+    WriteAll(spoiltProject, spoiltText.toUtf8());
+
+    const auto run = [&](const QString& project) {
+        QDir(dir.filePath(QStringLiteral("out"))).removeRecursively();
+        QProcess process;
+        process.start(QStringLiteral(QY_APP_PATH), {QStringLiteral("-b0"), QStringLiteral("-p") + project});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
+        std::map<QString, QByteArray> files;
+        const QDir out(dir.filePath(QStringLiteral("out")));
+        for (const QString& name : out.entryList(QDir::Files)) {
+            // The lines naming the project, the folder or the moment of writing
+            // differ; the summary's rows come in the order the runs end.
+            QList<QByteArray> kept;
+            for (const QByteArray& line : ReadAll(out.filePath(name)).split('\n'))
+                if (!line.contains("Project FileName") && !line.startsWith("QuillabyExportData:") &&
+                    !line.startsWith("Simulated:") && !line.contains(".qyk"))
+                    kept.append(name.endsWith(QStringLiteral("_BatchSummary.csv")) ? line.mid(line.indexOf(',') + 1)
+                                                                                 : line);
+            if (name.endsWith(QStringLiteral("_BatchSummary.csv")))
+                std::sort(kept.begin(), kept.end());
+            files[name] = kept.join('\n');
+        }
+        return files;
+    };
+    const std::map<QString, QByteArray> limitedFiles = run(limited);
+    ASSERT_FALSE(limitedFiles.empty());
+    EXPECT_EQ(limitedFiles, run(whole));
+    EXPECT_EQ(limitedFiles, run(spoiltProject));
+}

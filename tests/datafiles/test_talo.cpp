@@ -492,10 +492,10 @@ TEST_F(TaloTest, ReadLimitStopsAfterTheRunsLastYear)
             EXPECT_DOUBLE_EQ(*node->GetUnreadRecordEnd(), recordEnd) << c.name;
             // Each series holds the rows up to the stop, and no more.
             EXPECT_EQ(Column(*node, 2).size(), static_cast<size_t>(dates->Count())) << c.name;
-            const int lastYear = c.limit->second;
-            EXPECT_LE(last, EndOfDay(lastYear, 12, 31)) << c.name;
+            // The last row of the runs' last year; with no temperature yet,
+            // the first row that has one.
             if (std::string(c.name) != "temperatures missing until 2003")
-                EXPECT_DOUBLE_EQ(last, EndOfDay(lastYear, 12, 2)) << c.name;
+                EXPECT_DOUBLE_EQ(last, EndOfDay(c.limit->second, 12, 2)) << c.name;
             else
                 EXPECT_DOUBLE_EQ(last, EndOfDay(2003, 1, 1)) << c.name;
         } else {
