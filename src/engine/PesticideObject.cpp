@@ -3,6 +3,10 @@
 #include "EngineTools.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace qy {
 
@@ -54,9 +58,15 @@ bool TPesticideObject::Day(const TEngineFields& f, const TPesticideCropState& cr
     if (ApplicationCount > 0)
         DaysAfterApplication += 1;
     const bool applied = CheckApplication(f, crop);
-    CalculateDegradingPestOnVeg(f, log);
-    CalculateDegradingPestOnStubble(f, log);
-    CalculateDegradingPestInSoil(f, log);
+    if (const TSurvivals* s = DaySurvivals(f)) {
+        DegradeCoverStoreBy(f, PestOnVeg, AppliedPestOnVeg, s->veg);
+        DegradeCoverStoreBy(f, PestOnStubble, AppliedPestOnStubble, s->stubble);
+        DegradeSoilStoreBy(f, log, s->soil);
+    } else {
+        CalculateDegradingPestOnVeg(f, log);
+        CalculateDegradingPestOnStubble(f, log);
+        CalculateDegradingPestInSoil(f, log);
+    }
     CalculatePesticideRunoffConcentrations(f, log);
     CalculatePesticideLosses(f);
     CountCriticalExceedances();
@@ -171,10 +181,63 @@ double TPesticideObject::NewArrheniusFactor(double tair, double tref) const
         m_factorTair = tair;
         m_factorCount = 0;
     }
-    const double factor = m_exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
+    const double factor = std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
     if (m_factorCount < m_factors.size())
         m_factors[m_factorCount++] = {tref, DegradationActivationEnergy, factor};
     return factor;
+}
+
+void TPesticideObject::ClearSurvivals()
+{
+    for (TSurvivalSet& set : m_survivals)
+        for (TSurvivals& s : set.way)
+            s.tair = std::numeric_limits<double>::quiet_NaN(); // matches no temperature
+}
+
+const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngineFields& e)
+{
+    const std::array<double, 7> inputs{HalfLifeVeg,     RefTempHalfLifeVeg,  HalfLifeStubble,
+                                       RefTempHalfLifeStubble, HalfLife, RefTempHalfLifeSoil,
+                                       DegradationActivationEnergy};
+    if (!m_survivalsKept || std::memcmp(inputs.data(), m_survivalInputs.data(), sizeof inputs) != 0) {
+        ClearSurvivals();
+        m_survivalInputs = inputs;
+        m_survivalsKept = true;
+    }
+    const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
+    std::uint64_t bits;
+    std::memcpy(&bits, &tair, sizeof bits);
+    TSurvivalSet& set =
+        m_survivals[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSurvivalBits))];
+    if (set.way[0].tair == tair)
+        return &set.way[0];
+    if (set.way[1].tair == tair) {
+        std::swap(set.way[0], set.way[1]);
+        return &set.way[0];
+    }
+    if (tair == 0.0)
+        return nullptr;
+    // The same arithmetic as the logged steps (AdjustedHalfLife and the
+    // stores' rates), for a day on which none of them logs.
+    auto survival = [tair, this](double halfLife, double refTemp, double& fraction) {
+        const double tref = refTemp + kKelvin;
+        if (tref == 0.0)
+            return false;
+        const double h =
+            halfLife * std::exp((1.0 / tair - 1.0 / tref) * DegradationActivationEnergy / kGasConstant);
+        if (!(h > 0.0))
+            return false;
+        fraction = std::exp(-kLn2 / h);
+        return true;
+    };
+    TSurvivals found{tair, 0.0, 0.0, 0.0};
+    if (!survival(HalfLifeVeg, RefTempHalfLifeVeg, found.veg) ||
+        !survival(HalfLifeStubble, RefTempHalfLifeStubble, found.stubble) ||
+        !survival(HalfLife, RefTempHalfLifeSoil, found.soil))
+        return nullptr;
+    set.way[1] = set.way[0];
+    set.way[0] = found;
+    return &set.way[0];
 }
 
 void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& log, double& store,
@@ -187,10 +250,16 @@ void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& l
     if (h > 0.0 && store == 0.0 && applied == 0.0) {
         // An empty store stays empty whatever survives of it: the rate is not needed.
     } else if (h != 0.0) {
-        survival = m_exp(-kLn2 / h);
+        survival = std::exp(-kLn2 / h);
     } else {
         log.LogDivideByZero(function, halfLifeName, rateName);
     }
+    DegradeCoverStoreBy(e, store, applied, survival);
+}
+
+void TPesticideObject::DegradeCoverStoreBy(const TEngineFields& e, double& store, double applied, double survival)
+{
+    // An empty store stays empty whatever the fraction.
     TotalDegraded += store * (1.0 - survival);
     store = store * survival + applied;
     if (e.Rainfall >= kWashoffRain) {
@@ -225,9 +294,15 @@ void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISub
                     "AirTemperature_kelvin or Ref_AirTemperatureSoil_kelvin", "HalfLifeSoil_adjusted");
     double survival = 0.0;
     if (h > 0.0)
-        survival = m_exp(-kLn2 / h);
+        survival = std::exp(-kLn2 / h);
     else
         log.LogDivideByZero(kFunction, "HalfLifeSoil_adjusted", "soildegrate");
+    DegradeSoilStoreBy(e, log, survival);
+}
+
+void TPesticideObject::DegradeSoilStoreBy(const TEngineFields& e, ISubmodelLog& log, double survival)
+{
+    static constexpr const char* kFunction = "CalculateDegradingPestInSoil";
     TotalDegraded += PestInSoil * (1.0 - survival);
     // Yesterday's losses leave the store today; today's wash-off enters it.
     PestInSoil =

@@ -25,9 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
-#include <utility>
 
 namespace qy {
 
@@ -71,47 +69,6 @@ struct TPesticideCropState
     int cropIndex = -1;   // its place in the vegetation list
     bool planted = false; // it is sown (not fallow)
     double heatUnitIndex = 0.0, degreeDays = 0.0, daysSincePlanting = 0.0;
-};
-
-// std::exp with its values kept: a two-way table of the arguments seen,
-// where an argument that finds both places of its set taken by others
-// replaces the older. The values are std::exp's own (a pure function), so a
-// run gives the same figures with or without it.
-class TExpMemo
-{
-public:
-    TExpMemo() { Clear(); }
-    double operator()(double x)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        TSet& set = m_sets[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits))];
-        // Only 0 and -0 are equal with different bits, and their exponentials
-        // are both 1; a NaN never matches and is worked out each time.
-        if (set.x[0] == x)
-            return set.y[0];
-        if (set.x[1] != x) {
-            set.x[1] = x;
-            set.y[1] = std::exp(x);
-        }
-        // The last one found goes first.
-        std::swap(set.x[0], set.x[1]);
-        std::swap(set.y[0], set.y[1]);
-        return set.y[0];
-    }
-    void Clear()
-    {
-        constexpr double none = std::numeric_limits<double>::quiet_NaN();
-        m_sets.fill({{none, none}, {0.0, 0.0}});
-    }
-
-private:
-    static constexpr int kSetBits = 11;
-    struct TSet
-    {
-        double x[2], y[2];
-    };
-    std::array<TSet, std::size_t{1} << kSetBits> m_sets;
 };
 
 struct TPesticideObject : TPesticideInputs
@@ -219,15 +176,41 @@ private:
     mutable std::array<TFactorMemo, 3> m_factors{};
     mutable std::size_t m_factorCount = 0;
     mutable double m_factorTair = 0.0;
-    // The day's air temperature, and with it the Arrhenius factors and the
-    // stores' surviving fractions, come back year after year: their
-    // exponentials are kept, each worked out once per argument.
-    mutable TExpMemo m_exp;
+    // The fractions of the three stores that survive a day's degradation at
+    // one air temperature (kelvin).
+    struct TSurvivals
+    {
+        double tair, veg, stubble, soil;
+    };
+    // The day's air temperature comes back year after year: the surviving
+    // fractions are kept by it, in a two-way table (two places per hash of
+    // the temperature, the last one found first), each worked out once for
+    // the half-lives, reference temperatures and activation energy in
+    // m_survivalInputs. The values are std::exp's own, so a run gives the
+    // same figures as without the table.
+    static constexpr int kSurvivalBits = 10;
+    struct alignas(64) TSurvivalSet
+    {
+        TSurvivals way[2];
+    };
+    std::array<TSurvivalSet, std::size_t{1} << kSurvivalBits> m_survivals{};
+    std::array<double, 7> m_survivalInputs{};
+    bool m_survivalsKept = false; // m_survivals belong to m_survivalInputs
+    // The kept fractions of the day's air temperature; none (nullptr) when a
+    // temperature is absolute zero or a half-life is not above 0, days that
+    // take the logged steps.
+    const TSurvivals* DaySurvivals(const TEngineFields& f);
+    void ClearSurvivals();
 
     // One canopy or stubble store through the day's degradation and rain.
     void DegradeCoverStore(const TEngineFields& f, ISubmodelLog& log, double& store, double applied,
                            double halfLife, double refTemp, const char* function, const char* temperatures,
                            const char* halfLifeName, const char* rateName);
+    // The same with the day's surviving fraction of the store.
+    void DegradeCoverStoreBy(const TEngineFields& f, double& store, double applied, double survival);
+    // The soil store through the day's degradation (the surviving fraction
+    // given) and leaching.
+    void DegradeSoilStoreBy(const TEngineFields& f, ISubmodelLog& log, double survival);
     // The product of a first-and-subsequent trigger on `reached` of the crop
     // or fallow against its first and subsequent thresholds.
     void ApplyTrigger(double reached, double first, double subsequent);

@@ -135,6 +135,45 @@ TEST(Pesticide, HalfLifeAtAndAwayFromTheReferenceTemperature)
     EXPECT_GT(b.p->AdjustedHalfLife(b.e, b.e, 10, 20, "", "", ""), 10.0);
 }
 
+TEST(Pesticide, KeptDayFractionsGiveTheFiguresOfTheStepsAndFollowNewHalfLives)
+{
+    // The day keeps its stores' surviving fractions by the air temperature;
+    // the same days through the steps one by one give the same figures to
+    // the bit, also after the half-lives change between days.
+    TPesticideBench kept, steps;
+    const double temperatures[][2] = {{25, 15}, {31, 18}, {25, 15}, {12, 2}, {31, 18}, {25, 15}};
+    for (int day = 0; day < 24; ++day) {
+        SCOPED_TRACE(day);
+        if (day == 12)
+            for (TPesticideBench* b : {&kept, &steps}) {
+                b->p->HalfLifeVeg = 4;
+                b->p->RefTempHalfLifeSoil = 25;
+            }
+        for (TPesticideBench* b : {&kept, &steps}) {
+            b->e.MaxTemp = temperatures[day % 6][0];
+            b->e.MinTemp = temperatures[day % 6][1];
+            b->e.Rainfall = day % 5 == 0 ? 12 : 0;
+            if (day % 7 == 0)
+                b->p->PestOnVeg = b->p->PestOnStubble = b->p->PestInSoil = 100;
+        }
+        kept.p->Day(kept.e, TPesticideCropState{}, kept.e);
+        TPesticideObject& p = *steps.p;
+        p.AppliedToday = p.PestWashedToSoil = 0.0;
+        p.CheckApplication(steps.e, TPesticideCropState{});
+        p.CalculateDegradingPestOnVeg(steps.e, steps.e);
+        p.CalculateDegradingPestOnStubble(steps.e, steps.e);
+        p.CalculateDegradingPestInSoil(steps.e, steps.e);
+        p.CalculatePesticideRunoffConcentrations(steps.e, steps.e);
+        p.CalculatePesticideLosses(steps.e);
+        EXPECT_EQ(kept.p->PestOnVeg, p.PestOnVeg);
+        EXPECT_EQ(kept.p->PestOnStubble, p.PestOnStubble);
+        EXPECT_EQ(kept.p->PestInSoil, p.PestInSoil);
+        EXPECT_EQ(kept.p->PestConcInSoilAfterLeach_mg_per_kg, p.PestConcInSoilAfterLeach_mg_per_kg);
+        EXPECT_EQ(kept.p->TotalDegraded, p.TotalDegraded);
+    }
+    EXPECT_TRUE(kept.e.GetWarningList().empty());
+}
+
 TEST(Pesticide, ZeroHalfLivesDestroyTheStoresAndAreLoggedOnce)
 {
     TPesticideBench b;
