@@ -110,6 +110,8 @@ private:
     int m_underlayType = 8;
     void* m_enso = nullptr;
     TTableRange m_tableRange;
+    // Each series' decimals in the table, worked out once per table build.
+    std::vector<int> m_tableDecimals;
     double m_tableTopDate = -999999;
     bool m_buildingTable = false;
     TWndOutputSeriesGroup* m_currentGroup = nullptr;

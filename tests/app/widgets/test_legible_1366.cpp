@@ -3,10 +3,14 @@
 
 #include "ProductAnalysesFixture.h"
 #include "analyses/WaterBalanceSummary.h"
+#include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "analyses/widgets/WaterBalanceAnalysis.h"
 #include "charts/widgets/AdvChart.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolButton>
 
 namespace qy::test {
 namespace {
@@ -42,6 +46,29 @@ TEST_F(ProductAnalysesTest, TheWaterBalancePiesKeepTheirRoomUnderTheirTitlesAt13
     }
     EXPECT_EQ(pies, 2 * ActiveSimulations());
     Screenshot(QStringLiteral("water_balance_pies_1366"));
+}
+
+TEST_F(ProductAnalysesTest, TheDailyTimeSeriesWithEventsAndItsTableAreLegibleAt1366)
+{
+    OpenAndRun();
+    if (HasFatalFailure())
+        return;
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    auto* series = dynamic_cast<T_QYTimeSeriesAnalysis*>(ClickOutputTab(1));
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->Proxies().size(), 2u);
+    // Rainfall and the available soil water, both in mm, overlaid.
+    QToolButton* overlay = series->ViewButton(vtOverlaid);
+    ASSERT_TRUE(overlay->isVisible());
+    QTest::mouseClick(overlay, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(series->AnnotationsButton()->isChecked());
+    Screenshot(QStringLiteral("time_series_events_1366"));
+
+    QTest::mouseClick(series->TableButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    Screenshot(QStringLiteral("table_view_numbers"));
 }
 
 } // namespace
