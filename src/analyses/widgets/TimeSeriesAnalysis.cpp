@@ -678,6 +678,8 @@ void T_QYTimeSeriesAnalysis::DrawSoilLimits(TChartModel& chart)
 
 void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
 {
+    TDrawnEvents& drawn = m_drawnEvents[&chart];
+    drawn = {};
     if (!m_bAnnotations->isChecked() || PeriodType() != 3)
         return;
     QCPPainter* canvas = ChartCanvas(chart);
@@ -729,6 +731,7 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                         canvas->drawEllipse(ToQRect(shape.rect));
                     else
                         canvas->drawRect(ToQRect(shape.rect));
+                    ++drawn.markers;
                     // Events close together keep the first label: the
                     // others would make one block of ink along the values.
                     const QFontMetrics fm(markerFont);
@@ -736,6 +739,7 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                                                               fm.horizontalAdvance(m.label), fm.height());
                     if (!labels.Take(label))
                         continue;
+                    drawn.labels.push_back(label);
                     canvas->save();
                     canvas->setFont(markerFont);
                     canvas->translate((x1 + x2) / 2 + canvas->fontMetrics().ascent() / 2, py - 5);
@@ -759,7 +763,8 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
         }
     }
     canvas->setFont(rowFont);
-    for (const TLegendLine& line : ConditionLegend(marked, plot, ChartMeasure(), 7)) {
+    drawn.legend = ConditionLegend(marked, plot, ChartMeasure(), 7);
+    for (const TLegendLine& line : drawn.legend) {
         const QRect r(line.x, line.y, canvas->fontMetrics().horizontalAdvance(line.text), lineHeight);
         canvas->fillRect(r, Qt::white);
         canvas->setPen(ToQColor(line.colour));
