@@ -690,9 +690,9 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
     const QFont markerFont = ChartFont(7 + GetDisplayMagnification());
     const QFont rowFont = ChartFont(7);
     const int lineHeight = QFontMetrics(rowFont).height();
-    // Per crop, the series whose run's conditions were marked; the rows of
+    // Per crop, the series whose runs' conditions were marked; the rows of
     // one run are drawn once, for its first series in the chart.
-    std::vector<QString> marked(3);
+    std::vector<QStringList> marked(3);
     std::vector<const TVeldranOutputObject*> rowsDrawn;
     TLabelThinner labels;
     const TChartAxis& x = chart.Bottom();
@@ -757,13 +757,19 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                         canvas->drawEllipse(ToQRect(shape.rect));
                     else
                         canvas->drawRect(ToQRect(shape.rect));
-                    if (marked[static_cast<std::size_t>(k / 4)].isEmpty())
-                        marked[static_cast<std::size_t>(k / 4)] = p->title;
+                    QStringList& by = marked[static_cast<std::size_t>(k / 4)];
+                    if (!by.contains(p->title))
+                        by << p->title;
                 }
         }
     }
     canvas->setFont(rowFont);
-    drawn.legend = ConditionLegend(marked, plot, ChartMeasure(), 7);
+    // Rows that several runs mark name the first series and how many more.
+    std::vector<QString> names;
+    for (const QStringList& by : marked)
+        names.push_back(by.size() > 1 ? by.front() + QStringLiteral(" and %1 more").arg(by.size() - 1)
+                                      : by.value(0));
+    drawn.legend = ConditionLegend(names, plot, ChartMeasure(), 7);
     for (const TLegendLine& line : drawn.legend) {
         const QRect r(line.x, line.y, canvas->fontMetrics().horizontalAdvance(line.text), lineHeight);
         canvas->fillRect(r, Qt::white);

@@ -8,6 +8,7 @@
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "analyses/widgets/WaterBalanceAnalysis.h"
 #include "charts/widgets/AdvChart.h"
+#include "core/Formats.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -137,6 +138,60 @@ TEST_F(ProductAnalysesTest, TheDailyTimeSeriesWithEventsAndItsTableAreLegibleAt1
         EXPECT_GE(table->horizontalHeader()->height(), lines) << heading.toStdString();
     }
     Screenshot(QStringLiteral("table_view_numbers"));
+}
+
+TEST_F(ProductAnalysesTest, RainfallOfEverySimulationOverlaidHasOneAxisAndLabelsThatDoNotCoverEachOther)
+{
+    OpenAndRun();
+    if (HasFatalFailure())
+        return;
+    // The rainfall of every simulation the run drew, as the outputs tree's ticks do.
+    int ticked = 0;
+    for (int i = 0; i < Project()->GetSimulationCount(); ++i) {
+        auto* output = dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(i)->GetOutputObject());
+        if (!output || !output->GetRainfall()->IsConnected())
+            continue;
+        if (output->GetRainfall()->GetCheckState() != kCheckStateChecked) {
+            output->GetRainfall()->SetCheckState(kCheckStateChecked);
+            Project()->GetSimulation(i)->SetModified(true);
+        }
+        ++ticked;
+    }
+    ASSERT_GE(ticked, 4);
+    const std::uint64_t passes = Engine().CompletedPasses();
+    Program().UpdateOutput();
+    ASSERT_TRUE(WaitForPass(passes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    auto* series = dynamic_cast<T_QYTimeSeriesAnalysis*>(ClickOutputTab(1));
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(static_cast<int>(series->Proxies().size()), ticked + 1);
+    QTest::mouseClick(series->ViewButton(vtOverlaid), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TWndOutput* output = series->GetOutputWindow();
+    ASSERT_EQ(output->GetChartObjectCount(), 1);
+    TChartModel& chart = output->Grid().GetChartObject(0)->chart;
+    EXPECT_EQ(chart.CustomAxisCount(), 1) << "every series in mm: one axis, not one per series";
+    // Two years, so that the days are wide enough for the events' labels.
+    TChartAxis& bottom = chart.Bottom();
+    bottom.SetRange(EncodeDate(1990, 1, 1), EncodeDate(1992, 1, 1));
+    TAdvChart* view = output->GetChart(0);
+    view->RefreshAxes();
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    Screenshot(QStringLiteral("time_series_overlay_rainfall_1366"));
+    const T_QYTimeSeriesAnalysis::TDrawnEvents drawn = series->DrawnEvents(chart);
+    ASSERT_GT(drawn.markers, ticked) << "the events of every run";
+    EXPECT_LT(static_cast<int>(drawn.labels.size()), drawn.markers);
+    for (std::size_t i = 0; i < drawn.labels.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.labels.size(); ++j) {
+            const TPixelRect& a = drawn.labels[i];
+            const TPixelRect& b = drawn.labels[j];
+            ASSERT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) << i << " " << j;
+        }
+    // Rows that several runs mark say so.
+    ASSERT_FALSE(drawn.legend.empty());
+    EXPECT_TRUE(drawn.legend.front().text.contains(QStringLiteral(" more"))) << drawn.legend.front().text.toStdString();
 }
 
 } // namespace
