@@ -11,6 +11,9 @@
 #include "core/Formats.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
@@ -192,6 +195,55 @@ TEST_F(ProductAnalysesTest, RainfallOfEverySimulationOverlaidHasOneAxisAndLabels
     // Rows that several runs mark say so.
     ASSERT_FALSE(drawn.legend.empty());
     EXPECT_TRUE(drawn.legend.front().text.contains(QStringLiteral(" more"))) << drawn.legend.front().text.toStdString();
+}
+
+// Pixels of the dark yellow year band in a chart.
+int YearBandPixels(TAdvChart& chart)
+{
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QImage image = chart.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == QColor(0xFF, 0xFF, 0x80);
+    return n;
+}
+
+TEST_F(ProductAnalysesTest, AfterReopeningTheProjectTheEmptyTimeSeriesKeepsNoOldYearBands)
+{
+    OpenAndRun();
+    if (HasFatalFailure())
+        return;
+    window->resize(1366, 768);
+    auto* series = dynamic_cast<T_QYTimeSeriesAnalysis*>(ClickOutputTab(1));
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->Proxies().size(), 2u);
+    ASSERT_GT(series->GetOutputWindow()->GetChartObjectCount(), 0);
+    ASSERT_GT(YearBandPixels(*series->GetOutputWindow()->GetChart(0)), 1000) << "the yellow years";
+
+    // File > Open on the same project; its changes are not saved.
+    ASSERT_TRUE(ShowActive(*window));
+    const std::uint64_t passes = Engine().CompletedPasses();
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+        dialog.selectFile(ProjectPath());
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
+    window->GetAction(QStringLiteral("aOpenProject"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Project() && !Program().IsLoading(); }, 30000));
+    ASSERT_TRUE(WaitForPass(passes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+    QCoreApplication::processEvents();
+
+    // No output is ticked in the project opened again: the page's one chart
+    // shows its help, without the bands of the series shown before.
+    auto* again = dynamic_cast<T_QYTimeSeriesAnalysis*>(Host() ? Host()->GetCurrentAnalysis() : nullptr);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->Proxies().empty());
+    TWndOutput* output = again->GetOutputWindow();
+    ASSERT_EQ(output->GetChartObjectCount(), 1);
+    EXPECT_EQ(YearBandPixels(*output->GetChart(0)), 0);
+    Screenshot(QStringLiteral("time_series_empty_after_reopening"));
 }
 
 } // namespace
