@@ -143,18 +143,19 @@ TMarkShape ConditionMarkShape(int x1, int x2, int rowY)
     return {true, {d, rowY - 2, d + 5, rowY + 2}};
 }
 
-std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, const TPixelRect& plot,
+std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedSeries, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize)
 {
     std::vector<TLegendLine> lines;
     const int h = measure.TextHeight(QStringLiteral("W"), fontSize);
     int p = plot.top - 2;
     for (int crop = 1; crop <= 3; ++crop) {
-        if (static_cast<size_t>(crop - 1) >= cropMarked.size() || !cropMarked[static_cast<size_t>(crop - 1)])
+        if (static_cast<size_t>(crop - 1) >= markedSeries.size() || markedSeries[static_cast<size_t>(crop - 1)].isEmpty())
             continue;
         for (const TConditionRow& c : kConditions) {
             TLegendLine line;
-            line.text = QString::number(crop) + QLatin1Char('.') + QString::fromUtf8(c.name);
+            line.text = QString::number(crop) + QLatin1Char('.') + QString::fromUtf8(c.name) + QStringLiteral(": ") +
+                        markedSeries[static_cast<size_t>(crop - 1)];
             line.colour = c.colour;
             // Inside the plot, right-aligned 4 pixels from its right edge:
             // left of the plot stand the vertical axis's labels, and along
@@ -174,6 +175,20 @@ bool Overlap(const TPixelRect& a, const TPixelRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 } // namespace
+
+bool TLabelThinner::Take(const TPixelRect& label)
+{
+    for (const TPixelRect& r : m_taken)
+        if (Overlap(r, label))
+            return false;
+    m_taken.push_back(label);
+    return true;
+}
+
+TPixelRect UprightLabelRect(int x, int bottom, int length, int thickness)
+{
+    return {x, bottom - length, x + thickness, bottom};
+}
 
 std::vector<TPixelRect> HelpPictureRects(int chartWidth, int chartHeight, const std::vector<THelpPictureSize>& sizes)
 {

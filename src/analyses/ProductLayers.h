@@ -91,9 +91,26 @@ struct TLegendLine
 // The conditions' legend: the four texts of each marked crop (1..3, in crop
 // order) one under the other from the plot top - 2, right-aligned 4 pixels
 // inside the plot's right edge (clear of the vertical axis's labels and of
-// the limit lines' labels).
-std::vector<TLegendLine> ConditionLegend(const std::vector<bool>& cropMarked, const TPixelRect& plot,
+// the limit lines' labels). `markedSeries` holds per crop the title of the
+// series whose run the rows were drawn for (empty: the crop has no mark);
+// each text names it after the condition: "1.Window: Rainfall (mm)".
+std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedSeries, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize = 7);
+
+// Labels that may not cover one another (the events' upright labels): a
+// label is taken when it overlaps none taken before, so a close run of
+// events keeps its first label readable instead of a block of ink.
+class TLabelThinner
+{
+public:
+    bool Take(const TPixelRect& label);
+
+private:
+    std::vector<TPixelRect> m_taken;
+};
+// The rectangle of an event's label written upright (reading upwards) from
+// (x, bottom), `length` pixels long and `thickness` pixels wide.
+TPixelRect UprightLabelRect(int x, int bottom, int length, int thickness);
 
 // ---- The empty chart's help pictures -----------------------------------------
 // Where the four help pictures of the empty chart go (sizes in, rectangles

@@ -110,7 +110,33 @@ QString TableCellText(const TTableSeries& series, double firstDate, int row, int
     const double v = (*series.values)[static_cast<size_t>(index)];
     if (v == series.missing)
         return {};
-    return FormatNumber(v, 9);
+    return series.decimals < 0 ? FormatNumber(v, 9) : FormatFixedPrecision(v, series.decimals, 15);
+}
+
+int SeriesDecimals(const std::vector<double>& values, double missing)
+{
+    constexpr int kSignificant = 4;
+    constexpr int kMostDecimals = 6;
+    double largest = 0;
+    for (double v : values)
+        if (v != missing && std::isfinite(v))
+            largest = std::max(largest, std::fabs(v));
+    if (largest == 0)
+        return 0;
+    const int byMagnitude = std::clamp(kSignificant - 1 - static_cast<int>(std::floor(std::log10(largest))), 0, kMostDecimals);
+    // Fewer when the values are whole at fewer: a value stored in single
+    // precision (12.7 kept as 12.699999809) counts as what it was written as.
+    for (int d = 0; d < byMagnitude; ++d) {
+        const double scale = std::pow(10.0, d);
+        const bool whole = std::all_of(values.begin(), values.end(), [&](double v) {
+            if (v == missing || !std::isfinite(v))
+                return true;
+            return std::fabs(std::round(v * scale) / scale - v) <= 1e-6 * std::max(1.0, std::fabs(v));
+        });
+        if (whole)
+            return d;
+    }
+    return byMagnitude;
 }
 
 double TableTopDate(double firstDate, int topRow, int periodType)
@@ -234,8 +260,10 @@ TColor YearBandColour(int scheme, int year, const TPhaseAt& phaseAt)
 }
 
 std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const TPixelRect& plot,
-                                 const TPhaseAt& phaseAt, TColor backWall)
+                                 const TPhaseAt& phaseAt)
 {
+    // As the period bar darkens its own label colour.
+    constexpr double kLabelDarkening = 0.55;
     std::vector<TYearBand> bands;
     const bool calendar = scheme == 0 || scheme == 1;
     const double lo = horizontal.minimum, hi = horizontal.maximum;
@@ -257,7 +285,7 @@ std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const
         b.colour = YearBandColour(scheme, y, phaseAt);
         b.filled = !calendar || y % 2 == 0;
         b.labelX = horizontal.ValueToPixel(periodStart, plot);
-        b.labelColour = calendar && y % 2 != 0 ? b.colour : backWall;
+        b.labelColour = DarkenColor(b.colour, kLabelDarkening);
         bands.push_back(b);
     }
     return bands;

@@ -29,8 +29,16 @@ struct TTableSeries
     const std::vector<double>* values = nullptr;
     bool busy = false;
     double missing = kMissing;
+    // Decimals of every cell (SeriesDecimals); below 0, up to nine.
+    int decimals = -1;
     bool HasPoints() const { return dates && !dates->empty(); }
 };
+
+// The decimals a series' values are shown with in a table: four significant
+// digits of its largest value (none from 1000 up, at most six), fewer when
+// every value is whole at fewer (a rainfall read to 0.1 mm shows one).
+// Missing values do not count; a series without values gets 0.
+int SeriesDecimals(const std::vector<double>& values, double missing = kMissing);
 
 struct TTableRange
 {
@@ -46,8 +54,9 @@ int TableRowCount(const TTableRange& range, int periodType);
 // The date of a row, in the time step's format ("dd/mm/yyyy", "mm/yyyy"...).
 QString TableRowDate(double firstDate, int row, int periodType);
 // The cell of a series in a row: the value at the row's offset from the
-// series' first date, formatted "0.#########"; empty before or after its
-// values, for a missing value, a busy series or no time step.
+// series' first date, with the series' decimals (up to nine when it has
+// none); empty before or after its values, for a missing value, a busy
+// series or no time step.
 QString TableCellText(const TTableSeries& series, double firstDate, int row, int periodType);
 // The date of the table's top row: the first date advanced by `topRow` steps
 // counted in days (a month 30.4375, a year 365.25), so that another time step
@@ -124,13 +133,16 @@ struct TYearBand
     bool filled = false;
     TColor colour = 0xFFFFFF;
     double labelX = 0;      // pixel of the period's first day
-    TColor labelColour = 0; // the band colour on odd years of the stripe schemes, else the back wall's
+    // The year's label: its band colour darkened by half and a little more,
+    // so it reads on the filled band and on the white between bands alike
+    // (the back wall's white on a yellow band did not).
+    TColor labelColour = 0;
 };
 // The bands behind the series: calendar years (schemes 0, 1; even years
 // filled) or ENSO years from 1 April (schemes 2..7; every year filled), over
 // the horizontal axis range. A band is left out when it spans no day.
 std::vector<TYearBand> YearBands(int scheme, const TChartAxis& horizontal, const TPixelRect& plot,
-                                 const TPhaseAt& phaseAt, TColor backWall = 0xFFFFFF);
+                                 const TPhaseAt& phaseAt);
 
 // What a series of a chart is to the messages: its node's state, or none
 // when the series belongs to no node of the view.

@@ -183,11 +183,33 @@ TChartModel* TChartGrid::GetChart(int g, int s) const
     return &m_cells.at(static_cast<size_t>(CellIndex(g, s)))->chart;
 }
 
+std::vector<int> TChartGrid::AxisSlots(const TWndOutputSeriesGroup& group) const
+{
+    const int n = group.GetSeriesCount();
+    std::vector<int> axisOf(static_cast<size_t>(n));
+    const bool share = GetViewType() == vtOverlaid;
+    int next = 0;
+    for (int s = 0; s < n; ++s) {
+        const QString& units = group.GetSeries(s)->units;
+        int slot = -1;
+        if (share && !units.isEmpty())
+            for (int t = 0; t < s && slot < 0; ++t)
+                if (group.GetSeries(t)->units == units)
+                    slot = axisOf[static_cast<size_t>(t)];
+        axisOf[static_cast<size_t>(s)] = slot >= 0 ? slot : next++;
+    }
+    return axisOf;
+}
+
 int TChartGrid::GetRequiredNumberOfAxes(const TWndOutputSeriesGroup& group) const
 {
     const int vt = GetViewType();
-    if ((vt == vtOverlaid && !GetUseCommonYAxis()) || vt == vtStacked)
+    if (vt == vtStacked)
         return group.GetSeriesCount();
+    if (vt == vtOverlaid && !GetUseCommonYAxis()) {
+        const std::vector<int> axisOf = AxisSlots(group);
+        return axisOf.empty() ? 0 : *std::max_element(axisOf.begin(), axisOf.end()) + 1;
+    }
     return 0;
 }
 
@@ -195,8 +217,14 @@ int TChartGrid::GetChartAxis(int g, int s) const
 {
     const TWndOutputSeriesGroup* group = GetSeriesGroup(g);
     if (group && group->GetSeriesCount() > 1 && GetRequiredNumberOfAxes(*group) > 0)
-        return kStandardAxisCount + s;
+        return kStandardAxisCount + AxisSlots(*group).at(static_cast<size_t>(s));
     return axLeft;
+}
+
+int TChartGrid::AxisSharers(const TWndOutputSeriesGroup& group, int s) const
+{
+    const std::vector<int> axisOf = AxisSlots(group);
+    return static_cast<int>(std::count(axisOf.begin(), axisOf.end(), axisOf.at(static_cast<size_t>(s))));
 }
 
 // ---- Lifecycle -------------------------------------------------------------
@@ -280,19 +308,23 @@ void TChartGrid::RemoveChartEvents()
 {
     RunStep(TStep::RemoveEvents, [&] {
         for (const auto& group : m_groups)
-            for (int c = 0; c < group->GetChartCount(); ++c) {
-                TChartModel& chart = *group->GetChart(c);
-                chart.onGetAxisLabel = nullptr;
-                chart.onZoom = chart.onUndoZoom = chart.onScroll = nullptr;
-                chart.onBeforeDrawSeries = chart.onBeforeDrawAxes = nullptr;
-                chart.onDoubleClick = nullptr;
-                chart.onClickSeries = nullptr;
-                chart.onChartMouseMove = nullptr;
-                chart.onAfterDraw = nullptr;
-                chart.onGetAxisRange = nullptr;
-                chart.onAxesChanged = nullptr;
-            }
+            for (int c = 0; c < group->GetChartCount(); ++c)
+                ClearChartEvents(*group->GetChart(c));
     });
+}
+
+void TChartGrid::ClearChartEvents(TChartModel& chart)
+{
+    chart.onGetAxisLabel = nullptr;
+    chart.onZoom = chart.onUndoZoom = chart.onScroll = nullptr;
+    chart.onBeforeDrawSeries = chart.onBeforeDrawAxes = nullptr;
+    chart.onDoubleClick = nullptr;
+    chart.onClickSeries = nullptr;
+    chart.onChartMouseMove = nullptr;
+    chart.onAfterDraw = nullptr;
+    chart.onGetAxisRange = nullptr;
+    chart.onAxesChanged = nullptr;
+    chart.onPreDrawAxes = nullptr;
 }
 
 void TChartGrid::LayOutCharts(bool reorganise)
@@ -523,6 +555,7 @@ void TChartGrid::SetAxesMaximums()
             }
             continue;
         }
+        const std::vector<int> axisOf = AxisSlots(group);
         for (int s = 0; s < group.GetSeriesCount(); ++s) {
             TChartModel& chart = *GetChart(g, s);
             TChartAxis& axis = chart.Axis(GetChartAxis(g, s));
@@ -534,8 +567,16 @@ void TChartGrid::SetAxesMaximums()
                 axis.SetRange(group.YMinimum, group.YMaximum);
             } else {
                 const TChartSeries& series = *group.GetSeries(s);
+                const bool sharedBefore = vt == vtOverlaid && !axisOf.empty() &&
+                                          std::find(axisOf.begin(), axisOf.begin() + s, axisOf[static_cast<size_t>(s)]) !=
+                                              axisOf.begin() + s &&
+                                          GetChartAxis(g, s) != axLeft;
                 axis.automatic = false;
-                axis.SetRange(series.MinY(), series.MaxY());
+                // An axis shared by series of one unit spans all of them.
+                if (sharedBefore)
+                    axis.SetRange(std::min(axis.minimum, series.MinY()), std::max(axis.maximum, series.MaxY()));
+                else
+                    axis.SetRange(series.MinY(), series.MaxY());
                 axis.desiredIncrement = 0;
             }
             chart.Bottom().SetRange(group.XMinimum, group.XMaximum);
@@ -610,23 +651,34 @@ void TChartGrid::SetAxesPositions()
                 continue;
             }
             const int ppi = textMeasure ? textMeasure->PixelsPerInch() : 96;
-            double total = 0;
+            // Each axis once, in the order of its first series; an axis
+            // that series of one unit share is as wide as its widest label.
+            std::vector<int> axes;
             for (int s = 0; s < n; ++s) {
-                TChartAxis& axis = chart.Axis(GetChartAxis(g, s));
+                const int index = GetChartAxis(g, s);
+                TChartAxis& axis = chart.Axis(index);
+                const int labels = LabelWidth(GetLongestLabel(g, s), chart.Left().labelFontSize) + 2;
+                if (std::find(axes.begin(), axes.end(), index) != axes.end()) {
+                    axis.labelsSize = std::max(axis.labelsSize, labels);
+                    continue;
+                }
+                axes.push_back(index);
                 axis.startPosition = 0;
                 axis.endPosition = 100;
                 axis.gridVisible = true;
                 axis.labelFontName = chart.Left().labelFontName;
                 axis.labelFontSize = chart.Left().labelFontSize;
-                axis.labelsSize = LabelWidth(GetLongestLabel(g, s), axis.labelFontSize) + 2;
+                axis.labelsSize = labels;
                 axis.titleSize = static_cast<int>(std::trunc(axis.titleFontSize * ppi / 72.0));
-                total += axis.labelsSize + axis.titleSize + 16;
             }
+            double total = 0;
+            for (int index : axes)
+                total += chart.Axis(index).labelsSize + chart.Axis(index).titleSize + 16;
             const double half = chart.width / 2.0;
             if (total > half && total > 0) {
                 const double f = half / total;
-                for (int s = 0; s < n; ++s) {
-                    TChartAxis& axis = chart.Axis(GetChartAxis(g, s));
+                for (int index : axes) {
+                    TChartAxis& axis = chart.Axis(index);
                     axis.labelsSize = static_cast<int>(std::trunc(axis.labelsSize * f));
                     axis.titleSize = static_cast<int>(std::trunc(axis.titleSize * f));
                 }
@@ -635,8 +687,8 @@ void TChartGrid::SetAxesPositions()
             chart.marginLeft = chart.width > 0 ? std::trunc(total / chart.width * 100) : 0;
             const double q = chart.marginLeft * 100 / (100 - chart.marginRight - chart.marginLeft);
             double before = 0;
-            for (int s = 0; s < n; ++s) {
-                TChartAxis& axis = chart.Axis(GetChartAxis(g, s));
+            for (int index : axes) {
+                TChartAxis& axis = chart.Axis(index);
                 axis.position = total > 0 ? -(before / total) * q : 0;
                 before += axis.labelsSize + axis.titleSize + 16;
             }
@@ -662,8 +714,10 @@ void TChartGrid::SetAxesColors()
             }
             continue;
         }
+        // An axis that several series share is no one series': black.
         for (int s = 0; s < group.GetSeriesCount(); ++s)
-            GetChart(g, s)->Axis(GetChartAxis(g, s)).colour = perSeries ? group.GetSeries(s)->colour : 0;
+            GetChart(g, s)->Axis(GetChartAxis(g, s)).colour =
+                perSeries && AxisSharers(group, s) == 1 ? group.GetSeries(s)->colour : 0;
     }
 }
 
@@ -701,8 +755,10 @@ void TChartGrid::AddChartAxesTitles()
                         group.OnGetAxisTitle(chart, axis, axis.title);
             }
         } else if ((vt == vtOverlaid && !common) || vt == vtStacked) {
+            // An axis that series of one unit share is titled with the unit.
             for (int s = 0; s < group.GetSeriesCount(); ++s)
-                GetChart(g, s)->Axis(GetChartAxis(g, s)).title = group.GetSeries(s)->title;
+                GetChart(g, s)->Axis(GetChartAxis(g, s)).title =
+                    AxisSharers(group, s) > 1 ? group.GetSeries(s)->units : group.GetSeries(s)->title;
         } else if (vt == vtOverlaid) {
             if (group.GetSeriesCount() > 0)
                 GetChart(g, 0)->Left().title = kMixedDataTypes;
@@ -715,6 +771,12 @@ void TChartGrid::AddChartAxesTitles()
 
 void TChartGrid::ConnectChartObjectEvents()
 {
+    // A chart no series is placed on any more keeps no hook of the groups
+    // that drew on it before: an old view's year bands would stay behind
+    // the empty chart's own help.
+    for (auto& c : m_cells)
+        if (c->chart.series.empty())
+            ClearChartEvents(c->chart);
     for (int g = 0; g < GetSeriesGroupCount(); ++g) {
         TWndOutputSeriesGroup& group = *m_groups[static_cast<size_t>(g)];
         for (int s = 0; s < group.GetSeriesCount(); ++s) {

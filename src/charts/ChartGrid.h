@@ -54,8 +54,14 @@ public:
     // The vertical axis of series s of group g: its own custom axis when the
     // view gives every series one (overlaid without a shared axis, or
     // stacked) and the group has more than one series; else the left axis.
+    // In the overlaid view series of one unit (TChartSeries::units) share
+    // the axis of the first of them; series without a unit have one each.
     int GetChartAxis(int g, int s) const;
     int GetRequiredNumberOfAxes(const TWndOutputSeriesGroup& group) const;
+    // The custom axis slot of each series of the group (0, 1, ...).
+    std::vector<int> AxisSlots(const TWndOutputSeriesGroup& group) const;
+    // How many series of the group share series s's axis (itself included).
+    int AxisSharers(const TWndOutputSeriesGroup& group, int s) const;
 
     void SetViewSettings(TViewSettings* settings) { m_viewSettings = settings; }
     TViewSettings* GetViewSettings() const { return m_viewSettings; }
@@ -85,6 +91,8 @@ public:
     void UpdateMapOutput();
     // Clears every hook the groups handed to the charts.
     void RemoveChartEvents();
+    // Clears every hook ConnectChartObjectEvents gives a chart.
+    static void ClearChartEvents(TChartModel& chart);
 
     // ---- Enlarging one chart ---------------------------------------------
     // The double click on a chart: shows it alone on the whole panel, or the

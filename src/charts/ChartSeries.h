@@ -46,6 +46,9 @@ struct TChartSeries
 {
     TSeriesKind kind = TSeriesKind::Line;
     QString title;
+    // The unit of the values ("mm"); empty when not known. Overlaid series
+    // of one unit share one vertical axis, titled with it.
+    QString units;
     TColor colour = 0;
     std::vector<double> x;
     std::vector<double> y;

@@ -65,20 +65,30 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_EQ(ConditionRowY(5, 30, 12), 94);
     EXPECT_EQ(ConditionColour(7), 0x008080u) << "crop 2's rain";
 
-    // Only crop 2 marked: its legend stands at the first four lines.
+    // Only crop 2 marked: its legend stands at the first four lines and
+    // names the series the rows were drawn for.
     qy::test::FixedMeasure measure;
-    const auto legend = ConditionLegend({false, true, false}, {80, 40, 400, 300}, measure);
+    const auto legend = ConditionLegend({QString(), QStringLiteral("Rainfall mm"), QString()}, {80, 40, 400, 300}, measure);
     ASSERT_EQ(legend.size(), 4u);
-    EXPECT_EQ(legend[0].text, "2.Window");
+    EXPECT_EQ(legend[0].text, "2.Window: Rainfall mm");
     EXPECT_EQ(legend[0].y, 38);
-    EXPECT_EQ(legend[3].text, "2.Rain");
+    EXPECT_EQ(legend[3].text, "2.Rain: Rainfall mm");
     EXPECT_EQ(legend[3].y, 68);
     // Inside the plot at its right edge, clear of the vertical axis's
     // labels on its left.
     for (const TLegendLine& line : legend)
         EXPECT_EQ(line.x + measure.TextWidth(line.text, 7), 400 - 4) << line.text.toStdString();
-    EXPECT_EQ(legend[3].x, 400 - 36 - 4);
     EXPECT_EQ(legend[1].colour, 0xF0CAA6u);
+
+    // Upright labels of events close together: the first of each run is
+    // kept, the ones it would cover are left out; a label clear of it stays.
+    TLabelThinner thinner;
+    EXPECT_EQ(UprightLabelRect(100, 200, 40, 9), (TPixelRect{100, 160, 109, 200}));
+    EXPECT_TRUE(thinner.Take(UprightLabelRect(100, 200, 40, 9)));
+    EXPECT_FALSE(thinner.Take(UprightLabelRect(104, 200, 40, 9))) << "four pixels on: it would cover the first";
+    EXPECT_FALSE(thinner.Take(UprightLabelRect(95, 230, 40, 9))) << "lower, but still over its foot";
+    EXPECT_TRUE(thinner.Take(UprightLabelRect(109, 200, 40, 9))) << "touching is not covering";
+    EXPECT_TRUE(thinner.Take(UprightLabelRect(104, 150, 40, 9))) << "above the first";
 }
 
 TEST(ProductLayers, HelpPicturesOfTheEmptyChart)

@@ -8,6 +8,31 @@
 
 using namespace qy;
 
+TEST(TimeSeriesTable, ASeriesShowsItsOwnDecimals)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"rainfall read to 0.1 mm", {0, 12.7, 3.1, 0, 45.2}, 1},
+        {"the same kept in single precision", {0, static_cast<float>(12.7), static_cast<float>(3.1)}, 1},
+        {"whole values", {1, 250, 3}, 0},
+        {"soil water of many digits", {234.56789123, 198.1234567}, 1},
+        {"temperatures of many digits", {-3.14159265, 31.4159265}, 2},
+        {"a leaf area index", {0, 1.23456789, 4.5678912}, 3},
+        {"small concentrations", {0.000123456, 0.0456789}, 5},
+        {"thousands", {1234.5678, 20000.1}, 0},
+        {"only missing", {kMissing, kMissing}, 0},
+        {"missing does not count", {kMissing, 2.5, 1.25}, 2},
+        {"tiny values stop at six", {0.00000123456}, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SeriesDecimals(c.values), c.decimals) << c.name;
+}
+
 TEST(TimeSeriesTable, RowsDatesAndCells)
 {
     // Monthly series: A from Jan 2000 for 24 months, B from Nov 2000 (10
@@ -43,6 +68,13 @@ TEST(TimeSeriesTable, RowsDatesAndCells)
     EXPECT_EQ(TableCellText(b, range.first, 16, ptMonth), "") << "after its last value";
     EXPECT_EQ(TableCellText(a, range.first, 3, ptMonth), "3.5");
     EXPECT_EQ(TableCellText(busy, range.first, 10, ptMonth), "");
+
+    // With the series' own decimals every cell of a column has as many.
+    TTableSeries fixed{&aDates, &aValues};
+    fixed.decimals = 2;
+    EXPECT_EQ(TableCellText(fixed, range.first, 3, ptMonth), "3.50");
+    fixed.decimals = 0;
+    EXPECT_EQ(TableCellText(fixed, range.first, 3, ptMonth), "4") << "half away from zero";
 
     EXPECT_EQ(TableTopRow(range, aDates[5], ptMonth, rows), 5);
     EXPECT_FALSE(TableTopRow(range, aDates.back(), ptMonth, rows)) << "at the last date";
@@ -92,7 +124,11 @@ TEST(TimeSeriesLayers, YearBands)
     for (const TYearBand& b : stripes) {
         EXPECT_EQ(b.filled, b.year % 2 == 0) << b.year;
         EXPECT_EQ(b.colour, 0x80FFFFu);
-        EXPECT_EQ(b.labelColour, b.year % 2 ? 0x80FFFFu : 0xFFFFFFu) << "odd years' labels in the band colour";
+        // The label reads on its band and on the white between the bands.
+        EXPECT_EQ(b.labelColour, DarkenColor(0x80FFFF, 0.55)) << b.year;
+        // Grey level as the toolkit weighs it: (11 red + 16 green + 5 blue) / 32.
+        const auto grey = [](TColor c) { return (11 * int(c & 0xFF) + 16 * int((c >> 8) & 0xFF) + 5 * int((c >> 16) & 0xFF)) / 32; };
+        EXPECT_LT(grey(b.labelColour), grey(0x80FFFF) / 2) << b.year;
     }
     EXPECT_EQ(stripes[0].left, plot.left) << "the first band starts at the plot edge";
     EXPECT_EQ(stripes[3].right, plot.right);

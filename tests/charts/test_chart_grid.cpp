@@ -182,6 +182,73 @@ TEST(ChartGrid, OverlaidViewSetsAxesSideBySide)
     EXPECT_EQ(c.marginLeft, 3);
 }
 
+TEST(ChartGrid, OverlaidSeriesOfOneUnitShareOneAxis)
+{
+    // Units per series: s0 and s2 in mm, s1 in C, s3 and s4 without a unit.
+    const QString units[] = {"mm", "C", "mm", "", ""};
+    GridFixture f(vtOverlaid, false, false, {5});
+    f.configure = [&](TWndOutputSeriesGroup& g) {
+        for (int s = 0; s < g.GetSeriesCount(); ++s)
+            g.GetSeries(s)->units = units[s];
+    };
+    f.grid.UpdateOutput();
+    ASSERT_TRUE(f.errors.isEmpty()) << f.errors.join('\n').toStdString();
+    TChartModel& chart = f.grid.GetChartObject(0)->chart;
+    EXPECT_EQ(chart.CustomAxisCount(), 4) << "mm, C and one each for the two without a unit";
+    const int axisOf[] = {0, 1, 0, 2, 3};
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(f.pool[static_cast<size_t>(s)]->verticalAxis, kStandardAxisCount + axisOf[s]) << s;
+    const TChartAxis& mm = chart.Axis(kStandardAxisCount);
+    EXPECT_EQ(mm.title, "mm");
+    EXPECT_EQ(mm.colour, 0u);
+    // s0 spans 1..123.4, s2 3..323.4: the shared axis spans both.
+    EXPECT_EQ(mm.minimum, 1);
+    EXPECT_EQ(mm.maximum, 323.4);
+    EXPECT_EQ(mm.labelsSize, 3 * 6 + 2) << "as wide as the wider of its labels (\"323\")";
+    const TChartAxis& c = chart.Axis(kStandardAxisCount + 1);
+    EXPECT_EQ(c.title, "s1") << "an axis of one series keeps its title";
+    EXPECT_EQ(c.colour, f.pool[1]->colour);
+    // The axes stand side by side, each once.
+    double total = 0;
+    for (int a = 0; a < 4; ++a)
+        total += chart.Axis(kStandardAxisCount + a).labelsSize + chart.Axis(kStandardAxisCount + a).titleSize + 16;
+    EXPECT_EQ(chart.marginLeft, std::trunc(total / 800 * 100));
+    const double q = chart.marginLeft * 100 / (100 - chart.marginRight - chart.marginLeft);
+    double before = 0;
+    for (int a = 0; a < 4; ++a) {
+        const TChartAxis& axis = chart.Axis(kStandardAxisCount + a);
+        EXPECT_DOUBLE_EQ(axis.position, -(before / total) * q) << a;
+        before += axis.labelsSize + axis.titleSize + 16;
+    }
+
+    // Stacked, every series keeps a band of its own whatever its unit.
+    GridFixture stacked(vtStacked, false, false, {3});
+    stacked.configure = [](TWndOutputSeriesGroup& g) {
+        for (int s = 0; s < g.GetSeriesCount(); ++s)
+            g.GetSeries(s)->units = "mm";
+    };
+    stacked.grid.UpdateOutput();
+    EXPECT_EQ(stacked.grid.GetChartObject(0)->chart.CustomAxisCount(), 3);
+    EXPECT_EQ(stacked.grid.GetChartObject(0)->chart.Axis(kStandardAxisCount + 2).title, "s2");
+}
+
+TEST(ChartGrid, AChartLeftWithoutSeriesKeepsNoHookOfTheOldView)
+{
+    GridFixture f(vtTiled, false, false, {2});
+    f.configure = [](TWndOutputSeriesGroup& g) { g.OnBeforeDrawAxes = [](TChartModel&) {}; };
+    f.grid.UpdateOutput();
+    TChartModel& chart = f.grid.GetChartObject(0)->chart;
+    ASSERT_TRUE(chart.onBeforeDrawAxes);
+    ASSERT_TRUE(chart.onDoubleClick);
+    // The next view has no series: its one chart draws nothing of the old one.
+    f.groupSizes = {0};
+    f.grid.UpdateOutput();
+    ASSERT_EQ(f.grid.GetChartObjectCount(), 1);
+    EXPECT_FALSE(f.grid.GetChartObject(0)->chart.onBeforeDrawAxes);
+    EXPECT_FALSE(f.grid.GetChartObject(0)->chart.onDoubleClick);
+    EXPECT_FALSE(f.grid.GetChartObject(0)->chart.onAfterDraw);
+}
+
 TEST(ChartGrid, LogarithmicAxisNeverStartsAtOrBelowZero)
 {
     struct Case

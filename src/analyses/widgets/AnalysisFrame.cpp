@@ -1,5 +1,7 @@
 #include "AnalysisFrame.h"
 
+#include "WrappingHeaderView.h"
+
 #include "analyses/AnalysisLayout.h"
 #include "charts/widgets/AdvChart.h"
 #include "core/Tools.h"
@@ -294,6 +296,7 @@ T_CustomAnalysis::T_CustomAnalysis(QWidget* parent) : QWidget(parent)
     back->addWidget(m_chartsPane, 1);
     m_table = new QTableView(m_backPanel);
     m_tableModel = new TAnalysisTableModel(*this);
+    m_table->setHorizontalHeader(new TWrappingHeaderView(m_table));
     m_table->setModel(m_tableModel);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -426,8 +429,11 @@ void T_CustomAnalysis::UpdateTable()
 void T_CustomAnalysis::CreateTableRows()
 {
     m_tableModel->Reset(m_tableRowCount, GetTableColumnCount());
+    // Headings wrap at their blanks; a column is widened only as far as the
+    // longest word of its heading needs.
+    auto* header = static_cast<TWrappingHeaderView*>(m_table->horizontalHeader());
     for (int c = 0; c < GetTableColumnCount(); ++c)
-        m_table->setColumnWidth(c, Scaled(this, GetTableColumnWidth(c)));
+        m_table->setColumnWidth(c, std::max(Scaled(this, GetTableColumnWidth(c)), header->LongestWordWidth(c)));
 }
 
 int T_CustomAnalysis::GetTableColumnWidth(int column) const

@@ -5,6 +5,7 @@
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
 #include "core/ApplicationObject.h"
+#include "core/Toolbox.h"
 #include "core/widgets/WidgetTools.h"
 #include "data/DataDefinition.h"
 #include "data/TimeSeriesTreeObject.h"
@@ -24,6 +25,13 @@ QString SeriesDisplayTitle(TTimeSeriesTreeObject* series)
 {
     const QString name = series->GetDisplayName();
     return name.isEmpty() ? series->GetLongName() : name;
+}
+
+QString SeriesUnits(TTimeSeriesTreeObject* series)
+{
+    if (!series->GetUnits().isEmpty())
+        return series->GetUnits();
+    return series->GetToolbox() ? series->GetToolbox()->Units : QString();
 }
 
 QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const QString& text, const QString& tip, bool checkable)

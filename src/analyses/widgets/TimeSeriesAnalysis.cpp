@@ -214,6 +214,7 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
         TChartSeries& c = proxy->series;
         c.kind = TSeriesKind::FastLine;
         c.title = proxy->title;
+        c.units = SeriesUnits(s);
         c.colour = s->GetSeriesColour();
         c.penWidth = s->GetLineWidth();
         if (!proxy->busy) {
@@ -358,6 +359,14 @@ void T_TimeSeriesAnalysis::UpdateChartProperties(TWndOutput& window, TChartModel
     T_CustomVelloraAnalysis::UpdateChartProperties(window, chart);
     chart.Bottom().titleVisible = false;
     chart.showPointValues = true;
+    // A chart of one series names it in its title; its value axis carries
+    // the unit (the series' name when it has none).
+    if (chart.series.size() == 1) {
+        const TChartSeries& only = *chart.series.front();
+        TChartAxis& value = chart.Axis(only.verticalAxis);
+        value.title = only.units.isEmpty() ? only.title : only.units;
+        value.titleVisible = true;
+    }
 }
 
 void T_TimeSeriesAnalysis::UpdateCharts()
@@ -413,8 +422,11 @@ void T_TimeSeriesAnalysis::Deactivate()
 void T_TimeSeriesAnalysis::CalculateTreeProperties()
 {
     std::vector<TTableSeries> series;
-    for (const auto& p : m_proxies)
+    m_tableDecimals.clear();
+    for (const auto& p : m_proxies) {
         series.push_back({&p->series.x, &p->series.y, p->busy, kMissing});
+        m_tableDecimals.push_back(SeriesDecimals(p->series.y));
+    }
     m_tableRange = TableDates(series);
     SetTableRowCount(GetDataDefinition() ? TableRowCount(m_tableRange, PeriodType()) : 0);
 }
@@ -437,8 +449,10 @@ QString T_TimeSeriesAnalysis::GetBodyTreeColumnText(int column, int row) const
 {
     if (column < 1 || column > static_cast<int>(m_proxies.size()) || !GetDataDefinition())
         return {};
-    const TSeriesProxy& p = *m_proxies[static_cast<std::size_t>(column - 1)];
-    return TableCellText({&p.series.x, &p.series.y, p.busy, kMissing}, m_tableRange.first, row, PeriodType());
+    const std::size_t i = static_cast<std::size_t>(column - 1);
+    const TSeriesProxy& p = *m_proxies[i];
+    const int decimals = i < m_tableDecimals.size() ? m_tableDecimals[i] : -1;
+    return TableCellText({&p.series.x, &p.series.y, p.busy, kMissing, decimals}, m_tableRange.first, row, PeriodType());
 }
 
 // ---- Chart layers -----------------------------------------------------------------------------
@@ -664,6 +678,8 @@ void T_QYTimeSeriesAnalysis::DrawSoilLimits(TChartModel& chart)
 
 void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
 {
+    TDrawnEvents& drawn = m_drawnEvents[&chart];
+    drawn = {};
     if (!m_bAnnotations->isChecked() || PeriodType() != 3)
         return;
     QCPPainter* canvas = ChartCanvas(chart);
@@ -674,12 +690,18 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
     const QFont markerFont = ChartFont(7 + GetDisplayMagnification());
     const QFont rowFont = ChartFont(7);
     const int lineHeight = QFontMetrics(rowFont).height();
-    std::vector<bool> marked(3, false);
+    // Per crop, the series whose runs' conditions were marked; the rows of
+    // one run are drawn once, for its first series in the chart.
+    std::vector<QStringList> marked(3);
+    std::vector<const TVeldranOutputObject*> rowsDrawn;
+    TLabelThinner labels;
     const TChartAxis& x = chart.Bottom();
     for (TChartSeries* s : chart.series) {
         const TSeriesProxy* p = FindSeriesNode(s);
         if (!p || p->busy || !p->output)
             continue;
+        const bool drawRows = std::find(rowsDrawn.begin(), rowsDrawn.end(), p->output) == rowsDrawn.end();
+        rowsDrawn.push_back(p->output);
         const auto& flags = p->output->ProxyManagementEventFlags;
         if (flags.empty())
             continue;
@@ -709,6 +731,15 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                         canvas->drawEllipse(ToQRect(shape.rect));
                     else
                         canvas->drawRect(ToQRect(shape.rect));
+                    ++drawn.markers;
+                    // Events close together keep the first label: the
+                    // others would make one block of ink along the values.
+                    const QFontMetrics fm(markerFont);
+                    const TPixelRect label = UprightLabelRect((x1 + x2) / 2 - fm.height() / 2, py - 5,
+                                                              fm.horizontalAdvance(m.label), fm.height());
+                    if (!labels.Take(label))
+                        continue;
+                    drawn.labels.push_back(label);
                     canvas->save();
                     canvas->setFont(markerFont);
                     canvas->translate((x1 + x2) / 2 + canvas->fontMetrics().ascent() / 2, py - 5);
@@ -717,7 +748,7 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                     canvas->restore();
                 }
             }
-            for (int k = 0; k < kConditionRows; ++k)
+            for (int k = 0; k < kConditionRows && drawRows; ++k)
                 if (flagAt(6 + k, j)) {
                     const TMarkShape shape = ConditionMarkShape(x1, x2, ConditionRowY(k, plot.top, lineHeight));
                     canvas->setPen(QPen(ToQColor(ConditionColour(k)), 1));
@@ -726,12 +757,20 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                         canvas->drawEllipse(ToQRect(shape.rect));
                     else
                         canvas->drawRect(ToQRect(shape.rect));
-                    marked[static_cast<std::size_t>(k / 4)] = true;
+                    QStringList& by = marked[static_cast<std::size_t>(k / 4)];
+                    if (!by.contains(p->title))
+                        by << p->title;
                 }
         }
     }
     canvas->setFont(rowFont);
-    for (const TLegendLine& line : ConditionLegend(marked, plot, ChartMeasure(), 7)) {
+    // Rows that several runs mark name the first series and how many more.
+    std::vector<QString> names;
+    for (const QStringList& by : marked)
+        names.push_back(by.size() > 1 ? by.front() + QStringLiteral(" and %1 more").arg(by.size() - 1)
+                                      : by.value(0));
+    drawn.legend = ConditionLegend(names, plot, ChartMeasure(), 7);
+    for (const TLegendLine& line : drawn.legend) {
         const QRect r(line.x, line.y, canvas->fontMetrics().horizontalAdvance(line.text), lineHeight);
         canvas->fillRect(r, Qt::white);
         canvas->setPen(ToQColor(line.colour));

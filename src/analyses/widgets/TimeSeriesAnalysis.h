@@ -11,12 +11,14 @@
 // the soil-water limit lines of the outputs. Main thread only.
 
 #include "CustomVelloraAnalysis.h"
+#include "analyses/ProductLayers.h"
 #include "analyses/TimeSeriesRules.h"
 #include "analyses/ValueHint.h"
 #include "charts/SeriesGroup.h"
 #include "charts/widgets/ChartEditDialog.h"
 
 #include <QPointer>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -110,6 +112,8 @@ private:
     int m_underlayType = 8;
     void* m_enso = nullptr;
     TTableRange m_tableRange;
+    // Each series' decimals in the table, worked out once per table build.
+    std::vector<int> m_tableDecimals;
     double m_tableTopDate = -999999;
     bool m_buildingTable = false;
     TWndOutputSeriesGroup* m_currentGroup = nullptr;
@@ -130,6 +134,19 @@ public:
     QToolButton* AnnotationsButton() const { return m_bAnnotations; }
     // The chart-editing dialog opened from the " Axes:" panel, while open.
     TChartEditDialog* ChartEditDialog() const { return m_editDialog; }
+    // What the last painting of a chart wrote of its events: the conditions'
+    // legend lines and the rectangles of the event labels it drew.
+    struct TDrawnEvents
+    {
+        std::vector<TLegendLine> legend;
+        std::vector<TPixelRect> labels;
+        int markers = 0;
+    };
+    TDrawnEvents DrawnEvents(const TChartModel& chart) const
+    {
+        const auto it = m_drawnEvents.find(&chart);
+        return it == m_drawnEvents.end() ? TDrawnEvents{} : it->second;
+    }
 
 protected:
     void VelloraPanelClick() override;
@@ -144,6 +161,7 @@ protected:
 private:
     QToolButton* m_bAnnotations = nullptr;
     QPointer<TChartEditDialog> m_editDialog;
+    std::map<const TChartModel*, TDrawnEvents> m_drawnEvents;
 };
 
 } // namespace qy

@@ -97,7 +97,9 @@ TEST_F(TimeSeriesWindowTest, OutputTypeButtonsTitleFooterAndTableColumns)
     ASSERT_EQ(table->model()->columnCount(), 3);
     const double scale = analysis.logicalDpiX() / 96.0;
     EXPECT_EQ(table->columnWidth(0), qRound(120 * scale));
-    EXPECT_EQ(table->columnWidth(1), qRound(80 * scale));
+    // A column is widened only for the longest word of its heading ("temperature").
+    EXPECT_GE(table->columnWidth(1), qRound(80 * scale));
+    EXPECT_LT(table->columnWidth(1), qRound(120 * scale));
     EXPECT_EQ(table->columnWidth(2), qRound(80 * scale));
     // One row a day, the date first, values as the record holds them.
     EXPECT_EQ(table->model()->rowCount(), static_cast<int>(Record().dates.size()));

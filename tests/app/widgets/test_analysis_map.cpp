@@ -8,10 +8,15 @@
 #include "analyses/widgets/AnalysisHost.h"
 #include "app/widgets/NewProjectDialog.h"
 #include "charts/StationTreeObject.h"
+#include "charts/widgets/ChartEditDialog.h"
 #include "charts/widgets/StationMap.h"
 #include "project/MapTreeObject.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,6 +169,52 @@ TEST_F(AnalysisMapTest, ProjectSetupAndOpenFileNameTheMapAndZoomingInNamesTheTow
     QCoreApplication::processEvents();
     EXPECT_EQ(QDir::fromNativeSeparators(Project()->GetMapNode()->GetFileName()), nebraska);
     EXPECT_TRUE(Docked()->MapButton()->isVisibleTo(Docked()));
+}
+
+TEST_F(AnalysisMapTest, TheMapViewsRightClickOpensThePolygonEditorOnTheProjectsMap)
+{
+    OpenAndWait();
+    if (HasFatalFailure())
+        return;
+    window->resize(1366, 768);
+    ASSERT_TRUE(ShowActive(*window));
+    T_CustomAnalysis* analysis = Docked();
+    ASSERT_TRUE(analysis->MapButton()->isVisibleTo(analysis));
+    QTest::mouseClick(analysis->MapButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TStationMap* map = analysis->GetMapControl();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    ASSERT_EQ(map->Map().Polygons().size(), 1u);
+
+    // A right click (no drag) on the map offers its editor.
+    const QPoint at(map->width() / 2, map->height() / 2);
+    QTest::mousePress(map, Qt::RightButton, {}, at);
+    QTest::mouseRelease(map, Qt::RightButton, {}, at);
+    QMenu* menu = map->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* edit = menu->actions().first();
+    EXPECT_EQ(edit->text(), QStringLiteral("Edit Map..."));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    QCoreApplication::processEvents();
+    TChartEditDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<TChartEditDialog*>()) && dialog->isVisible(), 5000);
+
+    // The state's outline is a polygon: its area page sets the pattern.
+    ASSERT_GE(dialog->SeriesList()->count(), 1);
+    dialog->SeriesList()->setCurrentRow(0);
+    ASSERT_FALSE(dialog->Area().group->isHidden()) << "the land's area";
+    dialog->Area().pattern->setCurrentIndex(fpDiagonalCross);
+    SaveScreenshot(*dialog, QStringLiteral("map_polygon_editor"));
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_NE(map->Model(), nullptr);
+    ASSERT_FALSE(map->Model()->series.empty());
+    EXPECT_EQ(map->Model()->series.front()->fillPattern, fpDiagonalCross);
+    map->replot();
+    SaveScreenshot(*Host(), QStringLiteral("map_polygon_edited"));
 }
 
 } // namespace
