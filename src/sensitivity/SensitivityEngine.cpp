@@ -270,7 +270,9 @@ void TSensitivityAnalysisEngine::ReportBaseRunFailure(const TSensitivityAnalysis
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lastFailure = message;
     }
-    ErrorReporter().Message(message);
+    // Without a reason the failure was told where it happened.
+    if (!reason.isEmpty())
+        ErrorReporter().Message(message);
 }
 
 void TSensitivityAnalysisEngine::SetProgress(int percent)
@@ -360,6 +362,7 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
                 QString failure;
                 // A worker's thread ends here: a fault of the program fails the trial with what it was.
                 try {
+                    engine.ClearTrialFailure();
                     ok = analysis.RunTrial(trials[static_cast<std::size_t>(i)], engine, responses);
                     if (!ok)
                         failure = engine.GetTrialFailure();
@@ -393,6 +396,7 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
     // to the main thread, as many at once as have finished in order.
     int recorded = 0;
     bool baseFailed = false;
+    QString baseFailure;
     std::vector<std::pair<int, TOutcome>> finished;
     const auto recordFinished = [&] {
         finished.clear();
@@ -409,13 +413,16 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
                                                                     outcome.responses);
                 if (i == 0 && !kept) {
                     baseFailed = true;
-                    ReportBaseRunFailure(analysis, outcome.failure);
+                    baseFailure = outcome.failure;
                     return;
                 }
             }
         });
-        if (baseFailed)
+        if (baseFailed) {
+            // Told from this thread: the message box does not hold the pass.
+            ReportBaseRunFailure(analysis, baseFailure);
             return;
+        }
         for (const auto& item : finished) {
             ++recorded;
             if (item.first > 0) // the combinations count

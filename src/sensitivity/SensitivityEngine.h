@@ -59,6 +59,7 @@ public:
     // failed (the reason in `error`, and kept until the next trial).
     bool RunTrial(const TSensitivityTrial& trial, QString* error = nullptr);
     const QString& GetTrialFailure() const { return m_trialFailure; }
+    void ClearTrialFailure() { m_trialFailure.clear(); }
 
 private:
     QString m_trialFailure;
@@ -117,7 +118,7 @@ private:
     // in order (none of the combinations when the base run fails); false
     // when aborted.
     bool RunCombinations(TSensitivityAnalysisObject& analysis);
-    // Keeps and tells why the base run failed; main thread.
+    // Keeps and tells why the base run failed; the sensitivity thread.
     void ReportBaseRunFailure(const TSensitivityAnalysisObject& analysis, const QString& reason);
     void SetProgress(int percent);
     void OnMainThread(const std::function<void()>& work);
