@@ -201,7 +201,8 @@ private:
                 if (!m_reporter->lines.isEmpty() && m_run.m_observer && !m_run.m_stop.load())
                     m_run.m_observer->SimulationWarnings(item.info.descriptiveName,
                                                          m_reporter->lines.join(QLatin1Char('\n')));
-            } catch (...) {
+            } catch (const std::exception&) {
+                // A day that fails ends the simulation with the engine's errors.
                 ok = false;
                 QStringList lines;
                 for (const std::string& line : m_engine->GetErrorList())
@@ -220,11 +221,13 @@ private:
             }
             m_bindings.clear();
             return ok;
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A fault of the program, once per simulation of the run: it fails with what it was.
             m_exporter->AbandonSimulationFile();
             m_bindings.clear();
             if (reason.isEmpty())
-                reason = QStringLiteral("an error occurred while running the simulation");
+                reason = QStringLiteral("an error occurred while running the simulation: ") +
+                         QString::fromLocal8Bit(e.what());
             return false;
         }
     }
