@@ -63,11 +63,13 @@ public:
     }
     IEngineOutput* CreateOutputObject() override { return m_output; }
     IEngineOutput* GetOutputObject() override { return m_output; }
-    bool ConnectParametersToModel(TSimulationInputs& inputs) override
+    TResult ConnectParametersToModel(TSimulationInputs& inputs) override
     {
         if (m_item.inputs)
             inputs = *m_item.inputs;
-        return m_item.bound && m_item.inputs;
+        if (m_item.bound && m_item.inputs)
+            return TResult::Success();
+        return TResult::Failure(m_item.problem);
     }
 
 private:
@@ -89,17 +91,18 @@ TBatchRunItem BindBatchRunItem(ISimulationSource& node, TBatchSimulationInfo inf
     if (!item.ready && item.problem.isEmpty())
         item.problem = QStringLiteral("the simulation is not ready to simulate");
     if (item.ready) {
+        // A fault of the program here is the command's to report, not the item's.
         auto inputs = std::make_shared<TSimulationInputs>();
-        try {
-            item.bound = node.ConnectParametersToModel(*inputs);
-        } catch (...) {
-            item.bound = false;
-        }
+        const TResult bound = node.ConnectParametersToModel(*inputs);
+        item.bound = bound.Ok;
         item.inputs = std::move(inputs);
-        // Binding can find what reading did not (a climate file gone since).
+        // Binding can find what reading did not (a climate file gone since,
+        // an override that does not read): the simulation is refused with it.
         if (!item.bound) {
-            item.problem = node.GetRunProblem();
-            item.ready = item.problem.isEmpty();
+            item.problem = bound.Reason.isEmpty() ? node.GetRunProblem() : bound.Reason;
+            if (item.problem.isEmpty())
+                item.problem = QStringLiteral("its parameters could not be connected");
+            item.ready = false;
         }
     }
     return item;
@@ -198,7 +201,8 @@ private:
                 if (!m_reporter->lines.isEmpty() && m_run.m_observer && !m_run.m_stop.load())
                     m_run.m_observer->SimulationWarnings(item.info.descriptiveName,
                                                          m_reporter->lines.join(QLatin1Char('\n')));
-            } catch (...) {
+            } catch (const std::exception&) {
+                // A day that fails ends the simulation with the engine's errors.
                 ok = false;
                 QStringList lines;
                 for (const std::string& line : m_engine->GetErrorList())
@@ -217,11 +221,13 @@ private:
             }
             m_bindings.clear();
             return ok;
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A fault of the program, once per simulation of the run: it fails with what it was.
             m_exporter->AbandonSimulationFile();
             m_bindings.clear();
             if (reason.isEmpty())
-                reason = QStringLiteral("an error occurred while running the simulation");
+                reason = QStringLiteral("an error occurred while running the simulation: ") +
+                         QString::fromLocal8Bit(e.what());
             return false;
         }
     }

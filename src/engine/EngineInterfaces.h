@@ -6,6 +6,8 @@
 // that a headless run (or a test) can drive the engine with inputs set
 // directly.
 
+#include "core/Result.h"
+
 #include <QString>
 #include <functional>
 
@@ -107,9 +109,10 @@ public:
     virtual IEngineOutput* CreateOutputObject() { return GetOutputObject(); }
     virtual IEngineOutput* GetOutputObject() { return nullptr; }
     // Writes every input of the linked templates into the record (object
-    // counts, climate columns, dates, day count, module switches); false when
-    // the simulation cannot be connected.
-    virtual bool ConnectParametersToModel(TSimulationInputs& inputs) = 0;
+    // counts, climate columns, dates, day count, module switches). A failure
+    // says why: the template, the parameter and the file that could not be
+    // bound (the reason is also the last of the record's warnings).
+    virtual TResult ConnectParametersToModel(TSimulationInputs& inputs) = 0;
     virtual void InitialiseOutputObjectForSimulation() {}
     // Binding has copied the node's inputs into the record of a run.
     virtual void RunInputsTaken() {}

@@ -136,7 +136,7 @@ void TEngineRun::ConnectParametersToEngine()
             m_descriptiveName = FromQString(m_simulation->GetDescriptiveName());
             m_name = FromQString(m_simulation->GetName());
             m_simulationIndexNumber = m_simulation->GetIndex();
-            bound = m_simulation->ConnectParametersToModel(m_inputs);
+            bound = static_cast<bool>(m_simulation->ConnectParametersToModel(m_inputs));
             if (bound)
                 m_simulation->RunInputsTaken();
         } catch (...) {

@@ -8,6 +8,7 @@
 #include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "project/QuillabyProject.h"
+#include "project/ScenarioListing.h"
 #include "templates/SimulationObject.h"
 
 #include <QFileInfo>
@@ -17,15 +18,6 @@ namespace qy {
 namespace {
 
 const QString kGeneratedFolderName = QStringLiteral("Generated From Climate/Soils Listing");
-
-// The first field equal to the name, ignoring letter case; -1 when none.
-int ColumnOf(const QStringList& fields, const QString& name)
-{
-    for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 } // namespace
 
@@ -55,18 +47,8 @@ void TProgramManager::GenerateScenariosFromListing(const QString& path)
             ProjectPrompt().ShowError(problem);
             return;
         }
-        QStringList lines = QString::fromUtf8(*text).split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-        if (lines.isEmpty())
-            return;
-        // Commas are the only separators; no blanks are trimmed.
-        const QStringList titles = lines.front().split(QLatin1Char(','));
-        const int latitudeColumn = ColumnOf(titles, QStringLiteral("lat"));
-        const int longitudeColumn = ColumnOf(titles, QStringLiteral("long"));
-        const int soilColumn = ColumnOf(titles, QStringLiteral("SoilName"));
-        if (latitudeColumn < 0 || longitudeColumn < 0 || soilColumn < 0)
+        const TScenarioListing listing = ParseScenarioListing(QString::fromUtf8(*text));
+        if (!listing.hasColumns)
             return;
 
         const QString listingFolder = QFileInfo(path).absolutePath();
@@ -85,25 +67,26 @@ void TProgramManager::GenerateScenariosFromListing(const QString& path)
         if (!folder)
             return;
         folder->SetName(kGeneratedFolderName);
-        const std::unique_ptr<IProgressSteps> progress = ProjectPrompt().ShowProgress(
-            QStringLiteral("Creating Scenarios - Please wait..."), static_cast<int>(lines.size()));
-        for (int i = 1; i < lines.size(); ++i) {
-            const QStringList fields = lines[i].split(QLatin1Char(','));
-            if (fields.size() > latitudeColumn && fields.size() > longitudeColumn) {
-                TSimulationObject* simulation = project->AddSimulationTo(folder);
-                if (simulation) {
-                    simulation->SetIndex(project->GetUnusedSimulationID());
-                    const QString soilName = fields.size() > soilColumn ? fields[soilColumn] : fields.back();
-                    simulation->AssignClimateTemplateByLocation(fields[latitudeColumn], fields[longitudeColumn],
-                                                                climateFiles);
-                    // The row shows the period of the record it was linked to.
-                    simulation->EnsureClimateDataPeriod();
-                    simulation->AssignSoilTemplateByName(soilName, soilFiles);
-                }
-            }
-            if (progress)
+        const std::unique_ptr<IProgressSteps> progress =
+            ProjectPrompt().ShowProgress(QStringLiteral("Creating Scenarios - Please wait..."), listing.lineCount);
+        // The progress moves a step a line, sites or not.
+        int stepped = 0;
+        const auto stepTo = [&](int line) {
+            for (; progress && stepped < line; ++stepped)
                 progress->StepIt();
+        };
+        for (const TListingSite& site : listing.sites) {
+            stepTo(site.line - 1);
+            if (TSimulationObject* simulation = project->AddSimulationTo(folder)) {
+                simulation->SetIndex(project->GetUnusedSimulationID());
+                simulation->AssignClimateTemplateByLocation(site.latitude, site.longitude, climateFiles);
+                // The row shows the period of the record it was linked to.
+                simulation->EnsureClimateDataPeriod();
+                simulation->AssignSoilTemplateByName(site.soilName, soilFiles);
+            }
+            stepTo(site.line);
         }
+        stepTo(listing.lineCount - 1);
         project->RebuildSimulationList();
         UpdateInputParameterForm();
     } catch (...) {

@@ -412,7 +412,14 @@ bool TSensitivityAnalysisObject::RecordTrial(const TSensitivityTrial& trial, con
 
 void TSensitivityAnalysisObject::BindTrial(TSensitivityTrial& trial) const
 {
-    trial.inputs = m_simulation ? BindTrialInputs(*m_simulation, trial.values) : nullptr;
+    if (!m_simulation) {
+        trial.inputs = nullptr;
+        trial.failure = QStringLiteral("the analysis has no simulation");
+        return;
+    }
+    TTrialBinding binding = BindTrialInputs(*m_simulation, trial.values);
+    trial.inputs = std::move(binding.inputs);
+    trial.failure = binding.result.Reason;
 }
 
 bool TSensitivityAnalysisObject::RunCombination(int step1, int step2, int step3,

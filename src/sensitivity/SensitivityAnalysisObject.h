@@ -51,6 +51,7 @@ struct TSensitivityTrial
     std::array<int, 3> steps{-1, -1, -1};
     std::vector<TSensitivityTrialValue> values;
     std::shared_ptr<const TSimulationInputs> inputs;
+    QString failure; // why there are no inputs: what could not be bound
     bool IsBase() const { return steps[0] < 0 || steps[1] < 0 || steps[2] < 0; }
 };
 

@@ -26,10 +26,10 @@ public:
     int GetIndex() const override { return 0; }
     QString GetName() const override { return QStringLiteral("Sensitivity trial"); }
     TVegetationModel GetVegetationModel() const override { return m_inputs.VegetationModel; }
-    bool ConnectParametersToModel(TSimulationInputs& inputs) override
+    TResult ConnectParametersToModel(TSimulationInputs& inputs) override
     {
         inputs = m_inputs;
-        return true;
+        return TResult::Success();
     }
 
 private:
@@ -38,21 +38,23 @@ private:
 
 } // namespace
 
-std::shared_ptr<const TSimulationInputs> BindTrialInputs(ISimulationSource& simulation,
-                                                         const std::vector<TSensitivityTrialValue>& values)
+TTrialBinding BindTrialInputs(ISimulationSource& simulation, const std::vector<TSensitivityTrialValue>& values)
 {
-    if (!simulation.GetReadyToSimulate())
-        return nullptr;
-    auto inputs = std::make_shared<TSimulationInputs>();
-    // The trial values reach this record only; the nodes keep their own.
-    TSensitivityTrialScope scope(values);
-    try {
-        if (!simulation.ConnectParametersToModel(*inputs))
-            return nullptr;
-    } catch (...) {
-        return nullptr;
+    if (!simulation.GetReadyToSimulate()) {
+        const QString problem = simulation.GetRunProblem();
+        return {nullptr, TResult::Failure(problem.isEmpty() ? QStringLiteral("it is not ready to simulate") : problem)};
     }
-    return inputs;
+    auto inputs = std::make_shared<TSimulationInputs>();
+    // The trial values reach this record only; the nodes keep their own. A
+    // fault of the program is the pass's to report.
+    TSensitivityTrialScope scope(values);
+    TResult bound = simulation.ConnectParametersToModel(*inputs);
+    if (!bound) {
+        if (bound.Reason.isEmpty())
+            bound.Reason = QStringLiteral("its parameters could not be connected");
+        return {nullptr, std::move(bound)};
+    }
+    return {std::move(inputs), TResult::Success()};
 }
 
 // ---- The model engine -------------------------------------------------------------------------------
@@ -66,28 +68,27 @@ bool TVELDRANSensitivityAnalysisEngine::RunTrial(const TSensitivityTrial& trial,
 {
     auto reporter = std::make_shared<TCollectingReporter>();
     SetReporter(reporter);
-    if (!trial.inputs) {
+    const auto fail = [this, error](QString reason) {
+        m_trialFailure = reason;
         if (error)
-            *error = QStringLiteral("the simulation could not be connected");
+            *error = std::move(reason);
         return false;
-    }
+    };
+    m_trialFailure.clear();
+    if (!trial.inputs)
+        return fail(trial.failure.isEmpty() ? QStringLiteral("the simulation could not be connected") : trial.failure);
     TTrialSource source(*trial.inputs);
-    if (!LoadSimulation(&source)) {
-        if (error)
-            *error = reporter->lines.isEmpty() ? QStringLiteral("the simulation could not be connected")
-                                               : reporter->lines.join(QLatin1Char(' '));
-        return false;
-    }
+    if (!LoadSimulation(&source))
+        return fail(reporter->lines.isEmpty() ? QStringLiteral("the simulation could not be connected")
+                                              : reporter->lines.join(QLatin1Char(' ')));
     try {
         RunSimulation(0, 1);
-    } catch (...) {
-        if (error) {
-            QStringList lines;
-            for (const std::string& line : GetErrorList())
-                lines.append(QString::fromStdString(line));
-            *error = lines.isEmpty() ? QStringLiteral("a day of the simulation failed") : lines.join(QLatin1Char(' '));
-        }
-        return false;
+    } catch (const std::exception&) {
+        // A day that fails ends the run with the engine's errors.
+        QStringList lines;
+        for (const std::string& line : GetErrorList())
+            lines.append(QString::fromStdString(line));
+        return fail(lines.isEmpty() ? QStringLiteral("a day of the simulation failed") : lines.join(QLatin1Char(' ')));
     }
     return true;
 }
@@ -254,6 +255,26 @@ void TSensitivityAnalysisEngine::Execute()
     m_idle.notify_all();
 }
 
+void TSensitivityAnalysisEngine::ReportBaseRunFailure(const TSensitivityAnalysisObject& analysis,
+                                                      const QString& reason)
+{
+    const QString name = analysis.GetAnalysisName().isEmpty() ? QStringLiteral("the sensitivity analysis")
+                                                              : QStringLiteral("the sensitivity analysis \"") +
+                                                                    analysis.GetAnalysisName() + QLatin1Char('"');
+    QString message = QStringLiteral("The base run of ") + name + QStringLiteral(" failed, so none of its "
+                                                                                 "combinations was run");
+    message += reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason;
+    if (!message.endsWith(QLatin1Char('.')))
+        message += QLatin1Char('.');
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastFailure = message;
+    }
+    // Without a reason the failure was told where it happened.
+    if (!reason.isEmpty())
+        ErrorReporter().Message(message);
+}
+
 void TSensitivityAnalysisEngine::SetProgress(int percent)
 {
     if (percent == m_lastPercent)
@@ -307,6 +328,7 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
         bool done = false;
         bool ok = false;
         TTrialResponses responses;
+        QString failure; // why the trial did not run
     };
     std::vector<TOutcome> outcomes(trials.size());
     std::mutex lock;
@@ -337,10 +359,16 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
                 changed.notify_all(); // room for another bound trial
                 TTrialResponses responses;
                 bool ok = false;
+                QString failure;
+                // A worker's thread ends here: a fault of the program fails the trial with what it was.
                 try {
+                    engine.ClearTrialFailure();
                     ok = analysis.RunTrial(trials[static_cast<std::size_t>(i)], engine, responses);
-                } catch (...) {
+                    if (!ok)
+                        failure = engine.GetTrialFailure();
+                } catch (const std::exception& e) {
                     ok = false;
+                    failure = QString::fromLocal8Bit(e.what());
                 }
                 {
                     std::lock_guard<std::mutex> g(lock);
@@ -348,6 +376,7 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
                     o.done = true;
                     o.ok = ok;
                     o.responses = std::move(responses);
+                    o.failure = std::move(failure);
                 }
                 changed.notify_all();
             }
@@ -367,6 +396,7 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
     // to the main thread, as many at once as have finished in order.
     int recorded = 0;
     bool baseFailed = false;
+    QString baseFailure;
     std::vector<std::pair<int, TOutcome>> finished;
     const auto recordFinished = [&] {
         finished.clear();
@@ -383,12 +413,16 @@ bool TSensitivityAnalysisEngine::RunCombinations(TSensitivityAnalysisObject& ana
                                                                     outcome.responses);
                 if (i == 0 && !kept) {
                     baseFailed = true;
+                    baseFailure = outcome.failure;
                     return;
                 }
             }
         });
-        if (baseFailed)
+        if (baseFailed) {
+            // Told from this thread: the message box does not hold the pass.
+            ReportBaseRunFailure(analysis, baseFailure);
             return;
+        }
         for (const auto& item : finished) {
             ++recorded;
             if (item.first > 0) // the combinations count

@@ -39,19 +39,30 @@ class TSensitivityAnalysisObject;
 struct TSensitivityTrial;
 struct TSimulationInputs;
 
+// A trial's bound inputs, or why there are none.
+struct TTrialBinding
+{
+    std::shared_ptr<const TSimulationInputs> inputs; // null on a failure
+    TResult result; // the reason names the template, the parameter and the file
+};
+
 // Binds the simulation's inputs with the trial values in place of the
-// varied nodes' own; main thread only. None when the simulation is not
-// ready or cannot be bound.
-std::shared_ptr<const TSimulationInputs> BindTrialInputs(ISimulationSource& simulation,
-                                                         const std::vector<TSensitivityTrialValue>& values);
+// varied nodes' own; main thread only. No inputs when the simulation is not
+// ready or cannot be bound, with the reason.
+TTrialBinding BindTrialInputs(ISimulationSource& simulation, const std::vector<TSensitivityTrialValue>& values);
 
 class TVELDRANSensitivityAnalysisEngine : public TVELDRANSimulation
 {
 public:
     TVELDRANSensitivityAnalysisEngine();
     // Runs the trial's bound inputs once; false when there are none or a day
-    // failed (the reason in `error`).
+    // failed (the reason in `error`, and kept until the next trial).
     bool RunTrial(const TSensitivityTrial& trial, QString* error = nullptr);
+    const QString& GetTrialFailure() const { return m_trialFailure; }
+    void ClearTrialFailure() { m_trialFailure.clear(); }
+
+private:
+    QString m_trialFailure;
 };
 
 // Progress of the passes; called on the sensitivity thread.
@@ -107,6 +118,8 @@ private:
     // in order (none of the combinations when the base run fails); false
     // when aborted.
     bool RunCombinations(TSensitivityAnalysisObject& analysis);
+    // Keeps and tells why the base run failed; the sensitivity thread.
+    void ReportBaseRunFailure(const TSensitivityAnalysisObject& analysis, const QString& reason);
     void SetProgress(int percent);
     void OnMainThread(const std::function<void()>& work);
 

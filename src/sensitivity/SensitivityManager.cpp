@@ -17,6 +17,7 @@
 #include "sensitivity/SensitivityParameter.h"
 #include "sensitivity/SensitivitySetupConfig.h"
 #include "templates/SimulationObject.h"
+#include "templates/TemplateKinds.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -153,36 +154,33 @@ void TSensitivityAnalysisManager::ConnectAnalysis(TSensitivityAnalysisObject* an
 bool TSensitivityAnalysisManager::PrepareSimulation(TSensitivityAnalysisObject* analysis,
                                                     TSimulationObject* simulation)
 {
-    try {
-        if (!analysis || !simulation || !simulation->GetReadyToSimulate())
-            return false;
-        simulation->EnsureClimateDataPeriod();
-        // The output each array records: its output index in the summary
-        // outputs, checked against its name (a name that moved is found by name).
-        const std::vector<TCustomToolbox*> outputs = CollectOutputParameters();
-        std::vector<QString> keys;
-        for (int i = 0; i < analysis->GetOutputCount(); ++i) {
-            const TSensitivityAnalysisDataArray* array = analysis->GetOutputArray(i);
-            const int index = array->GetIndex();
-            const TCustomToolbox* output =
-                index >= 0 && index < static_cast<int>(outputs.size()) ? outputs[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
-            if (!output || output->GetCaption() != array->GetOutputName()) {
-                output = nullptr;
-                for (const TCustomToolbox* o : outputs)
-                    if (o->GetCaption() == array->GetOutputName()) {
-                        output = o;
-                        break;
-                    }
-            }
-            keys.push_back(output ? output->GetKey() : QString());
-        }
-        std::lock_guard<std::mutex> lock(m_keysLock);
-        m_responseKeys[analysis] = std::move(keys);
-        return true;
-    } catch (...) {
+    // A fault of the program here ends the pass, which reports it.
+    if (!analysis || !simulation || !simulation->GetReadyToSimulate())
         return false;
+    simulation->EnsureClimateDataPeriod();
+    // The output each array records: its output index in the summary
+    // outputs, checked against its name (a name that moved is found by name).
+    const std::vector<TCustomToolbox*> outputs = CollectOutputParameters();
+    std::vector<QString> keys;
+    for (int i = 0; i < analysis->GetOutputCount(); ++i) {
+        const TSensitivityAnalysisDataArray* array = analysis->GetOutputArray(i);
+        const int index = array->GetIndex();
+        const TCustomToolbox* output =
+            index >= 0 && index < static_cast<int>(outputs.size()) ? outputs[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
+        if (!output || output->GetCaption() != array->GetOutputName()) {
+            output = nullptr;
+            for (const TCustomToolbox* o : outputs)
+                if (o->GetCaption() == array->GetOutputName()) {
+                    output = o;
+                    break;
+                }
+        }
+        keys.push_back(output ? output->GetKey() : QString());
     }
+    std::lock_guard<std::mutex> lock(m_keysLock);
+    m_responseKeys[analysis] = std::move(keys);
+    return true;
 }
 
 bool TSensitivityAnalysisManager::RunSimulation(TSensitivityAnalysisObject* analysis, const TSensitivityTrial& trial,
@@ -264,23 +262,20 @@ std::vector<TCustomToolbox*> TSensitivityAnalysisManager::CollectInputParameters
     const TVeldranInputModule* r = Registry();
     if (!r)
         return list;
-    for (const QList<TCustomToolbox*>* l :
-         {r->GetSoilParameters(), r->GetVegetationParameters(), r->GetPlantingParameters(), r->GetTillageParameters(),
-          r->GetIrrigationParameters(), r->GetPesticideParameters(), r->GetPhosphorusParameters(),
-          r->GetNitratesParameters(), r->GetSolutesParameters(), r->GetModelOptionsParameters()})
-        AddSensitivityDescriptors(l, list);
+    // The parameters of each kind of template, in the kinds' order.
+    for (const TCategoryId group : TemplateParameterGroups())
+        AddSensitivityDescriptors(r->GetCategoryList(group), list);
     return list;
 }
 
 std::vector<TCustomToolbox*> TSensitivityAnalysisManager::CollectOutputParameters() const
 {
+    // The registry's summary outputs a sensitivity analysis may record; the
+    // position in this list is an output's index.
     std::vector<TCustomToolbox*> list;
-    const TVeldranInputModule* r = Registry();
-    if (!r)
-        return list;
-    for (const QList<TCustomToolbox*>* l : {r->GetWaterBalanceOutputs(), r->GetCropOutputs(), r->GetPesticideOutputs(),
-                                            r->GetPhosphorusOutputs(), r->GetNitrateOutputs(), r->GetSoluteOutputs()})
-        AddSensitivityDescriptors(l, list);
+    if (const TVeldranInputModule* r = Registry())
+        for (TOutputParameterToolbox* output : r->GetSensitivityOutputs())
+            list.push_back(output);
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/Notifier.h"
+#include "core/RegularFile.h"
 #include "core/Tools.h"
 #include "data/Workbook.h"
 
@@ -102,24 +103,34 @@ TSoilImportRecord KESTRAImporter::Record::ToSoilImportRecord() const
 
 KESTRAImporter::KESTRAImporter(const QString& fileName) : m_fileName(fileName) {}
 
-bool KESTRAImporter::Run()
+TResult KESTRAImporter::Run()
 {
-    try {
-        return ReadFirstSheet() && FindHeaderRow() && BuildRecords();
-    } catch (...) {
-        return false;
-    }
+    if (!ReadFirstSheet())
+        return TResult::Failure(m_problem);
+    if (!FindHeaderRow())
+        return TResult::Failure(QStringLiteral("The workbook ") + m_fileName +
+                                QStringLiteral(" holds no soils: no row of its first sheet begins with \"name\"."));
+    BuildRecords();
+    if (m_records.empty())
+        return TResult::Failure(QStringLiteral("The workbook ") + m_fileName +
+                                QStringLiteral(" holds no soils: no row of its first sheet names a soil and a "
+                                               "first value."));
+    return TResult::Success();
 }
 
 bool KESTRAImporter::ReadFirstSheet()
 {
-    if (!QFileInfo(NativeFilePath(m_fileName)).isFile())
+    m_problem.clear();
+    if (!QFileInfo(NativeFilePath(m_fileName)).isFile()) {
+        m_problem = RegularFileProblem(NativeFilePath(m_fileName));
         return false;
+    }
     QString error;
     const std::optional<TWorkbook> book = CreateWorkbookReader(m_fileName)->Read(m_fileName, error);
     if (!book || book->sheets.empty()) {
-        ShowWarning(QStringLiteral("error reading excel file ") + m_fileName +
-                    (error.isEmpty() ? QString() : QLatin1Char('\n') + error));
+        m_problem = QStringLiteral("error reading excel file ") + m_fileName +
+                    (error.isEmpty() ? QString() : QLatin1Char('\n') + error);
+        ShowWarning(m_problem);
         return false;
     }
     const TWorksheet& sheet = book->sheets.front();

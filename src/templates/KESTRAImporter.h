@@ -5,6 +5,7 @@
 // soil record, grouping rows by the soil name in their first cell (letter
 // case and surrounding blanks ignored). Values are looked up by column name.
 
+#include "core/Result.h"
 #include "templates/SoilDataTemplate.h"
 
 #include <QString>
@@ -62,10 +63,11 @@ public:
 
     explicit KESTRAImporter(const QString& fileName);
 
-    // Reads the first sheet, finds the header and builds the records; false
-    // when any step fails (a missing file silently, an unreadable one with a
-    // warning, a sheet without a "name" header row).
-    bool Run();
+    // Reads the first sheet, finds the header and builds the records. A
+    // failure says why, naming the file: a missing file, an unreadable one
+    // (also shown as a warning), a sheet without a "name" header row, or
+    // one that gives no soil.
+    TResult Run();
     bool ReadFirstSheet();
     bool FindHeaderRow();
     bool BuildRecords();
@@ -77,6 +79,7 @@ public:
 
 private:
     QString m_fileName;
+    QString m_problem; // why the first sheet could not be read
     std::vector<QStringList> m_rows;
     QStringList m_header;
     std::vector<std::unique_ptr<Record>> m_records;

@@ -43,7 +43,7 @@ void TSimulationObject::WarnOfUnbuiltSubmodels(TSimulationInputs& inputs,
     warn(TSubmodelKind::Solutes, m_solutes);
 }
 
-bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
+TResult TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
 {
     m_connected = false;
     try {
@@ -53,46 +53,55 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
         inputs.SetTillageCount(static_cast<int>(tillage.size()));
         inputs.SetVegetationCount(static_cast<int>(vegetation.size()), GetVegetationModel());
         inputs.SetPesticideCount(static_cast<int>(pesticides.size()));
-        // A link that cannot be bound fails the binding; its reason joins the
-        // record's warnings, which the run shows (once: a reason the record
-        // gave itself is not repeated).
-        auto refuse = [&inputs](const TResult& result) {
+        // A link that cannot be bound fails the binding with its reason, which
+        // also joins the record's warnings, which the run shows (once: a
+        // reason the record gave itself is not repeated).
+        auto refuse = [&inputs](TResult result) {
             const std::string reason = result.Reason.toStdString();
             if (!reason.empty() && (inputs.Warnings.empty() || inputs.Warnings.back() != reason))
                 inputs.AddWarning(reason);
-            return false;
+            return result;
+        };
+        // A failure the links did not give: why the simulation cannot run.
+        auto unready = [this](const QString& otherwise) {
+            const QString problem = GetRunProblem();
+            return TResult::Failure(problem.isEmpty() ? otherwise : problem);
         };
         if (TResult bound = m_station->ConnectToModel(inputs, -1); !bound)
-            return refuse(bound);
+            return refuse(std::move(bound));
         const TTimeSeriesDataTemplate* climate = GetStationTemplate();
         if (!climate || !climate->IsClimateLoaded())
-            return false;
+            return unready(climate ? QStringLiteral("the climate file ") + climate->GetExpandedFileName() +
+                                         QStringLiteral(" could not be read")
+                                   : QStringLiteral("it has no climate file"));
         if (TResult bound = m_soil->ConnectToModel(inputs, -1); !bound)
-            return refuse(bound);
+            return refuse(std::move(bound));
         // Each linked option binds the engine object the counts above made
         // for it; one that cannot fails the binding and says which.
         auto bind = [&refuse, &inputs](const std::vector<TLinkedOption>& options) {
             for (const TLinkedOption& option : options)
                 if (TResult bound = option.pointer->ConnectToModel(inputs, option.engineIndex); !bound)
-                    return refuse(bound);
-            return true;
+                    return refuse(std::move(bound));
+            return TResult::Success();
         };
         auto optional = [&refuse, &inputs](TDataTemplatePointerTreeObject* p, int index) {
             if (!p->HasDataTemplate())
-                return true;
+                return TResult::Success();
             if (TResult bound = p->ConnectToModel(inputs, index); !bound)
-                return refuse(bound);
-            return true;
+                return refuse(std::move(bound));
+            return TResult::Success();
         };
-        if (!bind(vegetation))
-            return false;
-        if (!optional(m_irrigation, -1))
-            return false;
-        if (!bind(pesticides) || !bind(tillage))
-            return false;
+        if (TResult bound = bind(vegetation); !bound)
+            return bound;
+        if (TResult bound = optional(m_irrigation, -1); !bound)
+            return bound;
+        if (TResult bound = bind(pesticides); !bound)
+            return bound;
+        if (TResult bound = bind(tillage); !bound)
+            return bound;
         for (auto* p : {m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
-            if (!optional(p, -1))
-                return false;
+            if (TResult bound = optional(p, -1); !bound)
+                return bound;
         const TDateTime start = GetSimulationStartDate();
         const TDateTime end = GetSimulationEndDate();
         inputs.StartDate = std::floor(start);
@@ -102,17 +111,17 @@ bool TSimulationObject::ConnectParametersToModel(TSimulationInputs& inputs)
         inputs.EvaporationInputOptions = m_evaporationSource->GetSelectedIndex();
         inputs.PanEvapMultiplier = static_cast<float>(m_panEvapMultiplier->GetValue());
         if (inputs.number_of_days_in_simulation <= 0)
-            return false;
+            return unready(QStringLiteral("its period holds no day"));
         // A submodel runs when some pointer of its kind links a template.
         for (const TTemplateKindRow& kind : TemplateKinds())
             if (kind.useFlag)
                 inputs.*kind.useFlag = GetActiveCount(kind.kind) > 0;
         WarnOfUnbuiltSubmodels(inputs);
         m_connected = true;
-        return true;
+        return TResult::Success();
     } catch (const std::exception&) {
         ReportSeriousError(QStringLiteral("ConnectParametersToModel"));
-        return false;
+        return TResult::Failure(QString()); // told by the report
     }
 }
 

@@ -192,7 +192,7 @@ public:
     // binds its engine object. False, with a warning in the record naming the
     // option, when a template cannot bind its object (an option of another
     // vegetation model than the first).
-    bool ConnectParametersToModel(TSimulationInputs& inputs) override;
+    TResult ConnectParametersToModel(TSimulationInputs& inputs) override;
     // Warns, in the record, of each linked template whose submodel the engine
     // does not run yet (by the table of the submodels).
     void WarnOfUnbuiltSubmodels(TSimulationInputs& inputs,

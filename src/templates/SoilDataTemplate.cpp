@@ -407,9 +407,14 @@ bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
     // A template file, or a soil-database workbook to import from.
     const QString lower = path.toLower();
     if (!lower.contains(QLatin1String(".soil"))) {
-        const bool imported = lower.contains(QLatin1String(".xls")) && ImportSoilWorkbook(path);
+        // A workbook that gives no soil keeps why, for the template's problem text.
+        const TResult imported = lower.contains(QLatin1String(".xls"))
+                                     ? ImportSoilWorkbook(path)
+                                     : TResult::Failure(QStringLiteral("The file ") + path +
+                                                        QStringLiteral(" is neither a soil template nor a workbook."));
         m_fileUnread = !imported;
-        return imported;
+        m_readError = imported.Reason;
+        return imported.Ok;
     }
     const bool result = TCustomDataTemplate::LoadXMLTemplate(path);
     const int layerCount = m_LayerDepth->GetCount();
@@ -435,27 +440,27 @@ bool TSoilDataTemplate::LoadXMLTemplate(const QString& path)
     return result && countOk;
 }
 
-bool TSoilDataTemplate::ImportSoilWorkbook(const QString& path)
+TResult TSoilDataTemplate::ImportSoilWorkbook(const QString& path)
 {
-    try {
-        KESTRAImporter importer(path);
-        if (!importer.Run() || importer.GetRecords().empty())
-            return false;
-        const auto& records = importer.GetRecords();
-        std::size_t chosen = 0;
-        if (records.size() > 1) {
-            QStringList names;
-            for (const auto& record : records)
-                names << record->GetName();
-            const std::optional<int> choice = TemplatePrompt().ChooseSoilRecord(names);
-            if (!choice || *choice < 0 || *choice >= static_cast<int>(records.size()))
-                return false;
-            chosen = static_cast<std::size_t>(*choice);
-        }
-        return FillFromSoilRecord(records[chosen]->ToSoilImportRecord(), path);
-    } catch (...) {
-        return false;
+    KESTRAImporter importer(path);
+    if (TResult read = importer.Run(); !read)
+        return read;
+    const auto& records = importer.GetRecords();
+    std::size_t chosen = 0;
+    if (records.size() > 1) {
+        QStringList names;
+        for (const auto& record : records)
+            names << record->GetName();
+        const std::optional<int> choice = TemplatePrompt().ChooseSoilRecord(names);
+        if (!choice || *choice < 0 || *choice >= static_cast<int>(records.size()))
+            return TResult::Failure(QString()); // the user chose none
+        chosen = static_cast<std::size_t>(*choice);
     }
+    if (!FillFromSoilRecord(records[chosen]->ToSoilImportRecord(), path))
+        return TResult::Failure(QStringLiteral("The soil \"") + records[chosen]->GetName() +
+                                QStringLiteral("\" of the workbook ") + path +
+                                QStringLiteral(" cannot be imported."));
+    return TResult::Success();
 }
 
 TResult TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const TOverrideList* o)

@@ -64,10 +64,10 @@ public:
     // The template is then tied to no file and modified.
     bool FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath);
     // Fills the template from one soil of a soil-database workbook; with
-    // several soils the user chooses one (TemplatePrompt). False, without a
-    // message, when the workbook gives no soil, the user cancels or the
-    // soil cannot be used.
-    bool ImportSoilWorkbook(const QString& path);
+    // several soils the user chooses one (TemplatePrompt). A failure says
+    // why, naming the workbook, when it gives no soil or the soil cannot be
+    // used; its reason is empty when the user chose none.
+    TResult ImportSoilWorkbook(const QString& path);
     // Shows the display-only extended parameters. Templates already shown
     // follow when they are next connected to a tree.
     static void SetShowExtendedParameters(bool show);

@@ -47,78 +47,96 @@ using S = TFileSection;
 using C = TCategoryId;
 constexpr int kList = kOptionsPerKind;
 
+// The parameter lists of each kind's templates.
+constexpr C kSoilGroups[] = {C::SoilParameters};
+constexpr C kVegetationGroups[] = {C::VegetationParameters, C::PlantingParameters};
+constexpr C kTillageGroups[] = {C::TillageParameters};
+constexpr C kIrrigationGroups[] = {C::IrrigationParameters};
+constexpr C kPesticideGroups[] = {C::PesticideParameters};
+constexpr C kPhosphorusGroups[] = {C::PhosphorusParameters};
+constexpr C kNitrateGroups[] = {C::NitratesParameters};
+constexpr C kSolutesGroups[] = {C::SolutesParameters};
+constexpr C kModelOptionsGroups[] = {C::ModelOptionsParameters};
+constexpr std::span<const C> kNoGroups;
+
 // clang-format off
 constexpr TTemplateKindRow kTemplateKinds[] = {
     {TTemplateKind::Climate, F::ClimateData, "ClimateData", "Climate Data", nullptr, 3, nullptr, nullptr,
      S::DataFiles, 0, false, &Make<TTimeSeriesDataTemplate>, false,
      kSlotStation, 1, 1, "ptrStation", "Station", kPointerRequired, kPointerRequired,
-     "Locations", false, "Location", std::nullopt, nullptr, "Climate-data", "Climate", 0},
+     "Locations", false, "Location", std::nullopt, kNoGroups, nullptr, "Climate-data", "Climate", 0},
     {TTemplateKind::AttachedFile, F::ImportedData, "ImportedData", "Imported Data", nullptr, 3, nullptr, nullptr,
      S::DataFiles, 1, false, &Make<TTimeSeriesDataTemplate>, false,
      kSlotFirstAttachedFile, kList, 1, "ptrAttachedFileOption", "Attached File Option ", kPointerNone, kPointerNone,
-     "Attached File", true, nullptr, std::nullopt, nullptr, nullptr, "Imported", 1},
+     "Attached File", true, nullptr, std::nullopt, kNoGroups, nullptr, nullptr, "Imported", 1},
     {TTemplateKind::Soil, F::SoilTemplates, "SoilTemplates", "Soil Templates", "Soil", 5, ".soil",
      "Soil templates (*.soil)|*.soil|Soil (ASCII) templates (*.prm)|*.prm|All Files (*.*)|*.*",
      S::Templates, 2, true, &Make<TSoilDataTemplate>, false,
      kSlotSoil, 1, 1, "ptrSoilType", "Soil Type", kPointerRequired, kPointerRequired,
-     "Soil Type", false, "Soil Type", C::SoilParameters, nullptr, "Soils", "Soil", 2},
+     "Soil Type", false, "Soil Type", C::SoilParameters, kSoilGroups, nullptr, "Soils", "Soil", 2},
     {TTemplateKind::Vegetation, F::CropTemplates, "CropTemplates", "Crop Templates", "Vegetation", 5, ".vege",
      "Vegetation templates (*.vege)|*.vege|Vegetation (ASCII) templates (*.lai, *pan)|*.lai; "
      "*.pan|Vegetation templates - LAI Model(*.lai)|*.lai|Vegetation templates - Pan "
      "Model(*.pan)|*.pan|All Files (*.*)|*.*",
      S::Templates, 3, true, nullptr, true,
      kSlotFirstVegetation, kList, 2, "ptrVegeOption", "Veg Option ", kPointerRequired, kPointerOptional,
-     "Veg Option ", false, "Veg Option ", C::VegetationParameters, nullptr, "Vegetation", "Vegetation", 3},
+     "Veg Option ", false, "Veg Option ", C::VegetationParameters, kVegetationGroups,
+     nullptr, "Vegetation", "Vegetation", 3},
     {TTemplateKind::Tillage, F::TillageTemplates, "TillageTemplates", "Tillage Templates", "Tillage", 5, ".till",
      "Tillage templates (*.till)|*.till|All Files (*.*)|*.*",
      S::Templates, 4, true, &Make<TTillageDataTemplate>, false,
      kSlotFirstTillage, kList, 1, "ptrTillageOption", "Tillage Option ", kPointerNone, kPointerNone,
-     "Tillage ", false, "Tillage Option ", C::TillageParameters, &TEngineInputs::UseTillage, "Tillage", "Tillage", 9},
+     "Tillage ", false, "Tillage Option ", C::TillageParameters, kTillageGroups,
+     &TEngineInputs::UseTillage, "Tillage", "Tillage", 9},
     {TTemplateKind::Irrigation, F::IrrigationTemplates, "IrrigationTemplates", "Irrigation Templates", "Irrigation",
      -1, ".irri", "Irrigation templates (*.irri)|*.irri|All Files (*.*)|*.*",
      S::Templates, 5, true, &Make<TIrrigationDataTemplate>, false,
      kSlotIrrigation, 1, 1, "ptrIrrigation", "Irrigation", kPointerNone, kPointerNone,
-     "Irrigation", false, "Irrigation", C::IrrigationParameters, &TEngineInputs::UseIrrigation, "Irrigation",
+     "Irrigation", false, "Irrigation", C::IrrigationParameters, kIrrigationGroups,
+     &TEngineInputs::UseIrrigation, "Irrigation",
      "Irrigation", 10},
     {TTemplateKind::Pesticide, F::PesticideTemplates, "PesticideTemplates", "Pesticide Templates", "Pesticide", 5,
      ".pest", "Pesticide templates (*.pest)|*.pest|Pesticide (ASCII) templates (*.pes)|*.pes|All Files (*.*)|*.*",
      S::Templates, 6, true, &Make<TPesticideDataTemplate>, false,
      kSlotFirstPesticide, kList, 1, "ptrPestOption", "Pesticide Option ", kPointerNone, kPointerNone,
-     "Pesticide Option ", false, "Pesticide Option ", C::PesticideParameters, &TEngineInputs::UsePesticides,
+     "Pesticide Option ", false, "Pesticide Option ", C::PesticideParameters, kPesticideGroups,
+     &TEngineInputs::UsePesticides,
      "Pesticides", "Pesticide", 4},
     {TTemplateKind::Phosphorus, F::PhosphorusTemplates, "PhosphorusTemplates", "Phosphorus Templates", "Phosphorus",
      5, ".phos", "Phosphorus templates (*.phos)|*.phos|All Files (*.*)|*.*",
      S::Templates, 7, true, &Make<TPhosphorusDataTemplate>, false,
      kSlotPhosphorus, 1, 1, "ptrPhosphorus", "Phosphorus", kPointerNone, kPointerNone,
-     "Phosphorus", false, "Phosphorus", C::PhosphorusParameters, &TEngineInputs::UsePhosphorus, "Phosphorus",
+     "Phosphorus", false, "Phosphorus", C::PhosphorusParameters, kPhosphorusGroups,
+     &TEngineInputs::UsePhosphorus, "Phosphorus",
      "Phosphorus", 5},
     {TTemplateKind::Nitrate, F::NitratesTemplates, "NitratesTemplates", "Nitrates Templates", "Nitrate", 5, ".nitr",
      "Nitrates templates (*.nitr)|*.nitr|All Files (*.*)|*.*",
      S::Templates, 8, true, &Make<TNitrateDataTemplate>, false,
      kSlotNitrate, 1, 1, "ptrNitrate", "Nitrate", kPointerNone, kPointerNone,
-     "Nitrate", false, "Nitrate", std::nullopt, &TEngineInputs::UseNitrate, "Nitrate", "Nitrate", 6},
+     "Nitrate", false, "Nitrate", std::nullopt, kNitrateGroups, &TEngineInputs::UseNitrate, "Nitrate", "Nitrate", 6},
     {TTemplateKind::Solutes, F::SolutesTemplates, "SolutesTemplates", "Solutes Templates", "Solutes", 5, ".solt",
      "Solutes templates (*.solt)|*.solt|All Files (*.*)|*.*",
      S::Templates, -1, true, &Make<TSolutesDataTemplate>, false,
      kSlotSolutes, 1, 1, "ptrSolutes", "Solutes", kPointerNone, kPointerNone,
-     "Solutes", false, "Solute", std::nullopt, &TEngineInputs::UseSolutes, "Solutes", "Solutes", 7},
+     "Solutes", false, "Solute", std::nullopt, kSolutesGroups, &TEngineInputs::UseSolutes, "Solutes", "Solutes", 7},
     {TTemplateKind::ModelOptions, F::ModelOptions, "ModelOptions", "Model Options", "Model Options", 5, ".mopt",
      "Model options(*.mopt)|*.mopt|All Files (*.*)|*.*",
      S::Templates, 9, true, &Make<TModelSetupDataTemplate>, false,
      kSlotModelOptions, 1, 1, "ptrModelOptions", "Options", kPointerUseDefault, kPointerUseDefault,
-     "Options", false, "Options", C::ModelOptionsParameters, nullptr, "Model options", "ModelOptions", 8},
+     "Options", false, "Options", C::ModelOptionsParameters, kModelOptionsGroups,
+     nullptr, "Model options", "ModelOptions", 8},
     // Kept as read and written back: the program has no templates of these kinds yet.
     {TTemplateKind::RingTank, F::RingTankTemplates, "RingTankTemplates", "Ringtank Templates", "Ring tanks", 5,
      ".rtk", "Ring tank templates(*.rtk)|*.rtk|All Files (*.*)|*.*",
      S::Kept, 10, false, nullptr, false,
      -1, 0, 0, nullptr, nullptr, kPointerNone, kPointerNone,
-     nullptr, false, nullptr, std::nullopt, nullptr, nullptr, nullptr, -1},
+     nullptr, false, nullptr, std::nullopt, kNoGroups, nullptr, nullptr, nullptr, -1},
     {TTemplateKind::ClimateChangeScenario, F::ClimateChangeScenario, "ClimateChangeScenario",
      "Climate Change Scenario", "Climate-change scenarios", 5, ".ccs",
      "Climate-change scenarios(*.cct)|*.cct|All Files (*.*)|*.*",
      S::Kept, 11, false, nullptr, false,
      -1, 0, 0, nullptr, nullptr, kPointerNone, kPointerNone,
-     nullptr, false, nullptr, std::nullopt, nullptr, nullptr, nullptr, -1},
+     nullptr, false, nullptr, std::nullopt, kNoGroups, nullptr, nullptr, nullptr, -1},
 };
 // clang-format on
 
@@ -127,6 +145,14 @@ constexpr TTemplateKindRow kTemplateKinds[] = {
 std::span<const TTemplateKindRow> TemplateKinds()
 {
     return kTemplateKinds;
+}
+
+std::vector<TCategoryId> TemplateParameterGroups(std::span<const TTemplateKindRow> rows)
+{
+    std::vector<TCategoryId> groups;
+    for (const TTemplateKindRow& row : rows)
+        groups.insert(groups.end(), row.parameterGroups.begin(), row.parameterGroups.end());
+    return groups;
 }
 
 const TTemplateKindRow& TemplateKindRow(TTemplateKind kind)

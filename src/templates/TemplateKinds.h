@@ -130,6 +130,9 @@ struct TTemplateKindRow
     // ---- Elsewhere ----------------------------------------------------------------------
     // The parameters an override of the pointer may name; none: no list.
     std::optional<TCategoryId> overrideParameters;
+    // The registry's lists of the parameters a template of the kind holds, in
+    // the order a sensitivity analysis offers them; empty: none.
+    std::span<const TCategoryId> parameterGroups;
     // The engine switch that a linked template turns on; null: none.
     bool TEngineInputs::*useFlag;
     const char* navigatorCategory; // null: none
@@ -148,6 +151,10 @@ const TTemplateKindRow* TemplateKindOfFolder(TProjectFolder folder,
 // The row whose slots hold the slot; null for none.
 const TTemplateKindRow* TemplateKindOfSlot(int slot,
                                            std::span<const TTemplateKindRow> rows = TemplateKinds());
+// The parameter lists of the kinds' templates, in row order (soil,
+// vegetation, planting, tillage, ...): the parameters a sensitivity analysis
+// may vary.
+std::vector<TCategoryId> TemplateParameterGroups(std::span<const TTemplateKindRow> rows = TemplateKinds());
 // The kinds a simulation links, in slot order (its child order).
 std::vector<const TTemplateKindRow*>
 TemplateKindsBySlot(std::span<const TTemplateKindRow> rows = TemplateKinds());

@@ -575,6 +575,11 @@ TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritt
     // Inputs are bound when the run is made: the broken link must come first.
     broken->GetStationPointer()->SetDataTemplate(absent);
     std::vector<TBatchRunItem> items = Items();
+    // Binding refuses it with its reason before any worker starts.
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[1].ready);
+    EXPECT_FALSE(items[1].bound);
+    EXPECT_TRUE(items[1].problem.contains(QStringLiteral("absent.txt"))) << items[1].problem.toStdString();
     const std::array<int, 3> format{kBatchPerSimulation, kBatchTxt, kBatchDaily};
     Recorder recorder;
     TBatchRun run(Setup(format, {1050}), items, {}, &recorder, false, 2);

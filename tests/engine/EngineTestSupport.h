@@ -88,13 +88,15 @@ public:
     QString GetName() const override { return Note(), QStringLiteral("Sim %1").arg(m_index); }
     TVegetationModel GetVegetationModel() const override { return Note(), model; }
     IEngineOutput* GetOutputObject() override { return Note(), withOutput ? &output : nullptr; }
-    bool ConnectParametersToModel(TSimulationInputs& inputs) override
+    TResult ConnectParametersToModel(TSimulationInputs& inputs) override
     {
         Note();
         ++connectCount;
         inputs.SetVegetationCount(cropCount, model);
         m_setup(inputs);
-        return inputs.number_of_days_in_simulation > 0;
+        if (inputs.number_of_days_in_simulation > 0)
+            return TResult::Success();
+        return TResult::Failure(QStringLiteral("no day to simulate"));
     }
 
     bool canRun = true;

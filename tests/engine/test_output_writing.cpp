@@ -412,7 +412,7 @@ public:
         return output.get();
     }
     IEngineOutput* GetOutputObject() override { return output.get(); }
-    bool ConnectParametersToModel(TSimulationInputs& e) override
+    TResult ConnectParametersToModel(TSimulationInputs& e) override
     {
         SetExampleSoil(e, 2);
         SetConstantClimate(e, 40, 12.0, 5.0);
@@ -420,7 +420,7 @@ public:
         e.StartDate = CivilToDate(2000, 1, 1);
         e.number_of_days_in_simulation = 40;
         days = 40;
-        return true;
+        return TResult::Success();
     }
     void InitialiseOutputObjectForSimulation() override
     {

@@ -113,6 +113,7 @@ TEST(TemplateKindTable, IsSoundAndAKindIsOneRow)
                     false,
                     "Manure Option ",
                     std::nullopt,
+                    {},
                     nullptr,
                     "Manure",
                     "Manure",

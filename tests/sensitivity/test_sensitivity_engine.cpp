@@ -12,6 +12,7 @@
 #include "sensitivity/SensitivityManager.h"
 #include "sensitivity/SensitivityParameter.h"
 #include "templates/LAIVegDataTemplate.h"
+#include "templates/OverrideParameter.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <chrono>
@@ -381,6 +382,39 @@ TEST_F(SensitivityRunTest, ArraysDoNotDependOnTheWorkerCountAndSurviveTheirFile)
     EXPECT_EQ(soil->GetRunoffCurveNumberNode()->GetSensitivityParameter(), nullptr);
 }
 
+// A base run whose simulation cannot be bound (an override that does not
+// read) ends the pass without combinations, and the user reads why: the
+// analysis, the template and the parameter.
+TEST_F(SensitivityRunTest, AFailedBaseRunTellsWhyItsSimulationCouldNotBeBound)
+{
+    struct TMessages : IErrorReporter
+    {
+        TErrorChoice Report(const TErrorReport&) override { return TErrorChoice::Continue; }
+        void Message(const QString& text) override { texts << text; }
+        QStringList texts;
+    };
+    auto messages = std::make_shared<TMessages>();
+    SetErrorReporter(messages);
+    TOverrideParameter* o = simulation->GetSoilPointer()->AddOverrideParameter();
+    o->SetParameterNode(soil->GetUSLE_KNode());
+    o->SetValues({QStringLiteral("soft")});
+    o->SetCheckState(kCheckStateChecked);
+
+    TSensitivityAnalysisManager manager(dir.path(), nullptr, 2);
+    std::unique_ptr<TSensitivityAnalysisObject> analysis = MakeAnalysis(manager);
+    analysis->SetAnalysisName(QStringLiteral("Erosion"));
+    manager.StartAnalysis(analysis.get());
+    ASSERT_TRUE(manager.GetEngine()->WaitUntilIdle(600000));
+    SetErrorReporter(nullptr);
+    const QString failure = manager.GetEngine()->GetLastFailure();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("The base run of the sensitivity analysis \"Erosion\" failed")))
+        << failure.toStdString();
+    for (const QString& part : {soil->GetName(), soil->GetUSLE_KNode()->GetName(), QStringLiteral("'soft'")})
+        EXPECT_TRUE(failure.contains(part)) << part.toStdString() << " in " << failure.toStdString();
+    EXPECT_EQ(messages->texts, QStringList{failure});
+    EXPECT_EQ(analysis->GetOutputArray(0)->GetBaseResponse(), 0); // nothing recorded
+}
+
 TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
 {
     simulation->EnsureClimateDataPeriod();
@@ -388,7 +422,7 @@ TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
     const auto bound = [this](std::vector<TSensitivityTrialValue> values) {
         TSensitivityTrial trial;
         trial.values = std::move(values);
-        trial.inputs = BindTrialInputs(*simulation, trial.values);
+        trial.inputs = BindTrialInputs(*simulation, trial.values).inputs;
         return trial;
     };
     ASSERT_TRUE(engine.RunTrial(bound({})));
@@ -414,12 +448,20 @@ TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
     EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("AvgPestLoadTot")), std::nullopt);
     EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("NoSuchOutput")), std::nullopt);
 
-    // A simulation that is not ready binds nothing and its trial fails.
+    // A simulation that is not ready binds nothing, says why, and its trial
+    // fails with that reason.
     TSimulationObject unready(&project, nullptr);
-    EXPECT_EQ(BindTrialInputs(unready, {}), nullptr);
+    const TTrialBinding refused = BindTrialInputs(unready, {});
+    EXPECT_EQ(refused.inputs, nullptr);
+    EXPECT_FALSE(refused.result.Ok);
+    EXPECT_TRUE(refused.result.Reason.startsWith(QStringLiteral("it is not ready to simulate")))
+        << refused.result.Reason.toStdString();
+    TSensitivityTrial trial;
+    trial.failure = refused.result.Reason;
     QString error;
-    EXPECT_FALSE(engine.RunTrial(TSensitivityTrial{}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(engine.RunTrial(trial, &error));
+    EXPECT_EQ(error, refused.result.Reason);
+    EXPECT_EQ(engine.GetTrialFailure(), refused.result.Reason);
 }
 
 // Cancelling while a new pass waits for the one it stops: neither ends its

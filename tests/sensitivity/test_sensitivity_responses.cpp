@@ -65,7 +65,7 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     // The base run of a pass: the simulation bound without trial values.
     simulation->EnsureClimateDataPeriod();
     TSensitivityTrial trial;
-    trial.inputs = BindTrialInputs(*simulation, {});
+    trial.inputs = BindTrialInputs(*simulation, {}).inputs;
     ASSERT_NE(trial.inputs, nullptr);
     TVELDRANSensitivityAnalysisEngine engine;
     QString error;

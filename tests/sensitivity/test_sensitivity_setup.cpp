@@ -158,3 +158,38 @@ TEST_F(SensitivitySetupTest, RangesBelongToTheDescriptorAndGoThroughTheSettingsF
     EXPECT_EQ(SensitivityRangeText(descriptor), QStringLiteral("3 to 6 [3]"));
     SetSensitivityRangeText(descriptor, before);
 }
+
+// The parameters offered are those of every kind of template, the kinds in
+// their order (soil, vegetation, planting, tillage, irrigation, pesticide,
+// phosphorus, nitrate, solutes, model options); the outputs are the summary
+// outputs in theirs; each only where sensitivity is enabled.
+TEST_F(SensitivitySetupTest, TheOfferedListsFollowTheTemplateKindsAndTheSummaryOutputs)
+{
+    manager.SetInputModule(&project.registry);
+    const TVeldranInputModule& r = project.registry;
+    const auto enabled = [](std::initializer_list<const TToolboxList*> lists, bool outputs) {
+        std::vector<TCustomToolbox*> out;
+        for (const TToolboxList* l : lists)
+            for (TCustomToolbox* d : *l) {
+                const bool kind = outputs ? dynamic_cast<TOutputParameterToolbox*>(d) != nullptr
+                                          : dynamic_cast<TValueToolbox<double>*>(d) ||
+                                                dynamic_cast<TValueToolbox<int>*>(d) ||
+                                                dynamic_cast<TOutputParameterToolbox*>(d);
+                if (kind && d->GetSensitivityEnabled())
+                    out.push_back(d);
+            }
+        return out;
+    };
+    const std::vector<TCustomToolbox*> inputs = manager.CollectInputParameters();
+    EXPECT_EQ(inputs, enabled({r.GetSoilParameters(), r.GetVegetationParameters(), r.GetPlantingParameters(),
+                               r.GetTillageParameters(), r.GetIrrigationParameters(), r.GetPesticideParameters(),
+                               r.GetPhosphorusParameters(), r.GetNitratesParameters(), r.GetSolutesParameters(),
+                               r.GetModelOptionsParameters()},
+                              false));
+    EXPECT_GT(inputs.size(), 50u);
+    const std::vector<TCustomToolbox*> outputs = manager.CollectOutputParameters();
+    EXPECT_EQ(outputs, enabled({r.GetWaterBalanceOutputs(), r.GetCropOutputs(), r.GetPesticideOutputs(),
+                                r.GetPhosphorusOutputs(), r.GetNitrateOutputs(), r.GetSoluteOutputs()},
+                               true));
+    EXPECT_GT(outputs.size(), 20u);
+}

@@ -56,3 +56,18 @@ TEST(ImportedSoil, IsCompleteAndBindsItsLayers)
     EXPECT_TRUE(again->IsComplete()) << again->GetProblemText().toStdString();
     EXPECT_EQ(again->GetName(), QStringLiteral("Clay A"));
 }
+
+// A workbook that gives no soil leaves the template unread, and its problem
+// text says why, naming the workbook.
+TEST(ImportedSoil, AWorkbookWithoutSoilsKeepsItsReason)
+{
+    TServicesScope services;
+    TTestProject project;
+    const QString workbook = QStringLiteral(QY_TEST_DATA "/datafiles/soils_noheader.xlsx");
+    auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, QStringLiteral("New Soil"));
+    EXPECT_FALSE(soil->OpenTemplateFile(workbook));
+    EXPECT_TRUE(soil->GetFileUnread());
+    const QString problem = soil->GetProblemText();
+    EXPECT_TRUE(problem.contains(workbook)) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("holds no soils"))) << problem.toStdString();
+}

@@ -476,8 +476,11 @@ TEST_F(SimulationTest, AVegetationOptionOfAnotherModelNeverBecomesANamelessCrop)
     edited.GetVegetationOption(1)->SetDataTemplate(wheat);
     ASSERT_EQ(edited.GetVegetationTemplate(1), wheat);
     TSimulationInputs refused;
-    EXPECT_FALSE(edited.ConnectParametersToModel(refused));
+    const TResult bound = edited.ConnectParametersToModel(refused);
+    EXPECT_FALSE(bound.Ok);
+    // The result carries the reason the record's warnings end with.
     ASSERT_FALSE(refused.Warnings.empty());
+    EXPECT_EQ(bound.Reason.toStdString(), refused.Warnings.back());
     EXPECT_NE(refused.Warnings.back().find("The template Wheat of vegetation option 2 is an LAI crop, but the "
                                            "first vegetation option is a cover model"),
               std::string::npos)
@@ -556,8 +559,11 @@ TEST_F(SimulationTest, BindingFailsWithoutClimateData)
     sim.GetSoilPointer()->SetDataTemplate(CompleteSoil());
     sim.GetVegetationOption(0)->SetDataTemplate(CompleteCrop());
     TSimulationInputs inputs;
-    EXPECT_FALSE(sim.ConnectParametersToModel(inputs));
+    const TResult bound = sim.ConnectParametersToModel(inputs);
+    EXPECT_FALSE(bound.Ok);
     EXPECT_EQ(inputs.LayerCount, 0); // the soil was not connected
+    // The reason names the climate file.
+    EXPECT_TRUE(bound.Reason.contains(QStringLiteral("absent.txt"))) << bound.Reason.toStdString();
 }
 
 } // namespace

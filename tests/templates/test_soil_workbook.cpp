@@ -100,18 +100,22 @@ TEST(SoilWorkbook, WorkbooksThatGiveNoRecords)
     {
         QString path;
         bool warned;
+        const char* reason; // what the failure says beside the file's name
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("missing.xlsx")), false}, // silently
-        {garbage, true},
-        {dir.filePath(QStringLiteral("missing.xls")), false},
-        {Fixture("soils_noheader.xlsx"), false}, // no "name" header row
+        {dir.filePath(QStringLiteral("missing.xlsx")), false, ""}, // not shown, but kept
+        {garbage, true, "error reading excel file"},
+        {dir.filePath(QStringLiteral("missing.xls")), false, ""},
+        {Fixture("soils_noheader.xlsx"), false, "no row of its first sheet begins with \"name\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         TMessageScope scope;
         KESTRAImporter importer(c.path);
-        EXPECT_FALSE(importer.Run());
+        const TResult read = importer.Run();
+        EXPECT_FALSE(read.Ok);
+        EXPECT_TRUE(read.Reason.contains(c.path)) << read.Reason.toStdString();
+        EXPECT_TRUE(read.Reason.contains(QString::fromUtf8(c.reason))) << read.Reason.toStdString();
         EXPECT_TRUE(importer.GetRecords().empty());
         EXPECT_EQ(!scope.messages->texts.isEmpty(), c.warned);
         if (c.warned) {
