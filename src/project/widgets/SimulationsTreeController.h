@@ -3,8 +3,9 @@
 // the project's simulations: a plain click on a simulation's row makes it
 // the only active simulation (Ctrl, Shift, the check box and the expand
 // button do not), and the columns follow the tree's width (the first
-// max(w - 280, 150), the template columns share the rest; a simulation's
-// row wraps over the tree's whole width). After a change of
+// max(w - 280, 150), the template columns share the rest), or fit the
+// texts of the links shown when the tree has the room for them; a
+// simulation's row wraps over the tree's whole width. After a change of
 // ticks it calls Changed, which re-runs the outputs and recounts the filter
 // bar. The rows paint through TSimulationRowDelegate, which it installs.
 // A simulation dragged onto a folder moves into it (with the selection when
