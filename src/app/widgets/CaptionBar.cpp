@@ -83,17 +83,25 @@ void TCaptionBar::paintEvent(QPaintEvent*)
     painter.drawLine(areas.bar.topLeft(), areas.bar.topRight());
 
     painter.setFont(BarFont(12));
-    if (!m_hint.isEmpty()) {
+    m_paintedStatus.clear();
+    m_paintedHint.clear();
+    using TKind = TCaptionBarContent::TKind;
+    TCaptionBarContent content;
+    if (m_program) {
+        const QSize size = OutputSize ? OutputSize() : QSize();
+        content = CaptionBarContent(*m_program, m_fileProgress, size.width(), size.height());
+    }
+    // The status with its progress and the hint share the text area: while a
+    // status shows, the hint waits, so the two are never drawn over each other.
+    const bool status = m_program && (content.kind == TKind::LoadingFiles || content.kind == TKind::Status);
+    if (!m_hint.isEmpty() && !status) {
         painter.setPen(ToQColor(kHintColour));
         painter.drawText(areas.text, Qt::AlignLeft | Qt::AlignVCenter, m_hint);
+        m_paintedHint = m_hint;
     }
-    m_paintedStatus.clear();
     if (!m_program)
         return;
-    const QSize size = OutputSize ? OutputSize() : QSize();
-    const TCaptionBarContent content = CaptionBarContent(*m_program, m_fileProgress, size.width(), size.height());
     m_paintedStatus = content.text;
-    using TKind = TCaptionBarContent::TKind;
     if (content.kind == TKind::LoadingFiles || content.kind == TKind::Status) {
         painter.setPen(ToQColor(kStatusColour));
         const int textWidth = painter.fontMetrics().horizontalAdvance(content.text);

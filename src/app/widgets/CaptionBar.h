@@ -3,7 +3,9 @@
 // the long hint of the control under the mouse; at its right, the first that
 // applies of: the data files being loaded with their progress, the current
 // output manager's status ("Simulating ...") with the calculation progress,
-// or the size of the current analysis's display area. Its right-most pixels
+// or the size of the current analysis's display area. While the files'
+// progress or a status shows, the hint is left out: the two share the bar's
+// text area and are never drawn over each other. Its right-most pixels
 // are the verification hot zone: with a verification project open, hovering
 // there tells whether the model still verifies, and a double-click shows the
 // verification report. Main thread only.
@@ -38,6 +40,8 @@ public:
     int GetShownPercent() const;
     // What the bar showed at its right when it was last painted.
     const QString& GetPaintedStatus() const { return m_paintedStatus; }
+    // The hint drawn at the last paint (none while a status shows).
+    const QString& GetPaintedHint() const { return m_paintedHint; }
 
     QSize sizeHint() const override;
 
@@ -54,6 +58,7 @@ private:
     int m_fileProgress = 0;
     int m_lastX = -1;
     QString m_paintedStatus;
+    QString m_paintedHint;
 };
 
 } // namespace qy

@@ -255,10 +255,8 @@ void T_MainForm::UpdateOptionsFromRegistry()
         else if (o.windowState == TMainWindowOptions::Minimised)
             setWindowState(windowState() | Qt::WindowMinimized);
         // Applied once the window is laid out (when it is first shown).
-        if (Settings().contains(QStringLiteral("Main/InputPanelWidth")) && o.inputPanelWidth > 0) {
+        if (Settings().contains(QStringLiteral("Main/InputPanelWidth")) && o.inputPanelWidth > 0)
             m_inputPanelWidth = o.inputPanelWidth;
-            m_inputPanelWidthSaved = true;
-        }
         m_autoload->setChecked(o.autoloadLastProject);
         if (m_program) {
             m_program->SetForce2011CurveNoFn(o.force2011CurveNoFn);
@@ -623,31 +621,17 @@ void T_MainForm::FitTreeToNames(int page)
     TTreeView* tree = GetInputTree(page);
     if (!tree)
         return;
-    int names = 0;
     if (page == 0 && m_simulationsRules) {
-        // The simulations' rows wrap to the first column, which follows the
-        // tree's width; the panel is widened once so that the names fit on a line.
-        const QFontMetrics metrics(tree->font());
-        for (int row = 0; row < tree->model()->rowCount(); ++row)
-            names = std::max(names, metrics.horizontalAdvance(tree->model()->index(row, 0).data().toString()));
-        names += tree->indentation() + Scaled(this, 280);
+        // The simulations' rows wrap over the tree's width, which the panel's
+        // width sets: the panel keeps the width the user gave it.
         m_simulationsRules->FitColumns();
-    } else {
-        // The names column is as wide as its longest name, never narrower than its design width.
-        const int designWidth = Scaled(this, 280);
-        tree->resizeColumnToContents(0);
-        if (tree->columnWidth(0) < designWidth)
-            tree->setColumnWidth(0, designWidth);
-        names = tree->columnWidth(0);
-    }
-    if (page != 0 || m_inputPanelWidthSaved || m_inputPanelFitted || !m_splitter->isVisible())
         return;
-    m_inputPanelFitted = true;
-    const int needed = names + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
-    const int total = m_splitter->width();
-    const int panel = qBound(Scaled(this, kInputPanelWidth), needed, qMax(Scaled(this, kInputPanelWidth), total * 45 / 100));
-    m_inputPanelWidth = panel;
-    PlaceSplitter(panel);
+    }
+    // The names column is as wide as its longest name, never narrower than its design width.
+    const int designWidth = Scaled(this, 280);
+    tree->resizeColumnToContents(0);
+    if (tree->columnWidth(0) < designWidth)
+        tree->setColumnWidth(0, designWidth);
 }
 
 std::vector<TCustomTreeObject*> T_MainForm::ActiveOutputRoots() const

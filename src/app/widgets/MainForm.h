@@ -316,11 +316,9 @@ private:
     int m_startupRuns = 0;
     bool m_closing = false;
     bool m_splitterPlaced = false;
+    // The input panel's width from the settings (else its design width),
+    // kept whatever the pages show.
     int m_inputPanelWidth = 380;
-    // A width from the settings is kept; without one the panel is widened
-    // once to the first project's simulation names.
-    bool m_inputPanelWidthSaved = false;
-    bool m_inputPanelFitted = false;
 
     TProgramManager* m_program = nullptr;
     std::shared_ptr<TQtEngineHost> m_engineHost;

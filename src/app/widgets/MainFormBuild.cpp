@@ -157,7 +157,8 @@ void T_MainForm::BuildWorkArea()
     auto* filterLayout = new QHBoxLayout(m_filterButtonPanel);
     filterLayout->setContentsMargins(2, 0, 2, 0);
     m_filterButton = new QToolButton(m_filterButtonPanel);
-    m_filterButton->setText(QStringLiteral("Filter Input Parameters"));
+    // A short caption, so that every input tab shows beside it in the panel's design width.
+    m_filterButton->setText(QStringLiteral("Filter..."));
     m_filterButton->setToolTip(QStringLiteral("Filter Input Parameters"));
     m_filterButton->setStatusTip(QStringLiteral("Choose which input parameters the trees show"));
     connect(m_filterButton, &QToolButton::clicked, this, &T_MainForm::ToggleInputFilter);

@@ -51,6 +51,11 @@ QFont TSimulationRowDelegate::RowFont()
     return ScreenSized(9);
 }
 
+int TSimulationRowDelegate::RowRight(const QStyleOptionViewItem& firstCell) const
+{
+    return std::max(firstCell.rect.right(), m_view->viewport()->width() - 1);
+}
+
 TSimulationObject* TSimulationRowDelegate::SimulationAt(const QModelIndex& index) const
 {
     if (index.column() != 0 || !m_view->GetTreeModel())
@@ -66,16 +71,21 @@ TSimulationObjectTreeMetrics TSimulationRowDelegate::LayOut(const TSimulationObj
     initStyleOption(&opt, index);
     const QWidget* widget = m_view;
     const QRect text = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-    textLeft = text.left();
+    const bool underFolder = dynamic_cast<const TSimulationFolderTreeObject*>(simulation.GetParent()) != nullptr;
+    // The items, and the lines they wrap to, start past the check box and
+    // past the band at the row's left edge, so that no band crosses a text.
+    const int band = underFolder ? kFolderBandWidth : kBandWidth;
+    textLeft = std::max(text.left(), option.rect.left() + band + 4);
     TSimulationRowMetrics metrics;
     metrics.full = true;
     const QFontMetrics fm(RowFont());
     metrics.lineHeight = fm.height() + 2;
     metrics.textWidth = [fm](const QString& s) { return fm.horizontalAdvance(s); };
-    metrics.underFolder = false;
-        const int indent = TSimulationObjectTreeMetrics::Indent(metrics);
-    // The items wrap inside the first column, which the template columns follow.
-    metrics.treeWidth = option.rect.right() - 4 - text.left() + indent + 25;
+    metrics.underFolder = underFolder;
+    const int indent = TSimulationObjectTreeMetrics::Indent(metrics);
+    // A simulation's other cells hold nothing: its items wrap over the whole
+    // row, to the tree's right edge, and each cell paints its part of them.
+    metrics.treeWidth = RowRight(option) - 4 - textLeft + indent + 25;
     TSimulationObjectTreeMetrics layout;
     const int number = simulation.GetProject() ? simulation.GetProject()->GetSimulationListNumber(&simulation) : -1;
     layout.LayOut(simulation, number, metrics);
@@ -198,7 +208,7 @@ bool TSimulationRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vie
     const TSimulationObject* simulation = SimulationAt(index.siblingAtColumn(0));
     if (!simulation || !event || event->type() != QEvent::ToolTip)
         return TTreeItemDelegate::helpEvent(event, view, option, index);
-    const QString hint = index.column() == 0 ? RowHint(*simulation, AreaAt(index, event->pos())) : QString();
+    const QString hint = RowHint(*simulation, AreaAt(index, event->pos()));
     if (hint.isEmpty())
         QToolTip::hideText();
     else
@@ -279,31 +289,36 @@ void TSimulationRowDelegate::PaintFolderCount(QPainter* painter, const QStyleOpt
 void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
-    const TSimulationObject* simulation = SimulationAt(index);
+    const QModelIndex first = index.siblingAtColumn(0);
+    const TSimulationObject* simulation = SimulationAt(first);
     PaintBands(painter, option, index);
     if (!simulation) {
-        // A simulation's other cells show its selection as its first cell does: by the box.
-        QStyleOptionViewItem cell = option;
-        if (SimulationAt(index.siblingAtColumn(0)))
-            cell.state &= ~QStyle::State_Selected;
-        TTreeItemDelegate::paint(painter, cell, index);
+        TTreeItemDelegate::paint(painter, option, index);
         if (index.column() == 0 && m_view->GetTreeModel())
             if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(m_view->GetTreeModel()->ObjectAt(index)))
                 PaintFolderCount(painter, option, index, *folder);
         return;
     }
-    // The check box as every row; the selection is the box behind the row
-    // and the text is the row's own.
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.text.clear();
-    opt.icon = QIcon();
-    opt.state &= ~QStyle::State_Selected;
-    opt.backgroundBrush = Qt::NoBrush;
-    m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+    // The row is laid out from its first cell; every cell paints its part.
+    QStyleOptionViewItem firstCell = option;
+    if (index.column() != 0) {
+        const QRect cell = m_view->visualRect(first);
+        firstCell.rect = QRect(cell.left(), option.rect.top(), cell.width(), option.rect.height());
+        firstCell.state = option.state & ~QStyle::State_HasFocus;
+    } else {
+        // The check box as every row; the selection is the box behind the row
+        // and the text is the row's own.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        opt.icon = QIcon();
+        opt.state &= ~QStyle::State_Selected;
+        opt.backgroundBrush = Qt::NoBrush;
+        m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+    }
 
     int left = 0;
-    const TSimulationObjectTreeMetrics layout = LayOut(*simulation, option, index, left);
+    const TSimulationObjectTreeMetrics layout = LayOut(*simulation, firstCell, first, left);
     const int dx = left - layout.GetIndent();
     const int dy = option.rect.top();
     TRowPaint look;
@@ -320,9 +335,9 @@ void TSimulationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     // While a run updates the simulation's output: the "Simulating" box.
     const int progress = simulation->GetProgress();
     if (progress > 0 && progress < 100) {
-        const QRect row(option.rect.left(), dy, m_view->viewport()->width() - option.rect.left(),
+        const QRect row(firstCell.rect.left(), dy, RowRight(firstCell) + 1 - firstCell.rect.left(),
                         layout.GetRowHeight());
-        painter->setClipRect(row);
+        painter->setClipRect(row.intersected(option.rect));
         QFont font = Sized(10);
         const QFontMetrics fm(font);
         const int bar = row.width() / 3;

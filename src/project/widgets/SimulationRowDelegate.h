@@ -1,14 +1,15 @@
 #pragma once
-// TSimulationRowDelegate: paints a simulation's row in the first column of
-// the simulations tree from its headless layout: the number, the comments
+// TSimulationRowDelegate: paints a simulation's row across the simulations
+// tree, its other cells being empty, from its headless layout: the number, the comments
 // and template icons (dimmed while the results are out of date, a red x on
 // an incomplete link), the override-count box, the template names with
-// their overrides, the period and the status, wrapped to the tree's width,
+// their overrides, the period and the status, wrapped to the tree's width
+// (each cell paints its part, so the row stays whole when the columns move),
 // and the "Simulating" box with the run's progress. Behind the rows lie the
 // shading of every second row, the bands that join the rows of a ticked or
 // expanded simulation and the box of a folder's row (SimulationRowBands.h).
 // The hint over a simulation's row is that of the part under the mouse.
-// Other rows and columns paint as every tree row does.
+// Other rows paint as every tree row does.
 
 #include "core/widgets/TreeDelegate.h"
 #include "project/SimulationObjectTreeMetrics.h"
@@ -54,6 +55,8 @@ public:
 
 private:
     TSimulationObject* SimulationAt(const QModelIndex& index) const;
+    // The right edge of a row whose first cell is given: the tree's right edge.
+    int RowRight(const QStyleOptionViewItem& firstCell) const;
     void PaintBands(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintFolderCount(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                           const TSimulationFolderTreeObject& folder) const;

@@ -21,6 +21,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <algorithm>
@@ -45,6 +46,29 @@ bool ContainsFolder(TQuillabyProject& project, const TSimulationFolderTreeObject
 {
     return project.GetSimulationsFolder() && ContainsFolderUnder(*project.GetSimulationsFolder(), folder);
 }
+
+// The width that shows the texts of a column in the rows the tree shows
+// now; a simulation's own row wraps over the whole tree and is left out, and
+// so are the top rows (simulations and folders).
+int ContentsWidth(TTreeView& tree, int column)
+{
+    TTreeModel* model = tree.GetTreeModel();
+    if (!model)
+        return 0;
+    int widest = 0;
+    const int bottom = tree.viewport()->height();
+    for (QModelIndex index = tree.indexAt(QPoint(0, 0)); index.isValid() && tree.visualRect(index).top() < bottom;
+         index = tree.indexBelow(index)) {
+        if (!index.parent().isValid() || dynamic_cast<TSimulationObject*>(model->ObjectAt(index)))
+            continue;
+        int depth = tree.rootIsDecorated() ? 1 : 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            ++depth;
+        const int indent = column == 0 ? depth * tree.indentation() : 0;
+        widest = std::max(widest, tree.sizeHintForIndex(index.siblingAtColumn(column)).width() + indent);
+    }
+    return widest;
+}
 } // namespace
 
 TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::function<TQuillabyProject*()> project)
@@ -53,6 +77,8 @@ TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::fun
     // The simulations paint their own rows; the old painter goes with the tree.
     m_tree->setItemDelegate(new TSimulationRowDelegate(m_tree));
     m_tree->setUniformRowHeights(false);
+    // The last columns hold a mark each: no wider than it needs.
+    m_tree->header()->setMinimumSectionSize(16);
     // Folders are renamed in place with F2 or a click on the selected folder,
     // not whenever one becomes current.
     m_tree->EditAllowed = [this](const QModelIndex& index, QAbstractItemView::EditTrigger trigger) {
@@ -74,6 +100,8 @@ TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::fun
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
     m_tree->installEventFilter(this);
+    // A simulation opened shows its links, whose texts the columns fit.
+    connect(m_tree, &QTreeView::expanded, this, [this] { FitColumns(); });
     connect(m_tree, &TTreeView::AboutToBeDestroyed, this, [this] {
         m_tree->viewport()->removeEventFilter(this);
         m_tree->removeEventFilter(this);
@@ -84,10 +112,30 @@ TSimulationsTreeController::TSimulationsTreeController(TTreeView* tree, std::fun
 
 void TSimulationsTreeController::FitColumns()
 {
-    const std::vector<int> widths = SimulationTreeColumnWidths(m_tree->viewport()->width());
+    const int width = m_tree->viewport()->width();
+    std::vector<int> widths = SimulationTreeColumnWidths(width);
     const int columns = m_tree->model() ? m_tree->model()->columnCount() : 0;
+    // The rows under an opened simulation (its links, their modes and
+    // values) show their texts whole when the tree has the room: each column
+    // as wide as its texts, the names taking what is left.
+    if (columns >= 4) {
+        // No column narrower than a mark, whether or not a simulation is open.
+        const int least = widths[3];
+        std::vector<int> needed(3, 0);
+        for (int c = 0; c < 3; ++c)
+            needed[std::size_t(c)] = std::max(least, ContentsWidth(*m_tree, c));
+        needed[0] = std::max(needed[0], widths[0]);
+        const int room = width - least;
+        if (needed[0] + needed[1] + needed[2] <= room)
+            widths = {room - needed[1] - needed[2], needed[1], needed[2], least};
+    }
     for (int c = 0; c < columns && c < static_cast<int>(widths.size()); ++c)
         m_tree->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    // The simulations' rows wrap over the tree's width: a new width gives them new heights.
+    if (width != m_laidOutWidth) {
+        m_laidOutWidth = width;
+        m_tree->doItemsLayout();
+    }
 }
 
 bool TSimulationsTreeController::eventFilter(QObject* watched, QEvent* event)

@@ -3,7 +3,9 @@
 // the project's simulations: a plain click on a simulation's row makes it
 // the only active simulation (Ctrl, Shift, the check box and the expand
 // button do not), and the columns follow the tree's width (the first
-// max(w - 280, 150), the template columns share the rest). After a change of
+// max(w - 280, 150), the template columns share the rest), or fit the
+// texts of the links shown when the tree has the room for them; a
+// simulation's row wraps over the tree's whole width. After a change of
 // ticks it calls Changed, which re-runs the outputs and recounts the filter
 // bar. The rows paint through TSimulationRowDelegate, which it installs.
 // A simulation dragged onto a folder moves into it (with the selection when
@@ -84,6 +86,8 @@ private:
                                                       const QModelIndex& index, const QPoint& point);
 
     TTreeView* m_tree;
+    // The viewport width the rows were last laid out for.
+    int m_laidOutWidth = -1;
     std::function<TQuillabyProject*()> m_project;
     QPersistentModelIndex m_dragSource;
     QPoint m_pressPoint;

@@ -11,6 +11,7 @@
 #include "templates/widgets/NavigatorImages.h"
 
 #include <QPainter>
+#include <functional>
 #include <QToolButton>
 
 namespace qy {
@@ -22,6 +23,27 @@ const QString kUnit = QStringLiteral("DataTemplateNavigator");
 int Scaled(const QWidget* widget, int pixels)
 {
     return pixels * widget->logicalDpiX() / 96;
+}
+
+// The width that shows the texts of a column in the open rows of the tree
+// (a template's row draws itself across the tree and is left out).
+int ContentsWidth(TNavigatorTree& tree, const TTreeModel& model, int column)
+{
+    int widest = 0;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            if (!dynamic_cast<TCustomDataTemplate*>(model.ObjectAt(index))) {
+                const QModelIndex cell = index.siblingAtColumn(column);
+                const int indent = column == 0 ? depth * tree.indentation() : 0;
+                widest = std::max(widest, tree.sizeHintForIndex(cell).width() + indent);
+            }
+            if (tree.isExpanded(index))
+                walk(index, depth + 1);
+        }
+    };
+    walk({}, tree.rootIsDecorated() ? 1 : 0);
+    return widest;
 }
 
 } // namespace
@@ -97,6 +119,12 @@ void TDataTemplatePanel::SetColumnCount(int count)
     m_tree->setColumnWidth(0, Scaled(this, kNavigatorFirstColumnWidth));
     for (int c = 1; c < count; ++c)
         m_tree->setColumnWidth(c, Scaled(this, m_valueWidth));
+    // The columns fit the texts of the rows shown: again when a template opens or closes.
+    const auto refit = [this] { AdjustColumnWidths(); };
+    connect(m_tree, &QTreeView::expanded, this, refit);
+    connect(m_tree, &QTreeView::collapsed, this, refit);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, refit, Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, refit, Qt::QueuedConnection);
     AdjustControlSizes();
 }
 
@@ -139,10 +167,29 @@ void TDataTemplatePanel::AdjustControlSizes()
 
 void TDataTemplatePanel::AdjustColumnWidths()
 {
-    if (!m_model || m_model->columnCount() != 3)
+    if (!m_model)
         return;
-    const int value = Scaled(this, m_valueWidth);
+    // At their design widths the columns still show their texts whole: the
+    // names ("Layer Depth (Cumulative)") and the values as far as the names
+    // leave room. A width the user dragged the value columns to stays as it is.
+    const bool dragged = m_valueWidth != kNavigatorValueColumnWidth;
+    const auto fitted = [this](int column, int design) {
+        return std::max(design, ContentsWidth(*m_tree, *m_model, column));
+    };
+    if (m_model->columnCount() != 3) {
+        m_tree->setColumnWidth(0, fitted(0, Scaled(this, kNavigatorFirstColumnWidth)));
+        for (int c = 1; c < m_model->columnCount(); ++c)
+            m_tree->setColumnWidth(c, fitted(c, Scaled(this, m_valueWidth)));
+        return;
+    }
     const int treeWidth = m_tree->viewport()->width();
+    int value = Scaled(this, m_valueWidth);
+    if (!dragged) {
+        // The values take the room that the names leave them, never less than their design width.
+        const int values = std::max(ContentsWidth(*m_tree, *m_model, 1), ContentsWidth(*m_tree, *m_model, 2));
+        const int room = (NavigatorNameColumnWidth(treeWidth, 0) - ContentsWidth(*m_tree, *m_model, 0)) / 2;
+        value = std::max(value, std::min(values, room));
+    }
     m_tree->setColumnWidth(0, std::max(Scaled(this, 40), NavigatorNameColumnWidth(treeWidth, value)));
     m_tree->setColumnWidth(1, value);
     m_tree->setColumnWidth(2, value);

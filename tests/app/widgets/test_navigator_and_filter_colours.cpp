@@ -32,11 +32,9 @@ TEST_F(MainWindowTest, TheNavigatorAndTheInputFilterRowsShowTheirColours)
     EXPECT_EQ(barImage.pixelColor(barImage.width() / 2, 2), orange);
 
     // The filter's rows: a category and one of its parameters, ticked.
-    QToolButton* button = nullptr;
-    for (QToolButton* b : window->findChildren<QToolButton*>())
-        if (b->text() == QStringLiteral("Filter Input Parameters"))
-            button = b;
+    QToolButton* button = window->GetFilterButton();
     ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Filter Input Parameters"));
     QTest::mouseClick(button, Qt::LeftButton);
     T_InputFilterForm& filter = *window->GetInputFilterForm();
     ASSERT_TRUE(filter.isVisible());

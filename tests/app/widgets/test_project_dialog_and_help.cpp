@@ -275,15 +275,15 @@ TEST_F(MainWindowTest, TurningTheExperimentalFunctionOnAsksAndMarksTheSimulation
     EXPECT_FALSE(window->windowTitle().contains(kExperimental));
 }
 
-TEST_F(MainWindowTest, TheSimulationColumnsFitThePanelWhichWidensToTheNamesUnlessAWidthWasSaved)
+TEST_F(MainWindowTest, TheSimulationColumnsFitThePanelWhichKeepsItsSavedOrDesignWidth)
 {
     struct Case
     {
         const char* name;
         int saved; // 0: none in the settings
     } cases[] = {{"no saved width", 0}, {"saved width", 300}};
-    // The template columns stay in sight: the first column takes the width
-    // less 280 (at least 150) and the rows wrap inside it.
+    // The columns stay in sight: the first column takes at least the width
+    // less 280 (at least 150), and the simulations' rows wrap over the tree.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings->remove(QStringLiteral("Main/InputPanelWidth"));
@@ -298,20 +298,14 @@ TEST_F(MainWindowTest, TheSimulationColumnsFitThePanelWhichWidensToTheNamesUnles
         ASSERT_GT(model.rowCount(), 0);
         QCoreApplication::processEvents();
         const std::vector<int> widths = SimulationTreeColumnWidths(tree->viewport()->width());
-        EXPECT_EQ(tree->columnWidth(0), widths[0]);
+        EXPECT_GE(tree->columnWidth(0), widths[0]);
         int total = 0;
         for (int column = 0; column < model.columnCount(); ++column)
             total += tree->columnWidth(column);
         EXPECT_LE(total, std::max(tree->viewport()->width(), 150 + 20 + 2 * widths[1]));
         const int panel = window->GetInputPagePanel(0)->width();
-        if (c.saved) {
-            EXPECT_EQ(panel, c.saved);
-        } else { // as wide as the names and the template columns, up to nearly half the window
-            int names = 0;
-            for (int row = 0; row < model.rowCount(); ++row)
-                names = std::max(names, tree->fontMetrics().horizontalAdvance(model.data(model.index(row, 0)).toString()));
-            EXPECT_GE(panel, std::min(names, window->width() * 2 / 5));
-        }
+        EXPECT_EQ(panel, c.saved ? c.saved : 380 * window->logicalDpiX() / 96)
+            << "the simulations' names do not widen the panel";
         WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
         window->close();
         window.reset();

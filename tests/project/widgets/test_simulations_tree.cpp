@@ -105,11 +105,14 @@ TEST_F(SimulationsTreeTest, TheEightSimulationsAreDrawnAsTheirOwnRowsWithTheirLi
         EXPECT_GT(tree->visualRect(index).height(), 0);
         EXPECT_EQ(Rows().AreaAt(index, tree->visualRect(index).topLeft() + QPoint(2, 2)), kAreaNothing);
     }
-    // The columns follow the rule at 800 pixels of viewport.
+    // At 800 pixels of viewport the columns fit it, the names taking at least the rule's width.
     const std::vector<int> widths = SimulationTreeColumnWidths(tree->viewport()->width());
-    EXPECT_EQ(tree->columnWidth(0), widths[0]);
-    EXPECT_EQ(tree->columnWidth(1), widths[1]);
+    EXPECT_GE(tree->columnWidth(0), widths[0]);
     EXPECT_GE(tree->columnWidth(0), 150);
+    int total = 0;
+    for (int column = 0; column < model->columnCount(); ++column)
+        total += tree->columnWidth(column);
+    EXPECT_LE(total, tree->viewport()->width());
     SaveScreenshot(*tree, QStringLiteral("simulation_tree"));
 }
 
