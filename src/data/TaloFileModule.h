@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <vector>
+#include <memory>
 
 namespace qy {
 
@@ -49,6 +50,6 @@ private:
     std::vector<TDataArrayObject*> m_values;
 };
 
-SmartPointer<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);
+std::unique_ptr<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);
 
 } // namespace qy
