@@ -30,14 +30,14 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
         // Reports are shown in the window only: the command line writes the
         // batch's files and never reads the style-sheet list.
         options.reportManager = [folder, settings, writable] {
-            auto* manager = new TReportManager(folder);
+            auto manager = std::make_unique<TReportManager>(folder);
             if (!settings.isEmpty() || !writable)
                 manager->SetSettingsFolder(settings, writable);
-            return SmartPointer<IReportManager>(manager);
+            return std::unique_ptr<IReportManager>(std::move(manager));
         };
         options.analysisManager = [folder, settings = assembly.settings, views = assembly.analysisViews] {
-            return SmartPointer<IAnalysisManager>(
-                new TAnalysisManager(QStringLiteral("AnalysisManager"), folder, settings, views));
+            return std::unique_ptr<IAnalysisManager>(
+                std::make_unique<TAnalysisManager>(QStringLiteral("AnalysisManager"), folder, settings, views));
         };
         InstallSensitivitySubsystem(options, assembly.engineHost);
         options.exportManager = assembly.exportManager;

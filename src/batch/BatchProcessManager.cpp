@@ -290,7 +290,7 @@ void InstallBatchSubsystem(TProgramManagerOptions& options, IBatchRunObserver* o
 {
     InstallBatchConfigurationCreator();
     options.batchProcessManager = [observer] {
-        return SmartPointer<IBatchProcessManager>(MakeSmart<TBatchProcessManager>(observer));
+        return std::unique_ptr<IBatchProcessManager>(std::make_unique<TBatchProcessManager>(observer));
     };
 }
 

@@ -80,9 +80,9 @@ struct TSheetDays
 
 TDairyModFileModule::TDairyModFileModule(TFileManager* fileManager) : TCustomFileModule(fileManager) {}
 
-SmartPointer<TDairyModFileModule> CreateDairyModFileModule(TFileManager* fileManager)
+std::unique_ptr<TDairyModFileModule> CreateDairyModFileModule(TFileManager* fileManager)
 {
-    return SmartPointer<TDairyModFileModule>(new TDairyModFileModule(fileManager));
+    return std::make_unique<TDairyModFileModule>(fileManager);
 }
 
 bool TDairyModFileModule::CanOpen(const QString& fileName)

@@ -9,6 +9,7 @@
 
 #include "FileModule.h"
 #include "core/SmartPointer.h"
+#include <memory>
 
 namespace qy {
 
@@ -30,6 +31,6 @@ private:
     TCustomDataFileTreeObject* m_node = nullptr;
 };
 
-SmartPointer<TDairyModFileModule> CreateDairyModFileModule(TFileManager* fileManager);
+std::unique_ptr<TDairyModFileModule> CreateDairyModFileModule(TFileManager* fileManager);
 
 } // namespace qy

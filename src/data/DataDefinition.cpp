@@ -192,9 +192,9 @@ TDataDefinition* TDataDefinitionManager::FindDefinitionByPeriod(int periodType) 
     return nullptr;
 }
 
-SmartPointer<TDataDefinitionManager> CreateDataDefinitionManager(const QString& folder)
+std::unique_ptr<TDataDefinitionManager> CreateDataDefinitionManager(const QString& folder)
 {
-    return SmartPointer<TDataDefinitionManager>(new TDataDefinitionManager(folder));
+    return std::make_unique<TDataDefinitionManager>(folder);
 }
 
 } // namespace qy

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <vector>
+#include <memory>
 
 namespace pugi {
 class xml_document;
@@ -160,6 +161,6 @@ private:
 };
 
 // The manager of the given folder (the application passes its start-up folder).
-SmartPointer<TDataDefinitionManager> CreateDataDefinitionManager(const QString& folder);
+std::unique_ptr<TDataDefinitionManager> CreateDataDefinitionManager(const QString& folder);
 
 } // namespace qy

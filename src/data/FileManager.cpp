@@ -205,10 +205,10 @@ void TFileManager::WriteProxySettings(QSettings& settings) const
     settings.sync();
 }
 
-SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
+std::unique_ptr<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
                                              const QString& programFolder, const QString& pathMacro)
 {
-    return SmartPointer<TFileManager>(new TFileManager(definitions, registryKey, programFolder, pathMacro));
+    return std::make_unique<TFileManager>(definitions, registryKey, programFolder, pathMacro);
 }
 
 } // namespace qy

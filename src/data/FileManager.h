@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <vector>
+#include <memory>
 
 class QSettings;
 
@@ -119,7 +120,7 @@ private:
     std::vector<TCustomFileModule*> m_modules;
 };
 
-SmartPointer<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
+std::unique_ptr<TFileManager> CreateFileManager(TDataDefinitionManager* definitions, const QString& registryKey,
                                              const QString& programFolder, const QString& pathMacro);
 
 } // namespace qy

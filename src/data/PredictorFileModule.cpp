@@ -47,9 +47,9 @@ int MonthOf(std::string_view field)
 
 TPredictorFileModule::TPredictorFileModule(TFileManager* fileManager) : TCustomFileModule(fileManager) {}
 
-SmartPointer<TPredictorFileModule> CreatePredictorFileModule(TFileManager* fileManager)
+std::unique_ptr<TPredictorFileModule> CreatePredictorFileModule(TFileManager* fileManager)
 {
-    return SmartPointer<TPredictorFileModule>(new TPredictorFileModule(fileManager));
+    return std::make_unique<TPredictorFileModule>(fileManager);
 }
 
 bool TPredictorFileModule::CanOpen(const QString& fileName)

@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <vector>
+#include <memory>
 
 namespace qy {
 
@@ -61,6 +62,6 @@ private:
     std::vector<std::string_view> m_fields;
 };
 
-SmartPointer<TPredictorFileModule> CreatePredictorFileModule(TFileManager* fileManager);
+std::unique_ptr<TPredictorFileModule> CreatePredictorFileModule(TFileManager* fileManager);
 
 } // namespace qy

@@ -113,9 +113,9 @@ TSWATFileModule::~TSWATFileModule()
     }
 }
 
-SmartPointer<TSWATFileModule> CreateSWATFileModule(TFileManager* fileManager)
+std::unique_ptr<TSWATFileModule> CreateSWATFileModule(TFileManager* fileManager)
 {
-    return SmartPointer<TSWATFileModule>(new TSWATFileModule(fileManager));
+    return std::make_unique<TSWATFileModule>(fileManager);
 }
 
 bool TSWATFileModule::CanOpen(const QString& fileName)

@@ -13,6 +13,7 @@
 #include "core/SmartPointer.h"
 
 #include <vector>
+#include <memory>
 
 class QSettings;
 
@@ -110,6 +111,6 @@ private:
     int m_currentLine = 0;
 };
 
-SmartPointer<TSWATFileModule> CreateSWATFileModule(TFileManager* fileManager);
+std::unique_ptr<TSWATFileModule> CreateSWATFileModule(TFileManager* fileManager);
 
 } // namespace qy

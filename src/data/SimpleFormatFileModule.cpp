@@ -72,9 +72,9 @@ TSimpleFormatFileModule::TSimpleFormatFileModule(TFileManager* fileManager) : TC
     m_periodType = ptDay;
 }
 
-SmartPointer<TSimpleFormatFileModule> CreateSimpleFormatFileModule(TFileManager* fileManager)
+std::unique_ptr<TSimpleFormatFileModule> CreateSimpleFormatFileModule(TFileManager* fileManager)
 {
-    return SmartPointer<TSimpleFormatFileModule>(new TSimpleFormatFileModule(fileManager));
+    return std::make_unique<TSimpleFormatFileModule>(fileManager);
 }
 
 bool TSimpleFormatFileModule::CanOpen(const QString& fileName)

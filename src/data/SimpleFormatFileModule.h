@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <string_view>
 #include <vector>
+#include <memory>
 
 namespace qy {
 
@@ -72,6 +73,6 @@ private:
     std::vector<TDataArrayObject*> m_values;
 };
 
-SmartPointer<TSimpleFormatFileModule> CreateSimpleFormatFileModule(TFileManager* fileManager);
+std::unique_ptr<TSimpleFormatFileModule> CreateSimpleFormatFileModule(TFileManager* fileManager);
 
 } // namespace qy

@@ -79,9 +79,9 @@ TTALOStandardWithFAO56::TTALOStandardWithFAO56(TFileManager* fileManager) : TCus
     m_definition = nullptr;
 }
 
-SmartPointer<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager)
+std::unique_ptr<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager)
 {
-    return SmartPointer<TTALOStandardWithFAO56>(new TTALOStandardWithFAO56(fileManager));
+    return std::make_unique<TTALOStandardWithFAO56>(fileManager);
 }
 
 int TTALOStandardWithFAO56::GetFileKind(const QString&)

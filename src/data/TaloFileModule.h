@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
+#include <memory>
 
 namespace qy {
 
@@ -63,6 +64,6 @@ private:
     int m_stoppedAt = -1;
 };
 
-SmartPointer<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);
+std::unique_ptr<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);
 
 } // namespace qy

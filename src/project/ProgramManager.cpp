@@ -55,11 +55,11 @@ private:
 // A factory given in the options, else the system's own reader.
 template <class Module>
 TFileModuleFactory OrOwn(const TFileModuleFactory& given,
-                         SmartPointer<Module> (*own)(TFileManager*))
+                         std::unique_ptr<Module> (*own)(TFileManager*))
 {
     if (given)
         return given;
-    return [own](TFileManager* manager) { return SmartPointer<TCustomFileModule>(own(manager)); };
+    return [own](TFileManager* manager) { return std::unique_ptr<TCustomFileModule>(own(manager)); };
 }
 
 // The host of the engines when the application gives none: synchronised
@@ -132,37 +132,24 @@ TProgramManager::~TProgramManager()
         // The projects are normally removed by their owner before; whatever is
         // left goes while the services it uses still exist.
         DeleteOwnedProjects();
-        m_fileHistory.Release();
         m_openFileCallback = nullptr;
         // The command-line batch leaves every settings file as it was.
         if (m_reportManager && !m_options.readOnlySettings)
             m_reportManager->WriteToIniFile();
         if (m_inputModule && !m_options.readOnlySettings)
             m_inputModule->WriteParameterLimits();
-        m_sensitivityManager.Release();
+        // The sensitivity manager, whose analyses run on an engine of their
+        // own, goes before any other manager.
+        m_sensitivityManager.reset();
+        // The views keep the store's address; the store goes before them.
+        if (m_analysisManager)
+            m_analysisManager->SetENSOStorage(nullptr);
     } catch (...) {
         ReportError(QStringLiteral("~TProgramManager"));
     }
-    // No engine thread may run while the services it reads are released.
+    // No engine thread may run while the services it reads are destroyed.
+    // The members then go in the reverse order of their declaration.
     StopEngines();
-    m_codeRepository.Release();
-    m_swatModule.Release();
-    m_batchManager.Release();
-    m_reportManager.Release();
-    m_analysisManager.Release();
-    m_dairyModModule.Release();
-    m_taloModule.Release();
-    m_simpleModule.Release();
-    m_inputModule.Release();
-    m_exportManager.Release();
-    m_verificationEngine.Release();
-    m_mainEngine.Release();
-    // The ENSO store's data-file node belongs to the file manager's files.
-    m_ensoStorage.Release();
-    m_fileManager.Release();
-    m_definitionManager.Release();
-    m_predictorModule.Release();
-    m_ensoStorage.Release();
 }
 
 void TProgramManager::ReportError(const QString& function) const
@@ -205,7 +192,7 @@ void TProgramManager::CreateDataDefinitionManager()
         if (m_definitionManager && m_mainWindow)
             m_definitionManager->SetImageList(m_mainWindow->GetFormatImages());
     } catch (...) {
-        m_definitionManager.Release();
+        m_definitionManager.reset();
         ReportError(QStringLiteral("_CreateDataDefinitionManager"));
     }
 }
@@ -213,12 +200,12 @@ void TProgramManager::CreateDataDefinitionManager()
 void TProgramManager::CreateFileManager()
 {
     try {
-        m_fileManager = SmartPointer<TFileManager>(new TFileManager(
-            m_definitionManager.get(), m_registryKey, m_programDirectory, m_pathMacro, m_options.settings));
+        m_fileManager = std::make_unique<TFileManager>(
+            m_definitionManager.get(), m_registryKey, m_programDirectory, m_pathMacro, m_options.settings);
         m_fileManager->SetUpdateCallback([this] { UpdateOutput(); });
         m_fileManager->SetSettingsReadOnly(m_options.readOnlySettings);
     } catch (...) {
-        m_fileManager.Release();
+        m_fileManager.reset();
         ReportError(QStringLiteral("_CreateFileManager"));
     }
 }
@@ -226,7 +213,7 @@ void TProgramManager::CreateFileManager()
 void TProgramManager::CreateVELDRANModel()
 {
     try {
-        m_mainEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
+        m_mainEngine = std::make_unique<TVELDRANSimulation>(m_options.engineHost);
         // Before each simulation of a run and when the run ends, in the main thread.
         m_mainEngine->FinishedCallback = [this] { RefreshCurrentOutputManager(); };
         // A completed run of the verification project is verified.
@@ -234,7 +221,7 @@ void TProgramManager::CreateVELDRANModel()
             if (IsVerificationProjectCurrent())
                 VerifySimulationProject();
         };
-        m_verificationEngine = SmartPointer<TVELDRANSimulation>(new TVELDRANSimulation(m_options.engineHost));
+        m_verificationEngine = std::make_unique<TVELDRANSimulation>(m_options.engineHost);
         m_verificationEngine->NoGUI = true;
         if (m_options.engineThreads) {
             m_mainEngine->Start();
@@ -248,10 +235,10 @@ void TProgramManager::CreateVELDRANModel()
 void TProgramManager::CreateToolboxModule()
 {
     try {
-        m_inputModule = SmartPointer<TVeldranInputModule>(
-            new TVeldranInputModule(m_mainEngine.get(), m_programDirectory, m_userDataDirectory));
+        m_inputModule = std::make_unique<TVeldranInputModule>(
+            m_mainEngine.get(), m_programDirectory, m_userDataDirectory);
     } catch (...) {
-        m_inputModule.Release();
+        m_inputModule.reset();
         ReportError(QStringLiteral("_CreateToolboxModule"));
     }
 }
@@ -259,7 +246,7 @@ void TProgramManager::CreateToolboxModule()
 void TProgramManager::CreateModelCodeRepository()
 {
     try {
-        m_codeRepository = MakeSmart<TModelCodeRepository>();
+        m_codeRepository = std::make_unique<TModelCodeRepository>();
     } catch (...) {
         ReportError(QStringLiteral("_CreateModelCodeRepository"));
     }
@@ -267,13 +254,13 @@ void TProgramManager::CreateModelCodeRepository()
 
 void TProgramManager::CreateFileModules()
 {
-    auto make = [this](const TFileModuleFactory& factory, SmartPointer<TCustomFileModule>& member,
+    auto make = [this](const TFileModuleFactory& factory, std::unique_ptr<TCustomFileModule>& member,
                        const QString& name) {
         try {
             if (factory && m_fileManager)
                 member = factory(m_fileManager.get());
         } catch (...) {
-            member.Release();
+            member.reset();
             ReportError(name);
         }
     };
@@ -286,7 +273,7 @@ void TProgramManager::CreateFileModules()
             if (m_fileManager)
                 m_taloModule = CreateTALOStandardWithFAO56(m_fileManager.get());
         } catch (...) {
-            m_taloModule.Release();
+            m_taloModule.reset();
             ReportError(QStringLiteral("_CreateTALOStandardWithFAO56"));
         }
         try {
@@ -294,7 +281,7 @@ void TProgramManager::CreateFileModules()
                 m_predictorModule =
                     OrOwn(m_options.predictorFileModule, &CreatePredictorFileModule)(m_fileManager.get());
         } catch (...) {
-            m_predictorModule.Release();
+            m_predictorModule.reset();
             ShowErrorMessage(kPredictorFailure);
         }
         make(OrOwn(m_options.dairyModFileModule, &CreateDairyModFileModule), m_dairyModModule,
@@ -312,7 +299,7 @@ void TProgramManager::CreateBatchProcessManager()
         if (m_options.batchProcessManager)
             m_batchManager = m_options.batchProcessManager();
     } catch (...) {
-        m_batchManager.Release();
+        m_batchManager.reset();
         ReportError(QStringLiteral("_CreateBatchProcessManager"));
     }
 }
@@ -329,7 +316,7 @@ void TProgramManager::CreateExportManager()
                     QLatin1Char('/'));
         }
     } catch (...) {
-        m_exportManager.Release();
+        m_exportManager.reset();
         ReportError(QStringLiteral("_CreateExportManager"));
     }
 }
@@ -340,7 +327,7 @@ void TProgramManager::CreateSensitivityAnalysisManager()
         if (m_options.sensitivityManager)
             m_sensitivityManager = m_options.sensitivityManager();
     } catch (...) {
-        m_sensitivityManager.Release();
+        m_sensitivityManager.reset();
         ReportError(QStringLiteral("_CreateSensitivityAnalysisManager"));
     }
 }
@@ -351,7 +338,7 @@ void TProgramManager::CreateAnalysisManager()
         if (m_options.analysisManager)
             m_analysisManager = m_options.analysisManager();
     } catch (...) {
-        m_analysisManager.Release();
+        m_analysisManager.reset();
         ReportError(QStringLiteral("_CreateAnalysisManager"));
     }
 }
@@ -362,7 +349,7 @@ void TProgramManager::CreateReportManager()
         if (m_options.reportManager)
             m_reportManager = m_options.reportManager();
     } catch (...) {
-        m_reportManager.Release();
+        m_reportManager.reset();
         ReportError(QStringLiteral("_CreateReportManager"));
     }
 }
@@ -374,12 +361,12 @@ void TProgramManager::CreateENSODataModule()
         if (m_options.ensoStorage)
             m_ensoStorage = m_options.ensoStorage(file);
         else if (m_fileManager && m_predictorModule)
-            m_ensoStorage = SmartPointer<IENSOStorage>(
-                new TENSODataModule(m_fileManager.get(), m_predictorModule.get(), file));
+            m_ensoStorage = std::make_unique<TENSODataModule>(
+                m_fileManager.get(), m_predictorModule.get(), file);
         if (m_ensoStorage && m_analysisManager)
             m_analysisManager->SetENSOStorage(m_ensoStorage.get());
     } catch (...) {
-        m_ensoStorage.Release();
+        m_ensoStorage.reset();
         ReportError(QStringLiteral("_CreateENSODataModule"));
     }
 }
@@ -412,10 +399,10 @@ void TProgramManager::CreateFileHistory()
         if (m_options.fileHistory)
             m_fileHistory = m_options.fileHistory();
         else
-            m_fileHistory = SmartPointer<IFileHistory>(new TProgramFileHistory(
-                m_registryKey, [this](const QString& path) { OpenFile(path); }, m_options.settings));
+            m_fileHistory = std::make_unique<TProgramFileHistory>(
+                m_registryKey, [this](const QString& path) { OpenFile(path); }, m_options.settings);
     } catch (...) {
-        m_fileHistory.Release();
+        m_fileHistory.reset();
         ReportError(QStringLiteral("TProgramManager"));
     }
 }

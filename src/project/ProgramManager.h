@@ -14,7 +14,6 @@
 // run.
 
 #include "core/ApplicationObject.h"
-#include "core/SmartPointer.h"
 #include "project/ProjectInterfaces.h"
 
 #include <QString>
@@ -38,8 +37,9 @@ class TProjectLoadStatus;
 class IEngineHost;
 class TVerificationReportObject;
 
-template <class T> using TServiceFactory = std::function<SmartPointer<T>()>;
-using TFileModuleFactory = std::function<SmartPointer<TCustomFileModule>(TFileManager*)>;
+// A factory hands the program manager sole ownership of the service it makes.
+template <class T> using TServiceFactory = std::function<std::unique_ptr<T>()>;
+using TFileModuleFactory = std::function<std::unique_ptr<TCustomFileModule>(TFileManager*)>;
 
 struct TProgramManagerOptions
 {
@@ -83,7 +83,7 @@ struct TProgramManagerOptions
     TServiceFactory<IReportManager> reportManager;
     // Given the ENSO file ("Data - Climate/ENSO/SOIValues.txt" in the program
     // directory); empty: the system's own store, read by the predictor module.
-    std::function<SmartPointer<IENSOStorage>(const QString&)> ensoStorage;
+    std::function<std::unique_ptr<IENSOStorage>(const QString&)> ensoStorage;
     // Only used when there is a main window; empty: the program's own list
     // of the eight projects used last, opening a chosen one.
     TServiceFactory<IFileHistory> fileHistory;
@@ -397,31 +397,37 @@ private:
     QString m_settingsDirectory;
     QString m_userDataDirectory;
     QString m_lastProject;
-    SmartPointer<IENSOStorage> m_ensoStorage;
-    SmartPointer<TCustomFileModule> m_predictorModule;
     TQuillabyProject* m_normalProject = nullptr;
     TQuillabyProject* m_verificationProject = nullptr;
-    SmartPointer<TDataDefinitionManager> m_definitionManager;
-    SmartPointer<TFileManager> m_fileManager;
-    SmartPointer<TVELDRANSimulation> m_mainEngine;
-    SmartPointer<TVELDRANSimulation> m_verificationEngine;
-    SmartPointer<IExportManagerBase> m_exportManager;
-    SmartPointer<TVeldranInputModule> m_inputModule;
-    SmartPointer<TCustomFileModule> m_simpleModule;
-    SmartPointer<TCustomFileModule> m_taloModule;
-    SmartPointer<TCustomFileModule> m_dairyModModule;
-    SmartPointer<IAnalysisManager> m_analysisManager;
-    SmartPointer<IReportManager> m_reportManager;
-    SmartPointer<ISensitivityManager> m_sensitivityManager;
-    SmartPointer<IBatchProcessManager> m_batchManager;
-    SmartPointer<TModelCodeRepository> m_codeRepository;
-    SmartPointer<TCustomFileModule> m_swatModule;
     std::function<void(const QString&)> m_openFileCallback;
     IOutputManager* m_currentOutputManager = nullptr;
-    SmartPointer<IFileHistory> m_fileHistory;
     TQuillabyProject* m_currentProject = nullptr;
     QString m_textEditor;
     TProjectLoadStatus* m_loadStatus = nullptr;
+
+    // The services, owned here alone, in their order of creation: each may
+    // use those declared before it, and the members are destroyed in the
+    // reverse order (the recent-files list first, the data definitions last).
+    // The destructor's body first stops the engines and writes the settings.
+    std::unique_ptr<TDataDefinitionManager> m_definitionManager;
+    std::unique_ptr<TFileManager> m_fileManager;
+    std::unique_ptr<TVELDRANSimulation> m_mainEngine;
+    std::unique_ptr<TVELDRANSimulation> m_verificationEngine;
+    std::unique_ptr<TVeldranInputModule> m_inputModule;
+    std::unique_ptr<TModelCodeRepository> m_codeRepository;
+    std::unique_ptr<TCustomFileModule> m_swatModule;
+    std::unique_ptr<TCustomFileModule> m_simpleModule;
+    std::unique_ptr<TCustomFileModule> m_taloModule;
+    std::unique_ptr<TCustomFileModule> m_predictorModule;
+    std::unique_ptr<TCustomFileModule> m_dairyModModule;
+    std::unique_ptr<IBatchProcessManager> m_batchManager;
+    std::unique_ptr<IExportManagerBase> m_exportManager;
+    std::unique_ptr<ISensitivityManager> m_sensitivityManager;
+    std::unique_ptr<IAnalysisManager> m_analysisManager;
+    std::unique_ptr<IReportManager> m_reportManager;
+    // Reads its data file through the file manager and the predictor module.
+    std::unique_ptr<IENSOStorage> m_ensoStorage;
+    std::unique_ptr<IFileHistory> m_fileHistory;
     std::unique_ptr<TVerificationReportObject> m_verificationReport;
 };
 

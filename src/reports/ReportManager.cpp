@@ -95,7 +95,10 @@ TReportManager::TReportManager(const QString& folder, TProgramManager* programMa
 TReportManager::~TReportManager()
 {
     try {
-        WriteToIniFile();
+        // The program manager writes the list as it shuts down: a list
+        // written as it stands is not written again.
+        if (m_writtenList != m_styleSheets)
+            WriteToIniFile();
     } catch (const std::exception&) {
         Report(QStringLiteral("~TReportManager"));
     }
@@ -704,6 +707,7 @@ void TReportManager::SetSettingsFolder(const QString& folder, bool writable)
 {
     m_settingsFolder = folder;
     m_settingsWritable = writable;
+    m_writtenList.reset();
     ReadIniFile();
 }
 
@@ -749,6 +753,8 @@ void TReportManager::WriteToIniFile()
     try {
         if (!m_settingsWritable)
             return;
+        // Written or failed (and reported), the list is not tried again as it stands.
+        m_writtenList = m_styleSheets;
         TIniFile ini;
         if (!LoadSettingsFile(ini, m_folder, m_settingsFolder))
             throw TTransformError(ini.LastError());

@@ -15,7 +15,9 @@
 // The style sheets are listed in the settings file "Quillaby.ini" beside the
 // program (section "Reports", keys "StyleSheet1".. in order); the list is
 // read at construction, dropping files that no longer exist, and written
-// back by the destructor. Each entry is one tab of the report window; while
+// back by WriteToIniFile (the program manager's, at shut-down); the
+// destructor writes it only when it changed since it was last written, so
+// the file is written (or a failure reported) once at exit. Each entry is one tab of the report window; while
 // the verification project is current the window shows the verification
 // report as an extra first tab, so tab k shows list entry k - 1.
 //
@@ -30,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -147,6 +150,7 @@ public:
     // program directory's (read again now); `writable` false: never written.
     void SetSettingsFolder(const QString& folder, bool writable);
     void ReadIniFile();
+    // Writes the list into its section, keeping the rest of the file.
     void WriteToIniFile() override;
     // Fills the window's tabs and selects the first listed style sheet that
     // exists; warns when there is none. Nothing without a window.
@@ -180,6 +184,9 @@ private:
     std::vector<TCustomTreeObject*> m_selection;
     TXMLTransformer m_transformer;
     QStringList m_styleSheets;
+    // The list as it was last written to the settings file, or as it failed
+    // to be (the failure was reported); none: not yet.
+    std::optional<QStringList> m_writtenList;
     int m_projectPage = 0;
     bool m_viewOutdated = false;
 };

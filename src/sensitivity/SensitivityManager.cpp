@@ -659,10 +659,10 @@ void InstallSensitivitySubsystem(TProgramManagerOptions& options, std::shared_pt
     const QString settings = options.settingsDirectory;
     const bool writable = !options.readOnlySettings;
     options.sensitivityManager = [folder, settings, writable, host] {
-        auto* manager = new TSensitivityAnalysisManager(folder, host);
+        auto manager = std::make_unique<TSensitivityAnalysisManager>(folder, host);
         if (!settings.isEmpty() || !writable)
             manager->SetSettingsFolder(settings, writable);
-        return SmartPointer<ISensitivityManager>(manager);
+        return std::unique_ptr<ISensitivityManager>(std::move(manager));
     };
 }
 

@@ -123,7 +123,7 @@ TEST_F(ProgramAssemblyTest, TheCallersConfigurationComesLastAndStands)
         EXPECT_TRUE(o.reportManager);
         EXPECT_TRUE(o.batchProcessManager);
         o.reportManager = {};
-        o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new TAnalysisManager({}, {})); };
+        o.analysisManager = [] { return std::unique_ptr<IAnalysisManager>(new TAnalysisManager({}, {})); };
     };
     TProgramManager pm(AssembleProgramOptions(assembly));
     EXPECT_TRUE(called);

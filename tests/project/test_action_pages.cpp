@@ -63,11 +63,11 @@ protected:
         o.analysisManager = [this] {
             auto* m = new PageManager(0);
             analysis = m;
-            return SmartPointer<IAnalysisManager>(m);
+            return std::unique_ptr<IAnalysisManager>(m);
         };
-        o.reportManager = [] { return SmartPointer<IReportManager>(new ReportPages); };
-        o.sensitivityManager = [] { return SmartPointer<ISensitivityManager>(new SensitivityPages); };
-        o.batchProcessManager = [] { return SmartPointer<IBatchProcessManager>(new BatchPages); };
+        o.reportManager = [] { return std::unique_ptr<IReportManager>(new ReportPages); };
+        o.sensitivityManager = [] { return std::unique_ptr<ISensitivityManager>(new SensitivityPages); };
+        o.batchProcessManager = [] { return std::unique_ptr<IBatchProcessManager>(new BatchPages); };
         return o;
     }
     RecordingWindow window;

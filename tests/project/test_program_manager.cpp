@@ -170,14 +170,14 @@ TEST_F(ProgramManagerTest, FailingCreatorIsReportedAndTheLaterOnesStillRun)
 {
     MessageCapture capture;
     TProgramManagerOptions o = Headless();
-    o.sensitivityManager = []() -> SmartPointer<ISensitivityManager> { throw std::runtime_error("no"); };
-    o.predictorFileModule = [](TFileManager*) -> SmartPointer<TCustomFileModule> {
+    o.sensitivityManager = []() -> std::unique_ptr<ISensitivityManager> { throw std::runtime_error("no"); };
+    o.predictorFileModule = [](TFileManager*) -> std::unique_ptr<TCustomFileModule> {
         throw std::runtime_error("no");
     };
-    o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new FakeAnalysisManager); };
-    o.reportManager = [] { return SmartPointer<IReportManager>(new FakeReportManager); };
-    o.exportManager = [] { return SmartPointer<IExportManagerBase>(new FakeExportManager); };
-    o.ensoStorage = [](const QString& f) { return SmartPointer<IENSOStorage>(new FakeENSO(f)); };
+    o.analysisManager = [] { return std::unique_ptr<IAnalysisManager>(new FakeAnalysisManager); };
+    o.reportManager = [] { return std::unique_ptr<IReportManager>(new FakeReportManager); };
+    o.exportManager = [] { return std::unique_ptr<IExportManagerBase>(new FakeExportManager); };
+    o.ensoStorage = [](const QString& f) { return std::unique_ptr<IENSOStorage>(new FakeENSO(f)); };
     TProgramManager pm(o);
 
     EXPECT_EQ(pm.GetSensitivityAnalysisManager(), nullptr);
@@ -207,7 +207,7 @@ TEST_F(ProgramManagerTest, WithAMainWindowTheRecentFilesAndPicturesAreWired)
     FakeMainWindow window;
     TProgramManagerOptions o = Headless();
     o.mainWindow = &window;
-    o.fileHistory = [] { return SmartPointer<IFileHistory>(new FakeHistory); };
+    o.fileHistory = [] { return std::unique_ptr<IFileHistory>(new FakeHistory); };
     TProgramManager pm(o);
     EXPECT_NE(pm.GetFileHistory(), nullptr);
     EXPECT_EQ(pm.GetDataDefinitionManager()->GetImageList(), &window.images);
@@ -259,11 +259,11 @@ TEST_F(ProgramManagerTest, ShutDownWritesSettingsAndReleasesSensitivityFirst)
         TProgramManagerOptions o = Headless();
         o.reportManager = [&] {
             report = new FakeReportManager;
-            return SmartPointer<IReportManager>(report);
+            return std::unique_ptr<IReportManager>(report);
         };
-        o.sensitivityManager = [] { return SmartPointer<ISensitivityManager>(new FakeSensitivityManager); };
-        o.analysisManager = [] { return SmartPointer<IAnalysisManager>(new FakeAnalysisManager); };
-        o.batchProcessManager = [] { return SmartPointer<IBatchProcessManager>(new FakeBatchManager); };
+        o.sensitivityManager = [] { return std::unique_ptr<ISensitivityManager>(new FakeSensitivityManager); };
+        o.analysisManager = [] { return std::unique_ptr<IAnalysisManager>(new FakeAnalysisManager); };
+        o.batchProcessManager = [] { return std::unique_ptr<IBatchProcessManager>(new FakeBatchManager); };
         auto pm = std::make_unique<TProgramManager>(o);
         // A project left open is removed while its services still exist.
         pm->SetNormalProject(new TQuillabyProject(pm.get()));
@@ -273,7 +273,9 @@ TEST_F(ProgramManagerTest, ShutDownWritesSettingsAndReleasesSensitivityFirst)
     }
     g_destroyed = nullptr;
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("QuillabyParameterLimits.ini")));
-    EXPECT_EQ(destroyed, (std::vector<QString>{"sensitivity", "batch", "report", "analysis"}));
+    // The sensitivity manager goes first; the others in the reverse order of
+    // their creation (batch, ..., analysis, report).
+    EXPECT_EQ(destroyed, (std::vector<QString>{"sensitivity", "report", "analysis", "batch"}));
 }
 
 TEST_F(ProgramManagerTest, OneInstanceForConcurrentFirstCalls)

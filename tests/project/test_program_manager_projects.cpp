@@ -126,16 +126,16 @@ protected:
         o.mainWindow = window;
         o.reportManager = [this] {
             report = new CountingManager;
-            return SmartPointer<IReportManager>(report);
+            return std::unique_ptr<IReportManager>(report);
         };
         o.sensitivityManager = [this] {
             sensitivity = new CountingSensitivity;
-            return SmartPointer<ISensitivityManager>(sensitivity);
+            return std::unique_ptr<ISensitivityManager>(sensitivity);
         };
-        o.batchProcessManager = [] { return SmartPointer<IBatchProcessManager>(new PlainBatch); };
+        o.batchProcessManager = [] { return std::unique_ptr<IBatchProcessManager>(new PlainBatch); };
         o.fileHistory = [this] {
             history = new RecordingHistory;
-            return SmartPointer<IFileHistory>(history);
+            return std::unique_ptr<IFileHistory>(history);
         };
         return o;
     }

@@ -92,6 +92,45 @@ TEST_F(StyleSheetTest, ListIsReadWithoutMissingFilesAndWrittenBackWithExactlyIts
     EXPECT_EQ(TReportManager::ExtractFilenameFromIniText("/a/StyleSheet1=b.xslt"), "/a/StyleSheet1=b.xslt");
 }
 
+// The program writes the style-sheet list as it shuts down and the report
+// manager, destroyed then, does not write it again: a list changed since it
+// was read reaches the file, and a settings file that cannot be written is
+// reported once.
+TEST_F(ReportFolderTest, ShutDownWritesTheListOnceWithItsChanges)
+{
+    const QString folder = dir.path();
+    TProgramManagerOptions options = Headless();
+    options.reportManager = [folder] { return std::unique_ptr<IReportManager>(new TReportManager(folder)); };
+    const auto writeFailures = [this] {
+        return errors->reports.filter(QStringLiteral("WriteToIniFile")).size();
+    };
+    {
+        WriteAll(dir.filePath("Quillaby.ini"), "[Reports]\r\nStyleSheet1=" +
+                                                   Sheet("Current Report.xslt").toUtf8() + "\r\n");
+        auto pm = std::make_unique<TProgramManager>(options);
+        auto* reports = dynamic_cast<TReportManager*>(pm->GetReportManager());
+        ASSERT_NE(reports, nullptr);
+        reports->SetProgramManager(pm.get());
+        TRecordingView view;
+        reports->SetView(&view);
+        reports->AddNewReportTemplate(Sheet("Parameters Help.xslt"));
+        reports->SetView(nullptr);
+        pm.reset();
+        TIniFile ini(dir.filePath("Quillaby.ini"));
+        EXPECT_EQ(ini.Keys("Reports"), QStringList({"StyleSheet1", "StyleSheet2"}));
+        EXPECT_EQ(writeFailures(), 0);
+    }
+    {
+        // A folder where the settings file should be: it can be neither read nor written.
+        ASSERT_TRUE(QFile::remove(dir.filePath("Quillaby.ini")));
+        ASSERT_TRUE(QDir(folder).mkdir("Quillaby.ini"));
+        auto pm = std::make_unique<TProgramManager>(options);
+        errors->reports.clear();
+        pm.reset();
+        EXPECT_EQ(writeFailures(), 1) << errors->reports.join("\n").toStdString();
+    }
+}
+
 TEST_F(StyleSheetTest, AFirstStartListsTheShippedSheets)
 {
     // No settings file: the shipped sheets present, in their order.

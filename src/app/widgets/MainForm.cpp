@@ -137,7 +137,7 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
             o.settings = &Settings();
             // Exports are proposed in the documents folder until one was saved elsewhere.
             o.programDirectory = DialogStartFolder(QStringLiteral("Export"));
-            return SmartPointer<IExportManagerBase>(new TExportManager(o));
+            return std::unique_ptr<IExportManagerBase>(std::make_unique<TExportManager>(o));
         };
         assembly.configure = m_options.configure;
         assembly.analysisViews = CreateProductAnalysisView;
