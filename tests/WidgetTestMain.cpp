@@ -2,6 +2,7 @@
 // the offscreen platform (unless another platform is asked for).
 
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,6 +10,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#if defined(__SANITIZE_THREAD__)
+    // Qt's thread pool keeps its own lists (the threads waiting for work)
+    // and hands them from one of its threads to another under Qt's
+    // futex-based mutex, which the thread sanitizer cannot see in the
+    // uninstrumented Qt, nor name (those functions carry no symbols). Under
+    // the sanitizer the pool keeps a single thread for good: the work it runs
+    // (report transformations, Qt's image strips) still runs beside the main
+    // thread and is checked, and the pool's lists stay with one thread.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+#endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

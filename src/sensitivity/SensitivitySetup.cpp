@@ -42,6 +42,11 @@ bool HasSensitivityRangeText(const TCustomToolbox* descriptor)
     return RangeTexts().count(descriptor) > 0;
 }
 
+void ForgetSensitivityRangeTexts()
+{
+    RangeTexts().clear();
+}
+
 TCustomToolbox* CandidateDescriptor(const TSenAnalParameter& candidate)
 {
     return candidate.Parameter ? candidate.Parameter->GetToolbox() : nullptr;

@@ -29,6 +29,9 @@ QString SensitivityRangeText(const TCustomToolbox* descriptor);
 void SetSensitivityRangeText(const TCustomToolbox* descriptor, const QString& text);
 // Whether a range was given to the descriptor in this session (or read for it).
 bool HasSensitivityRangeText(const TCustomToolbox* descriptor);
+// Forgets every range given in this session: each descriptor is back to the
+// default, as at the program's start.
+void ForgetSensitivityRangeTexts();
 
 // The descriptor of a candidate's node, or null.
 TCustomToolbox* CandidateDescriptor(const TSenAnalParameter& candidate);

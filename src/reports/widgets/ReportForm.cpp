@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <functional>
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -173,14 +174,15 @@ void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TT
         TTransformOutcome outcome = TXMLTransformer::Run(std::move(job));
         // Back on the main thread; the form may be gone by then, or have
         // asked for a newer report or taken another manager (CancelTransforms).
+        // Handed over as a plain queued call, as the engine's notices are.
         QMetaObject::invokeMethod(
             qApp,
-            [outcome = std::move(outcome), done = std::move(done), form, generation] {
+            std::function<void()>([outcome = std::move(outcome), done = std::move(done), form, generation] {
                 if (!form || form->m_generation != generation)
                     return;
                 form->m_building = false;
                 done(outcome);
-            },
+            }),
             Qt::QueuedConnection);
     });
 }

@@ -12,6 +12,7 @@
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
 #include "core/widgets/WidgetTools.h"
+#include "engine/QtEngineHost.h"
 #include "project/QuillabyProject.h"
 #include "project/SimulationObjectTreeMetrics.h"
 #include "project/widgets/CommentsForm.h"
@@ -44,7 +45,13 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        pm = std::make_unique<TProgramManager>(Headless());
+        // The window's engine host: the engine thread hands its reads of the
+        // project's tree to this thread, as it does in the program.
+        TProgramManagerOptions options = Headless();
+        auto host = std::make_shared<TQtEngineHost>(&hostContext);
+        host->VerificationProjectCurrent = [this] { return pm && pm->IsVerificationProjectCurrent(); };
+        options.engineHost = host;
+        pm = std::make_unique<TProgramManager>(options);
         ASSERT_TRUE(pm->LoadFromFile(kExample, false));
         project = pm->GetCurrentProject();
         ASSERT_EQ(project->GetSimulationCount(), 8);
@@ -89,6 +96,8 @@ protected:
         return n;
     }
 
+    // Where the engine host runs the engine thread's calls: this thread.
+    QObject hostContext;
     std::unique_ptr<TProgramManager> pm;
     TQuillabyProject* project = nullptr;
     std::unique_ptr<TTreeView> tree;

@@ -62,12 +62,16 @@ void Select(QListWidget* list, std::initializer_list<int> rows)
 class SensitivityWindowTest : public ::testing::Test, protected TSensitivityRunProject
 {
 protected:
+    // The ranges typed in a dialog last for the session: each test starts
+    // from the defaults and leaves none behind for the next one.
     SensitivityWindowTest()
     {
+        ForgetSensitivityRangeTexts();
         manager.SetInputModule(&project.registry);
         manager.SetProject(nullptr); // no program manager of the process
         config.AnalysisType = 1; // combined, as a last set-up keeps it
     }
+    ~SensitivityWindowTest() override { ForgetSensitivityRangeTexts(); }
 
     // A dialog wired as the project wires it, over the fixture's simulation.
     std::unique_ptr<T_SensitivityAnalysisSetupDialog> MakeDialog()
