@@ -92,6 +92,11 @@ bool TTimeSeriesDataTemplate::SetDataFilePath(const QString& path)
 
 bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
 {
+    {
+        // New values may come at the address of the old ones: counted again.
+        const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+        m_valueCounts[0] = m_valueCounts[1] = {};
+    }
     SetFileName(path);
     const QString expanded = ExpandPath(path);
     SetName(QFileInfo(expanded).fileName());
@@ -258,6 +263,11 @@ QString TTimeSeriesDataTemplate::GetEvaporationProblem(TDateTime start, int days
 
 void TTimeSeriesDataTemplate::ReloadFile()
 {
+    {
+        // New values may come at the address of the old ones: counted again.
+        const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+        m_valueCounts[0] = m_valueCounts[1] = {};
+    }
     if (!m_dataFile)
         return;
     if (!m_loaded || !m_dataFile->IsLoaded()) {
@@ -279,6 +289,11 @@ void TTimeSeriesDataTemplate::ReloadFile()
 
 void TTimeSeriesDataTemplate::ReleaseData()
 {
+    {
+        // New values may come at the address of the old ones: counted again.
+        const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+        m_valueCounts[0] = m_valueCounts[1] = {};
+    }
     if (!m_dataFile)
         return;
     m_dataFile->Unload();
