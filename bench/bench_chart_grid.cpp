@@ -1,7 +1,8 @@
 // The chart grid window with ten daily series of a hundred years each
 // (365,250 points): a full rebuild of the grid should stay under 200 ms, and
 // a repaint after one zoom step under 30 ms, with the line's adaptive
-// sampling on.
+// sampling on. The page of a run of eight simulations of thirty years (one
+// series each) is rebuilt in under 50 ms.
 
 #include "BenchSupport.h"
 #include "charts/widgets/WndOutput.h"
@@ -11,27 +12,25 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <list>
+#include <map>
 
 using namespace qy;
 
 namespace {
 
-constexpr int kSeries = 10;
-constexpr int kDays = 36525; // 100 years
-
 struct TCenturyGrid
 {
-    TCenturyGrid()
+    TCenturyGrid(int seriesCount, int days)
     {
         const double first = EncodeDate(1900, 1, 1);
-        for (int k = 0; k < kSeries; ++k) {
+        for (int k = 0; k < seriesCount; ++k) {
             TChartSeries& s = series.emplace_back();
             s.kind = TSeriesKind::PtrFastLine;
             s.title = QStringLiteral("Series %1").arg(k + 1);
             s.colour = GetPaletteColor(k);
-            s.x.resize(kDays);
-            s.y.resize(kDays);
-            for (int i = 0; i < kDays; ++i) {
+            s.x.resize(days);
+            s.y.resize(days);
+            for (int i = 0; i < days; ++i) {
                 s.x[static_cast<size_t>(i)] = first + i;
                 // A seasonal wave with daily noise and a missing day each year.
                 const double noise = std::sin(i * 12.9898 + k) * 43758.5453;
@@ -63,15 +62,18 @@ struct TCenturyGrid
     TWndOutput window;
 };
 
-// Made once, ended with the application before main returns.
-TCenturyGrid& Grid()
+// Made once for each size (series, years), ended with the application
+// before main returns.
+TCenturyGrid& Grid(int series = 10, int years = 100)
 {
-    static TCenturyGrid* grid = [] {
+    static std::map<std::pair<int, int>, TCenturyGrid*> grids;
+    TCenturyGrid*& grid = grids[{series, years}];
+    if (!grid) {
         bench::EnsureWidgetApplication(); // before any widget
-        auto* made = new TCenturyGrid;
+        auto* made = new TCenturyGrid(series, static_cast<int>(years * 365.25));
         bench::AtEndOfBenchmarks([made] { delete made; });
-        return made;
-    }();
+        grid = made;
+    }
     return *grid;
 }
 
@@ -86,19 +88,24 @@ void DeliverDeferredWork(QWidget& window)
 }
 
 // UpdateOutput through to every chart drawn once and the window painted,
-// with the deletes and layout the rebuild leaves behind.
+// with the deletes and layout the rebuild leaves behind. A rebuilt chart
+// asks for its drawing through the event loop, as in the window: the
+// delivered work draws each chart once (drawing it here too would draw it
+// twice, which no user waits for).
 void BM_ChartGridRebuild(benchmark::State& state)
 {
-    TCenturyGrid& g = Grid();
+    TCenturyGrid& g = Grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     DeliverDeferredWork(g.window);
     for (auto _ : state) {
         g.window.UpdateOutput();
-        for (int i = 0; i < g.window.GetChartObjectCount(); ++i)
-            g.window.GetChart(i)->replot(QCustomPlot::rpImmediateRefresh);
         DeliverDeferredWork(g.window);
     }
 }
-BENCHMARK(BM_ChartGridRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartGridRebuild)
+    ->ArgNames({"series", "years"})
+    ->Args({10, 100})
+    ->Args({8, 30})
+    ->Unit(benchmark::kMillisecond);
 
 // One step of a zoom animation on one chart: new axis ranges and a repaint.
 void BM_ChartZoomStepRepaint(benchmark::State& state)

@@ -1,8 +1,8 @@
 // The water-balance, monthly-statistics and probability analyses rebuilt
 // after a run of eight simulations of thirty years: a daily series per
 // simulation is summarised by month and turned into exceedance curves, and
-// the eight water-balance pies are drawn. All three together should stay
-// under 200 ms, so that switching pages after a run feels immediate.
+// the eight water-balance pies are drawn. Each page is rebuilt in under
+// 50 ms, with the deletes, layout and paint it leaves to the event loop.
 
 #include "BenchSupport.h"
 #include "analyses/widgets/MonthlyStatsAnalysis.h"
@@ -66,14 +66,19 @@ void ProductAnalysesRebuild(benchmark::State& state)
     monthly.SetDataDefinitionManager(&manager);
     probabilities.SetDataDefinitionManager(&manager);
     QCoreApplication::processEvents();
+    // One page at a time (0 monthly statistics, 1 probabilities, 2 water
+    // balance), as the user shows them.
+    T_CustomAnalysis* const pages[] = {&monthly, &probabilities, &water};
+    T_CustomAnalysis& page = *pages[state.range(0)];
     for (auto _ : state) {
-        monthly.RefreshAnalysis();
-        probabilities.RefreshAnalysis();
-        water.RefreshAnalysis();
-        QCoreApplication::processEvents();
+        page.RefreshAnalysis();
+        // The deletes, layout and paint the rebuild leaves to the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        page.repaint();
     }
     state.counters["days"] = static_cast<double>(kSimulations) * days;
 }
-BENCHMARK(ProductAnalysesRebuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ProductAnalysesRebuild)->ArgName("page")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

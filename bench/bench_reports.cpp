@@ -13,6 +13,7 @@
 #include "templates/SimulationObject.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -81,7 +82,8 @@ namespace {
 
 // The user picks another report tab: the report window's manager builds the
 // document, transforms it through the tab's sheet, draws its pictures and
-// the window lays the HTML out. Should stay under 100 ms a switch.
+// the window lays the HTML out and paints it. The example's eight
+// simulations of thirty years should switch in under 50 ms.
 void BM_SwitchingTheReportTab(benchmark::State& state)
 {
     bench::EnsureWidgetApplication(); // before any widget
@@ -100,11 +102,20 @@ void BM_SwitchingTheReportTab(benchmark::State& state)
                            QStringLiteral(QY_SOURCE_DIR "/Reports/Management Report.xslt")});
     example.manager->AddNewReportTemplate(QStringLiteral(QY_SOURCE_DIR "/Reports/Current Report.xslt"));
     example.manager->AddNewReportTemplate(QStringLiteral(QY_SOURCE_DIR "/Reports/Management Report.xslt"));
+    form.show();
+    QCoreApplication::processEvents();
     int tab = 0;
     for (auto _ : state) {
         tab = 1 - tab;
         example.manager->ChangeReport(example.manager->GetStyleSheets().size() - 2 + tab);
+        // Shown, the form transforms on a worker thread: the switch ends when the report is in.
+        while (form.IsBuilding())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         benchmark::DoNotOptimize(form.Editor()->document()->documentLayout()->documentSize());
+        // The layout and paint the switch leaves to the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        form.repaint();
     }
     form.SetManager(nullptr);
     example.manager->SetImages(nullptr);

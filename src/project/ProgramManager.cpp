@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace qy {
 
@@ -471,10 +472,33 @@ void TProgramManager::UpdateModelRuns()
         // list in the main thread while a run may be copying from the engine's.
         const std::vector<TSimulationObject*>& active = m_currentProject->GetSimulationsToRun();
         std::vector<ISimulationSource*> snapshot(active.begin(), active.end());
+        // Declined: the engine stops and runs nothing until the ticks change.
+        if (!MayRunInTheWindow(static_cast<int>(snapshot.size())))
+            snapshot.clear();
         m_mainEngine->UpdateModelRuns(snapshot, m_treatMissingAsZeros, m_force2011CurveNoFn);
     } catch (...) {
         ReportError(QStringLiteral("UpdateModelRuns"));
     }
+}
+
+bool TProgramManager::MayRunInTheWindow(int count)
+{
+    if (!m_mainWindow || count <= m_options.askBeforeRunningMoreThan)
+        return true;
+    if (count == m_largeRunAsked)
+        return m_largeRunAllowed;
+    // Noted before asking: an update while the question stands runs nothing.
+    m_largeRunAsked = count;
+    m_largeRunAllowed = false;
+    const QString n = QLocale(QLocale::English).toString(count);
+    m_largeRunAllowed = ProjectPrompt().AskYesNo(
+        n + QStringLiteral(" simulations are ticked to run. Each simulation run here keeps all its outputs in "
+                           "memory, and this many can take more memory than the computer has.\r\n\r\n"
+                           "Do you wish to run all ") +
+        n +
+        QStringLiteral(" simulations now?\r\n\r\nNo runs none of them, and you are asked again when the number "
+                       "ticked changes. A batch configuration runs any number of simulations into files."));
+    return m_largeRunAllowed;
 }
 
 void TProgramManager::RefreshCurrentOutputManager()

@@ -87,6 +87,10 @@ struct TProgramManagerOptions
     // Only used when there is a main window; empty: the program's own list
     // of the eight projects used last, opening a chosen one.
     TServiceFactory<IFileHistory> fileHistory;
+    // The window asks before its engine runs more simulations than this in
+    // one pass: each simulation run keeps its outputs in memory, and a
+    // project of a hundred thousand would take all of it.
+    int askBeforeRunningMoreThan = 2000;
 };
 
 class TProgramManager : public IApplicationObject, public IProjectServices
@@ -137,6 +141,9 @@ public:
     // Hands a snapshot of the active list to the main engine and restarts it;
     // nothing while the batch or sensitivity page is current.
     void UpdateModelRuns();
+    // Whether the main engine may run `count` simulations: above the
+    // options' limit the user is asked, once for each count.
+    bool MayRunInTheWindow(int count);
     // The main engine's progress call: the current output manager refreshes.
     void RefreshCurrentOutputManager();
     void UpdateResultsFormatItems();
@@ -383,6 +390,9 @@ private:
     QString m_verificationProjectFile;
     bool m_force2011CurveNoFn = false;
     bool m_loading = false;
+    // The count of simulations last asked about before a large pass, and the answer.
+    int m_largeRunAsked = -1;
+    bool m_largeRunAllowed = false;
     bool m_initialised = false;
     bool m_updatingInputForm = false;
     bool m_whiteOutputBackground = false;

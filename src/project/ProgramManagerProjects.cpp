@@ -224,6 +224,8 @@ void TProgramManager::InitialiseNormalProject()
             RemoveNormalProject();
         m_normalProject = new TQuillabyProject(this);
         m_currentProject = m_normalProject;
+        // A project opened is asked about afresh before a large run.
+        m_largeRunAsked = -1;
     } catch (...) {
         ReportFailure(QStringLiteral("InitialiseNormalProject"));
     }

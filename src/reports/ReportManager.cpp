@@ -190,6 +190,23 @@ void TReportManager::ViewShown()
         UpdateOutput();
 }
 
+namespace {
+// A report document without the time it was made at, which changes each
+// second: two documents that differ in nothing else give the same report.
+std::string WithoutCreationTime(const std::string& input)
+{
+    static const std::string attribute = "CreationDate=\"";
+    const std::size_t at = input.find(attribute);
+    if (at == std::string::npos)
+        return input;
+    const std::size_t from = at + attribute.size();
+    const std::size_t to = input.find('"', from);
+    if (to == std::string::npos)
+        return input;
+    return input.substr(0, from) + input.substr(to);
+}
+} // namespace
+
 void TReportManager::UpdateReportForm()
 {
     const QString sheet = m_transformer.GetXSLFilename();
@@ -202,15 +219,58 @@ void TReportManager::UpdateReportForm()
         // The view may run the transformation away from the main thread and
         // hand its outcome back (ShowTransformOutcome) once it is done.
         TPreparedTransform job = m_transformer.Prepare();
-        if (m_view)
-            m_view->Transform(std::move(job), [this](const TTransformOutcome& outcome) {
+        if (const TTransformOutcome* shown = FindShownReport(job)) {
+            if (m_view)
+                m_view->CancelTransforms(); // a report asked for before stays unshown
+            ShowTransformOutcome(*shown);
+            return;
+        }
+        if (m_view) {
+            TShownReport report{ShownSheetKey(), job.baseFile, WithoutCreationTime(job.input), {}};
+            m_view->Transform(std::move(job), [this, report = std::move(report)](const TTransformOutcome& outcome) mutable {
+                if (!outcome.failed) {
+                    report.outcome = outcome;
+                    KeepShownReport(std::move(report));
+                }
                 ShowTransformOutcome(outcome);
             });
-        else
+        } else
             ShowTransformOutcome(TXMLTransformer::Run(std::move(job)));
     } catch (const std::exception&) {
         Report(QStringLiteral("UpdateReportForm"));
     }
+}
+
+
+QString TReportManager::ShownSheetKey() const
+{
+    const QFileInfo file(m_transformer.GetXSLFilename());
+    return file.absoluteFilePath() + QLatin1Char('\n') + QString::number(file.size()) + QLatin1Char('\n') +
+           QString::number(file.lastModified().toMSecsSinceEpoch());
+}
+
+const TTransformOutcome* TReportManager::FindShownReport(const TPreparedTransform& job) const
+{
+    if (!job.loadError.isEmpty() || !job.sheet)
+        return nullptr;
+    const QString sheet = ShownSheetKey();
+    const std::string input = WithoutCreationTime(job.input);
+    for (const TShownReport& report : m_shownReports)
+        if (report.sheet == sheet && report.baseFile == job.baseFile && report.input == input)
+            return &report.outcome;
+    return nullptr;
+}
+
+void TReportManager::KeepShownReport(TShownReport report)
+{
+    // A report of each of a few tabs; the oldest goes first.
+    constexpr std::size_t kKept = 4;
+    std::erase_if(m_shownReports, [&report](const TShownReport& r) {
+        return r.sheet == report.sheet && r.baseFile == report.baseFile;
+    });
+    if (m_shownReports.size() >= kKept)
+        m_shownReports.erase(m_shownReports.begin());
+    m_shownReports.push_back(std::move(report));
 }
 
 void TReportManager::ShowTransformOutcome(const TTransformOutcome& outcome)

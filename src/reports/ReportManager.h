@@ -189,6 +189,22 @@ private:
     std::optional<QStringList> m_writtenList;
     int m_projectPage = 0;
     bool m_viewOutdated = false;
+    // The reports shown last, each with the sheet and the document it was
+    // made from: a tab switch back to a report whose document has not
+    // changed since (no new run, no edit) shows it again without
+    // transforming it. A sheet is known by its file, its size and the time
+    // it was last written.
+    struct TShownReport
+    {
+        QString sheet;
+        QString baseFile;
+        std::string input;
+        TTransformOutcome outcome;
+    };
+    std::vector<TShownReport> m_shownReports;
+    QString ShownSheetKey() const;
+    const TTransformOutcome* FindShownReport(const TPreparedTransform& job) const;
+    void KeepShownReport(TShownReport report);
 };
 
 } // namespace qy

@@ -43,6 +43,9 @@ public:
     {
         done(TXMLTransformer::Run(std::move(job)));
     }
+    // Drops the outcome of every transformation still running: a report
+    // shown meanwhile is not replaced by an older one.
+    virtual void CancelTransforms() {}
     // Whether a report given now would be seen: false while the window shows
     // another page. A report wanted meanwhile is built when the view shows
     // (TReportManager::ViewShown).

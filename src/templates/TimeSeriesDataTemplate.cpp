@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 
 namespace qy {
@@ -91,6 +92,11 @@ bool TTimeSeriesDataTemplate::SetDataFilePath(const QString& path)
 
 bool TTimeSeriesDataTemplate::LoadXMLTemplate(const QString& path)
 {
+    {
+        // New values may come at the address of the old ones: counted again.
+        const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+        m_valueCounts[0] = m_valueCounts[1] = {};
+    }
     SetFileName(path);
     const QString expanded = ExpandPath(path);
     SetName(QFileInfo(expanded).fileName());
@@ -219,25 +225,37 @@ void TTimeSeriesDataTemplate::AddCheckedSeriesToList(std::vector<TTimeSeriesTree
     }
 }
 
+bool TTimeSeriesDataTemplate::HasValueIn(int column, int first, int days) const
+{
+    if (column >= m_dataFile->GetSeriesCount())
+        return false;
+    TAdvChartValueList* values = m_dataFile->GetTimeSeries(column)->GetValues()->GetFirstValueList();
+    if (!values)
+        return false;
+    const double* v = values->Data();
+    const int count = values->Count();
+    const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+    TValueCounts& counts = m_valueCounts[column == 3 ? 0 : 1];
+    if (counts.source != v || counts.count != count || counts.before.size() != static_cast<std::size_t>(count) + 1) {
+        counts.before.assign(static_cast<std::size_t>(count) + 1, 0);
+        for (int i = 0; i < count; ++i)
+            counts.before[static_cast<std::size_t>(i) + 1] = counts.before[static_cast<std::size_t>(i)] + (v[i] != kMissing ? 1 : 0);
+        counts.source = v;
+        counts.count = count;
+    }
+    const int from = std::clamp(first, 0, count);
+    const int to = static_cast<int>(std::clamp(static_cast<long long>(first) + days, static_cast<long long>(from),
+                                               static_cast<long long>(count)));
+    return counts.before[static_cast<std::size_t>(to)] > counts.before[static_cast<std::size_t>(from)];
+}
+
 QString TTimeSeriesDataTemplate::GetEvaporationProblem(TDateTime start, int days) const
 {
     if (!IsClimateLoaded() || days <= 0 || IsMissing(m_startDate))
         return {};
     const int first = static_cast<int>(std::trunc(start - m_startDate + 0.5));
-    auto hasValue = [&](int column) {
-        if (column >= m_dataFile->GetSeriesCount())
-            return false;
-        TAdvChartValueList* values = m_dataFile->GetTimeSeries(column)->GetValues()->GetFirstValueList();
-        if (!values)
-            return false;
-        const double* v = values->Data();
-        for (int i = std::max(first, 0); i < first + days && i < values->Count(); ++i)
-            if (v[i] != kMissing)
-                return true;
-        return false;
-    };
     // Pan evaporation is the fourth column, ETo the seventh.
-    if (hasValue(3) || hasValue(6))
+    if (HasValueIn(3, first, days) || HasValueIn(6, first, days))
         return {};
     const QString name = m_dataFile->GetFileName().isEmpty() ? GetExpandedFileName() : m_dataFile->GetFileName();
     return QStringLiteral("the climate file ") + QFileInfo(name).fileName() +
@@ -246,6 +264,11 @@ QString TTimeSeriesDataTemplate::GetEvaporationProblem(TDateTime start, int days
 
 void TTimeSeriesDataTemplate::ReloadFile()
 {
+    {
+        // New values may come at the address of the old ones: counted again.
+        const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+        m_valueCounts[0] = m_valueCounts[1] = {};
+    }
     if (!m_dataFile)
         return;
     if (!m_loaded || !m_dataFile->IsLoaded()) {
@@ -267,6 +290,11 @@ void TTimeSeriesDataTemplate::ReloadFile()
 
 void TTimeSeriesDataTemplate::ReleaseData()
 {
+    {
+        // New values may come at the address of the old ones: counted again.
+        const std::lock_guard<std::mutex> lock(m_valueCountsMutex);
+        m_valueCounts[0] = m_valueCounts[1] = {};
+    }
     if (!m_dataFile)
         return;
     m_dataFile->Unload();

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace qy {
 
@@ -99,6 +100,19 @@ private:
     std::shared_ptr<const TClimateColumns> m_climate;
     const double* m_climateSource = nullptr;
     int m_climateCount = 0;
+    // How many days before each day have a value, for pan evaporation and
+    // ETo: every simulation asks whether its period has either, and a
+    // record without pan evaporation would otherwise be read through once
+    // per simulation. Counted again when the values change (as m_climate).
+    struct TValueCounts
+    {
+        const double* source = nullptr;
+        int count = 0;
+        std::vector<int> before; // before[i]: values in days [0, i)
+    };
+    bool HasValueIn(int column, int first, int days) const;
+    mutable std::mutex m_valueCountsMutex;
+    mutable TValueCounts m_valueCounts[2];
 };
 
 } // namespace qy

@@ -253,7 +253,18 @@ void TAdvChart::Rebuild()
     }
     SyncTitle();
     SyncAxes();
-    replot(rpQueuedReplot);
+    if (!m_rebuildDrawPending) {
+        m_rebuildDrawPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_rebuildDrawPending)
+                    return;
+                m_rebuildDrawPending = false;
+                replot(rpRefreshHint);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TAdvChart::RefreshAxes()
@@ -261,6 +272,8 @@ void TAdvChart::RefreshAxes()
     if (!m_model)
         return;
     SyncAxes();
+    // This drawing shows the rebuild too.
+    m_rebuildDrawPending = false;
     replot(rpImmediateRefresh);
 }
 

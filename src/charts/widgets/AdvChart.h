@@ -98,6 +98,9 @@ private:
     QCPPainter* m_canvas = nullptr;
     bool m_enlarged = false;
     QPoint m_pointer; // the last pointer position over the chart
+    // A rebuild's drawing waits for the event loop; a chart drawn at once
+    // before then (new axis ranges) is not drawn a second time for it.
+    bool m_rebuildDrawPending = false;
 };
 
 } // namespace qy

@@ -200,17 +200,52 @@ void T_ReportForm::showEvent(QShowEvent* event)
 
 void T_ReportForm::ShowReport(const QString& html)
 {
-    m_editor->setHtml(html);
+    for (const TKeptDocument& kept : m_kept)
+        if (kept.html == html && !kept.document->isModified()) {
+            if (m_editor->document() != kept.document)
+                m_editor->setDocument(kept.document);
+            return;
+        }
+    auto* document = new QTextDocument(this);
+    document->setDefaultFont(m_editor->font());
+    document->setHtml(html);
+    document->setModified(false);
+    m_editor->setDocument(document);
+    // A report of each of a few tabs; the oldest goes first.
+    constexpr std::size_t kKept = 4;
+    std::erase_if(m_kept, [&html](const TKeptDocument& kept) {
+        const bool drop = kept.html == html;
+        if (drop)
+            delete kept.document;
+        return drop;
+    });
+    if (m_kept.size() >= kKept) {
+        delete m_kept.front().document;
+        m_kept.erase(m_kept.begin());
+    }
+    m_kept.push_back({html, document});
+}
+
+void T_ReportForm::UsePlainDocument()
+{
+    if (!m_plain) {
+        m_plain = new QTextDocument(this);
+        m_plain->setDefaultFont(m_editor->font());
+    }
+    if (m_editor->document() != m_plain)
+        m_editor->setDocument(m_plain);
 }
 
 void T_ReportForm::ShowPlainText(const QString& text)
 {
+    UsePlainDocument();
     m_editor->setPlainText(text);
 }
 
 void T_ReportForm::ClearReport()
 {
     CancelTransforms();
+    UsePlainDocument();
     m_editor->clear();
 }
 

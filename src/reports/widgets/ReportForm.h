@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QMenu;
 class QPrinter;
@@ -55,7 +56,7 @@ public:
     // report's outcome is shown.
     void Transform(TPreparedTransform job, std::function<void(const TTransformOutcome&)> done) override;
     // Drops the outcome of every transformation still running.
-    void CancelTransforms();
+    void CancelTransforms() override;
     // Whether a report is being transformed on a worker thread.
     bool IsBuilding() const { return m_building; }
     // Prints the report on `printer` without its pictures, margins 20 mm;
@@ -104,6 +105,8 @@ protected:
 private:
     void TabChanged(int index);
     void ShowEditMenu(const QPoint& at);
+    // The editor's document for text that is not a kept report.
+    void UsePlainDocument();
 
     TReportManager* m_manager = nullptr;
     QTabBar* m_tabs = nullptr;
@@ -115,6 +118,17 @@ private:
     bool m_building = false;
     quint64 m_generation = 0;
     int m_tabUnderMouse = 0;
+    // The reports shown last, laid out, each with its HTML: a tab switched
+    // back to shows its report again without parsing and laying it out. A
+    // report the user has typed into is made again. Owned by the form, not
+    // the editor, which deletes a document of its own when given another.
+    struct TKeptDocument
+    {
+        QString html;
+        QTextDocument* document = nullptr;
+    };
+    std::vector<TKeptDocument> m_kept;
+    QTextDocument* m_plain = nullptr;
 };
 
 } // namespace qy
