@@ -8,6 +8,7 @@
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
+#include "project/SimulationTreeRules.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -49,7 +50,10 @@ TEST_F(RepeatedOpeningTest, OpeningRunningAndClosingTheExampleAgainAndAgainLeaks
             ASSERT_TRUE(pm.LoadFromFile(example, false));
             TQuillabyProject* project = pm.GetCurrentProject();
             ASSERT_NE(project, nullptr);
-            // The ticked simulations run on the program's engine, as after an edit.
+            // One simulation runs on the program's engine, as after a click on
+            // its row: every round builds and frees a whole run and its outputs.
+            ASSERT_GT(project->GetSimulationCount(), 0);
+            MakeOnlySimulationActive(*project, *project->GetSimulation(round % project->GetSimulationCount()));
             project->RebuildActiveSimulationLists();
             ASSERT_FALSE(project->GetSimulationsToRun().empty());
             pm.UpdateModelRuns();

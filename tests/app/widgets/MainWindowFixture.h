@@ -71,6 +71,22 @@ inline QPoint OnRowCaption(const TTreeView& tree, const QModelIndex& index)
     return {cell.left() + tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 30, cell.center().y()};
 }
 
+// Calls `seen` at each paint of the widget it filters, before the widget paints.
+class TPaintWatch : public QObject
+{
+public:
+    explicit TPaintWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -139,6 +155,16 @@ protected:
     bool WaitForPass(std::uint64_t passes, int timeout = 300000) const
     {
         return QTest::qWaitFor([&] { return Engine().CompletedPasses() > passes; }, timeout);
+    }
+    // Waits for every run started so far to end.
+    bool WaitForRest(std::uint64_t passes)
+    {
+        if (!WaitForPass(passes))
+            return false;
+        if (!QTest::qWaitFor([&] { return Engine().IsIdle() && !Program().CurrentManagerHasStatus(); }, 300000))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
     }
 
     // Puts the program's help file in the program folder.

@@ -327,23 +327,6 @@ TEST_F(MainWindowTest, InputFilterHidesAndShowsParametersInTheInputTrees)
     EXPECT_FALSE(filter.isVisible());
 }
 
-namespace {
-// Calls `seen` at each paint of the widget it filters.
-class TPaintWatch : public QObject
-{
-public:
-    explicit TPaintWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_seen();
-        return false;
-    }
-
-private:
-    std::function<void()> m_seen;
-};
-} // namespace
 
 TEST_F(MainWindowTest, ChangingASoilValueRunsTheSimulationsAgain)
 {

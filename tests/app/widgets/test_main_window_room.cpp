@@ -17,23 +17,6 @@
 namespace qy::test {
 namespace {
 
-// Calls `seen` at each paint of the widget it filters, before the widget paints.
-class TPaintWatch : public QObject
-{
-public:
-    explicit TPaintWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_seen();
-        return false;
-    }
-
-private:
-    std::function<void()> m_seen;
-};
-
-
 // The cells of the open rows of a tree whose texts the tree cuts: a row's
 // text is cut when its cell is narrower than what the row's painter needs.
 QStringList CutTexts(TTreeView& tree, const std::function<bool(const QModelIndex&)>& skip,
@@ -75,16 +58,6 @@ protected:
         Open(ProjectPath());
         ASSERT_NE(Project(), nullptr);
         ASSERT_TRUE(ShowActive(*window));
-    }
-    // Waits for every run started so far to end.
-    bool WaitForRest(std::uint64_t passes)
-    {
-        if (!WaitForPass(passes))
-            return false;
-        if (!QTest::qWaitFor([&] { return Engine().IsIdle() && !Program().CurrentManagerHasStatus(); }, 300000))
-            return false;
-        QCoreApplication::processEvents();
-        return true;
     }
     int InputPanelWidth() const { return window->GetWorkArea()->findChild<QSplitter*>()->sizes().first(); }
 };

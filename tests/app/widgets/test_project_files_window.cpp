@@ -3,6 +3,7 @@
 // asterisk of unsaved changes and a save that fails on a full disk.
 
 #include "FullDisk.h"
+#include "TreeTestSupport.h"
 #include "MainWindowFixture.h"
 
 #include "core/ErrorReport.h"
@@ -75,22 +76,6 @@ public:
 private:
     QTimer m_timer;
 };
-
-// The middle of a row's check box in a tree.
-QPoint CheckBoxPoint(TTreeView& tree, const QModelIndex& index)
-{
-    const QRect cell = tree.visualRect(index);
-    int first = -1, last = -1;
-    for (int x = std::max(0, cell.left()); x < cell.right(); ++x) {
-        const QPoint p(x, cell.center().y());
-        if (tree.indexAt(p) == index && tree.HitTest(p).onCheckBox) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return first < 0 ? QPoint(-1, -1) : QPoint((first + last) / 2, cell.center().y());
-}
 
 class ProjectFilesWindowTest : public WindowedPromptTest
 {

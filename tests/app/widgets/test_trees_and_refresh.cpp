@@ -7,6 +7,7 @@
 // project opens, without a mouse move.
 
 #include "MainWindowFixture.h"
+#include "TreeTestSupport.h"
 #include "analyses/widgets/AnalysisHost.h"
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "core/widgets/TreeFilterTool.h"
@@ -29,23 +30,6 @@
 
 namespace qy::test {
 namespace {
-
-// The middle of a row's check box, where the tree finds it.
-QPoint OnCheckBox(TTreeView& tree, const QModelIndex& index)
-{
-    const QRect cell = tree.visualRect(index);
-    int first = -1, last = -1;
-    for (int x = std::max(0, cell.left()); x < cell.right(); ++x) {
-        const QPoint p(x, cell.center().y());
-        if (tree.indexAt(p) == index && tree.HitTest(p).onCheckBox) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    EXPECT_GE(first, 0) << "the row has a check box";
-    return {(first + last) / 2, cell.center().y()};
-}
 
 void Click(QWidget* widget, const QPoint& point, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = {})
@@ -111,16 +95,6 @@ protected:
         ASSERT_NE(Project(), nullptr);
         window->resize(1366, 768);
         ASSERT_TRUE(ShowActive(*window));
-    }
-    // Waits for every run started so far to end.
-    bool WaitForRest(std::uint64_t passes)
-    {
-        if (!WaitForPass(passes))
-            return false;
-        if (!QTest::qWaitFor([&] { return Engine().IsIdle() && !Program().CurrentManagerHasStatus(); }, 300000))
-            return false;
-        QCoreApplication::processEvents();
-        return true;
     }
     TOutputsTree* Outputs() const { return window->GetOutputsTree(); }
     TTreeView& Simulations() const { return *window->GetInputTree(0); }
@@ -275,7 +249,7 @@ TEST_F(TreesAndRefreshTest, TheOutputsTreeListsEverySimulationAsItsRunEndsAndLos
     ClickInputTab(0);
     const QModelIndex row = ShownRow(Simulations(), leaving);
     passes = Engine().CompletedPasses();
-    Click(Simulations().viewport(), OnCheckBox(Simulations(), row));
+    Click(Simulations().viewport(), CheckBoxPoint(Simulations(), row));
     ASSERT_EQ(leaving->GetCheckState(), kCheckStateUnchecked);
     ASSERT_TRUE(WaitForRest(passes));
     ASSERT_EQ(Project()->GetActiveSimulationCount(), active - 1);

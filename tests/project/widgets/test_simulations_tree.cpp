@@ -6,6 +6,7 @@
 // cursors over the parts of a row.
 
 #include "WidgetTestSupport.h"
+#include "TreeTestSupport.h"
 #include "project/ProjectTestSupport.h"
 
 #include "core/widgets/TreeEditor.h"
@@ -264,22 +265,6 @@ void ClickAt(TTreeView& tree, const QPoint& point)
     QTest::mouseMove(tree.viewport(), point);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, point);
     QApplication::processEvents();
-}
-
-QPoint CheckBoxPoint(TTreeView& tree, const QModelIndex& index)
-{
-    // The middle of the stretch of the cell that the tree takes for the box.
-    const QRect cell = tree.visualRect(index);
-    int first = -1, last = -1;
-    for (int x = std::max(0, cell.left()); x < cell.right(); ++x) {
-        const QPoint p(x, cell.center().y());
-        if (tree.indexAt(p) == index && tree.HitTest(p).onCheckBox) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return first < 0 ? QPoint(-1, -1) : QPoint((first + last) / 2, cell.center().y());
 }
 
 // A click on a folder's box unticks (or ticks) both of its simulations and
