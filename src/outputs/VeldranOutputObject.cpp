@@ -558,6 +558,8 @@ void TVeldranOutputObject::FlushDays()
             }
         }
         const int n = std::min(m_blockDays, column.size - first);
+        if (n <= 0)
+            continue;
         double* to = column.data + first;
         // The values are read after the run, not by the days that follow:
         // they go past the caches, whole lines at a time, bit for bit.
