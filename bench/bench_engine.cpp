@@ -366,7 +366,10 @@ void BM_WaterBalanceHundredYearsAllOutputs(benchmark::State& state)
     out.SelectAllSeries();
     out.PrepareSeriesForRun(days);
     e.SetOutputObject(&out);
+    // A run's days are written inside the output's update, as the window's run does.
+    out.BeginUpdate();
     RunCenturies(state, e);
+    out.EndUpdate();
     benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
     state.counters["series"] = out.GetSeriesCount();
 }
@@ -394,7 +397,10 @@ void BM_FullModelHundredYearsAllOutputs(benchmark::State& state)
     out.SelectAllSeries();
     out.PrepareSeriesForRun(days);
     e.SetOutputObject(&out);
+    // A run's days are written inside the output's update, as the window's run does.
+    out.BeginUpdate();
     RunCenturies(state, e);
+    out.EndUpdate();
     benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
     state.counters["series"] = out.GetSeriesCount();
     state.counters["applications"] = PesticideApplications(e);

@@ -69,6 +69,9 @@ public:
     virtual void NameOutputSeries(const TVELDRANSimulation& /*engine*/) {}
     // Writes the day `engine.DayIndex`; may throw, which fails the day.
     virtual void WriteDay(const TVELDRANSimulation& /*engine*/) {}
+    // The run's days are over (completed, stopped or failed): every day
+    // written is in the outputs from now on.
+    virtual void EndDays() {}
     // Takes the end-of-run summary values of the engine (water balance,
     // crops, ring tank, monthly tables, nutrients, pesticides); called in the
     // main thread after a completed run. A failure is thrown, and the engine

@@ -201,6 +201,8 @@ bool TEngineRun::RunSimulation(int index, int count)
                 break;
             }
         }
+        if (m_output)
+            m_output->EndDays();
         // A completed run makes the simulation's results current; one cut
         // short by a stop request (asked in the main thread) leaves them out
         // of date.

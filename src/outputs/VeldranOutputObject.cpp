@@ -16,6 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#define QY_STREAM_STORES 1
+#endif
 
 namespace qy {
 
@@ -299,6 +304,7 @@ void TVeldranOutputObject::SetPesticideSummaryCount(int n)
 
 void TVeldranOutputObject::PrepareSeriesForRun(int days)
 {
+    FlushDays(); // into the arrays of the last run, before they are sized anew
     days = std::max(days, 0);
     m_dateArray->SetDefaultArraySize(days);
     if (TAdvChartValueList* first = m_dateArray->GetFirstValueList())
@@ -346,6 +352,7 @@ void TVeldranOutputObject::BeginUpdate()
 
 void TVeldranOutputObject::EndUpdate()
 {
+    FlushDays();
     m_updating = false;
     for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
         if (s->GetActiveOutput())
@@ -464,6 +471,7 @@ void TVeldranOutputObject::BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* s
 
 void TVeldranOutputObject::ResolveDestinations()
 {
+    FlushDays();
     TAdvChartValueList* dates = m_dateArray->GetFirstValueList();
     m_dateData = dates && dates->Count() > 0 ? dates->Data() : nullptr;
     m_dateSize = m_dateData ? dates->Count() : 0;
@@ -504,21 +512,71 @@ void TVeldranOutputObject::ResolveDestinations()
 
 void TVeldranOutputObject::LocateSources(const TVELDRANSimulation& e)
 {
+    FlushDays();
     m_sourceCounts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(), e.LayerCount};
     m_plain.clear();
     m_active.clear();
+    std::vector<TColumn> active;
+    m_columns.clear();
     for (const TWrite& w : m_writes) {
         const TOutputRow& row = *w.row;
         if (w.item >= m_sourceCounts[static_cast<std::size_t>(row.group)])
             continue;
         const double* source = row.locate ? row.locate(e, w.item) : nullptr;
-        if (source && row.scale == 1.0 && !row.zeroIsMissing)
-            m_plain.push_back({source, w.slot->data, w.slot, w.slot->size, w.slot->nonZero});
-        else
-            m_active.push_back(
-                {source, row.get, &row, w.slot->data, w.slot, w.slot->size, w.item, w.slot->nonZero});
+        const TColumn column{w.slot->data, w.slot->data ? w.slot->size : 0, w.slot, false};
+        if (source && row.scale == 1.0 && !row.zeroIsMissing) {
+            m_plain.push_back(source);
+            m_columns.push_back(column);
+            m_columns.back().watch = !w.slot->nonZero;
+        } else {
+            m_active.push_back({source, row.get, &row, w.slot, w.item, w.slot->nonZero});
+            active.push_back(column);
+        }
     }
+    m_columns.insert(m_columns.end(), active.begin(), active.end());
+    m_block.resize(m_columns.size() * static_cast<std::size_t>(kBlockDays));
     m_sourceEngine = &e;
+}
+
+void TVeldranOutputObject::FlushDays()
+{
+    if (m_blockDays == 0)
+        return;
+    const std::size_t width = m_columns.size();
+    const int first = m_blockFirstDay;
+    for (std::size_t c = 0; c < width; ++c) {
+        TColumn& column = m_columns[c];
+        const double* from = m_block.data() + c;
+        if (column.watch) {
+            // "Has data" follows the engine's value.
+            bool nonZero = false;
+            for (int r = 0; r < m_blockDays; ++r)
+                nonZero |= from[static_cast<std::size_t>(r) * width] != 0;
+            if (nonZero) {
+                column.watch = false;
+                MarkNonZero(*column.slot);
+            }
+        }
+        const int n = std::min(m_blockDays, column.size - first);
+        if (n <= 0)
+            continue;
+        double* to = column.data + first;
+        // The values are read after the run, not by the days that follow:
+        // they go past the caches, whole lines at a time, bit for bit.
+        for (int r = 0; r < n; ++r) {
+#ifdef QY_STREAM_STORES
+            long long bits;
+            std::memcpy(&bits, from + static_cast<std::size_t>(r) * width, sizeof bits);
+            _mm_stream_si64(reinterpret_cast<long long*>(to + r), bits);
+#else
+            to[r] = from[static_cast<std::size_t>(r) * width];
+#endif
+        }
+    }
+#ifdef QY_STREAM_STORES
+    _mm_sfence();
+#endif
+    m_blockDays = 0;
 }
 
 void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
@@ -544,22 +602,15 @@ void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
                                        e.LayerCount};
     if (day == 0 || m_sourceEngine != &e || counts != m_sourceCounts) [[unlikely]]
         LocateSources(e);
+    // The block holds consecutive days only.
+    if (m_blockDays > 0 && day != m_blockFirstDay + m_blockDays) [[unlikely]]
+        FlushDays();
+    if (m_blockDays == 0)
+        m_blockFirstDay = day;
     const bool zeros = e.TreatMissingAsZeros;
-    const int prefetch = day + kPrefetchDays;
-    for (TPlainWrite& w : m_plain) {
-        const double v = *w.source;
-        // "Has data" follows the engine's value.
-        if (!w.nonZero && v != 0) [[unlikely]] {
-            w.nonZero = true;
-            MarkNonZero(*w.slot);
-        }
-        if (day < w.size) {
-            w.data[day] = v;
-            // The columns are written in step: fetch the next lines ahead.
-            if (prefetch < w.size)
-                __builtin_prefetch(w.data + prefetch, 1, 0);
-        }
-    }
+    double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * m_columns.size();
+    for (const double* source : m_plain)
+        *row++ = *source;
     for (TActiveWrite& w : m_active) {
         const double v = w.source ? *w.source : w.get(e, w.item);
         // "Has data" follows the engine's value, before a zero becomes missing.
@@ -567,9 +618,11 @@ void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
             w.nonZero = true;
             MarkNonZero(*w.slot);
         }
-        if (day < w.size)
-            w.data[day] = StoredOutputValue(*w.row, v, zeros);
+        *row++ = StoredOutputValue(*w.row, v, zeros);
     }
+    // Outside a run each day is in the series at once.
+    if (++m_blockDays == kBlockDays || !m_updating || day + 1 >= e.number_of_days_in_simulation)
+        FlushDays();
 }
 
 void TVeldranOutputObject::RecordEvent(int kind, int index, int dayIndex, int day, int month, int year)

@@ -454,6 +454,10 @@ public:
     }
     void NameOutputSeries(const TVELDRANSimulation& engine) override;
     void WriteDay(const TVELDRANSimulation& engine) override;
+    void EndDays() override
+    {
+        FlushDays();
+    }
     // Sizes the per-pesticide summary holders to the engine's pesticides and
     // fills them; nothing before the report tree exists.
     void WriteSummaries(const TVELDRANSimulation& engine) override;
@@ -538,7 +542,6 @@ private:
     template <class THeader> void RemoveHeaders(std::vector<THeader*>& list, int n);
     void Reposition(TCustomTimeSeriesHeader* header, TCustomTreeObject* after);
     void BindSlot(TSlot& slot, TVELDRANTimeSeriesTreeObject* series);
-    static constexpr int kPrefetchDays = 32;
     static void MarkNonZero(TSlot& slot)
     {
         slot.nonZero = true;
@@ -590,30 +593,45 @@ private:
     // The writes of the items the engine has, ready for the day loop, in two
     // lists kept small and in one array each: plain fields stored as they are
     // (their address in the engine of the run), and the rest (a getter, a
-    // scale, a zero stored as missing).
-    struct TPlainWrite
-    {
-        const double* source;
-        double* data; // the slot's values (null when the series is not selected)
-        TSlot* slot;
-        int size;
-        bool nonZero; // the slot's flag, copied
-    };
+    // scale, a zero stored as missing). Each write has its column in the
+    // block of days below: the plain writes first, then the rest. A plain
+    // write's "has data" is found when its days are copied out (the value
+    // stored is the engine's), the others' day by day.
     struct TActiveWrite
     {
         const double* source; // null: ask the getter
         TOutputGetter get;
         const TOutputRow* row;
-        double* data;
         TSlot* slot;
-        int size;
         int item;
         bool nonZero;
     };
+    // The raw values of a write's series (null and 0 when not selected);
+    // `watch`: a plain write whose slot has had no non-zero value yet.
+    struct TColumn
+    {
+        double* data;
+        int size;
+        TSlot* slot;
+        bool watch;
+    };
     void LocateSources(const TVELDRANSimulation& engine);
+    // Copies the block's days into the series' values and empties it.
+    void FlushDays();
     std::vector<TWrite> m_writes;
-    std::vector<TPlainWrite> m_plain;
+    std::vector<const double*> m_plain;
     std::vector<TActiveWrite> m_active;
+    std::vector<TColumn> m_columns;
+    // During a run (between BeginUpdate and EndUpdate) the days go into a
+    // block of kBlockDays rows of one value per write, day after day, and
+    // from there into the series a column at a time: a day's stores stay
+    // together in a few lines instead of one line of each series. The block
+    // is copied out when full, on the run's last day, at the end of the
+    // update and before the series are sized or bound again. Outside a run
+    // a day goes into the series at once.
+    static constexpr int kBlockDays = 64;
+    std::vector<double> m_block;
+    int m_blockFirstDay = 0, m_blockDays = 0;
     // The engine and counts the sources were located for.
     const TVELDRANSimulation* m_sourceEngine = nullptr;
     std::array<int, 5> m_sourceCounts{};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 using namespace qy;
@@ -471,3 +472,93 @@ TEST(OutputPass, AnEngineRunFillsTheSelectedSeries)
     const double last = sim.output->GetDateArray()->GetFirstValueList()->Value(39);
     EXPECT_NEAR(last, CivilToDate(2000, 2, 9) + 86399999.0 / 86400000.0, 1e-9);
 }
+
+namespace {
+
+// ---- Days written during a run's update -----------------------------------------------------------
+
+// The full model's days through an output object with every series selected:
+// outside an update each day is stored at once, inside one (as a run of the
+// window writes) the days are gathered and stored in blocks. Both give the
+// same values to the bit, for a run whose length is no whole number of
+// blocks, for a run that stops part-way through a block, and for a day
+// written again out of turn.
+TEST(OutputWritingInAnUpdate, StoresTheSameValuesAsDayByDay)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = 2 * 365;
+    // `stopAfter` days of the run, then the end of its days; `again` writes
+    // that day a second time after the next one, with other figures.
+    auto run = [&](TOutputEnvironment& env, bool update, int stopAfter, int again) {
+        TVELDRANSimulation e;
+        SetExampleSoil(e, 3);
+        e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                     climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+        e.SetVegetationCount(1, TVegetationModel::LAI);
+        SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+        SetFullModel(e, climate.start, days);
+        e.StartDate = climate.start;
+        e.number_of_days_in_simulation = days;
+        auto out = env.Make();
+        out->SetLayerCount(3);
+        out->SetCropCount(1);
+        out->SetPesticideCount(1);
+        out->SelectAllSeries();
+        out->PrepareSeriesForRun(days);
+        e.SetOutputObject(out.get());
+        if (update)
+            out->BeginUpdate();
+        e.InitialiseSimulation();
+        for (int d = 0; d < stopAfter; ++d) {
+            e.Today = e.StartDate + d;
+            EXPECT_TRUE(e.SimulateDay());
+            if (d == again + 1) {
+                const int today = e.DayIndex;
+                const double rain = e.Rainfall;
+                e.DayIndex = again;
+                e.Rainfall = 1234.5;
+                out->WriteDay(e);
+                e.DayIndex = today;
+                e.Rainfall = rain;
+            }
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        out->EndDays();
+        std::vector<std::vector<double>> values;
+        for (TVELDRANTimeSeriesTreeObject* s : out->GetSeriesList())
+            values.push_back(RawValues(s));
+        if (update)
+            out->EndUpdate();
+        return std::make_pair(std::move(out), values);
+    };
+    const auto bitwise = [](const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].size() != b[i].size() ||
+                (!a[i].empty() && std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(double)) != 0))
+                return false;
+        return true;
+    };
+    struct TCase
+    {
+        int stopAfter, again;
+    };
+    for (const TCase c : {TCase{days, -2}, TCase{300, -2}, TCase{days, 70}, TCase{days, 127}}) {
+        TOutputEnvironment env;
+        const auto direct = run(env, false, c.stopAfter, c.again);
+        const auto gathered = run(env, true, c.stopAfter, c.again);
+        EXPECT_TRUE(bitwise(direct.second, gathered.second)) << c.stopAfter << " " << c.again;
+        for (int i = 0; i < direct.first->GetSeriesCount(); ++i)
+            EXPECT_EQ(direct.first->GetSeries(i)->GetHasData(), gathered.first->GetSeries(i)->GetHasData()) << i;
+        const std::vector<double> rain = RawValues(gathered.first->GetRainfall());
+        ASSERT_EQ(rain.size(), static_cast<std::size_t>(days));
+        EXPECT_EQ(rain[299], climate.rain[299]);
+        EXPECT_EQ(rain[300], c.stopAfter == 300 ? 0.0 : climate.rain[300]);
+        if (c.again >= 0)
+            EXPECT_EQ(rain[static_cast<std::size_t>(c.again)], 1234.5);
+    }
+}
+
+} // namespace
