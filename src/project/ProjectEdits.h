@@ -6,8 +6,10 @@
 // the deletion of any project element, the copies of simulation folders
 // and templates, and the sensitivity set-up dialog with its callbacks.
 //
-// It owns nothing. It borrows the project it is part of: its folders,
-// factories, services, simulation list and last sensitivity set-up; what
+// It owns nothing. It borrows the project it is part of (its folders and
+// services, and its engines, held still before an edit), its simulation
+// list, its template library (the factories) and its file part (the last
+// sensitivity set-up); what
 // it makes belongs to the folders, and the user's answers come through the
 // project prompt.
 
@@ -21,6 +23,10 @@ namespace qy {
 class TCustomContainerTreeObject;
 class TCustomDataTemplate;
 class TCustomTreeObject;
+class IProjectOwnState;
+class TProjectFile;
+class TProjectSimulationList;
+class TProjectTemplateLibrary;
 class TQuillabyProject;
 class TSimulationObject;
 struct TSenAnalParameter;
@@ -28,7 +34,11 @@ struct TSenAnalParameter;
 class TProjectEdits
 {
 public:
-    explicit TProjectEdits(TQuillabyProject& project) : m_project(project) {}
+    TProjectEdits(TQuillabyProject& project, IProjectOwnState& own, TProjectSimulationList& simulations,
+                  TProjectTemplateLibrary& templates, TProjectFile& file)
+        : m_project(project), m_own(own), m_simulations(simulations), m_templates(templates), m_file(file)
+    {
+    }
     TProjectEdits(const TProjectEdits&) = delete;
     TProjectEdits& operator=(const TProjectEdits&) = delete;
 
@@ -58,6 +68,10 @@ public:
 
 private:
     TQuillabyProject& m_project;
+    IProjectOwnState& m_own;
+    TProjectSimulationList& m_simulations;
+    TProjectTemplateLibrary& m_templates;
+    TProjectFile& m_file;
 };
 
 } // namespace qy

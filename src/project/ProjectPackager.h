@@ -7,7 +7,7 @@
 // there.
 //
 // It owns nothing. It borrows the project it is part of: its folders and
-// its file (the reader, and the reason an import was refused).
+// its file part (the reader, and the reason an import was refused).
 
 #include "project/ProjectInterfaces.h"
 
@@ -15,12 +15,13 @@
 
 namespace qy {
 
+class TProjectFile;
 class TQuillabyProject;
 
 class TProjectPackager
 {
 public:
-    explicit TProjectPackager(TQuillabyProject& project) : m_project(project) {}
+    TProjectPackager(TQuillabyProject& project, TProjectFile& file) : m_project(project), m_file(file) {}
     TProjectPackager(const TProjectPackager&) = delete;
     TProjectPackager& operator=(const TProjectPackager&) = delete;
 
@@ -30,6 +31,7 @@ public:
 
 private:
     TQuillabyProject& m_project;
+    TProjectFile& m_file;
 };
 
 } // namespace qy

@@ -8,8 +8,8 @@
 //
 // It owns one fact: whether a factory lost an entry since the reader last
 // asked (the reader then marks the project partly loaded). It borrows the
-// project it is part of (its folders, its services and its simulation
-// list); the entries it makes belong to their folders.
+// project it is part of (its folders and its services), its simulation
+// list and the project's engines (held still before a move); the entries it makes belong to their folders.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,8 @@ class TCustomContainerTreeObject;
 class TCustomDataTemplate;
 class TCustomTreeObject;
 class TDataContainerTreeObject;
+class IProjectOwnState;
+class TProjectSimulationList;
 class TQuillabyProject;
 class TSimulationObject;
 class TTimeSeriesDataTemplate;
@@ -37,7 +39,10 @@ int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& ele
 class TProjectTemplateLibrary
 {
 public:
-    explicit TProjectTemplateLibrary(TQuillabyProject& project) : m_project(project) {}
+    TProjectTemplateLibrary(TQuillabyProject& project, IProjectOwnState& own, TProjectSimulationList& simulations)
+        : m_project(project), m_own(own), m_simulations(simulations)
+    {
+    }
     TProjectTemplateLibrary(const TProjectTemplateLibrary&) = delete;
     TProjectTemplateLibrary& operator=(const TProjectTemplateLibrary&) = delete;
 
@@ -83,6 +88,8 @@ public:
 
 private:
     TQuillabyProject& m_project;
+    IProjectOwnState& m_own;
+    TProjectSimulationList& m_simulations;
     bool m_entryLost = false;
 };
 

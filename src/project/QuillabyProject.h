@@ -18,12 +18,15 @@
 // (TProjectTemplateLibrary), the project file (TProjectFile), packages
 // (TProjectPackager) and the edits made through the views (TProjectEdits).
 // The project owns its folders (children of its tree), the change notice
-// and the verification state; each part borrows the project.
+// and the verification state. Each part borrows the project's public face,
+// the parts it works with and, where it needs them, the project's own marks
+// and engines (IProjectOwnState); callers take the part they use.
 
 #include "project/CustomProjectTreeObject.h"
 #include "project/ProjectEdits.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoadStatus.h"
+#include "project/ProjectOwnState.h"
 #include "project/ProjectPackager.h"
 #include "project/ProjectSimulationList.h"
 #include "project/ProjectTemplateLibrary.h"
@@ -57,7 +60,7 @@ public:
     virtual void AfterProjectLoad() = 0;
 };
 
-class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject
+class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject, private IProjectOwnState
 {
 public:
     explicit TQuillabyProject(IProjectServices* services = nullptr);
@@ -465,14 +468,20 @@ protected:
     void CreateParameters() override;
 
 private:
-    // The parts use the project's tree operations and its simulation list.
-    friend class TProjectEdits;
-    friend class TProjectFile;
-    friend class TProjectPackager;
-    friend class TProjectTemplateLibrary;
-
-    // Asks the program to stop what the engines do with the project; false refuses the edit.
-    bool QuiesceEngines();
+    // ---- What the parts use of the project's own state (IProjectOwnState) ------------------
+    bool QuiesceEngines() override;
+    bool OpenProjectDocument(const QString& path, pugi::xml_document& document) override
+    {
+        return OpenDocument(path, document);
+    }
+    void NoteProjectReadFrom(const QString& path) override { NoteReadFrom(path); }
+    void MarkWriteFailed() override { SetWriteFailed(); }
+    void MarkPartlyLoaded() override { SetPartlyLoaded(true); }
+    void ReportProjectError(const QString& function, const QString& message) override
+    {
+        Report(function, message);
+    }
+    IProjectOwnState& OwnState() { return *this; }
 
     std::array<TDataContainerTreeObject*, kProjectFolderCount> m_folders{};
     // Set while a change notice walks the project: the nodes it reaches
@@ -483,10 +492,10 @@ private:
     TProjectSimulationList m_simulations;
     // Owned; they leave the list of all simulations as they go.
     std::vector<std::unique_ptr<TSimulationObject>> m_diagnosticSimulations;
-    TProjectTemplateLibrary m_templates{*this};
-    TProjectFile m_file{*this};
-    TProjectPackager m_packager{*this};
-    TProjectEdits m_edits{*this};
+    TProjectTemplateLibrary m_templates{*this, OwnState(), m_simulations};
+    TProjectFile m_file{*this, OwnState(), m_templates};
+    TProjectPackager m_packager{*this, m_file};
+    TProjectEdits m_edits{*this, OwnState(), m_simulations, m_templates, m_file};
 };
 
 } // namespace qy
