@@ -233,7 +233,8 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
             if (const std::optional<std::pair<int, int>> years = TickedEndYears(document)) {
                 {
                     TRecordReadLimit limit(years->first, years->second);
-                    loaded = m_consoleProject->LoadFromDocument(nullptr, path, document, true);
+                    loaded =
+                        m_consoleProject->GetProjectFile().LoadFromDocument(nullptr, path, document, true);
                 }
                 read = true;
                 if (loaded && !ClimateReadsHoldTheRuns(*m_consoleProject)) {

@@ -168,7 +168,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             m_loading = false;
             return false;
         }
-        if (!m_currentProject->LoadFromDocument(m_loadStatus, expanded, document, true)) {
+        if (!m_currentProject->GetProjectFile().LoadFromDocument(m_loadStatus, expanded, document, true)) {
             // The reader has said why; the project read in part is not opened in its name.
             m_loading = false;
             CloseLoadStatus();
@@ -176,7 +176,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
         }
         // What the reading did to the project is not an edit of the user's.
         m_currentProject->SetUnsavedChanges(false);
-        const QString missing = m_currentProject->GetMissingFilesMessage();
+        const QString missing = m_currentProject->GetProjectFile().GetMissingFilesMessage();
 
         if (IsVerificationProjectCurrent()) {
             if (m_mainWindow)

@@ -42,14 +42,26 @@ public:
     TProjectEdits(const TProjectEdits&) = delete;
     TProjectEdits& operator=(const TProjectEdits&) = delete;
 
-    // See TQuillabyProject for each command.
+    // The selection is the objects of the selected rows of the simulations
+    // view, in tree order; each command takes what it works on from it
+    // (simulations, and for ticking and deleting simulation folders too).
+    //
+    // A new simulation in the Simulations folder with an unused identifier.
     TSimulationObject* AddNewSimulation();
+    // n copies of every selected simulation, each in its source's container
+    // with a new identifier; the copies in the order they were made.
     std::vector<TSimulationObject*>
     DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int copies);
+    // Ticks (unticks) every selected object, then re-runs.
     void ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
     void DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection);
+    // Links the template at that index of the slot's folder (-1 or past the
+    // end: none) to the slot of every selected simulation. False when the
+    // engines could not be quiesced (nothing changed).
     bool AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int slot,
                                              int templateIndex);
+    // The year (and multiplier) dialog filled from `simulation`, its text
+    // applied to every selected simulation; a cancelled dialog changes nothing.
     void SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
                                            TSimulationObject* simulation);
     void SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
@@ -58,11 +70,23 @@ public:
                                                    int choice);
     void SetPanEvapMultiplierOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
                                                    TSimulationObject* simulation);
+    // Deletes the selected simulations, then the selected folders (a folder
+    // with contents only after the user agrees), then re-runs. Identifiers of
+    // the simulations that stay are kept. False when refused.
     bool DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection);
+    // Takes a template, simulation, simulation folder, sensitivity analysis or
+    // batch configuration out of the project (templates first unlinked).
     bool DeleteElement(TCustomTreeObject* object);
+    // A copy of the folder with its simulations (new identifiers) in the Simulations folder.
     TCustomContainerTreeObject* DuplicateSimulationFolder(TCustomContainerTreeObject* folder);
+    // A copy of the template in its folder, of its own class, named "Copy of
+    // " + its name, without a file. Null when the folder makes none.
     TCustomDataTemplate* DuplicateTemplate(TCustomDataTemplate* source);
+    // The sensitivity set-up dialog with its four callbacks; an accepted
+    // analysis is started and named after the objective function.
     void AddNewSensitivityAnalysis();
+    // The candidate sensitivity parameters of a simulation's linked
+    // templates (all but the climate station); the list is emptied first.
     void ListSensitivityParameters(TCustomTreeObject* simulation,
                                    std::vector<std::unique_ptr<TSenAnalParameter>>& list) const;
 

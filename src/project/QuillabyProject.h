@@ -66,6 +66,21 @@ public:
     explicit TQuillabyProject(IProjectServices* services = nullptr);
     ~TQuillabyProject() override;
 
+    // ---- The parts, for the callers that work with one -----------------------------------------
+    // The lists of all and of the active simulations (TProjectSimulationList.h).
+    const TProjectSimulationList& GetSimulations() const { return m_simulations; }
+    // The entry factories and the templates of the folders (TProjectTemplateLibrary.h).
+    TProjectTemplateLibrary& GetTemplateLibrary() { return m_templates; }
+    // Reading and writing the project file, the files the last load could
+    // not find and the last sensitivity set-up (ProjectFile.h).
+    TProjectFile& GetProjectFile() { return m_file; }
+    const TProjectFile& GetProjectFile() const { return m_file; }
+    // Packing the project into a package and unpacking one (ProjectPackager.h).
+    TProjectPackager& GetPackager() { return m_packager; }
+    // The edits of the simulations selected in the simulations view, the
+    // deletion and copies of elements and the sensitivity set-up (ProjectEdits.h).
+    TProjectEdits& GetEdits() { return m_edits; }
+
     // ---- Folders ---------------------------------------------------------------------
     TDataContainerTreeObject* GetFolder(TProjectFolder folder) const
     {
@@ -183,15 +198,6 @@ public:
         return m_file.LoadFromFile(status, path, loadFiles);
     }
     bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
-    // Reads the project from its file's document, already read and found to
-    // be a project's (ReadProjectDocument).
-    bool LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
-                          bool loadFiles)
-    {
-        return m_file.LoadFromDocument(status, path, document, loadFiles);
-    }
-    // The files the last load could not find, named in one message; empty when none.
-    const QString& GetMissingFilesMessage() const { return m_file.GetMissingFilesMessage(); }
     // The stepped reader.
     virtual void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
                                        pugi::xml_node projectElement, bool loadFiles)
@@ -345,106 +351,7 @@ public:
     // every climate and imported-data template, in folder order.
     void RefreshSeriesSourceLists() { m_templates.RefreshSeriesSourceLists(); }
 
-    // ---- Edits of selected simulations (TProjectEdits) -----------------------------------------
-    // The selection is the objects of the selected rows of the simulations
-    // view, in tree order; each command takes what it works on from it
-    // (simulations, and for ticking and deleting simulation folders too).
-    //
-    // A new simulation in the Simulations folder with an unused identifier.
-    TSimulationObject* AddNewSimulation() { return m_edits.AddNewSimulation(); }
-    // n copies of every selected simulation, each in its source's container
-    // with a new identifier; the copies in the order they were made.
-    std::vector<TSimulationObject*>
-    DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int copies)
-    {
-        return m_edits.DuplicateSelectedSimulations(selection, copies);
-    }
-    // Ticks (unticks) every selected object, then re-runs.
-    void ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
-    {
-        m_edits.ActivateSelectedSimulations(selection);
-    }
-    void DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
-    {
-        m_edits.DeactivateSelectedSimulations(selection);
-    }
-    // Links the template at that index of the slot's folder (-1 or past the
-    // end: none) to the slot of every selected simulation. False when the
-    // engines could not be quiesced (nothing changed).
-    bool AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int slot,
-                                             int templateIndex)
-    {
-        return m_edits.AssignTemplateToSelectedSimulations(selection, slot, templateIndex);
-    }
-    // The template folders' own form (by type and template index) stays callable.
-    using ITemplateProject::AssignTemplateToSelectedSimulations;
-    // The year (and multiplier) dialog filled from `simulation`, its text
-    // applied to every selected simulation; a cancelled dialog changes nothing.
-    void SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                           TSimulationObject* simulation)
-    {
-        m_edits.SetStartYearOfSelectedSimulations(selection, simulation);
-    }
-    void SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                         TSimulationObject* simulation)
-    {
-        m_edits.SetEndYearOfSelectedSimulations(selection, simulation);
-    }
-    void SetEvaporationSourceOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                   int choice)
-    {
-        m_edits.SetEvaporationSourceOfSelectedSimulations(selection, choice);
-    }
-    void SetPanEvapMultiplierOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                   TSimulationObject* simulation)
-    {
-        m_edits.SetPanEvapMultiplierOfSelectedSimulations(selection, simulation);
-    }
-    // Deletes the selected simulations, then the selected folders (a folder
-    // with contents only after the user agrees), then re-runs. Identifiers of
-    // the simulations that stay are kept. False when refused.
-    bool DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection)
-    {
-        return m_edits.DeleteSelectedFolders(selection);
-    }
-    // Takes a template, simulation, simulation folder, sensitivity analysis or
-    // batch configuration out of the project (templates first unlinked).
-    bool DeleteElement(TCustomTreeObject* object) { return m_edits.DeleteElement(object); }
-    // A copy of the folder with its simulations (new identifiers) in the Simulations folder.
-    TCustomContainerTreeObject* DuplicateSimulationFolder(TCustomContainerTreeObject* folder)
-    {
-        return m_edits.DuplicateSimulationFolder(folder);
-    }
-    // A copy of the template in its folder, of its own class, named "Copy of
-    // " + its name, without a file. Null when the folder makes none.
-    TCustomDataTemplate* DuplicateTemplate(TCustomDataTemplate* source)
-    {
-        return m_edits.DuplicateTemplate(source);
-    }
-    // The sensitivity set-up dialog with its four callbacks; an accepted
-    // analysis is started and named after the objective function.
-    void AddNewSensitivityAnalysis() { m_edits.AddNewSensitivityAnalysis(); }
-    // The candidate sensitivity parameters of a simulation's linked
-    // templates (all but the climate station); the list is emptied first.
-    void ListSensitivityParameters(TCustomTreeObject* simulation,
-                                   std::vector<std::unique_ptr<TSenAnalParameter>>& list) const
-    {
-        m_edits.ListSensitivityParameters(simulation, list);
-    }
-
-    // ---- Packages (TProjectPackager) -----------------------------------------------------------
-    // Writes the package (replacing the file only when it is complete on
-    // disk): the project file as saved, then each category's data files.
-    // Tells the user where it went, or that a category is missing.
-    bool ExportPackageData(const QString& packagePath) { return m_packager.ExportPackageData(packagePath); }
-    // On a fresh project: unpacks the package into the locations, reads its
-    // project file, re-points the templates at the unpacked files and saves
-    // the project there. False when nothing usable was unpacked, with the
-    // reason in GetLastError() when the package was refused.
-    bool ImportPackageData(const QString& packagePath, const TImportLocations& locations)
-    {
-        return m_packager.ImportPackageData(packagePath, locations);
-    }
+    // ---- Failures ------------------------------------------------------------------------------
     // Why the last load or package import failed; empty when it did not.
     const QString& GetLastError() const { return m_file.GetLastError(); }
 
@@ -454,7 +361,6 @@ public:
     void ValidateAllSimulations(TVerificationReportObject& report);
 
     // ---- Other ---------------------------------------------------------------------------------
-    ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_file.GetLastSensitivitySetup(); }
     // Empties every folder, last entry first; `progress` (may be null) steps once per entry.
     void CloseProject(IProgressSteps* progress = nullptr);
     // The number of entries in all folders.

@@ -140,7 +140,7 @@ std::vector<TMenuItem> BuildSimulationFolderMenu(const TSimulationFolderMenuCont
     }));
     items.push_back(Separator());
     items.push_back(Item(QStringLiteral("Duplicate Folder"), [c, done] {
-        c.project->DuplicateSimulationFolder(c.folder);
+        c.project->GetEdits().DuplicateSimulationFolder(c.folder);
         done();
     }));
     items.push_back(Separator());

@@ -213,11 +213,12 @@ TEST_F(TemplateKindsTest, EveryKindGoesThroughMenuProjectFilePackageAndBinding)
 
     // A package carries each kind's file under its category, and its import
     // points the kind's template there.
-    ASSERT_TRUE(project->ExportPackageData(dir.filePath("kinds.quillabypkg")));
+    ASSERT_TRUE(project->GetPackager().ExportPackageData(dir.filePath("kinds.quillabypkg")));
     FakeProjectServices services(dir.path());
     auto imported = std::make_unique<TQuillabyProject>(&services);
     const QString target = dir.filePath("in");
-    ASSERT_TRUE(imported->ImportPackageData(dir.filePath("kinds.quillabypkg"), FolderImportLocations(target)))
+    ASSERT_TRUE(imported->GetPackager().ImportPackageData(dir.filePath("kinds.quillabypkg"),
+                                                          FolderImportLocations(target)))
         << imported->GetLastError().toStdString();
     for (const TTemplateKindRow* row : PackagedTemplateKinds()) {
         SCOPED_TRACE(row->folderKey);

@@ -146,7 +146,7 @@ TEST_F(TemplateUsageTest, DeletingAFolderWithItsSimulationsLeavesNoLinkToThem)
     TCustomDataTemplate* soil = SoilOf(first);
     ASSERT_TRUE(Trimmed(soil->GetActiveList()).contains(first->GetShortName().trimmed()));
 
-    ASSERT_TRUE(project.DeleteSelectedFolders({folder}));
+    ASSERT_TRUE(project.GetEdits().DeleteSelectedFolders({folder}));
     EXPECT_EQ(prompt->questions.size(), 1) << "asked once for the folder and its contents";
     EXPECT_EQ(project.GetSimulationCount(), 6);
     for (int id : ids)

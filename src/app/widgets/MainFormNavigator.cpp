@@ -92,13 +92,13 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
                                       (users == 1 ? QStringLiteral(" simulation") : QStringLiteral(" simulations")) +
                                       QStringLiteral(".\nDo you wish to remove it from the project?")))
             return;
-        current->DeleteElement(dataTemplate);
+        current->GetEdits().DeleteElement(dataTemplate);
         m_program->UpdateInputParameterForm();
         m_program->UpdateOutput();
     };
     m_navigator->OnDuplicateTemplate = [this, project](TCustomDataTemplate* dataTemplate) {
         TQuillabyProject* current = project();
-        if (current && dataTemplate && current->DuplicateTemplate(dataTemplate))
+        if (current && dataTemplate && current->GetEdits().DuplicateTemplate(dataTemplate))
             m_program->UpdateInputParameterForm();
     };
     m_navigator->OnTreeClick = [this](TTreeView* tree) {

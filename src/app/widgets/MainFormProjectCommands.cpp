@@ -130,7 +130,7 @@ void T_MainForm::BuildSensitivityPage(QWidget* panel, QVBoxLayout* layout)
 void T_MainForm::NewSensitivityAnalysis()
 {
     if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-        p->AddNewSensitivityAnalysis();
+        p->GetEdits().AddNewSensitivityAnalysis();
         ProjectContentsChanged();
     }
 }
@@ -151,7 +151,7 @@ void T_MainForm::AddSimulation()
     TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
     if (!project)
         return;
-    project->AddNewSimulation();
+    project->GetEdits().AddNewSimulation();
     ProjectContentsChanged();
 }
 
@@ -179,7 +179,7 @@ void T_MainForm::DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>
         return;
     // The rows go with their objects: nothing may point at them meanwhile.
     m_trees[0]->clearSelection();
-    project->DeleteSelectedFolders(selection);
+    project->GetEdits().DeleteSelectedFolders(selection);
     ProjectContentsChanged();
 }
 

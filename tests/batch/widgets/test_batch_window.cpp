@@ -380,7 +380,7 @@ TEST_F(BatchWindow, StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersThroughout
     TSimulationObject* source = project.GetSimulation(0);
     const int added = 40 - project.GetSimulationCount();
     ASSERT_GT(added, 0);
-    project.DuplicateSelectedSimulations({source}, added);
+    project.GetEdits().DuplicateSelectedSimulations({source}, added);
     ASSERT_EQ(project.GetSimulationCount(), 40);
     window.SetCurrentBatchProcess(nullptr);
     window.SetCurrentBatchProcess(configuration);
