@@ -254,10 +254,10 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         }
         WriteOut(QStringLiteral("\n\nCurrent Project: ") + path);
         TDataContainerTreeObject* folder = m_consoleProject->GetBatchConfigurationsFolder();
-        auto* configuration =
-            folder && index < folder->GetChildCount()
-                ? dynamic_cast<TBatchProcessObject*>(m_consoleProject->GetBatchConfiguration(index))
-                : nullptr;
+        auto* configuration = folder && index < folder->GetChildCount()
+                                  ? dynamic_cast<TBatchProcessObject*>(
+                                        m_consoleProject->GetTemplateLibrary().GetBatchConfiguration(index))
+                                  : nullptr;
         if (!configuration) {
             WriteOut(QStringLiteral("\nSorry!! That batch-process ID doesn't seem to be correct."));
             m_lastError =

@@ -334,7 +334,7 @@ bool TProgramManager::OfferToSaveTemplates(TQuillabyProject* project)
 {
     // A template is a file of its own that other projects share: its edits
     // are not dropped with the project's.
-    return !project || project->SaveModifiedTemplates();
+    return !project || project->GetTemplateLibrary().SaveModifiedTemplates();
 }
 
 void TProgramManager::RemoveTemplates(int category)
@@ -358,7 +358,7 @@ void TProgramManager::RemoveTemplates(int category)
         if (chosen.empty())
             return;
         // The project unlinks templates from the simulations, then re-runs.
-        m_currentProject->RemoveTemplates(folder, chosen);
+        m_currentProject->GetTemplateLibrary().RemoveTemplates(folder, chosen);
     } catch (...) {
         ReportFailure(QStringLiteral("RemoveTemplates"));
     }

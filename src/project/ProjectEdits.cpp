@@ -260,13 +260,13 @@ void CopyFolder(TQuillabyProject& project, TSimulationFolderTreeObject* target,
     target->SetName(source->GetName());
     for (TCustomTreeObject* child : source->GetChildList()) {
         if (auto* simulation = dynamic_cast<TSimulationObject*>(child)) {
-            if (TSimulationObject* copy = project.AddSimulationTo(target)) {
+            if (TSimulationObject* copy = project.GetTemplateLibrary().AddSimulationTo(target)) {
                 copy->Assign(simulation);
                 copy->SetIndex(project.GetUnusedSimulationID());
             }
         } else if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(child)) {
-            if (auto* inner =
-                    dynamic_cast<TSimulationFolderTreeObject*>(project.AddSimulationFolderObject(target)))
+            if (auto* inner = dynamic_cast<TSimulationFolderTreeObject*>(
+                    project.GetTemplateLibrary().AddSimulationFolderObject(target)))
                 CopyFolder(project, inner, folder);
         }
     }

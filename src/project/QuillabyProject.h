@@ -71,6 +71,7 @@ public:
     const TProjectSimulationList& GetSimulations() const { return m_simulations; }
     // The entry factories and the templates of the folders (TProjectTemplateLibrary.h).
     TProjectTemplateLibrary& GetTemplateLibrary() { return m_templates; }
+    const TProjectTemplateLibrary& GetTemplateLibrary() const { return m_templates; }
     // Reading and writing the project file, the files the last load could
     // not find and the last sensitivity set-up (ProjectFile.h).
     TProjectFile& GetProjectFile() { return m_file; }
@@ -147,45 +148,11 @@ public:
     }
 
     // ---- Entry factories (TProjectTemplateLibrary) -------------------------------------------
-    // The entry of a folder's kind, a child of the folder; null (reported on
-    // failure) when the folder makes none.
-    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder)
-    {
-        return m_templates.AddTemplateObject(folder);
-    }
-    // The vegetation entry chosen by VegetationModelNumber.
-    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder, const QString& path,
-                                                  pugi::xml_node element)
-    {
-        return m_templates.AddTemplateObject(folder, path, element);
-    }
-    // A simulation folder named "Folder" in the container.
-    TCustomContainerTreeObject* AddSimulationFolderObject(TCustomContainerTreeObject* container)
-    {
-        return m_templates.AddSimulationFolderObject(container);
-    }
     // A new simulation in the Simulations folder or in a simulation folder;
     // its list number is its position in the list of all simulations.
     TSimulationObject* AddSimulationTo(TCustomContainerTreeObject* container)
     {
         return m_templates.AddSimulationTo(container);
-    }
-    TCustomContainerTreeObject* AddMapObject(TDataContainerTreeObject* folder)
-    {
-        return m_templates.AddMapObject(folder);
-    }
-
-    // ---- Batch configurations (TProjectTemplateLibrary) --------------------------------------
-    // The child at that index of the batch folder when it is a batch configuration, else null.
-    TCustomContainerTreeObject* GetBatchConfiguration(int index) const
-    {
-        return m_templates.GetBatchConfiguration(index);
-    }
-    // A new batch configuration with the preset of the format code (the batch
-    // subsystem applies it); null when none can be made.
-    TCustomContainerTreeObject* CreateBatchConfiguration(int code)
-    {
-        return m_templates.CreateBatchConfiguration(code);
     }
 
     // ---- Reading and writing (TProjectFile) ----------------------------------------------------
@@ -276,22 +243,6 @@ public:
     int GetDiagnosticSimulationCount() const { return static_cast<int>(m_diagnosticSimulations.size()); }
 
     // ---- Templates (TProjectTemplateLibrary) ----------------------------------------------------
-    TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const
-    {
-        return m_templates.GetClimateDataTemplate(index);
-    }
-    TTimeSeriesDataTemplate* GetImportedDataTemplate(int index) const
-    {
-        return m_templates.GetImportedDataTemplate(index);
-    }
-    int GetClimateDataCount() const { return m_templates.GetClimateDataCount(); }
-    int GetImportedDataCount() const { return m_templates.GetImportedDataCount(); }
-    // The first child whose file, made absolute, equals the path (letter case ignored).
-    TCustomContainerTreeObject* FindTemplateByFileName(TDataContainerTreeObject* folder,
-                                                       const QString& path) const
-    {
-        return m_templates.FindTemplateByFileName(folder, path);
-    }
     // The template of the file in the climate-data (soil) folder, added when missing.
     TCustomDataTemplate* FindOrAddClimateTemplate(const QString& path) override
     {
@@ -301,20 +252,6 @@ public:
     {
         return m_templates.FindOrAddSoilTemplate(path);
     }
-    // A new template of the folder's kind named "New " + the category name;
-    // in the crops folder `cropModel` chooses it (1 LAI, 2 cover, 3 crop
-    // factor, 0 none). Null when none was made.
-    TCustomContainerTreeObject* AddNewTemplate(TDataContainerTreeObject* folder, int cropModel = 1)
-    {
-        return m_templates.AddNewTemplate(folder, cropModel);
-    }
-    // A new entry of the folder that opens the file.
-    TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder)
-    {
-        return m_templates.AddFileToFolder(path, folder);
-    }
-    // Offers to save every modified data template (through the project prompt).
-    bool SaveModifiedTemplates() { return m_templates.SaveModifiedTemplates(); }
     // What the open dialog of a folder does with the files the user chose:
     // the folder's last source path becomes the folder of the first file,
     // then each file is added; the climate-data folder takes only ".p51" and
@@ -327,29 +264,8 @@ public:
     // The same with the files the user picks in the folder's open dialog
     // (through the project prompt); nothing when the dialog is cancelled.
     void LoadDataTemplate(TDataContainerTreeObject* folder) override { m_templates.LoadDataTemplate(folder); }
-    // Removes the chosen entries of the folder; templates are first unlinked
-    // from every simulation. Re-runs the active simulations.
-    void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen)
-    {
-        m_templates.RemoveTemplates(folder, chosen);
-    }
     // A simulation folder named "New Folder" in the Simulations folder.
     TCustomContainerTreeObject* AddNewSimulationFolder() { return m_templates.AddNewSimulationFolder(); }
-    // Moves the selected simulations and folders (in tree order) into a new
-    // folder; every simulation keeps its identifier, moved or not. Re-runs
-    // the active simulations.
-    TCustomContainerTreeObject* MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection)
-    {
-        return m_templates.MoveSimulationsToNewFolder(selection);
-    }
-    // Appends a simulation folder to the Simulations folder.
-    void AddFolderToSimulations(TCustomContainerTreeObject* folder)
-    {
-        m_templates.AddFolderToSimulations(folder);
-    }
-    // The lists of series sources the analyses show: the data-file node of
-    // every climate and imported-data template, in folder order.
-    void RefreshSeriesSourceLists() { m_templates.RefreshSeriesSourceLists(); }
 
     // ---- Failures ------------------------------------------------------------------------------
     // Why the last load or package import failed; empty when it did not.

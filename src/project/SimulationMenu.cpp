@@ -158,7 +158,7 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
     }));
     items.push_back(Separator());
     items.push_back(Item(QStringLiteral("Move simulation(s) into a new folder"), [c, done] {
-        c.project->MoveSimulationsToNewFolder(c.selection);
+        c.project->GetTemplateLibrary().MoveSimulationsToNewFolder(c.selection);
         done();
     }));
     items.push_back(Separator());

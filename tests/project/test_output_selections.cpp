@@ -78,7 +78,7 @@ TEST_F(OutputSelectionsTest, EveryRemovalClearsTheOutputSelectionsWhileTheRemove
          [](TQuillabyProject& p) -> TCustomTreeObject* { return p.GetSimulation(0); }, deleteSelected},
         {"the simulations page's delete, a folder with its simulation",
          [](TQuillabyProject& p) -> TCustomTreeObject* {
-             return p.MoveSimulationsToNewFolder({p.GetSimulation(1)});
+             return p.GetTemplateLibrary().MoveSimulationsToNewFolder({p.GetSimulation(1)});
          },
          deleteSelected},
     };

@@ -59,13 +59,14 @@ protected:
 
     TSimulationObject* AddSimulation(TCustomContainerTreeObject* container, int id)
     {
-        TSimulationObject* s = project->AddSimulationTo(container);
+        TSimulationObject* s = project->GetTemplateLibrary().AddSimulationTo(container);
         s->SetIndex(id);
         return s;
     }
     TSimulationFolderTreeObject* AddFolder(TCustomContainerTreeObject* container, const QString& name)
     {
-        auto* f = static_cast<TSimulationFolderTreeObject*>(project->AddSimulationFolderObject(container));
+        auto* f = static_cast<TSimulationFolderTreeObject*>(
+            project->GetTemplateLibrary().AddSimulationFolderObject(container));
         f->SetName(name);
         return f;
     }

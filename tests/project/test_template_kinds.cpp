@@ -62,7 +62,7 @@ protected:
             return dynamic_cast<TCustomDataTemplate*>(folder->GetChild(0));
         if (row.kind == TTemplateKind::AttachedFile)
             return project->FindOrAddImportedDataTemplate(kDailyFile);
-        auto* made = dynamic_cast<TCustomDataTemplate*>(project->AddNewTemplate(folder));
+        auto* made = dynamic_cast<TCustomDataTemplate*>(project->GetTemplateLibrary().AddNewTemplate(folder));
         // Saved, so that the project file can name it.
         if (made &&
             !made->SaveXMLTemplate(dir.filePath(QStringLiteral("new") + QString::fromLatin1(row.extension))))
@@ -155,7 +155,7 @@ TEST_F(TemplateKindsTest, EverySlotsFolderIsItsPointersFolder)
 
 TEST_F(TemplateKindsTest, EveryKindGoesThroughMenuProjectFilePackageAndBinding)
 {
-    TSimulationObject* sim = project->AddSimulationTo(project->GetSimulationsFolder());
+    TSimulationObject* sim = project->GetTemplateLibrary().AddSimulationTo(project->GetSimulationsFolder());
     ASSERT_NE(sim, nullptr);
     std::map<TTemplateKind, TCustomDataTemplate*> linked;
 

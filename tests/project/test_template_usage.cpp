@@ -137,7 +137,8 @@ TEST_F(TemplateUsageTest, DeletingAFolderWithItsSimulationsLeavesNoLinkToThem)
     TSimulationObject* first = project.GetSimulation(0);
     TSimulationObject* second = project.GetSimulation(1);
     const int ids[] = {first->GetIndex(), second->GetIndex()};
-    TCustomContainerTreeObject* folder = project.MoveSimulationsToNewFolder({first, second});
+    TCustomContainerTreeObject* folder =
+        project.GetTemplateLibrary().MoveSimulationsToNewFolder({first, second});
     ASSERT_NE(folder, nullptr);
     ASSERT_EQ(folder->GetChildCount(), 2);
     pm.UpdateOutput();

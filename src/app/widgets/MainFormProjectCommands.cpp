@@ -160,7 +160,7 @@ void T_MainForm::AddSimulationFolder()
     TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
     if (!project)
         return;
-    project->AddNewSimulationFolder();
+    project->GetTemplateLibrary().AddNewSimulationFolder();
     ProjectContentsChanged();
 }
 
@@ -282,14 +282,14 @@ void T_MainForm::BuildTemplateMenus(QMenu* project)
                 for (const TCropModelChoice& choice : CropModelChoices())
                     connect(crops->addAction(choice.caption), &QAction::triggered, this, [this, kind, choice] {
                         if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-                            p->AddNewTemplate(p->GetFolder(kind), choice.model);
+                            p->GetTemplateLibrary().AddNewTemplate(p->GetFolder(kind), choice.model);
                             ProjectContentsChanged();
                         }
                     });
             } else if (command.makesNew) {
                 connect(add->addAction(caption), &QAction::triggered, this, [this, kind] {
                     if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-                        p->AddNewTemplate(p->GetFolder(kind));
+                        p->GetTemplateLibrary().AddNewTemplate(p->GetFolder(kind));
                         ProjectContentsChanged();
                     }
                 });

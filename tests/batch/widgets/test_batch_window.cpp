@@ -104,7 +104,8 @@ protected:
             ASSERT_TRUE(QFile::copy(file.filePath(), dir.filePath(file.fileName())));
         projectPath = dir.filePath(QStringLiteral("Champion.qyk"));
         ASSERT_TRUE(project.LoadFromFile(nullptr, projectPath, true));
-        configuration = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(1));
+        configuration =
+            dynamic_cast<TBatchProcessObject*>(project.GetTemplateLibrary().GetBatchConfiguration(1));
         ASSERT_NE(configuration, nullptr);
         ASSERT_EQ(configuration->GetName(), QStringLiteral("Full model"));
         window.resize(949, 545);
