@@ -69,7 +69,7 @@ TEST_F(OutputSelectionsTest, EveryRemovalClearsTheOutputSelectionsWhileTheRemove
         {"Project > Remove Templates, a soil",
          [](TQuillabyProject& p) { return ChildNamed(p.GetSoilTemplatesFolder(), "Clay"); },
          [](TQuillabyProject& p, TCustomTreeObject* gone) {
-             p.RemoveTemplates(p.GetSoilTemplatesFolder(), {gone});
+             p.GetTemplateLibrary().RemoveTemplates(p.GetSoilTemplatesFolder(), {gone});
          }},
         {"the navigator's delete, a soil",
          [](TQuillabyProject& p) { return ChildNamed(p.GetSoilTemplatesFolder(), "Loam"); },

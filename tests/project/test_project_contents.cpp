@@ -262,12 +262,12 @@ TEST_F(ProjectContentsTest, RemovedTemplatesAreUnlinkedFromTheSimulations)
     TSimulationObject* simulation = AddSimulation(1);
     simulation->GetSoilPointer()->LinkTemplateQuietly(soil);
     ASSERT_TRUE(simulation->IsLinkedToTemplate(soil));
-    project->RemoveTemplates(project->GetSoilTemplatesFolder(), {soil});
+    project->GetTemplateLibrary().RemoveTemplates(project->GetSoilTemplatesFolder(), {soil});
     EXPECT_EQ(project->GetSoilTemplatesFolder()->GetChildCount(), 0);
     EXPECT_FALSE(simulation->GetSoilPointer()->HasDataTemplate());
     EXPECT_GE(services->updates, 1);
 
-    project->RemoveTemplates(project->GetSimulationsFolder(), {simulation});
+    project->GetTemplateLibrary().RemoveTemplates(project->GetSimulationsFolder(), {simulation});
     EXPECT_EQ(project->GetSimulationCount(), 0);
 }
 
