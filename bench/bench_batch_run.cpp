@@ -128,7 +128,8 @@ struct TFullModelSet
         TBatchProcessObject* configuration = nullptr;
         TDataContainerTreeObject* folder = project->GetBatchConfigurationsFolder();
         for (int i = 0; folder && i < folder->GetChildCount(); ++i) {
-            auto* c = dynamic_cast<TBatchProcessObject*>(project->GetBatchConfiguration(i));
+            auto* c =
+                dynamic_cast<TBatchProcessObject*>(project->GetTemplateLibrary().GetBatchConfiguration(i));
             if (c && c->GetName() == QStringLiteral("Full model"))
                 configuration = c;
         }

@@ -250,8 +250,10 @@ void AppendProjectSeries(TSeriesList& list)
         if (auto* output = dynamic_cast<TVeldranOutputObject*>(simulation->GetOutputObject()))
             output->AddActiveSeriesToList(list);
     }
-    for (int i = 0; i < project->GetImportedDataCount() && list.size() < TAnalysisManager::kMaximumSeries; ++i)
-        if (TTimeSeriesDataTemplate* file = project->GetImportedDataTemplate(i))
+    for (int i = 0; i < project->GetTemplateLibrary().GetImportedDataCount() &&
+                    list.size() < TAnalysisManager::kMaximumSeries;
+         ++i)
+        if (TTimeSeriesDataTemplate* file = project->GetTemplateLibrary().GetImportedDataTemplate(i))
             file->AddCheckedSeriesToList(list);
     if (list.size() > TAnalysisManager::kMaximumSeries)
         list.resize(TAnalysisManager::kMaximumSeries);

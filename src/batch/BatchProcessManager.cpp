@@ -233,7 +233,8 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
             if (const std::optional<std::pair<int, int>> years = TickedEndYears(document)) {
                 {
                     TRecordReadLimit limit(years->first, years->second);
-                    loaded = m_consoleProject->LoadFromDocument(nullptr, path, document, true);
+                    loaded =
+                        m_consoleProject->GetProjectFile().LoadFromDocument(nullptr, path, document, true);
                 }
                 read = true;
                 if (loaded && !ClimateReadsHoldTheRuns(*m_consoleProject)) {
@@ -253,10 +254,10 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
         }
         WriteOut(QStringLiteral("\n\nCurrent Project: ") + path);
         TDataContainerTreeObject* folder = m_consoleProject->GetBatchConfigurationsFolder();
-        auto* configuration =
-            folder && index < folder->GetChildCount()
-                ? dynamic_cast<TBatchProcessObject*>(m_consoleProject->GetBatchConfiguration(index))
-                : nullptr;
+        auto* configuration = folder && index < folder->GetChildCount()
+                                  ? dynamic_cast<TBatchProcessObject*>(
+                                        m_consoleProject->GetTemplateLibrary().GetBatchConfiguration(index))
+                                  : nullptr;
         if (!configuration) {
             WriteOut(QStringLiteral("\nSorry!! That batch-process ID doesn't seem to be correct."));
             m_lastError =

@@ -19,7 +19,7 @@ void TProgramManager::ExportProjectPackage(const QString& packagePath)
         QString path = packagePath;
         if (!path.contains(kPackageExtension))
             path += kPackageExtension;
-        m_currentProject->ExportPackageData(path);
+        m_currentProject->GetPackager().ExportPackageData(path);
     } catch (...) {
         ReportSeriousError(QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"),
                            QStringLiteral("ExportProjectPackage"));
@@ -42,7 +42,7 @@ void TProgramManager::ImportProjectPackage(const QString& packagePath, bool show
         }
         // The package is read into a project of its own; the open one is untouched.
         TQuillabyProject fresh(this);
-        if (!fresh.ImportPackageData(packagePath, locations)) {
+        if (!fresh.GetPackager().ImportPackageData(packagePath, locations)) {
             const QString reason = fresh.GetLastError();
             ProjectPrompt().ShowError(QStringLiteral("Ooops.... sorry... couldn't unpack that project package.") +
                                       (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));

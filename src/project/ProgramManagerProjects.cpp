@@ -168,7 +168,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             m_loading = false;
             return false;
         }
-        if (!m_currentProject->LoadFromDocument(m_loadStatus, expanded, document, true)) {
+        if (!m_currentProject->GetProjectFile().LoadFromDocument(m_loadStatus, expanded, document, true)) {
             // The reader has said why; the project read in part is not opened in its name.
             m_loading = false;
             CloseLoadStatus();
@@ -176,7 +176,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
         }
         // What the reading did to the project is not an edit of the user's.
         m_currentProject->SetUnsavedChanges(false);
-        const QString missing = m_currentProject->GetMissingFilesMessage();
+        const QString missing = m_currentProject->GetProjectFile().GetMissingFilesMessage();
 
         if (IsVerificationProjectCurrent()) {
             if (m_mainWindow)
@@ -336,7 +336,7 @@ bool TProgramManager::OfferToSaveTemplates(TQuillabyProject* project)
 {
     // A template is a file of its own that other projects share: its edits
     // are not dropped with the project's.
-    return !project || project->SaveModifiedTemplates();
+    return !project || project->GetTemplateLibrary().SaveModifiedTemplates();
 }
 
 void TProgramManager::RemoveTemplates(int category)
@@ -360,7 +360,7 @@ void TProgramManager::RemoveTemplates(int category)
         if (chosen.empty())
             return;
         // The project unlinks templates from the simulations, then re-runs.
-        m_currentProject->RemoveTemplates(folder, chosen);
+        m_currentProject->GetTemplateLibrary().RemoveTemplates(folder, chosen);
     } catch (...) {
         ReportFailure(QStringLiteral("RemoveTemplates"));
     }

@@ -47,7 +47,7 @@ bool IsInside(const TCustomTreeObject* item, const TCustomTreeObject* ancestor)
 
 TSimulationObject* TProjectEdits::AddNewSimulation()
 {
-    TSimulationObject* simulation = m_project.AddSimulationTo(m_project.GetSimulationsFolder());
+    TSimulationObject* simulation = m_templates.AddSimulationTo(m_project.GetSimulationsFolder());
     if (!simulation)
         return nullptr;
     simulation->SetExpanded(false);
@@ -67,7 +67,7 @@ TProjectEdits::DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*
                 TCustomContainerTreeObject* container = source->GetParent();
                 if (!container)
                     container = m_project.GetSimulationsFolder();
-                TSimulationObject* copy = m_project.AddSimulationTo(container);
+                TSimulationObject* copy = m_templates.AddSimulationTo(container);
                 if (!copy)
                     continue;
                 copy->Assign(source);
@@ -113,7 +113,7 @@ bool TProjectEdits::AssignTemplateToSelectedSimulations(const std::vector<TCusto
     if (pointers.empty())
         return true;
     // A relink changes what a running engine reads.
-    if (!m_project.QuiesceEngines())
+    if (!m_own.QuiesceEngines())
         return false;
     for (TDataTemplatePointerTreeObject* pointer : pointers)
         pointer->SelectTemplate(templateIndex);
@@ -182,11 +182,11 @@ bool TProjectEdits::DeleteSelectedFolders(const std::vector<TCustomTreeObject*>&
         if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(item))
             folders.push_back(folder);
     if (!simulations.empty() || !folders.empty()) {
-        if (!m_project.QuiesceEngines())
+        if (!m_own.QuiesceEngines())
             return false;
         if (m_project.GetServices())
             m_project.GetServices()->ClearOutputSelections();
-        TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
+        TSimulationIdentifierKeeper keeper(m_simulations, m_project.GetSimulationsFolder());
         // A selected simulation inside a selected folder goes before its
         // folder; deleting an object removes it from its parent's children.
         for (TSimulationObject* simulation : simulations)
@@ -217,20 +217,21 @@ bool TProjectEdits::DeleteElement(TCustomTreeObject* object)
         if (!object)
             return false;
         TDataContainerTreeObject* folder = nullptr;
-        for (TDataContainerTreeObject* f : m_project.m_folders)
-            if (f && f->IndexOfChild(object) >= 0)
+        for (int i = 0; i < kProjectFolderCount; ++i)
+            if (TDataContainerTreeObject* f = m_project.GetFolder(static_cast<TProjectFolder>(i));
+                f && f->IndexOfChild(object) >= 0)
                 folder = f;
         const bool simulationItem =
             dynamic_cast<TSimulationObject*>(object) || dynamic_cast<TSimulationFolderTreeObject*>(object);
         const bool deletable = (folder && folder != m_project.GetMapsFolder()) || simulationItem;
         if (!deletable)
             return false;
-        if (!m_project.QuiesceEngines())
+        if (!m_own.QuiesceEngines())
             return false;
         if (m_project.GetServices())
             m_project.GetServices()->ClearOutputSelections();
         {
-            TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
+            TSimulationIdentifierKeeper keeper(m_simulations, m_project.GetSimulationsFolder());
             if (auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(object))
                 m_project.UnlinkTemplateFromSimulations(dataTemplate);
             if (folder)
@@ -259,13 +260,13 @@ void CopyFolder(TQuillabyProject& project, TSimulationFolderTreeObject* target,
     target->SetName(source->GetName());
     for (TCustomTreeObject* child : source->GetChildList()) {
         if (auto* simulation = dynamic_cast<TSimulationObject*>(child)) {
-            if (TSimulationObject* copy = project.AddSimulationTo(target)) {
+            if (TSimulationObject* copy = project.GetTemplateLibrary().AddSimulationTo(target)) {
                 copy->Assign(simulation);
                 copy->SetIndex(project.GetUnusedSimulationID());
             }
         } else if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(child)) {
-            if (auto* inner =
-                    dynamic_cast<TSimulationFolderTreeObject*>(project.AddSimulationFolderObject(target)))
+            if (auto* inner = dynamic_cast<TSimulationFolderTreeObject*>(
+                    project.GetTemplateLibrary().AddSimulationFolderObject(target)))
                 CopyFolder(project, inner, folder);
         }
     }
@@ -278,7 +279,7 @@ TCustomContainerTreeObject* TProjectEdits::DuplicateSimulationFolder(TCustomCont
     if (!source)
         return nullptr;
     auto* copy = dynamic_cast<TSimulationFolderTreeObject*>(
-        m_project.AddSimulationFolderObject(m_project.GetSimulationsFolder()));
+        m_templates.AddSimulationFolderObject(m_project.GetSimulationsFolder()));
     if (!copy)
         return nullptr;
     m_project.RebuildSimulationList();
@@ -362,7 +363,7 @@ void TProjectEdits::AddNewSensitivityAnalysis()
         if (!dialog)
             return;
         dialog->CreateAnalysis = [this] {
-            return m_project.AddTemplateObject(m_project.GetSensitivityAnalysesFolder());
+            return m_templates.AddTemplateObject(m_project.GetSensitivityAnalysesFolder());
         };
         dialog->ListParameters = [this](int, TCustomTreeObject* simulation,
                                         std::vector<std::unique_ptr<TSenAnalParameter>>& list) {
@@ -380,7 +381,7 @@ void TProjectEdits::AddNewSensitivityAnalysis()
                 for (const TOutputParameterToolbox* output : registry->GetCustomAnalysisOutputs())
                     list.push_back(output);
         };
-        dialog->SetSetupRecord(m_project.GetLastSensitivitySetup());
+        dialog->SetSetupRecord(m_file.GetLastSensitivitySetup());
         dialog->AddObjectiveFunction(QStringLiteral("Simulation"), 0);
         dialog->SetIniFileName(m_project.GetSettingsFilePath());
         if (!dialog->Execute())

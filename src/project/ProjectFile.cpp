@@ -103,7 +103,8 @@ const TFilterCategory kFilterCategories[] = {
 };
 } // namespace
 
-TProjectFile::TProjectFile(TQuillabyProject& project) : m_project(project)
+TProjectFile::TProjectFile(TQuillabyProject& project, IProjectOwnState& own, TProjectTemplateLibrary& templates)
+    : m_project(project), m_own(own), m_templates(templates)
 {
     if (SensitivitySetupRecordCreator())
         m_lastSetup = SensitivitySetupRecordCreator()();
@@ -202,7 +203,7 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
     const QString noMemory = QStringLiteral("There was not enough memory to read the project file \"") +
                              path + QStringLiteral("\": it was not opened.");
     pugi::xml_document document;
-    if (!m_project.OpenDocument(path, document)) {
+    if (!m_own.OpenProjectDocument(path, document)) {
         if (m_project.GetOpenRanOutOfMemory()) {
             m_lastError = NoMemoryText(path);
             Notifier().ShowMessage(TMessageKind::Error, m_lastError);
@@ -215,7 +216,7 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
     }
     if (!IsProjectDocument(document)) {
         m_lastError = NotAProjectText(path, document);
-        m_project.Report(QStringLiteral("LoadFromFile"), m_lastError);
+        m_own.ReportProjectError(QStringLiteral("LoadFromFile"), m_lastError);
         return false;
     }
     return LoadFromDocument(status, path, document, loadFiles);
@@ -230,7 +231,7 @@ bool TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& p
     // where handlers carry on with what they have: the watch tells, and a
     // project read in part is refused rather than run or edited.
     TMemoryWatch memory;
-    m_project.NoteReadFrom(path);
+    m_own.NoteProjectReadFrom(path);
     pugi::xml_node root = document.document_element();
     try {
         m_project.SetFileName(path);
@@ -249,12 +250,12 @@ bool TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& p
     } catch (const std::bad_alloc&) {
         // Told below.
     } catch (...) {
-        m_project.SetPartlyLoaded(true);
-        m_project.Report(QStringLiteral("LoadFromFile"),
+        m_own.MarkPartlyLoaded();
+        m_own.ReportProjectError(QStringLiteral("LoadFromFile"),
                          QStringLiteral("There was an error loading from the file."));
     }
     if (memory.RanOut()) {
-        m_project.SetPartlyLoaded(true);
+        m_own.MarkPartlyLoaded();
         m_lastError = NoMemoryText(path);
         Notifier().ShowMessage(TMessageKind::Error, m_lastError);
         return false;
@@ -283,7 +284,7 @@ void TProjectFile::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_d
             status->SetStep(n);
     };
     bool complete = true;
-    m_project.m_templates.ResetEntryLost();
+    m_templates.ResetEntryLost();
     try {
         step(0);
         m_project.ExtractFromXML(document, projectElement);
@@ -339,11 +340,11 @@ void TProjectFile::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_d
     } catch (...) {
         complete = false;
     }
-    if (m_project.m_templates.GetEntryLost()) {
+    if (m_templates.GetEntryLost()) {
         // The factory has reported the entry it could not make.
-        m_project.SetPartlyLoaded(true);
+        m_own.MarkPartlyLoaded();
     } else if (!complete) {
-        m_project.SetPartlyLoaded(true);
+        m_own.MarkPartlyLoaded();
         ReportError(kUnit, kClass, QStringLiteral("ExtractProjectFromXML"),
                     QStringLiteral("There was an error loading from the file."));
     }
@@ -397,13 +398,13 @@ void TProjectFile::WriteContents(pugi::xml_document& document, pugi::xml_node pa
             for (TProjectFolder kind : *folders)
                 if (TDataContainerTreeObject* folder = m_project.GetFolder(kind))
                     if (!folder->WriteToXML(document, parent))
-                        m_project.SetWriteFailed();
+                        m_own.MarkWriteFailed();
         WriteParameterFilterSettings(parent);
         m_lastSetup->WriteToXML(document, parent);
-        m_project.SaveModifiedTemplates();
+        m_templates.SaveModifiedTemplates();
     } catch (...) {
-        m_project.SetWriteFailed();
-        m_project.Report(QStringLiteral("WriteToXML"),
+        m_own.MarkWriteFailed();
+        m_own.ReportProjectError(QStringLiteral("WriteToXML"),
                          QStringLiteral("An error has occurred in the project module while "
                                         "trying to write the XML element to the DOM document."));
     }

@@ -9,7 +9,9 @@
 // It owns the last sensitivity set-up record (the sensitivity subsystem's
 // when it is part of the program, else the element kept as read) and the
 // reason the last load or package import failed. It borrows the project it
-// is part of: its tree, folders, factories and simulation list.
+// is part of: its tree, folders and simulation list, the marks a reading
+// or writing leaves on it (IProjectOwnState) and its template library (the
+// factories, and the templates offered for saving).
 
 #include "project/ProjectLoadStatus.h"
 
@@ -20,7 +22,9 @@
 
 namespace qy {
 
+class IProjectOwnState;
 class ISensitivitySetupRecord;
+class TProjectTemplateLibrary;
 class TQuillabyProject;
 enum class TProjectFolder;
 
@@ -38,7 +42,7 @@ QString ReadProjectDocument(const QString& path, pugi::xml_document& document);
 class TProjectFile
 {
 public:
-    explicit TProjectFile(TQuillabyProject& project);
+    TProjectFile(TQuillabyProject& project, IProjectOwnState& own, TProjectTemplateLibrary& templates);
     ~TProjectFile();
     TProjectFile(const TProjectFile&) = delete;
     TProjectFile& operator=(const TProjectFile&) = delete;
@@ -77,6 +81,8 @@ private:
                     TProjectFolder folder, bool loadFiles);
 
     TQuillabyProject& m_project;
+    IProjectOwnState& m_own;
+    TProjectTemplateLibrary& m_templates;
     std::unique_ptr<ISensitivitySetupRecord> m_lastSetup;
     QString m_lastError;
     QString m_missingFiles;

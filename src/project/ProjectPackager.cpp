@@ -390,9 +390,9 @@ bool TProjectPackager::ExportPackageData(const QString& packagePath)
 
 bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImportLocations& locations)
 {
-    m_project.m_file.SetLastError(QString());
+    m_file.SetLastError(QString());
     auto refuse = [this](const QString& reason) {
-        m_project.m_file.SetLastError(reason);
+        m_file.SetLastError(reason);
         return false;
     };
     try {

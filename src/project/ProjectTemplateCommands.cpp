@@ -60,7 +60,8 @@ TCustomContainerTreeObject* AddNewBatchConfiguration(TQuillabyProject& project, 
 {
     if (formatChoice == kBatchFormatCancelled)
         return nullptr;
-    TCustomContainerTreeObject* configuration = project.CreateBatchConfiguration(formatChoice);
+    TCustomContainerTreeObject* configuration =
+        project.GetTemplateLibrary().CreateBatchConfiguration(formatChoice);
     if (configuration && project.GetServices())
         project.GetServices()->UpdateInputParameterForm();
     return configuration;

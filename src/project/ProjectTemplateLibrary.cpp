@@ -387,12 +387,12 @@ void TProjectTemplateLibrary::RemoveTemplates(TDataContainerTreeObject* folder,
     if (!folder)
         return;
     // An engine may be reading what is removed.
-    if (!m_project.QuiesceEngines())
+    if (!m_own.QuiesceEngines())
         return;
     if (m_project.GetServices())
         m_project.GetServices()->ClearOutputSelections();
     {
-        TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
+        TSimulationIdentifierKeeper keeper(m_simulations, m_project.GetSimulationsFolder());
         for (TCustomTreeObject* entry : chosen) {
             if (folder->IndexOfChild(entry) < 0)
                 continue;
@@ -425,7 +425,7 @@ TProjectTemplateLibrary::MoveSimulationsToNewFolder(const std::vector<TCustomTre
     {
         // Leaving a parent renumbers the children that stay, and joining the
         // new folder numbers the item by its place.
-        TSimulationIdentifierKeeper keeper(m_project.m_simulations, m_project.GetSimulationsFolder());
+        TSimulationIdentifierKeeper keeper(m_simulations, m_project.GetSimulationsFolder());
         for (TCustomTreeObject* item : selection) {
             if (!item || item == folder)
                 continue;

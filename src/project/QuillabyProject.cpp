@@ -84,17 +84,21 @@ void TQuillabyProject::CreateParameters()
             folder->SetCategoryName(QString::fromLatin1(spec.category));
         const TTemplateKindRow* row = TemplateKindOfFolder(kind);
         if (kind == TProjectFolder::Maps) {
-            folder->OnCreateObject = [this](TDataContainerTreeObject* f) { return AddMapObject(f); };
+            folder->OnCreateObject = [this](TDataContainerTreeObject* f) {
+                return m_templates.AddMapObject(f);
+            };
         } else if (row && row->byVegetationModel) {
             folder->OnCreateFileObject = [this](TDataContainerTreeObject* f, const QString& path,
                                                 pugi::xml_node element) {
-                return AddTemplateObject(f, path, element);
+                return m_templates.AddTemplateObject(f, path, element);
             };
         } else {
-            folder->OnCreateObject = [this](TDataContainerTreeObject* f) { return AddTemplateObject(f); };
+            folder->OnCreateObject = [this](TDataContainerTreeObject* f) {
+                return m_templates.AddTemplateObject(f);
+            };
             if (kind == TProjectFolder::Simulations)
                 folder->OnCreateFolderObject = [this](TDataContainerTreeObject* f) {
-                    return AddSimulationFolderObject(f);
+                    return m_templates.AddSimulationFolderObject(f);
                 };
         }
     }

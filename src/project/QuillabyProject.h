@@ -18,12 +18,15 @@
 // (TProjectTemplateLibrary), the project file (TProjectFile), packages
 // (TProjectPackager) and the edits made through the views (TProjectEdits).
 // The project owns its folders (children of its tree), the change notice
-// and the verification state; each part borrows the project.
+// and the verification state. Each part borrows the project's public face,
+// the parts it works with and, where it needs them, the project's own marks
+// and engines (IProjectOwnState); callers take the part they use.
 
 #include "project/CustomProjectTreeObject.h"
 #include "project/ProjectEdits.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoadStatus.h"
+#include "project/ProjectOwnState.h"
 #include "project/ProjectPackager.h"
 #include "project/ProjectSimulationList.h"
 #include "project/ProjectTemplateLibrary.h"
@@ -57,11 +60,27 @@ public:
     virtual void AfterProjectLoad() = 0;
 };
 
-class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject
+class TQuillabyProject : public TCustomProjectTreeObject, public ITemplateProject, private IProjectOwnState
 {
 public:
     explicit TQuillabyProject(IProjectServices* services = nullptr);
     ~TQuillabyProject() override;
+
+    // ---- The parts, for the callers that work with one -----------------------------------------
+    // The lists of all and of the active simulations (TProjectSimulationList.h).
+    const TProjectSimulationList& GetSimulations() const { return m_simulations; }
+    // The entry factories and the templates of the folders (TProjectTemplateLibrary.h).
+    TProjectTemplateLibrary& GetTemplateLibrary() { return m_templates; }
+    const TProjectTemplateLibrary& GetTemplateLibrary() const { return m_templates; }
+    // Reading and writing the project file, the files the last load could
+    // not find and the last sensitivity set-up (ProjectFile.h).
+    TProjectFile& GetProjectFile() { return m_file; }
+    const TProjectFile& GetProjectFile() const { return m_file; }
+    // Packing the project into a package and unpacking one (ProjectPackager.h).
+    TProjectPackager& GetPackager() { return m_packager; }
+    // The edits of the simulations selected in the simulations view, the
+    // deletion and copies of elements and the sensitivity set-up (ProjectEdits.h).
+    TProjectEdits& GetEdits() { return m_edits; }
 
     // ---- Folders ---------------------------------------------------------------------
     TDataContainerTreeObject* GetFolder(TProjectFolder folder) const
@@ -129,45 +148,11 @@ public:
     }
 
     // ---- Entry factories (TProjectTemplateLibrary) -------------------------------------------
-    // The entry of a folder's kind, a child of the folder; null (reported on
-    // failure) when the folder makes none.
-    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder)
-    {
-        return m_templates.AddTemplateObject(folder);
-    }
-    // The vegetation entry chosen by VegetationModelNumber.
-    TCustomContainerTreeObject* AddTemplateObject(TDataContainerTreeObject* folder, const QString& path,
-                                                  pugi::xml_node element)
-    {
-        return m_templates.AddTemplateObject(folder, path, element);
-    }
-    // A simulation folder named "Folder" in the container.
-    TCustomContainerTreeObject* AddSimulationFolderObject(TCustomContainerTreeObject* container)
-    {
-        return m_templates.AddSimulationFolderObject(container);
-    }
     // A new simulation in the Simulations folder or in a simulation folder;
     // its list number is its position in the list of all simulations.
     TSimulationObject* AddSimulationTo(TCustomContainerTreeObject* container)
     {
         return m_templates.AddSimulationTo(container);
-    }
-    TCustomContainerTreeObject* AddMapObject(TDataContainerTreeObject* folder)
-    {
-        return m_templates.AddMapObject(folder);
-    }
-
-    // ---- Batch configurations (TProjectTemplateLibrary) --------------------------------------
-    // The child at that index of the batch folder when it is a batch configuration, else null.
-    TCustomContainerTreeObject* GetBatchConfiguration(int index) const
-    {
-        return m_templates.GetBatchConfiguration(index);
-    }
-    // A new batch configuration with the preset of the format code (the batch
-    // subsystem applies it); null when none can be made.
-    TCustomContainerTreeObject* CreateBatchConfiguration(int code)
-    {
-        return m_templates.CreateBatchConfiguration(code);
     }
 
     // ---- Reading and writing (TProjectFile) ----------------------------------------------------
@@ -180,15 +165,6 @@ public:
         return m_file.LoadFromFile(status, path, loadFiles);
     }
     bool LoadFromFile(const QString& path) override { return LoadFromFile(nullptr, path, true); }
-    // Reads the project from its file's document, already read and found to
-    // be a project's (ReadProjectDocument).
-    bool LoadFromDocument(TProjectLoadStatus* status, const QString& path, pugi::xml_document& document,
-                          bool loadFiles)
-    {
-        return m_file.LoadFromDocument(status, path, document, loadFiles);
-    }
-    // The files the last load could not find, named in one message; empty when none.
-    const QString& GetMissingFilesMessage() const { return m_file.GetMissingFilesMessage(); }
     // The stepped reader.
     virtual void ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_document& document,
                                        pugi::xml_node projectElement, bool loadFiles)
@@ -267,22 +243,6 @@ public:
     int GetDiagnosticSimulationCount() const { return static_cast<int>(m_diagnosticSimulations.size()); }
 
     // ---- Templates (TProjectTemplateLibrary) ----------------------------------------------------
-    TTimeSeriesDataTemplate* GetClimateDataTemplate(int index) const
-    {
-        return m_templates.GetClimateDataTemplate(index);
-    }
-    TTimeSeriesDataTemplate* GetImportedDataTemplate(int index) const
-    {
-        return m_templates.GetImportedDataTemplate(index);
-    }
-    int GetClimateDataCount() const { return m_templates.GetClimateDataCount(); }
-    int GetImportedDataCount() const { return m_templates.GetImportedDataCount(); }
-    // The first child whose file, made absolute, equals the path (letter case ignored).
-    TCustomContainerTreeObject* FindTemplateByFileName(TDataContainerTreeObject* folder,
-                                                       const QString& path) const
-    {
-        return m_templates.FindTemplateByFileName(folder, path);
-    }
     // The template of the file in the climate-data (soil) folder, added when missing.
     TCustomDataTemplate* FindOrAddClimateTemplate(const QString& path) override
     {
@@ -292,20 +252,6 @@ public:
     {
         return m_templates.FindOrAddSoilTemplate(path);
     }
-    // A new template of the folder's kind named "New " + the category name;
-    // in the crops folder `cropModel` chooses it (1 LAI, 2 cover, 3 crop
-    // factor, 0 none). Null when none was made.
-    TCustomContainerTreeObject* AddNewTemplate(TDataContainerTreeObject* folder, int cropModel = 1)
-    {
-        return m_templates.AddNewTemplate(folder, cropModel);
-    }
-    // A new entry of the folder that opens the file.
-    TCustomContainerTreeObject* AddFileToFolder(const QString& path, TDataContainerTreeObject* folder)
-    {
-        return m_templates.AddFileToFolder(path, folder);
-    }
-    // Offers to save every modified data template (through the project prompt).
-    bool SaveModifiedTemplates() { return m_templates.SaveModifiedTemplates(); }
     // What the open dialog of a folder does with the files the user chose:
     // the folder's last source path becomes the folder of the first file,
     // then each file is added; the climate-data folder takes only ".p51" and
@@ -318,130 +264,10 @@ public:
     // The same with the files the user picks in the folder's open dialog
     // (through the project prompt); nothing when the dialog is cancelled.
     void LoadDataTemplate(TDataContainerTreeObject* folder) override { m_templates.LoadDataTemplate(folder); }
-    // Removes the chosen entries of the folder; templates are first unlinked
-    // from every simulation. Re-runs the active simulations.
-    void RemoveTemplates(TDataContainerTreeObject* folder, const std::vector<TCustomTreeObject*>& chosen)
-    {
-        m_templates.RemoveTemplates(folder, chosen);
-    }
     // A simulation folder named "New Folder" in the Simulations folder.
     TCustomContainerTreeObject* AddNewSimulationFolder() { return m_templates.AddNewSimulationFolder(); }
-    // Moves the selected simulations and folders (in tree order) into a new
-    // folder; every simulation keeps its identifier, moved or not. Re-runs
-    // the active simulations.
-    TCustomContainerTreeObject* MoveSimulationsToNewFolder(const std::vector<TCustomTreeObject*>& selection)
-    {
-        return m_templates.MoveSimulationsToNewFolder(selection);
-    }
-    // Appends a simulation folder to the Simulations folder.
-    void AddFolderToSimulations(TCustomContainerTreeObject* folder)
-    {
-        m_templates.AddFolderToSimulations(folder);
-    }
-    // The lists of series sources the analyses show: the data-file node of
-    // every climate and imported-data template, in folder order.
-    void RefreshSeriesSourceLists() { m_templates.RefreshSeriesSourceLists(); }
 
-    // ---- Edits of selected simulations (TProjectEdits) -----------------------------------------
-    // The selection is the objects of the selected rows of the simulations
-    // view, in tree order; each command takes what it works on from it
-    // (simulations, and for ticking and deleting simulation folders too).
-    //
-    // A new simulation in the Simulations folder with an unused identifier.
-    TSimulationObject* AddNewSimulation() { return m_edits.AddNewSimulation(); }
-    // n copies of every selected simulation, each in its source's container
-    // with a new identifier; the copies in the order they were made.
-    std::vector<TSimulationObject*>
-    DuplicateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int copies)
-    {
-        return m_edits.DuplicateSelectedSimulations(selection, copies);
-    }
-    // Ticks (unticks) every selected object, then re-runs.
-    void ActivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
-    {
-        m_edits.ActivateSelectedSimulations(selection);
-    }
-    void DeactivateSelectedSimulations(const std::vector<TCustomTreeObject*>& selection)
-    {
-        m_edits.DeactivateSelectedSimulations(selection);
-    }
-    // Links the template at that index of the slot's folder (-1 or past the
-    // end: none) to the slot of every selected simulation. False when the
-    // engines could not be quiesced (nothing changed).
-    bool AssignTemplateToSelectedSimulations(const std::vector<TCustomTreeObject*>& selection, int slot,
-                                             int templateIndex)
-    {
-        return m_edits.AssignTemplateToSelectedSimulations(selection, slot, templateIndex);
-    }
-    // The template folders' own form (by type and template index) stays callable.
-    using ITemplateProject::AssignTemplateToSelectedSimulations;
-    // The year (and multiplier) dialog filled from `simulation`, its text
-    // applied to every selected simulation; a cancelled dialog changes nothing.
-    void SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                           TSimulationObject* simulation)
-    {
-        m_edits.SetStartYearOfSelectedSimulations(selection, simulation);
-    }
-    void SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                         TSimulationObject* simulation)
-    {
-        m_edits.SetEndYearOfSelectedSimulations(selection, simulation);
-    }
-    void SetEvaporationSourceOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                   int choice)
-    {
-        m_edits.SetEvaporationSourceOfSelectedSimulations(selection, choice);
-    }
-    void SetPanEvapMultiplierOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
-                                                   TSimulationObject* simulation)
-    {
-        m_edits.SetPanEvapMultiplierOfSelectedSimulations(selection, simulation);
-    }
-    // Deletes the selected simulations, then the selected folders (a folder
-    // with contents only after the user agrees), then re-runs. Identifiers of
-    // the simulations that stay are kept. False when refused.
-    bool DeleteSelectedFolders(const std::vector<TCustomTreeObject*>& selection)
-    {
-        return m_edits.DeleteSelectedFolders(selection);
-    }
-    // Takes a template, simulation, simulation folder, sensitivity analysis or
-    // batch configuration out of the project (templates first unlinked).
-    bool DeleteElement(TCustomTreeObject* object) { return m_edits.DeleteElement(object); }
-    // A copy of the folder with its simulations (new identifiers) in the Simulations folder.
-    TCustomContainerTreeObject* DuplicateSimulationFolder(TCustomContainerTreeObject* folder)
-    {
-        return m_edits.DuplicateSimulationFolder(folder);
-    }
-    // A copy of the template in its folder, of its own class, named "Copy of
-    // " + its name, without a file. Null when the folder makes none.
-    TCustomDataTemplate* DuplicateTemplate(TCustomDataTemplate* source)
-    {
-        return m_edits.DuplicateTemplate(source);
-    }
-    // The sensitivity set-up dialog with its four callbacks; an accepted
-    // analysis is started and named after the objective function.
-    void AddNewSensitivityAnalysis() { m_edits.AddNewSensitivityAnalysis(); }
-    // The candidate sensitivity parameters of a simulation's linked
-    // templates (all but the climate station); the list is emptied first.
-    void ListSensitivityParameters(TCustomTreeObject* simulation,
-                                   std::vector<std::unique_ptr<TSenAnalParameter>>& list) const
-    {
-        m_edits.ListSensitivityParameters(simulation, list);
-    }
-
-    // ---- Packages (TProjectPackager) -----------------------------------------------------------
-    // Writes the package (replacing the file only when it is complete on
-    // disk): the project file as saved, then each category's data files.
-    // Tells the user where it went, or that a category is missing.
-    bool ExportPackageData(const QString& packagePath) { return m_packager.ExportPackageData(packagePath); }
-    // On a fresh project: unpacks the package into the locations, reads its
-    // project file, re-points the templates at the unpacked files and saves
-    // the project there. False when nothing usable was unpacked, with the
-    // reason in GetLastError() when the package was refused.
-    bool ImportPackageData(const QString& packagePath, const TImportLocations& locations)
-    {
-        return m_packager.ImportPackageData(packagePath, locations);
-    }
+    // ---- Failures ------------------------------------------------------------------------------
     // Why the last load or package import failed; empty when it did not.
     const QString& GetLastError() const { return m_file.GetLastError(); }
 
@@ -451,7 +277,6 @@ public:
     void ValidateAllSimulations(TVerificationReportObject& report);
 
     // ---- Other ---------------------------------------------------------------------------------
-    ISensitivitySetupRecord* GetLastSensitivitySetup() const { return m_file.GetLastSensitivitySetup(); }
     // Empties every folder, last entry first; `progress` (may be null) steps once per entry.
     void CloseProject(IProgressSteps* progress = nullptr);
     // The number of entries in all folders.
@@ -465,14 +290,20 @@ protected:
     void CreateParameters() override;
 
 private:
-    // The parts use the project's tree operations and its simulation list.
-    friend class TProjectEdits;
-    friend class TProjectFile;
-    friend class TProjectPackager;
-    friend class TProjectTemplateLibrary;
-
-    // Asks the program to stop what the engines do with the project; false refuses the edit.
-    bool QuiesceEngines();
+    // ---- What the parts use of the project's own state (IProjectOwnState) ------------------
+    bool QuiesceEngines() override;
+    bool OpenProjectDocument(const QString& path, pugi::xml_document& document) override
+    {
+        return OpenDocument(path, document);
+    }
+    void NoteProjectReadFrom(const QString& path) override { NoteReadFrom(path); }
+    void MarkWriteFailed() override { SetWriteFailed(); }
+    void MarkPartlyLoaded() override { SetPartlyLoaded(true); }
+    void ReportProjectError(const QString& function, const QString& message) override
+    {
+        Report(function, message);
+    }
+    IProjectOwnState& OwnState() { return *this; }
 
     std::array<TDataContainerTreeObject*, kProjectFolderCount> m_folders{};
     // Set while a change notice walks the project: the nodes it reaches
@@ -483,10 +314,10 @@ private:
     TProjectSimulationList m_simulations;
     // Owned; they leave the list of all simulations as they go.
     std::vector<std::unique_ptr<TSimulationObject>> m_diagnosticSimulations;
-    TProjectTemplateLibrary m_templates{*this};
-    TProjectFile m_file{*this};
-    TProjectPackager m_packager{*this};
-    TProjectEdits m_edits{*this};
+    TProjectTemplateLibrary m_templates{*this, OwnState(), m_simulations};
+    TProjectFile m_file{*this, OwnState(), m_templates};
+    TProjectPackager m_packager{*this, m_file};
+    TProjectEdits m_edits{*this, OwnState(), m_simulations, m_templates, m_file};
 };
 
 } // namespace qy

@@ -135,12 +135,12 @@ std::vector<TMenuItem> BuildSimulationFolderMenu(const TSimulationFolderMenuCont
     }));
     items.push_back(Separator());
     items.push_back(Item(QStringLiteral("Add New Simulation to Folder"), [c, done] {
-        c.project->AddSimulationTo(c.folder);
+        c.project->GetTemplateLibrary().AddSimulationTo(c.folder);
         done();
     }));
     items.push_back(Separator());
     items.push_back(Item(QStringLiteral("Duplicate Folder"), [c, done] {
-        c.project->DuplicateSimulationFolder(c.folder);
+        c.project->GetEdits().DuplicateSimulationFolder(c.folder);
         done();
     }));
     items.push_back(Separator());

@@ -121,7 +121,7 @@ pugi::xml_node TSimulationFolderTreeObject::ExtractFromXML(pugi::xml_document& d
             if (QString::fromUtf8(c.name()) == QLatin1String("Folder"))
                 child = new TSimulationFolderTreeObject(m_project, this);
             else if (m_project)
-                child = m_project->AddSimulationTo(this);
+                child = m_project->GetTemplateLibrary().AddSimulationTo(this);
             if (child)
                 child->ReadProjectEntry(document, c, true);
         }

@@ -41,7 +41,7 @@ void AddChoices(std::vector<TMenuItem>& items, const TSimulationMenuContext& c, 
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const int templateIndex = clearing && k == 0 ? -1 : entries[k].tag % 1000;
         entries[k].onClick = [c, slot, templateIndex](const TMenuItem&) {
-            c.project->AssignTemplateToSelectedSimulations(c.selection, slot, templateIndex);
+            c.project->GetEdits().AssignTemplateToSelectedSimulations(c.selection, slot, templateIndex);
             c.project->NotifyProjectChanged();
             if (c.changed)
                 c.changed();
@@ -91,11 +91,11 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
     }
 
     TMenuItem select = Item(QStringLiteral("Select simulation(s)"), [c, done] {
-        c.project->ActivateSelectedSimulations(c.selection);
+        c.project->GetEdits().ActivateSelectedSimulations(c.selection);
         done();
     });
     TMenuItem deselect = Item(QStringLiteral("Deselect simulation(s)"), [c, done] {
-        c.project->DeactivateSelectedSimulations(c.selection);
+        c.project->GetEdits().DeactivateSelectedSimulations(c.selection);
         done();
     });
     if (simulation->GetCheckState() == kCheckStateChecked) {
@@ -107,14 +107,14 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
     }
     items.push_back(Separator());
     items.push_back(Item(QStringLiteral("Duplicate simulation(s) once"), [c, done] {
-        c.project->DuplicateSelectedSimulations(c.selection, 1);
+        c.project->GetEdits().DuplicateSelectedSimulations(c.selection, 1);
         done();
     }));
     TMenuItem multiple;
     multiple.caption = QStringLiteral("Duplicate simulation(s) multiple times...");
     for (int n : {2, 3, 4, 5, 10, 20, 50}) {
         TMenuItem times = Item(QString::number(n) + QStringLiteral(" times"), [c, done, n] {
-            c.project->DuplicateSelectedSimulations(c.selection, n);
+            c.project->GetEdits().DuplicateSelectedSimulations(c.selection, n);
             done();
         });
         times.tag = n;
@@ -130,11 +130,11 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
         done();
     };
     items.push_back(Item(QStringLiteral("Start Year"), [c, notify] {
-        c.project->SetStartYearOfSelectedSimulations(c.selection, c.simulation);
+        c.project->GetEdits().SetStartYearOfSelectedSimulations(c.selection, c.simulation);
         notify();
     }));
     items.push_back(Item(QStringLiteral("End Year"), [c, notify] {
-        c.project->SetEndYearOfSelectedSimulations(c.selection, c.simulation);
+        c.project->GetEdits().SetEndYearOfSelectedSimulations(c.selection, c.simulation);
         notify();
     }));
     TMenuItem source;
@@ -143,7 +143,7 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
     const char* sources[] = {"Use EPan (pan evaporation)", "Use ETo is available (FAO56)"};
     for (int tag = 0; tag < 2; ++tag) {
         TMenuItem choice = Item(QString::fromLatin1(sources[tag]), [c, notify, tag] {
-            c.project->SetEvaporationSourceOfSelectedSimulations(c.selection, tag);
+            c.project->GetEdits().SetEvaporationSourceOfSelectedSimulations(c.selection, tag);
             notify();
         });
         choice.tag = tag;
@@ -153,12 +153,12 @@ std::vector<TMenuItem> BuildSimulationMenu(const TSimulationMenuContext& context
     }
     items.push_back(source);
     items.push_back(Item(QStringLiteral("Epan Multiplier"), [c, notify] {
-        c.project->SetPanEvapMultiplierOfSelectedSimulations(c.selection, c.simulation);
+        c.project->GetEdits().SetPanEvapMultiplierOfSelectedSimulations(c.selection, c.simulation);
         notify();
     }));
     items.push_back(Separator());
     items.push_back(Item(QStringLiteral("Move simulation(s) into a new folder"), [c, done] {
-        c.project->MoveSimulationsToNewFolder(c.selection);
+        c.project->GetTemplateLibrary().MoveSimulationsToNewFolder(c.selection);
         done();
     }));
     items.push_back(Separator());

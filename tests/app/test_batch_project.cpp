@@ -34,10 +34,10 @@ void SaveTwoSimulationProject(const QTemporaryDir& dir, const QString& projectPa
     TQuillabyProject project(&services);
     project.SetFileName(projectPath);
     auto* climate = dynamic_cast<TTimeSeriesDataTemplate*>(
-        project.AddFileToFolder(climatePath, project.GetClimateDataFolder()));
+        project.GetTemplateLibrary().AddFileToFolder(climatePath, project.GetClimateDataFolder()));
     ASSERT_NE(climate, nullptr);
-    auto* soil =
-        dynamic_cast<TSoilDataTemplate*>(project.AddTemplateObject(project.GetSoilTemplatesFolder()));
+    auto* soil = dynamic_cast<TSoilDataTemplate*>(
+        project.GetTemplateLibrary().AddTemplateObject(project.GetSoilTemplatesFolder()));
     ASSERT_NE(soil, nullptr);
     soil->SetName(QStringLiteral("Clay Loam"));
     FillSoil(soil);
@@ -48,7 +48,7 @@ void SaveTwoSimulationProject(const QTemporaryDir& dir, const QString& projectPa
     FillCrop(crop);
     ASSERT_TRUE(crop->SaveXMLTemplate(dir.filePath(QStringLiteral("maize.vege"))));
     for (int year : {1990, 1992}) {
-        TSimulationObject* sim = project.AddSimulationTo(project.GetSimulationsFolder());
+        TSimulationObject* sim = project.GetTemplateLibrary().AddSimulationTo(project.GetSimulationsFolder());
         ASSERT_NE(sim, nullptr);
         sim->GetStationPointer()->SetDataTemplate(climate);
         sim->GetSoilPointer()->SetDataTemplate(soil);

@@ -61,7 +61,7 @@ TEST(PackageRoundTrip, TheUnpackedExampleRunsToTheSameYearlyFiles)
     const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
     {
         TQuillabyProject fresh(&pm);
-        ASSERT_TRUE(fresh.ImportPackageData(package, FolderImportLocations(unpacked)));
+        ASSERT_TRUE(fresh.GetPackager().ImportPackageData(package, FolderImportLocations(unpacked)));
     }
     const QString copy = QDir(unpacked).filePath(QStringLiteral("Champion.qyk"));
     ASSERT_TRUE(QFile::exists(copy));

@@ -232,10 +232,10 @@ TEST_F(BatchConfigurationTest, PresetsAndTheProjectCreator)
     EXPECT_FALSE(yearly->GetOutputFolder().isEmpty());
 
     InstallBatchConfigurationCreator();
-    TCustomContainerTreeObject* made = project->CreateBatchConfiguration(3);
+    TCustomContainerTreeObject* made = project->GetTemplateLibrary().CreateBatchConfiguration(3);
     auto* node = dynamic_cast<TBatchProcessObject*>(made);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(project->GetBatchConfiguration(1), made);
+    EXPECT_EQ(project->GetTemplateLibrary().GetBatchConfiguration(1), made);
     EXPECT_TRUE(node->GetName().endsWith(QStringLiteral(" 1")));
 
     // Read with the project file: the node class comes from the creator.
@@ -246,7 +246,7 @@ TEST_F(BatchConfigurationTest, PresetsAndTheProjectCreator)
                    "</BatchConfiguration></BatchConfigurations></Project>\n");
     TQuillabyProject read(services.get());
     ASSERT_TRUE(read.LoadFromFile(nullptr, path, false));
-    auto* loaded = dynamic_cast<TBatchProcessObject*>(read.GetBatchConfiguration(0));
+    auto* loaded = dynamic_cast<TBatchProcessObject*>(read.GetTemplateLibrary().GetBatchConfiguration(0));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetName(), QStringLiteral("Daily"));
     EXPECT_EQ(loaded->GetOutputFolder(), QStringLiteral("/tmp/out"));

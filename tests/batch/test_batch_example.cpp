@@ -58,7 +58,7 @@ TEST(BatchOfExampleCopies, EightWorkersRunFortyCopiesSharingOneClimateTemplate)
     // Ten of the example's thirty years keep the run short under the thread checker.
     source->GetEndYearNode()->SetText(QStringLiteral("1994"));
     source->OnParameterChange(source->GetEndYearNode());
-    std::vector<TSimulationObject*> copies = project.DuplicateSelectedSimulations({source}, 39);
+    std::vector<TSimulationObject*> copies = project.GetEdits().DuplicateSelectedSimulations({source}, 39);
     ASSERT_EQ(copies.size(), 39u);
     copies.insert(copies.begin(), source);
 

@@ -165,7 +165,8 @@ TEST_F(SelectionRows, TicksAreTheSimulationsTheRunTakes)
     ASSERT_NE(folder, nullptr);
     ASSERT_GE(folder->GetChildCount(), 2);
     for (int i = 0; i < folder->GetChildCount(); ++i) {
-        auto* configuration = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(i));
+        auto* configuration =
+            dynamic_cast<TBatchProcessObject*>(project.GetTemplateLibrary().GetBatchConfiguration(i));
         ASSERT_NE(configuration, nullptr);
         const std::string name = configuration->GetName().toStdString();
         ASSERT_TRUE(configuration->BuildSimulationList()) << name;
@@ -190,7 +191,7 @@ TEST_F(SelectionRows, TicksAreTheSimulationsTheRunTakes)
             << name;
     }
     // The example's full model runs the simulations numbered 5 to 8.
-    auto* full = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(1));
+    auto* full = dynamic_cast<TBatchProcessObject*>(project.GetTemplateLibrary().GetBatchConfiguration(1));
     ASSERT_NE(full, nullptr);
     BuildSimulations(full->GetSimulationIds());
     QStringList numbers;
@@ -223,9 +224,9 @@ TEST_F(SelectionRows, FolderRowsShowTheirChildrensStateAndCount)
     // Three simulations in a folder, and an empty folder.
     std::vector<TCustomTreeObject*> chosen = {project.GetSimulation(0), project.GetSimulation(1),
                                               project.GetSimulation(2)};
-    TCustomContainerTreeObject* folder = project.MoveSimulationsToNewFolder(chosen);
+    TCustomContainerTreeObject* folder = project.GetTemplateLibrary().MoveSimulationsToNewFolder(chosen);
     ASSERT_NE(folder, nullptr);
-    project.AddNewSimulationFolder();
+    project.GetTemplateLibrary().AddNewSimulationFolder();
     TBatchProcessSimulationPointer* folderRow = nullptr;
     TBatchProcessSimulationPointer* emptyRow = nullptr;
     // Every build makes new rows.

@@ -333,7 +333,7 @@ void AddFullModelSimulations(TQuillabyProject& project, const QString& folder, T
     const TRecipe recipes[] = {
         {wheat, false, true, false}, {maize, true, true, true}, {pasture, false, false, false}, {lucerne, true, false, false}};
     for (const TRecipe& r : recipes) {
-        TSimulationObject* sim = project.AddSimulationTo(project.GetSimulationsFolder());
+        TSimulationObject* sim = project.GetTemplateLibrary().AddSimulationTo(project.GetSimulationsFolder());
         sim->SetIndex(id++);
         sim->GetStationPointer()->SetDataTemplate(climate);
         sim->GetSoilPointer()->SetDataTemplate(loam);
@@ -408,7 +408,8 @@ TEST_F(ExampleProjectTest, DISABLED_WriteExampleProject)
     int id = 1;
     for (TLAIVegDataTemplate* crop : cropTemplates)
         for (TSoilDataTemplate* soil : soilTemplates) {
-            TSimulationObject* sim = project->AddSimulationTo(project->GetSimulationsFolder());
+            TSimulationObject* sim =
+                project->GetTemplateLibrary().AddSimulationTo(project->GetSimulationsFolder());
             sim->SetIndex(id++);
             sim->GetStationPointer()->SetDataTemplate(climate);
             sim->GetSoilPointer()->SetDataTemplate(soil);

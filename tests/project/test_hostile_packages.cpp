@@ -168,7 +168,7 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
         const QString target = path(QStringLiteral("target"));
         QDir(target).removeRecursively();
         TQuillabyProject fresh(&services);
-        EXPECT_EQ(fresh.ImportPackageData(package, FolderImportLocations(target)), c.imported);
+        EXPECT_EQ(fresh.GetPackager().ImportPackageData(package, FolderImportLocations(target)), c.imported);
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(fresh.GetLastError().isEmpty()) << fresh.GetLastError().toStdString();
         } else {

@@ -147,8 +147,9 @@ TEST_F(NamedPipeTest, EveryReaderRefusesAPipeWithItsName)
          [&] {
              FakeProjectServices services(dir.path());
              TQuillabyProject fresh(&services);
-             return fresh.ImportPackageData(path, FolderImportLocations(Path("in"))) ? QString()
-                                                                                     : fresh.GetLastError();
+             return fresh.GetPackager().ImportPackageData(path, FolderImportLocations(Path("in")))
+                        ? QString()
+                        : fresh.GetLastError();
          }},
     };
     for (const Case& c : cases) {

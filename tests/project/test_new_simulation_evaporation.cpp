@@ -87,7 +87,7 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
     ASSERT_EQ(example->GetEvaporationSourceNode()->GetSelectedIndex(), 1);
 
     // Add Sim, then the links, as the simulation menu makes them.
-    TSimulationObject* sim = project->AddNewSimulation();
+    TSimulationObject* sim = project->GetEdits().AddNewSimulation();
     ASSERT_NE(sim, nullptr);
     const std::vector<TCustomTreeObject*> selection{sim};
     const struct
@@ -102,7 +102,7 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
         ASSERT_NE(linked, nullptr);
         const int index = IndexOf(linked->GetParent(), linked->GetName());
         ASSERT_GE(index, 0);
-        ASSERT_TRUE(project->AssignTemplateToSelectedSimulations(selection, l.slot, index));
+        ASSERT_TRUE(project->GetEdits().AssignTemplateToSelectedSimulations(selection, l.slot, index));
         EXPECT_EQ(sim->GetTemplatePointer(l.slot)->GetDataTemplate(), linked);
     }
     // The example's years, typed into the menu's year questions.
@@ -110,8 +110,8 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
     answers->answers = {QStringLiteral("1985"), QStringLiteral("2014")};
     SetProjectPrompt(answers);
     TRestorePrompt restore;
-    project->SetStartYearOfSelectedSimulations(selection, sim);
-    project->SetEndYearOfSelectedSimulations(selection, sim);
+    project->GetEdits().SetStartYearOfSelectedSimulations(selection, sim);
+    project->GetEdits().SetEndYearOfSelectedSimulations(selection, sim);
     EXPECT_EQ(sim->GetEvaporationSourceNode()->GetSelectedIndex(), 0) << "\"Use EPan\" by default";
     EXPECT_TRUE(sim->GetReadyToSimulate());
     EXPECT_TRUE(sim->GetStatusText().isEmpty()) << sim->GetStatusText().toStdString();

@@ -63,19 +63,23 @@ TEST_F(OutputSelectionsTest, EveryRemovalClearsTheOutputSelectionsWhileTheRemove
         if (auto* folder = dynamic_cast<TSimulationFolderTreeObject*>(gone))
             for (int i = 0; i < folder->GetChildCount(); ++i)
                 selection.push_back(folder->GetChild(i));
-        EXPECT_TRUE(p.DeleteSelectedFolders(selection));
+        EXPECT_TRUE(p.GetEdits().DeleteSelectedFolders(selection));
     };
     const Case cases[] = {
         {"Project > Remove Templates, a soil",
          [](TQuillabyProject& p) { return ChildNamed(p.GetSoilTemplatesFolder(), "Clay"); },
-         [](TQuillabyProject& p, TCustomTreeObject* gone) { p.RemoveTemplates(p.GetSoilTemplatesFolder(), {gone}); }},
+         [](TQuillabyProject& p, TCustomTreeObject* gone) {
+             p.GetTemplateLibrary().RemoveTemplates(p.GetSoilTemplatesFolder(), {gone});
+         }},
         {"the navigator's delete, a soil",
          [](TQuillabyProject& p) { return ChildNamed(p.GetSoilTemplatesFolder(), "Loam"); },
-         [](TQuillabyProject& p, TCustomTreeObject* gone) { EXPECT_TRUE(p.DeleteElement(gone)); }},
+         [](TQuillabyProject& p, TCustomTreeObject* gone) { EXPECT_TRUE(p.GetEdits().DeleteElement(gone)); }},
         {"the simulations page's delete, a simulation",
          [](TQuillabyProject& p) -> TCustomTreeObject* { return p.GetSimulation(0); }, deleteSelected},
         {"the simulations page's delete, a folder with its simulation",
-         [](TQuillabyProject& p) -> TCustomTreeObject* { return p.MoveSimulationsToNewFolder({p.GetSimulation(1)}); },
+         [](TQuillabyProject& p) -> TCustomTreeObject* {
+             return p.GetTemplateLibrary().MoveSimulationsToNewFolder({p.GetSimulation(1)});
+         },
          deleteSelected},
     };
     for (const Case& c : cases) {
@@ -103,8 +107,8 @@ TEST_F(OutputSelectionsTest, ARefusedRemovalKeepsTheSelections)
     ASSERT_TRUE(project.LoadFromFile(nullptr, QDir::cleanPath(kExample), false));
     services.refuseEdits = true;
     const int count = project.GetSimulationCount();
-    EXPECT_FALSE(project.DeleteSelectedFolders({project.GetSimulation(0)}));
-    EXPECT_FALSE(project.DeleteElement(ChildNamed(project.GetSoilTemplatesFolder(), "Clay")));
+    EXPECT_FALSE(project.GetEdits().DeleteSelectedFolders({project.GetSimulation(0)}));
+    EXPECT_FALSE(project.GetEdits().DeleteElement(ChildNamed(project.GetSoilTemplatesFolder(), "Clay")));
     EXPECT_EQ(project.GetSimulationCount(), count);
     EXPECT_EQ(services.selectionsCleared, 0);
 }

@@ -494,7 +494,7 @@ TEST_F(ProgramManagerProjectsTest, RemoveTemplatesByCategory)
     TQuillabyProject* project = pm.GetCurrentProject();
     for (const char* name : {"a.p51", "b.p51"})
         project->FindOrAddClimateTemplate(Path(name));
-    project->AddNewSimulationFolder();
+    project->GetTemplateLibrary().AddNewSimulationFolder();
     for (int outside : {-1, 15})
         pm.RemoveTemplates(outside);
     EXPECT_TRUE(prompt->asked.empty());
@@ -588,7 +588,8 @@ TEST_F(ProgramManagerProjectsTest, TemplateMenuCommandsReachTheirOwnFolders)
         ASSERT_NE(folder, nullptr);
         SCOPED_TRACE(folder->GetCategoryName().toStdString());
         if (command.makesNew) {
-            TCustomContainerTreeObject* made = project->AddNewTemplate(folder, CropModelChoices().front().model);
+            TCustomContainerTreeObject* made =
+                project->GetTemplateLibrary().AddNewTemplate(folder, CropModelChoices().front().model);
             ASSERT_NE(made, nullptr);
             EXPECT_EQ(made->GetParent(), folder);
         }

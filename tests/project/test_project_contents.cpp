@@ -27,8 +27,8 @@ protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
     TSimulationObject* AddSimulation(int id)
     {
-        auto* s =
-            static_cast<TSimulationObject*>(project->AddTemplateObject(project->GetSimulationsFolder()));
+        auto* s = static_cast<TSimulationObject*>(
+            project->GetTemplateLibrary().AddTemplateObject(project->GetSimulationsFolder()));
         s->SetIndex(id);
         return s;
     }
@@ -147,10 +147,12 @@ TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
     auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
     // Stored with Windows separators; sought in another letter case.
     soil->SetFileName(QStringLiteral("$(QUILLABY)\\Soils\\Clay.soil"));
-    EXPECT_EQ(
-        project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), dir.path() + "/soils/CLAY.soil"),
-        soil);
-    EXPECT_EQ(project->FindTemplateByFileName(project->GetSoilTemplatesFolder(), "/other.soil"), nullptr);
+    EXPECT_EQ(project->GetTemplateLibrary().FindTemplateByFileName(project->GetSoilTemplatesFolder(),
+                                                                   dir.path() + "/soils/CLAY.soil"),
+              soil);
+    EXPECT_EQ(project->GetTemplateLibrary().FindTemplateByFileName(project->GetSoilTemplatesFolder(),
+                                                                   "/other.soil"),
+              nullptr);
     EXPECT_EQ(project->FindOrAddSoilTemplate(dir.path() + "/Soils/Clay.soil"), soil);
 
     EXPECT_EQ(project->GetTemplateFolder(0), project->GetClimateDataFolder());
@@ -161,10 +163,10 @@ TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
     EXPECT_EQ(project->GetTemplateFolder(46), project->GetImportedDataFolder());
     EXPECT_EQ(project->GetTemplateFolder(47), nullptr);
 
-    auto* added = project->AddNewTemplate(project->GetSoilTemplatesFolder());
+    auto* added = project->GetTemplateLibrary().AddNewTemplate(project->GetSoilTemplatesFolder());
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetName(), "New Soil");
-    EXPECT_EQ(project->AddNewTemplate(project->GetCropTemplatesFolder(), 0), nullptr);
+    EXPECT_EQ(project->GetTemplateLibrary().AddNewTemplate(project->GetCropTemplatesFolder(), 0), nullptr);
     EXPECT_EQ(project->GetCropTemplatesFolder()->GetChildCount(), 0);
     // The three vegetation kinds by the crop-model answer.
     const struct
@@ -177,14 +179,14 @@ TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
                  {3, "New Crop Factor Veg Template", "CropFactor"}};
     for (const auto& k : kinds) {
         auto* veg = dynamic_cast<TVegetationDataTemplate*>(
-            project->AddNewTemplate(project->GetCropTemplatesFolder(), k.model));
+            project->GetTemplateLibrary().AddNewTemplate(project->GetCropTemplatesFolder(), k.model));
         ASSERT_NE(veg, nullptr) << k.model;
         EXPECT_EQ(veg->GetName(), k.name);
         EXPECT_EQ(veg->GetBadgeText(), k.badge);
         delete veg;
     }
-    EXPECT_EQ(project->GetClimateDataCount(), 0);
-    EXPECT_EQ(project->GetClimateDataTemplate(0), nullptr);
+    EXPECT_EQ(project->GetTemplateLibrary().GetClimateDataCount(), 0);
+    EXPECT_EQ(project->GetTemplateLibrary().GetClimateDataTemplate(0), nullptr);
 }
 
 TEST_F(ProjectContentsTest, ChangeHookIsQuietDuringAFolderWideEdit)
@@ -208,7 +210,7 @@ TEST_F(ProjectContentsTest, LoadingClimateFilesTakesOnlyStationAndTextFiles)
     const QStringList files{Path("in/a.P51"), Path("in/c.dat"), Path("in/b.txt"), Path("in/b.txt")};
     const auto made = project->LoadDataTemplate(project->GetClimateDataFolder(), files);
     EXPECT_EQ(made.size(), 3u); // the same file twice gives two entries
-    EXPECT_EQ(project->GetClimateDataCount(), 3);
+    EXPECT_EQ(project->GetTemplateLibrary().GetClimateDataCount(), 3);
     EXPECT_EQ(project->GetClimateDataFolder()->GetLastSourcePath(), Path("in"));
     EXPECT_TRUE(
         capture.Texts().contains(Path("in/c.dat") + " is not a TALO climate file and wont be loaded."));
@@ -260,12 +262,12 @@ TEST_F(ProjectContentsTest, RemovedTemplatesAreUnlinkedFromTheSimulations)
     TSimulationObject* simulation = AddSimulation(1);
     simulation->GetSoilPointer()->LinkTemplateQuietly(soil);
     ASSERT_TRUE(simulation->IsLinkedToTemplate(soil));
-    project->RemoveTemplates(project->GetSoilTemplatesFolder(), {soil});
+    project->GetTemplateLibrary().RemoveTemplates(project->GetSoilTemplatesFolder(), {soil});
     EXPECT_EQ(project->GetSoilTemplatesFolder()->GetChildCount(), 0);
     EXPECT_FALSE(simulation->GetSoilPointer()->HasDataTemplate());
     EXPECT_GE(services->updates, 1);
 
-    project->RemoveTemplates(project->GetSimulationsFolder(), {simulation});
+    project->GetTemplateLibrary().RemoveTemplates(project->GetSimulationsFolder(), {simulation});
     EXPECT_EQ(project->GetSimulationCount(), 0);
 }
 
@@ -274,7 +276,7 @@ TEST_F(ProjectContentsTest, MovingIntoANewFolderKeepsEveryIdentifier)
     TSimulationObject* a = AddSimulation(9);
     TSimulationObject* b = AddSimulation(4);
     TSimulationObject* c = AddSimulation(7);
-    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({a, c});
+    TCustomContainerTreeObject* folder = project->GetTemplateLibrary().MoveSimulationsToNewFolder({a, c});
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->GetName(), "New Folder");
     EXPECT_EQ(folder->GetParent(), project->GetSimulationsFolder());
@@ -324,8 +326,8 @@ TEST_F(ProjectContentsTest, DroppingSimulationsIntoAFolderMovesOnlySimulationsAn
     TSimulationObject* a = AddSimulation(9);
     TSimulationObject* b = AddSimulation(4);
     TSimulationObject* c = AddSimulation(7);
-    TCustomContainerTreeObject* folder = project->AddNewSimulationFolder();
-    TCustomContainerTreeObject* other = project->AddNewSimulationFolder();
+    TCustomContainerTreeObject* folder = project->GetTemplateLibrary().AddNewSimulationFolder();
+    TCustomContainerTreeObject* other = project->GetTemplateLibrary().AddNewSimulationFolder();
     ASSERT_NE(folder, nullptr);
     const int updates = services->updates;
 
@@ -341,7 +343,7 @@ TEST_F(ProjectContentsTest, DroppingSimulationsIntoAFolderMovesOnlySimulationsAn
     // Already inside, or not a folder of this project: nothing moves and nothing re-runs.
     const int after = services->updates;
     TQuillabyProject stranger(services.get());
-    TCustomContainerTreeObject* strangeFolder = stranger.AddNewSimulationFolder();
+    TCustomContainerTreeObject* strangeFolder = stranger.GetTemplateLibrary().AddNewSimulationFolder();
     const struct
     {
         const char* name;

@@ -303,15 +303,16 @@ TEST_F(ProjectFileTest, VegetationEntryClassFromTheElementOrTheTemplateFile)
     for (int i : {0, 1}) {
         pugi::xml_document d;
         ASSERT_TRUE(d.load_string(elements[i].xml));
-        auto* veg = dynamic_cast<TVegetationDataTemplate*>(
-            project->AddTemplateObject(project->GetCropTemplatesFolder(), QString(), d.first_child()));
+        auto* veg = dynamic_cast<TVegetationDataTemplate*>(project->GetTemplateLibrary().AddTemplateObject(
+            project->GetCropTemplatesFolder(), QString(), d.first_child()));
         ASSERT_NE(veg, nullptr);
         EXPECT_EQ(veg->GetBadgeText(), i == 0 ? QStringLiteral("Cover") : QStringLiteral("CropFactor"));
         delete veg;
     }
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(elements[3].xml));
-    EXPECT_EQ(project->AddTemplateObject(project->GetCropTemplatesFolder(), QString(), doc.first_child()),
+    EXPECT_EQ(project->GetTemplateLibrary().AddTemplateObject(project->GetCropTemplatesFolder(), QString(),
+                                                              doc.first_child()),
               nullptr);
 }
 
@@ -449,8 +450,8 @@ TEST_F(ProjectFileTest, IrrigationTemplatesSaveOpenAndStayLinked)
 {
     MessageCapture capture;
     auto first = NewProject();
-    auto* made =
-        dynamic_cast<TIrrigationDataTemplate*>(first->AddNewTemplate(first->GetIrrigationTemplatesFolder()));
+    auto* made = dynamic_cast<TIrrigationDataTemplate*>(
+        first->GetTemplateLibrary().AddNewTemplate(first->GetIrrigationTemplatesFolder()));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetName(), "New Irrigation");
     made->SetName("Pivot");
@@ -458,7 +459,7 @@ TEST_F(ProjectFileTest, IrrigationTemplatesSaveOpenAndStayLinked)
     made->GetUseRingTankNode()->SetSelectedIndex(1);
     made->GetRingTankDepthNode()->SetValue(2.5);
     ASSERT_TRUE(made->SaveXMLTemplate(Path("pivot.irri")));
-    TSimulationObject* sim = first->AddSimulationTo(first->GetSimulationsFolder());
+    TSimulationObject* sim = first->GetTemplateLibrary().AddSimulationTo(first->GetSimulationsFolder());
     ASSERT_NE(sim, nullptr);
     sim->GetIrrigationPointer()->SetDataTemplate(made);
     first->SetFileName(Path("irrigated.qyk"));
@@ -488,8 +489,8 @@ TEST_F(ProjectFileTest, PesticideTemplatesSaveOpenAndStayLinked)
 {
     MessageCapture capture;
     auto first = NewProject();
-    auto* made =
-        dynamic_cast<TPesticideDataTemplate*>(first->AddNewTemplate(first->GetPesticideTemplatesFolder()));
+    auto* made = dynamic_cast<TPesticideDataTemplate*>(
+        first->GetTemplateLibrary().AddNewTemplate(first->GetPesticideTemplatesFolder()));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetName(), "New Pesticide");
     made->SetName("Atrazine");
@@ -498,7 +499,7 @@ TEST_F(ProjectFileTest, PesticideTemplatesSaveOpenAndStayLinked)
     made->GetHalfLifeNode()->SetValue(60);
     made->GetMixLayerThicknessNode()->SetValue(25);
     ASSERT_TRUE(made->SaveXMLTemplate(Path("atrazine.pest")));
-    TSimulationObject* sim = first->AddSimulationTo(first->GetSimulationsFolder());
+    TSimulationObject* sim = first->GetTemplateLibrary().AddSimulationTo(first->GetSimulationsFolder());
     ASSERT_NE(sim, nullptr);
     sim->GetPesticideOption(0)->SetDataTemplate(made);
     ASSERT_NE(sim->GetPesticideOption(1), nullptr); // a new empty option follows a linked one
@@ -529,10 +530,13 @@ TEST_F(ProjectFileTest, PesticideTemplatesSaveOpenAndStayLinked)
 TEST_F(ProjectFileTest, FactoriesOfTheFolders)
 {
     auto project = NewProject();
-    EXPECT_EQ(project->AddTemplateObject(project->GetRingTankTemplatesFolder()), nullptr);
-    EXPECT_EQ(project->AddTemplateObject(project->GetClimateChangeScenarioFolder()), nullptr);
-    EXPECT_EQ(project->AddTemplateObject(nullptr), nullptr);
-    auto* map = dynamic_cast<TMapTreeObject*>(project->AddMapObject(project->GetMapsFolder()));
+    EXPECT_EQ(project->GetTemplateLibrary().AddTemplateObject(project->GetRingTankTemplatesFolder()),
+              nullptr);
+    EXPECT_EQ(project->GetTemplateLibrary().AddTemplateObject(project->GetClimateChangeScenarioFolder()),
+              nullptr);
+    EXPECT_EQ(project->GetTemplateLibrary().AddTemplateObject(nullptr), nullptr);
+    auto* map =
+        dynamic_cast<TMapTreeObject*>(project->GetTemplateLibrary().AddMapObject(project->GetMapsFolder()));
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetKey(), "Map");
     EXPECT_EQ(map->GetName(), "Map");
@@ -544,9 +548,11 @@ TEST_F(ProjectFileTest, FactoriesOfTheFolders)
         ++made;
         return new TElementKeeperTreeObject(f);
     });
-    EXPECT_EQ(project->AddTemplateObject(project->GetSensitivityAnalysesFolder()), nullptr);
+    EXPECT_EQ(project->GetTemplateLibrary().AddTemplateObject(project->GetSensitivityAnalysesFolder()),
+              nullptr);
     services->sensitivityManager = true;
-    EXPECT_NE(project->AddTemplateObject(project->GetSensitivityAnalysesFolder()), nullptr);
+    EXPECT_NE(project->GetTemplateLibrary().AddTemplateObject(project->GetSensitivityAnalysesFolder()),
+              nullptr);
     SetSensitivityAnalysisCreator({});
     EXPECT_EQ(made, 1);
 

@@ -119,7 +119,7 @@ TEST_F(PackageTest, ExportHoldsTheSavedProjectAndTheExistingFilesOfEachCategory)
     ASSERT_TRUE(project->SaveToFile());
     const QByteArray saved = ReadAll(Path("src/Field.qyk"));
 
-    ASSERT_TRUE(project->ExportPackageData(Path("out.quillabypkg")));
+    ASSERT_TRUE(project->GetPackager().ExportPackageData(Path("out.quillabypkg")));
     const auto entries = Entries(Path("out.quillabypkg"));
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0], std::make_pair(QStringLiteral("Project/Field.qyk"), saved));
@@ -140,7 +140,7 @@ TEST_F(PackageTest, ExportHoldsTheSavedProjectAndTheExistingFilesOfEachCategory)
 
     // A package that cannot be written is reported, not announced.
     MessageCapture capture;
-    EXPECT_FALSE(project->ExportPackageData(Path("no/such/folder/x.quillabypkg")));
+    EXPECT_FALSE(project->GetPackager().ExportPackageData(Path("no/such/folder/x.quillabypkg")));
     EXPECT_EQ(prompt->informations.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(Path("no/such/folder/x.quillabypkg")));
 }
@@ -162,7 +162,8 @@ TEST_F(PackageTest, CraftedEntriesAreSkippedReportedAndNothingIsWrittenOutsideTh
     const QString target = Path("box/target");
     auto fresh = NewProject();
     MessageCapture capture;
-    ASSERT_TRUE(fresh->ImportPackageData(Path("crafted.quillabypkg"), FolderImportLocations(target)));
+    ASSERT_TRUE(
+        fresh->GetPackager().ImportPackageData(Path("crafted.quillabypkg"), FolderImportLocations(target)));
     EXPECT_EQ(FilesUnder(Path("box")), QStringList({"target/Soil/ok.soil", "target/made.qyk"}));
     EXPECT_FALSE(QFileInfo::exists(Path("evil.txt")));
     EXPECT_FALSE(QFileInfo::exists(Path("y")));
@@ -182,7 +183,8 @@ TEST_F(PackageTest, CraftedEntriesAreSkippedReportedAndNothingIsWrittenOutsideTh
     // A second import meets the project file: refused without a yes.
     const QByteArray before = ReadAll(QDir(target).filePath("made.qyk"));
     auto again = NewProject();
-    EXPECT_FALSE(again->ImportPackageData(Path("crafted.quillabypkg"), FolderImportLocations(target)));
+    EXPECT_FALSE(
+        again->GetPackager().ImportPackageData(Path("crafted.quillabypkg"), FolderImportLocations(target)));
     EXPECT_TRUE(prompt->questions.last().contains("made.qyk already exists"));
     EXPECT_EQ(ReadAll(QDir(target).filePath("made.qyk")), before);
 
@@ -203,7 +205,8 @@ TEST_F(PackageTest, UnpackedFilesRePointTheTemplateOfTheSameFileNameOnly)
     const QByteArray project = SavedProject(Path("p.qyk"), {"/old/aa.soil", "/old/A.SOIL"});
     MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", project}, {"Soil/a.soil", "<a/>"}});
     auto fresh = NewProject();
-    ASSERT_TRUE(fresh->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))));
+    ASSERT_TRUE(
+        fresh->GetPackager().ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))));
     auto* aa = dynamic_cast<TSoilDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(0));
     auto* a = dynamic_cast<TSoilDataTemplate*>(fresh->GetSoilTemplatesFolder()->GetChild(1));
     ASSERT_TRUE(aa && a);
@@ -212,8 +215,10 @@ TEST_F(PackageTest, UnpackedFilesRePointTheTemplateOfTheSameFileNameOnly)
 
     // Without a project entry nothing is unpacked.
     MakePackage(Path("empty.quillabypkg"), {{"Soil/a.soil", "<a/>"}});
-    EXPECT_FALSE(NewProject()->ImportPackageData(Path("empty.quillabypkg"), FolderImportLocations(Path("e"))));
-    EXPECT_FALSE(NewProject()->ImportPackageData(Path("missing.quillabypkg"), FolderImportLocations(Path("e"))));
+    EXPECT_FALSE(NewProject()->GetPackager().ImportPackageData(Path("empty.quillabypkg"),
+                                                               FolderImportLocations(Path("e"))));
+    EXPECT_FALSE(NewProject()->GetPackager().ImportPackageData(Path("missing.quillabypkg"),
+                                                               FolderImportLocations(Path("e"))));
 }
 
 // A package may carry files no template names (a second soil, the notes
@@ -228,7 +233,8 @@ TEST_F(PackageTest, EveryEntryOfACategoryIsUnpackedThoughNoTemplateNamesIt)
                                         {"Climate/station notes.txt", "read me"},
                                         {"Other/note.txt", "not a category"}});
     auto fresh = NewProject();
-    ASSERT_TRUE(fresh->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))))
+    ASSERT_TRUE(
+        fresh->GetPackager().ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))))
         << fresh->GetLastError().toStdString();
     EXPECT_EQ(FilesUnder(Path("in")),
               QStringList({"Climate/station notes.txt", "Soil/a.soil", "Soil/spare.soil", "p.qyk"}));
@@ -246,7 +252,8 @@ TEST_F(PackageTest, EveryEntryOfACategoryIsUnpackedThoughNoTemplateNamesIt)
     auto again = NewProject();
     QFile::remove(Path("in/p.qyk"));
     ASSERT_TRUE(QFile(Path("in/Soil/spare.soil")).open(QIODevice::WriteOnly | QIODevice::Truncate));
-    EXPECT_TRUE(again->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))))
+    EXPECT_TRUE(
+        again->GetPackager().ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))))
         << again->GetLastError().toStdString();
     EXPECT_TRUE(prompt->questions.join('\n').contains(Path("in/Soil/spare.soil") + " already exists"))
         << prompt->questions.join('\n').toStdString();
@@ -263,7 +270,8 @@ TEST_F(PackageTest, AnImportTheUserStopsSaysWhy)
     ASSERT_TRUE(QFile::copy(Path("p.qyk"), Path("in/p.qyk")));
     prompt->yes = false;
     auto fresh = NewProject();
-    EXPECT_FALSE(fresh->ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))));
+    EXPECT_FALSE(
+        fresh->GetPackager().ImportPackageData(Path("p.quillabypkg"), FolderImportLocations(Path("in"))));
     EXPECT_EQ(fresh->GetLastError(), QStringLiteral("The project file ") + QDir(Path("in")).canonicalPath() +
                                          QStringLiteral("/p.qyk was kept as it is: nothing was unpacked."));
     EXPECT_EQ(FilesUnder(Path("in")), QStringList({"p.qyk"}));
@@ -355,10 +363,11 @@ TEST_F(PackageTest, FilesOfOneNameSurviveExportAndImportEachTemplateReadingItsOw
     }
     project->SetFileName(Path("src/Field.qyk"));
     ASSERT_TRUE(project->SaveToFile());
-    ASSERT_TRUE(project->ExportPackageData(Path("out.quillabypkg")));
+    ASSERT_TRUE(project->GetPackager().ExportPackageData(Path("out.quillabypkg")));
 
     auto fresh = NewProject();
-    ASSERT_TRUE(fresh->ImportPackageData(Path("out.quillabypkg"), FolderImportLocations(Path("in"))))
+    ASSERT_TRUE(
+        fresh->GetPackager().ImportPackageData(Path("out.quillabypkg"), FolderImportLocations(Path("in"))))
         << fresh->GetLastError().toStdString();
     EXPECT_EQ(FilesUnder(Path("in")), QStringList({"Climate/station-2.txt", "Climate/station.txt", "Field.qyk",
                                                     "Soil/loam.soil"}));
@@ -465,7 +474,7 @@ TEST_F(PackageTest, AnImportRefusedPartWayLeavesNothingBehind)
 
     prompt->yes = true; // copy over the existing soil file
     auto fresh = NewProject();
-    EXPECT_FALSE(fresh->ImportPackageData(Path("p.quillabypkg"), locations));
+    EXPECT_FALSE(fresh->GetPackager().ImportPackageData(Path("p.quillabypkg"), locations));
     EXPECT_TRUE(fresh->GetLastError().contains("Vegetation")) << fresh->GetLastError().toStdString();
     EXPECT_TRUE(prompt->questions.filter("a.soil already exists").size() == 1)
         << prompt->questions.join('\n').toStdString();

@@ -59,13 +59,14 @@ protected:
 
     TSimulationObject* AddSimulation(TCustomContainerTreeObject* container, int id)
     {
-        TSimulationObject* s = project->AddSimulationTo(container);
+        TSimulationObject* s = project->GetTemplateLibrary().AddSimulationTo(container);
         s->SetIndex(id);
         return s;
     }
     TSimulationFolderTreeObject* AddFolder(TCustomContainerTreeObject* container, const QString& name)
     {
-        auto* f = static_cast<TSimulationFolderTreeObject*>(project->AddSimulationFolderObject(container));
+        auto* f = static_cast<TSimulationFolderTreeObject*>(
+            project->GetTemplateLibrary().AddSimulationFolderObject(container));
         f->SetName(name);
         return f;
     }
@@ -102,7 +103,7 @@ TEST_F(SelectionEditsTest, DuplicatingKeepsEachCopyInItsSourcesContainerWithANew
 
     // The selected folder itself is not copied.
     const std::vector<TSimulationObject*> copies =
-        project->DuplicateSelectedSimulations({top, folder, inner}, 3);
+        project->GetEdits().DuplicateSelectedSimulations({top, folder, inner}, 3);
     ASSERT_EQ(copies.size(), 6u);
     EXPECT_EQ(simulations->GetChildCount(), 3 + 3); // top, folder, unselected and three copies of top
     EXPECT_EQ(folder->GetChildCount(), 1 + 3);
@@ -119,7 +120,7 @@ TEST_F(SelectionEditsTest, DuplicatingKeepsEachCopyInItsSourcesContainerWithANew
     EXPECT_EQ(unselected->TCustomTreeObject::GetIndex(), 5);
 
     // Nothing selected: nothing copied.
-    EXPECT_TRUE(project->DuplicateSelectedSimulations({}, 2).empty());
+    EXPECT_TRUE(project->GetEdits().DuplicateSelectedSimulations({}, 2).empty());
 }
 
 TEST_F(SelectionEditsTest, AFolderShowsEvenEmptyWithoutAFilterAndCountsItsActiveSimulations)
@@ -155,21 +156,21 @@ TEST_F(SelectionEditsTest, TickingYearsEvaporationAndMultiplierReachEverySelecte
     TSimulationObject* other = AddSimulation(simulations, 3);
     const std::vector<TCustomTreeObject*> selection{a, folder, b};
 
-    project->ActivateSelectedSimulations(selection);
+    project->GetEdits().ActivateSelectedSimulations(selection);
     EXPECT_EQ(a->GetCheckState(), kCheckStateChecked);
     EXPECT_EQ(folder->GetCheckState(), kCheckStateChecked);
     EXPECT_EQ(b->GetCheckState(), kCheckStateChecked);
     EXPECT_NE(other->GetCheckState(), kCheckStateChecked);
-    project->DeactivateSelectedSimulations(selection);
+    project->GetEdits().DeactivateSelectedSimulations(selection);
     EXPECT_EQ(b->GetCheckState(), kCheckStateUnchecked);
-    project->ActivateSelectedSimulations({});
+    project->GetEdits().ActivateSelectedSimulations({});
     EXPECT_EQ(services->updates, 3) << "the tick commands re-run, also without a selection";
 
     a->GetStartYearNode()->SetText("1983");
     prompt->answer = QStringLiteral("default");
-    project->SetStartYearOfSelectedSimulations(selection, a);
+    project->GetEdits().SetStartYearOfSelectedSimulations(selection, a);
     prompt->answer = QStringLiteral("2010");
-    project->SetEndYearOfSelectedSimulations(selection, a);
+    project->GetEdits().SetEndYearOfSelectedSimulations(selection, a);
     EXPECT_EQ(prompt->captions, QStringList({"Set Start Year", "Set End Year"}));
     EXPECT_EQ(prompt->shown.first(), "1983");
     for (TSimulationObject* s : {a, b}) {
@@ -190,14 +191,14 @@ TEST_F(SelectionEditsTest, TickingYearsEvaporationAndMultiplierReachEverySelecte
         a->GetPanEvapMultiplierNode()->SetValue(0.5);
         b->GetPanEvapMultiplierNode()->SetValue(0.5);
         prompt->answer = m.answer;
-        project->SetPanEvapMultiplierOfSelectedSimulations(selection, a);
+        project->GetEdits().SetPanEvapMultiplierOfSelectedSimulations(selection, a);
         const double expected = m.answer ? m.expected : 0.5;
         EXPECT_DOUBLE_EQ(a->GetPanEvapMultiplierNode()->GetValue(), expected);
         EXPECT_DOUBLE_EQ(b->GetPanEvapMultiplierNode()->GetValue(), expected);
     }
     EXPECT_EQ(prompt->captions.last(), "Set Pan Evap Multiplier");
 
-    project->SetEvaporationSourceOfSelectedSimulations(selection, 1);
+    project->GetEdits().SetEvaporationSourceOfSelectedSimulations(selection, 1);
     EXPECT_EQ(a->GetEvaporationSourceNode()->GetSelectedIndex(), 1);
     EXPECT_EQ(b->GetEvaporationSourceNode()->GetSelectedIndex(), 1);
     EXPECT_EQ(other->GetEvaporationSourceNode()->GetSelectedIndex(), 0);
@@ -212,16 +213,16 @@ TEST_F(SelectionEditsTest, RelinkingTheSelectionWaitsForTheEnginesAndIsRefusedWh
     a->GetSoilPointer()->SetDataTemplate(soilA);
     b->GetSoilPointer()->SetDataTemplate(soilA);
 
-    EXPECT_TRUE(project->AssignTemplateToSelectedSimulations({a, b}, kSlotSoil, 1));
+    EXPECT_TRUE(project->GetEdits().AssignTemplateToSelectedSimulations({a, b}, kSlotSoil, 1));
     EXPECT_EQ(services->quiesced, 1);
     EXPECT_EQ(a->GetSoilTemplate(), soilB);
     EXPECT_EQ(b->GetSoilTemplate(), soilB);
 
     services->refuseEdits = true;
-    EXPECT_FALSE(project->AssignTemplateToSelectedSimulations({a}, kSlotSoil, -1));
+    EXPECT_FALSE(project->GetEdits().AssignTemplateToSelectedSimulations({a}, kSlotSoil, -1));
     EXPECT_EQ(a->GetSoilTemplate(), soilB) << "a refused relink changes nothing";
     services->refuseEdits = false;
-    EXPECT_TRUE(project->AssignTemplateToSelectedSimulations({a}, kSlotSoil, 7));
+    EXPECT_TRUE(project->GetEdits().AssignTemplateToSelectedSimulations({a}, kSlotSoil, 7));
     EXPECT_EQ(a->GetSoilTemplate(), nullptr) << "an index past the end unlinks";
     EXPECT_FALSE(a->GetSoilPointer()->GetStored());
 }
@@ -238,7 +239,7 @@ TEST_F(SelectionEditsTest, DeletingAsksOnlyForFoldersWithContentsAndKeepsTheOthe
     const int updates = services->updates;
 
     prompt->yes = false;
-    ASSERT_TRUE(project->DeleteSelectedFolders({empty, full, selected}));
+    ASSERT_TRUE(project->GetEdits().DeleteSelectedFolders({empty, full, selected}));
     EXPECT_EQ(prompt->questions,
               QStringList({"Area you sure you want to delete the folder Full and its contents?"}));
     EXPECT_EQ(simulations->IndexOfChild(full), 1);
@@ -253,13 +254,13 @@ TEST_F(SelectionEditsTest, DeletingAsksOnlyForFoldersWithContentsAndKeepsTheOthe
     TSimulationFolderTreeObject* nested = AddFolder(full, "Nested");
     AddSimulation(nested, 15);
     prompt->yes = true;
-    ASSERT_TRUE(project->DeleteSelectedFolders({full, nested}));
+    ASSERT_TRUE(project->GetEdits().DeleteSelectedFolders({full, nested}));
     EXPECT_EQ(prompt->questions.size(), 2);
     EXPECT_EQ(Identifiers(), std::vector<int>({11, 13}));
 
     // While a batch or sensitivity run uses the project nothing is deleted.
     services->refuseEdits = true;
-    EXPECT_FALSE(project->DeleteSelectedFolders({first}));
+    EXPECT_FALSE(project->GetEdits().DeleteSelectedFolders({first}));
     EXPECT_EQ(project->GetSimulationCount(), 2);
 }
 
@@ -274,23 +275,24 @@ TEST_F(SelectionEditsTest, DeletingAnElementUnlinksItsTemplateFromTheSimulations
     b->GetSoilPointer()->SetDataTemplate(soil);
 
     services->refuseEdits = true;
-    EXPECT_FALSE(project->DeleteElement(soil));
+    EXPECT_FALSE(project->GetEdits().DeleteElement(soil));
     EXPECT_EQ(a->GetSoilTemplate(), soil);
     services->refuseEdits = false;
 
-    EXPECT_TRUE(project->DeleteElement(soil));
+    EXPECT_TRUE(project->GetEdits().DeleteElement(soil));
     EXPECT_EQ(project->GetSoilTemplatesFolder()->GetChildCount(), 0);
     EXPECT_EQ(a->GetSoilTemplate(), nullptr);
     EXPECT_EQ(b->GetSoilTemplate(), nullptr);
 
     // A simulation inside a folder, and one at the top: the others keep their identifiers.
-    EXPECT_TRUE(project->DeleteElement(b));
+    EXPECT_TRUE(project->GetEdits().DeleteElement(b));
     EXPECT_EQ(folder->GetChildCount(), 0);
-    EXPECT_TRUE(project->DeleteElement(a));
+    EXPECT_TRUE(project->GetEdits().DeleteElement(a));
     EXPECT_EQ(Identifiers(), std::vector<int>({3}));
     EXPECT_EQ(project->GetSimulationByID(3), c);
-    EXPECT_TRUE(project->DeleteElement(folder));
-    EXPECT_FALSE(project->DeleteElement(project->GetSoilTemplatesFolder())) << "a folder of the project stays";
+    EXPECT_TRUE(project->GetEdits().DeleteElement(folder));
+    EXPECT_FALSE(project->GetEdits().DeleteElement(project->GetSoilTemplatesFolder()))
+        << "a folder of the project stays";
 }
 
 TEST_F(SelectionEditsTest, DuplicatingAFolderCopiesItsSimulationsAtEveryDepthWithNewIdentifiers)
@@ -301,7 +303,8 @@ TEST_F(SelectionEditsTest, DuplicatingAFolderCopiesItsSimulationsAtEveryDepthWit
     AddSimulation(inner, 2);
     AddSimulation(AddFolder(inner, "Deeper"), 3);
 
-    auto* copy = dynamic_cast<TSimulationFolderTreeObject*>(project->DuplicateSimulationFolder(folder));
+    auto* copy =
+        dynamic_cast<TSimulationFolderTreeObject*>(project->GetEdits().DuplicateSimulationFolder(folder));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetParent(), project->GetSimulationsFolder());
     EXPECT_EQ(copy->GetName(), "Site A");
@@ -327,7 +330,7 @@ TEST_F(SelectionEditsTest, DuplicatingATemplateGivesACopyOfItsOwnClassWithoutAFi
     crop->SetName("Wheat");
     crop->SetFileName(dir.filePath("wheat.vege"));
 
-    TCustomDataTemplate* soilCopy = project->DuplicateTemplate(soil);
+    TCustomDataTemplate* soilCopy = project->GetEdits().DuplicateTemplate(soil);
     ASSERT_NE(dynamic_cast<TSoilDataTemplate*>(soilCopy), nullptr);
     EXPECT_EQ(soilCopy->GetParent(), project->GetSoilTemplatesFolder());
     EXPECT_EQ(soilCopy->GetName(), "Copy of Clay");
@@ -335,7 +338,7 @@ TEST_F(SelectionEditsTest, DuplicatingATemplateGivesACopyOfItsOwnClassWithoutAFi
     EXPECT_DOUBLE_EQ(static_cast<TSoilDataTemplate*>(soilCopy)->GetRunoffCurveNumberNode()->GetValue(), 81);
     EXPECT_EQ(soil->GetFileName(), dir.filePath("clay.soil"));
 
-    TCustomDataTemplate* cropCopy = project->DuplicateTemplate(crop);
+    TCustomDataTemplate* cropCopy = project->GetEdits().DuplicateTemplate(crop);
     ASSERT_NE(dynamic_cast<TLAIVegDataTemplate*>(cropCopy), nullptr);
     EXPECT_EQ(cropCopy->GetName(), "Copy of Wheat");
     EXPECT_EQ(project->GetCropTemplatesFolder()->GetChildCount(), 2);
@@ -344,11 +347,12 @@ TEST_F(SelectionEditsTest, DuplicatingATemplateGivesACopyOfItsOwnClassWithoutAFi
     auto* cover = new TCoverVegDataTemplate(project.get(), project->GetCropTemplatesFolder());
     cover->SetName("Pasture");
     cover->GetOwnSeries(0)->FromText("01/01/2000,1.5 02/01/2000,2");
-    auto* coverCopy = dynamic_cast<TCoverVegDataTemplate*>(project->DuplicateTemplate(cover));
+    auto* coverCopy = dynamic_cast<TCoverVegDataTemplate*>(project->GetEdits().DuplicateTemplate(cover));
     ASSERT_NE(coverCopy, nullptr);
     EXPECT_EQ(coverCopy->GetOwnSeries(0)->ToText(), "01/01/2000,1.5 02/01/2000,2");
     auto* factor = new TCropFactorVegDataTemplate(project.get(), project->GetCropTemplatesFolder());
-    EXPECT_NE(dynamic_cast<TCropFactorVegDataTemplate*>(project->DuplicateTemplate(factor)), nullptr);
+    EXPECT_NE(dynamic_cast<TCropFactorVegDataTemplate*>(project->GetEdits().DuplicateTemplate(factor)),
+              nullptr);
 }
 
 TEST_F(SelectionEditsTest, SensitivityCandidatesAreTheLinkedTemplatesRealParametersAndVectorElements)
@@ -369,7 +373,7 @@ TEST_F(SelectionEditsTest, SensitivityCandidatesAreTheLinkedTemplatesRealParamet
     };
     std::vector<std::unique_ptr<TSenAnalParameter>> list;
     list.push_back(std::make_unique<TSenAnalParameter>());
-    project->ListSensitivityParameters(s, list);
+    project->GetEdits().ListSensitivityParameters(s, list);
     EXPECT_EQ(count(list, soil->GetLayerDepthNode()), std::vector<int>({0, 1, 2, 3}));
     EXPECT_EQ(count(list, soil->GetRunoffCurveNumberNode()), std::vector<int>({0}));
     for (const auto& p : list) {
@@ -378,12 +382,12 @@ TEST_F(SelectionEditsTest, SensitivityCandidatesAreTheLinkedTemplatesRealParamet
     }
 
     soil->GetRunoffCurveNumberNode()->GetToolbox()->SetSensitivityEnabled(false);
-    project->ListSensitivityParameters(s, list);
+    project->GetEdits().ListSensitivityParameters(s, list);
     soil->GetRunoffCurveNumberNode()->GetToolbox()->SetSensitivityEnabled(true);
     EXPECT_TRUE(count(list, soil->GetRunoffCurveNumberNode()).empty());
 
     // Something that is not a simulation leaves the list as it was.
     const std::size_t before = list.size();
-    project->ListSensitivityParameters(soil, list);
+    project->GetEdits().ListSensitivityParameters(soil, list);
     EXPECT_EQ(list.size(), before);
 }

@@ -151,7 +151,8 @@ namespace {
 
 TEST_F(SimulationMenuTest, TheFolderMenuSetsTemplatesAndYearsForItsContentsInGroupsOfThirty)
 {
-    auto* folder = project->MoveSimulationsToNewFolder({project->GetSimulation(0), project->GetSimulation(1)});
+    auto* folder = project->GetTemplateLibrary().MoveSimulationsToNewFolder(
+        {project->GetSimulation(0), project->GetSimulation(1)});
     ASSERT_NE(folder, nullptr);
     ASSERT_EQ(folder->GetChildCount(), 2);
     TDataContainerTreeObject* phosphorus = project->GetFolder(TProjectFolder::PhosphorusTemplates);

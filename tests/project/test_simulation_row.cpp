@@ -74,7 +74,7 @@ protected:
 
 TEST_F(SimulationRowTest, ANewSimulationShowsItsNumberAndTheRedMissingText)
 {
-    TSimulationObject* fresh = project->AddSimulationTo(project->GetSimulationsFolder());
+    TSimulationObject* fresh = project->GetTemplateLibrary().AddSimulationTo(project->GetSimulationsFolder());
     TSimulationObjectTreeMetrics row;
     row.LayOut(*fresh, 8, Metrics(800));
     EXPECT_EQ(Types(row), (std::vector<int>{kRowNumber, kRowStatus}));
@@ -324,10 +324,10 @@ TEST_F(SimulationRowTest, RowsBelongToTheirSimulationAndOnlySimulationsDropIntoF
     EXPECT_EQ(RowOwner(link), first);
     EXPECT_EQ(RowOwner(project->GetSimulationsFolder()), nullptr);
 
-    TCustomContainerTreeObject* folder = project->AddNewSimulationFolder();
+    TCustomContainerTreeObject* folder = project->GetTemplateLibrary().AddNewSimulationFolder();
     FakeProjectServices services(dir.path());
     TQuillabyProject stranger(&services);
-    TCustomContainerTreeObject* strangeFolder = stranger.AddNewSimulationFolder();
+    TCustomContainerTreeObject* strangeFolder = stranger.GetTemplateLibrary().AddNewSimulationFolder();
     struct Case
     {
         const char* name;
@@ -362,11 +362,12 @@ TEST_F(SimulationRowTest, RowsBelongToTheirSimulationAndOnlySimulationsDropIntoF
 TEST_F(SimulationRowTest, AFolderTicksWhatItHoldsAndShowsAllSomeOrNone)
 {
     TSimulationObject* s[3] = {project->GetSimulation(0), project->GetSimulation(1), project->GetSimulation(2)};
-    TCustomContainerTreeObject* outer = project->MoveSimulationsToNewFolder({s[0], s[1]});
+    TCustomContainerTreeObject* outer =
+        project->GetTemplateLibrary().MoveSimulationsToNewFolder({s[0], s[1]});
     ASSERT_NE(outer, nullptr);
     auto* inner = new TSimulationFolderTreeObject(project, outer);
     ASSERT_EQ(MoveSimulationsIntoFolder(*project, inner, {s[2]}), 1);
-    TCustomContainerTreeObject* empty = project->AddNewSimulationFolder();
+    TCustomContainerTreeObject* empty = project->GetTemplateLibrary().AddNewSimulationFolder();
     ASSERT_NE(empty, nullptr);
     empty->SetCheckState(kCheckStateUnchecked);
     for (TSimulationObject* sim : s)

@@ -62,7 +62,7 @@ protected:
             return dynamic_cast<TCustomDataTemplate*>(folder->GetChild(0));
         if (row.kind == TTemplateKind::AttachedFile)
             return project->FindOrAddImportedDataTemplate(kDailyFile);
-        auto* made = dynamic_cast<TCustomDataTemplate*>(project->AddNewTemplate(folder));
+        auto* made = dynamic_cast<TCustomDataTemplate*>(project->GetTemplateLibrary().AddNewTemplate(folder));
         // Saved, so that the project file can name it.
         if (made &&
             !made->SaveXMLTemplate(dir.filePath(QStringLiteral("new") + QString::fromLatin1(row.extension))))
@@ -156,7 +156,7 @@ TEST_F(TemplateKindsTest, EverySlotsFolderIsItsPointersFolder)
 
 TEST_F(TemplateKindsTest, EveryKindGoesThroughMenuProjectFilePackageAndBinding)
 {
-    TSimulationObject* sim = project->AddSimulationTo(project->GetSimulationsFolder());
+    TSimulationObject* sim = project->GetTemplateLibrary().AddSimulationTo(project->GetSimulationsFolder());
     ASSERT_NE(sim, nullptr);
     std::map<TTemplateKind, TCustomDataTemplate*> linked;
 
@@ -214,11 +214,12 @@ TEST_F(TemplateKindsTest, EveryKindGoesThroughMenuProjectFilePackageAndBinding)
 
     // A package carries each kind's file under its category, and its import
     // points the kind's template there.
-    ASSERT_TRUE(project->ExportPackageData(dir.filePath("kinds.quillabypkg")));
+    ASSERT_TRUE(project->GetPackager().ExportPackageData(dir.filePath("kinds.quillabypkg")));
     FakeProjectServices services(dir.path());
     auto imported = std::make_unique<TQuillabyProject>(&services);
     const QString target = dir.filePath("in");
-    ASSERT_TRUE(imported->ImportPackageData(dir.filePath("kinds.quillabypkg"), FolderImportLocations(target)))
+    ASSERT_TRUE(imported->GetPackager().ImportPackageData(dir.filePath("kinds.quillabypkg"),
+                                                          FolderImportLocations(target)))
         << imported->GetLastError().toStdString();
     for (const TTemplateKindRow* row : PackagedTemplateKinds()) {
         SCOPED_TRACE(row->folderKey);

@@ -137,7 +137,8 @@ TEST_F(TemplateUsageTest, DeletingAFolderWithItsSimulationsLeavesNoLinkToThem)
     TSimulationObject* first = project.GetSimulation(0);
     TSimulationObject* second = project.GetSimulation(1);
     const int ids[] = {first->GetIndex(), second->GetIndex()};
-    TCustomContainerTreeObject* folder = project.MoveSimulationsToNewFolder({first, second});
+    TCustomContainerTreeObject* folder =
+        project.GetTemplateLibrary().MoveSimulationsToNewFolder({first, second});
     ASSERT_NE(folder, nullptr);
     ASSERT_EQ(folder->GetChildCount(), 2);
     pm.UpdateOutput();
@@ -146,7 +147,7 @@ TEST_F(TemplateUsageTest, DeletingAFolderWithItsSimulationsLeavesNoLinkToThem)
     TCustomDataTemplate* soil = SoilOf(first);
     ASSERT_TRUE(Trimmed(soil->GetActiveList()).contains(first->GetShortName().trimmed()));
 
-    ASSERT_TRUE(project.DeleteSelectedFolders({folder}));
+    ASSERT_TRUE(project.GetEdits().DeleteSelectedFolders({folder}));
     EXPECT_EQ(prompt->questions.size(), 1) << "asked once for the folder and its contents";
     EXPECT_EQ(project.GetSimulationCount(), 6);
     for (int id : ids)

@@ -93,7 +93,7 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     EXPECT_TRUE(report.GetSimulationStatus(0)->GetTimeSeriesStatus().empty()) << "the first run is the reference";
     const QStringList versioned = outputs.entryList({"V5-49-03_(*)_*.usr"}, QDir::Files);
     EXPECT_EQ(versioned.size(), n);
-    EXPECT_EQ(project->GetImportedDataCount(), n);
+    EXPECT_EQ(project->GetTemplateLibrary().GetImportedDataCount(), n);
 
     // The same inputs again: every series is compared and passes; the
     // versioned files are replaced, their data entries not added again.
@@ -101,7 +101,7 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     ASSERT_EQ(report.GetSimulationCount(), n);
     EXPECT_TRUE(report.IsVerified());
     EXPECT_GT(report.GetSimulationStatus(0)->GetTimeSeriesStatus().size(), 10u);
-    EXPECT_EQ(project->GetImportedDataCount(), n);
+    EXPECT_EQ(project->GetTemplateLibrary().GetImportedDataCount(), n);
     EXPECT_TRUE(prompt->shownReports.isEmpty()) << prompt->shownReports.join("\n---\n").toStdString();
 
     // A changed soil parameter changes the runoff of the clay simulations.

@@ -57,7 +57,8 @@ protected:
     // A new analysis in the project's folder, as the set-up makes one.
     TSensitivityAnalysisObject* NewAnalysis(TQuillabyProject& p)
     {
-        auto* a = dynamic_cast<TSensitivityAnalysisObject*>(p.AddTemplateObject(p.GetSensitivityAnalysesFolder()));
+        auto* a = dynamic_cast<TSensitivityAnalysisObject*>(
+            p.GetTemplateLibrary().AddTemplateObject(p.GetSensitivityAnalysesFolder()));
         EXPECT_NE(a, nullptr);
         return a;
     }

@@ -178,7 +178,8 @@ TEST_F(SensitivityReportTest, UniParameterRowsComeByEffect)
 TEST_F(SensitivityReportTest, LayerParametersAreNamedWithTheirLayer)
 {
     TSensitivityAnalysisObject* a = NewAnalysis(*project);
-    auto* soil = dynamic_cast<TCustomDataTemplate*>(project->AddTemplateObject(project->GetSoilTemplatesFolder()));
+    auto* soil = dynamic_cast<TCustomDataTemplate*>(
+        project->GetTemplateLibrary().AddTemplateObject(project->GetSoilTemplatesFolder()));
     ASSERT_NE(soil, nullptr);
     TOptVectorTreeObject<double>* layers = nullptr;
     std::function<void(TCustomContainerTreeObject*)> find = [&](TCustomContainerTreeObject* c) {

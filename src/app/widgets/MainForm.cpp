@@ -593,7 +593,7 @@ void T_MainForm::ConnectInputPage(int page)
             m_outputObjects = ActiveOutputRoots();
             bar->Filter().AddDataContainer(&m_outputObjects);
             // Then the series of the imported data files.
-            project->RefreshSeriesSourceLists();
+            project->GetTemplateLibrary().RefreshSeriesSourceLists();
             if (TDataContainerTreeObject* imported = project->GetImportedDataFolder())
                 bar->Filter().AddDataContainer(&imported->GetExtraItems());
         } else if (page == 3) {

@@ -50,8 +50,8 @@ TStationMap* T_MainForm::ProjectMap()
         m_mapStationNodes.clear();
         m_mapStations = std::make_unique<TAnchorTreeObject>(nullptr, QStringLiteral("Stations"),
                                                             QStringLiteral("Stations"));
-        for (int i = 0; i < project->GetClimateDataCount(); ++i) {
-            const TTimeSeriesDataTemplate* climate = project->GetClimateDataTemplate(i);
+        for (int i = 0; i < project->GetTemplateLibrary().GetClimateDataCount(); ++i) {
+            const TTimeSeriesDataTemplate* climate = project->GetTemplateLibrary().GetClimateDataTemplate(i);
             if (!climate || (climate->GetLatitude() == 0 && climate->GetLongitude() == 0))
                 continue;
             m_mapStationNodes.push_back(std::make_unique<TStationTreeObject>(

@@ -52,7 +52,7 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
             if (model == 0)
                 return;
         }
-        current->AddNewTemplate(folder, model);
+        current->GetTemplateLibrary().AddNewTemplate(folder, model);
         m_program->UpdateInputParameterForm();
     };
     m_navigator->OnImportTemplate = [this, project](TDataContainerTreeObject* folder) {
@@ -78,7 +78,7 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
             return;
         const std::vector<TCustomTreeObject*> chosen = ProjectPrompt().ChooseEntriesToRemove(folder);
         if (!chosen.empty())
-            current->RemoveTemplates(folder, chosen);
+            current->GetTemplateLibrary().RemoveTemplates(folder, chosen);
     };
     m_navigator->OnRemoveTemplate = [this, project](TCustomDataTemplate* dataTemplate) {
         TQuillabyProject* current = project();
@@ -92,13 +92,13 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
                                       (users == 1 ? QStringLiteral(" simulation") : QStringLiteral(" simulations")) +
                                       QStringLiteral(".\nDo you wish to remove it from the project?")))
             return;
-        current->DeleteElement(dataTemplate);
+        current->GetEdits().DeleteElement(dataTemplate);
         m_program->UpdateInputParameterForm();
         m_program->UpdateOutput();
     };
     m_navigator->OnDuplicateTemplate = [this, project](TCustomDataTemplate* dataTemplate) {
         TQuillabyProject* current = project();
-        if (current && dataTemplate && current->DuplicateTemplate(dataTemplate))
+        if (current && dataTemplate && current->GetEdits().DuplicateTemplate(dataTemplate))
             m_program->UpdateInputParameterForm();
     };
     m_navigator->OnTreeClick = [this](TTreeView* tree) {

@@ -130,7 +130,7 @@ void T_MainForm::BuildSensitivityPage(QWidget* panel, QVBoxLayout* layout)
 void T_MainForm::NewSensitivityAnalysis()
 {
     if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-        p->AddNewSensitivityAnalysis();
+        p->GetEdits().AddNewSensitivityAnalysis();
         ProjectContentsChanged();
     }
 }
@@ -151,7 +151,7 @@ void T_MainForm::AddSimulation()
     TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
     if (!project)
         return;
-    project->AddNewSimulation();
+    project->GetEdits().AddNewSimulation();
     ProjectContentsChanged();
 }
 
@@ -160,7 +160,7 @@ void T_MainForm::AddSimulationFolder()
     TQuillabyProject* project = m_program ? m_program->GetCurrentProject() : nullptr;
     if (!project)
         return;
-    project->AddNewSimulationFolder();
+    project->GetTemplateLibrary().AddNewSimulationFolder();
     ProjectContentsChanged();
 }
 
@@ -179,7 +179,7 @@ void T_MainForm::DeleteSelectedSimulations(const std::vector<TCustomTreeObject*>
         return;
     // The rows go with their objects: nothing may point at them meanwhile.
     m_trees[0]->clearSelection();
-    project->DeleteSelectedFolders(selection);
+    project->GetEdits().DeleteSelectedFolders(selection);
     ProjectContentsChanged();
 }
 
@@ -282,14 +282,14 @@ void T_MainForm::BuildTemplateMenus(QMenu* project)
                 for (const TCropModelChoice& choice : CropModelChoices())
                     connect(crops->addAction(choice.caption), &QAction::triggered, this, [this, kind, choice] {
                         if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-                            p->AddNewTemplate(p->GetFolder(kind), choice.model);
+                            p->GetTemplateLibrary().AddNewTemplate(p->GetFolder(kind), choice.model);
                             ProjectContentsChanged();
                         }
                     });
             } else if (command.makesNew) {
                 connect(add->addAction(caption), &QAction::triggered, this, [this, kind] {
                     if (TQuillabyProject* p = m_program ? m_program->GetCurrentProject() : nullptr) {
-                        p->AddNewTemplate(p->GetFolder(kind));
+                        p->GetTemplateLibrary().AddNewTemplate(p->GetFolder(kind));
                         ProjectContentsChanged();
                     }
                 });

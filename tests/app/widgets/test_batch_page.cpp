@@ -54,7 +54,8 @@ TEST_F(MainWindowTest, TheBatchPageCountsItsConfigurationsAndAddsOneFromAPreset)
     WhenModalShown<T_BatchFileFormatDialog>([](T_BatchFileFormatDialog& dialog) { dialog.PresetButton(2)->click(); });
     add->click();
     ASSERT_EQ(rows.rowCount(), before + 1);
-    auto* added = dynamic_cast<TBatchProcessObject*>(Project()->GetBatchConfiguration(before));
+    auto* added =
+        dynamic_cast<TBatchProcessObject*>(Project()->GetTemplateLibrary().GetBatchConfiguration(before));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetName(), QStringLiteral("CatchMODS (daily) %1").arg(before));
     EXPECT_EQ(rows.ObjectAt(tree->currentIndex()), added);
@@ -79,7 +80,8 @@ TEST_F(MainWindowTest, ExplorePathHandsTheDesktopTheConfigurationsFolderInFull)
     Program().ChangeActionPage(7);
     TTreeView* tree = window->GetInputTree(4);
     ASSERT_NE(tree, nullptr);
-    auto* configuration = dynamic_cast<TBatchProcessObject*>(Project()->GetBatchConfiguration(0));
+    auto* configuration =
+        dynamic_cast<TBatchProcessObject*>(Project()->GetTemplateLibrary().GetBatchConfiguration(0));
     ASSERT_NE(configuration, nullptr);
     ASSERT_EQ(configuration->GetOutputFolder(), QStringLiteral("results")); // as the example stores it
     const QModelIndex row = ShownRow(*tree, configuration);
@@ -140,7 +142,7 @@ TEST_F(MainWindowTest, TheBatchWindowShowsTheRunOfTheConfigurationShownAndItsLas
     auto* batch = qobject_cast<T_BatchProcessWizard*>(window->GetActiveForm());
     batch->AskOpenFolder = [](const QString&) { return false; };
     TTreeView& tree = *window->GetInputTree(4);
-    auto* full = dynamic_cast<TBatchProcessObject*>(Project()->GetBatchConfiguration(0));
+    auto* full = dynamic_cast<TBatchProcessObject*>(Project()->GetTemplateLibrary().GetBatchConfiguration(0));
     ASSERT_NE(full, nullptr);
 
     // Every row carries its status after its name, in its own colour.
@@ -176,8 +178,8 @@ TEST_F(MainWindowTest, TheBatchWindowShowsTheRunOfTheConfigurationShownAndItsLas
     // A new configuration has not been run: nothing of the other run shows.
     WhenModalShown<T_BatchFileFormatDialog>([](T_BatchFileFormatDialog& dialog) { dialog.PresetButton(2)->click(); });
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bAddBatchProcess")), Qt::LeftButton);
-    auto* added = dynamic_cast<TBatchProcessObject*>(
-        Project()->GetBatchConfiguration(Project()->GetBatchConfigurationsFolder()->GetChildCount() - 1));
+    auto* added = dynamic_cast<TBatchProcessObject*>(Project()->GetTemplateLibrary().GetBatchConfiguration(
+        Project()->GetBatchConfigurationsFolder()->GetChildCount() - 1));
     ASSERT_NE(added, nullptr);
     ASSERT_EQ(batch->GetBatchProcess(), added);
     QTest::keyClick(tree.viewport(), Qt::Key_Escape); // the name as the preset gave it
@@ -256,7 +258,8 @@ TEST_F(MainWindowTest, TheBatchWindowShowsTheRunOfTheConfigurationShownAndItsLas
     window.reset();
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
-    auto* reread = dynamic_cast<TBatchProcessObject*>(Project()->GetBatchConfiguration(0));
+    auto* reread =
+        dynamic_cast<TBatchProcessObject*>(Project()->GetTemplateLibrary().GetBatchConfiguration(0));
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(BatchTimeStampText(reread->GetTimestamp()), lastRun);
 }

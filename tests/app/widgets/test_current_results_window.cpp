@@ -176,7 +176,7 @@ TEST_F(WindowedPromptTest, RemovalsWhileTheOutputPagesHoldTheRemovedNodes)
     // A folder, shown in the report, with a simulation inside.
     ClickInputTab(0);
     TSimulationObject* moved = Project()->GetSimulationList().front();
-    TCustomContainerTreeObject* folder = Project()->MoveSimulationsToNewFolder({moved});
+    TCustomContainerTreeObject* folder = Project()->GetTemplateLibrary().MoveSimulationsToNewFolder({moved});
     ASSERT_NE(folder, nullptr);
     Program().UpdateInputParameterForm();
     const QModelIndex folderRow = ShownRow(*simulations, folder);

@@ -226,8 +226,8 @@ namespace {
 // 100 i + 10 j + k, or the reverse for Drainage); nothing ticked.
 TSensitivityAnalysisObject* AddFilledAnalysis(TQuillabyProject& project, const QString& name)
 {
-    auto* analysis =
-        dynamic_cast<TSensitivityAnalysisObject*>(project.AddTemplateObject(project.GetSensitivityAnalysesFolder()));
+    auto* analysis = dynamic_cast<TSensitivityAnalysisObject*>(
+        project.GetTemplateLibrary().AddTemplateObject(project.GetSensitivityAnalysesFolder()));
     if (!analysis)
         return nullptr;
     analysis->SetAnalysisName(name);

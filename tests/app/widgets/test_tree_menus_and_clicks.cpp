@@ -169,7 +169,8 @@ TEST_F(TreeMenusTest, TheBatchTreeSelectsOnALeftClickAndOpensItsMenuOnTheRight)
     TTreeView& tree = *window->GetInputTree(4);
     auto* batch = qobject_cast<T_BatchProcessWizard*>(window->GetActiveForm());
     ASSERT_NE(batch, nullptr);
-    auto* second = dynamic_cast<TBatchProcessObject*>(Project()->GetBatchConfiguration(1));
+    auto* second =
+        dynamic_cast<TBatchProcessObject*>(Project()->GetTemplateLibrary().GetBatchConfiguration(1));
     ASSERT_NE(second, nullptr);
     const QModelIndex row = ShownRow(tree, second);
 
@@ -194,10 +195,10 @@ TEST_F(TreeMenusTest, TheBatchTreeSelectsOnALeftClickAndOpensItsMenuOnTheRight)
 
 TEST_F(TreeMenusTest, TheSensitivityTreeShowsAnAnalysisOnALeftClickAndOpensItsMenuOnTheRight)
 {
-    auto* first =
-        dynamic_cast<TSensitivityAnalysisObject*>(Project()->AddTemplateObject(Project()->GetSensitivityAnalysesFolder()));
-    auto* second =
-        dynamic_cast<TSensitivityAnalysisObject*>(Project()->AddTemplateObject(Project()->GetSensitivityAnalysesFolder()));
+    auto* first = dynamic_cast<TSensitivityAnalysisObject*>(
+        Project()->GetTemplateLibrary().AddTemplateObject(Project()->GetSensitivityAnalysesFolder()));
+    auto* second = dynamic_cast<TSensitivityAnalysisObject*>(
+        Project()->GetTemplateLibrary().AddTemplateObject(Project()->GetSensitivityAnalysesFolder()));
     ASSERT_TRUE(first && second);
     first->SetAnalysisName(QStringLiteral("First"));
     second->SetAnalysisName(QStringLiteral("Second"));

@@ -104,7 +104,8 @@ protected:
             ASSERT_TRUE(QFile::copy(file.filePath(), dir.filePath(file.fileName())));
         projectPath = dir.filePath(QStringLiteral("Champion.qyk"));
         ASSERT_TRUE(project.LoadFromFile(nullptr, projectPath, true));
-        configuration = dynamic_cast<TBatchProcessObject*>(project.GetBatchConfiguration(1));
+        configuration =
+            dynamic_cast<TBatchProcessObject*>(project.GetTemplateLibrary().GetBatchConfiguration(1));
         ASSERT_NE(configuration, nullptr);
         ASSERT_EQ(configuration->GetName(), QStringLiteral("Full model"));
         window.resize(949, 545);
@@ -380,7 +381,7 @@ TEST_F(BatchWindow, StopInTheMiddleLeavesWholeFilesAndTheWindowAnswersThroughout
     TSimulationObject* source = project.GetSimulation(0);
     const int added = 40 - project.GetSimulationCount();
     ASSERT_GT(added, 0);
-    project.DuplicateSelectedSimulations({source}, added);
+    project.GetEdits().DuplicateSelectedSimulations({source}, added);
     ASSERT_EQ(project.GetSimulationCount(), 40);
     window.SetCurrentBatchProcess(nullptr);
     window.SetCurrentBatchProcess(configuration);

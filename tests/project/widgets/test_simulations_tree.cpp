@@ -240,8 +240,8 @@ TEST_F(SimulationsTreeTest, DoubleClickInALinksOverrideColumnAddsAnOverride)
 
 TEST_F(SimulationsTreeTest, RightClickOnAFolderOpensTheFolderMenu)
 {
-    TCustomContainerTreeObject* folder =
-        project->MoveSimulationsToNewFolder({project->GetSimulation(6), project->GetSimulation(7)});
+    TCustomContainerTreeObject* folder = project->GetTemplateLibrary().MoveSimulationsToNewFolder(
+        {project->GetSimulation(6), project->GetSimulation(7)});
     ASSERT_NE(folder, nullptr);
     model->Clear();
     project->GetSimulationsFolder()->ConnectToTree(model);
@@ -274,7 +274,8 @@ TEST_F(SimulationsTreeTest, AFolderBoxTicksItsSimulationsAndShowsAPartlyTickedFo
 {
     TSimulationObject* seventh = project->GetSimulation(6);
     TSimulationObject* eighth = project->GetSimulation(7);
-    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({seventh, eighth});
+    TCustomContainerTreeObject* folder =
+        project->GetTemplateLibrary().MoveSimulationsToNewFolder({seventh, eighth});
     ASSERT_NE(folder, nullptr);
     model->Clear();
     project->GetSimulationsFolder()->ConnectToTree(model);
@@ -370,7 +371,7 @@ TEST_F(SimulationsTreeEditTest, DraggingSimulationsOntoAFolderMovesThemIntoIt)
     TSimulationObject* third = project->GetSimulation(2);
     TSimulationObject* fourth = project->GetSimulation(3);
     TSimulationObject* eighth = project->GetSimulation(7);
-    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({eighth});
+    TCustomContainerTreeObject* folder = project->GetTemplateLibrary().MoveSimulationsToNewFolder({eighth});
     ASSERT_NE(folder, nullptr);
     Reconnect();
     const int firstID = first->TCustomTreeObject::GetIndex();
@@ -423,7 +424,8 @@ TEST_F(SimulationsTreeEditTest, DraggingSimulationsOntoAFolderMovesThemIntoIt)
 // current does not; a blank name is refused.
 TEST_F(SimulationsTreeEditTest, AFolderIsRenamedInPlace)
 {
-    TCustomContainerTreeObject* folder = project->MoveSimulationsToNewFolder({project->GetSimulation(7)});
+    TCustomContainerTreeObject* folder =
+        project->GetTemplateLibrary().MoveSimulationsToNewFolder({project->GetSimulation(7)});
     Reconnect();
     const QModelIndex row = FolderRow(folder);
     tree->setFocus();
