@@ -2,6 +2,7 @@
 // Fixtures for the output-object tests: a registry, the data definitions and
 // a simulation node double.
 
+#include "EngineTestSupport.h"
 #include "data/DataDefinition.h"
 #include "outputs/VeldranOutputObject.h"
 #include "registry/ParameterRegistry.h"
@@ -72,6 +73,35 @@ inline std::vector<double> RawValues(TTimeSeriesTreeObject* s)
     for (int i = 0; raw && i < raw->Count(); ++i)
         v.push_back(raw->Value(i));
     return v;
+}
+
+// The full model over the first `days` of the record, writing every series of
+// a fresh output object (three layers, one crop, one pesticide), initialised
+// and ready for its first day.
+inline std::unique_ptr<TVeldranOutputObject> StartFullModelWithEveryOutput(TVELDRANSimulation& e,
+                                                                           TOutputEnvironment& env,
+                                                                           const TClimateRecord& climate, int days,
+                                                                           bool inUpdate = false)
+{
+    SetExampleSoil(e, 3);
+    e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                 climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+    SetFullModel(e, climate.start, days);
+    e.StartDate = climate.start;
+    e.number_of_days_in_simulation = days;
+    auto out = env.Make();
+    out->SetLayerCount(3);
+    out->SetCropCount(1);
+    out->SetPesticideCount(1);
+    out->SelectAllSeries();
+    out->PrepareSeriesForRun(days);
+    e.SetOutputObject(out.get());
+    if (inUpdate)
+        out->BeginUpdate();
+    e.InitialiseSimulation();
+    return out;
 }
 
 } // namespace qy::test

@@ -84,24 +84,9 @@ TEST(DayLoop, WritingEveryOutputAllocatesNothing)
 {
     TOutputEnvironment env;
     TVELDRANSimulation e;
-    SetExampleSoil(e, 3);
     const int days = 2 * 365;
     const TClimateRecord climate = ReadChampion();
-    e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
-                 climate.radiation.data(), climate.eto.data(), days, climate.latitude);
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
-    SetFullModel(e, climate.start, days);
-    e.StartDate = climate.start;
-    e.number_of_days_in_simulation = days;
-    auto out = env.Make();
-    out->SetLayerCount(3);
-    out->SetCropCount(1);
-    out->SetPesticideCount(1);
-    out->SelectAllSeries();
-    out->PrepareSeriesForRun(days);
-    e.SetOutputObject(out.get());
-    e.InitialiseSimulation();
+    auto out = StartFullModelWithEveryOutput(e, env, climate, days);
     for (int d = 0; d < days; ++d) {
         e.Today = e.StartDate + d;
         g_counting = d >= 1; // every day after the first, management events included

@@ -491,24 +491,7 @@ TEST(OutputWritingInAnUpdate, StoresTheSameValuesAsDayByDay)
     // that day a second time after the next one, with other figures.
     auto run = [&](TOutputEnvironment& env, bool update, int stopAfter, int again) {
         TVELDRANSimulation e;
-        SetExampleSoil(e, 3);
-        e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
-                     climate.radiation.data(), climate.eto.data(), days, climate.latitude);
-        e.SetVegetationCount(1, TVegetationModel::LAI);
-        SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
-        SetFullModel(e, climate.start, days);
-        e.StartDate = climate.start;
-        e.number_of_days_in_simulation = days;
-        auto out = env.Make();
-        out->SetLayerCount(3);
-        out->SetCropCount(1);
-        out->SetPesticideCount(1);
-        out->SelectAllSeries();
-        out->PrepareSeriesForRun(days);
-        e.SetOutputObject(out.get());
-        if (update)
-            out->BeginUpdate();
-        e.InitialiseSimulation();
+        auto out = StartFullModelWithEveryOutput(e, env, climate, days, update);
         for (int d = 0; d < stopAfter; ++d) {
             e.Today = e.StartDate + d;
             EXPECT_TRUE(e.SimulateDay());
