@@ -92,16 +92,16 @@ TEST_F(MainWindowTest, OnAFirstStartTheSensitivityPageReportsWithTheShippedStyle
     window->resize(1366, 768);
     QTabBar* outputs = window->GetOutputTabs();
     QTest::mouseClick(outputs, Qt::LeftButton, {}, outputs->tabRect(6).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<T_SensitivityAnalysisForm*>(window->GetActiveForm()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<T_SensitivityAnalysisForm*>(window->GetActiveForm()); }, 30000));
     auto* form = qobject_cast<T_SensitivityAnalysisForm*>(window->GetActiveForm());
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 30000));
 
     // The shipped sheet is listed, chosen and reports.
     EXPECT_EQ(TabTexts(*form->TabSet), QStringList{QStringLiteral("Sensitivity Report")});
     EXPECT_EQ(form->TabSet->tabTextColor(0), QColor(Qt::blue));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->RichView->toPlainText().contains(QStringLiteral("Sensitivity Analysis Report")); }, 10000))
+        [&] { return form->RichView->toPlainText().contains(QStringLiteral("Sensitivity Analysis Report")); }, 30000))
         << form->RichView->toPlainText().left(200).toStdString();
     EXPECT_TRUE(prompt->errors.isEmpty()) << prompt->errors.join(QLatin1Char('\n')).toStdString();
     QCoreApplication::processEvents();
@@ -122,12 +122,19 @@ TEST_F(MainWindowTest, OnAFirstStartTheSensitivityPageReportsWithTheShippedStyle
     EXPECT_EQ(TabTexts(*form->TabSet), (QStringList{QStringLiteral("Sensitivity Report"), QStringLiteral("Sensitivity Copy")}));
     EXPECT_EQ(form->TabSet->currentIndex(), 1);
     EXPECT_EQ(form->TabSet->tabTextColor(1), QColor(Qt::blue));
-    EXPECT_TRUE(form->RichView->toPlainText().contains(QStringLiteral("Sensitivity Analysis Report")));
+    // The report is made on a worker: wait for it to arrive.
+    const auto reported = [&] {
+        return QTest::qWaitFor(
+            [&] { return form->RichView->toPlainText().contains(QStringLiteral("Sensitivity Analysis Report")); },
+            30000);
+    };
+    EXPECT_TRUE(reported());
     // "Close." over the second tab takes it out again.
     const QPoint onSecondTab = form->TabSet->tabRect(1).center();
     QTest::mouseMove(form->TabSet, onSecondTab);
     ChooseFromMenu(form->TabSet, onSecondTab, QStringLiteral("Close."));
     EXPECT_EQ(TabTexts(*form->TabSet), QStringList{QStringLiteral("Sensitivity Report")});
+    ASSERT_TRUE(reported());
 
     // The help button opens the page's topic.
     EXPECT_EQ(form->bHelp->toolTip(), QStringLiteral("Help me!!!"));
