@@ -89,6 +89,9 @@ TEST_F(MainWindowTest, OnAFirstStartTheSensitivityPageReportsWithTheShippedStyle
     ASSERT_TRUE(InstallHelpFile());
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
+    // The example's first run ends before the page is used: its end reports
+    // the page again, which would take the pasted note with it.
+    ASSERT_TRUE(WaitForRest(0));
     window->resize(1366, 768);
     QTabBar* outputs = window->GetOutputTabs();
     QTest::mouseClick(outputs, Qt::LeftButton, {}, outputs->tabRect(6).center());
