@@ -27,10 +27,11 @@ inline bool ShowActive(QWidget& widget)
     return QTest::qWaitForWindowActive(&widget);
 }
 
-// Runs `answer` on the first modal dialog of type T once it is shown.
+// Runs `answer` on the first modal dialog of type T once it is shown. The
+// watch belongs to the application, so one whose dialog never came goes with it.
 template <class T> void WhenModalShown(std::function<void(T&)> answer)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
