@@ -112,10 +112,12 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
     TRestorePrompt restore;
     project->GetEdits().SetStartYearOfSelectedSimulations(selection, sim);
     project->GetEdits().SetEndYearOfSelectedSimulations(selection, sim);
+    // The last year makes the simulation ready, and the program's engine runs it: its
+    // binding writes the climate link's state, so that is read once the run has ended.
+    ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(120000));
     EXPECT_EQ(sim->GetEvaporationSourceNode()->GetSelectedIndex(), 0) << "\"Use EPan\" by default";
     EXPECT_TRUE(sim->GetReadyToSimulate());
     EXPECT_TRUE(sim->GetStatusText().isEmpty()) << sim->GetStatusText().toStdString();
-    ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(120000));
 
     TVELDRANSimulation mine, theirs;
     ASSERT_NO_FATAL_FAILURE(Run(mine, sim));
