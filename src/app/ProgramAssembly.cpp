@@ -29,15 +29,18 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     if (assembly.road == TProgramRoad::Windowed) {
         // Reports are shown in the window only: the command line writes the
         // batch's files and never reads the style-sheet list.
-        options.reportManager = [folder, settings, writable] {
-            auto* manager = new TReportManager(folder);
+        options.reportManager = [folder, settings, writable](TProgramManager& program) {
+            auto* manager = new TReportManager(folder, &program);
             if (!settings.isEmpty() || !writable)
                 manager->SetSettingsFolder(settings, writable);
             return SmartPointer<IReportManager>(manager);
         };
-        options.analysisManager = [folder, settings = assembly.settings, views = assembly.analysisViews] {
-            return SmartPointer<IAnalysisManager>(
-                new TAnalysisManager(QStringLiteral("AnalysisManager"), folder, settings, views));
+        options.analysisManager = [folder, settings = assembly.settings,
+                                   views = assembly.analysisViews](TProgramManager& program) {
+            auto* manager = new TAnalysisManager(QStringLiteral("AnalysisManager"), folder, settings, views,
+                                                 ProjectSeriesSource(program));
+            manager->SetProgram(&program);
+            return SmartPointer<IAnalysisManager>(manager);
         };
         InstallSensitivitySubsystem(options, assembly.engineHost);
         options.exportManager = assembly.exportManager;

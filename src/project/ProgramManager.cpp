@@ -310,7 +310,7 @@ void TProgramManager::CreateBatchProcessManager()
 {
     try {
         if (m_options.batchProcessManager)
-            m_batchManager = m_options.batchProcessManager();
+            m_batchManager = m_options.batchProcessManager(*this);
     } catch (...) {
         m_batchManager.Release();
         ReportError(QStringLiteral("_CreateBatchProcessManager"));
@@ -321,7 +321,7 @@ void TProgramManager::CreateExportManager()
 {
     try {
         if (m_options.exportManager) {
-            m_exportManager = m_options.exportManager();
+            m_exportManager = m_options.exportManager(*this);
             if (m_exportManager)
                 m_exportManager->SetTempDirectory(
                     (m_options.tempDirectory.isEmpty() ? m_userDataDirectory + QStringLiteral("/Temp")
@@ -338,7 +338,7 @@ void TProgramManager::CreateSensitivityAnalysisManager()
 {
     try {
         if (m_options.sensitivityManager)
-            m_sensitivityManager = m_options.sensitivityManager();
+            m_sensitivityManager = m_options.sensitivityManager(*this);
     } catch (...) {
         m_sensitivityManager.Release();
         ReportError(QStringLiteral("_CreateSensitivityAnalysisManager"));
@@ -349,7 +349,7 @@ void TProgramManager::CreateAnalysisManager()
 {
     try {
         if (m_options.analysisManager)
-            m_analysisManager = m_options.analysisManager();
+            m_analysisManager = m_options.analysisManager(*this);
     } catch (...) {
         m_analysisManager.Release();
         ReportError(QStringLiteral("_CreateAnalysisManager"));
@@ -360,7 +360,7 @@ void TProgramManager::CreateReportManager()
 {
     try {
         if (m_options.reportManager)
-            m_reportManager = m_options.reportManager();
+            m_reportManager = m_options.reportManager(*this);
     } catch (...) {
         m_reportManager.Release();
         ReportError(QStringLiteral("_CreateReportManager"));
@@ -410,7 +410,7 @@ void TProgramManager::CreateFileHistory()
             return;
         m_openFileCallback = [](const QString&) {};
         if (m_options.fileHistory)
-            m_fileHistory = m_options.fileHistory();
+            m_fileHistory = m_options.fileHistory(*this);
         else
             m_fileHistory = SmartPointer<IFileHistory>(new TProgramFileHistory(
                 m_registryKey, [this](const QString& path) { OpenFile(path); }, m_options.settings));

@@ -19,7 +19,9 @@
 
 #include <QString>
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QSettings;
@@ -38,7 +40,34 @@ class TProjectLoadStatus;
 class IEngineHost;
 class TVerificationReportObject;
 
-template <class T> using TServiceFactory = std::function<SmartPointer<T>()>;
+class TProgramManager;
+
+// Makes one service of the program manager and is given the program manager
+// that will own it: the service may keep it, for its owner outlives it. A
+// factory that needs nothing of its owner may take no argument.
+template <class T> class TServiceFactory
+{
+public:
+    TServiceFactory() = default;
+    TServiceFactory(std::nullptr_t) {}
+    template <class F>
+        requires std::is_invocable_v<F&, TProgramManager&>
+    TServiceFactory(F make) : m_make(std::move(make))
+    {
+    }
+    template <class F>
+        requires(std::is_invocable_v<F&> && !std::is_invocable_v<F&, TProgramManager&>)
+    TServiceFactory(F make)
+        : m_make([make = std::move(make)](TProgramManager&) mutable -> SmartPointer<T> { return make(); })
+    {
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_make); }
+    SmartPointer<T> operator()(TProgramManager& owner) const { return m_make(owner); }
+
+private:
+    std::function<SmartPointer<T>(TProgramManager&)> m_make;
+};
 using TFileModuleFactory = std::function<SmartPointer<TCustomFileModule>(TFileManager*)>;
 
 struct TProgramManagerOptions
