@@ -234,11 +234,8 @@ void TCustomVeldranModelAnalysisManager::SetProjectPage(int page)
 
 // ---- TAnalysisManager ------------------------------------------------------------------------
 
-void AppendProjectSeries(TSeriesList& list)
+void AppendProjectSeries(TQuillabyProject* project, TSeriesList& list)
 {
-    // The program as it is; a missing one is not built here.
-    auto* program = dynamic_cast<TProgramManager*>(GetApplicationObject());
-    TQuillabyProject* project = program ? program->GetCurrentProject() : nullptr;
     if (!project)
         return;
     for (TSimulationObject* simulation : project->GetSimulationList()) {
@@ -257,6 +254,11 @@ void AppendProjectSeries(TSeriesList& list)
             file->AddCheckedSeriesToList(list);
     if (list.size() > TAnalysisManager::kMaximumSeries)
         list.resize(TAnalysisManager::kMaximumSeries);
+}
+
+TSeriesSource ProjectSeriesSource(const TProgramManager& program)
+{
+    return [program = &program](TSeriesList& list) { AppendProjectSeries(program->GetCurrentProject(), list); };
 }
 
 QString TAnalysisManager::AnalysisName(int position)

@@ -30,6 +30,8 @@ namespace qy {
 class TTimeSeriesTreeObject;
 class TCustomAnalysisManager;
 class TScatterPlotObject;
+class TProgramManager;
+class TQuillabyProject;
 
 using TSeriesList = std::vector<TTimeSeriesTreeObject*>;
 using TScatterPlotList = std::vector<TScatterPlotObject*>;
@@ -112,6 +114,11 @@ public:
     TCustomAnalysisManager(const TCustomAnalysisManager&) = delete;
     TCustomAnalysisManager& operator=(const TCustomAnalysisManager&) = delete;
 
+    // The program manager whose open project and time steps the analyses
+    // show (null: none); not owned, it outlives the manager.
+    void SetProgram(const TProgramManager* program) { m_program = program; }
+    const TProgramManager* GetProgram() const { return m_program; }
+
     // ---- Forwarding operations ------------------------------------------------
     virtual QString GetStatusText() const;
     virtual bool IsCalculating() const;
@@ -171,6 +178,7 @@ protected:
     void SetCurrentAnalysisPointer(TCustomAnalysis* analysis) { m_current = analysis; }
 
 private:
+    const TProgramManager* m_program = nullptr;
     QSettings* m_settings = nullptr;
     TColor m_highlight = 0xFF8000;
     QString m_statusText;
@@ -200,10 +208,13 @@ using TAnalysisViewFactory = std::function<std::unique_ptr<TCustomAnalysis>(int 
 
 // Fills the list of series the analyses draw, at most 50.
 using TSeriesSource = std::function<void(TSeriesList& list)>;
-// The ticked outputs of every ticked simulation of the open project that has
-// run, in simulation order, then the ticked series of its imported data
-// files; nothing without an open project.
-void AppendProjectSeries(TSeriesList& list);
+// The ticked outputs of every ticked simulation of the project that has run,
+// in simulation order, then the ticked series of its imported data files;
+// nothing without a project.
+void AppendProjectSeries(TQuillabyProject* project, TSeriesList& list);
+// The series of the program manager's current project (AppendProjectSeries);
+// the program manager outlives the source.
+TSeriesSource ProjectSeriesSource(const TProgramManager& program);
 
 class TAnalysisManager : public TCustomVeldranModelAnalysisManager, public IAnalysisManager
 {
@@ -223,7 +234,7 @@ public:
     static QString AnalysisCaption(int position);
 
     TAnalysisManager(const QString& registrySection, const QString& programDirectory, QSettings* settings = nullptr,
-                     const TAnalysisViewFactory& views = {}, TSeriesSource source = AppendProjectSeries);
+                     const TAnalysisViewFactory& views = {}, TSeriesSource source = {});
     ~TAnalysisManager() override;
 
     const TSeriesList& GetAvailableSeries() const { return m_available; }

@@ -29,15 +29,18 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     if (assembly.road == TProgramRoad::Windowed) {
         // Reports are shown in the window only: the command line writes the
         // batch's files and never reads the style-sheet list.
-        options.reportManager = [folder, settings, writable] {
-            auto manager = std::make_unique<TReportManager>(folder);
+        options.reportManager = [folder, settings, writable](TProgramManager& program) {
+            auto manager = std::make_unique<TReportManager>(folder, &program);
             if (!settings.isEmpty() || !writable)
                 manager->SetSettingsFolder(settings, writable);
             return std::unique_ptr<IReportManager>(std::move(manager));
         };
-        options.analysisManager = [folder, settings = assembly.settings, views = assembly.analysisViews] {
-            return std::unique_ptr<IAnalysisManager>(
-                std::make_unique<TAnalysisManager>(QStringLiteral("AnalysisManager"), folder, settings, views));
+        options.analysisManager = [folder, settings = assembly.settings,
+                                   views = assembly.analysisViews](TProgramManager& program) {
+            auto manager = std::make_unique<TAnalysisManager>(QStringLiteral("AnalysisManager"), folder, settings,
+                                                              views, ProjectSeriesSource(program));
+            manager->SetProgram(&program);
+            return std::unique_ptr<IAnalysisManager>(std::move(manager));
         };
         InstallSensitivitySubsystem(options, assembly.engineHost);
         options.exportManager = assembly.exportManager;

@@ -96,7 +96,10 @@ bool EnsureOutputFolder(const QString& folder)
 
 } // namespace
 
-TBatchProcessManager::TBatchProcessManager(IBatchRunObserver* observer) : m_observer(observer) {}
+TBatchProcessManager::TBatchProcessManager(IBatchRunObserver* observer, TProgramManager* program)
+    : m_observer(observer), m_program(program)
+{
+}
 
 TBatchProcessManager::~TBatchProcessManager()
 {
@@ -162,10 +165,7 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
                                "pathname for invalid characters.");
             return false;
         }
-        const TProgramManager* program = nullptr;
-        if (GetApplicationObject())
-            program = dynamic_cast<TProgramManager*>(GetApplicationObject());
-        const bool force2011 = program && program->GetForce2011CurveNoFn();
+        const bool force2011 = m_program && m_program->GetForce2011CurveNoFn();
 
         std::vector<TBatchRunItem> items;
         for (const auto* list : {&configuration->GetSelectedSimulations(), &configuration->GetUnreadySimulations()})
@@ -201,7 +201,11 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
             m_lastError = QStringLiteral("The batch-process index is not valid.");
             return false;
         }
-        TProgramManager* program = GetProgramManager();
+        TProgramManager* program = m_program;
+        if (!program) {
+            m_lastError = QStringLiteral("The batch manager has no program manager to read the project with.");
+            return false;
+        }
         // A relative path names a file from the current directory.
         QString path = NativeFilePath(
             GetAbsoluteFilePath(program->GetProgramDirectory(), program->GetProgramDirectoryMacro(), projectPath));
@@ -290,8 +294,8 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
 void InstallBatchSubsystem(TProgramManagerOptions& options, IBatchRunObserver* observer)
 {
     InstallBatchConfigurationCreator();
-    options.batchProcessManager = [observer] {
-        return std::unique_ptr<IBatchProcessManager>(std::make_unique<TBatchProcessManager>(observer));
+    options.batchProcessManager = [observer](TProgramManager& program) {
+        return std::unique_ptr<IBatchProcessManager>(std::make_unique<TBatchProcessManager>(observer, &program));
     };
 }
 

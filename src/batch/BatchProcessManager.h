@@ -15,13 +15,17 @@
 
 namespace qy {
 
+class TProgramManager;
 class TQuillabyProject;
 
 class TBatchProcessManager : public IBatchProcessManager
 {
 public:
-    // `observer` receives the progress of every run (null: none); not owned.
-    explicit TBatchProcessManager(IBatchRunObserver* observer = nullptr);
+    // `observer` receives the progress of every run (null: none); `program`
+    // is the program manager whose options the runs follow and whose folders
+    // the command line's paths are read from (null: none, and no command-line
+    // run). Neither is owned.
+    explicit TBatchProcessManager(IBatchRunObserver* observer = nullptr, TProgramManager* program = nullptr);
     ~TBatchProcessManager() override;
     TBatchProcessManager(const TBatchProcessManager&) = delete;
     TBatchProcessManager& operator=(const TBatchProcessManager&) = delete;
@@ -66,6 +70,7 @@ public:
 
 private:
     IBatchRunObserver* m_observer = nullptr;
+    TProgramManager* m_program = nullptr;
     TBatchProcessObject* m_current = nullptr;
     std::unique_ptr<TBatchRun> m_run;
     QString m_lastError;

@@ -8,7 +8,6 @@
 #include "core/Tools.h"
 #include "core/XmlFile.h"
 #include "data/FileManager.h"
-#include "project/ProgramManager.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,7 +25,7 @@ const char* const kAttributeNames[5] = {"CreatedBy", "CreationDate", "ContactDet
 
 TCustomProjectTreeObject::TCustomProjectTreeObject(IProjectServices* services)
     : TCustomContainerTreeObject(nullptr, QStringLiteral("Project"), QStringLiteral("Project")),
-      m_services(services ? services : GetProgramManager())
+      m_services(services)
 {
     CreateParameters();
     m_stationBoxWidth = 200;

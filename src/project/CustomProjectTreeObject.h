@@ -34,7 +34,8 @@ struct TUserDetails
 class TCustomProjectTreeObject : public TCustomContainerTreeObject
 {
 public:
-    // `services` null: the program manager's.
+    // `services` is the program manager (or a stand-in) that gives the
+    // folders and the file manager; null: none.
     explicit TCustomProjectTreeObject(IProjectServices* services = nullptr);
     ~TCustomProjectTreeObject() override;
 

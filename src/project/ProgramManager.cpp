@@ -298,7 +298,7 @@ void TProgramManager::CreateBatchProcessManager()
 {
     try {
         if (m_options.batchProcessManager)
-            m_batchManager = m_options.batchProcessManager();
+            m_batchManager = m_options.batchProcessManager(*this);
     } catch (...) {
         m_batchManager.reset();
         ReportError(QStringLiteral("_CreateBatchProcessManager"));
@@ -309,7 +309,7 @@ void TProgramManager::CreateExportManager()
 {
     try {
         if (m_options.exportManager) {
-            m_exportManager = m_options.exportManager();
+            m_exportManager = m_options.exportManager(*this);
             if (m_exportManager)
                 m_exportManager->SetTempDirectory(
                     (m_options.tempDirectory.isEmpty() ? m_userDataDirectory + QStringLiteral("/Temp")
@@ -326,7 +326,7 @@ void TProgramManager::CreateSensitivityAnalysisManager()
 {
     try {
         if (m_options.sensitivityManager)
-            m_sensitivityManager = m_options.sensitivityManager();
+            m_sensitivityManager = m_options.sensitivityManager(*this);
     } catch (...) {
         m_sensitivityManager.reset();
         ReportError(QStringLiteral("_CreateSensitivityAnalysisManager"));
@@ -337,7 +337,7 @@ void TProgramManager::CreateAnalysisManager()
 {
     try {
         if (m_options.analysisManager)
-            m_analysisManager = m_options.analysisManager();
+            m_analysisManager = m_options.analysisManager(*this);
     } catch (...) {
         m_analysisManager.reset();
         ReportError(QStringLiteral("_CreateAnalysisManager"));
@@ -348,7 +348,7 @@ void TProgramManager::CreateReportManager()
 {
     try {
         if (m_options.reportManager)
-            m_reportManager = m_options.reportManager();
+            m_reportManager = m_options.reportManager(*this);
     } catch (...) {
         m_reportManager.reset();
         ReportError(QStringLiteral("_CreateReportManager"));
@@ -398,7 +398,7 @@ void TProgramManager::CreateFileHistory()
             return;
         m_openFileCallback = [](const QString&) {};
         if (m_options.fileHistory)
-            m_fileHistory = m_options.fileHistory();
+            m_fileHistory = m_options.fileHistory(*this);
         else
             m_fileHistory = std::make_unique<TProgramFileHistory>(
                 m_registryKey, [this](const QString& path) { OpenFile(path); }, m_options.settings);

@@ -18,7 +18,9 @@
 
 #include <QString>
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QSettings;
@@ -37,8 +39,34 @@ class TProjectLoadStatus;
 class IEngineHost;
 class TVerificationReportObject;
 
-// A factory hands the program manager sole ownership of the service it makes.
-template <class T> using TServiceFactory = std::function<std::unique_ptr<T>()>;
+class TProgramManager;
+
+// Makes one service of the program manager, which takes sole ownership of it.
+// The factory is given that program manager: the service may keep it, for its
+// owner outlives it. A factory that needs nothing of its owner may take no argument.
+template <class T> class TServiceFactory
+{
+public:
+    TServiceFactory() = default;
+    TServiceFactory(std::nullptr_t) {}
+    template <class F>
+        requires std::is_invocable_v<F&, TProgramManager&>
+    TServiceFactory(F make) : m_make(std::move(make))
+    {
+    }
+    template <class F>
+        requires(std::is_invocable_v<F&> && !std::is_invocable_v<F&, TProgramManager&>)
+    TServiceFactory(F make)
+        : m_make([make = std::move(make)](TProgramManager&) mutable -> std::unique_ptr<T> { return make(); })
+    {
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_make); }
+    std::unique_ptr<T> operator()(TProgramManager& owner) const { return m_make(owner); }
+
+private:
+    std::function<std::unique_ptr<T>(TProgramManager&)> m_make;
+};
 using TFileModuleFactory = std::function<std::unique_ptr<TCustomFileModule>(TFileManager*)>;
 
 struct TProgramManagerOptions

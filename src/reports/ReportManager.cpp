@@ -106,7 +106,7 @@ TReportManager::~TReportManager()
 
 TProgramManager* TReportManager::ProgramManager() const
 {
-    return m_programManager ? m_programManager : GetProgramManager();
+    return m_programManager;
 }
 
 TQuillabyProject* TReportManager::CurrentProject() const

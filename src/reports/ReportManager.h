@@ -51,7 +51,8 @@ class TReportManager : public IReportManager
 {
 public:
     // `folder` is the program directory (the settings file is there);
-    // `programManager` null: the process's program manager.
+    // `programManager` is the one whose projects are reported: the program
+    // manager's own factory gives it, and no report is made without one.
     explicit TReportManager(const QString& folder, TProgramManager* programManager = nullptr);
     ~TReportManager() override;
     TReportManager(const TReportManager&) = delete;

@@ -84,14 +84,14 @@ void TSensitivityAnalysisManager::SetProject(TQuillabyProject* project)
 
 TProgramManager* TSensitivityAnalysisManager::ProgramManager() const
 {
-    return m_programManager ? m_programManager : GetProgramManager();
+    return m_programManager;
 }
 
 TQuillabyProject* TSensitivityAnalysisManager::CurrentProject() const
 {
     if (m_projectGiven)
         return m_project;
-    return ProgramManager()->GetCurrentProject();
+    return ProgramManager() ? ProgramManager()->GetCurrentProject() : nullptr;
 }
 
 const TVeldranInputModule* TSensitivityAnalysisManager::Registry() const
@@ -100,7 +100,7 @@ const TVeldranInputModule* TSensitivityAnalysisManager::Registry() const
         return m_registry;
     if (m_projectGiven)
         return m_project ? m_project->GetParameterDescriptors() : nullptr;
-    return ProgramManager()->GetInputModule();
+    return ProgramManager() ? ProgramManager()->GetInputModule() : nullptr;
 }
 
 QString TSensitivityAnalysisManager::Expand(const QString& path) const
@@ -658,8 +658,9 @@ void InstallSensitivitySubsystem(TProgramManagerOptions& options, std::shared_pt
     const QString folder = options.programDirectory;
     const QString settings = options.settingsDirectory;
     const bool writable = !options.readOnlySettings;
-    options.sensitivityManager = [folder, settings, writable, host] {
+    options.sensitivityManager = [folder, settings, writable, host](TProgramManager& program) {
         auto manager = std::make_unique<TSensitivityAnalysisManager>(folder, host);
+        manager->SetProgramManager(&program);
         if (!settings.isEmpty() || !writable)
             manager->SetSettingsFolder(settings, writable);
         return std::unique_ptr<ISensitivityManager>(std::move(manager));

@@ -69,7 +69,8 @@ public:
     // The manager the analyses of newly made or read projects connect to (the latest made).
     static TSensitivityAnalysisManager* Active();
 
-    // The program manager whose open project is reported (null: the process's).
+    // The program manager whose open project is reported (null: none; the
+    // program manager's own factory gives it).
     void SetProgramManager(TProgramManager* programManager) { m_programManager = programManager; }
     // Reports this project instead of the program manager's.
     void SetProject(TQuillabyProject* project);

@@ -150,7 +150,7 @@ TEST(AnalysisManager, TheSharedListHoldsAtMostFiftySeriesInTheirOrderAndIsRebuil
 TEST(AnalysisManager, WithoutAProgramTheProjectSeriesAreEmpty)
 {
     TSeriesList list;
-    AppendProjectSeries(list);
+    AppendProjectSeries(nullptr, list);
     EXPECT_TRUE(list.empty());
 }
 

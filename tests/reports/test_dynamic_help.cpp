@@ -194,7 +194,9 @@ TEST_F(ReportFolderTest, TheProgramShowsAndFollowsTheParameterReportOfASelection
 {
     TProgramManagerOptions options = Headless();
     const QString folder = dir.path();
-    options.reportManager = [folder] { return std::unique_ptr<IReportManager>(new TReportManager(folder)); };
+    options.reportManager = [folder](TProgramManager& program) {
+        return std::unique_ptr<IReportManager>(new TReportManager(folder, &program));
+    };
     TProgramManager pm(options);
     // Loading and changing pages make the program's own engine run the ticked
     // simulations on its thread: each step waits until it is done.

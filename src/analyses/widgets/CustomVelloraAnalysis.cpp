@@ -4,7 +4,6 @@
 #include "analyses/TimeSeriesRules.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
-#include "core/ApplicationObject.h"
 #include "core/Toolbox.h"
 #include "core/widgets/WidgetTools.h"
 #include "data/DataDefinition.h"
@@ -150,8 +149,8 @@ TDataDefinitionManager* T_CustomVelloraAnalysis::GetDataDefinitionManager() cons
 {
     if (m_definitions)
         return m_definitions;
-    // The program's time steps, when the program exists; never built here.
-    auto* program = dynamic_cast<TProgramManager*>(GetApplicationObject());
+    // The program's time steps, when the manager was given the program.
+    const TProgramManager* program = GetManager() ? GetManager()->GetProgram() : nullptr;
     return program ? program->GetDataDefinitionManager() : nullptr;
 }
 

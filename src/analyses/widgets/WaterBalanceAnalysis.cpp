@@ -2,7 +2,6 @@
 
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
-#include "core/ApplicationObject.h"
 #include "core/ValueTreeObjects.h"
 #include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
@@ -16,14 +15,6 @@
 #include <QToolButton>
 
 namespace qy {
-
-namespace {
-TQuillabyProject* OpenProject()
-{
-    auto* program = dynamic_cast<TProgramManager*>(GetApplicationObject());
-    return program ? program->GetCurrentProject() : nullptr;
-}
-} // namespace
 
 T_QYWaterBalanceSummaryAnalysis::T_QYWaterBalanceSummaryAnalysis(QWidget* parent) : T_CustomAnalysis(parent)
 {
@@ -90,6 +81,12 @@ void T_QYWaterBalanceSummaryAnalysis::RemoveAllSeries()
 bool T_QYWaterBalanceSummaryAnalysis::HasProject() const
 {
     return SimulationSource ? true : OpenProject() != nullptr;
+}
+
+TQuillabyProject* T_QYWaterBalanceSummaryAnalysis::OpenProject() const
+{
+    const TProgramManager* program = GetManager() ? GetManager()->GetProgram() : nullptr;
+    return program ? program->GetCurrentProject() : nullptr;
 }
 
 std::vector<TSimulationSummary> T_QYWaterBalanceSummaryAnalysis::ActiveSimulations() const

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace qy {
 
+class TQuillabyProject;
+
 class T_QYWaterBalanceSummaryAnalysis : public T_CustomAnalysis
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ protected:
     std::vector<TSimulationSummary> ActiveSimulations() const;
 
 private:
+    // The open project of the manager's program; null without either.
+    TQuillabyProject* OpenProject() const;
+
     TSummarySet m_summaries = kTotalOnly;
     std::vector<TSimulationSummary> m_simulations;
     std::vector<TWaterBalancePie> m_pies;
