@@ -217,9 +217,12 @@ void TProgramManager::CreateVELDRANModel()
         m_mainEngine = std::make_unique<TVELDRANSimulation>(m_options.engineHost);
         // Before each simulation of a run and when the run ends, in the main thread.
         m_mainEngine->FinishedCallback = [this] { RefreshCurrentOutputManager(); };
-        // A completed run of the verification project is verified.
+        // A completed run of the verification project is verified. The end of
+        // an earlier pass can reach the main thread after the verification
+        // project has become current: while any of its simulations still waits
+        // for its run, that pass was not its run.
         m_mainEngine->CompletionCallback = [this] {
-            if (IsVerificationProjectCurrent())
+            if (IsVerificationProjectCurrent() && !VerificationRunPending())
                 VerifySimulationProject();
         };
         m_verificationEngine = std::make_unique<TVELDRANSimulation>(m_options.engineHost);

@@ -348,6 +348,8 @@ public:
     // refilled from that run, a failed verdict is shown, and the project's
     // verification state becomes 2.
     void VerifySimulationProject();
+    // Whether a simulation of the verification project still waits for its run.
+    bool VerificationRunPending() const;
     const TVerificationReportObject& GetVerificationReport() const { return *m_verificationReport; }
 
     // ---- Scenarios from a listing (ProgramManagerScenarios.cpp) ----------------------------

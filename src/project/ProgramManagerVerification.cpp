@@ -103,6 +103,16 @@ void TProgramManager::LeaveVerificationMode()
     }
 }
 
+bool TProgramManager::VerificationRunPending() const
+{
+    if (!m_verificationProject)
+        return false;
+    for (TSimulationObject* simulation : m_verificationProject->GetSimulationList())
+        if (simulation->CanRun())
+            return true;
+    return false;
+}
+
 void TProgramManager::VerifySimulationProject()
 {
     try {

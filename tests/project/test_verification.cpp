@@ -138,6 +138,29 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     EXPECT_EQ(pm.GetVerificationProject(), project) << "the verification project stays loaded";
 }
 
+// The end of an earlier pass that reaches the main thread once the
+// verification project is current, before that project's own run, verifies
+// nothing: no failed verdict, no report box over the window.
+TEST_F(VerificationTest, AnEarlierPassEndingLateVerifiesNothingBeforeTheVerificationRun)
+{
+    TProgramManagerOptions options = Options();
+    options.engineThreads = false; // the verification run is asked for and never starts
+    TProgramManager pm(options);
+    pm.SetVerificationProjectFile(example);
+    ASSERT_TRUE(pm.LoadFromFile(example, false));
+    TQuillabyProject* project = pm.GetVerificationProject();
+    ASSERT_NE(project, nullptr);
+    pm.RunVerification();
+    ASSERT_TRUE(pm.IsVerificationProjectCurrent());
+    const int state = project->GetVerificationState();
+    ASSERT_NE(state, 2);
+
+    pm.GetSimulationEngine()->CompletionCallback();
+    EXPECT_EQ(project->GetVerificationState(), state);
+    EXPECT_EQ(pm.GetVerificationReport().GetSimulationCount(), 0);
+    EXPECT_TRUE(prompt->shownReports.isEmpty()) << prompt->shownReports.join("\n---\n").toStdString();
+}
+
 TEST_F(VerificationTest, RunningWithoutAVerificationProjectAsksAndNoLeavesEverythingAsItWas)
 {
     TProgramManager pm(Options());
