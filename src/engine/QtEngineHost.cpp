@@ -26,6 +26,19 @@ void TQtEngineHost::PostToSelf(std::function<void(TQtEngineHost&)> fn)
     });
 }
 
+void TQtEngineHost::Enqueue(std::function<void()> fn)
+{
+    if (!m_context)
+        return;
+    auto call = std::make_shared<TCall>();
+    call->work = std::move(fn);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(call));
+    }
+    PostToSelf([](TQtEngineHost& h) { h.ProcessPendingCalls(); });
+}
+
 void TQtEngineHost::Synchronise(const std::function<void()>& work)
 {
     if (!m_context || QThread::currentThread() == m_context->thread()) {
@@ -47,6 +60,10 @@ void TQtEngineHost::Synchronise(const std::function<void()>& work)
 
 void TQtEngineHost::ProcessPendingCalls()
 {
+    // The queue holds main-thread work: another thread waiting for an engine
+    // leaves it to the main thread.
+    if (m_context && QThread::currentThread() != m_context->thread())
+        return;
     for (;;) {
         std::shared_ptr<TCall> call;
         {
@@ -69,27 +86,28 @@ void TQtEngineHost::ProcessPendingCalls()
     }
 }
 
+// The queue belongs to the host, so its notices never outlive it.
 void TQtEngineHost::SimulationProgress(int simulationIndex, int percent)
 {
-    PostToSelf([simulationIndex, percent](TQtEngineHost& h) {
-        if (h.OnSimulationProgress)
-            h.OnSimulationProgress(simulationIndex, percent);
+    Enqueue([this, simulationIndex, percent] {
+        if (OnSimulationProgress)
+            OnSimulationProgress(simulationIndex, percent);
     });
 }
 
 void TQtEngineHost::CalculationProgress(int simulationIndex, int percent)
 {
-    PostToSelf([simulationIndex, percent](TQtEngineHost& h) {
-        if (h.OnCalculationProgress)
-            h.OnCalculationProgress(simulationIndex, percent);
+    Enqueue([this, simulationIndex, percent] {
+        if (OnCalculationProgress)
+            OnCalculationProgress(simulationIndex, percent);
     });
 }
 
 void TQtEngineHost::SimulationsFinished()
 {
-    PostToSelf([](TQtEngineHost& h) {
-        if (h.OnSimulationsFinished)
-            h.OnSimulationsFinished();
+    Enqueue([this] {
+        if (OnSimulationsFinished)
+            OnSimulationsFinished();
     });
 }
 

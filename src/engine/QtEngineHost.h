@@ -6,7 +6,9 @@
 // queued event asks the main thread to run it; the worker waits for it to
 // be done. When the main thread itself waits for the worker (stopping or
 // destroying the engine), the engine calls ProcessPendingCalls, so neither
-// thread waits for the other.
+// thread waits for the other. Notices go on the same queue without waiting,
+// so the main thread sees notices and calls in the order the worker made
+// them, however the queue is drained.
 
 #include "EngineInterfaces.h"
 
@@ -29,7 +31,7 @@ public:
 
     void Synchronise(const std::function<void()>& work) override;
     void ProcessPendingCalls() override;
-    void Notify(std::function<void()> work) override { Post(std::move(work)); }
+    void Notify(std::function<void()> work) override { Enqueue(std::move(work)); }
     void SimulationProgress(int simulationIndex, int percent) override;
     void CalculationProgress(int simulationIndex, int percent) override;
     void SimulationsFinished() override;
@@ -49,6 +51,8 @@ private:
         bool done = false;
         std::exception_ptr error;
     };
+    // Queues work that nobody waits for behind every earlier call and notice.
+    void Enqueue(std::function<void()> fn);
     void Post(std::function<void()> fn);
     // Runs fn(host) in the main thread, provided the host still exists.
     void PostToSelf(std::function<void(TQtEngineHost&)> fn);

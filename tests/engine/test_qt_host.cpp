@@ -10,11 +10,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace qy;
 using namespace qy::test;
@@ -191,4 +194,46 @@ TEST(QtEngineHost, ReRunFromInsideTheMainThreadCallbackFinishes)
         EXPECT_EQ(again.connectCount.load(), 1);
         EXPECT_EQ(first.callsOffMain.load() + again.callsOffMain.load(), 0);
     }
+}
+
+// The main thread sees the worker's notices and calls in the order the worker
+// made them, also when it drains the queue itself (as it does while it waits
+// for an engine to stop) before the events that announced them arrive: a
+// pass's last percent never lands after the end-of-pass call that clears it.
+TEST(QtEngineHost, NoticesAndCallsArriveInTheWorkersOrderHoweverTheQueueIsDrained)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    QObject context;
+    auto host = std::make_shared<TQtEngineHost>(&context);
+    std::vector<std::string> seen;
+    host->OnCalculationProgress = [&](int, int percent) { seen.push_back("overall " + std::to_string(percent)); };
+    host->OnSimulationProgress = [&](int, int percent) { seen.push_back("own " + std::to_string(percent)); };
+    host->OnSimulationsFinished = [&] { seen.push_back("finished"); };
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        host->SimulationProgress(6, 100);
+        host->CalculationProgress(6, 88);
+        host->Synchronise([&] { seen.push_back("end of pass"); });
+        host->SimulationsFinished();
+        host->Synchronise([&] { seen.push_back("last call"); });
+        done = true;
+    });
+    while (!done.load()) {
+        host->ProcessPendingCalls();
+        std::this_thread::yield();
+    }
+    worker.join();
+    app.processEvents();
+    const std::vector<std::string> expected{"own 100", "overall 88", "end of pass", "finished", "last call"};
+    EXPECT_EQ(seen, expected);
+
+    // A thread other than the main one leaves the queue to the main thread.
+    host->CalculationProgress(1, 5);
+    std::thread([&] { host->ProcessPendingCalls(); }).join();
+    EXPECT_EQ(seen.size(), expected.size());
+    app.processEvents();
+    EXPECT_EQ(seen.back(), "overall 5");
 }
