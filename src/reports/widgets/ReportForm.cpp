@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
 #include <functional>
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,6 +30,7 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -59,6 +62,27 @@ std::unique_ptr<QTextDocument> WithoutPictures(const QTextDocument& document)
         cursor.removeSelectedText();
     }
     return copy;
+}
+
+// The picture files `document` shows, each with the time it was saved.
+std::vector<std::pair<QString, QDateTime>> PictureFiles(const QTextDocument& document)
+{
+    std::vector<std::pair<QString, QDateTime>> files;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && it.fragment().charFormat().isImageFormat()) {
+                const QString name = it.fragment().charFormat().toImageFormat().name();
+                const QUrl url(name);
+                const QString file = url.isLocalFile() ? url.toLocalFile() : name;
+                files.emplace_back(file, QFileInfo(file).lastModified());
+            }
+    return files;
+}
+
+bool PicturesUnchanged(const std::vector<std::pair<QString, QDateTime>>& files)
+{
+    return std::all_of(files.begin(), files.end(),
+                       [](const auto& file) { return QFileInfo(file.first).lastModified() == file.second; });
 }
 } // namespace
 
@@ -226,7 +250,7 @@ void T_ReportForm::ShowEditor(QTextEdit* editor)
 void T_ReportForm::ShowReport(const QString& html)
 {
     for (const TKeptDocument& kept : m_kept)
-        if (kept.html == html && !kept.editor->document()->isModified()) {
+        if (kept.html == html && !kept.editor->document()->isModified() && PicturesUnchanged(kept.pictures)) {
             ShowEditor(kept.editor);
             return;
         }
@@ -250,7 +274,7 @@ void T_ReportForm::ShowReport(const QString& html)
         delete m_kept.front().editor;
         m_kept.erase(m_kept.begin());
     }
-    m_kept.push_back({html, editor});
+    m_kept.push_back({html, editor, PictureFiles(*document)});
 }
 
 void T_ReportForm::UsePlainDocument()

@@ -12,6 +12,7 @@
 #include "charts/ExportManagerPort.h"
 #include "reports/ReportView.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -129,11 +130,12 @@ private:
     // HTML: a tab switched back to shows its view again, without parsing or
     // laying the report out again (a view given another document lays it
     // out whole, even at the same width). A report the user has typed into
-    // is made again.
+    // is made again, and so is one whose pictures were saved anew since.
     struct TKeptDocument
     {
         QString html;
         QTextEdit* editor = nullptr;
+        std::vector<std::pair<QString, QDateTime>> pictures; // file, time it was saved
     };
     std::vector<TKeptDocument> m_kept;
     // The view of plain text and of no report.
