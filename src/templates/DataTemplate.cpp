@@ -549,7 +549,14 @@ bool TCustomDataTemplate::ResetAllToDefaults()
 
 void TCustomDataTemplate::RegisterSimulation(const QString& name, bool active)
 {
-    (active ? m_activeList : m_inactiveList).append(QStringLiteral("   ") + name);
+    // A simulation registers with each of its templates in turn: they all
+    // share one copy of its line (a project may hold 200,000 simulations).
+    thread_local QString lastName, lastLine;
+    if (lastLine.isEmpty() || name != lastName) {
+        lastName = name;
+        lastLine = QStringLiteral("   ") + name;
+    }
+    (active ? m_activeList : m_inactiveList).append(lastLine);
 }
 
 void TCustomDataTemplate::ClearSimulationLists()

@@ -16,7 +16,10 @@
 #include "core/DataContainerTreeObject.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <set>
+#include <tuple>
 
 namespace qy {
 
@@ -226,8 +229,19 @@ const TVegetationModelRow* VegetationModelOf(const TCustomContainerTreeObject* e
 
 QString NumberedText(const TTemplateKindRow& row, const char* text, int n)
 {
-    const QString base = QString::fromLatin1(text ? text : "");
-    return row.options > 1 ? base + QString::number(n + 1) : base;
+    // Every simulation holds a pointer of each slot, and a project may hold
+    // hundreds of thousands: all share one copy of each key and caption.
+    static std::mutex mutex;
+    static std::map<std::tuple<std::string, int, bool>, QString> made;
+    const bool numbered = row.options > 1;
+    const std::tuple<std::string, int, bool> key(text ? text : "", numbered ? n : 0, numbered);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = made.find(key);
+    if (found == made.end()) {
+        const QString base = QString::fromLatin1(text ? text : "");
+        found = made.emplace(key, numbered ? base + QString::number(n + 1) : base).first;
+    }
+    return found->second;
 }
 
 QString PointerKey(const TTemplateKindRow& row, int n)

@@ -8,17 +8,20 @@
 #include <QApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
 #include <functional>
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTextBlock>
@@ -27,6 +30,7 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -58,6 +62,27 @@ std::unique_ptr<QTextDocument> WithoutPictures(const QTextDocument& document)
         cursor.removeSelectedText();
     }
     return copy;
+}
+
+// The picture files `document` shows, each with the time it was saved.
+std::vector<std::pair<QString, QDateTime>> PictureFiles(const QTextDocument& document)
+{
+    std::vector<std::pair<QString, QDateTime>> files;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && it.fragment().charFormat().isImageFormat()) {
+                const QString name = it.fragment().charFormat().toImageFormat().name();
+                const QUrl url(name);
+                const QString file = url.isLocalFile() ? url.toLocalFile() : name;
+                files.emplace_back(file, QFileInfo(file).lastModified());
+            }
+    return files;
+}
+
+bool PicturesUnchanged(const std::vector<std::pair<QString, QDateTime>>& files)
+{
+    return std::all_of(files.begin(), files.end(),
+                       [](const auto& file) { return QFileInfo(file.first).lastModified() == file.second; });
 }
 } // namespace
 
@@ -111,13 +136,10 @@ T_ReportForm::T_ReportForm(QWidget* parent) : QWidget(parent)
     strip->setFixedHeight(tabHeight + 5);
     frame->addWidget(strip);
 
-    m_editor = new QTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("RichView"));
-    m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->setAcceptRichText(true);
-    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_editor, &QWidget::customContextMenuRequested, this, &T_ReportForm::ShowEditMenu);
-    frame->addWidget(m_editor, 1);
+    m_pages = new QStackedWidget(this);
+    frame->addWidget(m_pages, 1);
+    m_plain = MakeEditor();
+    m_editor = m_plain;
 
     m_tabMenu = new QMenu(this);
     m_tabMenu->addAction(QStringLiteral("Close."), this, &T_ReportForm::CloseTabUnderMouse);
@@ -198,42 +220,66 @@ void T_ReportForm::showEvent(QShowEvent* event)
     });
 }
 
+QTextEdit* T_ReportForm::MakeEditor()
+{
+    auto* editor = new QTextEdit(m_pages);
+    editor->setObjectName(QStringLiteral("RichView"));
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setAcceptRichText(true);
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this, &T_ReportForm::ShowEditMenu);
+    if (m_editor)
+        editor->setGeometry(m_editor->geometry()); // laid out at the width it is shown at
+    m_pages->addWidget(editor);
+    return editor;
+}
+
+void T_ReportForm::ShowEditor(QTextEdit* editor)
+{
+    if (editor == m_editor)
+        return;
+    if (editor->geometry() != m_editor->geometry())
+        editor->setGeometry(m_editor->geometry());
+    const bool focused = m_editor->hasFocus();
+    m_pages->setCurrentWidget(editor);
+    m_editor = editor;
+    if (focused)
+        editor->setFocus();
+}
+
 void T_ReportForm::ShowReport(const QString& html)
 {
     for (const TKeptDocument& kept : m_kept)
-        if (kept.html == html && !kept.document->isModified()) {
-            if (m_editor->document() != kept.document)
-                m_editor->setDocument(kept.document);
+        if (kept.html == html && !kept.editor->document()->isModified() && PicturesUnchanged(kept.pictures)) {
+            ShowEditor(kept.editor);
             return;
         }
-    auto* document = new QTextDocument(this);
-    document->setDefaultFont(m_editor->font());
+    // Shown first, so that the report is laid out once, at the width it shows at.
+    QTextEdit* editor = MakeEditor();
+    ShowEditor(editor);
+    auto* document = new QTextDocument(editor);
+    document->setDefaultFont(editor->font());
     document->setHtml(html);
     document->setModified(false);
-    m_editor->setDocument(document);
+    editor->setDocument(document);
     // A report of each of a few tabs; the oldest goes first.
     constexpr std::size_t kKept = 4;
     std::erase_if(m_kept, [&html](const TKeptDocument& kept) {
         const bool drop = kept.html == html;
         if (drop)
-            delete kept.document;
+            delete kept.editor;
         return drop;
     });
     if (m_kept.size() >= kKept) {
-        delete m_kept.front().document;
+        delete m_kept.front().editor;
         m_kept.erase(m_kept.begin());
     }
-    m_kept.push_back({html, document});
+    m_kept.push_back({html, editor, PictureFiles(*document)});
 }
 
 void T_ReportForm::UsePlainDocument()
 {
-    if (!m_plain) {
-        m_plain = new QTextDocument(this);
-        m_plain->setDefaultFont(m_editor->font());
-    }
-    if (m_editor->document() != m_plain)
-        m_editor->setDocument(m_plain);
+    ShowEditor(m_plain);
 }
 
 void T_ReportForm::ShowPlainText(const QString& text)

@@ -12,6 +12,7 @@
 #include "charts/ExportManagerPort.h"
 #include "reports/ReportView.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +21,7 @@
 
 class QMenu;
 class QPrinter;
+class QStackedWidget;
 class QTabBar;
 class QTextEdit;
 class QToolButton;
@@ -73,6 +75,7 @@ public:
 
     // ---- Parts --------------------------------------------------------------------------
     QTabBar* Tabs() const { return m_tabs; }
+    // The view of the report shown now (each kept report has a view of its own).
     QTextEdit* Editor() const { return m_editor; }
     QToolButton* AddButton() const { return m_add; }
     QToolButton* HelpButton() const { return m_help; }
@@ -105,12 +108,17 @@ protected:
 private:
     void TabChanged(int index);
     void ShowEditMenu(const QPoint& at);
-    // The editor's document for text that is not a kept report.
+    // The view for text that is not a kept report.
     void UsePlainDocument();
+    // A report view as the page's first one is set up, sized as the page.
+    QTextEdit* MakeEditor();
+    // Shows `editor` in the page, sized as the view it replaces.
+    void ShowEditor(QTextEdit* editor);
 
     TReportManager* m_manager = nullptr;
     QTabBar* m_tabs = nullptr;
     QTextEdit* m_editor = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QToolButton* m_add = nullptr;
     QToolButton* m_help = nullptr;
     QMenu* m_tabMenu = nullptr;
@@ -118,17 +126,20 @@ private:
     bool m_building = false;
     quint64 m_generation = 0;
     int m_tabUnderMouse = 0;
-    // The reports shown last, laid out, each with its HTML: a tab switched
-    // back to shows its report again without parsing and laying it out. A
-    // report the user has typed into is made again. Owned by the form, not
-    // the editor, which deletes a document of its own when given another.
+    // The reports shown last, each laid out in a view of its own with its
+    // HTML: a tab switched back to shows its view again, without parsing or
+    // laying the report out again (a view given another document lays it
+    // out whole, even at the same width). A report the user has typed into
+    // is made again, and so is one whose pictures were saved anew since.
     struct TKeptDocument
     {
         QString html;
-        QTextDocument* document = nullptr;
+        QTextEdit* editor = nullptr;
+        std::vector<std::pair<QString, QDateTime>> pictures; // file, time it was saved
     };
     std::vector<TKeptDocument> m_kept;
-    QTextDocument* m_plain = nullptr;
+    // The view of plain text and of no report.
+    QTextEdit* m_plain = nullptr;
 };
 
 } // namespace qy

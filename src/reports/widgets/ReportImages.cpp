@@ -468,22 +468,42 @@ QString MonthlyLoads(const QString& file, TVeldranOutputObject& output, const QS
     (void)output;
     return p.Save(file);
 }
+
+// A digest of the monthly values a picture of loads shows.
+std::uint64_t MonthsDigest(std::initializer_list<const std::array<double, 12>*> months)
+{
+    TContentDigest digest;
+    for (const std::array<double, 12>* values : months)
+        digest.Add(values->data(), sizeof(double) * values->size());
+    return digest.Value();
+}
 } // namespace
 
 std::pair<QString, QString> TReportImages::CreateNitrateImages(TVeldranOutputObject& output)
 {
     try {
         const QString key = SimulationKey(output);
-        const QString first = MonthlyLoads(
-            ReportImageFile(m_folder, QStringLiteral("NitratesStats1"), key), output, QStringLiteral("Runoff (mm)"),
-            output.MonthlyRunoffN03Period, QStringLiteral("Dissolved N in Runoff (kg/ha)"), output.MonthlyN03NLoadRunoff,
-            QStringLiteral("Particulate N in Runoff (kg/ha)"), &output.MonthlyParticulateNRunoff,
-            QStringLiteral("Nitrate Loadings(kg/ha)"), QStringLiteral("Runoff (mm)"));
-        const QString second = MonthlyLoads(
-            ReportImageFile(m_folder, QStringLiteral("NitratesStats2"), key), output, QStringLiteral("Drainage (mm)"),
-            output.MonthlyDrainageN03Period, QStringLiteral("Dissolved N in Leachate (kg/ha)"),
-            output.MonthlyN03NLoadLeaching, QString(), nullptr, QStringLiteral("Nitrate Loadings(kg/ha)"),
-            QStringLiteral("Drainage (mm)"));
+        const QString firstFile = ReportImageFile(m_folder, QStringLiteral("NitratesStats1"), key);
+        const QString first = Drawn(firstFile,
+                                    MonthsDigest({&output.MonthlyRunoffN03Period, &output.MonthlyN03NLoadRunoff,
+                                                  &output.MonthlyParticulateNRunoff}),
+                                    [&] {
+                                        return MonthlyLoads(
+                                            firstFile, output, QStringLiteral("Runoff (mm)"),
+                                            output.MonthlyRunoffN03Period,
+                                            QStringLiteral("Dissolved N in Runoff (kg/ha)"), output.MonthlyN03NLoadRunoff,
+                                            QStringLiteral("Particulate N in Runoff (kg/ha)"),
+                                            &output.MonthlyParticulateNRunoff, QStringLiteral("Nitrate Loadings(kg/ha)"),
+                                            QStringLiteral("Runoff (mm)"));
+                                    });
+        const QString secondFile = ReportImageFile(m_folder, QStringLiteral("NitratesStats2"), key);
+        const QString second = Drawn(
+            secondFile, MonthsDigest({&output.MonthlyDrainageN03Period, &output.MonthlyN03NLoadLeaching}), [&] {
+                return MonthlyLoads(secondFile, output, QStringLiteral("Drainage (mm)"),
+                                    output.MonthlyDrainageN03Period, QStringLiteral("Dissolved N in Leachate (kg/ha)"),
+                                    output.MonthlyN03NLoadLeaching, QString(), nullptr,
+                                    QStringLiteral("Nitrate Loadings(kg/ha)"), QStringLiteral("Drainage (mm)"));
+            });
         return {first, second};
     } catch (...) {
         if (ReportFailure)
@@ -495,11 +515,17 @@ std::pair<QString, QString> TReportImages::CreateNitrateImages(TVeldranOutputObj
 QString TReportImages::CreateSoluteImage(TVeldranOutputObject& output)
 {
     try {
-        return MonthlyLoads(ReportImageFile(m_folder, QStringLiteral("SolutesStats1"), SimulationKey(output)), output,
-                            QStringLiteral("Drainage (mm)"), output.MonthlyDrainage,
-                            QStringLiteral("Soil Solute (Load) (kg/ha)"), output.MonthlySoluteLoadSoil,
-                            QStringLiteral("Solute (Leached) (kg/ha)"), &output.MonthlySoluteLeachingLoad,
-                            QStringLiteral("Solute Loadings(kg/ha)"), QStringLiteral("Drainage (mm)"));
+        const QString file = ReportImageFile(m_folder, QStringLiteral("SolutesStats1"), SimulationKey(output));
+        return Drawn(file,
+                     MonthsDigest({&output.MonthlyDrainage, &output.MonthlySoluteLoadSoil,
+                                   &output.MonthlySoluteLeachingLoad}),
+                     [&] {
+                         return MonthlyLoads(file, output, QStringLiteral("Drainage (mm)"), output.MonthlyDrainage,
+                                             QStringLiteral("Soil Solute (Load) (kg/ha)"), output.MonthlySoluteLoadSoil,
+                                             QStringLiteral("Solute (Leached) (kg/ha)"),
+                                             &output.MonthlySoluteLeachingLoad, QStringLiteral("Solute Loadings(kg/ha)"),
+                                             QStringLiteral("Drainage (mm)"));
+                     });
     } catch (...) {
         if (ReportFailure)
             ReportFailure(QStringLiteral("CreateMonthlySolutesImageAttribute"));

@@ -19,6 +19,8 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <QImage>
+#include <QPixmap>
+#include <QUrl>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -173,6 +175,78 @@ TEST_F(ReportWindowTest, SwitchingTabsReusesThePicturesOfTheSameRun)
     ASSERT_TRUE(marker.save(file, "PNG"));
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(QImage(images->CreateHeatMapImage(output)).width(), 700);
+}
+
+// The picture a document shows under `name`, as it holds it.
+QImage ShownPicture(const QTextDocument& document, const QString& name)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+    const QImage image = resource.canConvert<QImage>() ? resource.value<QImage>() : resource.value<QPixmap>().toImage();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Clicking a tab away and back with the same run shows the very report it
+// showed; after a new run the report and its pictures are the new run's.
+TEST_F(ReportWindowTest, ASecondSwitchShowsTheSameReportAndANewRunItsNewPictures)
+{
+    Show({0});
+    auto click = [&](int tab) {
+        QTest::mouseClick(form->Tabs(), Qt::LeftButton, {}, form->Tabs()->tabRect(tab).center());
+        WaitForReport();
+        ASSERT_EQ(form->Tabs()->currentIndex(), tab);
+    };
+    auto heatMap = [&] {
+        for (const QString& name : Pictures(*form->Editor()->document()))
+            if (name.contains("HeatMap"))
+                return name;
+        return QString();
+    };
+    auto file = [](const QString& name) { return QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name; };
+    click(1); // the management report and its heat map
+    const QString text = form->Editor()->toPlainText(), html = form->Editor()->toHtml();
+    const QString name = heatMap();
+    ASSERT_FALSE(name.isEmpty());
+    const QByteArray saved = ReadAll(file(name));
+    ASSERT_FALSE(saved.isEmpty());
+    const QImage shown = ShownPicture(*form->Editor()->document(), name);
+    ASSERT_FALSE(shown.isNull());
+
+    for (int round = 0; round < 2; ++round) {
+        click(0);
+        EXPECT_TRUE(form->Editor()->toPlainText().startsWith(QStringLiteral("Simulation Report")));
+        click(1);
+        EXPECT_EQ(form->Editor()->toPlainText(), text);
+        EXPECT_EQ(form->Editor()->toHtml(), html);
+        EXPECT_EQ(heatMap(), name);
+        EXPECT_EQ(ReadAll(file(name)), saved) << "the same run's heat map was drawn again";
+    }
+
+    // A new run over a shorter period: other events, so another heat map.
+    TSimulationObject* sim = project->GetSimulation(0);
+    sim->GetEndYearNode()->SetText(QStringLiteral("1986"));
+    Settle();
+    TVELDRANSimulation engine;
+    engine.SetSimulationList({sim});
+    sim->SetModified(true);
+    ASSERT_TRUE(engine.RunSimulations());
+    Settle();
+    click(0);
+    click(1);
+    EXPECT_NE(form->Editor()->toPlainText(), text);
+    ASSERT_EQ(heatMap(), name) << "a simulation's heat map keeps its file";
+    const QByteArray redrawn = ReadAll(file(name));
+    EXPECT_NE(redrawn, saved);
+    const QImage now = ShownPicture(*form->Editor()->document(), name);
+    EXPECT_NE(now, shown);
+    EXPECT_EQ(now, QImage(file(name)).convertToFormat(QImage::Format_ARGB32)) << "the report shows the new picture";
+
+    // The same events recorded once more change the picture, not the report's text.
+    sim->GetVeldranOutputObject()->ManagementHistory.RecordEvent(1, 0, 15, 6, 1985);
+    click(0);
+    click(1);
+    EXPECT_NE(ReadAll(file(name)), redrawn);
+    EXPECT_EQ(ShownPicture(*form->Editor()->document(), name), QImage(file(name)).convertToFormat(QImage::Format_ARGB32))
+        << "the report shows the picture drawn last";
 }
 
 // A shown form transforms its reports on a worker thread; of two reports
