@@ -54,7 +54,7 @@ struct TBenchProject
                 node->SetText(QString::number(year));
                 sim->OnParameterChange(node);
             }
-            sim->EnsureClimateDataPeriod();
+            sim->GetLinks().EnsureClimateDataPeriod();
             sims.push_back(std::move(sim));
         }
     }
@@ -124,7 +124,7 @@ struct TFullModelSet
         project->RebuildActiveSimulationLists();
         for (TSimulationObject* s : project->GetSimulationList())
             if (s)
-                s->EnsureClimateDataPeriod();
+                s->GetLinks().EnsureClimateDataPeriod();
         TBatchProcessObject* configuration = nullptr;
         TDataContainerTreeObject* folder = project->GetBatchConfigurationsFolder();
         for (int i = 0; folder && i < folder->GetChildCount(); ++i) {

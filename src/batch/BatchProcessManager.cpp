@@ -170,7 +170,7 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
         std::vector<TBatchRunItem> items;
         for (const auto* list : {&configuration->GetSelectedSimulations(), &configuration->GetUnreadySimulations()})
             for (TSimulationObject* simulation : *list) {
-                simulation->EnsureClimateDataPeriod();
+                simulation->GetLinks().EnsureClimateDataPeriod();
                 items.push_back(BindBatchRunItem(*simulation, BatchSimulationInfo(*simulation, force2011)));
             }
         TBatchRunSetup setup;

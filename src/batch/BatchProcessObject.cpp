@@ -394,7 +394,7 @@ TBatchSimulationInfo BatchSimulationInfo(const TSimulationObject& simulation, bo
             info.layerCount = soil->GetHorizonCountNode()->GetValue();
     // The columns of a crop or a pesticide are the engine's objects: one per linked option.
     auto options = [&](TOptionKind kind, QStringList& names, QStringList& files) {
-        for (const TLinkedOption& option : simulation.GetLinkedOptions(kind)) {
+        for (const TLinkedOption& option : simulation.GetLinks().GetLinkedOptions(kind)) {
             names.append(option.pointer->GetDataTemplateName());
             const QString file =
                 QFileInfo(NativeFilePath(option.pointer->GetDataTemplate()->GetFileName())).fileName();

@@ -79,10 +79,10 @@ void TProgramManager::GenerateScenariosFromListing(const QString& path)
             stepTo(site.line - 1);
             if (TSimulationObject* simulation = project->AddSimulationTo(folder)) {
                 simulation->SetIndex(project->GetUnusedSimulationID());
-                simulation->AssignClimateTemplateByLocation(site.latitude, site.longitude, climateFiles);
+                simulation->GetLinks().AssignClimateTemplateByLocation(site.latitude, site.longitude, climateFiles);
                 // The row shows the period of the record it was linked to.
-                simulation->EnsureClimateDataPeriod();
-                simulation->AssignSoilTemplateByName(site.soilName, soilFiles);
+                simulation->GetLinks().EnsureClimateDataPeriod();
+                simulation->GetLinks().AssignSoilTemplateByName(site.soilName, soilFiles);
             }
             stepTo(site.line);
         }

@@ -57,9 +57,9 @@ void AddKindChoices(std::vector<TMenuItem>& items, const TSimulationMenuContext&
     for (const TTemplateKindRow* row : TemplateKindsBySlot()) {
         if (row->menuAtEnd != atEnd)
             continue;
-        for (int i = 0; i < c.simulation->GetOptionCount(row->kind); ++i)
+        for (int i = 0; i < c.simulation->GetLinks().GetOptionCount(row->kind); ++i)
             AddChoices(items, c, NumberedText(*row, row->menuCaption, i), true,
-                       c.simulation->Option(row->kind, i));
+                       c.simulation->GetLinks().Option(row->kind, i));
     }
 }
 

@@ -45,7 +45,7 @@ struct TComparisonColumn
 
 TComparisonColumn ComparisonColumn(TSimulationObject* sim, int k)
 {
-    if (k - 1 >= sim->GetAttachedFileOptionCount())
+    if (k - 1 >= sim->GetLinks().GetOptionCount(TOptionKind::AttachedFile))
         return {TColumnKind::Blank};
     TDataTemplatePointerTreeObject* pointer = sim->GetAttachedFileOption(k - 1);
     if (!pointer)

@@ -157,7 +157,7 @@ bool TSensitivityAnalysisManager::PrepareSimulation(TSensitivityAnalysisObject* 
     // A fault of the program here ends the pass, which reports it.
     if (!analysis || !simulation || !simulation->GetReadyToSimulate())
         return false;
-    simulation->EnsureClimateDataPeriod();
+    simulation->GetLinks().EnsureClimateDataPeriod();
     // The output each array records: its output index in the summary
     // outputs, checked against its name (a name that moved is found by name).
     const std::vector<TCustomToolbox*> outputs = CollectOutputParameters();

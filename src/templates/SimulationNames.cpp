@@ -19,19 +19,19 @@ QString TSimulationObject::GetShortDescription() const
         if (p && p->HasDataTemplate())
             text += QStringLiteral(", ") + p->GetDataTemplateName();
     };
-    add(m_station);
-    add(m_soil);
-    for (auto* p : m_vegetation)
+    add(GetStationPointer());
+    add(GetSoilPointer());
+    for (auto* p : m_links->Options(TOptionKind::Vegetation))
         add(p);
     if (text.startsWith(QLatin1Char(',')))
         text.remove(0, 1);
     text = QString::number(m_id + 1) + QStringLiteral(". ") + text;
     int others = 0;
-    for (auto* p : m_tillage)
+    for (auto* p : m_links->Options(TOptionKind::Tillage))
         others += p->HasDataTemplate() ? 1 : 0;
-    for (auto* p : m_pesticide)
+    for (auto* p : m_links->Options(TOptionKind::Pesticide))
         others += p->HasDataTemplate() ? 1 : 0;
-    for (auto* p : {m_irrigation, m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
+    for (auto* p : {GetIrrigationPointer(), GetPhosphorusPointer(), GetNitratePointer(), GetSolutesPointer(), GetModelOptionsPointer()})
         others += p->HasDataTemplate() ? 1 : 0;
     if (others >= 2)
         text += QStringLiteral(" +") + QString::number(others) + QStringLiteral("templates");
@@ -76,22 +76,22 @@ QString TSimulationObject::GetTemplateText(const TDataTemplatePointerTreeObject*
 
 QString TSimulationObject::GetDescriptiveName() const
 {
-    QString text = GetTemplateText(m_station, true) + GetTemplateText(m_soil, true);
-    for (auto* p : m_vegetation)
+    QString text = GetTemplateText(GetStationPointer(), true) + GetTemplateText(GetSoilPointer(), true);
+    for (auto* p : m_links->Options(TOptionKind::Vegetation))
         text += GetTemplateText(p, true);
-    for (auto* p : m_tillage)
+    for (auto* p : m_links->Options(TOptionKind::Tillage))
         text += GetTemplateText(p, true);
-    text += GetTemplateText(m_irrigation, true);
-    for (auto* p : m_pesticide)
+    text += GetTemplateText(GetIrrigationPointer(), true);
+    for (auto* p : m_links->Options(TOptionKind::Pesticide))
         text += GetTemplateText(p, true);
-    for (auto* p : {m_phosphorus, m_nitrate, m_solutes, m_modelOptions})
+    for (auto* p : {GetPhosphorusPointer(), GetNitratePointer(), GetSolutesPointer(), GetModelOptionsPointer()})
         text += GetTemplateText(p, true);
     if (text.startsWith(QLatin1Char(',')))
         text.remove(0, 1);
     text = QString::number(m_id + 1) + QStringLiteral(". ") + text;
     if (text.trimmed().size() <= 3) {
         text += QStringLiteral("SIM");
-    } else if (m_station->HasDataTemplate()) {
+    } else if (GetStationPointer()->HasDataTemplate()) {
         // The period only when the climate file gave one: a file that could
         // not be read has no dates, and day 0 would read "Dec 1899".
         const TDateTime start = GetSimulationStartDate(), end = GetSimulationEndDate();
@@ -125,7 +125,7 @@ QString TSimulationObject::GetModelOptionsSummary(bool force2011CurveNoFn) const
                                  {"Update SW after planting: ", "UpdateSWAfterPlanting"},
                                  {"Calc Lateral Flow: ", "CalculateLateralFlow"},
                                  {"Ignor Crop Kill: ", "IgnoreCropDeath"}};
-    const TCustomDataTemplate* options = m_modelOptions->GetDataTemplate();
+    const TCustomDataTemplate* options = GetModelOptionsPointer()->GetDataTemplate();
     QString text;
     if (options) {
         for (const Item& item : items) {

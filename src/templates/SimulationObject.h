@@ -8,21 +8,27 @@
 // run, copies every linked value into the input record the engine copies
 // (ConnectParametersToModel).
 //
-// Its sources go by job: SimulationObject.cpp (construction and the option
-// lists), SimulationNames.cpp, SimulationLinkedTemplates.cpp,
-// SimulationReadiness.cpp (readiness, status and the run period),
-// SimulationOutput.cpp, SimulationBinding.cpp (the linked options and
-// ConnectParametersToModel), SimulationMenus.cpp, SimulationChanges.cpp and
+// It holds its parts and hands them out: its links to the templates and its
+// options (TSimulationLinks, GetLinks()) and its run period and readiness
+// (TSimulationPeriod, GetPeriod()); binding is a function over the two
+// (SimulationBinding.h). What is left here is the node's own: the tree-object
+// face, its names, menus, change handling, the project file and the output
+// object. The operations on the links and the period kept here are the ones
+// the rest of the program knows the simulation by.
+//
+// Its sources go by job: SimulationObject.cpp (construction and binding),
+// SimulationNames.cpp, SimulationLinkedTemplates.cpp, SimulationReadiness.cpp,
+// SimulationOutput.cpp, SimulationMenus.cpp, SimulationChanges.cpp and
 // SimulationTreeObject.cpp (tree-object operations and the project file).
 
 #include "core/CaptionTreeObjects.h"
 #include "core/ContainerTreeObject.h"
 #include "core/Formats.h"
-#include "core/SmartPointer.h"
 #include "engine/EngineInterfaces.h"
-#include "engine/Submodels.h"
 #include "outputs/VeldranOutputObject.h"
 #include "templates/DataTemplatePointer.h"
+#include "templates/SimulationLinks.h"
+#include "templates/SimulationPeriod.h"
 #include "templates/TemplateKinds.h"
 
 #include <array>
@@ -41,22 +47,6 @@ class TSoilDataTemplate;
 class TVerificationSimulationStatus;
 template <class T> class TOptValueTreeObject;
 
-// The slot numbers (kSlot...) are the engine's (EngineInterfaces.h).
-inline constexpr int kMaxOptions = kOptionsPerKind;
-
-// The kinds of a simulation's pointers; the repeated ones (Vegetation,
-// Tillage, Pesticide, AttachedFile) are lists of options.
-using TOptionKind = TTemplateKind;
-
-// One option of a repeated kind that links a template.
-struct TLinkedOption
-{
-    TDataTemplatePointerTreeObject* pointer = nullptr;
-    int position = 0;    // in the kind's option list, from 0
-    int slot = 0;        // the pointer's template slot (kSlot...)
-    int engineIndex = 0; // the engine object it binds: the linked options of its kind before it
-};
-
 class TSimulationObject : public TCustomContainerTreeObject,
                           public ISimulationSource,
                           public IOutputSimulation
@@ -65,55 +55,55 @@ public:
     TSimulationObject(ITemplateProject* project, TCustomContainerTreeObject* parent);
     ~TSimulationObject() override;
 
+    // ---- Parts ----------------------------------------------------------------------------------
+    TSimulationLinks& GetLinks() { return *m_links; }
+    const TSimulationLinks& GetLinks() const { return *m_links; }
+    TSimulationPeriod& GetPeriod() { return *m_period; }
+    const TSimulationPeriod& GetPeriod() const { return *m_period; }
+
     // ---- Pointers ------------------------------------------------------------------------
-    TDataTemplatePointerTreeObject* GetStationPointer() const { return m_station; }
-    TDataTemplatePointerTreeObject* GetSoilPointer() const { return m_soil; }
-    TDataTemplatePointerTreeObject* GetIrrigationPointer() const { return m_irrigation; }
-    TDataTemplatePointerTreeObject* GetPhosphorusPointer() const { return m_phosphorus; }
-    TDataTemplatePointerTreeObject* GetNitratePointer() const { return m_nitrate; }
-    TDataTemplatePointerTreeObject* GetSolutesPointer() const { return m_solutes; }
-    TDataTemplatePointerTreeObject* GetModelOptionsPointer() const { return m_modelOptions; }
+    TDataTemplatePointerTreeObject* GetStationPointer() const { return m_links->GetStationPointer(); }
+    TDataTemplatePointerTreeObject* GetSoilPointer() const { return m_links->GetSoilPointer(); }
+    TDataTemplatePointerTreeObject* GetIrrigationPointer() const { return m_links->GetIrrigationPointer(); }
+    TDataTemplatePointerTreeObject* GetPhosphorusPointer() const { return m_links->GetPhosphorusPointer(); }
+    TDataTemplatePointerTreeObject* GetNitratePointer() const { return m_links->GetNitratePointer(); }
+    TDataTemplatePointerTreeObject* GetSolutesPointer() const { return m_links->GetSolutesPointer(); }
+    TDataTemplatePointerTreeObject* GetModelOptionsPointer() const { return m_links->GetModelOptionsPointer(); }
     TDataTemplatePointerTreeObject* GetVegetationOption(int i) const
     {
-        return Option(TOptionKind::Vegetation, i);
+        return m_links->Option(TOptionKind::Vegetation, i);
     }
-    TDataTemplatePointerTreeObject* GetTillageOption(int i) const { return Option(TOptionKind::Tillage, i); }
+    TDataTemplatePointerTreeObject* GetTillageOption(int i) const
+    {
+        return m_links->Option(TOptionKind::Tillage, i);
+    }
     TDataTemplatePointerTreeObject* GetPesticideOption(int i) const
     {
-        return Option(TOptionKind::Pesticide, i);
+        return m_links->Option(TOptionKind::Pesticide, i);
     }
     TDataTemplatePointerTreeObject* GetAttachedFileOption(int i) const
     {
-        return Option(TOptionKind::AttachedFile, i);
+        return m_links->Option(TOptionKind::AttachedFile, i);
     }
-    TDataTemplatePointerTreeObject* Option(TOptionKind kind, int i) const;
-    int GetOptionCount(TOptionKind kind) const { return static_cast<int>(List(kind).size()); }
-    int GetVegetationOptionCount() const { return GetOptionCount(TOptionKind::Vegetation); }
-    int GetTillageOptionCount() const { return GetOptionCount(TOptionKind::Tillage); }
-    int GetPesticideOptionCount() const { return GetOptionCount(TOptionKind::Pesticide); }
-    int GetAttachedFileOptionCount() const { return GetOptionCount(TOptionKind::AttachedFile); }
     // The pointer of a slot (0-46, the attached files' included); null for a
     // slot of no pointer.
-    TDataTemplatePointerTreeObject* GetTemplatePointer(int slot) const;
+    TDataTemplatePointerTreeObject* GetTemplatePointer(int slot) const { return m_links->GetTemplatePointer(slot); }
     const std::vector<TDataTemplatePointerTreeObject*>& GetTemplatePointerList() const
     {
-        return m_pointerList;
+        return m_links->GetTemplatePointerList();
     }
-    void RebuildTemplatePointerList();
+    void RebuildTemplatePointerList() { m_links->RebuildTemplatePointerList(); }
 
-    void SetOptionCount(TOptionKind kind, int n);
-    void SetVegetationOptionCount(int n) { SetOptionCount(TOptionKind::Vegetation, n); }
-    void SetTillageOptionCount(int n) { SetOptionCount(TOptionKind::Tillage, n); }
-    void SetPesticideOptionCount(int n) { SetOptionCount(TOptionKind::Pesticide, n); }
-    void SetAttachedFileOptionCount(int n) { SetOptionCount(TOptionKind::AttachedFile, n); }
-    void AddOptions(TOptionKind kind, int n);
-    void RemoveOptions(TOptionKind kind, int n);
+    void SetVegetationOptionCount(int n) { m_links->SetOptionCount(TOptionKind::Vegetation, n); }
+    void SetTillageOptionCount(int n) { m_links->SetOptionCount(TOptionKind::Tillage, n); }
+    void SetPesticideOptionCount(int n) { m_links->SetOptionCount(TOptionKind::Pesticide, n); }
+    void SetAttachedFileOptionCount(int n) { m_links->SetOptionCount(TOptionKind::AttachedFile, n); }
 
     // ---- Other children ------------------------------------------------------------------------
-    TTextTreeObject* GetStartYearNode() const { return m_startYear.get(); }
-    TTextTreeObject* GetEndYearNode() const { return m_endYear.get(); }
-    TOptValueTreeObject<double>* GetPanEvapMultiplierNode() const { return m_panEvapMultiplier.get(); }
-    TOptionsMenuTreeObject* GetEvaporationSourceNode() const { return m_evaporationSource.get(); }
+    TTextTreeObject* GetStartYearNode() const { return m_period->GetStartYearNode(); }
+    TTextTreeObject* GetEndYearNode() const { return m_period->GetEndYearNode(); }
+    TOptValueTreeObject<double>* GetPanEvapMultiplierNode() const { return m_links->GetPanEvapMultiplierNode(); }
+    TOptionsMenuTreeObject* GetEvaporationSourceNode() const { return m_links->GetEvaporationSourceNode(); }
     ITemplateProject* GetProject() const { return m_project; }
 
     // ---- Identity and names ----------------------------------------------------------------------
@@ -121,7 +111,6 @@ public:
     int GetID() const { return m_id; }
     void SetID(int id) { m_id = id; }
     QString GetShortDescription() const;
-    QString GetShortName() const { return GetShortDescription(); }
     QString GetSafeFileStem(bool descriptive) const;
     // ", " + template name (+ " (" + override summary + ")" per active override).
     QString GetTemplateText(const TDataTemplatePointerTreeObject* pointer, bool withOverrides) const;
@@ -131,45 +120,29 @@ public:
     QString GetPesticideFileName(int i) const;
 
     // ---- Linked templates ------------------------------------------------------------------------
-    TTimeSeriesDataTemplate* GetStationTemplate() const;
-    TSoilDataTemplate* GetSoilTemplate() const;
-    TCustomDataTemplate* GetVegetationTemplate(int i) const;
-    // The options of the kind that link a template, in list order, the i-th
-    // binding the engine's i-th object of the kind. Binding, the module
-    // switches, the "used" marks of a run, the output object's names and the
-    // batch columns all walk this list, so that a gap in an option list never
-    // shifts a template onto another's engine object.
-    std::vector<TLinkedOption> GetLinkedOptions(TOptionKind kind) const;
-    int GetActiveCount(TOptionKind kind) const;
-    int GetActiveVegetationCount() const { return GetActiveCount(TOptionKind::Vegetation); }
-    int GetActivePesticideCount() const { return GetActiveCount(TOptionKind::Pesticide); }
-    int GetActiveTillageCount() const { return GetActiveCount(TOptionKind::Tillage); }
-    bool UsesLAIVegetationModel() const;
-    bool UsesCoverVegetationModel() const;
-    bool UsesCropFactorVegetationModel() const;
-    bool HasIrrigationTemplate() const { return m_irrigation->HasDataTemplate(); }
-    bool HasPhosphorusTemplate() const { return m_phosphorus->HasDataTemplate(); }
-    bool HasNitrateTemplate() const { return m_nitrate->HasDataTemplate(); }
-    bool HasSolutesTemplate() const { return m_solutes->HasDataTemplate(); }
+    TTimeSeriesDataTemplate* GetStationTemplate() const { return m_links->GetStationTemplate(); }
+    TSoilDataTemplate* GetSoilTemplate() const { return m_links->GetSoilTemplate(); }
+    TCustomDataTemplate* GetVegetationTemplate(int i) const { return m_links->GetVegetationTemplate(i); }
+    int GetActiveVegetationCount() const { return m_links->GetActiveCount(TOptionKind::Vegetation); }
+    int GetActivePesticideCount() const { return m_links->GetActiveCount(TOptionKind::Pesticide); }
+    int GetActiveTillageCount() const { return m_links->GetActiveCount(TOptionKind::Tillage); }
+    bool UsesLAIVegetationModel() const { return GetVegetationModel() == TVegetationModel::LAI; }
+    bool UsesCoverVegetationModel() const { return GetVegetationModel() == TVegetationModel::Cover; }
+    bool UsesCropFactorVegetationModel() const { return GetVegetationModel() == TVegetationModel::CropFactor; }
+    bool HasIrrigationTemplate() const { return GetIrrigationPointer()->HasDataTemplate(); }
+    bool HasPhosphorusTemplate() const { return GetPhosphorusPointer()->HasDataTemplate(); }
+    bool HasNitrateTemplate() const { return GetNitratePointer()->HasDataTemplate(); }
+    bool HasSolutesTemplate() const { return GetSolutesPointer()->HasDataTemplate(); }
     // Some pesticide (tillage) option links a template.
-    bool HasPesticideTemplate() const;
-    bool HasTillageTemplate() const;
-    bool IsLinkedToTemplate(const TCustomDataTemplate* dataTemplate) const;
+    bool HasPesticideTemplate() const { return m_links->GetActiveCount(TOptionKind::Pesticide) > 0; }
+    bool HasTillageTemplate() const { return m_links->GetActiveCount(TOptionKind::Tillage) > 0; }
+    bool IsLinkedToTemplate(const TCustomDataTemplate* dataTemplate) const
+    {
+        return m_links->IsLinkedToTemplate(dataTemplate);
+    }
     // Unlinks the template from every pointer that links it.
     void ResetTemplatePointer(TCustomDataTemplate* dataTemplate);
     void RegisterWithTemplates();
-    // The node bound to the descriptor in the first linked template that has one.
-    TCustomFormatTreeObject* GetParameterFromToolbox(const TCustomToolbox* descriptor) const;
-    // Depth-first, three levels deep.
-    static TCustomFormatTreeObject* FindParameter(const TCustomDataTemplate* dataTemplate,
-                                                  const TCustomToolbox* descriptor);
-    // Batch housekeeping of the climate data.
-    void ReleaseClimateData();
-    void EnsureClimateDataPeriod();
-    // Links climate and soil templates found in listings of file names.
-    void AssignClimateTemplateByLocation(const QString& latitude, const QString& longitude,
-                                         const QStringList& fileNames);
-    void AssignSoilTemplateByName(const QString& name, const QStringList& fileNames);
 
     // ---- Readiness and status ---------------------------------------------------------------------
     // The readiness rule; also shows or hides the check box.
@@ -182,21 +155,14 @@ public:
     void SetProgress(int percent) { m_progress = percent; }
 
     // ---- Run period --------------------------------------------------------------------------------
-    TDateTime GetSimulationStartDate() const;
-    TDateTime GetSimulationEndDate() const;
-    int GetDaysInSimulation() const;
-    int GetClimateStartIndex() const { return m_climateStartIndex; }
+    TDateTime GetSimulationStartDate() const { return m_period->GetStartDate(); }
+    TDateTime GetSimulationEndDate() const { return m_period->GetEndDate(); }
+    int GetDaysInSimulation() const { return m_period->GetDays(); }
 
     // ---- Binding (the engine's view of the simulation) ---------------------------------------------
-    // Counts of engine objects from the linked options; each linked option
-    // binds its engine object. False, with a warning in the record naming the
-    // option, when a template cannot bind its object (an option of another
-    // vegetation model than the first).
+    // Binds the links and the period (BindSimulationInputs, SimulationBinding.h);
+    // the simulation counts as connected after a binding that succeeded.
     TResult ConnectParametersToModel(TSimulationInputs& inputs) override;
-    // Warns, in the record, of each linked template whose submodel the engine
-    // does not run yet (by the table of the submodels).
-    void WarnOfUnbuiltSubmodels(TSimulationInputs& inputs,
-                                const std::array<TSubmodelInfo, 4>& submodels = kSubmodels) const;
     // Ready, and its results are out of date (modified since its last run).
     bool CanRun() const override;
     bool GetReadyToSimulate() const override;
@@ -204,14 +170,17 @@ public:
     int GetIndex() const override { return TCustomTreeObject::GetIndex(); }
     QString GetName() const override { return TCustomTreeObject::GetName(); }
     QString GetDescriptiveName() const override;
-    TVegetationModel GetVegetationModel() const override;
+    TVegetationModel GetVegetationModel() const override { return m_links->GetVegetationModel(); }
     void RunInputsTaken() override;
     // Clears the modified flag when nothing changed since the run took its
     // inputs, and repaints the row.
     void RunCompleted() override;
-    void ResetTemplateUsageFlags() override;
-    void SetTemplateUsed(int slot, bool used) override;
-    void SetObjectTemplateUsed(TEngineObjectKind kind, int objectIndex, bool used) override;
+    void ResetTemplateUsageFlags() override { m_links->ResetTemplateUsageFlags(); }
+    void SetTemplateUsed(int slot, bool used) override { m_links->SetTemplateUsed(slot, used); }
+    void SetObjectTemplateUsed(TEngineObjectKind kind, int objectIndex, bool used) override
+    {
+        m_links->SetObjectTemplateUsed(kind, objectIndex, used);
+    }
     // The output object of the last run: made on first use (none without the
     // project's data definitions), owned by the simulation.
     IEngineOutput* CreateOutputObject() override;
@@ -283,47 +252,18 @@ public:
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
 
 private:
-    std::vector<TDataTemplatePointerTreeObject*>& List(TOptionKind kind);
-    const std::vector<TDataTemplatePointerTreeObject*>& List(TOptionKind kind) const;
-    TDataContainerTreeObject* FolderOf(int slot) const;
     void InstallChangeHandler(TCustomFormatTreeObject* node);
-    void GrowOptionList(TOptionKind kind, int changed);
-    void ShrinkOptionList(TOptionKind kind, int at);
-    // Moves the linked options of the kind to the front, in their order, each
-    // with its overrides, and leaves one empty option at the end (none when
-    // the list holds ten).
-    void CloseOptionGaps(TOptionKind kind);
-    bool FindOption(const TCustomFormatTreeObject* node, TOptionKind& kind, int& index) const;
     void ReportSeriousError(const QString& function) const;
 
     ITemplateProject* m_project = nullptr;
-    // The single pointers, by name (each the one pointer of its kind in m_pointers).
-    TDataTemplatePointerTreeObject* m_station = nullptr;
-    TDataTemplatePointerTreeObject* m_soil = nullptr;
-    TDataTemplatePointerTreeObject* m_irrigation = nullptr;
-    TDataTemplatePointerTreeObject* m_phosphorus = nullptr;
-    TDataTemplatePointerTreeObject* m_nitrate = nullptr;
-    TDataTemplatePointerTreeObject* m_solutes = nullptr;
-    TDataTemplatePointerTreeObject* m_modelOptions = nullptr;
-    SmartPointer<TOptionsMenuTreeObject> m_evaporationSource;
-    SmartPointer<TOptValueTreeObject<double>> m_panEvapMultiplier;
-    SmartPointer<TTextTreeObject> m_startYear;
-    SmartPointer<TTextTreeObject> m_endYear;
-    // Every kind's pointers by kind (TemplateKinds.h), owned by the simulation.
-    std::array<std::vector<TDataTemplatePointerTreeObject*>, kTemplateKindCount> m_pointers;
-    // The lists of the repeated kinds, by name.
-    std::vector<TDataTemplatePointerTreeObject*>& m_vegetation =
-        m_pointers[KindIndex(TOptionKind::Vegetation)];
-    std::vector<TDataTemplatePointerTreeObject*>& m_tillage = m_pointers[KindIndex(TOptionKind::Tillage)];
-    std::vector<TDataTemplatePointerTreeObject*>& m_pesticide = m_pointers[KindIndex(TOptionKind::Pesticide)];
-    std::vector<TDataTemplatePointerTreeObject*>& m_attached =
-        m_pointers[KindIndex(TOptionKind::AttachedFile)];
-    std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
+    // The template pointers and the evaporation settings, then the year nodes:
+    // children of this node that the parts make and delete.
+    std::unique_ptr<TSimulationLinks> m_links;
+    std::unique_ptr<TSimulationPeriod> m_period;
     int m_id = 0;
     int m_progress = 0;
     // The modification count when the running engine took the inputs; none between runs.
     std::optional<std::uint64_t> m_runInputsCount;
-    mutable int m_climateStartIndex = 0;
     bool m_connected = false;
     bool m_inChange = false;
     std::unique_ptr<TVeldranOutputObject> m_output;

@@ -1,10 +1,10 @@
 #pragma once
 // The repeated option kinds of a simulation (the kinds whose rows in
 // TemplateKinds.h hold a list of options), in slot order, shared by the
-// sources of TSimulationObject (SimulationObject.cpp and the Simulation*.cpp
-// files beside it) and by nothing else.
+// sources of TSimulationObject and its parts (SimulationObject.cpp and the
+// Simulation*.cpp files beside it) and by nothing else.
 
-#include "templates/SimulationObject.h"
+#include "templates/SimulationLinks.h"
 
 #include <vector>
 

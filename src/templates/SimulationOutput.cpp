@@ -47,7 +47,7 @@ void TSimulationObject::InitialiseOutputObjectForSimulation()
 // The output object's crops and pesticides are the engine's objects: the linked options.
 std::optional<QString> TSimulationObject::GetVegetationTemplateName(int i) const
 {
-    const std::vector<TLinkedOption> linked = GetLinkedOptions(TOptionKind::Vegetation);
+    const std::vector<TLinkedOption> linked = m_links->GetLinkedOptions(TOptionKind::Vegetation);
     if (i < 0 || i >= static_cast<int>(linked.size()))
         return std::nullopt;
     return linked[static_cast<std::size_t>(i)].pointer->GetDataTemplateName();
@@ -55,7 +55,7 @@ std::optional<QString> TSimulationObject::GetVegetationTemplateName(int i) const
 
 std::optional<QString> TSimulationObject::GetPesticideTemplateName(int i) const
 {
-    const std::vector<TLinkedOption> linked = GetLinkedOptions(TOptionKind::Pesticide);
+    const std::vector<TLinkedOption> linked = m_links->GetLinkedOptions(TOptionKind::Pesticide);
     if (i < 0 || i >= static_cast<int>(linked.size()))
         return std::nullopt;
     return linked[static_cast<std::size_t>(i)].pointer->GetDataTemplateName();

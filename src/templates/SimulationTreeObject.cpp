@@ -115,29 +115,29 @@ void TSimulationObject::Assign(TCustomTreeObject* source)
     auto* other = dynamic_cast<TSimulationObject*>(source);
     if (!other)
         return;
-    m_soil->Assign(other->m_soil);
-    m_station->Assign(other->m_station);
+    GetSoilPointer()->Assign(other->GetSoilPointer());
+    GetStationPointer()->Assign(other->GetStationPointer());
     auto copyList = [&](TOptionKind kind) {
-        SetOptionCount(kind, other->GetOptionCount(kind));
-        for (int i = 0; i < GetOptionCount(kind); ++i)
-            Option(kind, i)->Assign(other->Option(kind, i));
+        m_links->SetOptionCount(kind, other->GetLinks().GetOptionCount(kind));
+        for (int i = 0; i < m_links->GetOptionCount(kind); ++i)
+            m_links->Option(kind, i)->Assign(other->GetLinks().Option(kind, i));
     };
     copyList(TOptionKind::Tillage);
     copyList(TOptionKind::Vegetation);
     for (auto [mine, theirs] :
-         {std::pair{m_phosphorus, other->m_phosphorus}, std::pair{m_nitrate, other->m_nitrate},
-          std::pair{m_solutes, other->m_solutes}, std::pair{m_irrigation, other->m_irrigation},
-          std::pair{m_modelOptions, other->m_modelOptions}})
+         {std::pair{GetPhosphorusPointer(), other->GetPhosphorusPointer()}, std::pair{GetNitratePointer(), other->GetNitratePointer()},
+          std::pair{GetSolutesPointer(), other->GetSolutesPointer()}, std::pair{GetIrrigationPointer(), other->GetIrrigationPointer()},
+          std::pair{GetModelOptionsPointer(), other->GetModelOptionsPointer()}})
         mine->Assign(theirs);
     copyList(TOptionKind::Pesticide);
-    for (auto [mine, theirs] : {std::pair{m_startYear.get(), other->m_startYear.get()},
-                                std::pair{m_endYear.get(), other->m_endYear.get()}}) {
+    for (auto [mine, theirs] : {std::pair{GetStartYearNode(), other->GetStartYearNode()},
+                                std::pair{GetEndYearNode(), other->GetEndYearNode()}}) {
         mine->SetText(theirs->GetText());
         mine->SetCheckType(theirs->GetCheckType());
         mine->SetCheckState(theirs->GetCheckState());
     }
-    m_panEvapMultiplier->SetValue(other->m_panEvapMultiplier->GetValue());
-    m_evaporationSource->SetSelectedIndex(other->m_evaporationSource->GetSelectedIndex());
+    GetPanEvapMultiplierNode()->SetValue(other->GetPanEvapMultiplierNode()->GetValue());
+    GetEvaporationSourceNode()->SetSelectedIndex(other->GetEvaporationSourceNode()->GetSelectedIndex());
     copyList(TOptionKind::AttachedFile);
     RebuildTemplatePointerList();
 }
@@ -179,13 +179,13 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
                 if (!number || *number < 1 || *number > kMaxOptions)
                     break;
                 const int n = static_cast<int>(*number);
-                if (GetOptionCount(kind) < n)
-                    AddOptions(kind, n);
-                Option(kind, n - 1)->ExtractFromXML(document, element);
+                if (m_links->GetOptionCount(kind) < n)
+                    m_links->AddOptions(kind, n);
+                m_links->Option(kind, n - 1)->ExtractFromXML(document, element);
                 break;
             }
         }
-        for (int p = 0; p < GetVegetationOptionCount(); ++p) {
+        for (int p = 0; p < m_links->GetOptionCount(TOptionKind::Vegetation); ++p) {
             auto* t = dynamic_cast<TVegetationDataTemplate*>(GetVegetationTemplate(p));
             if (!t || t->GetBadgeText() != QLatin1String("Cover"))
                 continue;
@@ -199,11 +199,11 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
             GetVegetationOption(p)->LinkTemplateQuietly(nullptr);
         }
         for (TOptionKind kind : RepeatedKinds())
-            CloseOptionGaps(kind);
+            m_links->CloseOptionGaps(kind);
         for (const TTemplateKindRow* row : TemplateKindsBySlot())
             if (row->options == 1)
-                List(row->kind).front()->ExtractFromXML(document, element);
-        for (TTextTreeObject* year : {m_startYear.get(), m_endYear.get()}) {
+                m_links->Options(row->kind).front()->ExtractFromXML(document, element);
+        for (TTextTreeObject* year : {GetStartYearNode(), GetEndYearNode()}) {
             year->ExtractFromXML(document, element);
             // A year other than "default" shows its check box.
             year->SetCheckType(year->GetText() == QLatin1String("default") ? kCheckTypeNone

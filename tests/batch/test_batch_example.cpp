@@ -79,7 +79,7 @@ TEST(BatchOfExampleCopies, EightWorkersRunFortyCopiesSharingOneClimateTemplate)
     ASSERT_NE(climate, nullptr);
     for (TSimulationObject* sim : copies) {
         ASSERT_EQ(sim->GetStationPointer()->GetDataTemplate(), climate);
-        sim->EnsureClimateDataPeriod();
+        sim->GetLinks().EnsureClimateDataPeriod();
         items.push_back(BindBatchRunItem(*sim, BatchSimulationInfo(*sim, false)));
         ASSERT_TRUE(items.back().bound) << items.back().problem.toStdString();
     }

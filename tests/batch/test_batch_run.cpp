@@ -14,6 +14,7 @@
 #include "engine/SummaryTable.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
+#include "templates/SimulationBinding.h"
 #include "templates/TimeSeriesDataTemplate.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ protected:
     {
         std::vector<TBatchRunItem> items;
         for (auto& s : sims) {
-            s->EnsureClimateDataPeriod();
+            s->GetLinks().EnsureClimateDataPeriod();
             items.push_back(BindBatchRunItem(*s, BatchSimulationInfo(*s, false)));
         }
         return items;
@@ -524,7 +525,7 @@ TEST_F(BatchRunTest, SubmodelsNotYetBuiltAreWarnedOfAndTheirSummaryIsMissing)
     }
     {
         TSimulationInputs inputs;
-        sim->WarnOfUnbuiltSubmodels(inputs, noneRun);
+        WarnOfUnbuiltSubmodels(sim->GetLinks(), inputs, noneRun);
         EXPECT_TRUE(inputs.Warnings.empty()); // nothing linked, nothing to say
     }
     for (const Link& link : links) {
@@ -533,14 +534,14 @@ TEST_F(BatchRunTest, SubmodelsNotYetBuiltAreWarnedOfAndTheirSummaryIsMissing)
         link.pointer->SetDataTemplate(stand);
     }
     TSimulationInputs inputs;
-    sim->WarnOfUnbuiltSubmodels(inputs, noneRun);
+    WarnOfUnbuiltSubmodels(sim->GetLinks(), inputs, noneRun);
     ASSERT_EQ(inputs.Warnings.size(), std::size(links));
     for (std::size_t i = 0; i < std::size(links); ++i)
         EXPECT_EQ(inputs.Warnings[i], UnbuiltSubmodelWarning(links[i].kind, links[i].name));
     EXPECT_EQ(inputs.Warnings[1], "The phosphorus template Phosphorus at Champion is linked, but this version "
                                   "does not simulate phosphorus: the simulation ran without it.");
     TSimulationInputs quiet;
-    sim->WarnOfUnbuiltSubmodels(quiet, allRun);
+    WarnOfUnbuiltSubmodels(sim->GetLinks(), quiet, allRun);
     EXPECT_TRUE(quiet.Warnings.empty());
     for (const Link& link : links)
         link.pointer->SetDataTemplate(nullptr);

@@ -139,7 +139,7 @@ TEST_F(TemplateKindsTest, EverySlotsFolderIsItsPointersFolder)
 {
     TSimulationObject* sim = project->GetSimulation(0);
     for (const TTemplateKindRow* row : TemplateKindsBySlot())
-        sim->SetOptionCount(row->kind, row->options);
+        sim->GetLinks().SetOptionCount(row->kind, row->options);
     for (int slot = 0; slot <= 46; ++slot) {
         SCOPED_TRACE(slot);
         TDataTemplatePointerTreeObject* pointer = sim->GetTemplatePointer(slot);

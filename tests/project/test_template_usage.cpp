@@ -45,7 +45,7 @@ QStringList LinkedNames(TQuillabyProject& project, TCustomDataTemplate* soil, bo
     QStringList names;
     for (TSimulationObject* s : project.GetSimulationList())
         if (SoilOf(s) == soil && (s->GetCheckState() == kCheckStateChecked) == ticked)
-            names << s->GetShortName().trimmed();
+            names << s->GetShortDescription().trimmed();
     names.sort();
     return names;
 }
@@ -75,7 +75,7 @@ TEST_F(TemplateUsageTest, EveryChangeRebuildsTheActiveAndInactiveListsFromTheLin
     first->SetCheckState(kCheckStateUnchecked);
     pm.UpdateOutput();
     EXPECT_EQ(Trimmed(soil->GetActiveList()), LinkedNames(project, soil, true));
-    EXPECT_EQ(Trimmed(soil->GetInactiveList()), QStringList{first->GetShortName().trimmed()});
+    EXPECT_EQ(Trimmed(soil->GetInactiveList()), QStringList{first->GetShortDescription().trimmed()});
     pm.UpdateOutput();
     EXPECT_EQ(soil->GetInactiveList().size(), 1);
 
@@ -88,7 +88,7 @@ TEST_F(TemplateUsageTest, EveryChangeRebuildsTheActiveAndInactiveListsFromTheLin
     first->GetSoilPointer()->SetDataTemplate(other);
     UpdateTemplateConnections(project);
     EXPECT_TRUE(soil->GetInactiveList().isEmpty());
-    EXPECT_TRUE(Trimmed(other->GetInactiveList()).contains(first->GetShortName().trimmed()));
+    EXPECT_TRUE(Trimmed(other->GetInactiveList()).contains(first->GetShortDescription().trimmed()));
 }
 
 // The names of the simulations that link the template anywhere, ticked or not.
@@ -101,7 +101,7 @@ QStringList UsersOf(TQuillabyProject& project, TCustomDataTemplate* dataTemplate
             return p && p->GetDataTemplate() == dataTemplate;
         });
         if (links && (s->GetCheckState() == kCheckStateChecked) == ticked)
-            names << s->GetShortName().trimmed();
+            names << s->GetShortDescription().trimmed();
     }
     names.sort();
     return names;
@@ -145,7 +145,7 @@ TEST_F(TemplateUsageTest, DeletingAFolderWithItsSimulationsLeavesNoLinkToThem)
     project.RebuildActiveSimulationLists();
     ASSERT_EQ(project.GetSimulationsToRun().size(), 8u);
     TCustomDataTemplate* soil = SoilOf(first);
-    ASSERT_TRUE(Trimmed(soil->GetActiveList()).contains(first->GetShortName().trimmed()));
+    ASSERT_TRUE(Trimmed(soil->GetActiveList()).contains(first->GetShortDescription().trimmed()));
 
     ASSERT_TRUE(project.GetEdits().DeleteSelectedFolders({folder}));
     EXPECT_EQ(prompt->questions.size(), 1) << "asked once for the folder and its contents";

@@ -417,7 +417,7 @@ TEST_F(SensitivityRunTest, AFailedBaseRunTellsWhyItsSimulationCouldNotBeBound)
 
 TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
 {
-    simulation->EnsureClimateDataPeriod();
+    simulation->GetLinks().EnsureClimateDataPeriod();
     TVELDRANSensitivityAnalysisEngine engine;
     const auto bound = [this](std::vector<TSensitivityTrialValue> values) {
         TSensitivityTrial trial;

@@ -63,7 +63,7 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     ASSERT_EQ(outputs.size(), 85u);
 
     // The base run of a pass: the simulation bound without trial values.
-    simulation->EnsureClimateDataPeriod();
+    simulation->GetLinks().EnsureClimateDataPeriod();
     TSensitivityTrial trial;
     trial.inputs = BindTrialInputs(*simulation, {}).inputs;
     ASSERT_NE(trial.inputs, nullptr);

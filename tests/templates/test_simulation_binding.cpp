@@ -97,7 +97,7 @@ TEST_F(SimulationTest, RunPeriod)
             }
         EXPECT_EQ(FormatDate(sim.GetSimulationStartDate()), QString::fromLatin1(c.start))
             << c.first << c.startYear;
-        EXPECT_EQ(sim.GetClimateStartIndex(), c.offset) << c.first;
+        EXPECT_EQ(sim.GetPeriod().GetClimateStartIndex(), c.offset) << c.first;
         EXPECT_EQ(FormatDate(sim.GetSimulationEndDate()), QString::fromLatin1(c.end)) << c.first;
     }
     // A start year after the end year gives no day.
@@ -136,14 +136,14 @@ TEST_F(SimulationTest, ReadinessAndStatus)
     EXPECT_EQ(sim.GetCheckType(), kCheckTypeCheckBox);
 
     // Linking the last vegetation option grows the list; unlinking closes the gap.
-    EXPECT_EQ(sim.GetVegetationOptionCount(), 2);
+    EXPECT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Vegetation), 2);
     TLAIVegDataTemplate* b = CompleteCrop(QStringLiteral("B"));
     TLAIVegDataTemplate* c = CompleteCrop(QStringLiteral("C"));
     sim.GetVegetationOption(1)->SetDataTemplate(b);
     sim.GetVegetationOption(2)->SetDataTemplate(c);
-    ASSERT_EQ(sim.GetVegetationOptionCount(), 4);
+    ASSERT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Vegetation), 4);
     sim.GetVegetationOption(1)->SetDataTemplate(nullptr);
-    ASSERT_EQ(sim.GetVegetationOptionCount(), 3);
+    ASSERT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Vegetation), 3);
     EXPECT_EQ(sim.GetVegetationOption(1)->GetDataTemplate(), c);
     EXPECT_FALSE(sim.GetVegetationOption(2)->HasDataTemplate());
 }
@@ -193,7 +193,7 @@ TEST_F(SimulationTest, ProjectElementRoundTrip)
     EXPECT_EQ(read.GetStationPointer()->GetDataTemplate(), climate);
     EXPECT_EQ(read.GetSoilPointer()->GetDataTemplate(), soil);
     EXPECT_EQ(read.GetVegetationOption(0)->GetDataTemplate(), crop);
-    EXPECT_EQ(read.GetVegetationOptionCount(), 2);
+    EXPECT_EQ(read.GetLinks().GetOptionCount(TOptionKind::Vegetation), 2);
     EXPECT_EQ(read.GetEvaporationSourceNode()->GetSelectedIndex(), 1);
     EXPECT_EQ(read.GetCheckState(), kCheckStateChecked);
     ASSERT_EQ(read.GetSoilPointer()->GetActiveOverrideCount(), 1);
@@ -217,9 +217,9 @@ TEST_F(SimulationTest, OptionElementsExtendTheLists)
         project.Path(QStringLiteral("second.pest")).toUtf8().constData();
     e.append_child("ptrAttachedFileOption1").append_attribute("href") = "nothing.txt";
     ASSERT_TRUE(sim.ExtractFromXML(doc, e));
-    EXPECT_EQ(sim.GetPesticideOptionCount(), 3);
+    EXPECT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Pesticide), 3);
     EXPECT_EQ(sim.GetActivePesticideCount(), 2);
-    EXPECT_EQ(sim.GetAttachedFileOptionCount(), 1);
+    EXPECT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::AttachedFile), 1);
 }
 
 TEST_F(SimulationTest, OverrideElementAndMenus)
@@ -411,7 +411,7 @@ TEST_F(SimulationTest, APesticideBehindAnEmptyOptionIsBound)
             ASSERT_TRUE(sim.ExtractFromXML(doc, e));
             // Reading closes the gap as unlinking an option does.
             EXPECT_EQ(sim.GetPesticideOption(0)->GetDataTemplate(), atrazine);
-            EXPECT_EQ(sim.GetPesticideOptionCount(), 2);
+            EXPECT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Pesticide), 2);
         }
         sim.GetStationPointer()->SetDataTemplate(climate);
         sim.GetSoilPointer()->SetDataTemplate(soil);
@@ -422,7 +422,7 @@ TEST_F(SimulationTest, APesticideBehindAnEmptyOptionIsBound)
         ASSERT_EQ(in.PesticideCount(), 1);
         EXPECT_EQ(in.Pesticides[0].PesticideName, "Atrazine");
         EXPECT_EQ(sim.GetPesticideTemplateName(0), QStringLiteral("Atrazine"));
-        const std::vector<TLinkedOption> linked = sim.GetLinkedOptions(TOptionKind::Pesticide);
+        const std::vector<TLinkedOption> linked = sim.GetLinks().GetLinkedOptions(TOptionKind::Pesticide);
         ASSERT_EQ(linked.size(), 1u);
         EXPECT_EQ(linked[0].slot, kSlotFirstPesticide + linked[0].position);
         EXPECT_EQ(linked[0].engineIndex, 0);
@@ -456,7 +456,7 @@ TEST_F(SimulationTest, AVegetationOptionOfAnotherModelNeverBecomesANamelessCrop)
         e.append_child(("ptrVegeOption" + std::to_string(i + 1)).c_str()).append_attribute("href") =
             project.Path(QString::fromLatin1(files[i].second)).toUtf8().constData();
     ASSERT_TRUE(read.ExtractFromXML(doc, e));
-    ASSERT_EQ(read.GetVegetationOptionCount(), 3);
+    ASSERT_EQ(read.GetLinks().GetOptionCount(TOptionKind::Vegetation), 3);
     EXPECT_EQ(read.GetVegetationTemplate(0), maize);
     EXPECT_EQ(read.GetVegetationTemplate(1), wheat);
     EXPECT_FALSE(read.GetVegetationOption(2)->HasDataTemplate());
@@ -535,7 +535,7 @@ TEST_F(SimulationTest, ClosingAGapMovesTheOverridesWithTheirTemplates)
     onC->SetCheckState(kCheckStateChecked);
 
     sim.GetVegetationOption(1)->SetDataTemplate(nullptr);
-    ASSERT_EQ(sim.GetVegetationOptionCount(), 3);
+    ASSERT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Vegetation), 3);
     TDataTemplatePointerTreeObject* second = sim.GetVegetationOption(1);
     EXPECT_EQ(second->GetDataTemplate(), c);
     std::vector<TOverrideParameter*> overrides;
@@ -605,7 +605,7 @@ TEST_F(SimulationTest, FilterAssignAndOldPointerForm)
     TSimulationObject copy(&project, nullptr);
     copy.Assign(&sim);
     EXPECT_EQ(copy.GetSoilTemplate(), sim.GetSoilTemplate());
-    EXPECT_EQ(copy.GetVegetationOptionCount(), sim.GetVegetationOptionCount());
+    EXPECT_EQ(copy.GetLinks().GetOptionCount(TOptionKind::Vegetation), sim.GetLinks().GetOptionCount(TOptionKind::Vegetation));
     EXPECT_EQ(copy.GetSoilPointer()->GetActiveOverrideCount(), 1);
     EXPECT_EQ(copy.GetStartYearNode()->GetText(), QStringLiteral("1990"));
     EXPECT_EQ(copy.GetStartYearNode()->GetCheckState(), kCheckStateChecked);
@@ -636,8 +636,8 @@ TEST_F(SimulationTest, SummariesAndLookUps)
 
     TSoilDataTemplate* soil = CompleteSoil();
     sim.GetSoilPointer()->SetDataTemplate(soil);
-    EXPECT_EQ(sim.GetParameterFromToolbox(project.registry.Soil.USLE_K.get()), soil->GetUSLE_KNode());
-    EXPECT_EQ(sim.GetParameterFromToolbox(project.registry.Vegetation.PotMaxLai.get()), nullptr);
+    EXPECT_EQ(sim.GetLinks().GetParameterFromToolbox(project.registry.Soil.USLE_K.get()), soil->GetUSLE_KNode());
+    EXPECT_EQ(sim.GetLinks().GetParameterFromToolbox(project.registry.Vegetation.PotMaxLai.get()), nullptr);
 
     // Registration lists the simulation in its templates' lists.
     sim.SetCheckState(kCheckStateChecked);
@@ -645,19 +645,19 @@ TEST_F(SimulationTest, SummariesAndLookUps)
     EXPECT_EQ(soil->GetActiveList(), QStringList{QStringLiteral("   1.  Clay Loam")});
 
     // Links from listings: no match leaves a comment.
-    sim.AssignClimateTemplateByLocation(QStringLiteral("-27.50"), QStringLiteral("151.95"),
+    sim.GetLinks().AssignClimateTemplateByLocation(QStringLiteral("-27.50"), QStringLiteral("151.95"),
                                         {QStringLiteral("site_27.50_150.00.txt")});
     EXPECT_EQ(sim.GetComments(),
               QStringLiteral("Couldn't locate climate file for location (lat=-27.50 , long=151.95). "));
     // Only a file's own name matches, never the folder it lies in; an empty name matches nothing.
-    sim.AssignClimateTemplateByLocation(QStringLiteral("-27.50"), QStringLiteral("151.95"),
+    sim.GetLinks().AssignClimateTemplateByLocation(QStringLiteral("-27.50"), QStringLiteral("151.95"),
                                         {QStringLiteral("/sites/-27.50_151.95/other.p51")});
     EXPECT_EQ(sim.GetStationPointer()->GetDataTemplate(), nullptr);
-    sim.AssignClimateTemplateByLocation(QString(), QString(), {QStringLiteral("/sites/other.p51")});
+    sim.GetLinks().AssignClimateTemplateByLocation(QString(), QString(), {QStringLiteral("/sites/other.p51")});
     EXPECT_EQ(sim.GetStationPointer()->GetDataTemplate(), nullptr);
-    sim.AssignSoilTemplateByName(QStringLiteral("Sand"), {QStringLiteral("/soils/sandy/Loam.soil")});
+    sim.GetLinks().AssignSoilTemplateByName(QStringLiteral("Sand"), {QStringLiteral("/soils/sandy/Loam.soil")});
     EXPECT_TRUE(sim.GetComments().endsWith(QStringLiteral("Couldn't locate sand"))) << sim.GetComments().toStdString();
-    sim.AssignSoilTemplateByName(QString(), {QStringLiteral("/soils/Loam.soil")});
+    sim.GetLinks().AssignSoilTemplateByName(QString(), {QStringLiteral("/soils/Loam.soil")});
     EXPECT_TRUE(sim.GetComments().endsWith(QStringLiteral("Couldn't locate "))) << sim.GetComments().toStdString();
     EXPECT_EQ(sim.GetSoilPointer()->GetDataTemplate(), soil);
 }

@@ -84,9 +84,9 @@ TEST_F(SimulationNodeTest, OptionCounts)
 {
     TSimulationObject sim(&project, nullptr);
     sim.SetVegetationOptionCount(11);
-    EXPECT_EQ(sim.GetVegetationOptionCount(), 2);
+    EXPECT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Vegetation), 2);
     sim.SetVegetationOptionCount(10);
-    ASSERT_EQ(sim.GetVegetationOptionCount(), 10);
+    ASSERT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Vegetation), 10);
     for (int i = 0; i < 10; ++i) {
         TDataTemplatePointerTreeObject* p = sim.GetVegetationOption(i);
         EXPECT_EQ(p->GetKey(), QStringLiteral("ptrVegeOption%1").arg(i + 1));
@@ -96,7 +96,7 @@ TEST_F(SimulationNodeTest, OptionCounts)
     }
     sim.SetTillageOptionCount(0);
     EXPECT_EQ(sim.GetTillageOption(0), nullptr);
-    EXPECT_EQ(sim.GetTillageOptionCount(), 0);
+    EXPECT_EQ(sim.GetLinks().GetOptionCount(TOptionKind::Tillage), 0);
 }
 
 TEST_F(SimulationNodeTest, ShortDescriptionAndFileStem)

@@ -164,9 +164,9 @@ TEST_F(TemplateMenuTest, TemplateIconsOfASimulationRowLeadToTheirCategory)
         {5, "Vegetation", simulation.GetVegetationOption(0)},
         {6, "Vegetation", simulation.GetVegetationOption(1)},
         {7, "Vegetation", nullptr}, // beyond the simulation's two options
-        {15, "Tillage", simulation.GetTillageOptionCount() > 0 ? simulation.GetTillageOption(0) : nullptr},
+        {15, "Tillage", simulation.GetLinks().GetOptionCount(TOptionKind::Tillage) > 0 ? simulation.GetTillageOption(0) : nullptr},
         {25, "Irrigation", simulation.GetTemplatePointer(kSlotIrrigation)},
-        {26, "Pesticides", simulation.GetPesticideOptionCount() > 0 ? simulation.GetPesticideOption(0) : nullptr},
+        {26, "Pesticides", simulation.GetLinks().GetOptionCount(TOptionKind::Pesticide) > 0 ? simulation.GetPesticideOption(0) : nullptr},
         {36, "Phosphorus", simulation.GetTemplatePointer(kSlotPhosphorus)},
         {37, "Nitrate", simulation.GetTemplatePointer(kSlotNitrate)},
         {38, "Solutes", simulation.GetTemplatePointer(kSlotSolutes)},
