@@ -10,6 +10,7 @@
 // and mails the document it shows. Main thread only.
 
 #include "charts/ExportManagerPort.h"
+#include "engine/MainThreadQueue.h"
 #include "reports/ReportView.h"
 
 #include <QString>
@@ -117,6 +118,8 @@ private:
     bool m_rebuilding = false;
     bool m_building = false;
     quint64 m_generation = 0;
+    // Brings a worker's report back to the main thread; goes with the form.
+    TMainThreadQueue m_mainThread{this};
     int m_tabUnderMouse = 0;
     // The reports shown last, laid out, each with its HTML: a tab switched
     // back to shows its report again without parsing and laying it out. A
