@@ -1,16 +1,14 @@
 #include "QtEngineHost.h"
 
-#include <QMetaObject>
 #include <QThread>
 
 namespace qy {
 
-TQtEngineHost::TQtEngineHost(QObject* context) : m_context(context) {}
+TQtEngineHost::TQtEngineHost(QObject* context) : m_context(context), m_mainThread(context) {}
 
 void TQtEngineHost::Post(std::function<void()> fn)
 {
-    if (m_context)
-        QMetaObject::invokeMethod(m_context, std::move(fn), Qt::QueuedConnection);
+    m_mainThread.Post(std::move(fn));
 }
 
 void TQtEngineHost::PostToSelf(std::function<void(TQtEngineHost&)> fn)

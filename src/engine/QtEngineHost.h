@@ -3,14 +3,17 @@
 // a context object (the main thread), progress notices are queued.
 //
 // A synchronised call from the worker is put on the host's own queue and a
-// queued event asks the main thread to run it; the worker waits for it to
-// be done. When the main thread itself waits for the worker (stopping or
+// notice on the main-thread queue asks the main thread to run it; the worker
+// waits for it to be done. Notices reach the main thread in the order they
+// were given, through a queue of our own (TMainThreadQueue), not Qt's event
+// queue; those still queued when the host goes are never run. When the main thread itself waits for the worker (stopping or
 // destroying the engine), the engine calls ProcessPendingCalls, so neither
 // thread waits for the other. Notices go on the same queue without waiting,
 // so the main thread sees notices and calls in the order the worker made
 // them, however the queue is drained.
 
 #include "EngineInterfaces.h"
+#include "MainThreadQueue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +29,8 @@ namespace qy {
 class TQtEngineHost : public IEngineHost, public std::enable_shared_from_this<TQtEngineHost>
 {
 public:
-    // `context` lives in the main thread; the callbacks run there.
+    // `context` lives in the main thread; the callbacks run there. Made on
+    // that thread.
     explicit TQtEngineHost(QObject* context);
 
     void Synchronise(const std::function<void()>& work) override;
@@ -61,6 +65,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     std::deque<std::shared_ptr<TCall>> m_queue;
+    TMainThreadQueue m_mainThread;
 };
 
 } // namespace qy

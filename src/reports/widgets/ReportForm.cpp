@@ -192,20 +192,17 @@ void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TT
     m_building = true;
     QPointer<T_ReportForm> form(this);
     QThreadPool::globalInstance()->start([job = std::move(job), done = std::move(done), form,
-                                          generation]() mutable {
+                                          generation, post = m_mainThread.Poster()]() mutable {
         TTransformOutcome outcome = TXMLTransformer::Run(std::move(job));
-        // Back on the main thread; the form may be gone by then, or have
-        // asked for a newer report or taken another manager (CancelTransforms).
-        // Handed over as a plain queued call, as the engine's notices are.
-        QMetaObject::invokeMethod(
-            qApp,
-            std::function<void()>([outcome = std::move(outcome), done = std::move(done), form, generation] {
-                if (!form || form->m_generation != generation)
-                    return;
-                form->m_building = false;
-                done(outcome);
-            }),
-            Qt::QueuedConnection);
+        // Back on the main thread through the form's own queue, which drops
+        // the report when the form has gone; the form may also have asked
+        // for a newer report or taken another manager (CancelTransforms).
+        post([outcome = std::move(outcome), done = std::move(done), form, generation] {
+            if (!form || form->m_generation != generation)
+                return;
+            form->m_building = false;
+            done(outcome);
+        });
     });
 }
 

@@ -10,6 +10,7 @@
 // and mails the document it shows. Main thread only.
 
 #include "charts/ExportManagerPort.h"
+#include "engine/MainThreadQueue.h"
 #include "reports/ReportView.h"
 
 #include <QDateTime>
@@ -125,6 +126,8 @@ private:
     bool m_rebuilding = false;
     bool m_building = false;
     quint64 m_generation = 0;
+    // Brings a worker's report back to the main thread; goes with the form.
+    TMainThreadQueue m_mainThread{this};
     int m_tabUnderMouse = 0;
     // The reports shown last, each laid out in a view of its own with its
     // HTML: a tab switched back to shows its view again, without parsing or
