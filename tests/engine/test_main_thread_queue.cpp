@@ -106,18 +106,8 @@ TEST(MainThreadHandOver, NoticesAndSynchronisedCallsRunOnTheMainThreadInTheirOrd
     worker.join();
     EXPECT_EQ(wrongReads, 0);
     EXPECT_TRUE(allOnMain);
-    // The notices keep their order, and so do the synchronised calls. A
-    // synchronised call may overtake notices given before it: the main thread
-    // serves every waiting call at once when it serves one.
-    const auto only = [](const std::vector<std::string>& lines, bool synchronised) {
-        std::vector<std::string> kept;
-        for (const std::string& line : lines)
-            if ((line.rfind("synchronised", 0) == 0) == synchronised)
-                kept.push_back(line);
-        return kept;
-    };
-    EXPECT_EQ(only(seen, false), only(expected, false));
-    EXPECT_EQ(only(seen, true), only(expected, true));
+    // Notices and synchronised calls keep the one order the worker gave them.
+    EXPECT_EQ(seen, expected);
     EXPECT_EQ(seen.back(), "finished");
 }
 
