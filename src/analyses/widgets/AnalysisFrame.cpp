@@ -25,12 +25,6 @@
 
 namespace qy {
 
-QCPPainter* ChartCanvas(TChartModel& chart)
-{
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    return view ? view->Canvas() : nullptr;
-}
-
 namespace {
 // The highlight of an analysis without a manager.
 constexpr TColor kDefaultHighlight = 0xFFB062;
@@ -338,6 +332,17 @@ T_CustomAnalysis::~T_CustomAnalysis()
     // the widget's own destructor, would ask this frame for header texts.
     hide();
     HideMap(); // the map is lent: it outlives the frame
+}
+
+TAdvChart* T_CustomAnalysis::ChartOf(const TChartModel& chart) const
+{
+    return m_output->ChartOf(chart);
+}
+
+QCPPainter* T_CustomAnalysis::ChartCanvas(const TChartModel& chart) const
+{
+    const TAdvChart* view = ChartOf(chart);
+    return view ? view->Canvas() : nullptr;
 }
 
 void T_CustomAnalysis::ReportError(const QString& text) const

@@ -45,10 +45,6 @@ struct TAnalysisExportHooks
     std::function<void()> copy, save, print, mail;
 };
 
-// The canvas the after-draw hooks of `chart` paint on; null while the chart
-// is not being drawn.
-QCPPainter* ChartCanvas(TChartModel& chart);
-
 class T_CustomAnalysis : public QWidget, public TCustomAnalysis
 {
     Q_OBJECT
@@ -78,6 +74,11 @@ public:
     // The click of an output-type button (0 charts, 1 table).
     void OutputTypeChange(int type);
     TWndOutput* GetOutputWindow() const { return m_output; }
+    // The chart of this analysis's output that draws `chart`, or null.
+    TAdvChart* ChartOf(const TChartModel& chart) const;
+    // The canvas the after-draw hooks of `chart` paint on; null while the
+    // chart is not being drawn.
+    QCPPainter* ChartCanvas(const TChartModel& chart) const;
 
     // ---- Table ---------------------------------------------------------------
     virtual int GetTableColumnCount() const { return 0; }
