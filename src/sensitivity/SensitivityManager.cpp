@@ -87,6 +87,11 @@ TProgramManager* TSensitivityAnalysisManager::ProgramManager() const
     return m_programManager;
 }
 
+bool TSensitivityAnalysisManager::GetWhiteBackground() const
+{
+    return m_programManager && m_programManager->GetUseWhiteOutputBackground();
+}
+
 TQuillabyProject* TSensitivityAnalysisManager::CurrentProject() const
 {
     if (m_projectGiven)

@@ -119,7 +119,7 @@ public:
         p.fillRect(rect(), ToQColor(m_frame.m_output->Grid().GradientStartColor));
         p.setFont(TitleFont());
         const TColor own = m_frame.GetManager() ? m_frame.GetManager()->GetHighlightColor() : kDefaultHighlight;
-        p.setPen(T_CustomAnalysis::GetWhiteBackground() ? ToQColor(own) : QColor(Qt::white));
+        p.setPen(m_frame.UsesWhiteBackground() ? ToQColor(own) : QColor(Qt::white));
         const int h = p.fontMetrics().height();
         int y = 2;
         for (const QString& line : m_frame.m_headerLines) {
@@ -378,18 +378,16 @@ void T_CustomAnalysis::UpdateAnalysis()
     ClearLegendItems();
 }
 
-bool T_CustomAnalysis::s_whiteBackground = false;
-
-void T_CustomAnalysis::SetWhiteBackground(bool on)
+bool T_CustomAnalysis::UsesWhiteBackground() const
 {
-    s_whiteBackground = on;
+    return GetManager() && GetManager()->GetWhiteBackground();
 }
 
 void T_CustomAnalysis::ApplyManagerSettings()
 {
     const TColor colour = GetManager() ? GetManager()->GetHighlightColor() : kDefaultHighlight;
     // The program's white-background option whitens the charts' gradients.
-    m_output->Grid().GradientStartColor = s_whiteBackground ? 0xFFFFFF : colour;
+    m_output->Grid().GradientStartColor = UsesWhiteBackground() ? 0xFFFFFF : colour;
     QPalette pal = m_toolbar->palette();
     pal.setColor(QPalette::Window, ToQColor(colour).lighter(160));
     m_toolbar->setPalette(pal);

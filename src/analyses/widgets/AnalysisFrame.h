@@ -64,10 +64,9 @@ public:
     virtual void SelectViews() {}
     virtual void UpdateChartProperties(TWndOutput& window, TChartModel& chart);
     void ApplyManagerSettings();
-    // White chart backgrounds for every analysis (the program's option),
-    // taken at the next ApplyManagerSettings.
-    static void SetWhiteBackground(bool on);
-    static bool GetWhiteBackground() { return s_whiteBackground; }
+    // White chart backgrounds (the program's option), as this analysis's
+    // manager says; none without a manager.
+    virtual bool UsesWhiteBackground() const;
 
     // ---- Output types -------------------------------------------------------
     void SetOutputType(int type);
@@ -177,7 +176,6 @@ protected:
     void DrawMapCaption(QPainter& painter) const;
 
 private:
-    static bool s_whiteBackground;
     friend class TAnalysisTitleBox;
     friend class TAnalysisFooterBox;
 

@@ -135,6 +135,11 @@ void T_SurfaceParameterAnalysis::RemoveAllSeries()
     T_CustomAnalysis::RemoveAllSeries();
 }
 
+bool T_SurfaceParameterAnalysis::UsesWhiteBackground() const
+{
+    return m_manager && m_manager->GetWhiteBackground();
+}
+
 void T_SurfaceParameterAnalysis::UpdateAnalysis()
 {
     ApplyManagerSettings();
