@@ -153,6 +153,10 @@ public:
     void SetCaption(const QString& text);
     TColor GetHighlightColor() const { return m_highlight; }
     void SetHighlightColor(TColor colour) { m_highlight = colour; }
+    // White chart backgrounds for this manager's analyses (the program's
+    // option), taken at each analysis's next ApplyManagerSettings.
+    bool GetWhiteBackground() const { return m_whiteBackground; }
+    void SetWhiteBackground(bool on) { m_whiteBackground = on; }
     const QString& GetRegistrySection() const { return m_registrySection; }
     // The per-user settings the analyses keep their choices in; null: none kept.
     QSettings* GetSettings() const { return m_settings; }
@@ -181,6 +185,7 @@ private:
     const TProgramManager* m_program = nullptr;
     QSettings* m_settings = nullptr;
     TColor m_highlight = 0xFF8000;
+    bool m_whiteBackground = false;
     QString m_statusText;
     QString m_programDirectory;
     QString m_registrySection;

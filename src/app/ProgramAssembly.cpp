@@ -19,6 +19,8 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     options.settings = assembly.settings;
     options.engineHost = assembly.engineHost;
     options.engineThreads = assembly.road == TProgramRoad::Windowed;
+    options.prompt = assembly.prompt;
+    options.templatePrompt = assembly.templatePrompt;
 
     // The managers keep their settings in the program directory: they are
     // given it now, before a caller's configuration may change the options.
@@ -44,6 +46,7 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
         };
         InstallSensitivitySubsystem(options, assembly.engineHost);
         options.exportManager = assembly.exportManager;
+        options.creators.sensitivitySetupDialog = assembly.sensitivitySetupDialog;
     }
     if (assembly.configure)
         assembly.configure(options);

@@ -64,6 +64,15 @@ struct TProgramAssembly
     // The views of the analysis page (the windowed program's); empty: the
     // analyses draw nothing.
     TAnalysisViewFactory analysisViews;
+    // The prompt through which the program and its projects ask the user;
+    // null: the process-wide one.
+    std::shared_ptr<IProjectPrompt> prompt;
+    // The prompt through which the projects' templates ask; null: the
+    // process-wide one.
+    std::shared_ptr<ITemplatePrompt> templatePrompt;
+    // The set-up dialog of a new sensitivity analysis (the windowed
+    // program's); empty: a new analysis is not offered.
+    TSensitivitySetupDialogCreator sensitivitySetupDialog;
     // Called last, with the filled options: a caller's own services or
     // replacements (a test's fakes) stand over the assembled ones.
     std::function<void(TProgramManagerOptions&)> configure;

@@ -226,7 +226,7 @@ bool TCustomProjectTreeObject::SaveToFile()
 {
     const QString target = ExpandPath(m_fileName);
     if (m_partlyLoaded && !m_readFrom.isEmpty() && QFileInfo(target).absoluteFilePath() == m_readFrom &&
-        !ProjectPrompt().ConfirmOverwritePartlyLoaded(target)) {
+        !Prompt().ConfirmOverwritePartlyLoaded(target)) {
         Report(QStringLiteral("SaveToFile"), QStringLiteral("The project was only partly read from \"") +
                                                  target +
                                                  QStringLiteral("\"; it has not been saved over that file."));

@@ -62,6 +62,8 @@ public:
     QString GetProgramDirectory() const;
     QString GetProgramDirectoryMacro() const;
     IProjectServices* GetServices() const { return m_services; }
+    // The prompt through which this project asks the user: its program's.
+    IProjectPrompt& Prompt() const { return PromptOf(m_services); }
     // A stored path expanded with the program directory and its macro, ready to open.
     QString ExpandPath(const QString& storedPath) const;
     // A path stored in the project, expanded, and when relative taken from

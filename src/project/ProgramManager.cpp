@@ -21,6 +21,7 @@
 #include "registry/ModelCodeRepository.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
+#include "templates/TemplateServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -494,13 +495,15 @@ bool TProgramManager::MayRunInTheWindow(int count)
     m_largeRunAsked = count;
     m_largeRunAllowed = false;
     const QString n = QLocale(QLocale::English).toString(count);
-    m_largeRunAllowed = ProjectPrompt().AskYesNo(
-        n + QStringLiteral(" simulations are ticked to run. Each simulation run here keeps all its outputs in "
-                           "memory, and this many can take more memory than the computer has.\r\n\r\n"
-                           "Do you wish to run all ") +
+    m_largeRunAllowed = GetPrompt().AskYesNo(
         n +
-        QStringLiteral(" simulations now?\r\n\r\nNo runs none of them, and you are asked again when the number "
-                       "ticked changes. A batch configuration runs any number of simulations into files."));
+        QStringLiteral(" simulations are ticked to run. Each simulation run here keeps all its outputs in "
+                       "memory, and this many can take more memory than the computer has.\r\n\r\n"
+                       "Do you wish to run all ") +
+        n +
+        QStringLiteral(
+            " simulations now?\r\n\r\nNo runs none of them, and you are asked again when the number "
+            "ticked changes. A batch configuration runs any number of simulations into files."));
     return m_largeRunAllowed;
 }
 
@@ -719,16 +722,22 @@ QString TProgramManager::GetProgramFilePath() const
     return QDir(m_programDirectory).filePath(name);
 }
 
+ITemplatePrompt& TProgramManager::GetTemplatePrompt() const
+{
+    return m_options.templatePrompt ? *m_options.templatePrompt : TemplatePrompt();
+}
+
 bool TProgramManager::QuiesceEngines()
 {
     try {
         const bool batchRunning = m_batchManager && m_batchManager->IsRunning();
         const bool sensitivityRunning = m_sensitivityManager && m_sensitivityManager->IsRunning();
         if (batchRunning || sensitivityRunning) {
-            ProjectPrompt().ShowInformation(
+            GetPrompt().ShowInformation(
                 QStringLiteral("A %1 is running on this project. Please wait until it has finished, or stop "
                                "it, and try again.")
-                    .arg(batchRunning ? QStringLiteral("batch process") : QStringLiteral("sensitivity analysis")));
+                    .arg(batchRunning ? QStringLiteral("batch process")
+                                      : QStringLiteral("sensitivity analysis")));
             return false;
         }
         // The engines stop their runs and let go of the simulations they

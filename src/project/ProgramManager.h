@@ -119,6 +119,15 @@ struct TProgramManagerOptions
     // one pass: each simulation run keeps its outputs in memory, and a
     // project of a hundred thousand would take all of it.
     int askBeforeRunningMoreThan = 2000;
+    // The prompt through which this program and its projects ask the user;
+    // null: the process-wide one.
+    std::shared_ptr<IProjectPrompt> prompt;
+    // The prompt through which the projects' templates ask; null: the
+    // process-wide one.
+    std::shared_ptr<ITemplatePrompt> templatePrompt;
+    // What this program's projects make their batch configurations and
+    // sensitivity analyses with; each empty: the process-wide one.
+    TProjectCreators creators;
 };
 
 class TProgramManager : public IApplicationObject, public IProjectServices
@@ -158,6 +167,12 @@ public:
     void SetCalculationProgress(int percent) override;
     QString GetProgramFilePath() const override;
     bool QuiesceEngines() override;
+    IProjectPrompt& GetPrompt() const override
+    {
+        return m_options.prompt ? *m_options.prompt : ProjectPrompt();
+    }
+    const TProjectCreators& GetCreators() const override { return m_options.creators; }
+    ITemplatePrompt& GetTemplatePrompt() const override;
     // Empties the main window's list of output series and the report
     // manager's selected objects; runs before data leaves the project.
     void ClearOutputSelections() override;

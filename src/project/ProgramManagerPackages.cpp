@@ -32,10 +32,10 @@ void TProgramManager::ImportProjectPackage(const QString& packagePath, bool show
         TImportLocations locations;
         if (showLocationDialog) {
             locations = DefaultImportLocations(m_currentProject, packagePath, m_programDirectory);
-            if (!ProjectPrompt().ChooseImportLocations(packagePath, locations))
+            if (!GetPrompt().ChooseImportLocations(packagePath, locations))
                 return;
         } else {
-            const QString folder = ProjectPrompt().ChooseFolder(m_programDirectory);
+            const QString folder = GetPrompt().ChooseFolder(m_programDirectory);
             if (folder.trimmed().isEmpty())
                 return;
             locations = FolderImportLocations(folder);
@@ -44,13 +44,13 @@ void TProgramManager::ImportProjectPackage(const QString& packagePath, bool show
         TQuillabyProject fresh(this);
         if (!fresh.GetPackager().ImportPackageData(packagePath, locations)) {
             const QString reason = fresh.GetLastError();
-            ProjectPrompt().ShowError(QStringLiteral("Ooops.... sorry... couldn't unpack that project package.") +
-                                      (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+            GetPrompt().ShowError(QStringLiteral("Ooops.... sorry... couldn't unpack that project package.") +
+                                  (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
             return;
         }
         const QString unpacked = fresh.GetFileName();
-        if (ProjectPrompt().AskYesNo(
-                QStringLiteral("Would you like to open this project now? (and close the existing project)"))) {
+        if (GetPrompt().AskYesNo(QStringLiteral(
+                "Would you like to open this project now? (and close the existing project)"))) {
             LoadFromFile(unpacked, true);
             if (m_currentProject)
                 RefreshCaption();

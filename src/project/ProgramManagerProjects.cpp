@@ -67,10 +67,11 @@ bool ReadFlag(const TIniFile& ini, const QString& section, const QString& key, b
 struct TLoadStatusScope
 {
     TProjectLoadStatus*& slot;
+    IProjectPrompt& prompt;
     ~TLoadStatusScope()
     {
         if (slot)
-            ProjectPrompt().ShowLoadStatus(nullptr);
+            prompt.ShowLoadStatus(nullptr);
         slot = nullptr;
     }
 };
@@ -121,7 +122,7 @@ void TProgramManager::NoteProjectEdited()
 void TProgramManager::CloseLoadStatus()
 {
     if (m_loadStatus)
-        ProjectPrompt().ShowLoadStatus(nullptr);
+        GetPrompt().ShowLoadStatus(nullptr);
     m_loadStatus = nullptr;
 }
 
@@ -130,14 +131,13 @@ void TProgramManager::CloseLoadStatus()
 bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
 {
     TProjectLoadStatus status;
-    TLoadStatusScope scope{m_loadStatus};
+    TLoadStatusScope scope{m_loadStatus, GetPrompt()};
     try {
         const QString expanded = Expand(path);
         if (!FileExists(expanded)) {
             // A pipe or a folder is there, but is no file to read.
-            ProjectPrompt().ShowError(QFileInfo::exists(expanded)
-                                          ? RegularFileProblem(expanded)
-                                          : expanded + QStringLiteral(" was not found."));
+            GetPrompt().ShowError(QFileInfo::exists(expanded) ? RegularFileProblem(expanded)
+                                                              : expanded + QStringLiteral(" was not found."));
             return false;
         }
         // The file is read and known to be a project before anything else
@@ -161,7 +161,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             if (showStatus) {
                 status.SetSubtitleText(GetRelativeFilePath(m_programDirectory, m_pathMacro, path));
                 m_loadStatus = &status;
-                ProjectPrompt().ShowLoadStatus(&status);
+                GetPrompt().ShowLoadStatus(&status);
             }
         }
         if (!m_currentProject) {
@@ -207,7 +207,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
         CloseLoadStatus();
         // Named once, over the opened project, when the load window has gone.
         if (!missing.isEmpty())
-            ProjectPrompt().ShowError(missing);
+            GetPrompt().ShowError(missing);
         return true;
     } catch (...) {
         CloseLoadStatus();
@@ -276,7 +276,7 @@ void TProgramManager::OpenFile(const QString& path)
             if (m_currentProject)
                 m_currentProject->LoadLogo(path);
         } else {
-            ProjectPrompt().ShowInformation(
+            GetPrompt().ShowInformation(
                 QStringLiteral("Sorry!! ...not quite sure what type of file you are trying to load...\n"
                                "Maybe you should use file explore to rename the file...  that is\n"
                                "if you are really desparate to load it in."));
@@ -305,11 +305,12 @@ bool TProgramManager::Print()
             const std::optional<TTablePrintout> table = current->GetCurrentViewTable();
             if (!table)
                 return false;
-            ProjectPrompt().PrintDocument(table->title.isEmpty() ? QStringLiteral("Quillaby table") : table->title,
-                                          TablePrintoutHtml(*table));
+            GetPrompt().PrintDocument(table->title.isEmpty() ? QStringLiteral("Quillaby table")
+                                                             : table->title,
+                                      TablePrintoutHtml(*table));
             return true;
         }
-        ProjectPrompt().ShowInformation(QStringLiteral("Temporarily Disabled."));
+        GetPrompt().ShowInformation(QStringLiteral("Temporarily Disabled."));
     } catch (...) {
         ReportFailure(QStringLiteral("Print"));
     }
@@ -321,8 +322,8 @@ bool TProgramManager::OfferToSave(TQuillabyProject* project, bool normalSlot)
     // Nothing to offer, or the project is as it was saved a moment ago.
     if (!project || m_savedUnchanged == project)
         return true;
-    const std::optional<bool> answer =
-        ProjectPrompt().AskYesNoCancel(QStringLiteral("Do you wish to save the current project before continuing?"));
+    const std::optional<bool> answer = GetPrompt().AskYesNoCancel(
+        QStringLiteral("Do you wish to save the current project before continuing?"));
     if (!answer)
         return false;
     if (!*answer)
@@ -356,7 +357,7 @@ void TProgramManager::RemoveTemplates(int category)
         TDataContainerTreeObject* folder = m_currentProject->GetFolder(folders[category]);
         if (!folder)
             return;
-        const std::vector<TCustomTreeObject*> chosen = ProjectPrompt().ChooseEntriesToRemove(folder);
+        const std::vector<TCustomTreeObject*> chosen = GetPrompt().ChooseEntriesToRemove(folder);
         if (chosen.empty())
             return;
         // The project unlinks templates from the simulations, then re-runs.
@@ -490,7 +491,7 @@ bool TProgramManager::SaveSlot(TQuillabyProject* project, const QString& functio
                 return false;
             m_savedUnchanged = project;
             RefreshCaption();
-            ProjectPrompt().ShowSaveNotification();
+            GetPrompt().ShowSaveNotification();
             if (addToHistory && m_fileHistory)
                 m_fileHistory->Add(path);
             return true;
@@ -527,12 +528,12 @@ bool TProgramManager::SaveProjectAs()
     try {
         if (!m_currentProject)
             return false;
-        QString name = ProjectPrompt().ChooseProjectSaveName(m_programDirectory);
+        QString name = GetPrompt().ChooseProjectSaveName(m_programDirectory);
         if (name.isEmpty())
             return false;
         if (!name.contains(kProjectExtension))
             name += kProjectExtension;
-        if (FileExists(name) && !ProjectPrompt().ConfirmOverwriteProject(name))
+        if (FileExists(name) && !GetPrompt().ConfirmOverwriteProject(name))
             return false;
         const QString previousName = m_currentProject->GetFileName();
         m_currentProject->SetFileName(GetRelativeFilePath(m_programDirectory, m_pathMacro, name));
@@ -549,7 +550,7 @@ bool TProgramManager::SaveProjectAs()
         }
         m_savedUnchanged = m_currentProject;
         RefreshCaption();
-        ProjectPrompt().ShowSaveNotification();
+        GetPrompt().ShowSaveNotification();
         return true;
     } catch (...) {
         ReportFailure(QStringLiteral("SaveProjectAs"));
@@ -586,7 +587,7 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
                 if (auto* folder = dynamic_cast<TDataContainerTreeObject*>(child))
                     entries += folder->GetChildCount();
             const std::unique_ptr<IProgressSteps> progress =
-                ProjectPrompt().ShowProgress(QStringLiteral("Closing Project - Please wait..."), entries);
+                GetPrompt().ShowProgress(QStringLiteral("Closing Project - Please wait..."), entries);
             project->CloseProject(progress.get());
         }
         delete project;

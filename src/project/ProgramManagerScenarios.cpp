@@ -23,7 +23,7 @@ const QString kGeneratedFolderName = QStringLiteral("Generated From Climate/Soil
 
 QString TProgramManager::BrowseForFolder(const QString& startFolder, const QString& prompt) const
 {
-    return ProjectPrompt().BrowseForFolder(startFolder, prompt);
+    return GetPrompt().BrowseForFolder(startFolder, prompt);
 }
 
 QStringList TProgramManager::FindFiles(const QString& mask, const QString& folder)
@@ -44,7 +44,7 @@ void TProgramManager::GenerateScenariosFromListing(const QString& path)
         QString problem;
         const std::optional<QByteArray> text = ReadRegularFile(path, &problem);
         if (!text) {
-            ProjectPrompt().ShowError(problem);
+            GetPrompt().ShowError(problem);
             return;
         }
         const TScenarioListing listing = ParseScenarioListing(QString::fromUtf8(*text));
@@ -67,8 +67,8 @@ void TProgramManager::GenerateScenariosFromListing(const QString& path)
         if (!folder)
             return;
         folder->SetName(kGeneratedFolderName);
-        const std::unique_ptr<IProgressSteps> progress =
-            ProjectPrompt().ShowProgress(QStringLiteral("Creating Scenarios - Please wait..."), listing.lineCount);
+        const std::unique_ptr<IProgressSteps> progress = GetPrompt().ShowProgress(
+            QStringLiteral("Creating Scenarios - Please wait..."), listing.lineCount);
         // The progress moves a step a line, sites or not.
         int stepped = 0;
         const auto stepTo = [&](int line) {

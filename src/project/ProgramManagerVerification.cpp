@@ -44,8 +44,9 @@ void TProgramManager::SetupVerificationProject()
 void TProgramManager::SelectVerificationProject()
 {
     try {
-        const QString name = ProjectPrompt().ChooseProjectFile(
-            QStringLiteral("Please select selected a verification project..."), m_programDirectory + QLatin1Char('/'));
+        const QString name =
+            GetPrompt().ChooseProjectFile(QStringLiteral("Please select selected a verification project..."),
+                                          m_programDirectory + QLatin1Char('/'));
         if (name.isEmpty())
             return;
         m_verificationProjectFile = name;
@@ -65,9 +66,9 @@ void TProgramManager::RunVerification()
             if (!m_verificationProjectFile.isEmpty() && QFileInfo(Expand(m_verificationProjectFile)).isFile()) {
                 OpenFile(m_verificationProjectFile);
             } else {
-                if (!ProjectPrompt().AskYesNo(
-                        QStringLiteral("Currently, no verification project exists (or the existing one could not "
-                                       "be found).\nWould you like to set up a new verification project now?")))
+                if (!GetPrompt().AskYesNo(QStringLiteral(
+                        "Currently, no verification project exists (or the existing one could not "
+                        "be found).\nWould you like to set up a new verification project now?")))
                     return;
                 StartNewVerificationProject(*this);
             }
@@ -121,7 +122,7 @@ void TProgramManager::VerifySimulationProject()
         m_verificationReport->Clear();
         m_verificationProject->ValidateAllSimulations(*m_verificationReport);
         if (!m_verificationReport->IsVerified())
-            ProjectPrompt().ShowVerificationReport(*m_verificationReport, m_verificationProject->GetFileName());
+            GetPrompt().ShowVerificationReport(*m_verificationReport, m_verificationProject->GetFileName());
         m_verificationProject->SetVerificationState(2);
     } catch (...) {
         ReportFailure(QStringLiteral("VerifySimulationProject"));

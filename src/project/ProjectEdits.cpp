@@ -121,12 +121,13 @@ bool TProjectEdits::AssignTemplateToSelectedSimulations(const std::vector<TCusto
 }
 
 namespace {
-void SetYearText(const std::vector<TCustomTreeObject*>& selection, TSimulationObject* simulation,
-                 const QString& caption, TTextTreeObject* (TSimulationObject::*node)() const)
+void SetYearText(IProjectPrompt& prompt, const std::vector<TCustomTreeObject*>& selection,
+                 TSimulationObject* simulation, const QString& caption,
+                 TTextTreeObject* (TSimulationObject::*node)() const)
 {
     if (!simulation)
         return;
-    const std::optional<QString> text = ProjectPrompt().EditText(caption, (simulation->*node)()->GetText());
+    const std::optional<QString> text = prompt.EditText(caption, (simulation->*node)()->GetText());
     if (!text)
         return;
     for (TSimulationObject* s : SelectedSimulations(selection)) {
@@ -141,14 +142,15 @@ void SetYearText(const std::vector<TCustomTreeObject*>& selection, TSimulationOb
 void TProjectEdits::SetStartYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
                                                       TSimulationObject* simulation)
 {
-    SetYearText(selection, simulation, QStringLiteral("Set Start Year"),
+    SetYearText(m_project.Prompt(), selection, simulation, QStringLiteral("Set Start Year"),
                 &TSimulationObject::GetStartYearNode);
 }
 
 void TProjectEdits::SetEndYearOfSelectedSimulations(const std::vector<TCustomTreeObject*>& selection,
                                                     TSimulationObject* simulation)
 {
-    SetYearText(selection, simulation, QStringLiteral("Set End Year"), &TSimulationObject::GetEndYearNode);
+    SetYearText(m_project.Prompt(), selection, simulation, QStringLiteral("Set End Year"),
+                &TSimulationObject::GetEndYearNode);
 }
 
 void TProjectEdits::SetEvaporationSourceOfSelectedSimulations(
@@ -163,7 +165,7 @@ void TProjectEdits::SetPanEvapMultiplierOfSelectedSimulations(
 {
     if (!simulation)
         return;
-    const std::optional<QString> text = ProjectPrompt().EditText(
+    const std::optional<QString> text = m_project.Prompt().EditText(
         QStringLiteral("Set Pan Evap Multiplier"), simulation->GetPanEvapMultiplierNode()->GetColumnText(1));
     if (!text)
         return;
@@ -196,8 +198,8 @@ bool TProjectEdits::DeleteSelectedFolders(const std::vector<TCustomTreeObject*>&
             if (!folder)
                 continue;
             if (folder->GetChildCount() > 0 &&
-                !ProjectPrompt().AskYesNo(QStringLiteral("Area you sure you want to delete the folder ") +
-                                          folder->GetColumnText(0) + QStringLiteral(" and its contents?")))
+                !m_project.Prompt().AskYesNo(QStringLiteral("Area you sure you want to delete the folder ") +
+                                             folder->GetColumnText(0) + QStringLiteral(" and its contents?")))
                 continue;
             // Selected folders inside this one go with it.
             for (std::size_t j = i + 1; j < folders.size(); ++j)
@@ -357,9 +359,11 @@ void TProjectEdits::ListSensitivityParameters(TCustomTreeObject* object,
 void TProjectEdits::AddNewSensitivityAnalysis()
 {
     try {
-        if (!SensitivitySetupDialogCreator())
+        const TSensitivitySetupDialogCreator create =
+            CreatorsOf(m_project.GetServices()).sensitivitySetupDialog;
+        if (!create)
             return;
-        std::unique_ptr<ISensitivitySetupDialog> dialog = SensitivitySetupDialogCreator()();
+        std::unique_ptr<ISensitivitySetupDialog> dialog = create();
         if (!dialog)
             return;
         dialog->CreateAnalysis = [this] {

@@ -106,8 +106,8 @@ const TFilterCategory kFilterCategories[] = {
 TProjectFile::TProjectFile(TQuillabyProject& project, IProjectOwnState& own, TProjectTemplateLibrary& templates)
     : m_project(project), m_own(own), m_templates(templates)
 {
-    if (SensitivitySetupRecordCreator())
-        m_lastSetup = SensitivitySetupRecordCreator()();
+    if (const TSetupRecordCreator create = CreatorsOf(m_project.GetServices()).sensitivitySetupRecord)
+        m_lastSetup = create();
     if (!m_lastSetup)
         m_lastSetup = std::make_unique<TKeptSensitivitySetup>();
 }

@@ -2,6 +2,7 @@
 
 #include "core/DataContainerTreeObject.h"
 #include "core/ErrorReport.h"
+#include "templates/TemplateServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,15 +63,27 @@ TSetupRecordCreator& SensitivitySetupRecordCreator()
     return creator;
 }
 
-TSensitivitySetupDialogCreator& SensitivitySetupDialogCreator()
+ITemplatePrompt& IProjectServices::GetTemplatePrompt() const
 {
-    static TSensitivitySetupDialogCreator creator;
-    return creator;
+    return TemplatePrompt();
 }
 
-void SetSensitivitySetupDialogCreator(TSensitivitySetupDialogCreator creator)
+const TProjectCreators& IProjectServices::GetCreators() const
 {
-    SensitivitySetupDialogCreator() = std::move(creator);
+    static const TProjectCreators none;
+    return none;
+}
+
+TProjectCreators CreatorsOf(const IProjectServices* services)
+{
+    TProjectCreators creators = services ? services->GetCreators() : TProjectCreators();
+    if (!creators.batchConfiguration)
+        creators.batchConfiguration = BatchConfigurationCreator();
+    if (!creators.sensitivityAnalysis)
+        creators.sensitivityAnalysis = SensitivityAnalysisCreator();
+    if (!creators.sensitivitySetupRecord)
+        creators.sensitivitySetupRecord = SensitivitySetupRecordCreator();
+    return creators;
 }
 
 void SetBatchConfigurationCreator(TBatchConfigurationCreator creator)

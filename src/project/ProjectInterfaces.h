@@ -150,6 +150,9 @@ void SetProjectPrompt(std::shared_ptr<IProjectPrompt> prompt);
 
 // ---- What the project needs from the program manager -----------------------------
 
+struct TProjectCreators;
+class ITemplatePrompt;
+
 class IProjectServices
 {
 public:
@@ -186,7 +189,23 @@ public:
     virtual void ClearOutputSelections() {}
     // Hands a new sensitivity analysis to the sensitivity manager.
     virtual void StartSensitivityAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
+    // The prompt through which the program and its projects ask the user;
+    // the process-wide one unless the program was given its own.
+    virtual IProjectPrompt& GetPrompt() const { return ProjectPrompt(); }
+    // The makers of the entries the later subsystems own (batch
+    // configurations, sensitivity analyses); each one left empty is the
+    // process-wide one.
+    virtual const TProjectCreators& GetCreators() const;
+    // The prompt through which the projects' templates ask the user; the
+    // process-wide one unless the program was given its own.
+    virtual ITemplatePrompt& GetTemplatePrompt() const;
 };
+
+// The prompt of `services`; the process-wide one without services.
+inline IProjectPrompt& PromptOf(const IProjectServices* services)
+{
+    return services ? services->GetPrompt() : ProjectPrompt();
+}
 
 // ---- Services of later subsystems held by the program manager ----------------------
 
@@ -412,10 +431,8 @@ public:
     virtual void SetObjectiveFunctionName(const QString& name) = 0;
 };
 
+// Made by the sensitivity subsystem's windows; the program's creators hold it.
 using TSensitivitySetupDialogCreator = std::function<std::unique_ptr<ISensitivitySetupDialog>()>;
-// Installed by the sensitivity subsystem's windows.
-void SetSensitivitySetupDialogCreator(TSensitivitySetupDialogCreator creator);
-TSensitivitySetupDialogCreator& SensitivitySetupDialogCreator();
 
 // Makes a new entry in the folder (already its child), or null.
 using TProjectEntryCreator = std::function<TCustomContainerTreeObject*(TDataContainerTreeObject*)>;
@@ -436,5 +453,19 @@ void SetSensitivitySetupRecordCreator(TSetupRecordCreator creator);
 TBatchConfigurationCreator& BatchConfigurationCreator();
 TProjectEntryCreator& SensitivityAnalysisCreator();
 TSetupRecordCreator& SensitivitySetupRecordCreator();
+
+// What a program gives its projects to make the entries of the later
+// subsystems; the assembly fills them.
+struct TProjectCreators
+{
+    TBatchConfigurationCreator batchConfiguration;
+    TProjectEntryCreator sensitivityAnalysis;
+    TSetupRecordCreator sensitivitySetupRecord;
+    TSensitivitySetupDialogCreator sensitivitySetupDialog;
+};
+
+// The creators of `services`, each one they leave empty (or all, without
+// services) the process-wide one; the set-up dialog has none.
+TProjectCreators CreatorsOf(const IProjectServices* services);
 
 } // namespace qy

@@ -375,7 +375,7 @@ bool TProjectPackager::ExportPackageData(const QString& packagePath)
         if (!failed.isEmpty())
             message += QStringLiteral("\n\nThe package is incomplete: these files could not be added: ") +
                        failed.join(QStringLiteral(", ")) + QLatin1Char('.');
-        ProjectPrompt().ShowInformation(message);
+        m_project.Prompt().ShowInformation(message);
         return failed.isEmpty();
     } catch (...) {
         ReportError(
@@ -474,7 +474,7 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
             return refuse(QStringLiteral("The project file cannot be placed in ") + projectFolder +
                           QLatin1Char('.'));
         if (QFileInfo::exists(projectTarget) &&
-            !ProjectPrompt().AskYesNo(
+            !m_project.Prompt().AskYesNo(
                 QStringLiteral("The file ") + projectTarget +
                 QStringLiteral(" already exists.\n Do you wish to copy over the existing file??")))
             return refuse(QStringLiteral("The project file ") + projectTarget +
@@ -547,7 +547,7 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
             }
             const bool replace =
                 !QFileInfo::exists(target) ||
-                ProjectPrompt().AskYesNo(
+                m_project.Prompt().AskYesNo(
                     QStringLiteral("The file ") + target +
                     QStringLiteral(" already exists.\n Do you wish to copy over the existing file??"));
             if (replace) {
@@ -579,7 +579,7 @@ bool TProjectPackager::ImportPackageData(const QString& packagePath, const TImpo
                 simulation && simulation->UpdateReadiness())
                 simulation->SetCheckState(kCheckStateChecked);
         if (!skipped.isEmpty())
-            ProjectPrompt().ShowError(
+            m_project.Prompt().ShowError(
                 QStringLiteral(
                     "These entries of the package were not unpacked, because their names could place "
                     "files outside the chosen folders:\n") +

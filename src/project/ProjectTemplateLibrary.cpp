@@ -92,15 +92,16 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataCont
         if (!folder)
             return nullptr;
         if (folder == m_project.GetSensitivityAnalysesFolder()) {
-            if (SensitivityAnalysisCreator())
+            if (const TProjectEntryCreator create = CreatorsOf(m_project.GetServices()).sensitivityAnalysis)
                 return m_project.GetServices() && m_project.GetServices()->HasSensitivityManager()
-                           ? SensitivityAnalysisCreator()(folder)
+                           ? create(folder)
                            : nullptr;
             return new TElementKeeperTreeObject(folder);
         }
         if (folder == m_project.GetBatchConfigurationsFolder()) {
-            if (BatchConfigurationCreator())
-                return BatchConfigurationCreator()(folder, m_project.GetParameterDescriptors(), -1);
+            if (const TBatchConfigurationCreator create =
+                    CreatorsOf(m_project.GetServices()).batchConfiguration)
+                return create(folder, m_project.GetParameterDescriptors(), -1);
             return new TElementKeeperTreeObject(folder);
         }
         for (const TTemplateKindRow& row : TemplateKinds())
@@ -193,10 +194,10 @@ TCustomContainerTreeObject* TProjectTemplateLibrary::CreateBatchConfiguration(in
 {
     // The batch subsystem's creator applies the preset of the code.
     try {
-        if (!BatchConfigurationCreator() || !m_project.GetBatchConfigurationsFolder())
+        const TBatchConfigurationCreator create = CreatorsOf(m_project.GetServices()).batchConfiguration;
+        if (!create || !m_project.GetBatchConfigurationsFolder())
             return nullptr;
-        return BatchConfigurationCreator()(m_project.GetBatchConfigurationsFolder(),
-                                           m_project.GetParameterDescriptors(), code);
+        return create(m_project.GetBatchConfigurationsFolder(), m_project.GetParameterDescriptors(), code);
     } catch (...) {
         ReportFactoryError(QStringLiteral("AddTemplateObject"), kAddTemplateMessage);
         return nullptr;
@@ -374,8 +375,8 @@ std::vector<TCustomContainerTreeObject*> TProjectTemplateLibrary::LoadDataTempla
                               ? m_project.GetProgramDirectory()
                               : GetAbsoluteFilePath(m_project.GetProgramDirectory(),
                                                     m_project.GetProgramDirectoryMacro(), folder->GetLastSourcePath());
-    const QStringList files = ProjectPrompt().ChooseFilesToOpen(LoadTemplateDialogTitle(*folder), start,
-                                                                OpenDialogFilter(folder->GetFileFilter()));
+    const QStringList files = m_project.Prompt().ChooseFilesToOpen(LoadTemplateDialogTitle(*folder), start,
+                                                                   OpenDialogFilter(folder->GetFileFilter()));
     if (files.isEmpty())
         return {};
     return LoadDataTemplate(folder, files);
@@ -488,7 +489,7 @@ bool TProjectTemplateLibrary::SaveModifiedTemplates()
                 allSaved = dataTemplate->SaveTemplate(false) && allSaved;
                 continue;
             }
-            const TSaveAnswer answer = ProjectPrompt().AskSaveModifiedTemplate(
+            const TSaveAnswer answer = m_project.Prompt().AskSaveModifiedTemplate(
                 dataTemplate->GetName() + QStringLiteral("(") + dataTemplate->GetFileName() +
                 QStringLiteral(") has been modifed.\nDo you wish to save this template?"));
             if (answer == TSaveAnswer::All)

@@ -131,6 +131,11 @@ TDataDefinitionManager* TQuillabyProject::GetDataDefinitionManager()
     return m_services ? m_services->GetDataDefinitionManager() : nullptr;
 }
 
+ITemplatePrompt& TQuillabyProject::GetTemplatePrompt()
+{
+    return GetServices() ? GetServices()->GetTemplatePrompt() : TemplatePrompt();
+}
+
 QString TQuillabyProject::GetProgramFilePath() const
 {
     return m_services ? m_services->GetProgramFilePath() : QString();

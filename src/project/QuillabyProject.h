@@ -264,6 +264,8 @@ public:
     // The same with the files the user picks in the folder's open dialog
     // (through the project prompt); nothing when the dialog is cancelled.
     void LoadDataTemplate(TDataContainerTreeObject* folder) override { m_templates.LoadDataTemplate(folder); }
+    // The program's template prompt.
+    ITemplatePrompt& GetTemplatePrompt() override;
     // A simulation folder named "New Folder" in the Simulations folder.
     TCustomContainerTreeObject* AddNewSimulationFolder() { return m_templates.AddNewSimulationFolder(); }
 

@@ -195,7 +195,7 @@ std::vector<TMenuItem> BuildSimulationFolderMenu(const TSimulationFolderMenuCont
         const auto askYear = [c, done](bool start) {
             const QString fallback =
                 start ? QStringLiteral("1900") : QString::number(QDate::currentDate().year());
-            const std::optional<QString> text = ProjectPrompt().EditText(
+            const std::optional<QString> text = c.project->Prompt().EditText(
                 start ? QStringLiteral("Set Start Year") : QStringLiteral("Set End Year"), fallback);
             if (!text)
                 return;

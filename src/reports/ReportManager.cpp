@@ -860,14 +860,17 @@ void TReportManager::Initialise()
         if (!m_transformer.GetXSLFilename().isEmpty())
             return;
         if (m_styleSheets.isEmpty())
-            ProjectPrompt().ShowInformation(
-                QStringLiteral("Note that no stylesheets have been loaded into the Report Manager. "
-                               "You had better add some .xslt files now!!!"));
+            PromptOf(ProgramManager())
+                .ShowInformation(
+                    QStringLiteral("Note that no stylesheets have been loaded into the Report Manager. "
+                                   "You had better add some .xslt files now!!!"));
         else
-            ProjectPrompt().ShowError(QStringLiteral(
-                "There was an error trying to load a stylesheet in the report manager. None of the stylesheets "
-                "that are listed in your ini file can be found. Please load some reports in to get reporting "
-                "to work."));
+            PromptOf(ProgramManager())
+                .ShowError(QStringLiteral("There was an error trying to load a stylesheet in the report "
+                                          "manager. None of the stylesheets "
+                                          "that are listed in your ini file can be found. Please load some "
+                                          "reports in to get reporting "
+                                          "to work."));
     } catch (const TTransformError& e) {
         Report(QStringLiteral("Initialise"), e.Message());
     } catch (const std::exception&) {

@@ -375,8 +375,9 @@ bool TSensitivityAnalysisObject::CheckConnected()
 {
     if (OnPrepare && OnRun && OnFinish && OnCollect && OnRecord)
         return true;
-    ProjectPrompt().ShowError(QStringLiteral("The sensitivity analysis object is not properly connected to the "
-                                             "project.\nThe \"__closure\" pointers need updating."));
+    PromptOf(m_project ? m_project->GetServices() : nullptr)
+        .ShowError(QStringLiteral("The sensitivity analysis object is not properly connected to the "
+                                  "project.\nThe \"__closure\" pointers need updating."));
     return false;
 }
 
@@ -655,8 +656,9 @@ void TSensitivityAnalysisObject::MenuItemClick(const TMenuItem& sender)
 {
     if (sender.caption != QLatin1String("Delete this sensitivity-analysis"))
         return;
-    if (ProjectPrompt().AskYesNo(QStringLiteral("Are you sure that you want to delete the analysis \"") + GetTitle() +
-                                 QLatin1Char('"')))
+    if (PromptOf(m_project ? m_project->GetServices() : nullptr)
+            .AskYesNo(QStringLiteral("Are you sure that you want to delete the analysis \"") + GetTitle() +
+                      QLatin1Char('"')))
         m_deletionConfirmed = true;
 }
 

@@ -87,6 +87,16 @@ TProgramManager* TSensitivityAnalysisManager::ProgramManager() const
     return m_programManager;
 }
 
+IProjectPrompt& TSensitivityAnalysisManager::Prompt() const
+{
+    return PromptOf(m_programManager);
+}
+
+bool TSensitivityAnalysisManager::GetWhiteBackground() const
+{
+    return m_programManager && m_programManager->GetUseWhiteOutputBackground();
+}
+
 TQuillabyProject* TSensitivityAnalysisManager::CurrentProject() const
 {
     if (m_projectGiven)
@@ -501,9 +511,9 @@ void TSensitivityAnalysisManager::UpdateReportForm()
     try {
         const QString sheet = m_transformer.GetXSLFilename();
         if (!FileExists(sheet)) {
-            ProjectPrompt().ShowError(QStringLiteral("The report template ") + sheet +
-                                      QStringLiteral(" that you are trying to use could not be found.\nTry and add "
-                                                     "a new template to enable reporting."));
+            Prompt().ShowError(QStringLiteral("The report template ") + sheet +
+                               QStringLiteral(" that you are trying to use could not be found.\nTry and add "
+                                              "a new template to enable reporting."));
             return;
         }
         const QByteArray html = m_transformer.Transform();
@@ -655,6 +665,8 @@ void InstallSensitivityCreators()
 void InstallSensitivitySubsystem(TProgramManagerOptions& options, std::shared_ptr<IEngineHost> host)
 {
     InstallSensitivityCreators();
+    options.creators.sensitivityAnalysis = SensitivityAnalysisCreator();
+    options.creators.sensitivitySetupRecord = SensitivitySetupRecordCreator();
     const QString folder = options.programDirectory;
     const QString settings = options.settingsDirectory;
     const bool writable = !options.readOnlySettings;

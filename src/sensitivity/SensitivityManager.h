@@ -72,6 +72,11 @@ public:
     // The program manager whose open project is reported (null: none; the
     // program manager's own factory gives it).
     void SetProgramManager(TProgramManager* programManager) { m_programManager = programManager; }
+    // The program's white output background for the surface charts; false
+    // without a program manager.
+    bool GetWhiteBackground() const;
+    // The prompt of the program manager; the process-wide one without.
+    IProjectPrompt& Prompt() const;
     // Reports this project instead of the program manager's.
     void SetProject(TQuillabyProject* project);
     // The registry whose descriptors the callbacks use (null: the program manager's or the project's).

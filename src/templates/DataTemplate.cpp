@@ -470,7 +470,7 @@ bool TCustomDataTemplate::SaveTemplate(bool byUser)
         if (!SaveXMLTemplate(GetFileName()))
             return false;
         if (byUser)
-            TemplatePrompt().ShowSaveNotice(QStringLiteral("Template has been saved!"));
+            TemplatePromptOf(GetProject()).ShowSaveNotice(QStringLiteral("Template has been saved!"));
         return true;
     }
     return SaveTemplateAs(byUser);
@@ -496,7 +496,7 @@ bool TCustomDataTemplate::SaveTemplateAs(bool byUser)
         startFolder = last.isEmpty() ? DialogStartFolder(QStringLiteral("Template")) : ExpandPath(last);
         proposed = GetFileName();
     }
-    QString chosen = TemplatePrompt().AskSaveFileName(title, filter, startFolder, proposed);
+    QString chosen = TemplatePromptOf(GetProject()).AskSaveFileName(title, filter, startFolder, proposed);
     if (chosen.isEmpty())
         return false;
     if (!chosen.contains(extension))
@@ -504,23 +504,25 @@ bool TCustomDataTemplate::SaveTemplateAs(bool byUser)
     const QString chosenFolder = QFileInfo(chosen).absolutePath();
     if (folder && QFileInfo(chosenFolder).isDir())
         folder->SetLastSourcePath(chosenFolder);
-    if (QFileInfo::exists(chosen) && !TemplatePrompt().AskYesNo(QStringLiteral(
-                                         "Are you sure you want to overwrite this file with your data?")))
+    if (QFileInfo::exists(chosen) &&
+        !TemplatePromptOf(GetProject())
+             .AskYesNo(QStringLiteral("Are you sure you want to overwrite this file with your data?")))
         return false;
     SetFileName(chosen);
     if (!SaveXMLTemplate(chosen))
         return false;
     if (byUser)
-        TemplatePrompt().ShowSaveNotice(QStringLiteral("Template has been saved!"));
+        TemplatePromptOf(GetProject()).ShowSaveNotice(QStringLiteral("Template has been saved!"));
     return true;
 }
 
 bool TCustomDataTemplate::UseValuesAsDefaults()
 {
-    if (!TemplatePrompt().AskYesNo(
-            QStringLiteral("Are you sure that you wish to permanently use these parameter values as the "
-                           "default values for this "
-                           "template?\n Please note that this action cannot be undone.")))
+    if (!TemplatePromptOf(GetProject())
+             .AskYesNo(
+                 QStringLiteral("Are you sure that you wish to permanently use these parameter values as the "
+                                "default values for this "
+                                "template?\n Please note that this action cannot be undone.")))
         return false;
     MakeValueDefault();
     if (IsConnected())
@@ -532,10 +534,11 @@ bool TCustomDataTemplate::UseValuesAsDefaults()
 
 bool TCustomDataTemplate::ResetAllToDefaults()
 {
-    if (!TemplatePrompt().AskYesNo(
-            QStringLiteral("Are you sure that you wish to RESET all of the changed paramter values in this "
-                           "template back to their "
-                           "default settings?\n Please note that this action cannot be undone.")))
+    if (!TemplatePromptOf(GetProject())
+             .AskYesNo(QStringLiteral(
+                 "Are you sure that you wish to RESET all of the changed paramter values in this "
+                 "template back to their "
+                 "default settings?\n Please note that this action cannot be undone.")))
         return false;
     ResetToDefault();
     if (IsConnected())

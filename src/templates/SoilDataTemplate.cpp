@@ -451,7 +451,7 @@ TResult TSoilDataTemplate::ImportSoilWorkbook(const QString& path)
         QStringList names;
         for (const auto& record : records)
             names << record->GetName();
-        const std::optional<int> choice = TemplatePrompt().ChooseSoilRecord(names);
+        const std::optional<int> choice = TemplatePromptOf(GetProject()).ChooseSoilRecord(names);
         if (!choice || *choice < 0 || *choice >= static_cast<int>(records.size()))
             return TResult::Failure(QString()); // the user chose none
         chosen = static_cast<std::size_t>(*choice);

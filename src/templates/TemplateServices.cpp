@@ -26,6 +26,16 @@ ITemplatePrompt& TemplatePrompt()
     return headless;
 }
 
+ITemplatePrompt& ITemplateProject::GetTemplatePrompt()
+{
+    return TemplatePrompt();
+}
+
+ITemplatePrompt& TemplatePromptOf(ITemplateProject* project)
+{
+    return project ? project->GetTemplatePrompt() : TemplatePrompt();
+}
+
 void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt)
 {
     PromptSlot() = std::move(prompt);

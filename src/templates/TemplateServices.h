@@ -24,6 +24,7 @@ class TDataDefinitionManager;
 class TSimulationObject;
 class TSensitivityAnalysisParameter;
 class TCustomFormatTreeObject;
+class ITemplatePrompt;
 
 class ITemplateProject
 {
@@ -76,6 +77,9 @@ public:
     // the folder, as when they are loaded through the menu; nothing when the
     // user cancels.
     virtual void LoadDataTemplate(TDataContainerTreeObject* /*folder*/) {}
+    // The prompt through which the project's templates ask the user; the
+    // process-wide one unless the project's program has its own.
+    virtual ITemplatePrompt& GetTemplatePrompt();
 };
 
 class ITemplatePrompt
@@ -109,6 +113,8 @@ public:
 // The process-wide prompt; never null (headless until another is installed;
 // installing null restores it).
 ITemplatePrompt& TemplatePrompt();
+// The prompt of a template's project; the process-wide one without a project.
+ITemplatePrompt& TemplatePromptOf(ITemplateProject* project);
 void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt);
 
 // The trial value a running sensitivity analysis applies to a parameter node:

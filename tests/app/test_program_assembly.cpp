@@ -11,9 +11,13 @@
 #include "core/FileHistory.h"
 #include "core/Formats.h"
 #include "data/DataDefinition.h"
+#include "project/QuillabyProject.h"
 #include "reports/ReportManager.h"
 #include "sensitivity/SensitivityManager.h"
+#include "templates/DataTemplate.h"
+#include "templates/TemplateServices.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -148,4 +152,120 @@ TEST_F(ProgramAssemblyTest, TheInstalledAssemblyIsBuiltOnTheProgramManagersFirst
     DestroyApplicationObject();
     SetApplicationObjectFactory(nullptr);
     EXPECT_EQ(configured, 1);
+}
+
+namespace {
+
+// Records what it is asked and answers No, opening nothing.
+struct AskedPrompt : THeadlessProjectPrompt
+{
+    void ShowInformation(const QString& text) override { asked << QStringLiteral("information: ") + text; }
+    std::optional<bool> AskYesNoCancel(const QString& text) override
+    {
+        asked << QStringLiteral("question: ") + text;
+        return false;
+    }
+    QStringList ChooseFilesToOpen(const QString& title, const QString&, const QString&) override
+    {
+        asked << QStringLiteral("open: ") + title;
+        return {};
+    }
+    QStringList asked;
+};
+
+struct AskedTemplatePrompt : THeadlessTemplatePrompt
+{
+    bool AskYesNo(const QString& text) override
+    {
+        asked << text;
+        return false;
+    }
+    QStringList asked;
+};
+
+} // namespace
+
+// Two programs in one process, each assembled with its own prompt: what each
+// program and each of their projects asks goes to that program's prompt,
+// and none of it to the process-wide one.
+TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
+{
+    auto stray = std::make_shared<AskedPrompt>();
+    SetProjectPrompt(stray);
+    struct TRestore
+    {
+        ~TRestore() { SetProjectPrompt(nullptr); }
+    } restore;
+    WriteAll(dir.filePath("upper.QYK"), "<Project><Name>Trial</Name></Project>");
+    WriteAll(dir.filePath("trial.qyk"), "<Project><Name>Trial</Name></Project>");
+
+    std::array<std::shared_ptr<AskedPrompt>, 2> prompts{std::make_shared<AskedPrompt>(),
+                                                        std::make_shared<AskedPrompt>()};
+    std::array<std::shared_ptr<AskedTemplatePrompt>, 2> templatePrompts{
+        std::make_shared<AskedTemplatePrompt>(), std::make_shared<AskedTemplatePrompt>()};
+    auto strayTemplates = std::make_shared<AskedTemplatePrompt>();
+    SetTemplatePrompt(strayTemplates);
+    struct TRestoreTemplates
+    {
+        ~TRestoreTemplates() { SetTemplatePrompt(nullptr); }
+    } restoreTemplates;
+    int made = 0; // batch configurations made by the second program's own creator
+    std::array<std::unique_ptr<TProgramManager>, 2> programs;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        TProgramAssembly assembly = Assembly(TProgramRoad::Windowed);
+        assembly.prompt = prompts[i];
+        assembly.templatePrompt = templatePrompts[i];
+        if (i == 1)
+            assembly.configure = [&made](TProgramManagerOptions& o) {
+                o.creators.batchConfiguration = [&made, standard = o.creators.batchConfiguration](
+                                                    TDataContainerTreeObject* folder,
+                                                    TVeldranInputModule* registry, int code) {
+                    ++made;
+                    return standard(folder, registry, code);
+                };
+            };
+        programs[i] = std::make_unique<TProgramManager>(AssembleProgramOptions(assembly));
+    }
+
+    // The first program asks about a file it does not know; the second is not asked.
+    programs[0]->OpenFile(dir.filePath("upper.QYK"));
+    ASSERT_EQ(prompts[0]->asked.size(), 1);
+    EXPECT_TRUE(prompts[0]->asked[0].startsWith("information: Sorry!! ...not quite sure what type of file"));
+    EXPECT_TRUE(prompts[1]->asked.isEmpty());
+
+    // The second opens a project and offers to save it; its project asks
+    // for the soil templates to load. The first hears nothing of it.
+    programs[1]->OpenFile(dir.filePath("trial.qyk"));
+    TQuillabyProject* project = programs[1]->GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(programs[1]->OfferToSave(project, true));
+    EXPECT_TRUE(project->GetTemplateLibrary().LoadDataTemplate(project->GetSoilTemplatesFolder()).empty());
+    ASSERT_EQ(prompts[1]->asked.size(), 2) << prompts[1]->asked.join('|').toStdString();
+    EXPECT_EQ(prompts[1]->asked[0], "question: Do you wish to save the current project before continuing?");
+    EXPECT_TRUE(prompts[1]->asked[1].startsWith("open: ")) << prompts[1]->asked[1].toStdString();
+    EXPECT_EQ(prompts[0]->asked.size(), 1);
+
+    // A soil template of the second program's project asks through that
+    // program's template prompt.
+    auto* soil = dynamic_cast<TCustomDataTemplate*>(
+        project->GetTemplateLibrary().AddTemplateObject(project->GetSoilTemplatesFolder()));
+    ASSERT_NE(soil, nullptr);
+    EXPECT_FALSE(soil->ResetAllToDefaults());
+    ASSERT_EQ(templatePrompts[1]->asked.size(), 1);
+    EXPECT_TRUE(templatePrompts[1]->asked[0].startsWith("Are you sure that you wish to RESET"));
+    EXPECT_TRUE(templatePrompts[0]->asked.isEmpty());
+
+    // Each program's projects make their batch configurations with their
+    // own program's creator.
+    EXPECT_NE(project->GetTemplateLibrary().CreateBatchConfiguration(0), nullptr);
+    EXPECT_EQ(made, 1);
+    programs[0]->OpenFile(dir.filePath("trial.qyk"));
+    TQuillabyProject* first = programs[0]->GetCurrentProject();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, project);
+    EXPECT_NE(first->GetTemplateLibrary().CreateBatchConfiguration(0), nullptr);
+    EXPECT_EQ(made, 1);
+
+    EXPECT_TRUE(stray->asked.isEmpty()) << stray->asked.join('|').toStdString();
+    EXPECT_TRUE(strayTemplates->asked.isEmpty()) << strayTemplates->asked.join('|').toStdString();
 }

@@ -25,12 +25,6 @@
 
 namespace qy {
 
-QCPPainter* ChartCanvas(TChartModel& chart)
-{
-    TAdvChart* view = TAdvChart::ForModel(chart);
-    return view ? view->Canvas() : nullptr;
-}
-
 namespace {
 // The highlight of an analysis without a manager.
 constexpr TColor kDefaultHighlight = 0xFFB062;
@@ -125,7 +119,7 @@ public:
         p.fillRect(rect(), ToQColor(m_frame.m_output->Grid().GradientStartColor));
         p.setFont(TitleFont());
         const TColor own = m_frame.GetManager() ? m_frame.GetManager()->GetHighlightColor() : kDefaultHighlight;
-        p.setPen(T_CustomAnalysis::GetWhiteBackground() ? ToQColor(own) : QColor(Qt::white));
+        p.setPen(m_frame.UsesWhiteBackground() ? ToQColor(own) : QColor(Qt::white));
         const int h = p.fontMetrics().height();
         int y = 2;
         for (const QString& line : m_frame.m_headerLines) {
@@ -340,6 +334,17 @@ T_CustomAnalysis::~T_CustomAnalysis()
     HideMap(); // the map is lent: it outlives the frame
 }
 
+TAdvChart* T_CustomAnalysis::ChartOf(const TChartModel& chart) const
+{
+    return m_output->ChartOf(chart);
+}
+
+QCPPainter* T_CustomAnalysis::ChartCanvas(const TChartModel& chart) const
+{
+    const TAdvChart* view = ChartOf(chart);
+    return view ? view->Canvas() : nullptr;
+}
+
 void T_CustomAnalysis::ReportError(const QString& text) const
 {
     if (ShowError)
@@ -373,18 +378,16 @@ void T_CustomAnalysis::UpdateAnalysis()
     ClearLegendItems();
 }
 
-bool T_CustomAnalysis::s_whiteBackground = false;
-
-void T_CustomAnalysis::SetWhiteBackground(bool on)
+bool T_CustomAnalysis::UsesWhiteBackground() const
 {
-    s_whiteBackground = on;
+    return GetManager() && GetManager()->GetWhiteBackground();
 }
 
 void T_CustomAnalysis::ApplyManagerSettings()
 {
     const TColor colour = GetManager() ? GetManager()->GetHighlightColor() : kDefaultHighlight;
     // The program's white-background option whitens the charts' gradients.
-    m_output->Grid().GradientStartColor = s_whiteBackground ? 0xFFFFFF : colour;
+    m_output->Grid().GradientStartColor = UsesWhiteBackground() ? 0xFFFFFF : colour;
     QPalette pal = m_toolbar->palette();
     pal.setColor(QPalette::Window, ToQColor(colour).lighter(160));
     m_toolbar->setPalette(pal);

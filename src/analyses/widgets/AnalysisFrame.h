@@ -45,10 +45,6 @@ struct TAnalysisExportHooks
     std::function<void()> copy, save, print, mail;
 };
 
-// The canvas the after-draw hooks of `chart` paint on; null while the chart
-// is not being drawn.
-QCPPainter* ChartCanvas(TChartModel& chart);
-
 class T_CustomAnalysis : public QWidget, public TCustomAnalysis
 {
     Q_OBJECT
@@ -68,16 +64,20 @@ public:
     virtual void SelectViews() {}
     virtual void UpdateChartProperties(TWndOutput& window, TChartModel& chart);
     void ApplyManagerSettings();
-    // White chart backgrounds for every analysis (the program's option),
-    // taken at the next ApplyManagerSettings.
-    static void SetWhiteBackground(bool on);
-    static bool GetWhiteBackground() { return s_whiteBackground; }
+    // White chart backgrounds (the program's option), as this analysis's
+    // manager says; none without a manager.
+    virtual bool UsesWhiteBackground() const;
 
     // ---- Output types -------------------------------------------------------
     void SetOutputType(int type);
     // The click of an output-type button (0 charts, 1 table).
     void OutputTypeChange(int type);
     TWndOutput* GetOutputWindow() const { return m_output; }
+    // The chart of this analysis's output that draws `chart`, or null.
+    TAdvChart* ChartOf(const TChartModel& chart) const;
+    // The canvas the after-draw hooks of `chart` paint on; null while the
+    // chart is not being drawn.
+    QCPPainter* ChartCanvas(const TChartModel& chart) const;
 
     // ---- Table ---------------------------------------------------------------
     virtual int GetTableColumnCount() const { return 0; }
@@ -176,7 +176,6 @@ protected:
     void DrawMapCaption(QPainter& painter) const;
 
 private:
-    static bool s_whiteBackground;
     friend class TAnalysisTitleBox;
     friend class TAnalysisFooterBox;
 

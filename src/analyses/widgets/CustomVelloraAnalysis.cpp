@@ -106,7 +106,7 @@ T_CustomVelloraAnalysis::~T_CustomVelloraAnalysis()
 
 void T_CustomVelloraAnalysis::ClickSeriesHook(TChartModel& chart, TChartSeries& series, int index)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
+    TAdvChart* view = ChartOf(chart);
     const QString text = ValueHintText(series, index);
     if (!view || text.isEmpty())
         return;

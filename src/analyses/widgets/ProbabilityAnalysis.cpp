@@ -366,7 +366,7 @@ void T_ProbabilityDistributionAnalysis::EndTracking(TChartModel& chart, TMouseBu
     TChartModel* shown = m_readoutChart;
     m_readout.reset();
     m_readoutChart = nullptr;
-    if (TAdvChart* view = TAdvChart::ForModel(shown ? *shown : chart))
+    if (TAdvChart* view = ChartOf(shown ? *shown : chart))
         view->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -381,7 +381,7 @@ void T_ProbabilityDistributionAnalysis::TrackingMouseMove(TChartModel& chart, in
         return;
     m_readout = std::move(next);
     m_readoutChart = m_readout ? &chart : nullptr;
-    if (TAdvChart* view = TAdvChart::ForModel(chart))
+    if (TAdvChart* view = ChartOf(chart))
         view->replot(QCustomPlot::rpQueuedReplot);
 }
 

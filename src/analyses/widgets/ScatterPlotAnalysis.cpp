@@ -468,7 +468,7 @@ TStatisticsBox T_ScatterPlotAnalysis::StatisticsBoxOf(const TChartModel& chart) 
 
 void T_ScatterPlotAnalysis::DrawPointsAndStatistics(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
+    TAdvChart* view = ChartOf(chart);
     QCPPainter* canvas = view ? view->Canvas() : nullptr;
     if (!canvas || chart.series.empty())
         return;
@@ -532,13 +532,13 @@ void T_ScatterPlotAnalysis::HoverMouseMove(TChartModel& chart, int x, int y)
     m_hoverChart = m_hover.empty() ? nullptr : &chart;
     for (const TChartModel* c : {before, static_cast<const TChartModel*>(&chart)})
         if (c)
-            if (TAdvChart* view = TAdvChart::ForModel(*c))
+            if (TAdvChart* view = ChartOf(*c))
                 view->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void T_ScatterPlotAnalysis::DrawAfter(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
+    TAdvChart* view = ChartOf(chart);
     QCPPainter* canvas = view ? view->Canvas() : nullptr;
     if (!canvas || chart.series.empty() || !ChartMessageOf(chart).isEmpty())
         return;
@@ -589,7 +589,7 @@ void T_ScatterPlotAnalysis::DrawAfter(TChartModel& chart)
 
 void T_ScatterPlotAnalysis::DrawEmptyMessage(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
+    TAdvChart* view = ChartOf(chart);
     QCPPainter* canvas = view ? view->Canvas() : nullptr;
     if (!canvas || !m_shown.empty())
         return;

@@ -587,7 +587,7 @@ void T_QYTimeSeriesAnalysis::UpdateCharts()
 void T_QYTimeSeriesAnalysis::DrawEmptyChartPicture(TChartModel& chart)
 {
     if (QCPPainter* canvas = EmptyChartCanvas(chart)) {
-        const TAdvChart* view = TAdvChart::ForModel(chart);
+        const TAdvChart* view = ChartOf(chart);
         DrawHelpPictures(*canvas, view->width(), view->height(), GetDisplayMagnification());
     }
 }

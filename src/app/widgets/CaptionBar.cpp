@@ -159,8 +159,8 @@ void TCaptionBar::mouseMoveEvent(QMouseEvent* event)
 void TCaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (m_program && m_program->GetVerificationProject() && InVerificationHotZone(m_lastX, width()))
-        ProjectPrompt().ShowVerificationReport(m_program->GetVerificationReport(),
-                                               m_program->GetVerificationProject()->GetFileName());
+        m_program->GetPrompt().ShowVerificationReport(m_program->GetVerificationReport(),
+                                                      m_program->GetVerificationProject()->GetFileName());
     QWidget::mouseDoubleClickEvent(event);
 }
 

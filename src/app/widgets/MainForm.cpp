@@ -38,6 +38,7 @@
 #include "project/QuillabyProject.h"
 #include "sensitivity/SensitivityManager.h"
 #include "sensitivity/widgets/SensitivityAnalysisForm.h"
+#include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 #include "templates/SimulationObject.h"
 #include "templates/widgets/DataTemplateNavigator.h"
@@ -141,6 +142,7 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
         };
         assembly.configure = m_options.configure;
         assembly.analysisViews = CreateProductAnalysisView;
+        assembly.sensitivitySetupDialog = SensitivitySetupDialogMaker();
         InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();
         // A multi-system SWAT file asks which sub-system to read and its start year.

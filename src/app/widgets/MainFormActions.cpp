@@ -320,7 +320,8 @@ void T_MainForm::ChangeTextEditor()
 void T_MainForm::SetWhiteOutputBackground(bool on)
 {
     m_program->SetUseWhiteOutputBackground(on);
-    T_CustomAnalysis::SetWhiteBackground(on);
+    if (auto* manager = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager()))
+        manager->SetWhiteBackground(on);
     Settings().setValue(kWhiteBackgroundKey, on);
     // Every analysis takes it at once, not only the one shown.
     ForEachAnalysis([](T_CustomAnalysis& analysis) {
@@ -344,7 +345,8 @@ void T_MainForm::ApplyViewSettings()
         return;
     if (Settings().contains(kWhiteBackgroundKey))
         m_program->SetUseWhiteOutputBackground(Settings().value(kWhiteBackgroundKey).toBool());
-    T_CustomAnalysis::SetWhiteBackground(m_program->GetUseWhiteOutputBackground());
+    if (auto* manager = dynamic_cast<TAnalysisManager*>(m_program->GetAnalysisManager()))
+        manager->SetWhiteBackground(m_program->GetUseWhiteOutputBackground());
     m_magnification = std::clamp(Settings().value(kMagnificationKey, 0).toInt(), 0, 5);
     ForEachAnalysis([this](T_CustomAnalysis& analysis) {
         analysis.SetDisplayMagnification(m_magnification);

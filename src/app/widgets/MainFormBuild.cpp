@@ -300,7 +300,6 @@ void T_MainForm::CreateForms()
             m_sensitivityButtons->Follow(m_sensitivityForm);
         }
     }
-    InstallSensitivitySetupDialog();
 }
 
 TTreeFilterTool* T_MainForm::CreateFilterTool(TColor colour, TTreeView* tree, QWidget* panel)

@@ -76,7 +76,7 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
         TQuillabyProject* current = project();
         if (!current || !folder)
             return;
-        const std::vector<TCustomTreeObject*> chosen = ProjectPrompt().ChooseEntriesToRemove(folder);
+        const std::vector<TCustomTreeObject*> chosen = m_program->GetPrompt().ChooseEntriesToRemove(folder);
         if (!chosen.empty())
             current->GetTemplateLibrary().RemoveTemplates(folder, chosen);
     };
@@ -87,10 +87,10 @@ void T_MainForm::BuildNavigator(QWidget* panel, QVBoxLayout* layout)
         // Simulations lose their link to it: the user agrees first.
         const int users = int(dataTemplate->GetActiveList().size() + dataTemplate->GetInactiveList().size());
         if (users > 0 &&
-            !ProjectPrompt().AskYesNo(dataTemplate->GetColumnText(0) + QStringLiteral(" is used by ") +
-                                      QString::number(users) +
-                                      (users == 1 ? QStringLiteral(" simulation") : QStringLiteral(" simulations")) +
-                                      QStringLiteral(".\nDo you wish to remove it from the project?")))
+            !m_program->GetPrompt().AskYesNo(
+                dataTemplate->GetColumnText(0) + QStringLiteral(" is used by ") + QString::number(users) +
+                (users == 1 ? QStringLiteral(" simulation") : QStringLiteral(" simulations")) +
+                QStringLiteral(".\nDo you wish to remove it from the project?")))
             return;
         current->GetEdits().DeleteElement(dataTemplate);
         m_program->UpdateInputParameterForm();

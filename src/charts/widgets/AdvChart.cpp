@@ -7,18 +7,11 @@
 #include "charts/SeriesGeometry.h"
 #include "core/widgets/WidgetTools.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace qy {
 
 namespace {
-
-QHash<const TChartModel*, TAdvChart*>& Registry()
-{
-    static QHash<const TChartModel*, TAdvChart*> registry;
-    return registry;
-}
 
 // The axis labels' default text: up to six decimals, no group separators.
 QString AxisValueText(double value)
@@ -130,7 +123,6 @@ private:
 
 TAdvChart::TAdvChart(TChartModel& model, QWidget* parent) : QCustomPlot(parent), m_model(&model)
 {
-    Registry().insert(&model, this);
     setNoAntialiasingOnDrag(true);
     setPlottingHint(QCP::phCacheLabels, true);
     setMouseTracking(true);
@@ -180,16 +172,10 @@ TAdvChart::~TAdvChart()
         delete m_title;
 }
 
-TAdvChart* TAdvChart::ForModel(const TChartModel& model)
-{
-    return Registry().value(&model, nullptr);
-}
-
 void TAdvChart::Detach()
 {
     if (!m_model)
         return;
-    Registry().remove(m_model);
     m_model->onRepaint = nullptr;
     m_model = nullptr;
     clearPlottables();

@@ -38,8 +38,6 @@ public:
 
     // The model drawn here; null once detached.
     TChartModel* Model() const { return m_model; }
-    // The chart that draws a model, or null.
-    static TAdvChart* ForModel(const TChartModel& model);
     // Lets go of the model (it is about to be deleted): drops every
     // plottable and hook and draws nothing more.
     void Detach();

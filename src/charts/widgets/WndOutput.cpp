@@ -47,6 +47,14 @@ TAdvChart* TWndOutput::GetChart(int index) const
     return o ? o->GetChart() : nullptr;
 }
 
+TAdvChart* TWndOutput::ChartOf(const TChartModel& model) const
+{
+    for (const auto& o : m_objects)
+        if (&o->Cell().chart == &model)
+            return o->GetChart();
+    return nullptr;
+}
+
 TChartObject* TWndOutput::ObjectOf(const TChartCell& cell) const
 {
     for (const auto& o : m_objects)

@@ -38,6 +38,9 @@ public:
     int GetChartObjectCount() const { return static_cast<int>(m_objects.size()); }
     // The chart showing cell `index` of the grid, or null.
     TAdvChart* GetChart(int index) const;
+    // The chart of this window that draws `model`, or null (another
+    // window's model, or a cell already deleted).
+    TAdvChart* ChartOf(const TChartModel& model) const;
 
     // Shows one failure message; a message box unless replaced (tests).
     std::function<void(const QString&)> ShowError;

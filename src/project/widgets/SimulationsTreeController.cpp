@@ -339,9 +339,9 @@ TStyledPopupMenu* TSimulationsTreeController::ShowSimulationMenu(const QPoint& p
         TSimulationFolderMenuContext c;
         c.project = project;
         c.folder = folder;
-        c.rename = [this, folder] {
+        c.rename = [this, folder, project] {
             const std::optional<QString> name =
-                ProjectPrompt().EditText(QStringLiteral("Rename Folder"), folder->GetName());
+                project->Prompt().EditText(QStringLiteral("Rename Folder"), folder->GetName());
             if (name && !name->trimmed().isEmpty() && folder->AcceptEditedText(name->trimmed(), 0) && ContentsChanged)
                 ContentsChanged();
         };

@@ -49,7 +49,7 @@ QString TSensitivityPageButtons::RunningMessage()
 bool TSensitivityPageButtons::Remove()
 {
     if (m_manager && m_manager->IsBusy()) {
-        ProjectPrompt().ShowInformation(RunningMessage());
+        m_manager->Prompt().ShowInformation(RunningMessage());
         return false;
     }
     if (OnRemove)

@@ -653,11 +653,11 @@ void T_SensitivityAnalysisSetupDialog::SaveSetup()
         m_config->SelectedOutputNames.append(OutputsDstList->item(i)->text());
 }
 
-void InstallSensitivitySetupDialog()
+TSensitivitySetupDialogCreator SensitivitySetupDialogMaker()
 {
-    SetSensitivitySetupDialogCreator([]() -> std::unique_ptr<ISensitivitySetupDialog> {
+    return []() -> std::unique_ptr<ISensitivitySetupDialog> {
         return std::make_unique<T_SensitivityAnalysisSetupDialog>(QApplication::activeWindow());
-    });
+    };
 }
 
 } // namespace qy

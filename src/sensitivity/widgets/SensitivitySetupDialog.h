@@ -144,7 +144,8 @@ private:
     QWidget* m_titleBar = nullptr;
 };
 
-// Installs the dialog as the project's sensitivity set-up dialog.
-void InstallSensitivitySetupDialog();
+// The maker of this dialog as the projects' sensitivity set-up dialog (the
+// windowed program's assembly gives it to the program).
+TSensitivitySetupDialogCreator SensitivitySetupDialogMaker();
 
 } // namespace qy

@@ -135,6 +135,11 @@ void T_SurfaceParameterAnalysis::RemoveAllSeries()
     T_CustomAnalysis::RemoveAllSeries();
 }
 
+bool T_SurfaceParameterAnalysis::UsesWhiteBackground() const
+{
+    return m_manager && m_manager->GetWhiteBackground();
+}
+
 void T_SurfaceParameterAnalysis::UpdateAnalysis()
 {
     ApplyManagerSettings();
@@ -210,7 +215,7 @@ std::vector<const TSurfaceObject*> T_SurfaceParameterAnalysis::LayersOf(const TC
 
 void T_SurfaceParameterAnalysis::DrawContours(TChartModel& chart)
 {
-    TAdvChart* view = TAdvChart::ForModel(chart);
+    TAdvChart* view = ChartOf(chart);
     QCPPainter* canvas = view ? view->Canvas() : nullptr;
     if (!canvas || chart.plot.Width() <= 0 || chart.plot.Height() <= 0)
         return;

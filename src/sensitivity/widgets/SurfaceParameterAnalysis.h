@@ -48,6 +48,8 @@ public:
     void UpdateCharts() override;
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
     void RemoveAllSeries() override;
+    // The sensitivity page has no analysis manager: its manager's program says.
+    bool UsesWhiteBackground() const override;
     void Activate() override;
     void CalculateTreeProperties() override;
     int GetTableColumnCount() const override { return static_cast<int>(m_table.header.size()); }

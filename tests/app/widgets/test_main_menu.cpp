@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "analyses/AnalysisManager.h"
 #include "analyses/widgets/AnalysisFrame.h"
+#include "analyses/widgets/ProductAnalysisViews.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/WndOutput.h"
 #include "app/MainMenuItems.h"
@@ -363,6 +364,48 @@ TEST_F(MainWindowTest, MagnificationAndWhiteBackgroundReachEveryAnalysisAndPersi
     EXPECT_TRUE(Program().GetUseWhiteOutputBackground());
     EXPECT_TRUE(window->GetAction(QStringLiteral("aUseWhiteOutputBackground"))->isChecked());
     EXPECT_TRUE(everyAnalysisAt(3));
+}
+
+// The white output background belongs to an analysis manager: the window's
+// option whitens its own program's analyses and leaves another manager's in
+// the same process as they were.
+TEST_F(MainWindowTest, TheWhiteBackgroundWhitensOnlyTheAnalysesOfTheWindowsOwnManager)
+{
+    Open(QString());
+    ASSERT_TRUE(ShowActive(*window));
+    auto* mine = dynamic_cast<TAnalysisManager*>(Program().GetAnalysisManager());
+    ASSERT_NE(mine, nullptr);
+    TAnalysisManager other(QStringLiteral("AnalysisManager"), dir.path(), settings.get(),
+                           CreateProductAnalysisView);
+    ASSERT_GT(other.GetAnalysisCount(), 1);
+    const auto gradients = [](const TAnalysisManager& manager) {
+        std::vector<TColor> all;
+        for (int i = 0; i < manager.GetAnalysisCount(); ++i)
+            if (auto* frame = dynamic_cast<T_CustomAnalysis*>(manager.GetAnalysis(i))) {
+                frame->ApplyManagerSettings();
+                all.push_back(frame->GetOutputWindow()->Grid().GradientStartColor);
+            }
+        return all;
+    };
+    const std::vector<TColor> before = gradients(other);
+    ASSERT_EQ(before.size(), static_cast<size_t>(other.GetAnalysisCount()));
+    EXPECT_EQ(before, std::vector<TColor>(before.size(), other.GetHighlightColor()));
+
+    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+W")));
+    ASSERT_TRUE(Program().GetUseWhiteOutputBackground());
+    const std::vector<TColor> white = gradients(*mine);
+    EXPECT_EQ(white, std::vector<TColor>(static_cast<size_t>(mine->GetAnalysisCount()), TColor(0xFFFFFF)));
+    EXPECT_FALSE(other.GetWhiteBackground());
+    EXPECT_EQ(gradients(other), before);
+
+    // And the other way round: the other manager's option leaves the window's alone.
+    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+W")));
+    ASSERT_FALSE(Program().GetUseWhiteOutputBackground());
+    const std::vector<TColor> coloured = gradients(*mine);
+    other.SetWhiteBackground(true);
+    EXPECT_EQ(gradients(other), std::vector<TColor>(before.size(), TColor(0xFFFFFF)));
+    EXPECT_EQ(gradients(*mine), coloured);
+    EXPECT_EQ(coloured, std::vector<TColor>(coloured.size(), mine->GetHighlightColor()));
 }
 
 // The days of the pesticide runoff concentration series of the active

@@ -51,7 +51,7 @@ TEST(ChartHooks, HooksDrawOnTheCanvasInTheirLayer)
     // marker over everything at (2, 35).
     h.model.onBeforeDrawSeries = [&](TChartModel& m) {
         order << QStringLiteral("before series");
-        QCPPainter* canvas = TAdvChart::ForModel(m)->Canvas();
+        QCPPainter* canvas = h.chart.Canvas();
         ASSERT_NE(canvas, nullptr);
         const TPixelRect p = m.plot;
         canvas->fillRect(QRectF(QPointF(p.left, m.Left().ValueToPixel(25, p)), QPointF(p.right, m.Left().ValueToPixel(15, p))),
@@ -60,7 +60,7 @@ TEST(ChartHooks, HooksDrawOnTheCanvasInTheirLayer)
     h.model.onBeforeDrawAxes = [&](TChartModel&) { order << QStringLiteral("before axes"); };
     h.model.onAfterDraw = [&](TChartModel& m) {
         order << QStringLiteral("after draw");
-        QCPPainter* canvas = TAdvChart::ForModel(m)->Canvas();
+        QCPPainter* canvas = h.chart.Canvas();
         ASSERT_NE(canvas, nullptr);
         const QPointF c(m.Bottom().ValueToPixel(2, m.plot), m.Left().ValueToPixel(35, m.plot));
         canvas->fillRect(QRectF(c - QPointF(3, 3), c + QPointF(3, 3)), QColor(0, 255, 0));

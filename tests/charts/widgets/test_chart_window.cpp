@@ -132,6 +132,80 @@ TEST_F(ChartWindow, OverlaidAndStackedViewsShowOneChartWithAnAxisPerSeries)
     EXPECT_NEAR(top, m.plot.top + m.plot.Height() * m.Axis(8).startPosition / 100.0, 2.0);
 }
 
+// Each window finds its own charts from their models: a hook draws on its
+// own window's canvas, another window's model is not found, and a cell the
+// grid deleted with its chart is not found afterwards.
+TEST_F(ChartWindow, EachWindowFindsOnlyItsOwnLiveChartsFromTheirModels)
+{
+    ShowClimate(vtTiled);
+    ASSERT_EQ(window.GetChartObjectCount(), 4);
+    TChartSeries* rain = Keep(DailySeries(ClimateRecord().rain, QStringLiteral("Rain (mm)"), kGreen));
+    TViewSettings otherView(QStringLiteral("other"), vtTiled, false, false, [rain](TChartGrid& grid) {
+        auto group = std::make_unique<TWndOutputSeriesGroup>();
+        group->AddSeries(rain);
+        group->CalculateAxisLimits();
+        TWndOutputSeriesGroup* g = group.get();
+        g->SetGroupIndex(grid.AddSeriesGroup(std::move(group)));
+    });
+    TWndOutput other;
+    other.resize(400, 300);
+    other.Grid().SetViewSettings(&otherView);
+    other.show();
+    other.UpdateOutput();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(other.GetChartObjectCount(), 1);
+
+    std::vector<const TChartModel*> before;
+    for (int i = 0; i < 4; ++i) {
+        const TChartModel& m = window.Grid().GetChartObject(i)->chart;
+        before.push_back(&m);
+        EXPECT_EQ(window.ChartOf(m), &Chart(i));
+        EXPECT_EQ(other.ChartOf(m), nullptr) << "another window's model";
+    }
+    TChartModel& mine = other.Grid().GetChartObject(0)->chart;
+    EXPECT_EQ(other.ChartOf(mine), other.GetChart(0));
+    EXPECT_EQ(window.ChartOf(mine), nullptr);
+
+    // An after-draw hook of each window paints through the chart its own
+    // window finds for the model it is given.
+    const auto paintThroughOwnWindow = [](TWndOutput& owner, QColor colour, QList<TAdvChart*>& drawnOn) {
+        return [&owner, colour, &drawnOn](TChartModel& m) {
+            TAdvChart* chart = owner.ChartOf(m);
+            ASSERT_NE(chart, nullptr);
+            ASSERT_NE(chart->Canvas(), nullptr);
+            drawnOn << chart;
+            chart->Canvas()->fillRect(QRect(m.plot.left + 1, m.plot.top + 1, 6, 6), colour);
+        };
+    };
+    QList<TAdvChart*> drawnMine, drawnFirst;
+    mine.onAfterDraw = paintThroughOwnWindow(other, QColor(255, 0, 255), drawnMine);
+    TChartModel& first = window.Grid().GetChartObject(0)->chart;
+    first.onAfterDraw = paintThroughOwnWindow(window, QColor(0, 255, 255), drawnFirst);
+    other.GetChart(0)->replot(QCustomPlot::rpImmediateRefresh);
+    Chart(0).replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(drawnMine, QList<TAdvChart*>{other.GetChart(0)});
+    EXPECT_EQ(drawnFirst, QList<TAdvChart*>{&Chart(0)});
+    EXPECT_EQ(other.GetChart(0)->grab().toImage().pixelColor(mine.plot.left + 3, mine.plot.top + 3),
+              QColor(255, 0, 255));
+    EXPECT_EQ(Chart(0).grab().toImage().pixelColor(first.plot.left + 3, first.plot.top + 3),
+              QColor(0, 255, 255));
+    mine.onAfterDraw = nullptr;
+    first.onAfterDraw = nullptr;
+
+    // The overlaid view keeps one cell: the charts of the others went with
+    // their cells and nothing finds them.
+    ShowClimate(vtOverlaid, true);
+    ASSERT_EQ(window.GetChartObjectCount(), 1);
+    const TChartModel& now = window.Grid().GetChartObject(0)->chart;
+    EXPECT_EQ(window.ChartOf(now), &Chart(0));
+    for (const TChartModel* m : before) {
+        if (m != &now) {
+            EXPECT_EQ(window.ChartOf(*m), nullptr);
+        }
+    }
+    EXPECT_EQ(other.ChartOf(mine), other.GetChart(0)) << "the other window is untouched";
+}
+
 TEST_F(ChartWindow, LeftDragRightAndDownZoomsToTheRectangle)
 {
     ShowClimate(vtTiled);
