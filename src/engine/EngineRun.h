@@ -11,16 +11,37 @@
 #include "EngineInterfaces.h"
 #include "SimulationInputs.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qy {
 
 class TVELDRANSimulation;
 
+// What a run reports to, and asks of, the side that drives it: the main
+// thread's work (synchronised calls, the host's notices) and the messages.
+class IEngineRunReporter
+{
+public:
+    virtual ~IEngineRunReporter() = default;
+    // Runs `work` in the main thread and waits for it.
+    virtual void Sync(const std::function<void()>& work) = 0;
+    virtual IEngineHost& Host() = 0;
+    // A message box, in the main thread; the run waits for it.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A finished run's warnings: shown without the run waiting for them.
+    virtual void ShowWarnings(const std::string& text) = 0;
+    // A new pass begins: the warnings that follow are shown as its own list.
+    virtual void BeginWarnings() = 0;
+    // The simulations of the next pass.
+    virtual std::vector<ISimulationSource*> GetSimulationList() const = 0;
+};
+
 class TEngineRun
 {
 public:
-    explicit TEngineRun(TVELDRANSimulation& engine) : m_engine(engine) {}
+    TEngineRun(TVELDRANSimulation& loop, IEngineRunReporter& reporter) : m_engine(loop), m_reporter(reporter) {}
     TEngineRun(const TEngineRun&) = delete;
     TEngineRun& operator=(const TEngineRun&) = delete;
 
@@ -51,6 +72,7 @@ public:
 
 private:
     TVELDRANSimulation& m_engine;
+    IEngineRunReporter& m_reporter;
     ISimulationSource* m_simulation = nullptr;
     IEngineOutput* m_output = nullptr;
     bool m_connected = false;

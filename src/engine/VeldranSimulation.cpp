@@ -70,21 +70,21 @@ void TVELDRANSimulation::ShowMessage(const std::string& text)
     Sync([this, &message] { Reporter().Message(message); });
 }
 
-void TVELDRANSimulation::ShowWarnings(const std::string& text)
+void TVELDRANSimulation::TRunReporter::ShowWarnings(const std::string& text)
 {
     // The results stand, so the run goes on while the user reads why to be
     // wary of them; a message box that waited here would hold every run.
-    std::shared_ptr<IErrorReporter> reporter = m_reporter;
-    m_host->Notify([reporter, message = ToQString(text)] {
+    std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
+    m_engine.Host().Notify([reporter, message = ToQString(text)] {
         (reporter ? *reporter : ErrorReporter()).Warning(message);
     });
 }
 
-void TVELDRANSimulation::BeginWarnings()
+void TVELDRANSimulation::TRunReporter::BeginWarnings()
 {
     // Queued like the warnings, so it reaches the reporter before this pass's first one.
-    std::shared_ptr<IErrorReporter> reporter = m_reporter;
-    m_host->Notify([reporter] { (reporter ? *reporter : ErrorReporter()).BeginWarnings(); });
+    std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
+    m_engine.Host().Notify([reporter] { (reporter ? *reporter : ErrorReporter()).BeginWarnings(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -127,6 +127,26 @@ void TVELDRANSimulation::AddWarning(const std::string& line)
     WarningList.push_back(line);
 }
 
+void TVELDRANSimulation::BeginSimulationWarnings()
+{
+    ++m_simulationRunsBegun;
+    WarningList.clear();
+    m_loggedCount = 0;
+}
+
+void TVELDRANSimulation::AddRecommendations()
+{
+    WarningList.push_back("******* RECOMENDATIONS *********");
+    WarningList.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
+}
+
+void TVELDRANSimulation::RecordRunFailure()
+{
+    ErrorList.push_back("A serious error occurred while running the simulation");
+    for (const std::string& line : WarningList)
+        ErrorList.push_back(line);
+}
+
 void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression,
                                          bool fixedTexts)
 {
@@ -158,16 +178,6 @@ void TVELDRANSimulation::LogDivideByZero(const char* function, const char* varia
 
 // ---------------------------------------------------------------------------
 // Objects
-
-TPesticideObject* TVELDRANSimulation::GetPesticide(int i) const
-{
-    return i >= 0 && i < PesticideCount() ? PesticideList[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
-TTillageObject* TVELDRANSimulation::GetTillage(int i) const
-{
-    return i >= 0 && i < TillageCount() ? TillageList[static_cast<std::size_t>(i)].get() : nullptr;
-}
 
 void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
 {

@@ -15,8 +15,8 @@
 // them holds the engine: they read the record through a const reference
 // and report through the engine's ports (ISubmodelLog, ISubmodelEvents).
 
-#include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "EngineRecord.h"
 #include "EngineRun.h"
 #include "EngineThread.h"
 #include "EngineTools.h"
@@ -62,7 +62,7 @@ private:
 };
 
 class TVELDRANSimulation : public TEngineThread,
-                           public TEngineFields,
+                           public TEngineRecord,
                            public ISubmodelLog,
                            public ISubmodelEvents
 {
@@ -103,9 +103,6 @@ public:
     // Shares of rain and irrigation and the cover figures of the run, after
     // UpdateSummaries (batch runs).
     void UpdateInflowPercentSummary();
-    // Years of the run (365 days each) and the crop seasons of all crops.
-    double SummaryYears() const;
-    int SummaryCropSeasons() const;
     virtual void InitialiseSimulation();
     virtual bool SimulateDay();
     virtual void UpdateOutputParameters();
@@ -123,6 +120,15 @@ public:
     void AddWarning(const std::string& line);
     const std::vector<std::string>& GetWarningList() const { return WarningList; }
     const std::vector<std::string>& GetErrorList() const { return ErrorList; }
+    // A simulation's days begin: counted, with an empty warning list.
+    void BeginSimulationWarnings();
+    // Ends the warning list of a run that has warnings with the recommendations.
+    void AddRecommendations();
+    // A run that failed: its warnings go to the error list after the error.
+    void RecordRunFailure();
+    // Checks what the day loop relies on; the reason when the simulation cannot run.
+    std::string ValidateConnection() const;
+    void PrepareClimate();
 
     // ---- Objects ----------------------------------------------------------------
     ISimulationSource* GetSimulation() const { return m_run.Simulation(); }
@@ -133,15 +139,7 @@ public:
     // Binds an output object for a run without a simulation node (headless
     // runs, benchmarks, tests); LoadSimulation replaces it.
     void SetOutputObject(IEngineOutput* output) { m_run.SetOutput(output); }
-    int VegetationCount() const { return static_cast<int>(VegetationList.size()); }
-    int PesticideCount() const { return static_cast<int>(PesticideList.size()); }
-    int TillageCount() const { return static_cast<int>(TillageList.size()); }
-    TCustomVELDRANVegObject* GetVegetation(int i) const
-    {
-        return i >= 0 && i < VegetationCount() ? VegetationList[static_cast<std::size_t>(i)].get() : nullptr;
-    }
-    TPesticideObject* GetPesticide(int i) const;
-    TTillageObject* GetTillage(int i) const;
+    // The object lists are read through TEngineRecord (counts, Get...).
     // Rebuilds the list for the bound simulation's vegetation model.
     void SetVegetationCount(int count) { SetVegetationCount(count, m_vegetationModel); }
     // Rebuilds the list for the given model (None changes nothing).
@@ -262,31 +260,35 @@ public:
     const char* CurrentFunction = "";
     int OverallProgress = 0, SimulationProgress = 0;
     int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
-    TCustomVELDRANVegObject* CurrentCrop = nullptr;
-    std::array<TCustomVELDRANVegObject*, kMaxLayers> RotationOrderedCrops{};
-    int RotationOrderedCount = 0;
     std::function<void()> FinishedCallback, CompletionCallback;
 
 protected:
     // Shows a message through the engine's reporter, in the main thread (synchronised call).
     void ShowMessage(const std::string& text);
-    // A finished run's warnings: shown without the run waiting for them.
-    void ShowWarnings(const std::string& text);
-    // A new pass begins: the warnings that follow are shown as its own list.
-    void BeginWarnings();
     void ReportDayFailure();
-    // Checks what the day loop relies on; the reason when the simulation cannot run.
-    std::string ValidateConnection() const;
     // Which evaporation columns hold a value over the run's days.
     TEvaporationColumns EvaporationColumnsOfRun() const;
-    void PrepareClimate();
 
     // The worker's pass: the list, one simulation after another.
     void RunPass() override;
     void PassFailed() override;
 
 private:
-    friend class TEngineRun;
+    // The run's reporter: this engine's thread and its error reporter.
+    class TRunReporter final : public IEngineRunReporter
+    {
+    public:
+        explicit TRunReporter(TVELDRANSimulation& engine) : m_engine(engine) {}
+        void Sync(const std::function<void()>& work) override { m_engine.Sync(work); }
+        IEngineHost& Host() override { return m_engine.Host(); }
+        void ShowMessage(const std::string& text) override { m_engine.ShowMessage(text); }
+        void ShowWarnings(const std::string& text) override;
+        void BeginWarnings() override;
+        std::vector<ISimulationSource*> GetSimulationList() const override { return m_engine.GetSimulationList(); }
+
+    private:
+        TVELDRANSimulation& m_engine;
+    };
     IErrorReporter& Reporter() const;
 
     std::shared_ptr<IErrorReporter> m_reporter;
@@ -295,7 +297,8 @@ private:
     int m_loggedCount = 0;
     std::atomic<std::uint64_t> m_simulationRunsBegun{0};
 
-    TEngineRun m_run{*this};
+    TRunReporter m_runReporter{*this};
+    TEngineRun m_run{*this, m_runReporter};
     TVegetationModel m_vegetationModel = TVegetationModel::None;
     int m_firstMissingClimateIndex = -1;
     // The evaporation column the run takes in place of the chosen one, which
@@ -310,9 +313,6 @@ private:
     double LateralFlowProportionOfSoilAndSlope();
 
     std::vector<std::string> ErrorList, MessageList, WarningList;
-    std::vector<std::unique_ptr<TCustomVELDRANVegObject>> VegetationList;
-    std::vector<std::unique_ptr<TPesticideObject>> PesticideList;
-    std::vector<std::unique_ptr<TTillageObject>> TillageList;
 };
 
 } // namespace qy
