@@ -15,6 +15,59 @@ std::string FromQString(const QString& s)
 }
 } // namespace
 
+void TEngineRun::SetSimulationList(const std::vector<ISimulationSource*>& list)
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_simulationList = list;
+}
+
+std::vector<ISimulationSource*> TEngineRun::GetSimulationList() const
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    return m_simulationList;
+}
+
+void TEngineRun::SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_optTreatMissing = treatMissingAsZeros;
+    m_optForce2011 = force2011CurveNoFn;
+}
+
+void TEngineRun::GetEngineOptions(bool& treatMissingAsZeros, bool& force2011CurveNoFn) const
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    treatMissingAsZeros = m_optTreatMissing;
+    force2011CurveNoFn = m_optForce2011;
+}
+
+void TEngineRun::RequestStop()
+{
+    m_engine.RequestStop();
+}
+
+void TEngineRun::ClearStopRequest()
+{
+    m_engine.StopRequested.store(false);
+}
+
+bool TEngineRun::IsStopRequested() const
+{
+    return m_engine.IsStopRequested();
+}
+
+void TEngineRun::RunPass()
+{
+    RunSimulations();
+    if (!m_engine.StopRequested.load())
+        m_engine.SetProgress(100);
+}
+
+void TEngineRun::PassFailed()
+{
+    m_reporter.ShowMessage("An error has occurred in the execution thread of the simulation.");
+}
+
 bool TEngineRun::RunSimulations()
 {
     TVELDRANSimulation& e = m_engine;
@@ -30,7 +83,7 @@ bool TEngineRun::RunSimulations()
         e.LastOverallProgressSent = -1;
         // The list's nodes are asked in the main thread, like every node.
         std::vector<ISimulationSource*> runnable;
-        const std::vector<ISimulationSource*> list = r.GetSimulationList();
+        const std::vector<ISimulationSource*> list = GetSimulationList();
         r.Sync([&list, &runnable] {
             for (ISimulationSource* node : list)
                 if (node && node->CanRun())

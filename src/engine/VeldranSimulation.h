@@ -1,16 +1,19 @@
 #pragma once
 // TVELDRANSimulation: the simulation engine.
 //
-// One worker thread runs a list of simulations one after another, day by
-// day. Each simulation is bound in the main thread (through the host's
-// synchronised call), which fills a plain input record; the worker copies
-// the record into the engine's own fields once, and the day loop then runs
-// on plain C++ state only. The worker never reads a tree node. The thread
-// itself (requests, the stop flag, synchronised calls) is TEngineThread's;
-// the run over the list (loading, binding, the day loop, the summaries'
-// hand-over) is TEngineRun's, which holds the simulation being run; the
-// submodels with a state of their own keep it in their part of the
-// record (TPhosphorusModel, TSoluteModel, ...) or in their objects (the
+// The engine is the day loop: the record (TEngineRecord: the model fields
+// and the simulation's objects) and the daily steps over it. Each
+// simulation is bound in the main thread (through the host's synchronised
+// call), which fills a plain input record; the loop copies the record into
+// its own fields once, and the days then run on plain C++ state only. The
+// loop never reads a tree node. The engine holds the run over its list
+// (TEngineRun: loading, binding, the day loop, the summaries' hand-over),
+// which holds the loop and reports through a narrow reporter; the window's
+// engines also hold a worker thread (TEngineThread, made by the first
+// request or Start) that runs the run's passes. Batch and sensitivity runs
+// use the loop and the run's steps only, and have no thread. The submodels
+// with a state of their own keep it in their part of the record
+// (TPhosphorusModel, TSoluteModel, ...) or in their objects (the
 // pesticides, the crops), which the day sequence calls in order. None of
 // them holds the engine: they read the record through a const reference
 // and report through the engine's ports (ISubmodelLog, ISubmodelEvents).
@@ -61,8 +64,7 @@ private:
     const char* m_what;
 };
 
-class TVELDRANSimulation : public TEngineThread,
-                           public TEngineRecord,
+class TVELDRANSimulation : public TEngineRecord,
                            public ISubmodelLog,
                            public ISubmodelEvents
 {
@@ -74,6 +76,33 @@ public:
     TVELDRANSimulation& operator=(const TVELDRANSimulation&) = delete;
 
     // ---- Thread control (main thread): see TEngineThread -------------------
+    // Starts the worker thread; it waits for a request.
+    void Start() { Thread().Start(); }
+    // Replaces the list; a pass in progress is stopped first (StopAndWait).
+    void SetSimulationList(const std::vector<ISimulationSource*>& list);
+    std::vector<ISimulationSource*> GetSimulationList() const { return m_run.GetSimulationList(); }
+    void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
+    {
+        m_run.SetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
+    }
+    void RequestStop() { StopRequested.store(true); }
+    bool IsStopRequested() const { return StopRequested.load(std::memory_order_relaxed); }
+    // A new request: the worker runs the list again (at once when it is resting).
+    void ResumeIfSuspended() { Thread().ResumeIfSuspended(); }
+    // What a change of the project does: new list and options, stop the pass
+    // in progress and start again.
+    void UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
+                         bool force2011CurveNoFn);
+    // See TEngineThread; an engine without a worker is always idle.
+    bool WaitUntilIdle(int timeoutMs = -1) { return !m_thread || m_thread->WaitUntilIdle(timeoutMs); }
+    bool IsIdle() const { return !m_thread || m_thread->IsIdle(); }
+    void StopAndWait()
+    {
+        if (m_thread)
+            m_thread->StopAndWait();
+    }
+    std::uint64_t CompletedPasses() const { return m_thread ? m_thread->CompletedPasses() : 0; }
+    IEngineHost& Host() { return *m_host; }
     // Stops the worker, waits until it rests, then empties the vegetation
     // list and forgets the simulation and the list.
     void ReleaseSimulation();
@@ -261,6 +290,8 @@ public:
     int OverallProgress = 0, SimulationProgress = 0;
     int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
     std::function<void()> FinishedCallback, CompletionCallback;
+    // Set by RequestStop, cleared when the worker takes a request.
+    std::atomic<bool> StopRequested{false};
 
 protected:
     // Shows a message through the engine's reporter, in the main thread (synchronised call).
@@ -268,10 +299,9 @@ protected:
     void ReportDayFailure();
     // Which evaporation columns hold a value over the run's days.
     TEvaporationColumns EvaporationColumnsOfRun() const;
-
-    // The worker's pass: the list, one simulation after another.
-    void RunPass() override;
-    void PassFailed() override;
+    // Runs `work` in the main thread and waits for it: through the worker
+    // when there is one, so that it knows the call is in progress.
+    void Sync(const std::function<void()>& work);
 
 private:
     // The run's reporter: this engine's thread and its error reporter.
@@ -284,12 +314,13 @@ private:
         void ShowMessage(const std::string& text) override { m_engine.ShowMessage(text); }
         void ShowWarnings(const std::string& text) override;
         void BeginWarnings() override;
-        std::vector<ISimulationSource*> GetSimulationList() const override { return m_engine.GetSimulationList(); }
 
     private:
         TVELDRANSimulation& m_engine;
     };
     IErrorReporter& Reporter() const;
+    // The worker, made by the first request for one.
+    TEngineThread& Thread();
 
     std::shared_ptr<IErrorReporter> m_reporter;
 
@@ -297,8 +328,10 @@ private:
     int m_loggedCount = 0;
     std::atomic<std::uint64_t> m_simulationRunsBegun{0};
 
+    std::shared_ptr<IEngineHost> m_host;
     TRunReporter m_runReporter{*this};
     TEngineRun m_run{*this, m_runReporter};
+    std::unique_ptr<TEngineThread> m_thread;
     TVegetationModel m_vegetationModel = TVegetationModel::None;
     int m_firstMissingClimateIndex = -1;
     // The evaporation column the run takes in place of the chosen one, which
