@@ -145,7 +145,7 @@ public:
     void RequestStop() { m_engine->RequestStop(); }
 
     // The engine's day: every bound value is read, then the row is written.
-    void WriteDay(const TVELDRANSimulation& e) override
+    void WriteDay(const TEngineRecord& e) override
     {
         if (m_run.m_stop.load(std::memory_order_relaxed))
             return;

@@ -13,7 +13,7 @@
 
 namespace qy {
 
-class TVELDRANSimulation;
+class TEngineRecord;
 struct TSimulationInputs;
 
 // The vegetation model a simulation uses, from its first vegetation option.
@@ -63,20 +63,22 @@ public:
     virtual void BeginUpdate() {}
     virtual void EndUpdate() {}
     virtual void ClearManagementHistory() {}
+    // The output object reads the engine only through its record (the model
+    // fields and the simulation's objects), never the engine itself.
     // Names the crop, layer and pesticide series after the connected objects
     // and prepares the day's writing; called in the main thread at the start
     // of each run.
-    virtual void NameOutputSeries(const TVELDRANSimulation& /*engine*/) {}
-    // Writes the day `engine.DayIndex`; may throw, which fails the day.
-    virtual void WriteDay(const TVELDRANSimulation& /*engine*/) {}
+    virtual void NameOutputSeries(const TEngineRecord& /*record*/) {}
+    // Writes the day `record.DayIndex`; may throw, which fails the day.
+    virtual void WriteDay(const TEngineRecord& /*record*/) {}
     // The run's days are over (completed, stopped or failed): every day
     // written is in the outputs from now on.
     virtual void EndDays() {}
-    // Takes the end-of-run summary values of the engine (water balance,
+    // Takes the end-of-run summary values of the record (water balance,
     // crops, ring tank, monthly tables, nutrients, pesticides); called in the
     // main thread after a completed run. A failure is thrown, and the engine
     // adds it to the run's warnings.
-    virtual void WriteSummaries(const TVELDRANSimulation& /*engine*/) {}
+    virtual void WriteSummaries(const TEngineRecord& /*record*/) {}
     // One management event of the day.
     virtual void RecordEvent(int /*kind*/, int /*index*/, int /*dayIndex*/, int /*day*/, int /*month*/,
                              int /*year*/)

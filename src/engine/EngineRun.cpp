@@ -15,22 +15,76 @@ std::string FromQString(const QString& s)
 }
 } // namespace
 
+void TEngineRun::SetSimulationList(const std::vector<ISimulationSource*>& list)
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_simulationList = list;
+}
+
+std::vector<ISimulationSource*> TEngineRun::GetSimulationList() const
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    return m_simulationList;
+}
+
+void TEngineRun::SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_optTreatMissing = treatMissingAsZeros;
+    m_optForce2011 = force2011CurveNoFn;
+}
+
+void TEngineRun::GetEngineOptions(bool& treatMissingAsZeros, bool& force2011CurveNoFn) const
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    treatMissingAsZeros = m_optTreatMissing;
+    force2011CurveNoFn = m_optForce2011;
+}
+
+void TEngineRun::RequestStop()
+{
+    m_engine.RequestStop();
+}
+
+void TEngineRun::ClearStopRequest()
+{
+    m_engine.StopRequested.store(false);
+}
+
+bool TEngineRun::IsStopRequested() const
+{
+    return m_engine.IsStopRequested();
+}
+
+void TEngineRun::RunPass()
+{
+    RunSimulations();
+    if (!m_engine.StopRequested.load())
+        m_engine.SetProgress(100);
+}
+
+void TEngineRun::PassFailed()
+{
+    m_reporter.ShowMessage("An error has occurred in the execution thread of the simulation.");
+}
+
 bool TEngineRun::RunSimulations()
 {
     TVELDRANSimulation& e = m_engine;
+    IEngineRunReporter& r = m_reporter;
     bool result = true;
     try {
-        e.BeginWarnings();
+        r.BeginWarnings();
         if (!e.NoGUI)
-            e.Sync([&e] {
+            r.Sync([&e, &r] {
                 e.SetProgress(0);
-                e.m_host->SetCalculationRunning(true);
+                r.Host().SetCalculationRunning(true);
             });
         e.LastOverallProgressSent = -1;
         // The list's nodes are asked in the main thread, like every node.
         std::vector<ISimulationSource*> runnable;
-        const std::vector<ISimulationSource*> list = e.GetSimulationList();
-        e.Sync([&list, &runnable] {
+        const std::vector<ISimulationSource*> list = GetSimulationList();
+        r.Sync([&list, &runnable] {
             for (ISimulationSource* node : list)
                 if (node && node->CanRun())
                     runnable.push_back(node);
@@ -38,19 +92,19 @@ bool TEngineRun::RunSimulations()
         const int n = static_cast<int>(runnable.size());
         if (n == 0) {
             if (!e.IsStopRequested() && e.FinishedCallback)
-                e.Sync(e.FinishedCallback);
+                r.Sync(e.FinishedCallback);
         } else {
             for (int i = 0; i < n; ++i) {
                 if (e.IsStopRequested())
                     break;
-                if (e.LoadSimulation(runnable[static_cast<std::size_t>(i)])) {
+                if (LoadSimulation(runnable[static_cast<std::size_t>(i)])) {
                     if (!e.IsStopRequested() && e.FinishedCallback)
-                        e.Sync(e.FinishedCallback);
+                        r.Sync(e.FinishedCallback);
                     // The callback may have changed the node: ask again.
                     bool canRun = false;
-                    e.Sync([this, &canRun] { canRun = m_simulation && m_simulation->CanRun(); });
+                    r.Sync([this, &canRun] { canRun = m_simulation && m_simulation->CanRun(); });
                     if (canRun && !e.IsStopRequested())
-                        e.RunSimulation(i, n);
+                        RunSimulation(i, n);
                 }
                 if (!e.IsStopRequested())
                     Forget();
@@ -59,11 +113,11 @@ bool TEngineRun::RunSimulations()
                 e.OverallProgress = 100;
                 if (!e.NoGUI) {
                     if (e.FinishedCallback)
-                        e.Sync(e.FinishedCallback);
-                    e.Sync([&e] { e.m_host->SimulationsFinished(); });
+                        r.Sync(e.FinishedCallback);
+                    r.Sync([&r] { r.Host().SimulationsFinished(); });
                 }
                 if (e.CompletionCallback)
-                    e.Sync(e.CompletionCallback);
+                    r.Sync(e.CompletionCallback);
             }
         }
     } catch (...) {
@@ -72,9 +126,9 @@ bool TEngineRun::RunSimulations()
         result = false;
     }
     Forget();
-    e.Sync([&e] {
+    r.Sync([&e, &r] {
         e.OverallProgress = 100;
-        e.m_host->SetCalculationRunning(false);
+        r.Host().SetCalculationRunning(false);
     });
     return result;
 }
@@ -82,11 +136,12 @@ bool TEngineRun::RunSimulations()
 bool TEngineRun::LoadSimulation(ISimulationSource* node)
 {
     TVELDRANSimulation& e = m_engine;
+    IEngineRunReporter& r = m_reporter;
     if (!node)
         return false;
     bool ready = false;
     QString problem;
-    e.Sync([node, &ready, &problem] {
+    r.Sync([node, &ready, &problem] {
         ready = node->GetReadyToSimulate();
         problem = ready ? node->GetRunProblem() : QString();
         if (!problem.isEmpty())
@@ -96,18 +151,18 @@ bool TEngineRun::LoadSimulation(ISimulationSource* node)
         return false;
     if (!problem.isEmpty()) {
         // A year or a soil in error: the simulation does not run at all.
-        e.ShowMessage(FromQString(problem));
+        r.ShowMessage(FromQString(problem));
         return false;
     }
     m_simulation = node;
     // The output object and its tree nodes belong to the main thread.
     m_output = nullptr;
-    e.Sync([this, node] { m_output = node->CreateOutputObject(); });
+    r.Sync([this, node] { m_output = node->CreateOutputObject(); });
     m_connected = false;
     if (!e.IsStopRequested())
-        e.Sync([&e] { e.BeginOutputUpdate(); });
+        r.Sync([this] { BeginOutputUpdate(); });
     e.ResetRunFlags();
-    e.ConnectParametersToEngine();
+    ConnectParametersToEngine();
     return m_connected;
 }
 
@@ -122,16 +177,17 @@ void TEngineRun::BeginOutputUpdate()
 void TEngineRun::ConnectParametersToEngine()
 {
     TVELDRANSimulation& e = m_engine;
+    IEngineRunReporter& r = m_reporter;
     m_connected = false;
     if (!m_simulation) {
-        e.ShowMessage("There was an error connecting parameters to the simulation engine.");
+        r.ShowMessage("There was an error connecting parameters to the simulation engine.");
         throw TEngineError("no simulation");
     }
     // Binding reads the templates: main thread. A failure is carried back
     // here, so that the message and the end of the pass happen on the worker.
     bool bound = false, failed = false;
     m_inputs = TSimulationInputs{};
-    e.Sync([this, &bound, &failed] {
+    r.Sync([this, &bound, &failed] {
         try {
             m_descriptiveName = FromQString(m_simulation->GetDescriptiveName());
             m_name = FromQString(m_simulation->GetName());
@@ -144,7 +200,7 @@ void TEngineRun::ConnectParametersToEngine()
         }
     });
     if (failed) {
-        e.ShowMessage("There was an error connecting " + m_name + " to the simulation engine.");
+        r.ShowMessage("There was an error connecting " + m_name + " to the simulation engine.");
         throw TEngineError("connection failed");
     }
     if (!bound) {
@@ -154,33 +210,32 @@ void TEngineRun::ConnectParametersToEngine()
             reasons += (reasons.empty() ? "" : " ") + line;
         // A simulation node has no name of its own: its descriptive name says which it is.
         if (!reasons.empty())
-            e.ShowMessage("The simulation " + (m_name.empty() ? m_descriptiveName : m_name) +
+            r.ShowMessage("The simulation " + (m_name.empty() ? m_descriptiveName : m_name) +
                           " cannot be run: " + reasons);
         return;
     }
     e.ApplyInputs(m_inputs);
     const std::string problem = e.ValidateConnection();
     if (!problem.empty()) {
-        e.ShowMessage("The simulation " + m_name + " cannot be run: " + problem);
+        r.ShowMessage("The simulation " + m_name + " cannot be run: " + problem);
         return;
     }
     e.PrepareClimate();
-    e.Sync([this] { m_simulation->InitialiseOutputObjectForSimulation(); });
+    r.Sync([this] { m_simulation->InitialiseOutputObjectForSimulation(); });
     m_connected = true;
 }
 
 bool TEngineRun::RunSimulation(int index, int count)
 {
     TVELDRANSimulation& e = m_engine;
+    IEngineRunReporter& r = m_reporter;
     if (e.IsStopRequested() || !m_simulation) {
         e.UpdateProgress(1, index, true, 1, count);
         return true;
     }
     try {
-        ++e.m_simulationRunsBegun;
+        e.BeginSimulationWarnings();
         e.LastSimulationProgressSent = -1;
-        e.WarningList.clear();
-        e.m_loggedCount = 0;
         // What binding found is part of the run's warnings.
         for (const std::string& line : m_inputs.Warnings)
             e.AddWarning(line);
@@ -213,28 +268,26 @@ bool TEngineRun::RunSimulation(int index, int count)
         if (e.NoGUI) {
             if (!failed) {
                 e.UpdateSummaries();
-                e.MarkUsedTemplates();
-                e.Sync(completed);
+                MarkUsedTemplates();
+                r.Sync(completed);
             }
-            e.ReportSimulationWarnings();
+            ReportSimulationWarnings();
         } else {
             if (!e.IsStopRequested() && !failed)
-                e.Sync([&e] { e.UpdateSummaries(); });
+                r.Sync([&e] { e.UpdateSummaries(); });
             if (!e.IsStopRequested() && !failed)
-                e.Sync([&e] { e.MarkUsedTemplates(); });
+                r.Sync([this] { MarkUsedTemplates(); });
             if (!e.IsStopRequested() && !failed)
-                e.Sync(completed);
-            e.Sync([&e] { e.ReportSimulationWarnings(); });
+                r.Sync(completed);
+            r.Sync([this] { ReportSimulationWarnings(); });
             e.UpdateProgress(1, index, true, 1, count);
-            if (!failed && e.m_host->IsVerificationProjectCurrent() && m_simulation)
-                e.Sync([this] { m_simulation->WriteVerificationOutput(); });
+            if (!failed && r.Host().IsVerificationProjectCurrent() && m_simulation)
+                r.Sync([this] { m_simulation->WriteVerificationOutput(); });
         }
         if (failed)
             throw TEngineError("day failed");
     } catch (...) {
-        e.ErrorList.push_back("A serious error occurred while running the simulation");
-        for (const std::string& line : e.WarningList)
-            e.ErrorList.push_back(line);
+        e.RecordRunFailure();
         throw;
     }
     return true;
@@ -265,14 +318,12 @@ void TEngineRun::ReportSimulationWarnings()
     TVELDRANSimulation& e = m_engine;
     if (m_output)
         m_output->EndUpdate();
-    if (!m_simulation || e.WarningList.empty())
+    if (!m_simulation || e.GetWarningList().empty())
         return;
-    e.WarningList.push_back("******* RECOMENDATIONS *********");
-    e.WarningList.push_back(
-        "Quillaby was able to continue simulating but you should be very wary of these results");
+    e.AddRecommendations();
     std::string text;
     int shown = 0;
-    for (const std::string& line : e.WarningList) {
+    for (const std::string& line : e.GetWarningList()) {
         if (line.empty())
             continue;
         if (shown == 15)
@@ -282,7 +333,7 @@ void TEngineRun::ReportSimulationWarnings()
         text += line;
         ++shown;
     }
-    e.ShowWarnings(text);
+    m_reporter.ShowWarnings(text);
 }
 
 } // namespace qy

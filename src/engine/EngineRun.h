@@ -3,28 +3,69 @@
 //
 // The pass takes the list's runnable simulations one after another; for each
 // it loads the simulation (its output object, a fresh record), binds its
-// inputs in the main thread, has the engine copy the bound record, runs the
-// day loop and hands the summaries and warnings on. The engine supplies the
-// record and the day sequence; the run holds what belongs to the simulation
-// being run (its node, output object, bound record and names).
+// inputs in the main thread, has the day loop copy the bound record, runs
+// the day loop and hands the summaries and warnings on. The run holds the
+// day loop (TVELDRANSimulation: the record and the daily steps), the list
+// and the engine options of the next pass, and what belongs to the
+// simulation being run (its node, output object, bound record and names);
+// it reaches the main thread and the messages only through its reporter. A
+// worker thread (TEngineThread) holds a run and runs its passes; batch and
+// sensitivity runs call the run's steps directly, without a thread.
 
 #include "EngineInterfaces.h"
 #include "SimulationInputs.h"
 
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace qy {
 
 class TVELDRANSimulation;
 
+// What a run reports to, and asks of, the side that drives it: the main
+// thread's work (synchronised calls, the host's notices) and the messages.
+class IEngineRunReporter
+{
+public:
+    virtual ~IEngineRunReporter() = default;
+    // Runs `work` in the main thread and waits for it.
+    virtual void Sync(const std::function<void()>& work) = 0;
+    virtual IEngineHost& Host() = 0;
+    // A message box, in the main thread; the run waits for it.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A finished run's warnings: shown without the run waiting for them.
+    virtual void ShowWarnings(const std::string& text) = 0;
+    // A new pass begins: the warnings that follow are shown as its own list.
+    virtual void BeginWarnings() = 0;
+};
+
 class TEngineRun
 {
 public:
-    explicit TEngineRun(TVELDRANSimulation& engine) : m_engine(engine) {}
+    TEngineRun(TVELDRANSimulation& loop, IEngineRunReporter& reporter) : m_engine(loop), m_reporter(reporter) {}
+    TVELDRANSimulation& Loop() { return m_engine; }
     TEngineRun(const TEngineRun&) = delete;
     TEngineRun& operator=(const TEngineRun&) = delete;
 
-    // The pass over the engine's list; false when a day or a binding failed.
+    // The simulations and the engine options of the next pass; set in the
+    // main thread, read by the worker at the start of a pass.
+    void SetSimulationList(const std::vector<ISimulationSource*>& list);
+    std::vector<ISimulationSource*> GetSimulationList() const;
+    void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn);
+    void GetEngineOptions(bool& treatMissingAsZeros, bool& force2011CurveNoFn) const;
+
+    // The day loop's stop flag, which every step tests.
+    void RequestStop();
+    void ClearStopRequest();
+    bool IsStopRequested() const;
+
+    // A worker's pass: the list, then the progress of a pass that was not stopped.
+    void RunPass();
+    // A pass that threw: reported.
+    void PassFailed();
+    // The pass over the list; false when a day or a binding failed.
     bool RunSimulations();
     // Makes the node the simulation of the run and binds it; whether it can run.
     bool LoadSimulation(ISimulationSource* node);
@@ -51,6 +92,10 @@ public:
 
 private:
     TVELDRANSimulation& m_engine;
+    IEngineRunReporter& m_reporter;
+    mutable std::mutex m_listMutex;
+    std::vector<ISimulationSource*> m_simulationList;       // guarded by m_listMutex
+    bool m_optTreatMissing = false, m_optForce2011 = false; // guarded by m_listMutex
     ISimulationSource* m_simulation = nullptr;
     IEngineOutput* m_output = nullptr;
     bool m_connected = false;

@@ -1,21 +1,14 @@
 #include "EngineThread.h"
 
+#include "EngineRun.h"
+
 #include <chrono>
 
 namespace qy {
 
-TEngineThread::TEngineThread(std::shared_ptr<IEngineHost> host) : m_host(std::move(host))
-{
-    if (!m_host)
-        m_host = std::make_shared<TDirectEngineHost>();
-}
+TEngineThread::TEngineThread(TEngineRun& run, IEngineHost& host) : m_run(run), m_host(host) {}
 
 TEngineThread::~TEngineThread()
-{
-    Shutdown();
-}
-
-void TEngineThread::Shutdown()
 {
     if (!m_thread.joinable())
         return;
@@ -23,7 +16,7 @@ void TEngineThread::Shutdown()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_terminate = true;
     }
-    StopRequested.store(true);
+    m_run.RequestStop();
     m_wake.notify_all();
     // Serve the worker's synchronised calls until it has left its loop:
     // never join a thread that may be waiting for this one.
@@ -41,7 +34,7 @@ void TEngineThread::StopAndWait()
 {
     if (!m_thread.joinable())
         return; // no worker: nothing runs
-    RequestStop();
+    m_run.RequestStop();
     // Inside the worker, or inside one of its synchronised calls, the worker
     // cannot come to rest while we wait: the stop flag is all we can do.
     if (std::this_thread::get_id() == m_thread.get_id() || InSynchronisedWork())
@@ -51,43 +44,9 @@ void TEngineThread::StopAndWait()
     while (m_busy) {
         m_idle.wait_for(lock, std::chrono::milliseconds(5));
         lock.unlock();
-        m_host->ProcessPendingCalls();
+        m_host.ProcessPendingCalls();
         lock.lock();
     }
-}
-
-void TEngineThread::SetSimulationList(const std::vector<ISimulationSource*>& list)
-{
-    // The worker must not go on with nodes of the list being replaced.
-    StopAndWait();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_simulationList = list;
-}
-
-std::vector<ISimulationSource*> TEngineThread::GetSimulationList() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_simulationList;
-}
-
-void TEngineThread::ClearSimulationList()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_simulationList.clear();
-}
-
-void TEngineThread::SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_optTreatMissing = treatMissingAsZeros;
-    m_optForce2011 = force2011CurveNoFn;
-}
-
-void TEngineThread::GetEngineOptions(bool& treatMissingAsZeros, bool& force2011CurveNoFn) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    treatMissingAsZeros = m_optTreatMissing;
-    force2011CurveNoFn = m_optForce2011;
 }
 
 void TEngineThread::ResumeIfSuspended()
@@ -97,20 +56,6 @@ void TEngineThread::ResumeIfSuspended()
         ++m_requests;
     }
     m_wake.notify_all();
-}
-
-void TEngineThread::UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
-                                    bool force2011CurveNoFn)
-{
-    StopAndWait();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_simulationList = list;
-        m_optTreatMissing = treatMissingAsZeros;
-        m_optForce2011 = force2011CurveNoFn;
-    }
-    RequestStop();
-    ResumeIfSuspended();
 }
 
 bool TEngineThread::IsIdle() const
@@ -131,7 +76,7 @@ bool TEngineThread::WaitUntilIdle(int timeoutMs)
             return false;
         m_idle.wait_for(lock, std::chrono::milliseconds(5));
         lock.unlock();
-        m_host->ProcessPendingCalls();
+        m_host.ProcessPendingCalls();
         lock.lock();
     }
 }
@@ -147,13 +92,13 @@ void TEngineThread::Execute()
         m_busy = true;
         // Cleared under the lock: a stop that comes with a later request
         // stops this pass, and that request starts the next one.
-        StopRequested.store(false);
+        m_run.ClearStopRequest();
         lock.unlock();
         bool ended = false;
         try {
-            RunPass();
+            m_run.RunPass();
         } catch (...) {
-            PassFailed();
+            m_run.PassFailed();
             ended = true;
         }
         ++m_completedPasses;
@@ -174,7 +119,7 @@ void TEngineThread::Sync(const std::function<void()>& work)
     // The work is counted in the thread that runs it (the main thread with
     // the Qt host, the worker with the direct one): StopAndWait called from
     // inside it must not wait for a worker that waits for the work to end.
-    m_host->Synchronise([this, &work] {
+    m_host.Synchronise([this, &work] {
         TSynchronisedScope scope(*this);
         work();
     });

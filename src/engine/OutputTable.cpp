@@ -1,13 +1,13 @@
 #include "OutputTable.h"
 
 #include "VegetationObjects.h"
-#include "VeldranSimulation.h"
+#include "EngineRecord.h"
 
 namespace qy {
 
 namespace {
 
-using E = TVELDRANSimulation;
+using E = TEngineRecord;
 
 std::size_t L(int i)
 {
@@ -232,7 +232,7 @@ const TOutputRow* FindOutputRow(int code)
     return nullptr;
 }
 
-int OutputItemCount(const TVELDRANSimulation& e, TOutputGroup group)
+int OutputItemCount(const TEngineRecord& e, TOutputGroup group)
 {
     switch (group) {
     case TOutputGroup::Single:

@@ -17,7 +17,7 @@
 
 namespace qy {
 
-class TVELDRANSimulation;
+class TEngineRecord;
 
 // What one item of a row is: the simulation, a soil layer, a vegetation
 // option, a pesticide option or a solute layer.
@@ -30,12 +30,12 @@ enum class TOutputGroup
     PerSoluteLayer
 };
 
-using TOutputGetter = double (*)(const TVELDRANSimulation& engine, int item);
+using TOutputGetter = double (*)(const TEngineRecord& engine, int item);
 // Where a row's value lives, for a row that shows one engine field as it is:
 // the address stays valid for the whole run of a simulation, so writers
 // resolve it once and read it each day. Null for a computed value, or for an
 // item the engine does not have.
-using TOutputLocator = const double* (*)(const TVELDRANSimulation& engine, int item);
+using TOutputLocator = const double* (*)(const TEngineRecord& engine, int item);
 
 struct TOutputRow
 {
@@ -62,7 +62,7 @@ std::span<const TOutputRow> OutputRows();
 // The row of a code; none when the code has no row.
 const TOutputRow* FindOutputRow(int code);
 // The number of items of a group in the engine's simulation.
-int OutputItemCount(const TVELDRANSimulation& engine, TOutputGroup group);
+int OutputItemCount(const TEngineRecord& engine, TOutputGroup group);
 
 // The value stored for a row's engine value v.
 inline double StoredOutputValue(const TOutputRow& row, double v, bool treatMissingAsZeros)
@@ -73,7 +73,7 @@ inline double StoredOutputValue(const TOutputRow& row, double v, bool treatMissi
 }
 
 // The value stored for a row's item on the engine's day.
-inline double OutputValue(const TOutputRow& row, const TVELDRANSimulation& engine, int item,
+inline double OutputValue(const TOutputRow& row, const TEngineRecord& engine, int item,
                           bool treatMissingAsZeros)
 {
     return StoredOutputValue(row, row.get(engine, item), treatMissingAsZeros);

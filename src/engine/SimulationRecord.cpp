@@ -47,7 +47,7 @@ void TVELDRANSimulation::ResetRunFlags()
         kept[i].clear();
         *columns[i] = std::move(kept[i]);
     }
-    GetEngineOptions(TreatMissingAsZeros, Force2011CurveNoFn);
+    m_run.GetEngineOptions(TreatMissingAsZeros, Force2011CurveNoFn);
 }
 
 void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)

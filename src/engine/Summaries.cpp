@@ -26,19 +26,6 @@ double PerCount(double a, double b, double years)
 
 } // namespace
 
-double TVELDRANSimulation::SummaryYears() const
-{
-    return number_of_days_in_simulation / 365.0;
-}
-
-int TVELDRANSimulation::SummaryCropSeasons() const
-{
-    int n = 0;
-    for (const auto& v : VegetationList)
-        n += v->PlantingCount;
-    return n;
-}
-
 void TVELDRANSimulation::UpdateWaterBalanceSummary()
 {
     const double y = SummaryYears();

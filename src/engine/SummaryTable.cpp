@@ -2,13 +2,13 @@
 
 #include "PesticideObject.h"
 #include "VegetationObjects.h"
-#include "VeldranSimulation.h"
+#include "EngineRecord.h"
 
 namespace qy {
 
 namespace {
 
-using E = TVELDRANSimulation;
+using E = TEngineRecord;
 
 constexpr auto S = TSummaryGroup::Single;
 constexpr auto Crop = TSummaryGroup::PerCrop;
@@ -182,7 +182,7 @@ const TSummaryRow* FindSummaryRow(std::string_view key)
     return nullptr;
 }
 
-int SummaryItemCount(const TVELDRANSimulation& e, TSummaryGroup group)
+int SummaryItemCount(const TEngineRecord& e, TSummaryGroup group)
 {
     switch (group) {
     case TSummaryGroup::Single:
@@ -195,14 +195,14 @@ int SummaryItemCount(const TVELDRANSimulation& e, TSummaryGroup group)
     return 0;
 }
 
-double SummaryValue(const TSummaryRow& row, const TVELDRANSimulation& e, int item)
+double SummaryValue(const TSummaryRow& row, const TEngineRecord& e, int item)
 {
     if (item < 0 || item >= SummaryItemCount(e, row.group))
         return kEngineMissing;
     return row.get(e, item);
 }
 
-double SummaryValue(const TVELDRANSimulation& e, std::string_view key, int item)
+double SummaryValue(const TEngineRecord& e, std::string_view key, int item)
 {
     const TSummaryRow* row = FindSummaryRow(key);
     return row ? SummaryValue(*row, e, item) : kEngineMissing;

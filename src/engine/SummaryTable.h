@@ -19,7 +19,7 @@
 
 namespace qy {
 
-class TVELDRANSimulation;
+class TEngineRecord;
 
 // What one item of a row is: the simulation, a vegetation option or a
 // pesticide option.
@@ -65,7 +65,7 @@ struct TSummaryRow
     TSummaryGroup group;
     TSummaryCaption caption;
     TSummaryShown shown;
-    double (*get)(const TVELDRANSimulation& engine, int item);
+    double (*get)(const TEngineRecord& engine, int item);
 };
 
 // Every row.
@@ -73,10 +73,10 @@ std::span<const TSummaryRow> SummaryRows();
 // The row of a key; none when the key has no row.
 const TSummaryRow* FindSummaryRow(std::string_view key);
 // The number of items of a group in the engine's simulation.
-int SummaryItemCount(const TVELDRANSimulation& engine, TSummaryGroup group);
+int SummaryItemCount(const TEngineRecord& engine, TSummaryGroup group);
 // The value of a row's item; missing when the engine has no such item.
-double SummaryValue(const TSummaryRow& row, const TVELDRANSimulation& engine, int item = 0);
+double SummaryValue(const TSummaryRow& row, const TEngineRecord& engine, int item = 0);
 // The value of a key's item; missing when the key has no row or the engine no such item.
-double SummaryValue(const TVELDRANSimulation& engine, std::string_view key, int item = 0);
+double SummaryValue(const TEngineRecord& engine, std::string_view key, int item = 0);
 
 } // namespace qy

@@ -25,27 +25,51 @@ std::string FormatDayMonthYear(double date)
 }
 } // namespace
 
-TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : TEngineThread(std::move(host)) {}
+TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : m_host(std::move(host))
+{
+    if (!m_host)
+        m_host = std::make_shared<TDirectEngineHost>();
+}
 
 TVELDRANSimulation::~TVELDRANSimulation()
 {
     // The worker's pass uses this object: end it while all of it is still here.
-    Shutdown();
+    m_thread.reset();
 }
 
 // ---------------------------------------------------------------------------
-// The worker's pass
+// The worker
 
-void TVELDRANSimulation::RunPass()
+TEngineThread& TVELDRANSimulation::Thread()
 {
-    RunSimulations();
-    if (!StopRequested.load())
-        SetProgress(100);
+    if (!m_thread)
+        m_thread = std::make_unique<TEngineThread>(m_run, *m_host);
+    return *m_thread;
 }
 
-void TVELDRANSimulation::PassFailed()
+void TVELDRANSimulation::Sync(const std::function<void()>& work)
 {
-    ShowMessage("An error has occurred in the execution thread of the simulation.");
+    if (m_thread)
+        m_thread->Sync(work);
+    else
+        m_host->Synchronise(work);
+}
+
+void TVELDRANSimulation::SetSimulationList(const std::vector<ISimulationSource*>& list)
+{
+    // The worker must not go on with nodes of the list being replaced.
+    StopAndWait();
+    m_run.SetSimulationList(list);
+}
+
+void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
+                                         bool force2011CurveNoFn)
+{
+    StopAndWait();
+    m_run.SetSimulationList(list);
+    m_run.SetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
+    RequestStop();
+    ResumeIfSuspended();
 }
 
 void TVELDRANSimulation::ReleaseSimulation()
@@ -55,7 +79,7 @@ void TVELDRANSimulation::ReleaseSimulation()
     CurrentCrop = nullptr;
     RotationOrderedCount = 0;
     m_run.Forget();
-    ClearSimulationList();
+    m_run.SetSimulationList({});
 }
 
 IErrorReporter& TVELDRANSimulation::Reporter() const
@@ -70,21 +94,21 @@ void TVELDRANSimulation::ShowMessage(const std::string& text)
     Sync([this, &message] { Reporter().Message(message); });
 }
 
-void TVELDRANSimulation::ShowWarnings(const std::string& text)
+void TVELDRANSimulation::TRunReporter::ShowWarnings(const std::string& text)
 {
     // The results stand, so the run goes on while the user reads why to be
     // wary of them; a message box that waited here would hold every run.
-    std::shared_ptr<IErrorReporter> reporter = m_reporter;
-    m_host->Notify([reporter, message = ToQString(text)] {
+    std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
+    m_engine.m_host->Notify([reporter, message = ToQString(text)] {
         (reporter ? *reporter : ErrorReporter()).Warning(message);
     });
 }
 
-void TVELDRANSimulation::BeginWarnings()
+void TVELDRANSimulation::TRunReporter::BeginWarnings()
 {
     // Queued like the warnings, so it reaches the reporter before this pass's first one.
-    std::shared_ptr<IErrorReporter> reporter = m_reporter;
-    m_host->Notify([reporter] { (reporter ? *reporter : ErrorReporter()).BeginWarnings(); });
+    std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
+    m_engine.m_host->Notify([reporter] { (reporter ? *reporter : ErrorReporter()).BeginWarnings(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -127,6 +151,26 @@ void TVELDRANSimulation::AddWarning(const std::string& line)
     WarningList.push_back(line);
 }
 
+void TVELDRANSimulation::BeginSimulationWarnings()
+{
+    ++m_simulationRunsBegun;
+    WarningList.clear();
+    m_loggedCount = 0;
+}
+
+void TVELDRANSimulation::AddRecommendations()
+{
+    WarningList.push_back("******* RECOMENDATIONS *********");
+    WarningList.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
+}
+
+void TVELDRANSimulation::RecordRunFailure()
+{
+    ErrorList.push_back("A serious error occurred while running the simulation");
+    for (const std::string& line : WarningList)
+        ErrorList.push_back(line);
+}
+
 void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression,
                                          bool fixedTexts)
 {
@@ -158,16 +202,6 @@ void TVELDRANSimulation::LogDivideByZero(const char* function, const char* varia
 
 // ---------------------------------------------------------------------------
 // Objects
-
-TPesticideObject* TVELDRANSimulation::GetPesticide(int i) const
-{
-    return i >= 0 && i < PesticideCount() ? PesticideList[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
-TTillageObject* TVELDRANSimulation::GetTillage(int i) const
-{
-    return i >= 0 && i < TillageCount() ? TillageList[static_cast<std::size_t>(i)].get() : nullptr;
-}
 
 void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
 {

@@ -1,22 +1,25 @@
 #pragma once
 // TVELDRANSimulation: the simulation engine.
 //
-// One worker thread runs a list of simulations one after another, day by
-// day. Each simulation is bound in the main thread (through the host's
-// synchronised call), which fills a plain input record; the worker copies
-// the record into the engine's own fields once, and the day loop then runs
-// on plain C++ state only. The worker never reads a tree node. The thread
-// itself (requests, the stop flag, synchronised calls) is TEngineThread's;
-// the run over the list (loading, binding, the day loop, the summaries'
-// hand-over) is TEngineRun's, which holds the simulation being run; the
-// submodels with a state of their own keep it in their part of the
-// record (TPhosphorusModel, TSoluteModel, ...) or in their objects (the
+// The engine is the day loop: the record (TEngineRecord: the model fields
+// and the simulation's objects) and the daily steps over it. Each
+// simulation is bound in the main thread (through the host's synchronised
+// call), which fills a plain input record; the loop copies the record into
+// its own fields once, and the days then run on plain C++ state only. The
+// loop never reads a tree node. The engine holds the run over its list
+// (TEngineRun: loading, binding, the day loop, the summaries' hand-over),
+// which holds the loop and reports through a narrow reporter; the window's
+// engines also hold a worker thread (TEngineThread, made by the first
+// request or Start) that runs the run's passes. Batch and sensitivity runs
+// use the loop and the run's steps only, and have no thread. The submodels
+// with a state of their own keep it in their part of the record
+// (TPhosphorusModel, TSoluteModel, ...) or in their objects (the
 // pesticides, the crops), which the day sequence calls in order. None of
 // them holds the engine: they read the record through a const reference
 // and report through the engine's ports (ISubmodelLog, ISubmodelEvents).
 
-#include "EngineFields.h"
 #include "EngineInterfaces.h"
+#include "EngineRecord.h"
 #include "EngineRun.h"
 #include "EngineThread.h"
 #include "EngineTools.h"
@@ -61,8 +64,7 @@ private:
     const char* m_what;
 };
 
-class TVELDRANSimulation : public TEngineThread,
-                           public TEngineFields,
+class TVELDRANSimulation : public TEngineRecord,
                            public ISubmodelLog,
                            public ISubmodelEvents
 {
@@ -74,6 +76,33 @@ public:
     TVELDRANSimulation& operator=(const TVELDRANSimulation&) = delete;
 
     // ---- Thread control (main thread): see TEngineThread -------------------
+    // Starts the worker thread; it waits for a request.
+    void Start() { Thread().Start(); }
+    // Replaces the list; a pass in progress is stopped first (StopAndWait).
+    void SetSimulationList(const std::vector<ISimulationSource*>& list);
+    std::vector<ISimulationSource*> GetSimulationList() const { return m_run.GetSimulationList(); }
+    void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
+    {
+        m_run.SetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
+    }
+    void RequestStop() { StopRequested.store(true); }
+    bool IsStopRequested() const { return StopRequested.load(std::memory_order_relaxed); }
+    // A new request: the worker runs the list again (at once when it is resting).
+    void ResumeIfSuspended() { Thread().ResumeIfSuspended(); }
+    // What a change of the project does: new list and options, stop the pass
+    // in progress and start again.
+    void UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
+                         bool force2011CurveNoFn);
+    // See TEngineThread; an engine without a worker is always idle.
+    bool WaitUntilIdle(int timeoutMs = -1) { return !m_thread || m_thread->WaitUntilIdle(timeoutMs); }
+    bool IsIdle() const { return !m_thread || m_thread->IsIdle(); }
+    void StopAndWait()
+    {
+        if (m_thread)
+            m_thread->StopAndWait();
+    }
+    std::uint64_t CompletedPasses() const { return m_thread ? m_thread->CompletedPasses() : 0; }
+    IEngineHost& Host() { return *m_host; }
     // Stops the worker, waits until it rests, then empties the vegetation
     // list and forgets the simulation and the list.
     void ReleaseSimulation();
@@ -103,9 +132,6 @@ public:
     // Shares of rain and irrigation and the cover figures of the run, after
     // UpdateSummaries (batch runs).
     void UpdateInflowPercentSummary();
-    // Years of the run (365 days each) and the crop seasons of all crops.
-    double SummaryYears() const;
-    int SummaryCropSeasons() const;
     virtual void InitialiseSimulation();
     virtual bool SimulateDay();
     virtual void UpdateOutputParameters();
@@ -123,6 +149,15 @@ public:
     void AddWarning(const std::string& line);
     const std::vector<std::string>& GetWarningList() const { return WarningList; }
     const std::vector<std::string>& GetErrorList() const { return ErrorList; }
+    // A simulation's days begin: counted, with an empty warning list.
+    void BeginSimulationWarnings();
+    // Ends the warning list of a run that has warnings with the recommendations.
+    void AddRecommendations();
+    // A run that failed: its warnings go to the error list after the error.
+    void RecordRunFailure();
+    // Checks what the day loop relies on; the reason when the simulation cannot run.
+    std::string ValidateConnection() const;
+    void PrepareClimate();
 
     // ---- Objects ----------------------------------------------------------------
     ISimulationSource* GetSimulation() const { return m_run.Simulation(); }
@@ -133,15 +168,7 @@ public:
     // Binds an output object for a run without a simulation node (headless
     // runs, benchmarks, tests); LoadSimulation replaces it.
     void SetOutputObject(IEngineOutput* output) { m_run.SetOutput(output); }
-    int VegetationCount() const { return static_cast<int>(VegetationList.size()); }
-    int PesticideCount() const { return static_cast<int>(PesticideList.size()); }
-    int TillageCount() const { return static_cast<int>(TillageList.size()); }
-    TCustomVELDRANVegObject* GetVegetation(int i) const
-    {
-        return i >= 0 && i < VegetationCount() ? VegetationList[static_cast<std::size_t>(i)].get() : nullptr;
-    }
-    TPesticideObject* GetPesticide(int i) const;
-    TTillageObject* GetTillage(int i) const;
+    // The object lists are read through TEngineRecord (counts, Get...).
     // Rebuilds the list for the bound simulation's vegetation model.
     void SetVegetationCount(int count) { SetVegetationCount(count, m_vegetationModel); }
     // Rebuilds the list for the given model (None changes nothing).
@@ -262,32 +289,38 @@ public:
     const char* CurrentFunction = "";
     int OverallProgress = 0, SimulationProgress = 0;
     int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
-    TCustomVELDRANVegObject* CurrentCrop = nullptr;
-    std::array<TCustomVELDRANVegObject*, kMaxLayers> RotationOrderedCrops{};
-    int RotationOrderedCount = 0;
     std::function<void()> FinishedCallback, CompletionCallback;
+    // Set by RequestStop, cleared when the worker takes a request.
+    std::atomic<bool> StopRequested{false};
 
 protected:
     // Shows a message through the engine's reporter, in the main thread (synchronised call).
     void ShowMessage(const std::string& text);
-    // A finished run's warnings: shown without the run waiting for them.
-    void ShowWarnings(const std::string& text);
-    // A new pass begins: the warnings that follow are shown as its own list.
-    void BeginWarnings();
     void ReportDayFailure();
-    // Checks what the day loop relies on; the reason when the simulation cannot run.
-    std::string ValidateConnection() const;
     // Which evaporation columns hold a value over the run's days.
     TEvaporationColumns EvaporationColumnsOfRun() const;
-    void PrepareClimate();
-
-    // The worker's pass: the list, one simulation after another.
-    void RunPass() override;
-    void PassFailed() override;
+    // Runs `work` in the main thread and waits for it: through the worker
+    // when there is one, so that it knows the call is in progress.
+    void Sync(const std::function<void()>& work);
 
 private:
-    friend class TEngineRun;
+    // The run's reporter: this engine's thread and its error reporter.
+    class TRunReporter final : public IEngineRunReporter
+    {
+    public:
+        explicit TRunReporter(TVELDRANSimulation& engine) : m_engine(engine) {}
+        void Sync(const std::function<void()>& work) override { m_engine.Sync(work); }
+        IEngineHost& Host() override { return m_engine.Host(); }
+        void ShowMessage(const std::string& text) override { m_engine.ShowMessage(text); }
+        void ShowWarnings(const std::string& text) override;
+        void BeginWarnings() override;
+
+    private:
+        TVELDRANSimulation& m_engine;
+    };
     IErrorReporter& Reporter() const;
+    // The worker, made by the first request for one.
+    TEngineThread& Thread();
 
     std::shared_ptr<IErrorReporter> m_reporter;
 
@@ -295,7 +328,10 @@ private:
     int m_loggedCount = 0;
     std::atomic<std::uint64_t> m_simulationRunsBegun{0};
 
-    TEngineRun m_run{*this};
+    std::shared_ptr<IEngineHost> m_host;
+    TRunReporter m_runReporter{*this};
+    TEngineRun m_run{*this, m_runReporter};
+    std::unique_ptr<TEngineThread> m_thread;
     TVegetationModel m_vegetationModel = TVegetationModel::None;
     int m_firstMissingClimateIndex = -1;
     // The evaporation column the run takes in place of the chosen one, which
@@ -310,9 +346,6 @@ private:
     double LateralFlowProportionOfSoilAndSlope();
 
     std::vector<std::string> ErrorList, MessageList, WarningList;
-    std::vector<std::unique_ptr<TCustomVELDRANVegObject>> VegetationList;
-    std::vector<std::unique_ptr<TPesticideObject>> PesticideList;
-    std::vector<std::unique_ptr<TTillageObject>> TillageList;
 };
 
 } // namespace qy

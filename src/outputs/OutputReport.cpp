@@ -130,7 +130,7 @@ double TItemSummaryNodes::GetValue(std::string_view key) const
     return kEngineMissing;
 }
 
-void TItemSummaryNodes::Fill(const TVELDRANSimulation& e, int item)
+void TItemSummaryNodes::Fill(const TEngineRecord& e, int item)
 {
     for (TValueNode& v : m_values) {
         const double value = SummaryValue(*v.row, e, item);
@@ -158,7 +158,7 @@ TPesticideSummaryParameters::TPesticideSummaryParameters(TVeldranInputModule* in
 
 // ---- Report tree -----------------------------------------------------------------------------------
 
-void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
+void TVeldranOutputObject::WriteSummaries(const TEngineRecord& e)
 {
     // The run's tables are kept even when the report tree is not built.
     MonthlyRainfall = e.AvgMonthlyRainfall;
@@ -207,7 +207,7 @@ void TVeldranOutputObject::WriteSummaries(const TVELDRANSimulation& e)
         m_pesticideSummaries[static_cast<std::size_t>(i)]->Fill(e, i);
 }
 
-void TVeldranOutputObject::WriteNutrientSummaries(const TVELDRANSimulation& e)
+void TVeldranOutputObject::WriteNutrientSummaries(const TEngineRecord& e)
 {
     MonthlyN03NStoreTopLayer = e.MonthlyN03NStoreTopLayer;
     MonthlyN03NStoreBotLayer = e.MonthlyN03NStoreBotLayer;

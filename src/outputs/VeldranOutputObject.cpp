@@ -444,7 +444,7 @@ void TVeldranOutputObject::NamePesticideSeries()
     }
 }
 
-void TVeldranOutputObject::NameOutputSeries(const TVELDRANSimulation& /*engine*/)
+void TVeldranOutputObject::NameOutputSeries(const TEngineRecord& /*engine*/)
 {
     NameVegSeries();
     NameLayerSeries();
@@ -510,7 +510,7 @@ void TVeldranOutputObject::ResolveDestinations()
     m_resolved = true;
 }
 
-void TVeldranOutputObject::LocateSources(const TVELDRANSimulation& e)
+void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
 {
     FlushDays();
     m_sourceCounts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(), e.LayerCount};
@@ -579,7 +579,7 @@ void TVeldranOutputObject::FlushDays()
     m_blockDays = 0;
 }
 
-void TVeldranOutputObject::WriteDay(const TVELDRANSimulation& e)
+void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
 {
     const int day = e.DayIndex;
     if (day < 0)

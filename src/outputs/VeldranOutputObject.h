@@ -170,7 +170,7 @@ public:
     // The value a node shows; missing when there is no node of that key.
     double GetValue(std::string_view key) const;
     // Every node shows its summary of item `item` (a crop or pesticide) of the engine.
-    void Fill(const TVELDRANSimulation& engine, int item);
+    void Fill(const TEngineRecord& engine, int item);
 
 private:
     struct TValueNode
@@ -452,17 +452,17 @@ public:
     {
         ManagementHistory.Clear();
     }
-    void NameOutputSeries(const TVELDRANSimulation& engine) override;
-    void WriteDay(const TVELDRANSimulation& engine) override;
+    void NameOutputSeries(const TEngineRecord& engine) override;
+    void WriteDay(const TEngineRecord& engine) override;
     void EndDays() override
     {
         FlushDays();
     }
     // Sizes the per-pesticide summary holders to the engine's pesticides and
     // fills them; nothing before the report tree exists.
-    void WriteSummaries(const TVELDRANSimulation& engine) override;
+    void WriteSummaries(const TEngineRecord& engine) override;
     // The nitrate and solute monthly tables.
-    void WriteNutrientSummaries(const TVELDRANSimulation& engine);
+    void WriteNutrientSummaries(const TEngineRecord& engine);
     void RecordEvent(int kind, int index, int dayIndex, int day, int month, int year) override;
     bool SeriesHasNonZero(const char* key, int index) const override;
 
@@ -615,7 +615,7 @@ private:
         TSlot* slot;
         bool watch;
     };
-    void LocateSources(const TVELDRANSimulation& engine);
+    void LocateSources(const TEngineRecord& engine);
     // Copies the block's days into the series' values and empties it.
     void FlushDays();
     std::vector<TWrite> m_writes;
@@ -633,7 +633,7 @@ private:
     std::vector<double> m_block;
     int m_blockFirstDay = 0, m_blockDays = 0;
     // The engine and counts the sources were located for.
-    const TVELDRANSimulation* m_sourceEngine = nullptr;
+    const TEngineRecord* m_sourceEngine = nullptr;
     std::array<int, 5> m_sourceCounts{};
     double* m_dateData = nullptr;
     int m_dateSize = 0;

@@ -2,7 +2,7 @@
 // The two engines of sensitivity analysis.
 //
 // TVELDRANSensitivityAnalysisEngine is a simulation engine that a worker
-// drives directly (its own thread is never started): it runs one trial and
+// drives directly (it has no thread of its own): it runs one trial and
 // writes no daily output series; the responses are taken from the run's
 // end-of-run summaries (engine/SummaryTable.h).
 //

@@ -241,7 +241,7 @@ void TSensitivityAnalysisManager::RecordResponse(TSensitivityAnalysisObject*, TS
     array->RecordValue(step1, step2, *response, step3);
 }
 
-std::optional<double> TSensitivityAnalysisManager::SummaryResponse(const TVELDRANSimulation& engine,
+std::optional<double> TSensitivityAnalysisManager::SummaryResponse(const TEngineRecord& engine,
                                                                   const QString& key)
 {
     const QByteArray k = key.toLatin1();

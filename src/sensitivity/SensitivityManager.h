@@ -123,7 +123,7 @@ public:
     // The response of a summary output key: the run's summary value of the
     // simulation's first item (crop, pesticide) from the engine's summary
     // table; none for a key without one or an item the run does not have.
-    static std::optional<double> SummaryResponse(const TVELDRANSimulation& engine, const QString& key);
+    static std::optional<double> SummaryResponse(const TEngineRecord& engine, const QString& key);
 
     // ---- Shown analyses and report --------------------------------------------------------------
     void CollectShownAnalyses();

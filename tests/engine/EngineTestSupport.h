@@ -48,7 +48,7 @@ private:
 class TRecordingOutput : public IEngineOutput
 {
 public:
-    void WriteDay(const TVELDRANSimulation& e) override
+    void WriteDay(const TEngineRecord& e) override
     {
         if (e.DayIndex == failOnDay)
             throw std::runtime_error("write failed");
@@ -70,7 +70,7 @@ public:
     int failOnDay = -1;
     std::vector<int> daysWritten;
     std::vector<Event> events;
-    std::function<void(const TVELDRANSimulation&)> onDay;
+    std::function<void(const TEngineRecord&)> onDay;
     int beginCount = 0, endCount = 0;
 };
 

@@ -200,7 +200,7 @@ TEST(CoverVegetation, SownOnTheCurveDayAndHarvestedAfterTheSeason)
     sim.model = TVegetationModel::Cover;
     std::vector<double> stages, yields;
     double biomassBeforeHarvest = 0;
-    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&](const TEngineRecord& en) {
         const auto* c = en.CurrentCrop;
         if (en.CurrentYear == 2001 && c->IsGrowing())
             stages.push_back(c->crop_stage);
@@ -372,7 +372,7 @@ TEST(CurveVegetation, ThirtyYearsCloseTheVolumeBalanceEveryYear)
             bool started = false;
         };
         std::map<int, Year> years;
-        sim.output.onDay = [&](const TVELDRANSimulation& en) {
+        sim.output.onDay = [&](const TEngineRecord& en) {
             Year& y = years[en.CurrentYear];
             if (!y.started) {
                 y.started = true;

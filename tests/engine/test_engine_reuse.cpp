@@ -101,7 +101,7 @@ std::unique_ptr<TTestSimulation> MakeSimulation(const TReuseCase& c, std::vector
         else if (c.model == TReuseModel::Pesticides)
             SetTwoPesticides(in);
     });
-    simulation->output.onDay = [&values](const TVELDRANSimulation& e) {
+    simulation->output.onDay = [&values](const TEngineRecord& e) {
         for (const TOutputRow& row : OutputRows())
             for (int item = 0, n = OutputItemCount(e, row.group); item < n; ++item)
                 values.push_back(OutputValue(row, e, item, false));

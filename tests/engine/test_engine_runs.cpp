@@ -208,7 +208,7 @@ TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
     });
     e.SetSimulationList({&sim});
     // Nine more different pairs from a probe step.
-    sim.output.onDay = [&e](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&e](const TEngineRecord& en) {
         static const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
         if (en.DayIndex < 9)
             e.LogDivideByZero("Probe", names[en.DayIndex], "x");
@@ -312,7 +312,7 @@ TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
         climate.MaxTemp[2] = 31;
         climate.PanEvaporation[6] = -32768;
     });
-    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&](const TEngineRecord& en) {
         rain.push_back(en.Rainfall);
         tmax.push_back(en.MaxTemp);
         EXPECT_GE(en.PanEvaporation, 0.0);
@@ -382,7 +382,7 @@ TEST(EngineRuns, EvaporationComesFromTheChosenColumnOrTheOneWithValues)
             en.EvaporationInputOptions = c.chooseETo ? 1 : 0;
         });
         std::vector<double> demand;
-        sim.output.onDay = [&](const TVELDRANSimulation& en) { demand.push_back(en.EvapDemand); };
+        sim.output.onDay = [&](const TEngineRecord& en) { demand.push_back(en.EvapDemand); };
         e.SetSimulationList({&sim});
         ASSERT_TRUE(e.RunSimulations());
         if (c.demand < 0) {
@@ -561,7 +561,7 @@ TEST(EngineThread, ReplacingTheListWaitsUntilTheOldNodesAreLetGo)
     e.SetReporter(std::make_shared<TCollectingReporter>());
     auto old = std::make_unique<TTestSimulation>(RunSetup(200000));
     std::atomic<size_t> daysOfOld{0};
-    old->output.onDay = [&](const TVELDRANSimulation&) { ++daysOfOld; };
+    old->output.onDay = [&](const TEngineRecord&) { ++daysOfOld; };
     e.Start();
     e.UpdateModelRuns({old.get()}, false, false);
     while (daysOfOld.load() == 0)

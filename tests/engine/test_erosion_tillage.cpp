@@ -335,7 +335,7 @@ TEST(Erosion, BareFallowLosesMoreSoilThanACroppedRotationOverThirtyYears)
         TRecordingOutput out;
         int bad = 0;
         double erosion = 0, delivered = 0;
-        out.onDay = [&](const TVELDRANSimulation& en) {
+        out.onDay = [&](const TEngineRecord& en) {
             for (double x : {en.HillSlopeErosion, en.CKQ, en.SedimentDelivered, en.OffSiteSedDel, en.TotalCover,
                              en.ResidueCover, en.TotalCropResidue, en.ResidueReductionFromTillage})
                 bad += std::isfinite(x) && x >= 0 ? 0 : 1;

@@ -482,7 +482,7 @@ TEST(IrrigationBalance, ThirtyYearsFromARingTankClose)
     std::map<int, Year> years;
     double maxDailyError = 0, previousTank = 0;
     bool allFinite = true;
-    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&](const TEngineRecord& en) {
         Year& y = years[en.CurrentYear];
         if (!y.started) {
             y.started = true;

@@ -198,7 +198,7 @@ TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
     }));
     std::vector<double> yields;
     int growingDays = 0;
-    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&](const TEngineRecord& en) {
         if (en.CurrentCrop->Yield > 0)
             yields.push_back(en.CurrentCrop->Yield);
         if (en.CurrentCrop->IsGrowing())

@@ -528,7 +528,7 @@ TEST(Pesticide, MassBalanceOverThirtyYearsOfRealClimate)
         std::array<double, 2> applied{}, leached{};
         double lowestSoilStore = 0;
         TRecordingOutput out;
-        out.onDay = [&](const TVELDRANSimulation& engine) {
+        out.onDay = [&](const TEngineRecord& engine) {
             for (int i = 0; i < 2; ++i) {
                 lowestSoilStore = std::min(lowestSoilStore, engine.GetPesticide(i)->PestInSoil);
                 applied[static_cast<std::size_t>(i)] += engine.GetPesticide(i)->AppliedToday;

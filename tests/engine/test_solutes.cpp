@@ -238,11 +238,11 @@ TEST(SoluteBalance, ThirtyYearsClose)
     });
     double previous = -1, in = 0, out = 0, maxDayError = 0, initial = 0;
     bool finite = true;
-    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&](const TEngineRecord& en) {
         if (en.DayIndex == 0)
             for (int i = 0; i < en.LayerCount; ++i) {
                 const double start = i == 0 ? 40 : i == 1 ? 25 : 10;
-                initial += start * en.SoilMassOfLayer(i) * 1e-6;
+                initial += start * TSoluteModel::SoilMassOfLayer(en, i) * 1e-6;
             }
         const double dayIn = en.Solute_Rainfall_Load_kg_per_ha + en.Solute_Irrigaiton_Load_kg_per_ha;
         const double dayOut = en.Solute_Leaching_Load_kg_per_ha;

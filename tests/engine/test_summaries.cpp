@@ -17,9 +17,9 @@ namespace {
 class TFailingSummaryOutput : public IEngineOutput
 {
 public:
-    void WriteDay(const TVELDRANSimulation&) override {}
+    void WriteDay(const TEngineRecord&) override {}
     void RecordEvent(int, int, int, int, int, int) override {}
-    void WriteSummaries(const TVELDRANSimulation&) override { throw std::runtime_error("no room"); }
+    void WriteSummaries(const TEngineRecord&) override { throw std::runtime_error("no room"); }
 };
 
 // Two years of run totals: 1200 mm of rain, two crops planted three times.

@@ -37,7 +37,7 @@ struct SoilFixture
 TEST(SoilSetUp, ExampleProfile)
 {
     SoilFixture f;
-    const TVELDRANSimulation& e = f.e;
+    const TEngineRecord& e = f.e;
     const double depth[] = {0, 100, 300, 600};
     const double wp[] = {20, 40, 60}, dul[] = {15, 30, 45}, sat[] = {25, 50, 75}, airDry[] = {10, 10, 0},
                  sw[] = {7.5, 15, 22.5};
@@ -363,7 +363,7 @@ TEST(VolumeBalance, ClosesEveryYearOverTheChampionRecord)
     };
     std::map<int, Year> years;
     double maxDailyError = 0;
-    sim.output.onDay = [&](const TVELDRANSimulation& en) {
+    sim.output.onDay = [&](const TEngineRecord& en) {
         Year& y = years[en.CurrentYear];
         if (!y.started) {
             y.started = true;
@@ -579,7 +579,7 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
             en.number_of_days_in_simulation = days;
         });
         sim.cropCount = 1 + trial % 3;
-        sim.output.onDay = [&](const TVELDRANSimulation& en) {
+        sim.output.onDay = [&](const TEngineRecord& en) {
             bool ok = true;
             const double scalars[] = {en.Runoff,
                                       en.Infiltration,

@@ -34,7 +34,7 @@ namespace {
 class TBalanceOutput : public IEngineOutput
 {
 public:
-    void WriteDay(const TVELDRANSimulation& e) override
+    void WriteDay(const TEngineRecord& e) override
     {
         ++days;
         const double terms[] = {e.Rainfall,
@@ -267,7 +267,7 @@ TEST_F(SimulationTest, RunFillsTheSimulationsOutputObject)
 class TNutrientOutput : public IEngineOutput
 {
 public:
-    void WriteDay(const TVELDRANSimulation& e) override
+    void WriteDay(const TEngineRecord& e) override
     {
         phosphorusDays += e.PhosTotalExport > 0;
         runoffNitrateDays += e.N03_N_Load_Runoff_kg_per_ha > 0;
