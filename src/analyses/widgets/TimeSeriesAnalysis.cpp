@@ -136,7 +136,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
     BackPanel()->layout()->addWidget(m_periodSetter);
     m_periodSetter->hide();
 
-    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(); };
+    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(false); };
     connect(GetTable()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { TreeScroll(); });
 }
 
@@ -180,7 +180,7 @@ void T_TimeSeriesAnalysis::WriteSettings()
 
 void T_TimeSeriesAnalysis::Reset()
 {
-    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(); };
+    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(false); };
 }
 
 void T_TimeSeriesAnalysis::UpdateAnalysis()
@@ -257,7 +257,7 @@ void T_TimeSeriesAnalysis::UpdatePeriodRange()
     m_periodSetter->SetPeriod(period.start, period.end);
 }
 
-void T_TimeSeriesAnalysis::ApplyPeriodToCharts()
+void T_TimeSeriesAnalysis::ApplyPeriodToCharts(bool draw)
 {
     const double start = m_periodSetter->GetPeriodStart();
     const double end = m_periodSetter->GetPeriodEnd();
@@ -270,6 +270,8 @@ void T_TimeSeriesAnalysis::ApplyPeriodToCharts()
             continue;
         chart.Bottom().automatic = false;
         chart.Bottom().SetRange(start, end);
+        if (!draw)
+            continue;
         if (TAdvChart* c = window->GetChart(i))
             c->RefreshAxes();
     }

@@ -87,7 +87,10 @@ protected:
     void DrawStackBaselines(TChartModel& chart);
     void ChartAxesChanged(TChartModel& chart);
     void PeriodSetterChange();
-    void ApplyPeriodToCharts();
+    // Sets the period bar's period on every chart and draws them; the
+    // grid's rebuild leaves the drawing to its end, which draws every chart
+    // from its model once.
+    void ApplyPeriodToCharts(bool draw = true);
     void UpdatePeriodRange();
     // The table was scrolled: remember the date of its top row.
     void TreeScroll();
