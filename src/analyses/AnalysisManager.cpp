@@ -349,6 +349,11 @@ TScatterPlotObject* TAnalysisManager::AddScatterPlot(TTimeSeriesTreeObject* x, T
     return made;
 }
 
+bool TAnalysisManager::IsScatterPlotPage() const
+{
+    return GetProjectPage() == 2 && GetCurrentAnalysis() && GetCurrentAnalysis() == GetAnalysis(apScatterPlots);
+}
+
 TScatterPlotList TAnalysisManager::GetScatterPlots() const
 {
     TScatterPlotList list;

@@ -247,6 +247,11 @@ public:
     // in copy mode, coloured by its place in the list. Null when either is
     // missing or both are one series.
     TScatterPlotObject* AddScatterPlot(TTimeSeriesTreeObject* x, TTimeSeriesTreeObject* y);
+    bool AddScatterPlot(TTimeSeriesTreeObject& x, TTimeSeriesTreeObject& y) override
+    {
+        return AddScatterPlot(&x, &y) != nullptr;
+    }
+    bool IsScatterPlotPage() const override;
     // Every scatter plot made, in order (the manager owns them), and those
     // whose series are active, rebuilt with the series list.
     TScatterPlotList GetScatterPlots() const;

@@ -198,12 +198,18 @@ TOfferedSteps OfferedSteps(const std::vector<TStepDefinition>& definitions, int 
 QString DateAxisLabel(double date, double axisMinimum, double axisMaximum)
 {
     const int months = static_cast<int>(std::trunc((axisMaximum - axisMinimum) / 30.4375));
-    const QDateTime t = DateTimeToQDateTime(date);
+    if (months < 13)
+        return FormatDate(date);
+    // The calendar day of the date and its time of day rounded to the
+    // millisecond (the last one may reach the next day), without the time
+    // zone look-ups of a local date-time at every label.
+    const double day = std::floor(date);
+    const bool nextDay = std::llround((date - day) * 86400000.0) >= 86400000;
+    const QDate d = DateTimeToDate(day + (nextDay ? 1 : 0));
+    const QString year = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
     if (months > 120)
-        return QLocale::c().toString(t, QStringLiteral("yyyy"));
-    if (months >= 13)
-        return QLocale::c().toString(t, QStringLiteral("MM/yyyy"));
-    return FormatDate(date);
+        return year;
+    return QStringLiteral("%1/").arg(d.month(), 2, 10, QLatin1Char('0')) + year;
 }
 
 QString MessagePrefix(int periodType)

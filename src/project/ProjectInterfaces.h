@@ -37,6 +37,7 @@ class TCustomDataTemplate;
 class TCustomFormatTreeObject;
 class TCustomToolbox;
 class TSimulationObject;
+class TTimeSeriesTreeObject;
 class TVerificationReportObject;
 class TProjectLoadStatus;
 class IProgressSteps;
@@ -261,6 +262,11 @@ public:
     virtual int GetCurrentAnalysisIndex() const { return -1; }
     // Gives the time-series and probability analyses the ENSO store.
     virtual void SetENSOStorage(void* /*store*/) {}
+    // A series dropped on another: a scatter plot of `y` against `x`; false
+    // when none was made.
+    virtual bool AddScatterPlot(TTimeSeriesTreeObject& /*x*/, TTimeSeriesTreeObject& /*y*/) { return false; }
+    // Whether the outputs page shows the scatter plots.
+    virtual bool IsScatterPlotPage() const { return false; }
 };
 
 class ISensitivityManager : public IOutputManager

@@ -102,6 +102,13 @@ TEST(TimeSeriesLayers, DateLabelsMessagesAndCaptions)
     } cases[] = {{12, "07/04/2003"}, {12.99, "07/04/2003"}, {13, "04/2003"}, {120.5, "04/2003"}, {121, "2003"}};
     for (const Case& c : cases)
         EXPECT_EQ(DateAxisLabel(d, 0, c.months * 30.4375), c.label) << c.months;
+    // The run's days end a millisecond before midnight: the label is still
+    // of their day; the last half millisecond of a year rounds into the next.
+    const double lastOfYear = EncodeDate(1999, 12, 31);
+    EXPECT_EQ(DateAxisLabel(lastOfYear + 86399999.0 / 86400000.0, 0, 121 * 30.4375), "1999");
+    EXPECT_EQ(DateAxisLabel(lastOfYear + 86399999.0 / 86400000.0, 0, 13 * 30.4375), "12/1999");
+    EXPECT_EQ(DateAxisLabel(lastOfYear + 0.9999999999, 0, 121 * 30.4375), "2000");
+    EXPECT_EQ(DateAxisLabel(EncodeDate(1905, 1, 1), 0, 121 * 30.4375), "1905");
 
     EXPECT_EQ(MessagePrefix(ptDay), "Daily ");
     EXPECT_EQ(MessagePrefix(ptMonth), "Monthly ");

@@ -20,19 +20,6 @@
 
 namespace qy {
 
-QString SeriesDisplayTitle(TTimeSeriesTreeObject* series)
-{
-    const QString name = series->GetDisplayName();
-    return name.isEmpty() ? series->GetLongName() : name;
-}
-
-QString SeriesUnits(TTimeSeriesTreeObject* series)
-{
-    if (!series->GetUnits().isEmpty())
-        return series->GetUnits();
-    return series->GetToolbox() ? series->GetToolbox()->Units : QString();
-}
-
 QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const QString& text, const QString& tip, bool checkable)
 {
     auto* b = new QToolButton(parent);

@@ -6,6 +6,7 @@
 // view choice is kept in the settings. Main thread only.
 
 #include "AnalysisFrame.h"
+#include "analyses/TimeSeriesAnalysisObject.h"
 #include "analyses/ValueHint.h"
 #include "charts/SeriesGroup.h"
 
@@ -25,12 +26,6 @@ class TAdvChart;
 class TDataDefinition;
 class TDataDefinitionManager;
 class TTimeSeriesTreeObject;
-
-// A series' title as the charts and the legend show it: its display name,
-// else its long name.
-QString SeriesDisplayTitle(TTimeSeriesTreeObject* series);
-// The unit of a series' values: its own, else its output descriptor's.
-QString SeriesUnits(TTimeSeriesTreeObject* series);
 
 // A flat tool button with `text` and `tip`, added to `layout`.
 QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const QString& text, const QString& tip, bool checkable);

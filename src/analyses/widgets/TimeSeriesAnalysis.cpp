@@ -57,7 +57,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
         QAction* a = colours->addAction(QString::fromLatin1(schemes[tag]));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, tag] {
-            m_scheme = tag;
+            m_object.SetColourisationScheme(tag);
             RepaintCharts();
         });
     }
@@ -69,7 +69,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
     connect(colours, &QMenu::aboutToShow, this, [this, colours, ensoNote] {
         const auto actions = colours->actions();
         for (int i = 0; i < actions.size() && i < 8; ++i)
-            actions[i]->setChecked(i == m_scheme);
+            actions[i]->setChecked(i == m_object.GetColourisationScheme());
         const QString note = EnsoPhaseFileNote(static_cast<const IENSOStorage*>(m_enso));
         ensoNote->setText(note);
         ensoNote->setVisible(!note.isEmpty());
@@ -101,7 +101,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
         a->setCheckable(true);
         a->setData(kind);
         connect(a, &QAction::triggered, this, [this, kind] {
-            m_underlayType = kind;
+            m_object.SetUnderlayType(kind);
             m_bStats->setChecked(true);
             RepaintCharts();
         });
@@ -109,7 +109,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
     connect(stats, &QMenu::aboutToShow, this, [this, stats] {
         for (QAction* a : stats->actions())
             if (!a->isSeparator())
-                a->setChecked(a->data().toInt() == m_underlayType);
+                a->setChecked(a->data().toInt() == m_object.GetUnderlayType());
     });
     m_bStats->setMenu(stats);
     m_bTrend = AddToolButton(m_panel1Widget, m_panel1, QStringLiteral("Trend"),
@@ -136,7 +136,7 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
     BackPanel()->layout()->addWidget(m_periodSetter);
     m_periodSetter->hide();
 
-    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(); };
+    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(false); };
     connect(GetTable()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { TreeScroll(); });
 }
 
@@ -152,9 +152,14 @@ int T_TimeSeriesAnalysis::PeriodType() const
     return GetDataDefinition() ? GetDataDefinition()->GetPeriodType() : -1;
 }
 
+void T_TimeSeriesAnalysis::FollowDefinition()
+{
+    m_object.SetDefinition(GetDataDefinition());
+}
+
 void T_TimeSeriesAnalysis::SetShaderType(int type)
 {
-    m_shaderType = type;
+    m_object.SetShaderType(type);
     m_bFill->setChecked(type == 2 || type == 4);
 }
 
@@ -163,24 +168,19 @@ void T_TimeSeriesAnalysis::ReadSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    TTimeSeriesViewSettings stored;
-    stored.Read(*s, GetAnalysisName());
-    SetShaderType(stored.shaderType);
-    m_storedUnderlayType = stored.underlayType;
+    m_object.ReadSettings(*s, GetAnalysisName());
+    SetShaderType(m_object.GetShaderType());
 }
 
 void T_TimeSeriesAnalysis::WriteSettings()
 {
-    QSettings* s = GetSettings();
-    if (GetAnalysisName().isEmpty() || !s)
-        return;
-    const TTimeSeriesViewSettings stored{m_shaderType, m_storedUnderlayType};
-    stored.Write(*s, GetAnalysisName());
+    if (QSettings* s = GetSettings())
+        m_object.WriteSettings(*s, GetAnalysisName());
 }
 
 void T_TimeSeriesAnalysis::Reset()
 {
-    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(); };
+    GetOutputWindow()->Grid().OnOutputUpdated = [this](TChartGrid&) { ApplyPeriodToCharts(false); };
 }
 
 void T_TimeSeriesAnalysis::UpdateAnalysis()
@@ -194,54 +194,18 @@ void T_TimeSeriesAnalysis::UpdateAnalysis()
     if (!list)
         return;
     ClearLegendItems();
-    m_proxies.clear();
+    m_object.Clear();
     if (!GetDataDefinition())
         if (TDataDefinitionManager* manager = GetDataDefinitionManager())
             SetDataDefinition(manager->FindDefinitionByPeriod(3));
-    for (TTimeSeriesTreeObject* s : *list) {
-        auto proxy = std::make_unique<TSeriesProxy>();
-        proxy->source = s;
-        proxy->busy = s->IsBusy();
-        // Also when the series' lists went out of date (shown cumulative, say).
-        if (!proxy->busy && (s->GetDefinition() != GetDataDefinition() ||
-                             (s->GetStorage() && s->GetStorage()->IsCurrentListModified())))
-            s->ApplyDefinitionAndUpdate(GetDataDefinition());
-        if (auto* output = dynamic_cast<TVELDRANTimeSeriesTreeObject*>(s))
-            proxy->output = output->GetOutputObject();
-        if (s->GetToolbox())
-            proxy->outputCode = s->GetToolbox()->OutputCode;
-        proxy->title = SeriesDisplayTitle(s);
-        TChartSeries& c = proxy->series;
-        c.kind = TSeriesKind::FastLine;
-        c.title = proxy->title;
-        c.units = SeriesUnits(s);
-        c.colour = s->GetSeriesColour();
-        c.penWidth = s->GetLineWidth();
-        if (!proxy->busy) {
-            if (!s->GetInitialised())
-                s->InitialiseForFirstViewing();
-            // The series' current lists: its values in the time step shown.
-            TDateArrayObject* dates = s->GetDates();
-            TDataArrayObject* values = s->GetValues();
-            {
-                const TValueListPtr xs = dates ? dates->GetCurrentValueListPtr() : nullptr;
-                const TValueListPtr ys = values ? values->GetCurrentValueListPtr() : nullptr;
-                const int n = xs && ys ? std::min(xs->Count(), ys->Count()) : 0;
-                c.x.resize(static_cast<std::size_t>(n));
-                c.y.resize(static_cast<std::size_t>(n));
-                for (int i = 0; i < n; ++i) {
-                    c.x[static_cast<std::size_t>(i)] = xs->Value(i);
-                    c.y[static_cast<std::size_t>(i)] = ys->Value(i);
-                }
-            }
-        }
+    m_object.Update(list, GetDataDefinition());
+    for (const auto& proxy : m_object.Proxies())
         AddLegendItem(proxy->title, &proxy->series);
-        m_proxies.push_back(std::move(proxy));
-    }
 }
 
 void T_TimeSeriesAnalysis::UpdateHeader()
 {
+    FollowDefinition();
     GetHeaderLines().clear();
     if (GetDataDefinition())
         GetHeaderLines() << TimeSeriesHeaderLine(PeriodType());
@@ -249,16 +213,13 @@ void T_TimeSeriesAnalysis::UpdateHeader()
 
 const TSeriesProxy* T_TimeSeriesAnalysis::FindSeriesNode(const TChartSeries* series) const
 {
-    for (const auto& p : m_proxies)
-        if (&p->series == series)
-            return p.get();
-    return nullptr;
+    return m_object.FindSeriesNode(series);
 }
 
 void T_TimeSeriesAnalysis::CreateSeriesGroups(TChartGrid& grid)
 {
     auto group = std::make_unique<TWndOutputSeriesGroup>();
-    for (const auto& p : m_proxies)
+    for (const auto& p : m_object.Proxies())
         group->AddSeries(&p->series);
     group->CalculateAxisLimits();
     group->SetAutoScaleY(true);
@@ -282,22 +243,10 @@ void T_TimeSeriesAnalysis::UpdatePeriodRange()
 {
     if (!m_currentGroup || m_currentGroup->GetSeriesCount() == 0)
         return;
-    if (std::all_of(m_proxies.begin(), m_proxies.end(), [](const auto& p) { return p->busy; }))
+    const std::optional<TPeriod> data = m_object.DataRange();
+    if (!data)
         return;
-    bool any = false;
-    double lo = 0, hi = 0;
-    for (const auto& p : m_proxies) {
-        bool found = false;
-        const double a = p->series.MinX(&found);
-        if (!found)
-            continue;
-        const double b = p->series.MaxX();
-        lo = any ? std::min(lo, a) : a;
-        hi = any ? std::max(hi, b) : b;
-        any = true;
-    }
-    if (!any)
-        return;
+    const double lo = data->start, hi = data->end;
     m_periodSetter->SetDataMinimum(lo);
     m_periodSetter->SetDataMaximum(hi);
     TPeriod shown{m_periodSetter->GetPeriodStart(), m_periodSetter->GetPeriodEnd()};
@@ -308,7 +257,7 @@ void T_TimeSeriesAnalysis::UpdatePeriodRange()
     m_periodSetter->SetPeriod(period.start, period.end);
 }
 
-void T_TimeSeriesAnalysis::ApplyPeriodToCharts()
+void T_TimeSeriesAnalysis::ApplyPeriodToCharts(bool draw)
 {
     const double start = m_periodSetter->GetPeriodStart();
     const double end = m_periodSetter->GetPeriodEnd();
@@ -321,6 +270,8 @@ void T_TimeSeriesAnalysis::ApplyPeriodToCharts()
             continue;
         chart.Bottom().automatic = false;
         chart.Bottom().SetRange(start, end);
+        if (!draw)
+            continue;
         if (TAdvChart* c = window->GetChart(i))
             c->RefreshAxes();
     }
@@ -371,15 +322,17 @@ void T_TimeSeriesAnalysis::UpdateChartProperties(TWndOutput& window, TChartModel
 
 void T_TimeSeriesAnalysis::UpdateCharts()
 {
+    FollowDefinition();
     m_periodSetter->show();
     const int type = GetOutputWindow()->Grid().GetViewType();
-    SetShowLegend(LegendShown(type, static_cast<int>(m_proxies.size())));
+    SetShowLegend(LegendShown(type, static_cast<int>(m_object.Proxies().size())));
     UpdateLegendSize();
     T_CustomVelloraAnalysis::UpdateCharts();
 }
 
 void T_TimeSeriesAnalysis::UpdateTable()
 {
+    FollowDefinition();
     m_periodSetter->hide();
     // While the rows are rebuilt the table scrolls back to its first row:
     // that is not the user's scrolling.
@@ -388,8 +341,7 @@ void T_TimeSeriesAnalysis::UpdateTable()
     QTableView* table = GetTable();
     // Lay the rows out now, so that the scroll range fits them.
     table->doItemsLayout();
-    if (GetDataDefinition())
-        if (const std::optional<int> row = TableTopRow(m_tableRange, m_tableTopDate, PeriodType(), GetTableRowCount()))
+    if (const std::optional<int> row = m_object.TableTopRow())
             table->scrollTo(table->model()->index(*row, 0), QAbstractItemView::PositionAtTop);
     m_buildingTable = false;
 }
@@ -398,9 +350,8 @@ void T_TimeSeriesAnalysis::TreeScroll()
 {
     if (m_buildingTable || !GetDataDefinition() || GetOutputType() != 1)
         return;
-    const int top = GetTable()->rowAt(0);
-    if (top >= 0)
-        m_tableTopDate = TableTopDate(m_tableRange.first, top, PeriodType());
+    FollowDefinition();
+    m_object.TableScrolled(GetTable()->rowAt(0));
 }
 
 void T_TimeSeriesAnalysis::Activate()
@@ -421,51 +372,36 @@ void T_TimeSeriesAnalysis::Deactivate()
 
 void T_TimeSeriesAnalysis::CalculateTreeProperties()
 {
-    std::vector<TTableSeries> series;
-    m_tableDecimals.clear();
-    for (const auto& p : m_proxies) {
-        series.push_back({&p->series.x, &p->series.y, p->busy, kMissing});
-        m_tableDecimals.push_back(SeriesDecimals(p->series.y));
-    }
-    m_tableRange = TableDates(series);
-    SetTableRowCount(GetDataDefinition() ? TableRowCount(m_tableRange, PeriodType()) : 0);
+    FollowDefinition();
+    m_object.BuildTable();
+    SetTableRowCount(m_object.TableRowCount());
 }
 
 QString T_TimeSeriesAnalysis::GetHeaderText(int column) const
 {
-    if (column == 0)
-        return QStringLiteral("Date");
-    if (column >= 1 && column <= static_cast<int>(m_proxies.size()))
-        return m_proxies[static_cast<std::size_t>(column - 1)]->title;
-    return {};
+    return m_object.HeaderText(column);
 }
 
 QString T_TimeSeriesAnalysis::GetLeftTreeColumnText(int row) const
 {
-    return TableRowDate(m_tableRange.first, row, PeriodType());
+    return m_object.RowDate(row);
 }
 
 QString T_TimeSeriesAnalysis::GetBodyTreeColumnText(int column, int row) const
 {
-    if (column < 1 || column > static_cast<int>(m_proxies.size()) || !GetDataDefinition())
-        return {};
-    const std::size_t i = static_cast<std::size_t>(column - 1);
-    const TSeriesProxy& p = *m_proxies[i];
-    const int decimals = i < m_tableDecimals.size() ? m_tableDecimals[i] : -1;
-    return TableCellText({&p.series.x, &p.series.y, p.busy, kMissing, decimals}, m_tableRange.first, row, PeriodType());
+    return m_object.CellText(column, row);
 }
 
 // ---- Chart layers -----------------------------------------------------------------------------
 
 void T_TimeSeriesAnalysis::DrawPeriodBackground(TChartModel& chart)
 {
-    if (m_shaderType == 0)
+    if (m_object.GetShaderType() == 0)
         return;
     QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
-    const TPhaseAt phaseAt = EnsoPhaseOfDate(m_enso);
-    const std::vector<TYearBand> bands = YearBands(m_scheme, chart.Bottom(), chart.plot, phaseAt);
+    const std::vector<TYearBand> bands = m_object.Bands(chart, EnsoPhaseOfDate(m_enso));
     canvas->save();
     for (const TYearBand& band : bands)
         if (band.filled)
@@ -514,15 +450,7 @@ void T_TimeSeriesAnalysis::DrawChartMessages(TChartModel& chart)
     QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
-    const int type = GetOutputWindow()->Grid().GetViewType();
-    auto stateOf = [this](const TChartSeries& s) -> std::optional<TSeriesState> {
-        const TSeriesProxy* p = FindSeriesNode(&s);
-        if (!p)
-            return std::nullopt;
-        return TSeriesState{p->busy, p->title};
-    };
-    const TChartMessages messages =
-        TimeSeriesChartMessages(chart, type, PeriodType(), stateOf, ChartMeasure(), 12);
+    const TChartMessages messages = m_object.Messages(chart, GetOutputWindow()->Grid().GetViewType(), ChartMeasure());
     canvas->save();
     canvas->setFont(ChartFont(messages.ended ? 14 : 12));
     for (const TChartText& t : messages.texts) {
@@ -536,7 +464,7 @@ void T_TimeSeriesAnalysis::DrawChartMessages(TChartModel& chart)
         canvas->save();
         canvas->setFont(ChartFont(7));
         canvas->setPen(ToQColor(0x808080));
-        const QString caption = UnderlayCaption(m_underlayType);
+        const QString caption = UnderlayCaption(m_object.GetUnderlayType());
         const int w = canvas->fontMetrics().horizontalAdvance(caption);
         canvas->drawText(QPointF(chart.plot.right - 3 - w, chart.plot.top + 3 + canvas->fontMetrics().ascent()), caption);
         canvas->restore();
@@ -549,8 +477,7 @@ void T_TimeSeriesAnalysis::DrawChartMessages(TChartModel& chart)
                 continue;
             const TChartAxis& x = chart.Bottom();
             const TChartAxis& y = chart.Axis(s->verticalAxis);
-            const std::optional<TTrendLine> line = TrendOverRange(s->x, s->y, x.minimum, x.maximum, m_trendPairs);
-            const TTrendLine l = line ? *line : TTrendLine{1, 0, x.minimum, x.minimum, x.maximum, x.maximum};
+            const TTrendLine l = m_object.Trend(chart, *s);
             canvas->setPen(QPen(ToQColor(s->colour), 2));
             canvas->drawLine(QPointF(x.ValueToPixel(l.x1, chart.plot), y.ValueToPixel(l.y1, chart.plot)),
                              QPointF(x.ValueToPixel(l.x2, chart.plot), y.ValueToPixel(l.y2, chart.plot)));
@@ -624,7 +551,7 @@ void T_QYTimeSeriesAnalysis::UpdateHeader()
 void T_QYTimeSeriesAnalysis::UpdateManagementFlags()
 {
     std::vector<TVeldranOutputObject*> done;
-    for (const auto& p : m_proxies)
+    for (const auto& p : m_object.Proxies())
         if (p->output && std::find(done.begin(), done.end(), p->output) == done.end()) {
             done.push_back(p->output);
             if (!p->output->IsUpdating())

@@ -12,6 +12,7 @@
 
 #include "CustomVelloraAnalysis.h"
 #include "analyses/ProductLayers.h"
+#include "analyses/TimeSeriesAnalysisObject.h"
 #include "analyses/TimeSeriesRules.h"
 #include "analyses/ValueHint.h"
 #include "charts/SeriesGroup.h"
@@ -35,17 +36,6 @@ class TPeriodSetter;
 class TTimeSeriesTreeObject;
 class TVeldranOutputObject;
 
-// One series as the view draws it: a copy the analysis owns.
-struct TSeriesProxy
-{
-    TTimeSeriesTreeObject* source = nullptr;
-    TVeldranOutputObject* output = nullptr;
-    TChartSeries series;
-    bool busy = false;
-    int outputCode = -1;
-    QString title;
-};
-
 class T_TimeSeriesAnalysis : public T_CustomVelloraAnalysis
 {
     Q_OBJECT
@@ -63,24 +53,26 @@ public:
     void ReadSettings() override;
     void WriteSettings() override;
     void SetShaderType(int type) override;
-    int GetShaderType() const { return m_shaderType; }
-    void SetColourisationScheme(int scheme) { m_scheme = scheme; }
+    int GetShaderType() const { return m_object.GetShaderType(); }
+    void SetColourisationScheme(int scheme) { m_object.SetColourisationScheme(scheme); }
     void SetENSOStorage(void* store) override { m_enso = store; }
 
     // ---- Table ------------------------------------------------------------
     void CalculateTreeProperties() override;
-    int GetTableColumnCount() const override { return static_cast<int>(m_proxies.size()) + 1; }
+    int GetTableColumnCount() const override { return m_object.TableColumnCount(); }
     QString GetHeaderText(int column) const override;
     QString GetLeftTreeColumnText(int row) const override;
     QString GetBodyTreeColumnText(int column, int row) const override;
 
     // The date of the table's top row; -999999 until the table is scrolled.
-    double GetTableTopDate() const { return m_tableTopDate; }
-    double GetTableFirstDate() const { return m_tableRange.first; }
-    double GetTableLastDate() const { return m_tableRange.last; }
+    double GetTableTopDate() const { return m_object.TableTopDate(); }
+    double GetTableFirstDate() const { return m_object.TableRange().first; }
+    double GetTableLastDate() const { return m_object.TableRange().last; }
 
     TPeriodSetter* GetPeriodSetter() const { return m_periodSetter; }
-    const std::vector<std::unique_ptr<TSeriesProxy>>& Proxies() const { return m_proxies; }
+    const std::vector<std::unique_ptr<TSeriesProxy>>& Proxies() const { return m_object.Proxies(); }
+    // What the view shows, worked out without the window.
+    const TTimeSeriesAnalysisObject& Object() const { return m_object; }
     // Its colour menu's last item says when no ENSO phase file is installed.
     QToolButton* FillButton() const { return m_bFill; }
     QToolButton* TrendButton() const { return m_bTrend; }
@@ -95,7 +87,10 @@ protected:
     void DrawStackBaselines(TChartModel& chart);
     void ChartAxesChanged(TChartModel& chart);
     void PeriodSetterChange();
-    void ApplyPeriodToCharts();
+    // Sets the period bar's period on every chart and draws them; the
+    // grid's rebuild leaves the drawing to its end, which draws every chart
+    // from its model once.
+    void ApplyPeriodToCharts(bool draw = true);
     void UpdatePeriodRange();
     // The table was scrolled: remember the date of its top row.
     void TreeScroll();
@@ -103,24 +98,17 @@ protected:
     QToolButton* m_bStats = nullptr;
     QHBoxLayout* m_panel1 = nullptr;
     QWidget* m_panel1Widget = nullptr;
-    std::vector<std::unique_ptr<TSeriesProxy>> m_proxies;
+    TTimeSeriesAnalysisObject m_object;
 
 private:
-    int m_shaderType = 2;
-    int m_scheme = 0;
-    int m_storedUnderlayType = 0;
-    int m_underlayType = 8;
+    // The object follows the time step the window shows.
+    void FollowDefinition();
     void* m_enso = nullptr;
-    TTableRange m_tableRange;
-    // Each series' decimals in the table, worked out once per table build.
-    std::vector<int> m_tableDecimals;
-    double m_tableTopDate = -999999;
     bool m_buildingTable = false;
     TWndOutputSeriesGroup* m_currentGroup = nullptr;
     TPeriodSetter* m_periodSetter = nullptr;
     QToolButton* m_bFill = nullptr;
     QToolButton* m_bTrend = nullptr;
-    TScatterValues m_trendPairs;
     bool m_syncingAxes = false;
 };
 

@@ -11,8 +11,8 @@ namespace qy {
 
 bool TOutputsPageHost::DropSeries(TTimeSeriesTreeObject& dragged, TTimeSeriesTreeObject& target)
 {
-    auto* manager = dynamic_cast<TAnalysisManager*>(m_program.GetCurrentAnalysisManager());
-    if (!manager || !manager->AddScatterPlot(&dragged, &target))
+    IAnalysisManager* manager = CurrentAnalysisManager();
+    if (!manager || !manager->AddScatterPlot(dragged, target))
         return false;
     UpdateOutput();
     return true;
@@ -20,9 +20,14 @@ bool TOutputsPageHost::DropSeries(TTimeSeriesTreeObject& dragged, TTimeSeriesTre
 
 bool TOutputsPageHost::IsScatterPlotPage() const
 {
-    auto* manager = dynamic_cast<TAnalysisManager*>(m_program.GetCurrentAnalysisManager());
-    return manager && manager->GetProjectPage() == 2 && manager->GetCurrentAnalysis() &&
-           manager->GetCurrentAnalysis() == manager->GetAnalysis(TAnalysisManager::apScatterPlots);
+    const IAnalysisManager* manager = CurrentAnalysisManager();
+    return manager && manager->IsScatterPlotPage();
+}
+
+IAnalysisManager* TOutputsPageHost::CurrentAnalysisManager() const
+{
+    IAnalysisManager* analyses = m_program.GetAnalysisManager();
+    return analyses && m_program.GetCurrentAnalysisManager() == analyses ? analyses : nullptr;
 }
 
 void TOutputsPageHost::UncheckAllOutputSeries()
@@ -31,7 +36,7 @@ void TOutputsPageHost::UncheckAllOutputSeries()
     if (!project)
         return;
     for (TSimulationObject* simulation : project->GetSimulationList())
-        if (auto* output = dynamic_cast<TVeldranOutputObject*>(simulation->GetOutputObject()))
+        if (TVeldranOutputObject* output = simulation->GetVeldranOutputObject())
             for (TVELDRANTimeSeriesTreeObject* series : output->GetSeriesList())
                 if (series->GetCheckState() != kCheckStateUnchecked)
                     series->SetCheckState(kCheckStateUnchecked);
@@ -43,10 +48,11 @@ void TOutputsPageHost::CheckSimilar(TTimeSeriesTreeObject& series)
     if (!project)
         return;
     for (int i = 0; i < project->GetActiveSimulationCount(); ++i)
-        if (auto* output = dynamic_cast<TVeldranOutputObject*>(project->GetActiveSimulationOutput(i)))
-            // A series the simulation did not record yet needs its run.
-            if (CheckMatchingOutputSeries(*output, series) && output->GetSimulation())
-                output->GetSimulation()->SetModified();
+        if (TSimulationObject* simulation = project->GetActiveSimulation(i))
+            if (TVeldranOutputObject* output = simulation->GetVeldranOutputObject())
+                // A series the simulation did not record yet needs its run.
+                if (CheckMatchingOutputSeries(*output, series) && output->GetSimulation())
+                    output->GetSimulation()->SetModified();
 }
 
 void TOutputsPageHost::MarkSimulationModified(TTimeSeriesTreeObject& series)

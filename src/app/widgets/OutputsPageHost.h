@@ -10,6 +10,7 @@
 
 namespace qy {
 
+class IAnalysisManager;
 class TProgramManager;
 
 class TOutputsPageHost : public IOutputsTreeHost
@@ -30,6 +31,9 @@ public:
     bool DropSeries(TTimeSeriesTreeObject& dragged, TTimeSeriesTreeObject& target) override;
 
 private:
+    // The analysis manager while it is the current output manager.
+    IAnalysisManager* CurrentAnalysisManager() const;
+
     TProgramManager& m_program;
     std::function<void()> m_refreshPage;
 };
