@@ -28,16 +28,16 @@ TSimulationObject::TSimulationObject(ITemplateProject* project, TCustomContainer
     m_nitrate = m_pointers[KindIndex(TOptionKind::Nitrate)].front();
     m_solutes = m_pointers[KindIndex(TOptionKind::Solutes)].front();
     m_modelOptions = m_pointers[KindIndex(TOptionKind::ModelOptions)].front();
-    m_evaporationSource =
-        CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr);
+    m_evaporationSource.Reset(
+        CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr).release());
     m_evaporationSource->SetImageIndex(23);
-    m_panEvapMultiplier =
-        CreateOptValueTreeObject<double>(m_station, reg ? reg->Vegetation.PanEvapMultiplier.get() : nullptr);
+    m_panEvapMultiplier.Reset(
+        CreateOptValueTreeObject<double>(m_station, reg ? reg->Vegetation.PanEvapMultiplier.get() : nullptr).release());
     m_panEvapMultiplier->SetValue(1.0);
     m_panEvapMultiplier->SetDefaultValue(1.0);
     m_panEvapMultiplier->SetStored(true);
-    m_startYear = CreateTextTreeObject(this, QStringLiteral("Start Year"), QStringLiteral("StartYear"));
-    m_endYear = CreateTextTreeObject(this, QStringLiteral("End Year"), QStringLiteral("EndYear"));
+    m_startYear.Reset(CreateTextTreeObject(this, QStringLiteral("Start Year"), QStringLiteral("StartYear")).release());
+    m_endYear.Reset(CreateTextTreeObject(this, QStringLiteral("End Year"), QStringLiteral("EndYear")).release());
     m_startYear->SetText(QStringLiteral("default"));
     m_endYear->SetText(QStringLiteral("default"));
     RebuildTemplatePointerList();
