@@ -41,12 +41,12 @@ TStationTreeObject::TStationTreeObject(TCustomContainerTreeObject* parent, const
                                        double longitude)
     : TCustomContainerTreeObject(parent, name, QStringLiteral("Station"))
 {
-    m_name = CreateTextTreeObject(this, QStringLiteral("Name"), QStringLiteral("Name"));
-    m_latitude = CreateOptValueTreeObject<double>(this, &LatitudeDescriptor());
-    m_longitude = CreateOptValueTreeObject<double>(this, &LongitudeDescriptor());
-    m_dockAngle = CreateOptValueTreeObject<double>(this, &DockAngleDescriptor());
-    m_dockDistance = CreateIntTreeObject(this, QStringLiteral("Label Distance"), QStringLiteral("DockDistance"),
-                                         kDefaultDockDistance);
+    m_name = AddChild(CreateTextTreeObject(this, QStringLiteral("Name"), QStringLiteral("Name")));
+    m_latitude = AddChild(CreateOptValueTreeObject<double>(this, &LatitudeDescriptor()));
+    m_longitude = AddChild(CreateOptValueTreeObject<double>(this, &LongitudeDescriptor()));
+    m_dockAngle = AddChild(CreateOptValueTreeObject<double>(this, &DockAngleDescriptor()));
+    m_dockDistance = AddChild(CreateIntTreeObject(this, QStringLiteral("Label Distance"),
+                                                  QStringLiteral("DockDistance"), kDefaultDockDistance));
     SetCheckType(kCheckTypeCheckBox);
     SetCheckState(kCheckStateUnchecked);
     m_name->SetText(name);

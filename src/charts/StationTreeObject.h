@@ -58,9 +58,12 @@ public:
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
 
 private:
-    SmartPointer<TOptValueTreeObject<double>> m_latitude, m_longitude, m_dockAngle;
-    SmartPointer<TIntTreeObject> m_dockDistance;
-    SmartPointer<TTextTreeObject> m_name;
+    // The station's rows, owned by the station.
+    TOptValueTreeObject<double>* m_latitude = nullptr;
+    TOptValueTreeObject<double>* m_longitude = nullptr;
+    TOptValueTreeObject<double>* m_dockAngle = nullptr;
+    TIntTreeObject* m_dockDistance = nullptr;
+    TTextTreeObject* m_name = nullptr;
     QStringList m_data;
     TStationNode m_geometry;
 };

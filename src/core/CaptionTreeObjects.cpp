@@ -261,37 +261,37 @@ void THeaderTreeObject::GetSummaryText(QStringList&) const {}
 
 // ---- Factories ----------------------------------------------------------------------------
 
-SmartPointer<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent,
                                                          const QString& caption, const QString& key)
 {
-    return SmartPointer<TCaptionTreeObject>(new TCaptionTreeObject(parent, caption, key));
+    return std::make_unique<TCaptionTreeObject>(parent, caption, key);
 }
 
-SmartPointer<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent,
                                                        const QString& name, const QString& key)
 {
-    return SmartPointer<TAnchorTreeObject>(new TAnchorTreeObject(parent, name, key));
+    return std::make_unique<TAnchorTreeObject>(parent, name, key);
 }
 
-SmartPointer<TTextTreeObject> CreateTextTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+std::unique_ptr<TTextTreeObject> CreateTextTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key)
 {
-    auto node = SmartPointer<TTextTreeObject>(new TTextTreeObject(parent, name));
+    auto node = std::make_unique<TTextTreeObject>(parent, name);
     node->SetKey(key);
     return node;
 }
 
-SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
                                                        const QStringList* captions,
                                                        TCustomToolbox* descriptor)
 {
-    return SmartPointer<THeaderTreeObject>(new THeaderTreeObject(parent, captions, descriptor));
+    return std::make_unique<THeaderTreeObject>(parent, captions, descriptor);
 }
 
-SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
                                                        const QStringList* captions, const QString& key)
 {
-    return SmartPointer<THeaderTreeObject>(new THeaderTreeObject(parent, captions, key));
+    return std::make_unique<THeaderTreeObject>(parent, captions, key);
 }
 
 } // namespace qy

@@ -104,16 +104,16 @@ private:
     const QStringList* m_captions;
 };
 
-SmartPointer<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TCaptionTreeObject> CreateCaptionTreeObject(TCustomContainerTreeObject* parent,
                                                          const QString& caption, const QString& key);
-SmartPointer<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TAnchorTreeObject> CreateAnchorTreeObject(TCustomContainerTreeObject* parent,
                                                        const QString& name, const QString& key);
-SmartPointer<TTextTreeObject> CreateTextTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+std::unique_ptr<TTextTreeObject> CreateTextTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key);
-SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
                                                        const QStringList* captions,
                                                        TCustomToolbox* descriptor);
-SmartPointer<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<THeaderTreeObject> CreateHeaderTreeObject(TCustomContainerTreeObject* parent,
                                                        const QStringList* captions, const QString& key);
 
 } // namespace qy

@@ -25,6 +25,12 @@ TCustomContainerTreeObject::TCustomContainerTreeObject(TCustomContainerTreeObjec
 
 TCustomContainerTreeObject::~TCustomContainerTreeObject()
 {
+    // Owned children go the last handed over first; each leaves the list.
+    while (!m_ownedChildren.empty()) {
+        std::unique_ptr<TCustomTreeObject> child = std::move(m_ownedChildren.back());
+        m_ownedChildren.pop_back();
+        child.reset();
+    }
     for (TCustomTreeObject* child : m_children)
         if (child && child->m_parent == this)
             child->m_parent = nullptr;
@@ -38,6 +44,45 @@ void TCustomContainerTreeObject::AddChild(TCustomTreeObject* child)
     m_children.push_back(child);
     child->SetIndex(static_cast<int>(m_children.size()) - 1);
     child->SetParent(this);
+}
+
+void TCustomContainerTreeObject::Own(std::unique_ptr<TCustomTreeObject> child)
+{
+    if (!child || OwnsChild(child.get()))
+        return;
+    TCustomTreeObject* raw = child.get();
+    if (IndexOfChild(raw) < 0) {
+        if (TCustomContainerTreeObject* former = raw->GetParent(); former && former != this)
+            former->RemoveChild(raw);
+        AddChild(raw);
+    }
+    m_ownedChildren.push_back(std::move(child));
+}
+
+bool TCustomContainerTreeObject::OwnsChild(const TCustomTreeObject* child) const
+{
+    return child && std::any_of(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
+                                [child](const auto& owned) { return owned.get() == child; });
+}
+
+std::unique_ptr<TCustomTreeObject> TCustomContainerTreeObject::ReleaseOwned(const TCustomTreeObject* child)
+{
+    const auto it = std::find_if(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
+                                 [child](const auto& owned) { return owned.get() == child; });
+    if (it == m_ownedChildren.rend())
+        return nullptr;
+    std::unique_ptr<TCustomTreeObject> released = std::move(*it);
+    m_ownedChildren.erase(std::next(it).base());
+    return released;
+}
+
+std::unique_ptr<TCustomTreeObject> TCustomContainerTreeObject::TakeChild(TCustomTreeObject* child)
+{
+    std::unique_ptr<TCustomTreeObject> taken = ReleaseOwned(child);
+    if (!taken)
+        return nullptr;
+    RemoveChild(child);
+    return taken;
 }
 
 TCustomTreeObject* TCustomContainerTreeObject::GetChild(int index) const
@@ -55,7 +100,7 @@ int TCustomContainerTreeObject::IndexOfChild(const TCustomTreeObject* child) con
 
 void TCustomContainerTreeObject::RemoveChild(TCustomTreeObject* child)
 {
-    if (!child || IndexOfChild(child) < 0)
+    if (!child || OwnsChild(child) || IndexOfChild(child) < 0)
         return;
     ForgetChild(child);
     child->SetParent(nullptr);
@@ -70,6 +115,9 @@ void TCustomContainerTreeObject::Reindex()
 
 void TCustomContainerTreeObject::ForgetChild(TCustomTreeObject* child)
 {
+    // A child destroyed by another hand than the container's leaves its
+    // ownership; the container must not delete it again.
+    (void)ReleaseOwned(child).release();
     // Searched from the end and renumbered from the gap on: a container
     // deletes its children last first, so that emptying one of n children
     // takes n steps, not n squared.

@@ -1,18 +1,22 @@
 #pragma once
 // TCustomContainerTreeObject: the tree object that has children.
 //
-// It keeps the ordered list of its children (not owned), connects them to a
-// view with itself, remembers its expanded state, can hide its children,
-// forwards most operations to its children, and writes its own element with
-// the children's elements inside.
+// It keeps the ordered list of its children, connects them to a view with
+// itself, remembers its expanded state, can hide its children, forwards most
+// operations to its children, and writes its own element with the children's
+// elements inside.
 //
-// Ownership: a child's lifetime belongs to whoever created it. A child that
-// is destroyed leaves its parent's list; a container that is destroyed
-// clears its remaining children's parent links. DeleteChildren deletes the
-// children (for parents that own theirs).
+// Ownership: a child handed over with AddChild(std::unique_ptr) belongs to
+// the container, which deletes it when it is destroyed (the last handed over
+// first) and hands it back with TakeChild; members that name such a child
+// are plain pointers into the list. A child added by plain pointer belongs
+// to whoever created it: when the container is destroyed it only clears
+// that child's parent link. A child that is destroyed leaves its parent's
+// list (and its ownership). DeleteChildren deletes every child.
 
 #include "core/FormatTreeObject.h"
 
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -25,8 +29,23 @@ public:
     ~TCustomContainerTreeObject() override;
 
     // ---- List operations -------------------------------------------------------------
-    // Appends the child; sets its index and parent.
+    // Appends the child; sets its index and parent. The container does not own it.
     void AddChild(TCustomTreeObject* child);
+    // Takes ownership of the child and returns it. A child already in the
+    // list (a formatted child made with this container as its parent adds
+    // itself) keeps its place; any other is appended, leaving its parent.
+    template <class T> T* AddChild(std::unique_ptr<T> child)
+    {
+        T* raw = child.get();
+        Own(std::unique_ptr<TCustomTreeObject>(std::move(child)));
+        return raw;
+    }
+    // Hands back an owned child, taken out of the list (the children that
+    // stay are renumbered, its parent link is cleared); null when the
+    // container does not own it. Moving a node to another container is
+    // TakeChild here and AddChild there.
+    std::unique_ptr<TCustomTreeObject> TakeChild(TCustomTreeObject* child);
+    bool OwnsChild(const TCustomTreeObject* child) const;
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     // Null for a negative index or one past the end.
     TCustomTreeObject* GetChild(int index) const;
@@ -35,8 +54,9 @@ public:
     // Moves a child to a new position: an index below the count moves it
     // there, the count moves it last, anything else changes nothing.
     void MoveChild(TCustomTreeObject* child, int newIndex);
-    // Takes the child out of the list without deleting it (the children that
-    // stay are renumbered); its parent link is cleared.
+    // Takes a child the container does not own out of the list without
+    // deleting it (the children that stay are renumbered); its parent link is
+    // cleared. An owned child is taken with TakeChild and is left alone here.
     void RemoveChild(TCustomTreeObject* child);
     // Deletes every child, last first, and empties the list.
     void DeleteChildren();
@@ -107,13 +127,18 @@ protected:
 
 private:
     friend class TCustomTreeObject;
-    // A child being destroyed leaves the list.
+    // A child being destroyed leaves the list and, when owned, its ownership.
     void ForgetChild(TCustomTreeObject* child);
+    void Own(std::unique_ptr<TCustomTreeObject> child);
+    // The owned child's entry taken out of the owned list (empty when not owned).
+    std::unique_ptr<TCustomTreeObject> ReleaseOwned(const TCustomTreeObject* child);
     void Reindex();
 
     bool m_showChildren = true;
     bool m_expanded = false;
     std::vector<TCustomTreeObject*> m_children;
+    // The children the container owns, in the order they were handed over.
+    std::vector<std::unique_ptr<TCustomTreeObject>> m_ownedChildren;
     bool m_expandWithFilter = true;
 };
 

@@ -118,10 +118,10 @@ pugi::xml_node TDateArrayTreeObject::WriteToXML(pugi::xml_document& document, pu
     return element;
 }
 
-SmartPointer<TDateArrayTreeObject> CreateDateArrayTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TDateArrayTreeObject> CreateDateArrayTreeObject(TCustomContainerTreeObject* parent,
                                                              TCustomToolbox* descriptor)
 {
-    return SmartPointer<TDateArrayTreeObject>(new TDateArrayTreeObject(parent, descriptor));
+    return std::make_unique<TDateArrayTreeObject>(parent, descriptor);
 }
 
 } // namespace qy

@@ -49,7 +49,7 @@ public:
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
 };
 
-SmartPointer<TDateArrayTreeObject> CreateDateArrayTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TDateArrayTreeObject> CreateDateArrayTreeObject(TCustomContainerTreeObject* parent,
                                                              TCustomToolbox* descriptor);
 
 } // namespace qy

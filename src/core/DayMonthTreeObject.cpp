@@ -345,10 +345,10 @@ QString TDayMonthTreeObject::GetChangedParameterText() const
            QLatin1Char(' ') + GetMonthText() + ChangedStampSuffix();
 }
 
-SmartPointer<TDayMonthTreeObject> CreateDayMonthTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TDayMonthTreeObject> CreateDayMonthTreeObject(TCustomContainerTreeObject* parent,
                                                            TCustomToolbox* descriptor)
 {
-    return SmartPointer<TDayMonthTreeObject>(new TDayMonthTreeObject(parent, descriptor));
+    return std::make_unique<TDayMonthTreeObject>(parent, descriptor);
 }
 
 } // namespace qy

@@ -75,7 +75,7 @@ private:
     int m_month = 1;
 };
 
-SmartPointer<TDayMonthTreeObject> CreateDayMonthTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TDayMonthTreeObject> CreateDayMonthTreeObject(TCustomContainerTreeObject* parent,
                                                            TCustomToolbox* descriptor);
 
 } // namespace qy

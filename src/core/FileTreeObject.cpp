@@ -126,10 +126,10 @@ QString TFileTreeObject::GetDescription() const
     return m_fileName.mid(cut + 1);
 }
 
-SmartPointer<TFileTreeObject> CreateFileTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+std::unique_ptr<TFileTreeObject> CreateFileTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key)
 {
-    return SmartPointer<TFileTreeObject>(new TFileTreeObject(parent, name, key));
+    return std::make_unique<TFileTreeObject>(parent, name, key);
 }
 
 } // namespace qy

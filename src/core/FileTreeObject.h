@@ -60,7 +60,7 @@ private:
     TFileManager* m_fileManager = nullptr;
 };
 
-SmartPointer<TFileTreeObject> CreateFileTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+std::unique_ptr<TFileTreeObject> CreateFileTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key);
 
 } // namespace qy

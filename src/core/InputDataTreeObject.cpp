@@ -68,16 +68,14 @@ void TXYZPointTreeObject::SetPaintFont(TPaintFont& font, int column) const
 TInputDataTreeObject::TInputDataTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
     : TCustomContainerTreeObject(parent, descriptor)
 {
-    m_dataCount.Reset(new TIntTreeObject(this, QStringLiteral("Data count"), QString(), 0));
+    m_dataCount = AddChild(std::make_unique<TIntTreeObject>(this, QStringLiteral("Data count"), QString(), 0));
     m_dataCount->SetOnParameterChange([this](TCustomFormatTreeObject*) { DataCountChanged(); });
-    m_captionsNode.Reset(new THeaderTreeObject(this, &m_captions, QStringLiteral("Captions")));
+    m_captionsNode = AddChild(std::make_unique<THeaderTreeObject>(this, &m_captions, QStringLiteral("Captions")));
     m_captionsNode->SetStored(true);
 }
 
 TInputDataTreeObject::~TInputDataTreeObject()
 {
-    m_captionsNode.Release();
-    m_dataCount.Release();
     const std::vector<TXYZPointTreeObject*> points = m_points;
     m_points.clear();
     for (auto it = points.rbegin(); it != points.rend(); ++it)
@@ -238,10 +236,10 @@ pugi::xml_node TInputDataTreeObject::WriteToXML(pugi::xml_document& document, pu
     return element;
 }
 
-SmartPointer<TInputDataTreeObject> CreateInputDataTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TInputDataTreeObject> CreateInputDataTreeObject(TCustomContainerTreeObject* parent,
                                                              TCustomToolbox* descriptor)
 {
-    return SmartPointer<TInputDataTreeObject>(new TInputDataTreeObject(parent, descriptor));
+    return std::make_unique<TInputDataTreeObject>(parent, descriptor);
 }
 
 } // namespace qy

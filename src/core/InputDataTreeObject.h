@@ -71,8 +71,8 @@ public:
     void SetW(int index, double v) { m_points[Idx(index)]->SetW(v); }
     // The column captions: entry 0 for column 0, entry i for column i.
     QStringList& GetCaptions() { return m_captions; }
-    TIntTreeObject* GetDataCountNode() const { return m_dataCount.get(); }
-    THeaderTreeObject* GetCaptionsNode() const { return m_captionsNode.get(); }
+    TIntTreeObject* GetDataCountNode() const { return m_dataCount; }
+    THeaderTreeObject* GetCaptionsNode() const { return m_captionsNode; }
     // The handler of the "Data count" row.
     void DataCountChanged();
 
@@ -90,12 +90,13 @@ private:
     static std::size_t Idx(int index) { return static_cast<std::size_t>(index); }
 
     std::vector<TXYZPointTreeObject*> m_points; // owned
-    SmartPointer<TIntTreeObject> m_dataCount;
-    SmartPointer<THeaderTreeObject> m_captionsNode;
+    // The "Data count" and caption rows, owned by the table.
+    TIntTreeObject* m_dataCount = nullptr;
+    THeaderTreeObject* m_captionsNode = nullptr;
     QStringList m_captions;
 };
 
-SmartPointer<TInputDataTreeObject> CreateInputDataTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TInputDataTreeObject> CreateInputDataTreeObject(TCustomContainerTreeObject* parent,
                                                              TCustomToolbox* descriptor);
 
 } // namespace qy

@@ -212,16 +212,16 @@ QString TIntTreeObject::GetChangedParameterText() const
            QStringLiteral(" to ") + QString::number(m_value) + ChangedStampSuffix();
 }
 
-SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent,
                                                  TCustomToolbox* descriptor)
 {
-    return SmartPointer<TIntTreeObject>(new TIntTreeObject(parent, descriptor));
+    return std::make_unique<TIntTreeObject>(parent, descriptor);
 }
 
-SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+std::unique_ptr<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                  const QString& key, int value)
 {
-    return SmartPointer<TIntTreeObject>(new TIntTreeObject(parent, name, key, value));
+    return std::make_unique<TIntTreeObject>(parent, name, key, value);
 }
 
 } // namespace qy

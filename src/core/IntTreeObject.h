@@ -44,9 +44,9 @@ private:
     int m_defaultValue = 0;
 };
 
-SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent,
                                                  TCustomToolbox* descriptor);
-SmartPointer<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+std::unique_ptr<TIntTreeObject> CreateIntTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                  const QString& key, int value);
 
 } // namespace qy

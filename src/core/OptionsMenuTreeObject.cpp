@@ -324,16 +324,16 @@ pugi::xml_node TBooleanMenuTreeObject::WriteToXML(pugi::xml_document& document, 
         });
 }
 
-SmartPointer<TOptionsMenuTreeObject> CreateOptionsMenuTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TOptionsMenuTreeObject> CreateOptionsMenuTreeObject(TCustomContainerTreeObject* parent,
                                                                  TCustomToolbox* descriptor)
 {
-    return SmartPointer<TOptionsMenuTreeObject>(new TOptionsMenuTreeObject(parent, descriptor));
+    return std::make_unique<TOptionsMenuTreeObject>(parent, descriptor);
 }
 
-SmartPointer<TBooleanMenuTreeObject> CreateBooleanMenuTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TBooleanMenuTreeObject> CreateBooleanMenuTreeObject(TCustomContainerTreeObject* parent,
                                                                  TCustomToolbox* descriptor)
 {
-    return SmartPointer<TBooleanMenuTreeObject>(new TBooleanMenuTreeObject(parent, descriptor));
+    return std::make_unique<TBooleanMenuTreeObject>(parent, descriptor);
 }
 
 } // namespace qy

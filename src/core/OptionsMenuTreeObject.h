@@ -79,9 +79,9 @@ public:
     pugi::xml_node WriteToXML(pugi::xml_document& document, pugi::xml_node parent) override;
 };
 
-SmartPointer<TOptionsMenuTreeObject> CreateOptionsMenuTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TOptionsMenuTreeObject> CreateOptionsMenuTreeObject(TCustomContainerTreeObject* parent,
                                                                  TCustomToolbox* descriptor);
-SmartPointer<TBooleanMenuTreeObject> CreateBooleanMenuTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TBooleanMenuTreeObject> CreateBooleanMenuTreeObject(TCustomContainerTreeObject* parent,
                                                                  TCustomToolbox* descriptor);
 
 } // namespace qy

@@ -3,9 +3,10 @@
 //
 // Every node a tree view of the program shows is backed by one tree object,
 // which creates its own node in the view (through ITreeView), keeps the link
-// to it and answers the node's texts. The object owns nothing but its name;
-// while connected it is responsible for its node, which its destructor
-// deletes. A child leaves its parent's child list when it is destroyed.
+// to it and answers the node's texts. While connected it is responsible for
+// its node, which its destructor deletes. A container owns the children
+// handed to it (TCustomContainerTreeObject::AddChild with a unique_ptr); a
+// child leaves its parent's child list when it is destroyed.
 
 #include "core/TreeViewPort.h"
 

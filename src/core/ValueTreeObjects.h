@@ -257,8 +257,10 @@ public:
     TOptValueTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
         : Base(parent, descriptor)
     {
-        m_upperLimitNode.Reset(new TValuePointerTreeObject<T>(this, QStringLiteral("Upper Limit")));
-        m_lowerLimitNode.Reset(new TValuePointerTreeObject<T>(this, QStringLiteral("Lower Limit")));
+        m_upperLimitNode =
+            this->AddChild(std::make_unique<TValuePointerTreeObject<T>>(this, QStringLiteral("Upper Limit")));
+        m_lowerLimitNode =
+            this->AddChild(std::make_unique<TValuePointerTreeObject<T>>(this, QStringLiteral("Lower Limit")));
         if constexpr (std::is_same_v<T, double>) {
             m_upperLimitNode->RealGetter = [this] { return this->GetDescriptorUpperLimit(); };
             m_upperLimitNode->RealSetter = [this](double x) { this->SetDescriptorUpperLimit(x); };
@@ -280,14 +282,8 @@ public:
         this->SetStored(false);
     }
 
-    ~TOptValueTreeObject() override
-    {
-        m_lowerLimitNode.Release();
-        m_upperLimitNode.Release();
-    }
-
-    TValuePointerTreeObject<T>* GetUpperLimitNode() const { return m_upperLimitNode.get(); }
-    TValuePointerTreeObject<T>* GetLowerLimitNode() const { return m_lowerLimitNode.get(); }
+    TValuePointerTreeObject<T>* GetUpperLimitNode() const { return m_upperLimitNode; }
+    TValuePointerTreeObject<T>* GetLowerLimitNode() const { return m_lowerLimitNode; }
     T* GetValuePointer() const { return m_valuePointer; }
 
     // ---- Branch operations ------------------------------------------------------------
@@ -505,15 +501,16 @@ protected:
     }
 
     T* m_valuePointer = nullptr;
-    SmartPointer<TValuePointerTreeObject<T>> m_upperLimitNode;
-    SmartPointer<TValuePointerTreeObject<T>> m_lowerLimitNode;
+    // The two limit rows, owned by the node.
+    TValuePointerTreeObject<T>* m_upperLimitNode = nullptr;
+    TValuePointerTreeObject<T>* m_lowerLimitNode = nullptr;
 };
 
 template <class T>
-SmartPointer<TOptValueTreeObject<T>> CreateOptValueTreeObject(TCustomContainerTreeObject* parent,
-                                                              TCustomToolbox* descriptor)
+std::unique_ptr<TOptValueTreeObject<T>> CreateOptValueTreeObject(TCustomContainerTreeObject* parent,
+                                                                 TCustomToolbox* descriptor)
 {
-    return SmartPointer<TOptValueTreeObject<T>>(new TOptValueTreeObject<T>(parent, descriptor));
+    return std::make_unique<TOptValueTreeObject<T>>(parent, descriptor);
 }
 
 extern template class TValuePointerTreeObject<int>;

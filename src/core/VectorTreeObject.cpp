@@ -306,11 +306,10 @@ QString TOptVectorTreeObject<double>::GetChangedParameterText() const
     return text + ChangedStampSuffix();
 }
 
-SmartPointer<TOptVectorTreeObject<double>> CreateOptVectorTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TOptVectorTreeObject<double>> CreateOptVectorTreeObject(TCustomContainerTreeObject* parent,
                                                                      TCustomToolbox* descriptor, int count)
 {
-    return SmartPointer<TOptVectorTreeObject<double>>(
-        new TOptVectorTreeObject<double>(parent, descriptor, count));
+    return std::make_unique<TOptVectorTreeObject<double>>(parent, descriptor, count);
 }
 
 } // namespace qy

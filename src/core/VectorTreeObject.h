@@ -86,7 +86,7 @@ private:
 
 using TOptVectorDoubleTreeObject = TOptVectorTreeObject<double>;
 
-SmartPointer<TOptVectorTreeObject<double>> CreateOptVectorTreeObject(TCustomContainerTreeObject* parent,
+std::unique_ptr<TOptVectorTreeObject<double>> CreateOptVectorTreeObject(TCustomContainerTreeObject* parent,
                                                                      TCustomToolbox* descriptor, int count);
 
 } // namespace qy

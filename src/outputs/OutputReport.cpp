@@ -94,31 +94,23 @@ TItemSummaryNodes::TItemSummaryNodes(TVeldranInputModule* inputModule, TCustomCo
         TOutputParameterToolbox* d = SummaryDescriptor(*inputModule, row.key);
         if (!d)
             continue;
-        TValueNode node{&row, {}, {}};
+        TValueNode node{&row, nullptr, nullptr};
         if (row.shown == TSummaryShown::Count)
-            node.count = CreateOptValueTreeObject<int>(m_caption.get(), d);
+            node.count = m_caption->AddChild(CreateOptValueTreeObject<int>(m_caption.get(), d));
         else
-            node.real = CreateOptValueTreeObject<double>(m_caption.get(), d);
+            node.real = m_caption->AddChild(CreateOptValueTreeObject<double>(m_caption.get(), d));
         m_values.push_back(std::move(node));
     }
 }
 
-TItemSummaryNodes::~TItemSummaryNodes()
-{
-    // Values last to first, then their caption node (which leaves the tree).
-    while (!m_values.empty()) {
-        m_values.back().count.Release();
-        m_values.back().real.Release();
-        m_values.pop_back();
-    }
-    m_caption.Release();
-}
+// The caption goes with its values, last to first, and leaves the tree.
+TItemSummaryNodes::~TItemSummaryNodes() = default;
 
 TCustomTreeObject* TItemSummaryNodes::GetValueNode(std::string_view key) const
 {
     for (const TValueNode& v : m_values)
         if (key == v.row->key)
-            return v.count ? static_cast<TCustomTreeObject*>(v.count.get()) : v.real.get();
+            return v.count ? static_cast<TCustomTreeObject*>(v.count) : v.real;
     return nullptr;
 }
 
@@ -228,8 +220,8 @@ void TVeldranOutputObject::CreateReportTree()
     m_reportTreeBuilt = true;
     m_reportRoot = CreateAnchorTreeObject(nullptr, QStringLiteral("Report"), QStringLiteral("Report"));
     for (const TReportGroupRow& g : kReportGroups)
-        m_reportGroups[static_cast<std::size_t>(g.caption)] = CreateCaptionTreeObject(
-            m_reportRoot.get(), QString::fromLatin1(g.name), QString::fromLatin1(g.key));
+        m_reportGroups[static_cast<std::size_t>(g.caption)] = m_reportRoot->AddChild(CreateCaptionTreeObject(
+            m_reportRoot.get(), QString::fromLatin1(g.name), QString::fromLatin1(g.key)));
     // Under each caption: its charts, and a value node for each summary of
     // the caption in the table's order. The per-crop and per-pesticide
     // values are made with their holders (SetCropSummaryCount,
@@ -238,8 +230,8 @@ void TVeldranOutputObject::CreateReportTree()
         for (const TReportChartRow& c : kReportCharts)
             if (c.caption == caption && (c.before && before ? std::string_view(c.before) == before
                                                             : c.before == before))
-                m_chartNodes.push_back(CreateFileTreeObject(GetReportGroup(caption), QString::fromLatin1(c.name),
-                                                            QString::fromLatin1(c.key)));
+                m_chartNodes.push_back(GetReportGroup(caption)->AddChild(CreateFileTreeObject(
+                    GetReportGroup(caption), QString::fromLatin1(c.name), QString::fromLatin1(c.key))));
     };
     for (const TReportGroupRow& g : kReportGroups) {
         charts(g.caption, nullptr);
@@ -248,7 +240,8 @@ void TVeldranOutputObject::CreateReportTree()
                 continue;
             charts(g.caption, row.key);
             if (TOutputParameterToolbox* d = SummaryDescriptor(*m_inputModule, row.key))
-                m_reportValues.push_back(CreateOptValueTreeObject<double>(GetReportGroup(g.caption), d));
+                m_reportValues.push_back(
+                    GetReportGroup(g.caption)->AddChild(CreateOptValueTreeObject<double>(GetReportGroup(g.caption), d)));
         }
     }
 }
@@ -257,7 +250,7 @@ TCustomTreeObject* TVeldranOutputObject::GetReportValue(const QString& key) cons
 {
     for (const auto& v : m_reportValues)
         if (v->GetToolbox() && v->GetToolbox()->GetKey() == key)
-            return v.get();
+            return v;
     return nullptr;
 }
 
@@ -268,7 +261,7 @@ std::optional<double> TVeldranOutputObject::GetAllCropsYield(const QString& key)
         return std::nullopt;
     double perYearSum = 0.0, yieldSum = 0.0;
     int planted = 0;
-    for (const TVegSummaryParameters* s : m_cropSummaries) {
+    for (const auto& s : m_cropSummaries) {
         if (!s)
             continue;
         const int n = static_cast<int>(s->GetValue("CropsPlanted"));

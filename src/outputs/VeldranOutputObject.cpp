@@ -32,6 +32,10 @@ template <class T> T* At(const std::vector<T*>& list, int i)
 {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
 }
+template <class T> T* At(const std::vector<std::unique_ptr<T>>& list, int i)
+{
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
+}
 } // namespace
 
 // ---- Construction ----------------------------------------------------------------------------
@@ -66,15 +70,7 @@ TVeldranOutputObject::~TVeldranOutputObject()
     dropHeaders(m_pesticideHeaders);
     SetCropSummaryCount(0);
     SetPesticideSummaryCount(0);
-    m_reportValues.clear();
-    m_chartNodes.clear();
-    for (auto it = m_reportGroups.rbegin(); it != m_reportGroups.rend(); ++it)
-        it->Release();
-    m_reportRoot.Release();
-    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it)
-        it->Release();
-    m_timeSeriesRoot.Release();
-    m_dateArray.Release();
+    // The report and time-series roots then go with the nodes they own.
 }
 
 QString TVeldranOutputObject::GetSimulationName() const
@@ -100,8 +96,8 @@ void TVeldranOutputObject::CreateOutputTree()
                                               {"ModelOutputs", "Model Outputs"}};
     m_timeSeriesRoot = CreateCaptionTreeObject(nullptr, GetSimulationName(), QStringLiteral("TimeSeries"));
     for (int g = 0; g < 9; ++g)
-        m_groups[static_cast<std::size_t>(g)] = CreateCaptionTreeObject(
-            m_timeSeriesRoot.get(), QString::fromLatin1(kGroups[g][1]), QString::fromLatin1(kGroups[g][0]));
+        m_groups[static_cast<std::size_t>(g)] = m_timeSeriesRoot->AddChild(CreateCaptionTreeObject(
+            m_timeSeriesRoot.get(), QString::fromLatin1(kGroups[g][1]), QString::fromLatin1(kGroups[g][0])));
 
     TTimeSeriesToolboxes& d = m_inputModule->TimeSeries;
     int lastGroup = -1;
@@ -115,7 +111,7 @@ void TVeldranOutputObject::CreateOutputTree()
     if (lastGroup != group && lastGroup >= 0)                                                                \
         groupDone(lastGroup);                                                                                \
     lastGroup = group;                                                                                       \
-    m_fixed[k##key] = CreateOutputSeries(d.key.get(), m_groups[group].get());
+    m_fixed[k##key] = CreateOutputSeries(d.key.get(), m_groups[group]);
     QY_FIXED_OUTPUT_SERIES(QY_CREATE_FIXED)
 #undef QY_CREATE_FIXED
     groupDone(lastGroup);
@@ -282,22 +278,18 @@ void TVeldranOutputObject::SetPesticideCount(int n)
 void TVeldranOutputObject::SetCropSummaryCount(int n)
 {
     while (static_cast<int>(m_cropSummaries.size()) < n && GetCropSummaries())
-        m_cropSummaries.push_back(new TVegSummaryParameters(m_inputModule, GetCropSummaries()));
-    while (static_cast<int>(m_cropSummaries.size()) > std::max(n, 0)) {
-        delete m_cropSummaries.back();
+        m_cropSummaries.push_back(std::make_unique<TVegSummaryParameters>(m_inputModule, GetCropSummaries()));
+    while (static_cast<int>(m_cropSummaries.size()) > std::max(n, 0))
         m_cropSummaries.pop_back();
-    }
 }
 
 void TVeldranOutputObject::SetPesticideSummaryCount(int n)
 {
     while (static_cast<int>(m_pesticideSummaries.size()) < n && GetPesticideSummaries())
         m_pesticideSummaries.push_back(
-            new TPesticideSummaryParameters(m_inputModule, GetPesticideSummaries()));
-    while (static_cast<int>(m_pesticideSummaries.size()) > std::max(n, 0)) {
-        delete m_pesticideSummaries.back();
+            std::make_unique<TPesticideSummaryParameters>(m_inputModule, GetPesticideSummaries()));
+    while (static_cast<int>(m_pesticideSummaries.size()) > std::max(n, 0))
         m_pesticideSummaries.pop_back();
-    }
 }
 
 // ---- A run ------------------------------------------------------------------------------------------

@@ -176,10 +176,12 @@ private:
     struct TValueNode
     {
         const TSummaryRow* row;
-        SmartPointer<TOptValueTreeObject<int>> count;
-        SmartPointer<TOptValueTreeObject<double>> real;
+        // One of the two, owned by the caption node.
+        TOptValueTreeObject<int>* count;
+        TOptValueTreeObject<double>* real;
     };
-    SmartPointer<TCaptionTreeObject> m_caption;
+    // The holder is the caption's one owner; the caption is a plain child of its group.
+    std::unique_ptr<TCaptionTreeObject> m_caption;
     std::vector<TValueNode> m_values;
 };
 
@@ -248,39 +250,39 @@ public:
     }
     TCaptionTreeObject* GetInputTimeSeries() const
     {
-        return m_groups[0].get();
+        return m_groups[0];
     }
     TCaptionTreeObject* GetWaterBalanceOutputs() const
     {
-        return m_groups[1].get();
+        return m_groups[1];
     }
     TCaptionTreeObject* GetSoilOutputs() const
     {
-        return m_groups[2].get();
+        return m_groups[2];
     }
     TCaptionTreeObject* GetRingTankOutputs() const
     {
-        return m_groups[3].get();
+        return m_groups[3];
     }
     TCaptionTreeObject* GetPesticideOutputs() const
     {
-        return m_groups[4].get();
+        return m_groups[4];
     }
     TCaptionTreeObject* GetPhosphorusOutputs() const
     {
-        return m_groups[5].get();
+        return m_groups[5];
     }
     TCaptionTreeObject* GetNitrateOutputs() const
     {
-        return m_groups[6].get();
+        return m_groups[6];
     }
     TCaptionTreeObject* GetSoluteOutputs() const
     {
-        return m_groups[7].get();
+        return m_groups[7];
     }
     TCaptionTreeObject* GetModelOutputs() const
     {
-        return m_groups[8].get();
+        return m_groups[8];
     }
     TAnchorTreeObject* GetReportRoot() const
     {
@@ -291,7 +293,7 @@ public:
     TCaptionTreeObject* GetReportGroup(TSummaryCaption caption) const
     {
         const auto i = static_cast<std::size_t>(caption);
-        return i < m_reportGroups.size() ? m_reportGroups[i].get() : nullptr;
+        return i < m_reportGroups.size() ? m_reportGroups[i] : nullptr;
     }
     TCaptionTreeObject* GetAnnualWaterBalanceSummary() const
     {
@@ -554,20 +556,23 @@ private:
     TDataDefinitionManager* m_definitions;
     TFileManager* m_fileManager;
 
-    SmartPointer<TCaptionTreeObject> m_timeSeriesRoot;
-    std::array<SmartPointer<TCaptionTreeObject>, 9> m_groups;
+    // The roots are the output object's own; every group, chart and value
+    // node under them is owned by its parent node and named here.
+    std::unique_ptr<TCaptionTreeObject> m_timeSeriesRoot;
+    std::array<TCaptionTreeObject*, 9> m_groups{};
     std::vector<TVELDRANTimeSeriesTreeObject*> m_seriesList;
     std::vector<TSoilTimeSeriesHeader*> m_soilHeaders;
     std::vector<TSoluteTimeSeriesHeader*> m_soluteHeaders;
     std::vector<TVegTimeSeriesHeader*> m_vegHeaders;
     std::vector<TPesticideTimeSeriesHeader*> m_pesticideHeaders;
+    // Shared with every series, which keeps the dates it is drawn against.
     SmartPointer<TDateArrayObject> m_dateArray;
-    SmartPointer<TAnchorTreeObject> m_reportRoot;
-    std::array<SmartPointer<TCaptionTreeObject>, kSummaryCaptionCount> m_reportGroups;
-    std::vector<SmartPointer<TFileTreeObject>> m_chartNodes;
-    std::vector<SmartPointer<TOptValueTreeObject<double>>> m_reportValues;
-    std::vector<TVegSummaryParameters*> m_cropSummaries;
-    std::vector<TPesticideSummaryParameters*> m_pesticideSummaries;
+    std::unique_ptr<TAnchorTreeObject> m_reportRoot;
+    std::array<TCaptionTreeObject*, kSummaryCaptionCount> m_reportGroups{};
+    std::vector<TFileTreeObject*> m_chartNodes;
+    std::vector<TOptValueTreeObject<double>*> m_reportValues;
+    std::vector<std::unique_ptr<TVegSummaryParameters>> m_cropSummaries;
+    std::vector<std::unique_ptr<TPesticideSummaryParameters>> m_pesticideSummaries;
     std::array<TVELDRANTimeSeriesTreeObject*, kFixedSeriesCount> m_fixed{};
 
     int m_outputLayerCount = 0, m_outputCropCount = 0, m_outputPesticideCount = 0;

@@ -52,14 +52,14 @@ void TCustomProjectTreeObject::Report(const QString& function, const QString& me
 void TCustomProjectTreeObject::CreateParameters()
 {
     try {
-        m_nameNode = CreateTextTreeObject(this, QStringLiteral("Name"), QStringLiteral("Name"));
-        m_companyNode =
-            CreateTextTreeObject(this, QStringLiteral("Company Name"), QStringLiteral("CompanyName"));
-        m_contactNode =
-            CreateTextTreeObject(this, QStringLiteral("Contact Details"), QStringLiteral("CompanyDetails"));
+        m_nameNode.Reset(CreateTextTreeObject(this, QStringLiteral("Name"), QStringLiteral("Name")).release());
+        m_companyNode.Reset(
+            CreateTextTreeObject(this, QStringLiteral("Company Name"), QStringLiteral("CompanyName")).release());
+        m_contactNode.Reset(
+            CreateTextTreeObject(this, QStringLiteral("Contact Details"), QStringLiteral("CompanyDetails")).release());
         m_mapNode =
             CreateMapTreeObject(this, QStringLiteral("Map Filename"), QString(), QStringLiteral("MapURI"));
-        m_logoNode = CreateFileTreeObject(this, QStringLiteral("Logo Filename"), QStringLiteral("LogoURI"));
+        m_logoNode.Reset(CreateFileTreeObject(this, QStringLiteral("Logo Filename"), QStringLiteral("LogoURI")).release());
     } catch (...) {
         Report(QStringLiteral("CreateParameters"),
                QStringLiteral("There was an error creating the custom project parameters."));

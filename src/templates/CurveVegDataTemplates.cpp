@@ -72,14 +72,14 @@ void TCurveVegDataTemplate::CreateSeries(const QStringList& names)
 
 void TCurveVegDataTemplate::CreateFileNode()
 {
-    m_coverChart = CreateFileTreeObject(this, QStringLiteral("CoverChart"), QStringLiteral("CropCover"));
+    m_coverChart = AddChild(CreateFileTreeObject(this, QStringLiteral("CoverChart"), QStringLiteral("CropCover")));
     m_coverChart->SetVisible(false);
 }
 
-SmartPointer<TOptionsMenuTreeObject> TCurveVegDataTemplate::MakeChoice(TCustomToolbox* descriptor,
-                                                                       const QStringList* options)
+TOptionsMenuTreeObject* TCurveVegDataTemplate::MakeChoice(TCustomToolbox* descriptor,
+                                                          const QStringList* options)
 {
-    SmartPointer<TOptionsMenuTreeObject> node = CreateOptionsMenuTreeObject(this, descriptor);
+    TOptionsMenuTreeObject* node = AddChild(CreateOptionsMenuTreeObject(this, descriptor));
     node->SetImageIndex(2);
     if (options) {
         node->SetOptions(options);
@@ -112,7 +112,7 @@ bool TCurveVegDataTemplate::FromDataFile() const
 int TCurveVegDataTemplate::LinkIndex(const TCustomTreeObject* item) const
 {
     for (int i = 0; i < GetLinkCount(); ++i)
-        if (m_links[static_cast<std::size_t>(i)].get() == item)
+        if (m_links[static_cast<std::size_t>(i)] == item)
             return i;
     return -1;
 }
@@ -227,11 +227,11 @@ void TCurveVegDataTemplate::CopyLinkedSeries(TOptionsMenuTreeObject* link)
 void TCurveVegDataTemplate::OnParameterChange(TCustomTreeObject* item)
 {
     try {
-        if (item == m_inputOptions.get()) {
+        if (item == m_inputOptions) {
             RefreshDataFileList();
             ResolveDataFile();
             RefreshSeriesList();
-        } else if (item == m_sourceData.get()) {
+        } else if (item == m_sourceData) {
             ResolveDataFile();
             RefreshSeriesList();
             for (auto& link : m_links)
@@ -240,7 +240,7 @@ void TCurveVegDataTemplate::OnParameterChange(TCustomTreeObject* item)
             RefreshDataFileList();
             ResolveDataFile();
             RefreshSeriesList();
-            CopyLinkedSeries(m_links[static_cast<std::size_t>(li)].get());
+            CopyLinkedSeries(m_links[static_cast<std::size_t>(li)]);
         }
         if (m_sourceData->GetSelectedIndex() <= 0)
             m_sourceData->SetStored(false);
@@ -277,7 +277,7 @@ void TCurveVegDataTemplate::CheckSeriesLink(int i)
 void TCurveVegDataTemplate::CheckLinks()
 {
     RefreshDataFileList();
-    CheckParameter(m_sourceData.get());
+    CheckParameter(m_sourceData);
     if (m_sourceData->GetSelectedIndex() <= 0)
         m_noDataList.append(QStringLiteral("   * ") + m_sourceData->GetName());
     for (int i = 0; i < GetLinkCount(); ++i)
@@ -498,7 +498,7 @@ TCoverVegDataTemplate::TCoverVegDataTemplate(ITemplateProject* project, TCustomC
     m_PanPlantDay->SetDefaultValue(1);
     m_SWPropForNoStress->SetValue(0.3);
     m_table->GetCaptions() = QStringList{QString(), QStringLiteral("Day,Grn(%),Res(%),roots(mm)")};
-    for (TReal* factor : {m_GreenFactor.get(), m_ResidueFactor.get(), m_RootFactor.get(), m_MaxAllowTotalCover.get()})
+    for (TReal* factor : {m_GreenFactor, m_ResidueFactor, m_RootFactor, m_MaxAllowTotalCover})
         factor->SetValue(1.0);
     FinishConstruction(28);
 }
@@ -516,9 +516,9 @@ void TCoverVegDataTemplate::ReplaceZeroFactors()
         m_SWPropForNoStress->SetValue(0.3);
         m_SWPropForNoStress->SetDefaultValue(0.3);
     }
-    OneForZero(m_GreenFactor.get());
-    OneForZero(m_ResidueFactor.get());
-    OneForZero(m_RootFactor.get());
+    OneForZero(m_GreenFactor);
+    OneForZero(m_ResidueFactor);
+    OneForZero(m_RootFactor);
 }
 
 void TCoverVegDataTemplate::UpdateParameterVisibility()
@@ -612,8 +612,8 @@ std::vector<TCustomFormatTreeObject*> TCropFactorVegDataTemplate::FileOrder() co
 
 void TCropFactorVegDataTemplate::ReplaceZeroFactors()
 {
-    OneForZero(m_ConversionFactor.get());
-    OneForZero(m_RootFactor.get());
+    OneForZero(m_ConversionFactor);
+    OneForZero(m_RootFactor);
 }
 
 void TCropFactorVegDataTemplate::UpdateParameterVisibility()

@@ -49,14 +49,14 @@ public:
     bool LoadXMLTemplate(const QString& path) override;
     void WriteTemplateBody(pugi::xml_document& document, pugi::xml_node element) const override;
 
-    TOptionsMenuTreeObject* GetInputOptionNode() const { return m_inputOptions.get(); }
-    TInputDataTreeObject* GetTable() const { return m_table.get(); }
-    TOptionsMenuTreeObject* GetSourceDataNode() const { return m_sourceData.get(); }
+    TOptionsMenuTreeObject* GetInputOptionNode() const { return m_inputOptions; }
+    TInputDataTreeObject* GetTable() const { return m_table; }
+    TOptionsMenuTreeObject* GetSourceDataNode() const { return m_sourceData; }
     int GetLinkCount() const { return static_cast<int>(m_links.size()); }
-    TOptionsMenuTreeObject* GetLink(int i) const { return m_links[static_cast<std::size_t>(i)].get(); }
+    TOptionsMenuTreeObject* GetLink(int i) const { return m_links[static_cast<std::size_t>(i)]; }
     // The template's own copy of the series of link i.
     TTimeSeriesTreeObject* GetOwnSeries(int i) const { return m_ownSeries[static_cast<std::size_t>(i)].get(); }
-    TFileTreeObject* GetChartFileNode() const { return m_coverChart.get(); }
+    TFileTreeObject* GetChartFileNode() const { return m_coverChart; }
     const QStringList& GetDataFileList() const { return m_dataFileList; }
     const QStringList& GetSeriesNameList() const { return m_seriesNameList; }
     TCustomDataFileTreeObject* GetLinkedDataFile() const { return m_linkedDataFile; }
@@ -81,7 +81,7 @@ protected:
     // The shared nodes and lists, created in the constructor's order.
     void CreateFileNode();
     void CreateSeries(const QStringList& names);
-    SmartPointer<TOptionsMenuTreeObject> MakeChoice(TCustomToolbox* descriptor, const QStringList* options);
+    TOptionsMenuTreeObject* MakeChoice(TCustomToolbox* descriptor, const QStringList* options);
     // Finishes construction: option lists, handlers, image, lists.
     void FinishConstruction(int kindImage);
 
@@ -110,11 +110,11 @@ protected:
     // Copies the day table or the own series into the curves, by the input option bound.
     virtual void BindCurves(TCropInputs& veg) const = 0;
 
-    SmartPointer<TFileTreeObject> m_coverChart;
-    SmartPointer<TOptionsMenuTreeObject> m_inputOptions;
-    SmartPointer<TInputDataTreeObject> m_table;
-    SmartPointer<TOptionsMenuTreeObject> m_sourceData;
-    std::vector<SmartPointer<TOptionsMenuTreeObject>> m_links;
+    TFileTreeObject* m_coverChart = nullptr;
+    TOptionsMenuTreeObject* m_inputOptions = nullptr;
+    TInputDataTreeObject* m_table = nullptr;
+    TOptionsMenuTreeObject* m_sourceData = nullptr;
+    std::vector<TOptionsMenuTreeObject*> m_links;
     std::vector<std::unique_ptr<TTimeSeriesTreeObject>> m_ownSeries;
     QStringList m_dataFileList;
     QStringList m_seriesNameList;
@@ -132,8 +132,8 @@ public:
     void UpdateParameterVisibility() override;
     TResult ConnectToModel(TSimulationInputs& inputs, int index, const TOverrideList* overrides) override;
 
-    TOptionsMenuTreeObject* GetCoverInputOption() const { return m_inputOptions.get(); }
-    TInputDataTreeObject* GetCoverTable() const { return m_table.get(); }
+    TOptionsMenuTreeObject* GetCoverInputOption() const { return m_inputOptions; }
+    TInputDataTreeObject* GetCoverTable() const { return m_table; }
     std::vector<TTemplateInput> ListInputs(TSimulationInputs& inputs, int index) const override;
 
 protected:
@@ -151,11 +151,11 @@ private:
     QY_TEMPLATE_NODE(TOptValueTreeObject<int>, PanPlantDay)
     QY_TEMPLATE_NODE(TReal, SWPropForNoStress)
     QY_TEMPLATE_NODE(TReal, DaysPlantingToHarvest)
-    SmartPointer<TOptionsMenuTreeObject> m_LinkToGreenCover;
+    TOptionsMenuTreeObject* m_LinkToGreenCover = nullptr;
     QY_TEMPLATE_NODE(TReal, GreenFactor)
-    SmartPointer<TOptionsMenuTreeObject> m_LinkToResidueCover;
+    TOptionsMenuTreeObject* m_LinkToResidueCover = nullptr;
     QY_TEMPLATE_NODE(TReal, ResidueFactor)
-    SmartPointer<TOptionsMenuTreeObject> m_LinkToRootDepth;
+    TOptionsMenuTreeObject* m_LinkToRootDepth = nullptr;
     QY_TEMPLATE_NODE(TReal, RootFactor)
     QY_TEMPLATE_NODE(TReal, MaxAllowTotalCover)
     QY_TEMPLATE_NODE(TReal, MaxRootDepth)
@@ -188,9 +188,9 @@ private:
     // The row table: how each node is made, shown, checked and bound.
     struct TRows;
 
-    SmartPointer<TOptionsMenuTreeObject> m_LinkToCropFactors;
+    TOptionsMenuTreeObject* m_LinkToCropFactors = nullptr;
     QY_TEMPLATE_NODE(TReal, ConversionFactor)
-    SmartPointer<TOptionsMenuTreeObject> m_LinkToRootDepth;
+    TOptionsMenuTreeObject* m_LinkToRootDepth = nullptr;
     QY_TEMPLATE_NODE(TReal, RootFactor)
 };
 

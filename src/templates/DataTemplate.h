@@ -21,18 +21,19 @@
 #include <variant>
 #include <vector>
 
-// A parameter node of a template: the member m_<Name> that keeps it and its
-// accessor Get<Name>Node(). The template's row table says how it is made,
+// A parameter node of a template: the member m_<Name> that names it and its
+// accessor Get<Name>Node(). The node is owned by the node it is made under
+// (the template or a choice). The template's row table says how it is made,
 // shown, checked and bound.
 #define QY_TEMPLATE_NODE(Kind, Name)                                                                         \
 public:                                                                                                      \
     Kind* Get##Name##Node() const                                                                            \
     {                                                                                                        \
-        return m_##Name.get();                                                                               \
+        return m_##Name;                                                                                     \
     }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
-    SmartPointer<Kind> m_##Name;
+    Kind* m_##Name = nullptr;
 
 namespace qy {
 

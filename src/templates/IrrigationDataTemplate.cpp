@@ -126,8 +126,8 @@ TIrrigationDataTemplate::TIrrigationDataTemplate(ITemplateProject* project,
 
     const TNodeHandler visibility = [this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); };
     for (TCustomFormatTreeObject* node : std::initializer_list<TCustomFormatTreeObject*>{
-             m_IrrigationFormat.get(), m_IrrigationRunoffOptions.get(), m_IrrigationEvaporationOptions.get(),
-             m_UseRingTank.get(), m_AdditionalInflowFormat.get(), m_ResetRingTank.get()})
+             m_IrrigationFormat, m_IrrigationRunoffOptions, m_IrrigationEvaporationOptions,
+             m_UseRingTank, m_AdditionalInflowFormat, m_ResetRingTank})
         node->SetOnChange(visibility);
     RegisterChangeHandlers();
     m_kindImageIndex = 10;

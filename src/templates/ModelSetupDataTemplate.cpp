@@ -62,7 +62,7 @@ TModelSetupDataTemplate::TModelSetupDataTemplate(ITemplateProject* project,
         if (!(row.Flags & TRows::kSwitch))
             continue;
         auto* node = static_cast<TBooleanMenuTreeObject*>(rows::NodeOf(*this, row.Node));
-        const bool yes = node == m_Use_VELDRAN_USLE_LSFactor.get() || node == m_Use_VELDRAN_CN.get();
+        const bool yes = node == m_Use_VELDRAN_USLE_LSFactor || node == m_Use_VELDRAN_CN;
         node->SetDefaultIndex(yes ? kYes : kNo);
         node->SetSelectedIndex(yes ? kYes : kNo);
         node->SetModified(false);

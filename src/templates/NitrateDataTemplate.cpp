@@ -47,15 +47,15 @@ struct TNitrateDataTemplate::TRows
     using G = TNitratesToolboxes;
     using R = TEngineInputs;
     using TRow = rows::TTemplateRow<T, G, R>;
-    using TChoice = SmartPointer<TOptionsMenuTreeObject> T::*;
+    using TChoice = TOptionsMenuTreeObject* T::*;
 
     static constexpr TChoice kOptions[kGroupCount] = {
         &T::m_DissolvedNinRunoffOptions, &T::m_DissolvedNinLeachingOptions, &T::m_ParticulateNinRunoffOptions};
     static constexpr TChoice kSources[kGroupCount] = {
         &T::m_NitrateSourceDataRunoff, &T::m_NitrateSourceDataLeaching, &T::m_NitrateSourceDataParticulate};
-    static constexpr SmartPointer<TInputDataTreeObject> T::* kLevels[kGroupCount] = {
+    static constexpr TInputDataTreeObject* T::* kLevels[kGroupCount] = {
         &T::m_SoilNitrateLevelsRunoff, &T::m_SoilNitrateLevelsLeaching, &T::m_SoilNitrateLevelsParticulate};
-    static constexpr SmartPointer<TReal> T::* kWeightings[kGroupCount] = {
+    static constexpr TReal* T::* kWeightings[kGroupCount] = {
         &T::m_SoilNitrateLoadWeighting1, &T::m_SoilNitrateLoadWeighting2, &T::m_SoilNitrateLoadWeighting3};
 
     static int Option(const T& t, int g) { return (t.*kOptions[g])->GetSelectedIndex(); }
@@ -134,11 +134,11 @@ TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomCon
     for (TRows::TChoice choice : TRows::kOptions)
         (this->*choice)->SetStored(false);
     const std::pair<TReal*, double> initial[] = {
-        {m_NDepthTopLayer1.get(), 20}, {m_Nk.get(), 0.5}, {m_Ncv.get(), 0.2}, {m_NAlpha.get(), 1},
-        {m_SoilNitrateLoadWeighting1.get(), 1}, {m_DepthBottomLayer.get(), 100},
-        {m_NitrateLeachingEfficiency.get(), 0.5}, {m_SoilNitrateLoadWeighting2.get(), 1},
-        {m_NDepthTopLayer2.get(), 20}, {m_NAlpha2.get(), 1}, {m_NBeta.get(), 1},
-        {m_SoilNitrateLoadWeighting3.get(), 1}};
+        {m_NDepthTopLayer1, 20}, {m_Nk, 0.5}, {m_Ncv, 0.2}, {m_NAlpha, 1},
+        {m_SoilNitrateLoadWeighting1, 1}, {m_DepthBottomLayer, 100},
+        {m_NitrateLeachingEfficiency, 0.5}, {m_SoilNitrateLoadWeighting2, 1},
+        {m_NDepthTopLayer2, 20}, {m_NAlpha2, 1}, {m_NBeta, 1},
+        {m_SoilNitrateLoadWeighting3, 1}};
     for (auto [node, value] : initial) {
         node->SetValue(value);
         node->SetModified(false);
@@ -169,33 +169,32 @@ TNitrateDataTemplate::~TNitrateDataTemplate() = default;
 
 TOptionsMenuTreeObject* TNitrateDataTemplate::GetOptionsNode(int group) const
 {
-    return (this->*TRows::kOptions[Idx(group)]).get();
+    return this->*TRows::kOptions[Idx(group)];
 }
 
 TOptionsMenuTreeObject* TNitrateDataTemplate::GetSourceDataNode(int group) const
 {
-    return (this->*TRows::kSources[Idx(group)]).get();
+    return this->*TRows::kSources[Idx(group)];
 }
 
 TInputDataTreeObject* TNitrateDataTemplate::GetLevelsNode(int group) const
 {
-    return (this->*TRows::kLevels[Idx(group)]).get();
+    return this->*TRows::kLevels[Idx(group)];
 }
 
 TNitrateDataTemplate::TReal* TNitrateDataTemplate::GetLoadWeightingNode(int group) const
 {
-    return (this->*TRows::kWeightings[Idx(group)]).get();
+    return this->*TRows::kWeightings[Idx(group)];
 }
 
 TOptionsMenuTreeObject* TNitrateDataTemplate::GetSeriesNode(int group, int i) const
 {
     if (group == DissolvedInRunoff && i == 0)
-        return m_SoilNitrateTimeseriesRunoff.get();
+        return m_SoilNitrateTimeseriesRunoff;
     if (group == DissolvedInLeaching && i == 0)
-        return m_SoilNitrateTimeseriesLeaching.get();
+        return m_SoilNitrateTimeseriesLeaching;
     if (group == ParticulateInRunoff && i >= 0 && i < 3)
-        return (i == 0 ? m_InorganicNitrateNTimeseries : i == 1 ? m_InorganicAmmoniumNTimeseries : m_OrganicNTimeseries)
-            .get();
+        return i == 0 ? m_InorganicNitrateNTimeseries : i == 1 ? m_InorganicAmmoniumNTimeseries : m_OrganicNTimeseries;
     return nullptr;
 }
 

@@ -85,28 +85,28 @@ private:
     QY_TEMPLATE_NODE(TReal, Nk)
     QY_TEMPLATE_NODE(TReal, Ncv)
     QY_TEMPLATE_NODE(TReal, NAlpha)
-    SmartPointer<TOptionsMenuTreeObject> m_NitrateSourceDataRunoff;
-    SmartPointer<TOptionsMenuTreeObject> m_SoilNitrateTimeseriesRunoff;
-    SmartPointer<TInputDataTreeObject> m_SoilNitrateLevelsRunoff;
-    SmartPointer<TReal> m_SoilNitrateLoadWeighting1;
+    TOptionsMenuTreeObject* m_NitrateSourceDataRunoff = nullptr;
+    TOptionsMenuTreeObject* m_SoilNitrateTimeseriesRunoff = nullptr;
+    TInputDataTreeObject* m_SoilNitrateLevelsRunoff = nullptr;
+    TReal* m_SoilNitrateLoadWeighting1 = nullptr;
     QY_TEMPLATE_NODE(TOptionsMenuTreeObject, DissolvedNinLeachingOptions)
     QY_TEMPLATE_NODE(TReal, DepthBottomLayer)
     QY_TEMPLATE_NODE(TReal, NitrateLeachingEfficiency)
-    SmartPointer<TOptionsMenuTreeObject> m_NitrateSourceDataLeaching;
-    SmartPointer<TOptionsMenuTreeObject> m_SoilNitrateTimeseriesLeaching;
-    SmartPointer<TInputDataTreeObject> m_SoilNitrateLevelsLeaching;
-    SmartPointer<TReal> m_SoilNitrateLoadWeighting2;
+    TOptionsMenuTreeObject* m_NitrateSourceDataLeaching = nullptr;
+    TOptionsMenuTreeObject* m_SoilNitrateTimeseriesLeaching = nullptr;
+    TInputDataTreeObject* m_SoilNitrateLevelsLeaching = nullptr;
+    TReal* m_SoilNitrateLoadWeighting2 = nullptr;
     QY_TEMPLATE_NODE(TOptionsMenuTreeObject, ParticulateNinRunoffOptions)
     QY_TEMPLATE_NODE(TReal, NDepthTopLayer2)
     QY_TEMPLATE_NODE(TReal, NEnrichmentRatio)
     QY_TEMPLATE_NODE(TReal, NAlpha2)
     QY_TEMPLATE_NODE(TReal, NBeta)
-    SmartPointer<TOptionsMenuTreeObject> m_NitrateSourceDataParticulate;
-    SmartPointer<TOptionsMenuTreeObject> m_InorganicNitrateNTimeseries;
-    SmartPointer<TOptionsMenuTreeObject> m_InorganicAmmoniumNTimeseries;
-    SmartPointer<TOptionsMenuTreeObject> m_OrganicNTimeseries;
-    SmartPointer<TInputDataTreeObject> m_SoilNitrateLevelsParticulate;
-    SmartPointer<TReal> m_SoilNitrateLoadWeighting3;
+    TOptionsMenuTreeObject* m_NitrateSourceDataParticulate = nullptr;
+    TOptionsMenuTreeObject* m_InorganicNitrateNTimeseries = nullptr;
+    TOptionsMenuTreeObject* m_InorganicAmmoniumNTimeseries = nullptr;
+    TOptionsMenuTreeObject* m_OrganicNTimeseries = nullptr;
+    TInputDataTreeObject* m_SoilNitrateLevelsParticulate = nullptr;
+    TReal* m_SoilNitrateLoadWeighting3 = nullptr;
 
     QStringList m_dataFileList;
     QStringList m_seriesListRunoff, m_seriesListLeaching, m_seriesListParticulate;

@@ -35,11 +35,11 @@ TSimulationLinks::TSimulationLinks(TCustomContainerTreeObject& node, ITemplatePr
     m_nitrate = m_pointers[KindIndex(TOptionKind::Nitrate)].front();
     m_solutes = m_pointers[KindIndex(TOptionKind::Solutes)].front();
     m_modelOptions = m_pointers[KindIndex(TOptionKind::ModelOptions)].front();
-    m_evaporationSource =
-        CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr);
+    m_evaporationSource.Reset(
+        CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr).release());
     m_evaporationSource->SetImageIndex(23);
-    m_panEvapMultiplier =
-        CreateOptValueTreeObject<double>(m_station, reg ? reg->Vegetation.PanEvapMultiplier.get() : nullptr);
+    m_panEvapMultiplier.Reset(
+        CreateOptValueTreeObject<double>(m_station, reg ? reg->Vegetation.PanEvapMultiplier.get() : nullptr).release());
     m_panEvapMultiplier->SetValue(1.0);
     m_panEvapMultiplier->SetDefaultValue(1.0);
     m_panEvapMultiplier->SetStored(true);

@@ -36,8 +36,8 @@ bool TickedYear(const TTextTreeObject* node, int& year)
 TSimulationPeriod::TSimulationPeriod(TCustomContainerTreeObject& node, const TSimulationLinks& links)
     : m_links(links)
 {
-    m_startYear = CreateTextTreeObject(&node, QStringLiteral("Start Year"), QStringLiteral("StartYear"));
-    m_endYear = CreateTextTreeObject(&node, QStringLiteral("End Year"), QStringLiteral("EndYear"));
+    m_startYear.Reset(CreateTextTreeObject(&node, QStringLiteral("Start Year"), QStringLiteral("StartYear")).release());
+    m_endYear.Reset(CreateTextTreeObject(&node, QStringLiteral("End Year"), QStringLiteral("EndYear")).release());
     m_startYear->SetText(QStringLiteral("default"));
     m_endYear->SetText(QStringLiteral("default"));
 }

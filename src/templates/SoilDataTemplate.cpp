@@ -172,7 +172,7 @@ TSoilDataTemplate::TSoilDataTemplate(ITemplateProject* project, TCustomContainer
 
     m_HorizonCount->SetValue(3);
     ResizeLayers();
-    for (TLayers* derived : {m_PAWC.get(), m_MaxDailyDrainVolume.get()}) {
+    for (TLayers* derived : {m_PAWC, m_MaxDailyDrainVolume}) {
         derived->SetReadOnly(true);
         derived->SetConnectable(false);
     }
@@ -188,11 +188,11 @@ TSoilDataTemplate::~TSoilDataTemplate() = default;
 
 std::vector<TSoilDataTemplate::TLayers*> TSoilDataTemplate::LayerNodes() const
 {
-    return {m_LayerDepth.get(),         m_InSituAirDryMoist.get(),
-            m_WiltingPoint.get(),       m_FieldCapacity.get(),
-            m_SatWaterCont.get(),       m_BulkDensity.get(),
-            m_MaxDailyDrainRate.get(),  m_PAWC.get(),
-            m_MaxDailyDrainVolume.get()};
+    return {m_LayerDepth,         m_InSituAirDryMoist,
+            m_WiltingPoint,       m_FieldCapacity,
+            m_SatWaterCont,       m_BulkDensity,
+            m_MaxDailyDrainRate,  m_PAWC,
+            m_MaxDailyDrainVolume};
 }
 
 void TSoilDataTemplate::ResizeLayers()
@@ -206,11 +206,11 @@ void TSoilDataTemplate::ResizeLayers()
 bool TSoilDataTemplate::CalculateDerivedLayerValues()
 {
     const int n = std::max(0, m_HorizonCount->GetValue());
-    for (TLayers* node : {m_PAWC.get(), m_MaxDailyDrainVolume.get()})
+    for (TLayers* node : {m_PAWC, m_MaxDailyDrainVolume})
         if (node->GetCount() != n)
             node->SetCount(n);
     for (TLayers* source :
-         {m_LayerDepth.get(), m_FieldCapacity.get(), m_WiltingPoint.get(), m_SatWaterCont.get()})
+         {m_LayerDepth, m_FieldCapacity, m_WiltingPoint, m_SatWaterCont})
         if (source->GetCount() < n)
             return false;
     double total = 0;
@@ -279,11 +279,11 @@ bool TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, cons
             const char* column;
             double factor;
         };
-        const Column columns[] = {{m_InSituAirDryMoist.get(), "AirDry (mm/mm)", 100},
-                                  {m_WiltingPoint.get(), "LL15 (mm/mm)", 100},
-                                  {m_FieldCapacity.get(), "DUL (mm/mm)", 100},
-                                  {m_SatWaterCont.get(), "SAT (mm/mm)", 100},
-                                  {m_BulkDensity.get(), "BD (g/cc)", 1}};
+        const Column columns[] = {{m_InSituAirDryMoist, "AirDry (mm/mm)", 100},
+                                  {m_WiltingPoint, "LL15 (mm/mm)", 100},
+                                  {m_FieldCapacity, "DUL (mm/mm)", 100},
+                                  {m_SatWaterCont, "SAT (mm/mm)", 100},
+                                  {m_BulkDensity, "BD (g/cc)", 1}};
         double depth = 0;
         for (int i = 0; i < n; ++i) {
             depth += record.GetLayerValue(QStringLiteral("Thickness (mm)"), i);
@@ -299,10 +299,10 @@ bool TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, cons
             c.node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(c.column) +
                                 quote + QStringLiteral(" field"));
         const std::tuple<TReal*, const char*, bool> wide[] = {
-            {m_Stage2SoilEvap_Cona.get(), "SummerCona", true},
-            {m_Stage1SoilEvap_U.get(), "SummerU", true},
-            {m_RunoffCurveNumber.get(), "Cn2Bare", false},
-            {m_RedInCNAtFullCover.get(), "CnRed", false}};
+            {m_Stage2SoilEvap_Cona, "SummerCona", true},
+            {m_Stage1SoilEvap_U, "SummerU", true},
+            {m_RunoffCurveNumber, "Cn2Bare", false},
+            {m_RedInCNAtFullCover, "CnRed", false}};
         for (auto [node, column, lineBreak] : wide) {
             node->SetValue(record.GetLayerValue(QString::fromLatin1(column), 0));
             node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(column) +
@@ -315,8 +315,8 @@ bool TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, cons
         if (!m_MaxDailyDrainRate->GetStored())
             for (int i = 0; i < n; ++i)
                 m_MaxDailyDrainRate->SetDisplayElement(i, m_MaxDailyDrainRate->GetDefaultValue());
-        for (TReal* node : {m_MaxRedInCNDueToTill.get(), m_RainToRemoveRough.get(), m_USLE_K.get(), m_USLE_P.get(),
-                            m_FieldSlope.get(), m_SlopeLength.get(), m_RillRatio.get(), m_SedDelivRatio.get()})
+        for (TReal* node : {m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P,
+                            m_FieldSlope, m_SlopeLength, m_RillRatio, m_SedDelivRatio})
             if (!node->GetStored())
                 node->SetValue(node->GetDefaultValue());
         if (!m_SoilCrack->GetStored())
@@ -469,16 +469,16 @@ TResult TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const 
     int n = 0;
     std::vector<double> depths;
     try {
-        n = GetIntegerValue(m_HorizonCount.get(), o);
+        n = GetIntegerValue(m_HorizonCount, o);
         if (n >= kMinSoilLayers && n <= kMaxSoilLayers)
-            depths = GetLayerValues(m_LayerDepth.get(), o);
+            depths = GetLayerValues(m_LayerDepth, o);
     } catch (const EConvertError& e) {
         return BindFailure(
-            n ? static_cast<const TCustomFormatTreeObject*>(m_LayerDepth.get()) : m_HorizonCount.get(),
+            n ? static_cast<const TCustomFormatTreeObject*>(m_LayerDepth) : m_HorizonCount,
             QStringLiteral("has an override that cannot be read: ") + QString::fromStdString(e.what()));
     }
     if (n < kMinSoilLayers || n > kMaxSoilLayers)
-        return BindFailure(m_HorizonCount.get(),
+        return BindFailure(m_HorizonCount,
                            QStringLiteral("gives ") + QString::number(n) +
                                QStringLiteral(" layers, where a soil must have between 2 "
                                               "and 10 layers"));
@@ -488,7 +488,7 @@ TResult TSoilDataTemplate::ConnectToModel(TSimulationInputs& inputs, int, const 
         *m_LayerDepth);
     if (!depthProblem.isEmpty()) {
         depthProblem[0] = depthProblem[0].toLower();
-        return BindFailure(m_LayerDepth.get(), QStringLiteral("cannot be used: ") + depthProblem);
+        return BindFailure(m_LayerDepth, QStringLiteral("cannot be used: ") + depthProblem);
     }
     return rows::BindRows(*this, static_cast<TEngineInputs&>(inputs), o, TRows::Table());
 }

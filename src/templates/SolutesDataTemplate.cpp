@@ -44,7 +44,7 @@ struct TSolutesDataTemplate::TRows
         {&T::m_SoluteMixingCoefficient, &G::SoluteMixingCoefficient, {}, &R::SoluteMixingCoefficient},
     };
     // The layers' nodes, by layer.
-    static constexpr SmartPointer<TReal> T::* kLayers[kMaxLayers] = {
+    static constexpr TReal* T::* kLayers[kMaxLayers] = {
         &T::m_InitialSoilSoluteConc1, &T::m_InitialSoilSoluteConc2, &T::m_InitialSoilSoluteConc3,
         &T::m_InitialSoilSoluteConc4, &T::m_InitialSoilSoluteConc5, &T::m_InitialSoilSoluteConc6,
         &T::m_InitialSoilSoluteConc7, &T::m_InitialSoilSoluteConc8, &T::m_InitialSoilSoluteConc9,
@@ -74,7 +74,7 @@ TSolutesDataTemplate::~TSolutesDataTemplate() = default;
 
 TSolutesDataTemplate::TReal* TSolutesDataTemplate::GetInitialSoilSoluteConcNode(int k) const
 {
-    return k >= 1 && k <= kMaxLayers ? (this->*TRows::kLayers[k - 1]).get() : nullptr;
+    return k >= 1 && k <= kMaxLayers ? this->*TRows::kLayers[k - 1] : nullptr;
 }
 
 void TSolutesDataTemplate::UpdateParameterVisibility()

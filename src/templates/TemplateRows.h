@@ -40,16 +40,16 @@ using TLayers = TOptVectorTreeObject<double>;
 // The template's member keeping a node; its type gives the node's kind.
 template <class T>
 using TNodeRef =
-    std::variant<SmartPointer<TReal> T::*, SmartPointer<TInt> T::*, SmartPointer<TOptionsMenuTreeObject> T::*,
-                 SmartPointer<TBooleanMenuTreeObject> T::*, SmartPointer<TDayMonthTreeObject> T::*,
-                 SmartPointer<TDateArrayTreeObject> T::*, SmartPointer<TIntTreeObject> T::*,
-                 SmartPointer<TLayers> T::*, SmartPointer<THeaderTreeObject> T::*,
-                 SmartPointer<TInputDataTreeObject> T::*>;
+    std::variant<TReal* T::*, TInt* T::*, TOptionsMenuTreeObject* T::*,
+                 TBooleanMenuTreeObject* T::*, TDayMonthTreeObject* T::*,
+                 TDateArrayTreeObject* T::*, TIntTreeObject* T::*,
+                 TLayers* T::*, THeaderTreeObject* T::*,
+                 TInputDataTreeObject* T::*>;
 
 // The node a row's node is made under: the template itself, or a choice.
 template <class T>
-using TParentRef = std::variant<std::monostate, SmartPointer<TOptionsMenuTreeObject> T::*,
-                                SmartPointer<TBooleanMenuTreeObject> T::*>;
+using TParentRef = std::variant<std::monostate, TOptionsMenuTreeObject* T::*,
+                                TBooleanMenuTreeObject* T::*>;
 
 // The registry member describing the node; for a kind described by more
 // than one group of the registry, a function finding it in the registry.
@@ -133,7 +133,7 @@ template <class T> bool Never(const T&)
 
 template <class T> TCustomFormatTreeObject* NodeOf(const T& t, const TNodeRef<T>& ref)
 {
-    return std::visit([&](auto m) -> TCustomFormatTreeObject* { return (t.*m).get(); }, ref);
+    return std::visit([&](auto m) -> TCustomFormatTreeObject* { return t.*m; }, ref);
 }
 
 template <class T> TCustomContainerTreeObject* ParentOf(T& t, const TParentRef<T>& ref)
@@ -143,13 +143,13 @@ template <class T> TCustomContainerTreeObject* ParentOf(T& t, const TParentRef<T
             if constexpr (std::is_same_v<decltype(m), std::monostate>)
                 return &t;
             else
-                return (t.*m).get();
+                return t.*m;
         },
         ref);
 }
 
 // The kind of node a member keeps.
-template <class C, class K> K* KindOf(SmartPointer<K> C::*)
+template <class C, class K> K* KindOf(K* C::*)
 {
     return nullptr;
 }
@@ -158,7 +158,7 @@ template <class C, class K> K* KindOf(SmartPointer<K> C::*)
 inline constexpr int kNewLayerCount = 3;
 
 template <class K>
-SmartPointer<K> MakeNode(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor, const QStringList* list)
+std::unique_ptr<K> MakeNode(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor, const QStringList* list)
 {
     if constexpr (std::is_same_v<K, TReal>)
         return CreateOptValueTreeObject<double>(parent, descriptor);
@@ -200,7 +200,7 @@ void Build(T& t, G& descriptors, std::span<const TTemplateRow<T, G, R>> table)
             [&](auto m) {
                 using K = std::remove_pointer_t<decltype(KindOf(m))>;
                 const QStringList* list = row.List ? &(t.*row.List) : nullptr;
-                t.*m = MakeNode<K>(parent, descriptor, list);
+                t.*m = parent->AddChild(MakeNode<K>(parent, descriptor, list));
                 if constexpr (std::is_same_v<K, TOptionsMenuTreeObject>)
                     if (list) {
                         (t.*m)->SetOptions(list);
@@ -308,21 +308,21 @@ TResult BindRows(const T& t, R& record, const TOverrideList* o, std::span<const 
                 [&](auto m, auto f) -> QString {
                     using F = decltype(f);
                     if constexpr (std::is_same_v<F, TLayerElement<R>>)
-                        return CopyValue((t.*m).get(), (record.*f.Array)[static_cast<std::size_t>(f.Index)],
+                        return CopyValue(t.*m, (record.*f.Array)[static_cast<std::size_t>(f.Index)],
                                          o);
                     else if constexpr (std::is_same_v<F, TSwitchedDate<R>>) {
-                        QString copied = CopyValue((t.*m).get(), record.*f.Date, o);
+                        QString copied = CopyValue(t.*m, record.*f.Date, o);
                         using K = std::remove_pointer_t<decltype(KindOf(m))>;
                         if constexpr (std::is_same_v<K, TDayMonthTreeObject>)
                             (record.*f.Switches)[static_cast<std::size_t>(f.Index)] = (t.*m)->DateEnabled;
                         return copied;
                     } else if constexpr (std::is_same_v<F, TLayerInput R::*>) {
                         if constexpr (requires { record.LayerCount; })
-                            return CopyValue((t.*m).get(), record.*f, o, 1.0, record.LayerCount);
+                            return CopyValue(t.*m, record.*f, o, 1.0, record.LayerCount);
                         else
                             throw std::logic_error("a record without layers has a per-layer field");
                     } else if constexpr (!std::is_same_v<F, std::monostate>)
-                        return CopyValue((t.*m).get(), record.*f, (row.Flags & kOwnState) ? nullptr : o,
+                        return CopyValue(t.*m, record.*f, (row.Flags & kOwnState) ? nullptr : o,
                                          row.Scale);
                     (void)m;
                     return {};

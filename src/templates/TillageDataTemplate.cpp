@@ -100,7 +100,7 @@ TTillageDataTemplate::TTillageDataTemplate(ITemplateProject* project, TCustomCon
     rows::Build(*this, reg->Tillage, TRows::Table());
     for (TDayMonthTreeObject* date : TillDates()) {
         date->AllowNone = true; // the month menu can switch the date off
-        date->DateEnabled = date == m_PrimaryTillDate.get();
+        date->DateEnabled = date == m_PrimaryTillDate;
     }
 
     m_TillageFormat->SetOnChange([this](TCustomFormatTreeObject*) { UpdateParameterVisibility(); });
@@ -118,8 +118,8 @@ TTillageDataTemplate::~TTillageDataTemplate() = default;
 
 std::array<TDayMonthTreeObject*, 4> TTillageDataTemplate::TillDates() const
 {
-    return {m_PrimaryTillDate.get(), m_SecondaryTillDate1.get(), m_SecondaryTillDate2.get(),
-            m_SecondaryTillDate3.get()};
+    return {m_PrimaryTillDate, m_SecondaryTillDate1, m_SecondaryTillDate2,
+            m_SecondaryTillDate3};
 }
 
 int TTillageDataTemplate::SelectedType() const
@@ -142,7 +142,7 @@ double TTillageDataTemplate::GetTypeRoughnessRatio() const
 
 void TTillageDataTemplate::TillageTypeChanged(TCustomFormatTreeObject* sender)
 {
-    if (sender == m_PrimaryTillType.get() && SelectedType() >= 0) {
+    if (sender == m_PrimaryTillType && SelectedType() >= 0) {
         m_PrimaryCropResMultiplier->SetValue(GetTypeMultiplier());
         m_PrimaryRoughnessRatio->SetValue(GetTypeRoughnessRatio());
     }
@@ -153,9 +153,9 @@ void TTillageDataTemplate::TillageTableValueChanged(TCustomFormatTreeObject* sen
 {
     const int t = SelectedType();
     if (t >= 0) {
-        if (sender == m_PrimaryCropResMultiplier.get())
+        if (sender == m_PrimaryCropResMultiplier)
             m_multipliers[static_cast<std::size_t>(t)] = m_PrimaryCropResMultiplier->GetValue();
-        else if (sender == m_PrimaryRoughnessRatio.get())
+        else if (sender == m_PrimaryRoughnessRatio)
             m_roughnessRatios[static_cast<std::size_t>(t)] = m_PrimaryRoughnessRatio->GetValue();
     }
     OnParameterChange();

@@ -759,17 +759,17 @@ struct MixedTree
     TDateVectorToolbox dates{QStringLiteral("Pesticide dates"), 0, 0, QString()};
 
     std::unique_ptr<TCaptionTreeObject> root, group;
-    SmartPointer<TOptValueTreeObject<double>> real;
-    SmartPointer<TOptValueTreeObject<int>> whole;
-    SmartPointer<TIntTreeObject> integer;
-    SmartPointer<TOptionsMenuTreeObject> choice;
-    SmartPointer<TBooleanMenuTreeObject> yesNo;
-    SmartPointer<TOptVectorTreeObject<double>> vector;
-    SmartPointer<TInputDataTreeObject> table;
-    SmartPointer<TDayMonthTreeObject> dayMonth;
-    SmartPointer<TDateArrayTreeObject> sequence;
-    SmartPointer<TTextTreeObject> text;
-    SmartPointer<TFileTreeObject> file;
+    std::unique_ptr<TOptValueTreeObject<double>> real;
+    std::unique_ptr<TOptValueTreeObject<int>> whole;
+    std::unique_ptr<TIntTreeObject> integer;
+    std::unique_ptr<TOptionsMenuTreeObject> choice;
+    std::unique_ptr<TBooleanMenuTreeObject> yesNo;
+    std::unique_ptr<TOptVectorTreeObject<double>> vector;
+    std::unique_ptr<TInputDataTreeObject> table;
+    std::unique_ptr<TDayMonthTreeObject> dayMonth;
+    std::unique_ptr<TDateArrayTreeObject> sequence;
+    std::unique_ptr<TTextTreeObject> text;
+    std::unique_ptr<TFileTreeObject> file;
 };
 } // namespace
 

@@ -146,6 +146,71 @@ TEST(TreeObjectBase, ChildAndParentLifetimesLeaveNoDanglingLinks)
     EXPECT_EQ(folder.GetChildCount(), 0);
 }
 
+TEST(TreeObjectBase, AContainerOwnsTheChildrenHandedToItAndHandsThemBack)
+{
+    // A leaf that notes its destruction.
+    struct NotedLeaf : TestLeaf
+    {
+        NotedLeaf(TCustomContainerTreeObject* parent, const QString& name, QString* gone)
+            : TestLeaf(parent, name, name), gone(gone)
+        {
+        }
+        ~NotedLeaf() override { *gone += GetName(); }
+        QString* gone;
+    };
+    QString gone;
+    FakeTreeView tree;
+    auto root = std::make_unique<TCustomContainerTreeObject>(nullptr, QStringLiteral("Root"), QStringLiteral("R"));
+    NotedLeaf* a = root->AddChild(std::make_unique<NotedLeaf>(root.get(), QStringLiteral("A"), &gone));
+    auto* plain = new NotedLeaf(root.get(), QStringLiteral("P"), &gone);
+    NotedLeaf* b = root->AddChild(std::make_unique<NotedLeaf>(root.get(), QStringLiteral("B"), &gone));
+    NotedLeaf* c = root->AddChild(std::make_unique<NotedLeaf>(root.get(), QStringLiteral("C"), &gone));
+    ASSERT_EQ(root->GetChildCount(), 4) << "a child made under its owner keeps its one place";
+    EXPECT_EQ(root->GetChild(2), b);
+    EXPECT_TRUE(root->OwnsChild(a));
+    EXPECT_FALSE(root->OwnsChild(plain));
+    EXPECT_EQ(root->TakeChild(plain), nullptr) << "a child the container does not own is not handed out";
+    EXPECT_EQ(plain->GetParent(), root.get());
+
+    // Moving a node to another folder: take here, add there.
+    TCustomContainerTreeObject folder(nullptr, QStringLiteral("F"), QStringLiteral("F"));
+    new TestLeaf(&folder, QStringLiteral("first"), QStringLiteral("first"));
+    std::unique_ptr<TCustomTreeObject> taken = root->TakeChild(b);
+    ASSERT_EQ(taken.get(), b);
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_FALSE(root->OwnsChild(b));
+    EXPECT_EQ(root->GetChildCount(), 3);
+    EXPECT_EQ(c->GetIndex(), 2) << "the children that stay are renumbered";
+    EXPECT_EQ(folder.AddChild(std::move(taken)), b);
+    EXPECT_EQ(b->GetParent(), &folder);
+    EXPECT_EQ(b->GetIndex(), 1);
+    EXPECT_TRUE(folder.OwnsChild(b));
+
+    // A node under another parent handed over leaves that parent.
+    NotedLeaf* d = folder.AddChild(std::make_unique<NotedLeaf>(root.get(), QStringLiteral("D"), &gone));
+    EXPECT_EQ(d->GetParent(), &folder);
+    EXPECT_EQ(root->IndexOfChild(d), -1);
+    EXPECT_EQ(folder.GetChild(2), d);
+
+    // An owned child deleted by another hand leaves its owner, which does
+    // not delete it again.
+    delete a;
+    EXPECT_EQ(gone, QStringLiteral("A"));
+    EXPECT_FALSE(root->OwnsChild(a));
+
+    root->ConnectToTree(&tree);
+    EXPECT_EQ(tree.NodeCount(), 3);
+    root.reset();
+    EXPECT_EQ(gone, QStringLiteral("AC")) << "the owned child goes with its container, the plain one stays";
+    EXPECT_EQ(tree.NodeCount(), 0) << "and every node went with its object";
+    EXPECT_EQ(plain->GetParent(), nullptr);
+    delete plain;
+
+    folder.DeleteChildren();
+    EXPECT_EQ(gone, QStringLiteral("ACPDB")) << "deleting the children, last first, deletes the owned ones once";
+    EXPECT_EQ(folder.GetChildCount(), 0);
+}
+
 // ---- Formatted layer ------------------------------------------------------------------
 
 TEST(FormatTreeObject, ModifiedFlagsAndHandlers)
@@ -515,7 +580,7 @@ TEST(CaptionTreeObjects, AnchorsShareParentNodeAndElement)
     EXPECT_EQ(t3.GetNode()->parent, heading.GetNode());
 
     const int nodes = tree.NodeCount();
-    anchorB.Release();
+    anchorB.reset();
     EXPECT_EQ(tree.NodeCount(), nodes) << "an anchor deletes no node";
 
     pugi::xml_document doc;
