@@ -10,6 +10,11 @@ TEngineThread::TEngineThread(TEngineRun& run, IEngineHost& host) : m_run(run), m
 
 TEngineThread::~TEngineThread()
 {
+    Terminate();
+}
+
+void TEngineThread::Terminate()
+{
     if (!m_thread.joinable())
         return;
     {

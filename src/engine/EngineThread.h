@@ -30,6 +30,7 @@ public:
     TEngineThread(TEngineRun& run, IEngineHost& host);
     // Ends the worker and joins it, serving its synchronised calls until it
     // has left its loop.
+    void Terminate();
     ~TEngineThread();
     TEngineThread(const TEngineThread&) = delete;
     TEngineThread& operator=(const TEngineThread&) = delete;

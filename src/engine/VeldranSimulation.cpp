@@ -33,7 +33,10 @@ TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : m_ho
 
 TVELDRANSimulation::~TVELDRANSimulation()
 {
-    // The worker's pass uses this object: end it while all of it is still here.
+    // The worker's pass uses this object, the pointer to its own thread
+    // included: end it while all of it is still here, then let the thread go.
+    if (m_thread)
+        m_thread->Terminate();
     m_thread.reset();
 }
 
