@@ -701,31 +701,25 @@ void T_BatchProcessWizard::SimulationFinished(int finished, int total, const QSt
                                               const QString&)
 {
     const int generation = m_generation.load();
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, finished, total, name, ok] {
-            if (!m_running || generation != m_generation.load())
-                return;
-            ShowRunProgress(total > 0 ? finished * 100 / total : 100,
-                            QStringLiteral("%1 of %2 simulations finished%3")
-                                .arg(finished)
-                                .arg(total)
-                                .arg(ok ? QString() : QStringLiteral(" (%1 failed)").arg(name)));
-        },
-        Qt::QueuedConnection);
+    m_mainThread.Post([this, generation, finished, total, name, ok] {
+        if (!m_running || generation != m_generation.load())
+            return;
+        ShowRunProgress(total > 0 ? finished * 100 / total : 100,
+                        QStringLiteral("%1 of %2 simulations finished%3")
+                            .arg(finished)
+                            .arg(total)
+                            .arg(ok ? QString() : QStringLiteral(" (%1 failed)").arg(name)));
+    });
 }
 
 void T_BatchProcessWizard::RunFinished(bool completed, const QString& message)
 {
     const QDateTime end = QDateTime::currentDateTime();
     const int generation = m_generation.load();
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, completed, message, end] {
-            if (generation == m_generation.load())
-                FinishRun(completed, message, end);
-        },
-        Qt::QueuedConnection);
+    m_mainThread.Post([this, generation, completed, message, end] {
+        if (generation == m_generation.load())
+            FinishRun(completed, message, end);
+    });
 }
 
 void T_BatchProcessWizard::FinishRun(bool completed, const QString& message, const QDateTime& end)

@@ -9,6 +9,7 @@
 // while a run goes on (the run reads the configuration until it ends).
 
 #include "batch/BatchRun.h"
+#include "engine/MainThreadQueue.h"
 
 #include <QDateTime>
 #include <QModelIndex>
@@ -166,6 +167,9 @@ private:
     QPushButton* m_selectAllSimulations = nullptr;
     QPushButton* m_clearOutputs = nullptr;
     QPushButton* m_selectAllOutputs = nullptr;
+    // The workers' notices reach the window through it, in their order; what
+    // is still queued when the window goes is dropped. Last, so it goes first.
+    TMainThreadQueue m_mainThread{this};
 };
 
 } // namespace qy
