@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString target = fuzz::Scratch().filePath(QStringLiteral("unpacked"));
     QDir(target).removeRecursively();
     TQuillabyProject project(&services);
-    project.ImportPackageData(path, FolderImportLocations(target));
+    project.GetPackager().ImportPackageData(path, FolderImportLocations(target));
     return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace qy;
     static fuzz::TProjectServices services(fuzz::Scratch().path());
     static TQuillabyProject project(&services);
-    static auto* soil = dynamic_cast<TSoilDataTemplate*>(project.AddTemplateObject(project.GetSoilTemplatesFolder()));
+    static auto* soil = dynamic_cast<TSoilDataTemplate*>(
+        project.GetTemplateLibrary().AddTemplateObject(project.GetSoilTemplatesFolder()));
     static auto* crop = new TLAIVegDataTemplate(&project, project.GetCropTemplatesFolder());
     const fuzz::TNamedInput input = fuzz::PickName({"fuzz.soil", "fuzz.vege"}, data, size);
     const QString path = fuzz::WriteInput(input.name, input.data, input.size);
