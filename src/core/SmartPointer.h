@@ -69,9 +69,11 @@ public:
         }
     }
 
+    // A holder is either empty (no object, no set) or holds both; the set
+    // alone says which, so every path below it has a set.
     void Release()
     {
-        if (!object_ptr && !owners)
+        if (!owners)
             return;
         T* obj = object_ptr;
         OwnerSet* set = owners;
@@ -122,7 +124,7 @@ private:
 
     template <class U> void Join(U* obj, OwnerSet* set)
     {
-        if (!obj)
+        if (!obj || !set)
             return;
         set->insert(this);
         owners = set;

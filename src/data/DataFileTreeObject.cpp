@@ -339,6 +339,8 @@ bool TCustomDataFileTreeObject::AcceptsFilter(const QString& filter) const
     if (!m_loaded)
         return filter.isEmpty();
     for (TCustomTreeObject* child : GetChildList()) {
+        if (!child)
+            continue;
         if (auto* container = dynamic_cast<TCustomContainerTreeObject*>(child)) {
             if (container->AcceptsFilter(filter))
                 return true;
