@@ -220,6 +220,42 @@ TEST_F(ProjectContentsTest, LoadingClimateFilesTakesOnlyStationAndTextFiles)
     EXPECT_TRUE(project->LoadDataTemplate(nullptr, files).empty());
 }
 
+// A soil workbook loaded into the soil folder that gives no soil still makes
+// its entry, unread, and the entry's problem text says why, naming the file;
+// a workbook that cannot be read is also shown at once.
+TEST_F(ProjectContentsTest, ASpoiltSoilWorkbookKeepsItsReason)
+{
+    WriteAll(Path("garbage.xlsx"), "PK this is no workbook");
+    WriteAll(Path("notes.txt"), "Clay, 3 layers");
+    struct Case
+    {
+        const char* name;
+        QString path;
+        const char* reason;
+        bool shown; // at once, besides the problem text
+    };
+    const Case cases[] = {
+        {"a workbook that is not there", Path("missing.xlsx"), "", false},
+        {"bytes that are no workbook", Path("garbage.xlsx"), "error reading excel file", true},
+        {"a first sheet without a \"name\" row", QStringLiteral(QY_TEST_DATA "/datafiles/soils_noheader.xlsx"),
+         "holds no soils: no row of its first sheet begins with \"name\"", false},
+        {"neither a template nor a workbook", Path("notes.txt"), "is neither a soil template nor a workbook", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture capture;
+        const auto made = project->LoadDataTemplate(project->GetSoilTemplatesFolder(), {c.path});
+        ASSERT_EQ(made.size(), 1u);
+        auto* soil = dynamic_cast<TSoilDataTemplate*>(made[0]);
+        ASSERT_NE(soil, nullptr);
+        EXPECT_TRUE(soil->GetFileUnread());
+        const QString problem = soil->GetProblemText();
+        EXPECT_TRUE(problem.contains(c.path)) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.reason))) << problem.toStdString();
+        EXPECT_EQ(!capture.Texts().isEmpty(), c.shown) << capture.Texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // The folder's open dialog asks with the folder's title and filter, starts
 // where the folder's last files came from, and loads what the user picks.
 TEST_F(ProjectContentsTest, TheOpenDialogLoadsWhatTheUserPicks)
