@@ -156,25 +156,25 @@ void TDataDefinitionManager::CreateBuiltIns()
 
 bool TDataDefinitionManager::ReadFile()
 {
-    try {
-        pugi::xml_document doc;
-        if (const TXmlFileRead read = LoadXmlFile(doc, m_fileName); !read)
-            throw std::runtime_error(read.problem.toStdString());
-        pugi::xml_node root = doc.document_element();
-        pugi::xml_node defs = std::string_view(root.name()) == "PeriodDefn" ? root : root.child("PeriodDefn");
-        if (defs) {
-            for (pugi::xml_node child = defs.first_child(); child; child = child.next_sibling()) {
-                auto* d = new TDataDefinition(this);
-                m_definitions.push_back(d);
-                d->ReadFromXML(doc, child);
-            }
-        }
-        return true;
-    } catch (...) {
+    // A file that cannot be read says why after the message: a folder or a
+    // pipe in the file's place, or where the parser stopped.
+    pugi::xml_document doc;
+    if (const TXmlFileRead read = LoadXmlFile(doc, m_fileName); !read) {
         ShowErrorMessage(QStringLiteral("There was an error reading in the file \"") + m_fileName +
-                         QLatin1Char('"') + kFileReadFailure);
+                         QLatin1Char('"') + kFileReadFailure +
+                         (read.problem.isEmpty() ? QString() : QStringLiteral("\n\n") + read.problem));
         return false;
     }
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node defs = std::string_view(root.name()) == "PeriodDefn" ? root : root.child("PeriodDefn");
+    if (defs) {
+        for (pugi::xml_node child = defs.first_child(); child; child = child.next_sibling()) {
+            auto* d = new TDataDefinition(this);
+            m_definitions.push_back(d);
+            d->ReadFromXML(doc, child);
+        }
+    }
+    return true;
 }
 
 TDataDefinition* TDataDefinitionManager::GetDefinition(int index) const

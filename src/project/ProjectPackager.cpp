@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/RegularFile.h"
+#include "core/Result.h"
 #include "core/Tools.h"
 #include "project/ProjectPackage.h"
 #include "project/QuillabyProject.h"
@@ -47,22 +48,25 @@ struct TPackageEntries
         QDateTime modified;
     };
     std::vector<TEntry> entries;
-    // Adds the file under `folder` unless it is there already; throws when
-    // it cannot be read.
-    void Add(const QString& folder, const QString& file, const QString& comment)
+    // Adds the file under `folder` unless it is there already; a file that
+    // cannot be read is refused with why, naming it.
+    TResult Add(const QString& folder, const QString& file, const QString& comment)
     {
         const QString absolute = QFileInfo(file).absoluteFilePath();
         for (const TEntry& old : entries)
             if (old.file == absolute && old.name.startsWith(folder + QLatin1Char('/')))
-                return; // two templates of one file share its entry
+                return TResult::Success(); // two templates of one file share its entry
         QFile f(file);
-        if (!OpenRegularFile(f))
-            throw std::runtime_error("unreadable");
+        QString problem;
+        if (!OpenRegularFile(f, &problem))
+            return TResult::Failure(problem);
         TEntry e{UniqueName(folder, QFileInfo(file).fileName()), comment, absolute, f.readAll(),
                  QFileInfo(file).lastModified()};
         if (f.error() != QFileDevice::NoError)
-            throw std::runtime_error("unreadable");
+            return TResult::Failure(QStringLiteral("The file \"") + file + QStringLiteral("\" could not be read: ") +
+                                    f.errorString());
         entries.push_back(std::move(e));
+        return TResult::Success();
     }
     // "folder/name", or the first free "folder/base-N.suffix"; compared
     // without case, since the files are unpacked side by side into one folder.
@@ -231,10 +235,15 @@ void CollectTickedSimulations(pugi::xml_node element, std::vector<int>& ids)
     }
 }
 
-bool WriteAtomically(const QString& path, const QByteArray& data)
+// Writes the whole file or leaves the old one; why not in `problem`.
+bool WriteAtomically(const QString& path, const QByteArray& data, QString* problem = nullptr)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    if (problem)
+        *problem = file.errorString();
+    return false;
 }
 
 // What an import has written so far, so that an import refused part way
@@ -335,6 +344,13 @@ QString PrepareLocation(const QString& location, TUnpackJournal& journal)
 bool TProjectPackager::ExportPackageData(const QString& packagePath)
 {
     int step = 0;
+    // A step that fails is reported with its number and why.
+    const auto fail = [&step](const QString& reason) {
+        ReportError(kUnit, kClass, QStringLiteral("ExportPackageData"),
+                    QStringLiteral("There was a serious error in the function ExportPackageData: Error Code ") +
+                        QString::number(step) + QLatin1Char('\n') + reason);
+        return false;
+    };
     try {
         TPackageEntries entries;
         const QString programDirectory = m_project.GetProgramDirectory();
@@ -343,33 +359,37 @@ bool TProjectPackager::ExportPackageData(const QString& packagePath)
         const QString projectFile =
             QFileInfo(GetAbsoluteFilePath(programDirectory, macro, m_project.GetFileName()))
                 .absoluteFilePath();
-        entries.Add(kPackageProjectFolder, projectFile, projectFile);
+        if (TResult added = entries.Add(kPackageProjectFolder, projectFile, projectFile); !added)
+            return fail(added.Reason);
         ++step;
         QStringList failed;
         for (const TPackageCategory& c : kCategories) {
             const QString category = QString::fromLatin1(c.name);
-            try {
-                TDataContainerTreeObject* folder = m_project.GetFolder(c.folder);
-                for (TCustomTreeObject* child :
-                     folder ? folder->GetChildList() : std::vector<TCustomTreeObject*>{}) {
-                    auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(child);
-                    if (!dataTemplate)
-                        continue;
-                    const QString file =
-                        GetAbsoluteFilePath(programDirectory, macro, dataTemplate->GetFileName());
-                    if (dataTemplate->GetFileName().isEmpty() || !QFileInfo(file).isFile())
-                        continue; // a template without its file travels inside the project file only
-                    entries.Add(category, file, dataTemplate->GetFileName());
+            TDataContainerTreeObject* folder = m_project.GetFolder(c.folder);
+            for (TCustomTreeObject* child : folder ? folder->GetChildList() : std::vector<TCustomTreeObject*>{}) {
+                auto* dataTemplate = dynamic_cast<TCustomDataTemplate*>(child);
+                if (!dataTemplate)
+                    continue;
+                const QString file = GetAbsoluteFilePath(programDirectory, macro, dataTemplate->GetFileName());
+                if (dataTemplate->GetFileName().isEmpty() || !QFileInfo(file).isFile())
+                    continue; // a template without its file travels inside the project file only
+                if (TResult added = entries.Add(category, file, dataTemplate->GetFileName()); !added) {
+                    // The rest of the category is left out; the export goes on with the next.
+                    ReportError(kUnit, kClass, QStringLiteral("AddToZip"),
+                                QStringLiteral("Big crash\n") + added.Reason);
+                    failed << category + QStringLiteral(" (") + added.Reason + QLatin1Char(')');
+                    break;
                 }
-            } catch (...) {
-                ReportError(kUnit, kClass, QStringLiteral("AddToZip"), QStringLiteral("Big crash"));
-                failed << category;
             }
         }
         ++step;
         const QByteArray archive = entries.Zip();
-        if (archive.isEmpty() || !WriteAtomically(packagePath, archive))
-            throw std::runtime_error("not written");
+        QString problem;
+        if (archive.isEmpty())
+            return fail(QStringLiteral("The package could not be made."));
+        if (!WriteAtomically(packagePath, archive, &problem))
+            return fail(QStringLiteral("The package ") + packagePath + QStringLiteral(" could not be written: ") +
+                        problem);
         ++step;
         QString message = QStringLiteral("The current project has been exported to:\n") + packagePath;
         if (!failed.isEmpty())

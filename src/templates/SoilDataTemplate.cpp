@@ -232,103 +232,99 @@ bool TSoilDataTemplate::CalculateDerivedLayerValues()
     return true;
 }
 
-bool TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath)
+TResult TSoilDataTemplate::FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath)
 {
-    try {
-        const QString name = record.GetLayerText(QStringLiteral("Name"), 0);
-        int n = record.LayerCount();
-        if (n < kMinSoilLayers) {
-            ShowErrorMessage(QStringLiteral("The soil ") + name + QStringLiteral(" cannot be imported. ") +
-                             LayerCountMessage(n));
-            return false;
-        }
-        if (n > kMaxSoilLayers) {
-            ShowWarning(QStringLiteral("The soil ") + name + QStringLiteral(" has ") + QString::number(n) +
-                        QStringLiteral(" layers; only the first 10 layers have been imported."));
-            n = kMaxSoilLayers;
-        }
-        SetFileName(QString());
-        m_filePresent = false;
-        m_notYetSaved = true;
-        SetName(name);
-        QString description =
-            name + QStringLiteral(" has been extracted from the KESTRA Database file ") + sourcePath +
-            QStringLiteral("\r\n") +
-            QStringLiteral("NOTE THAT NOT ALL DATA FIELDS WERE AVAILABLE TO POPULATE THE QUILLABY "
-                           "SOIL FILE\r\n");
-        const std::pair<const char*, const char*> lines[] = {{"State: ", "State"},
-                                                             {"Region: ", "Region"},
-                                                             {"Nearest Town: ", "NearestTown"},
-                                                             {"KESTRA number: ", "KestraNumber"},
-                                                             {"Soil Type: ", "SoilType"},
-                                                             {"Latitude: ", "Latitude"},
-                                                             {"Longitude: ", "Longitude"},
-                                                             {"Location accuracy: ", "LocationAccuracy"},
-                                                             {"Data source: ", "DataSource"},
-                                                             {"Comments: ", "Comments"}};
-        for (auto [label, column] : lines)
-            description += QString::fromLatin1(label) + record.GetLayerText(QString::fromLatin1(column), 0) +
-                           QStringLiteral("\r\n");
-        SetComments(description);
-        m_HorizonCount->SetValue(n);
-        for (TLayers* node : LayerNodes())
-            node->SetCount(n);
-        struct Column
-        {
-            TLayers* node;
-            const char* column;
-            double factor;
-        };
-        const Column columns[] = {{m_InSituAirDryMoist, "AirDry (mm/mm)", 100},
-                                  {m_WiltingPoint, "LL15 (mm/mm)", 100},
-                                  {m_FieldCapacity, "DUL (mm/mm)", 100},
-                                  {m_SatWaterCont, "SAT (mm/mm)", 100},
-                                  {m_BulkDensity, "BD (g/cc)", 1}};
-        double depth = 0;
-        for (int i = 0; i < n; ++i) {
-            depth += record.GetLayerValue(QStringLiteral("Thickness (mm)"), i);
-            m_LayerDepth->SetDisplayElement(i, depth);
-            for (const Column& c : columns)
-                c.node->SetDisplayElement(i,
-                                          record.GetLayerValue(QString::fromLatin1(c.column), i) * c.factor);
-        }
-        const QString quote = QStringLiteral("\"");
-        m_LayerDepth->SetComments(QStringLiteral("Extracted (and accumulated) from ") + quote +
-                                  QStringLiteral("Thickness (mm)") + quote + QStringLiteral(" field"));
-        for (const Column& c : columns)
-            c.node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(c.column) +
-                                quote + QStringLiteral(" field"));
-        const std::tuple<TReal*, const char*, bool> wide[] = {
-            {m_Stage2SoilEvap_Cona, "SummerCona", true},
-            {m_Stage1SoilEvap_U, "SummerU", true},
-            {m_RunoffCurveNumber, "Cn2Bare", false},
-            {m_RedInCNAtFullCover, "CnRed", false}};
-        for (auto [node, column, lineBreak] : wide) {
-            node->SetValue(record.GetLayerValue(QString::fromLatin1(column), 0));
-            node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(column) +
-                              quote + QStringLiteral(" field") +
-                              (lineBreak ? QStringLiteral("\r\n") : QString()));
-        }
-        m_MaxInfiltIntoCracks->SetValue(0);
-        // What the workbook does not hold starts at the registry's defaults,
-        // so that the imported soil runs before the user has edited it.
-        if (!m_MaxDailyDrainRate->GetStored())
-            for (int i = 0; i < n; ++i)
-                m_MaxDailyDrainRate->SetDisplayElement(i, m_MaxDailyDrainRate->GetDefaultValue());
-        for (TReal* node : {m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P,
-                            m_FieldSlope, m_SlopeLength, m_RillRatio, m_SedDelivRatio})
-            if (!node->GetStored())
-                node->SetValue(node->GetDefaultValue());
-        if (!m_SoilCrack->GetStored())
-            m_SoilCrack->SetSelectedIndex(m_SoilCrack->GetDefaultIndex());
-        if (!CalculateDerivedLayerValues())
-            return false;
-        UpdateParameterLists();
-        SetModified(true);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    const QString name = record.GetLayerText(QStringLiteral("Name"), 0);
+    int n = record.LayerCount();
+    if (n < kMinSoilLayers) {
+        ShowErrorMessage(QStringLiteral("The soil ") + name + QStringLiteral(" cannot be imported. ") +
+                         LayerCountMessage(n));
+        return TResult::Failure(LayerCountMessage(n));
     }
+    if (n > kMaxSoilLayers) {
+        ShowWarning(QStringLiteral("The soil ") + name + QStringLiteral(" has ") + QString::number(n) +
+                    QStringLiteral(" layers; only the first 10 layers have been imported."));
+        n = kMaxSoilLayers;
+    }
+    SetFileName(QString());
+    m_filePresent = false;
+    m_notYetSaved = true;
+    SetName(name);
+    QString description =
+        name + QStringLiteral(" has been extracted from the KESTRA Database file ") + sourcePath +
+        QStringLiteral("\r\n") +
+        QStringLiteral("NOTE THAT NOT ALL DATA FIELDS WERE AVAILABLE TO POPULATE THE QUILLABY "
+                       "SOIL FILE\r\n");
+    const std::pair<const char*, const char*> lines[] = {{"State: ", "State"},
+                                                         {"Region: ", "Region"},
+                                                         {"Nearest Town: ", "NearestTown"},
+                                                         {"KESTRA number: ", "KestraNumber"},
+                                                         {"Soil Type: ", "SoilType"},
+                                                         {"Latitude: ", "Latitude"},
+                                                         {"Longitude: ", "Longitude"},
+                                                         {"Location accuracy: ", "LocationAccuracy"},
+                                                         {"Data source: ", "DataSource"},
+                                                         {"Comments: ", "Comments"}};
+    for (auto [label, column] : lines)
+        description += QString::fromLatin1(label) + record.GetLayerText(QString::fromLatin1(column), 0) +
+                       QStringLiteral("\r\n");
+    SetComments(description);
+    m_HorizonCount->SetValue(n);
+    for (TLayers* node : LayerNodes())
+        node->SetCount(n);
+    struct Column
+    {
+        TLayers* node;
+        const char* column;
+        double factor;
+    };
+    const Column columns[] = {{m_InSituAirDryMoist, "AirDry (mm/mm)", 100},
+                              {m_WiltingPoint, "LL15 (mm/mm)", 100},
+                              {m_FieldCapacity, "DUL (mm/mm)", 100},
+                              {m_SatWaterCont, "SAT (mm/mm)", 100},
+                              {m_BulkDensity, "BD (g/cc)", 1}};
+    double depth = 0;
+    for (int i = 0; i < n; ++i) {
+        depth += record.GetLayerValue(QStringLiteral("Thickness (mm)"), i);
+        m_LayerDepth->SetDisplayElement(i, depth);
+        for (const Column& c : columns)
+            c.node->SetDisplayElement(i,
+                                      record.GetLayerValue(QString::fromLatin1(c.column), i) * c.factor);
+    }
+    const QString quote = QStringLiteral("\"");
+    m_LayerDepth->SetComments(QStringLiteral("Extracted (and accumulated) from ") + quote +
+                              QStringLiteral("Thickness (mm)") + quote + QStringLiteral(" field"));
+    for (const Column& c : columns)
+        c.node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(c.column) +
+                            quote + QStringLiteral(" field"));
+    const std::tuple<TReal*, const char*, bool> wide[] = {
+        {m_Stage2SoilEvap_Cona, "SummerCona", true},
+        {m_Stage1SoilEvap_U, "SummerU", true},
+        {m_RunoffCurveNumber, "Cn2Bare", false},
+        {m_RedInCNAtFullCover, "CnRed", false}};
+    for (auto [node, column, lineBreak] : wide) {
+        node->SetValue(record.GetLayerValue(QString::fromLatin1(column), 0));
+        node->SetComments(QStringLiteral("Extracted from ") + quote + QString::fromLatin1(column) +
+                          quote + QStringLiteral(" field") +
+                          (lineBreak ? QStringLiteral("\r\n") : QString()));
+    }
+    m_MaxInfiltIntoCracks->SetValue(0);
+    // What the workbook does not hold starts at the registry's defaults,
+    // so that the imported soil runs before the user has edited it.
+    if (!m_MaxDailyDrainRate->GetStored())
+        for (int i = 0; i < n; ++i)
+            m_MaxDailyDrainRate->SetDisplayElement(i, m_MaxDailyDrainRate->GetDefaultValue());
+    for (TReal* node : {m_MaxRedInCNDueToTill, m_RainToRemoveRough, m_USLE_K, m_USLE_P,
+                        m_FieldSlope, m_SlopeLength, m_RillRatio, m_SedDelivRatio})
+        if (!node->GetStored())
+            node->SetValue(node->GetDefaultValue());
+    if (!m_SoilCrack->GetStored())
+        m_SoilCrack->SetSelectedIndex(m_SoilCrack->GetDefaultIndex());
+    if (!CalculateDerivedLayerValues())
+        return TResult::Failure(QStringLiteral("a layer has no depth or water limit."));
+    UpdateParameterLists();
+    SetModified(true);
+    return TResult::Success();
 }
 
 void TSoilDataTemplate::OnParameterChange()
@@ -456,10 +452,10 @@ TResult TSoilDataTemplate::ImportSoilWorkbook(const QString& path)
             return TResult::Failure(QString()); // the user chose none
         chosen = static_cast<std::size_t>(*choice);
     }
-    if (!FillFromSoilRecord(records[chosen]->ToSoilImportRecord(), path))
+    if (TResult filled = FillFromSoilRecord(records[chosen]->ToSoilImportRecord(), path); !filled)
         return TResult::Failure(QStringLiteral("The soil \"") + records[chosen]->GetName() +
                                 QStringLiteral("\" of the workbook ") + path +
-                                QStringLiteral(" cannot be imported."));
+                                QStringLiteral(" cannot be imported: ") + filled.Reason);
     return TResult::Success();
 }
 

@@ -60,9 +60,9 @@ public:
     bool CalculateDerivedLayerValues();
     // Copies one soil of a workbook into the template: name, description,
     // layers (a soil of more than ten layers is cut to ten with a warning; a
-    // soil of one layer is refused with a message) and the soil-wide values.
-    // The template is then tied to no file and modified.
-    bool FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath);
+    // soil of one layer is refused with a message, and with its reason) and
+    // the soil-wide values. The template is then tied to no file and modified.
+    TResult FillFromSoilRecord(const TSoilImportRecord& record, const QString& sourcePath);
     // Fills the template from one soil of a soil-database workbook; with
     // several soils the user chooses one (TemplatePrompt). A failure says
     // why, naming the workbook, when it gives no soil or the soil cannot be

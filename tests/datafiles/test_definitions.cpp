@@ -2,9 +2,11 @@
 #include "data/DataDefinition.h"
 #include "data/ValueList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 using namespace qy;
 
@@ -47,33 +49,44 @@ TEST(DataDefinitionManager, BuiltInsWithoutFile)
 
 // A definitions file that yields no daily or monthly definition (its elements
 // carry nothing a definition reads), or that cannot be read, leaves the
-// built-ins in place; only the unreadable file is reported.
+// built-ins in place; only the unreadable file is reported, with why.
 TEST(DataDefinitionManager, FileWithoutUsableDefinitionsFallsBackToBuiltIns)
 {
     struct Case
     {
-        QByteArray text;
+        QByteArray text; // empty: a folder stands in the file's place
         bool reported;
+        QString reason; // what the report ends with
     };
+    const QString unclosed = QString::fromUtf8(pugi::xml_document().load_string("<PeriodDefn><A>").description());
     const Case cases[] = {
-        {"<PeriodDefn><A/><B/><C/></PeriodDefn>", false},
-        {"<Root><PeriodDefn><A/></PeriodDefn></Root>", false},
-        {"<Other><Thing/></Other>", false},
-        {"<PeriodDefn><A>", true},
+        {"<PeriodDefn><A/><B/><C/></PeriodDefn>", false, {}},
+        {"<Root><PeriodDefn><A/></PeriodDefn></Root>", false, {}},
+        {"<Other><Thing/></Other>", false, {}},
+        {"<PeriodDefn><A>", true, unclosed},
+        {"", true, QStringLiteral(", not a regular file: it was not read.")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.constData());
         test::TReporterScope scope;
         QTemporaryDir dir;
-        WriteFile(dir.filePath(QStringLiteral("DataDefinitions.xml")), c.text);
+        const QString file = dir.filePath(QStringLiteral("DataDefinitions.xml"));
+        if (c.text.isEmpty())
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataDefinitions.xml")));
+        else
+            WriteFile(file, c.text);
         TDataDefinitionManager m(dir.path());
-        EXPECT_EQ(m.DefinitionCount(), 4) << c.text.constData();
+        EXPECT_EQ(m.DefinitionCount(), 4);
         ASSERT_NE(m.GetDailyDefinition(), nullptr);
         EXPECT_EQ(m.FindDefinitionByPeriod(3)->GetName(), QStringLiteral("Daily"));
-        EXPECT_EQ(scope.reporter->messages.size(), c.reported ? 1 : 0) << c.text.constData();
+        ASSERT_EQ(scope.reporter->messages.size(), c.reported ? 1 : 0);
         if (c.reported) {
-            EXPECT_TRUE(scope.reporter->messages.first().startsWith(
-                QStringLiteral("There was an error reading in the file \"") + m.GetFileName() +
-                "\".\nThe file"));
+            const QString message = scope.reporter->messages.first();
+            EXPECT_TRUE(message.startsWith(QStringLiteral("There was an error reading in the file \"") +
+                                           m.GetFileName() + "\".\nThe file"))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("check the datafiles.\n\n"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "project/SimulationMoves.h"
 #include "templates/SimulationObject.h"
 #include "templates/SoilDataTemplate.h"
+#include "templates/TemplateServices.h"
 #include "templates/VegetationDataTemplate.h"
 
 #include <QDir>
@@ -218,6 +219,52 @@ TEST_F(ProjectContentsTest, LoadingClimateFilesTakesOnlyStationAndTextFiles)
     // Another folder takes every file.
     EXPECT_EQ(project->LoadDataTemplate(project->GetImportedDataFolder(), {Path("in/c.dat")}).size(), 1u);
     EXPECT_TRUE(project->LoadDataTemplate(nullptr, files).empty());
+}
+
+// A soil workbook loaded into the soil folder that gives no soil still makes
+// its entry, unread, and the entry's problem text says why, naming the file;
+// a workbook that cannot be read is also shown at once.
+TEST_F(ProjectContentsTest, ASpoiltSoilWorkbookKeepsItsReason)
+{
+    WriteAll(Path("garbage.xlsx"), "PK this is no workbook");
+    WriteAll(Path("notes.txt"), "Clay, 3 layers");
+    // Chooses the workbook's first soil, the title row's one-layer record.
+    struct TFirstSoil : THeadlessTemplatePrompt
+    {
+        std::optional<int> ChooseSoilRecord(const QStringList&) override { return 0; }
+    };
+    struct Case
+    {
+        const char* name;
+        QString path;
+        const char* reason;
+        bool shown; // at once, besides the problem text
+        bool chooseFirst = false;
+    };
+    const Case cases[] = {
+        {"a workbook that is not there", Path("missing.xlsx"), "", false},
+        {"bytes that are no workbook", Path("garbage.xlsx"), "error reading excel file", true},
+        {"a first sheet without a \"name\" row", QStringLiteral(QY_TEST_DATA "/datafiles/soils_noheader.xlsx"),
+         "holds no soils: no row of its first sheet begins with \"name\"", false},
+        {"neither a template nor a workbook", Path("notes.txt"), "is neither a soil template nor a workbook", false},
+        {"a soil of one layer", QStringLiteral(QY_TEST_DATA "/datafiles/soils.xlsx"),
+         "cannot be imported: A soil must have between 2 and 10 layers; this soil has 1 layers.", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture capture;
+        SetTemplatePrompt(c.chooseFirst ? std::make_shared<TFirstSoil>() : nullptr);
+        const auto made = project->LoadDataTemplate(project->GetSoilTemplatesFolder(), {c.path});
+        ASSERT_EQ(made.size(), 1u);
+        auto* soil = dynamic_cast<TSoilDataTemplate*>(made[0]);
+        ASSERT_NE(soil, nullptr);
+        EXPECT_TRUE(soil->GetFileUnread());
+        const QString problem = soil->GetProblemText();
+        EXPECT_TRUE(problem.contains(c.path)) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.reason))) << problem.toStdString();
+        EXPECT_EQ(!capture.Texts().isEmpty(), c.shown) << capture.Texts().join(QLatin1Char('|')).toStdString();
+    }
+    SetTemplatePrompt(nullptr);
 }
 
 // The folder's open dialog asks with the folder's title and filter, starts

@@ -145,6 +145,44 @@ TEST_F(PackageTest, ExportHoldsTheSavedProjectAndTheExistingFilesOfEachCategory)
     EXPECT_FALSE(QFileInfo::exists(Path("no/such/folder/x.quillabypkg")));
 }
 
+// An export that cannot be made says, after the step's number, why: the
+// project's file that is not there, or the package that cannot be written.
+TEST_F(PackageTest, AnExportThatFailsSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        bool saved; // the project's file is written first
+        QString package;
+        QString reason; // what the report says after the step's number
+    };
+    const Case cases[] = {
+        {"a project never saved", false, Path("out.quillabypkg"),
+         QStringLiteral("Error Code 1\nThe file \"") + Path("Field.qyk") + QStringLiteral("\" does not exist.")},
+        {"a package in a folder that is not there", true, Path("no/such/folder/x.quillabypkg"),
+         QStringLiteral("Error Code 3\nThe package ") + Path("no/such/folder/x.quillabypkg") +
+             QStringLiteral(" could not be written: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("Field.qyk"));
+        auto project = NewProject();
+        project->SetFileName(Path("Field.qyk"));
+        if (c.saved)
+            ASSERT_TRUE(project->SaveToFile());
+        MessageCapture capture;
+        prompt->informations.clear();
+        EXPECT_FALSE(project->GetPackager().ExportPackageData(c.package));
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        const QString message = capture.Reports()[0].GetMessage();
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("There was a serious error in the function ExportPackageData: ") + c.reason))
+            << message.toStdString();
+        EXPECT_TRUE(prompt->informations.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(c.package));
+    }
+}
+
 TEST_F(PackageTest, CraftedEntriesAreSkippedReportedAndNothingIsWrittenOutsideTheTarget)
 {
     const QByteArray project = SavedProject(Path("made.qyk"), {"C:\\old\\ok.soil"});

@@ -86,7 +86,9 @@ TEST(TemplateKindTable, IsSoundAndAKindIsOneRow)
     EXPECT_EQ(TemplateKindOfSlot(kSlotIrrigation)->kind, TTemplateKind::Irrigation);
     EXPECT_EQ(TemplateKindOfSlot(kSlotFirstTillage + 9)->kind, TTemplateKind::Tillage);
 
-    // A kind added in a fixture: one row, and every look-up knows it.
+    // A kind added in a fixture: one row, and every look-up knows it, the
+    // parameters a sensitivity analysis offers included.
+    static constexpr TCategoryId kManureGroups[] = {TCategoryId::NitratesParameters};
     std::vector<TTemplateKindRow> rows(TemplateKinds().begin(), TemplateKinds().end());
     const auto manure = static_cast<TTemplateKind>(kTemplateKindCount);
     rows.push_back({manure,
@@ -113,7 +115,7 @@ TEST(TemplateKindTable, IsSoundAndAKindIsOneRow)
                     false,
                     "Manure Option ",
                     std::nullopt,
-                    {},
+                    kManureGroups,
                     nullptr,
                     "Manure",
                     "Manure",
@@ -125,6 +127,9 @@ TEST(TemplateKindTable, IsSoundAndAKindIsOneRow)
     EXPECT_EQ(TemplateKindOfFolder(TProjectFolder::Maps, rows)->kind, manure);
     EXPECT_EQ(TemplateKindsBySlot(rows).back()->kind, manure);
     EXPECT_EQ(PackagedTemplateKinds(rows).back()->kind, manure);
+    std::vector<TCategoryId> groups = TemplateParameterGroups();
+    groups.push_back(TCategoryId::NitratesParameters);
+    EXPECT_EQ(TemplateParameterGroups(rows), groups);
 
     // A row that overlaps another's slots, or takes a package place twice, is refused.
     rows.back().firstSlot = kSlotFirstAttachedFile + 5;

@@ -382,9 +382,9 @@ TEST_F(SensitivityRunTest, ArraysDoNotDependOnTheWorkerCountAndSurviveTheirFile)
     EXPECT_EQ(soil->GetRunoffCurveNumberNode()->GetSensitivityParameter(), nullptr);
 }
 
-// A base run whose simulation cannot be bound (an override that does not
-// read) ends the pass without combinations, and the user reads why: the
-// analysis, the template and the parameter.
+// A base run whose simulation cannot be bound ends the pass without
+// combinations, and the user reads why: the analysis, then the template, its
+// file, the parameter and what is wrong with it, as a simulation's run says.
 TEST_F(SensitivityRunTest, AFailedBaseRunTellsWhyItsSimulationCouldNotBeBound)
 {
     struct TMessages : IErrorReporter
@@ -393,26 +393,55 @@ TEST_F(SensitivityRunTest, AFailedBaseRunTellsWhyItsSimulationCouldNotBeBound)
         void Message(const QString& text) override { texts << text; }
         QStringList texts;
     };
-    auto messages = std::make_shared<TMessages>();
-    SetErrorReporter(messages);
-    TOverrideParameter* o = simulation->GetSoilPointer()->AddOverrideParameter();
-    o->SetParameterNode(soil->GetUSLE_KNode());
-    o->SetValues({QStringLiteral("soft")});
-    o->SetCheckState(kCheckStateChecked);
+    // The templates have files, which the message names.
+    ASSERT_TRUE(soil->SaveXMLTemplate(dir.filePath(QStringLiteral("Trial.soil"))));
+    ASSERT_TRUE(crop->SaveXMLTemplate(dir.filePath(QStringLiteral("Trial.vege"))));
+    struct Case
+    {
+        const char* name;
+        TDataTemplatePointerTreeObject* pointer;
+        TCustomDataTemplate* spoilt;
+        TCustomFormatTreeObject* parameter;
+        QStringList values; // of an override of the parameter
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a soil override that is not a number", simulation->GetSoilPointer(), soil, soil->GetUSLE_KNode(),
+         {QStringLiteral("soft")},
+         "has an override that cannot be read: 'soft' is not a valid floating point value"},
+        {"a soil layer with no value", simulation->GetSoilPointer(), soil, soil->GetBulkDensityNode(),
+         {QStringLiteral("1.3")}, "has no value for layer 2 of "},
+        {"a crop override that is not a number", simulation->GetVegetationOption(0), crop,
+         crop->GetHarvestIndexNode(), {QStringLiteral("high")},
+         "has an override that cannot be read: 'high' is not a valid floating point value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto messages = std::make_shared<TMessages>();
+        SetErrorReporter(messages);
+        TOverrideParameter* o = c.pointer->AddOverrideParameter();
+        o->SetParameterNode(c.parameter);
+        o->SetValues(c.values);
+        o->SetCheckState(kCheckStateChecked);
 
-    TSensitivityAnalysisManager manager(dir.path(), nullptr, 2);
-    std::unique_ptr<TSensitivityAnalysisObject> analysis = MakeAnalysis(manager);
-    analysis->SetAnalysisName(QStringLiteral("Erosion"));
-    manager.StartAnalysis(analysis.get());
-    ASSERT_TRUE(manager.GetEngine()->WaitUntilIdle(600000));
-    SetErrorReporter(nullptr);
-    const QString failure = manager.GetEngine()->GetLastFailure();
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("The base run of the sensitivity analysis \"Erosion\" failed")))
-        << failure.toStdString();
-    for (const QString& part : {soil->GetName(), soil->GetUSLE_KNode()->GetName(), QStringLiteral("'soft'")})
-        EXPECT_TRUE(failure.contains(part)) << part.toStdString() << " in " << failure.toStdString();
-    EXPECT_EQ(messages->texts, QStringList{failure});
-    EXPECT_EQ(analysis->GetOutputArray(0)->GetBaseResponse(), 0); // nothing recorded
+        TSensitivityAnalysisManager manager(dir.path(), nullptr, 2);
+        std::unique_ptr<TSensitivityAnalysisObject> analysis = MakeAnalysis(manager);
+        analysis->SetAnalysisName(QStringLiteral("Erosion"));
+        manager.StartAnalysis(analysis.get());
+        ASSERT_TRUE(manager.GetEngine()->WaitUntilIdle(600000));
+        SetErrorReporter(nullptr);
+        o->SetCheckState(kCheckStateUnchecked);
+
+        const QString failure = manager.GetEngine()->GetLastFailure();
+        const QString expected = QStringLiteral("The base run of the sensitivity analysis \"Erosion\" failed, so none "
+                                                "of its combinations was run: The template \"") +
+                                 c.spoilt->GetName() + QStringLiteral("\" (file ") + c.spoilt->GetExpandedFileName() +
+                                 QStringLiteral(") cannot be bound to the model: its parameter \"") +
+                                 c.parameter->GetName() + QStringLiteral("\" ") + QString::fromLatin1(c.problem);
+        EXPECT_TRUE(failure.startsWith(expected)) << failure.toStdString() << "\nexpected: " << expected.toStdString();
+        EXPECT_EQ(messages->texts, QStringList{failure});
+        EXPECT_EQ(analysis->GetOutputArray(0)->GetBaseResponse(), 0); // nothing recorded
+    }
 }
 
 TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)

@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "sensitivity/SensitivitySetup.h"
+#include "templates/TemplateKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,43 @@ TEST_F(SensitivitySetupTest, TheOfferedListsFollowTheTemplateKindsAndTheSummaryO
                                 r.GetPhosphorusOutputs(), r.GetNitrateOutputs(), r.GetSoluteOutputs()},
                                true));
     EXPECT_GT(outputs.size(), 20u);
+}
+
+// Kind by kind, the parameters a template of the kind offers are the lists
+// the analysis named for it by hand before the kinds' table held them: the
+// same lists, in the same order, and none for the kinds without parameters.
+TEST_F(SensitivitySetupTest, EachKindOffersTheParameterListsItOfferedBefore)
+{
+    const TVeldranInputModule& r = project.registry;
+    struct Case
+    {
+        TTemplateKind kind;
+        std::vector<const TToolboxList*> lists;
+    };
+    const Case cases[] = {
+        {TTemplateKind::Climate, {}},
+        {TTemplateKind::AttachedFile, {}},
+        {TTemplateKind::Soil, {r.GetSoilParameters()}},
+        {TTemplateKind::Vegetation, {r.GetVegetationParameters(), r.GetPlantingParameters()}},
+        {TTemplateKind::Tillage, {r.GetTillageParameters()}},
+        {TTemplateKind::Irrigation, {r.GetIrrigationParameters()}},
+        {TTemplateKind::Pesticide, {r.GetPesticideParameters()}},
+        {TTemplateKind::Phosphorus, {r.GetPhosphorusParameters()}},
+        {TTemplateKind::Nitrate, {r.GetNitratesParameters()}},
+        {TTemplateKind::Solutes, {r.GetSolutesParameters()}},
+        {TTemplateKind::ModelOptions, {r.GetModelOptionsParameters()}},
+        {TTemplateKind::RingTank, {}},
+        {TTemplateKind::ClimateChangeScenario, {}},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(kTemplateKindCount)); // every kind has its row here
+    for (const Case& c : cases) {
+        const TTemplateKindRow& row = TemplateKindRow(c.kind);
+        SCOPED_TRACE(row.folderKey);
+        std::vector<const TToolboxList*> lists;
+        for (const TCategoryId group : row.parameterGroups)
+            lists.push_back(r.GetCategoryList(group));
+        EXPECT_EQ(lists, c.lists);
+        for (const TToolboxList* list : lists)
+            EXPECT_FALSE(list->isEmpty());
+    }
 }
