@@ -12,12 +12,22 @@
 #include <QFont>
 #include <QIODevice>
 #include <QMimeData>
+#include <QThread>
 #include <algorithm>
 
 namespace qy {
 
 namespace {
 const QString kNodeMimeType = QStringLiteral("application/x-quillaby-tree-node");
+
+// A row's change is told on the model's own thread. Told from another
+// thread, the notice would wait in the view's queue and could reach the view
+// after the rows it names were freed.
+void CheckOwnThread(const QObject& model)
+{
+    Q_ASSERT_X(QThread::currentThread() == model.thread(), "TTreeModel", "a row changed outside the model's thread");
+    Q_UNUSED(model);
+}
 }
 
 struct TTreeModel::TNode
@@ -293,8 +303,10 @@ bool TTreeModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const bool accepted = formatted->AcceptEditedText(value.toString(), index.column());
     // The object may have been told to forget its node meanwhile; repaint
     // whatever is still shown (a value may show in every column).
-    if (Contains(n) && IsRow(n))
+    if (Contains(n) && IsRow(n)) {
+        CheckOwnThread(*this);
         emit dataChanged(IndexOfNode(n, 0), IndexOfNode(n, columnCount() - 1));
+    }
     return accepted;
 }
 
@@ -511,8 +523,10 @@ void TTreeModel::SetCheckType(PTreeNode handle, int type)
     if (!n || n->checkType == type)
         return;
     n->checkType = type;
-    if (m_updateDepth == 0 && IsRow(n))
+    if (m_updateDepth == 0 && IsRow(n)) {
+        CheckOwnThread(*this);
         emit dataChanged(IndexOfNode(n), IndexOfNode(n), {Qt::CheckStateRole});
+    }
 }
 
 int TTreeModel::GetCheckType(PTreeNode node) const
@@ -526,8 +540,10 @@ void TTreeModel::SetCheckState(PTreeNode handle, int state)
     if (!n || n->checkState == state)
         return;
     n->checkState = state;
-    if (m_updateDepth == 0 && IsRow(n))
+    if (m_updateDepth == 0 && IsRow(n)) {
+        CheckOwnThread(*this);
         emit dataChanged(IndexOfNode(n), IndexOfNode(n), {Qt::CheckStateRole});
+    }
 }
 
 int TTreeModel::GetCheckState(PTreeNode node) const
@@ -640,8 +656,10 @@ int TTreeModel::GetFocusedColumn() const
 void TTreeModel::InvalidateNode(PTreeNode handle)
 {
     TNode* n = Cast(handle);
-    if (n && m_updateDepth == 0 && IsRow(n))
+    if (n && m_updateDepth == 0 && IsRow(n)) {
+        CheckOwnThread(*this);
         emit dataChanged(IndexOfNode(n, 0), IndexOfNode(n, columnCount() - 1));
+    }
 }
 
 TRect TTreeModel::GetDisplayRect(PTreeNode node, int column) const

@@ -453,8 +453,10 @@ bool TSimulationsTreeController::Dropped(QDropEvent* event)
     m_tree->clearSelection();
     const int count = MoveSimulationsIntoFolder(*project, folder, moved);
     event->acceptProposedAction();
-    if (count > 0 && ContentsChanged)
-        ContentsChanged();
+    // After the drop event: the change may rebuild the tree, and notices
+    // already queued for its rows are delivered first.
+    if (count > 0)
+        QMetaObject::invokeMethod(this, [this] { if (ContentsChanged) ContentsChanged(); }, Qt::QueuedConnection);
     return count > 0;
 }
 

@@ -55,7 +55,8 @@ public:
 
     // "Delete simulation(s)" of the menu: asks, then deletes the selection.
     std::function<void(const std::vector<class TCustomTreeObject*>&)> DeleteSelected;
-    // After a command of the menu changed the project's contents.
+    // After a command of the menu changed the project's contents, and after
+    // a drop moved simulations (once the drop event has been handled).
     std::function<void()> ContentsChanged;
     // A double-click on one of a row's template icons: the owner shows the
     // pointer's template in the navigator panel of that category.

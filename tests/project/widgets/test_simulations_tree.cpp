@@ -383,6 +383,7 @@ TEST_F(SimulationsTreeEditTest, DraggingSimulationsOntoAFolderMovesThemIntoIt)
     tree->scrollToTop();
     EXPECT_FALSE(DragStep(QEvent::DragMove, data.get(), NamePoint(second)));
     EXPECT_FALSE(DragStep(QEvent::Drop, data.get(), NamePoint(second)));
+    QCoreApplication::processEvents();
     EXPECT_EQ(fourth->GetParent(), project->GetSimulationsFolder());
     EXPECT_EQ(contentChanges, 0);
     EXPECT_EQ(controller->StartDrag(tree->indexAt(OnFolder(folder))), nullptr) << "a folder is not dragged";
@@ -397,7 +398,9 @@ TEST_F(SimulationsTreeEditTest, DraggingSimulationsOntoAFolderMovesThemIntoIt)
     EXPECT_TRUE(DragStep(QEvent::DragEnter, data.get(), onFolder));
     EXPECT_TRUE(DragStep(QEvent::DragMove, data.get(), onFolder));
     EXPECT_TRUE(DragStep(QEvent::Drop, data.get(), onFolder));
-    EXPECT_EQ(contentChanges, 1);
+    // The tree is shown anew once the drop event has been handled.
+    EXPECT_EQ(contentChanges, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return contentChanges == 1; }, 5000));
     EXPECT_EQ(folder->GetChildList(), (std::vector<TCustomTreeObject*>{eighth, first, second}));
     EXPECT_EQ(first->TCustomTreeObject::GetIndex(), firstID) << "identifiers stay";
     EXPECT_EQ(Ticked(), 8) << "a drag changes no ticks";
@@ -412,6 +415,7 @@ TEST_F(SimulationsTreeEditTest, DraggingSimulationsOntoAFolderMovesThemIntoIt)
     ASSERT_EQ(model->ObjectAt(tree->indexAt(target).siblingAtColumn(0)), folder);
     EXPECT_TRUE(DragStep(QEvent::DragEnter, data.get(), target));
     EXPECT_TRUE(DragStep(QEvent::Drop, data.get(), target));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return contentChanges == 2; }, 5000));
     EXPECT_EQ(fourth->GetParent(), folder);
     EXPECT_EQ(third->GetParent(), project->GetSimulationsFolder());
     // The rows under the folder are what the user now sees.
