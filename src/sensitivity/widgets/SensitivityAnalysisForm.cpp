@@ -160,8 +160,6 @@ T_SensitivityAnalysisForm::T_SensitivityAnalysisForm(QWidget* parent) : QWidget(
         if (OnFaceChanged)
             OnFaceChanged();
     });
-    connect(this, &T_SensitivityAnalysisForm::PassStateChanged, this,
-            [this](int percent, bool running) { ShowPassState(percent, running); }, Qt::QueuedConnection);
 }
 
 T_SensitivityAnalysisForm::~T_SensitivityAnalysisForm()
@@ -367,23 +365,35 @@ void T_SensitivityAnalysisForm::RefreshAnalysisFace()
 
 void T_SensitivityAnalysisForm::PassStarted()
 {
-    emit PassStateChanged(0, true);
-    if (m_next)
-        m_next->PassStarted();
+    m_mainThread.Post([this] {
+        TellPassState(0, true);
+        if (m_next)
+            m_next->PassStarted();
+    });
 }
 
 void T_SensitivityAnalysisForm::Progress(int percent)
 {
-    emit PassStateChanged(percent, true);
-    if (m_next)
-        m_next->Progress(percent);
+    m_mainThread.Post([this, percent] {
+        TellPassState(percent, true);
+        if (m_next)
+            m_next->Progress(percent);
+    });
 }
 
 void T_SensitivityAnalysisForm::PassEnded()
 {
-    emit PassStateChanged(100, false);
-    if (m_next)
-        m_next->PassEnded();
+    m_mainThread.Post([this] {
+        TellPassState(100, false);
+        if (m_next)
+            m_next->PassEnded();
+    });
+}
+
+void T_SensitivityAnalysisForm::TellPassState(int percent, bool running)
+{
+    ShowPassState(percent, running);
+    emit PassStateChanged(percent, running);
 }
 
 void T_SensitivityAnalysisForm::ShowPassState(int percent, bool running)

@@ -13,9 +13,12 @@
 // File and Edit menus save, copy, paste and print the report it shows.
 //
 // Progress arrives from the sensitivity thread and is handed to the main
-// thread before it touches a widget.
+// thread, through the window's own queue, before it touches a widget or is
+// told further: PassStateChanged is emitted on the main thread, in the
+// pass's order, and a notice still queued when the window goes is dropped.
 
 #include "charts/ExportManagerPort.h"
+#include "engine/MainThreadQueue.h"
 #include "reports/ReportView.h"
 #include "sensitivity/SensitivityEngine.h"
 #include "sensitivity/SensitivityManager.h"
@@ -120,6 +123,7 @@ public:
     QWidget* AnalysisPanel = nullptr;
 
 signals:
+    // On the main thread: the pass's percent, and whether it still runs.
     void PassStateChanged(int percent, bool running);
 
 protected:
@@ -129,6 +133,8 @@ protected:
 private:
     void ShowEditMenu(const QPoint& at);
     void ShowPassState(int percent, bool running);
+    // On the main thread, from the queue: shows the pass's state and emits it.
+    void TellPassState(int percent, bool running);
     void TabChanged(int index);
 
     TSensitivityAnalysisManager* m_manager = nullptr;
@@ -141,6 +147,10 @@ private:
     QMenu* m_tabMenu = nullptr;
     QAction* m_closeTab = nullptr;
     int m_tabUnderMouse = -1;
+    // The sensitivity thread's notices reach the window through it, in their
+    // order; what is still queued when the window goes is dropped. Last, so
+    // it goes first.
+    TMainThreadQueue m_mainThread{this};
 };
 
 } // namespace qy

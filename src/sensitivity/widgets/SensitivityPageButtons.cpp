@@ -34,10 +34,9 @@ void TSensitivityPageButtons::Follow(T_SensitivityAnalysisForm* form)
 {
     if (!form)
         return;
-    // Emitted on the sensitivity thread: queued to this one.
-    connect(
-        form, &T_SensitivityAnalysisForm::PassStateChanged, this,
-        [this](int, bool running) { bRemoveSensitifityAnalysis->setEnabled(!running); }, Qt::QueuedConnection);
+    // Emitted on the main thread, once the window has taken the notice off its queue.
+    connect(form, &T_SensitivityAnalysisForm::PassStateChanged, this,
+            [this](int, bool running) { bRemoveSensitifityAnalysis->setEnabled(!running); });
 }
 
 QString TSensitivityPageButtons::RunningMessage()

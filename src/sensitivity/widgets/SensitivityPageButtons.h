@@ -6,7 +6,7 @@
 // pass to its end, and a removal asked for while a pass is starting or
 // running is refused with a message.
 //
-// Main thread only; the pass's state arrives queued from the sensitivity window.
+// Main thread only; the pass's state arrives from the sensitivity window on the main thread.
 
 #include <QWidget>
 #include <functional>
