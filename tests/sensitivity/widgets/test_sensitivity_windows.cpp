@@ -296,7 +296,7 @@ TEST_F(SensitivityWindowTest, ARunFromTheWindowGivesTheHeadlessResultAndTheWindo
     QObject::connect(&ticker, &QTimer::timeout, [] {});
     bool sawProgress = false;
     QEventLoop loop;
-    // Queued to the main thread: the form reports from the sensitivity thread.
+    // The form emits on the main thread, once it has shown the state itself.
     QObject::connect(
         &form, &T_SensitivityAnalysisForm::PassStateChanged, &loop,
         [&](int, bool running) {
