@@ -66,14 +66,22 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_EQ(ConditionColour(7), 0x008080u) << "crop 2's rain";
 
     // Only crop 2 marked: its legend stands at the first four lines and
-    // names the series the rows were drawn for.
+    // says what each row marks, for which crop.
     qy::test::FixedMeasure measure;
-    const auto legend = ConditionLegend({QString(), QStringLiteral("Rainfall mm"), QString()}, {80, 40, 400, 300}, measure);
+    const auto legend = ConditionLegend({QString(), QStringLiteral("Maize"), QString()}, {80, 40, 400, 300}, measure);
     ASSERT_EQ(legend.size(), 4u);
-    EXPECT_EQ(legend[0].text, "2.Window: Rainfall mm");
+    EXPECT_EQ(legend[0].text, "2.Window: planting window open (Maize)");
+    EXPECT_EQ(legend[1].text, "2.Soil Water: soil-water planting condition met (Maize)");
+    EXPECT_EQ(legend[2].text, "2.Fallow: fallow condition met (Maize)");
     EXPECT_EQ(legend[0].y, 38);
-    EXPECT_EQ(legend[3].text, "2.Rain: Rainfall mm");
+    EXPECT_EQ(legend[3].text, "2.Rain: rain condition met (Maize)");
     EXPECT_EQ(legend[3].y, 68);
+    // The crops of several runs at one position.
+    EXPECT_EQ(MarkedCrops({}), QString());
+    EXPECT_EQ(MarkedCrops({QStringLiteral("Maize")}), "Maize");
+    EXPECT_EQ(MarkedCrops({QStringLiteral("Maize"), QStringLiteral("Lucerne")}), "Maize, Lucerne");
+    EXPECT_EQ(MarkedCrops({QStringLiteral("Maize"), QStringLiteral("Lucerne"), QStringLiteral("Winter wheat")}),
+              "Maize and 2 more");
     // Inside the plot at its right edge, clear of the vertical axis's
     // labels on its left.
     for (const TLegendLine& line : legend)
