@@ -1,6 +1,7 @@
 #include "ProductLayers.h"
 
 #include "core/Formats.h"
+#include "core/Tools.h"
 
 #include <cmath>
 
@@ -147,6 +148,15 @@ TMarkShape ConditionMarkShape(int x1, int x2, int rowY)
     return {true, {d, rowY - 2, d + 5, rowY + 2}};
 }
 
+TColor ReadableOnWhite(TColor colour)
+{
+    // Relative luminance (colours are 0x00BBGGRR); above 0.6 the text is
+    // too faint on white, and darkened by 55 % it reads (contrast > 4).
+    const double r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    const double luminance = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255.0;
+    return luminance > 0.6 ? DarkenColor(colour, 0.55) : colour;
+}
+
 QString MarkedCrops(const QStringList& crops)
 {
     if (crops.size() > 2)
@@ -169,6 +179,7 @@ std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedCrops
                         QString::fromUtf8(c.meaning) + QStringLiteral(" (") +
                         markedCrops[static_cast<size_t>(crop - 1)] + QLatin1Char(')');
             line.colour = c.colour;
+            line.textColour = ReadableOnWhite(c.colour);
             // Inside the plot, right-aligned 4 pixels from its right edge:
             // left of the plot stand the vertical axis's labels, and along
             // its left edge the limit lines' labels, which it would cover.

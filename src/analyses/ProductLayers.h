@@ -85,7 +85,10 @@ TMarkShape ConditionMarkShape(int x1, int x2, int rowY);
 struct TLegendLine
 {
     QString text;
+    // The colour of its row; the text is written in `textColour`, the row's
+    // colour darkened when it is too light to read on the legend's white.
     TColor colour = 0;
+    TColor textColour = 0;
     int x = 0;
     int y = 0;
 };
@@ -98,6 +101,9 @@ struct TLegendLine
 // which crop: "1.Window: planting window open (Winter wheat)".
 std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedCrops, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize = 7);
+// A colour for text on white: the colour itself when it reads there, else
+// the colour darkened so that it does (a light sky blue or money green).
+TColor ReadableOnWhite(TColor colour);
 // The crops of several runs at one crop position, for the legend: one or
 // two named, else the first and how many more ("Maize and 2 more").
 QString MarkedCrops(const QStringList& crops);

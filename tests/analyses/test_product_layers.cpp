@@ -1,6 +1,7 @@
 #include "analyses/ProductLayers.h"
 #include "charts/ChartTestSupport.h"
 #include "core/Formats.h"
+#include "core/Tools.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,12 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     for (const TLegendLine& line : legend)
         EXPECT_EQ(line.x + measure.TextWidth(line.text, 7), 400 - 4) << line.text.toStdString();
     EXPECT_EQ(legend[1].colour, 0xF0CAA6u);
+    // The light sky blue and money green are written darkened, to read on
+    // the white; the green and the olive as they are.
+    EXPECT_EQ(legend[0].textColour, 0x008000u);
+    EXPECT_EQ(legend[1].textColour, DarkenColor(0xF0CAA6, 0.55));
+    EXPECT_EQ(legend[2].textColour, DarkenColor(0xC0DCC0, 0.55));
+    EXPECT_EQ(legend[3].textColour, 0x008080u);
 
     // Upright labels of events close together: the first of each run is
     // kept, the ones it would cover are left out; a label clear of it stays.

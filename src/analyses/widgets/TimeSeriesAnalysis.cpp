@@ -699,7 +699,7 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
     for (const TLegendLine& line : drawn.legend) {
         const QRect r(line.x, line.y, canvas->fontMetrics().horizontalAdvance(line.text), lineHeight);
         canvas->fillRect(r, Qt::white);
-        canvas->setPen(ToQColor(line.colour));
+        canvas->setPen(ToQColor(line.textColour));
         canvas->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, line.text);
     }
     canvas->restore();

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
+#include <cmath>
 
 namespace qy::test {
 namespace {
@@ -59,6 +60,16 @@ TEST_F(ProductAnalysesTest, TheWaterBalancePiesKeepTheirRoomUnderTheirTitlesAt13
     }
     EXPECT_EQ(pies, 2 * ActiveSimulations());
     Screenshot(QStringLiteral("water_balance_pies_1366"));
+}
+
+// The contrast ratio of a text colour (0x00BBGGRR) on white (1 to 21).
+double ContrastOnWhite(TColor bgr)
+{
+    const QColor colour(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                        static_cast<int>((bgr >> 16) & 0xFF));
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    return 1.05 / (l + 0.05);
 }
 
 // The example opened and run at 1366 x 768, its series ticked in the
@@ -187,8 +198,11 @@ TEST_F(LegibleTimeSeriesTest, TheDailyTimeSeriesWithEventsAndItsTableAreLegibleA
                                    QStringLiteral("1.Soil Water: soil-water planting condition met (Winter wheat)"),
                                    QStringLiteral("1.Fallow: fallow condition met (Winter wheat)"),
                                    QStringLiteral("1.Rain: rain condition met (Winter wheat)")}));
-    for (const TLegendLine& line : drawn.legend)
+    for (const TLegendLine& line : drawn.legend) {
+        SCOPED_TRACE(line.text.toStdString());
         EXPECT_LE(line.x + QFontMetrics(ChartFont(7)).horizontalAdvance(line.text), chart.plot.right) << "inside the plot";
+        EXPECT_GE(ContrastOnWhite(line.textColour), 3.0) << "legible on the legend's white";
+    }
     ASSERT_GT(drawn.markers, 0);
     EXPECT_LT(static_cast<int>(drawn.labels.size()), drawn.markers) << "crowded labels are left out";
     ExpectNoLabelCoversAnother(drawn.labels);
