@@ -202,7 +202,7 @@ bool Overlap(const TPixelRect& a, const TPixelRect& b)
 bool TLabelThinner::Take(const TPixelRect& label)
 {
     for (const TPixelRect& r : m_taken)
-        if (Overlap(r, label))
+        if (Overlap({r.left - m_gap, r.top, r.right + m_gap, r.bottom}, label))
             return false;
     m_taken.push_back(label);
     return true;

@@ -109,14 +109,17 @@ TColor ReadableOnWhite(TColor colour);
 QString MarkedCrops(const QStringList& crops);
 
 // Labels that may not cover one another (the events' upright labels): a
-// label is taken when it overlaps none taken before, so a close run of
-// events keeps its first label readable instead of a block of ink.
+// label is taken when it overlaps none taken before, nor comes nearer to
+// one than `gap` pixels across, so a close run of events keeps its labels
+// readable, with room between them, instead of a block of ink.
 class TLabelThinner
 {
 public:
+    explicit TLabelThinner(int gap = 0) : m_gap(gap) {}
     bool Take(const TPixelRect& label);
 
 private:
+    int m_gap = 0;
     std::vector<TPixelRect> m_taken;
 };
 // The rectangle of an event's label written upright (reading upwards) from

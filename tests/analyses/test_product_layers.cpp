@@ -104,6 +104,13 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_FALSE(thinner.Take(UprightLabelRect(95, 230, 40, 9))) << "lower, but still over its foot";
     EXPECT_TRUE(thinner.Take(UprightLabelRect(109, 200, 40, 9))) << "touching is not covering";
     EXPECT_TRUE(thinner.Take(UprightLabelRect(104, 150, 40, 9))) << "above the first";
+    // With a gap of a label's thickness, a neighbour must keep that room.
+    TLabelThinner spaced(9);
+    EXPECT_TRUE(spaced.Take(UprightLabelRect(100, 200, 40, 9)));
+    EXPECT_FALSE(spaced.Take(UprightLabelRect(109, 200, 40, 9))) << "touching";
+    EXPECT_FALSE(spaced.Take(UprightLabelRect(83, 200, 40, 9))) << "one pixel short on the left";
+    EXPECT_TRUE(spaced.Take(UprightLabelRect(118, 200, 40, 9))) << "a thickness away";
+    EXPECT_TRUE(spaced.Take(UprightLabelRect(109, 150, 40, 9))) << "above, however close across";
 }
 
 TEST(ProductLayers, HelpPicturesOfTheEmptyChart)

@@ -621,7 +621,9 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
     // of one run are drawn once, for its first series in the chart.
     std::vector<QStringList> marked(3);
     std::vector<const TVeldranOutputObject*> rowsDrawn;
-    TLabelThinner labels;
+    // A label's thickness free between neighbours: a run of daily events
+    // keeps every other label at most, not a band of ink along the values.
+    TLabelThinner labels(QFontMetrics(markerFont).height());
     const TChartAxis& x = chart.Bottom();
     for (TChartSeries* s : chart.series) {
         const TSeriesProxy* p = FindSeriesNode(s);

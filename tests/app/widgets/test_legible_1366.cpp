@@ -136,13 +136,16 @@ protected:
         }
         return titles;
     }
+    // No label covers another, and labels side by side keep a label's
+    // thickness free between them.
     static void ExpectNoLabelCoversAnother(const std::vector<TPixelRect>& labels)
     {
         for (std::size_t i = 0; i < labels.size(); ++i)
             for (std::size_t j = i + 1; j < labels.size(); ++j) {
                 const TPixelRect& a = labels[i];
                 const TPixelRect& b = labels[j];
-                ASSERT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                const int gap = a.right - a.left;
+                ASSERT_FALSE(a.left - gap < b.right && b.left < a.right + gap && a.top < b.bottom && b.top < a.bottom)
                     << i << " " << j;
             }
     }
