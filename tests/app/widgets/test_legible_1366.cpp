@@ -15,6 +15,7 @@
 #include "charts/widgets/ChartPainting.h"
 #include "charts/widgets/PeriodSetter.h"
 #include "core/Formats.h"
+#include "core/Tools.h"
 #include "outputs/widgets/OutputsTree.h"
 
 #include <QAction>
@@ -60,6 +61,12 @@ TEST_F(ProductAnalysesTest, TheWaterBalancePiesKeepTheirRoomUnderTheirTitlesAt13
     }
     EXPECT_EQ(pies, 2 * ActiveSimulations());
     Screenshot(QStringLiteral("water_balance_pies_1366"));
+}
+
+// A colour (0x00BBGGRR) as a picture's 0xRRGGBB.
+QRgb ToRgb(TColor c)
+{
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 // The contrast ratio of a text colour (0x00BBGGRR) on white (1 to 21).
@@ -220,6 +227,28 @@ TEST_F(LegibleTimeSeriesTest, TheDailyTimeSeriesWithEventsAndItsTableAreLegibleA
     ASSERT_GT(drawn.markers, 0);
     ASSERT_FALSE(drawn.labels.empty());
     ExpectNoLabelCoversAnother(drawn.labels);
+    // The yellow year 1990 carries its label in the yellow darkened, not in
+    // white: white there is no more than an event's marker or two.
+    {
+        const QImage image = view->grab().toImage();
+        const double scale = image.width() / double(view->width());
+        const double a = chart.Bottom().ValueToPixel(EncodeDate(1990, 1, 1), chart.plot);
+        const double b = chart.Bottom().ValueToPixel(EncodeDate(1991, 1, 1), chart.plot);
+        const QRect year(qRound(a * scale), qRound(chart.plot.top * scale), qRound((b - a) * scale),
+                         qRound(chart.plot.Height() * scale));
+        const TColor band = YearBandColour(0, 1990, {});
+        int label = 0, white = 0, yellow = 0;
+        for (int y = year.top(); y <= year.bottom(); ++y)
+            for (int x = year.left(); x <= year.right(); ++x) {
+                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                label += p == (ToRgb(DarkenColor(band, 0.55)));
+                white += p == 0xFFFFFF;
+                yellow += p == ToRgb(band);
+            }
+        EXPECT_GT(yellow, 10000) << "the year's band";
+        EXPECT_GT(label, 300) << "the year's label in its darkened colour";
+        EXPECT_LT(white, 150) << "no white label on the yellow";
+    }
 
     // The table: every number with its series' decimals, headings whole.
     QTest::mouseClick(series->TableButton(), Qt::LeftButton);
