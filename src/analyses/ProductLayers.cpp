@@ -1,6 +1,7 @@
 #include "ProductLayers.h"
 
 #include "core/Formats.h"
+#include "core/Tools.h"
 
 #include <cmath>
 
@@ -26,10 +27,14 @@ struct TConditionRow
 {
     const char* name;
     TColor colour;
+    // What a mark on the row says about its day.
+    const char* meaning;
 };
 // By k mod 4.
-constexpr TConditionRow kConditions[] = {
-    {"Window", 0x008000}, {"Soil Water", 0xF0CAA6}, {"Fallow", 0xC0DCC0}, {"Rain", 0x008080}};
+constexpr TConditionRow kConditions[] = {{"Window", 0x008000, "planting window open"},
+                                         {"Soil Water", 0xF0CAA6, "soil-water planting condition met"},
+                                         {"Fallow", 0xC0DCC0, "fallow condition met"},
+                                         {"Rain", 0x008080, "rain condition met"}};
 
 int Trunc(double v)
 {
@@ -143,20 +148,38 @@ TMarkShape ConditionMarkShape(int x1, int x2, int rowY)
     return {true, {d, rowY - 2, d + 5, rowY + 2}};
 }
 
-std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedSeries, const TPixelRect& plot,
+TColor ReadableOnWhite(TColor colour)
+{
+    // Relative luminance (colours are 0x00BBGGRR); above 0.6 the text is
+    // too faint on white, and darkened by 55 % it reads (contrast > 4).
+    const double r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    const double luminance = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255.0;
+    return luminance > 0.6 ? DarkenColor(colour, 0.55) : colour;
+}
+
+QString MarkedCrops(const QStringList& crops)
+{
+    if (crops.size() > 2)
+        return crops.front() + QStringLiteral(" and %1 more").arg(crops.size() - 1);
+    return crops.join(QStringLiteral(", "));
+}
+
+std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedCrops, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize)
 {
     std::vector<TLegendLine> lines;
     const int h = measure.TextHeight(QStringLiteral("W"), fontSize);
     int p = plot.top - 2;
     for (int crop = 1; crop <= 3; ++crop) {
-        if (static_cast<size_t>(crop - 1) >= markedSeries.size() || markedSeries[static_cast<size_t>(crop - 1)].isEmpty())
+        if (static_cast<size_t>(crop - 1) >= markedCrops.size() || markedCrops[static_cast<size_t>(crop - 1)].isEmpty())
             continue;
         for (const TConditionRow& c : kConditions) {
             TLegendLine line;
             line.text = QString::number(crop) + QLatin1Char('.') + QString::fromUtf8(c.name) + QStringLiteral(": ") +
-                        markedSeries[static_cast<size_t>(crop - 1)];
+                        QString::fromUtf8(c.meaning) + QStringLiteral(" (") +
+                        markedCrops[static_cast<size_t>(crop - 1)] + QLatin1Char(')');
             line.colour = c.colour;
+            line.textColour = ReadableOnWhite(c.colour);
             // Inside the plot, right-aligned 4 pixels from its right edge:
             // left of the plot stand the vertical axis's labels, and along
             // its left edge the limit lines' labels, which it would cover.
@@ -179,7 +202,7 @@ bool Overlap(const TPixelRect& a, const TPixelRect& b)
 bool TLabelThinner::Take(const TPixelRect& label)
 {
     for (const TPixelRect& r : m_taken)
-        if (Overlap(r, label))
+        if (Overlap({r.left - m_gap, r.top, r.right + m_gap, r.bottom}, label))
             return false;
     m_taken.push_back(label);
     return true;

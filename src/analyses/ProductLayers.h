@@ -8,6 +8,7 @@
 #include "charts/TextMeasure.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,28 +85,41 @@ TMarkShape ConditionMarkShape(int x1, int x2, int rowY);
 struct TLegendLine
 {
     QString text;
+    // The colour of its row; the text is written in `textColour`, the row's
+    // colour darkened when it is too light to read on the legend's white.
     TColor colour = 0;
+    TColor textColour = 0;
     int x = 0;
     int y = 0;
 };
 // The conditions' legend: the four texts of each marked crop (1..3, in crop
 // order) one under the other from the plot top - 2, right-aligned 4 pixels
 // inside the plot's right edge (clear of the vertical axis's labels and of
-// the limit lines' labels). `markedSeries` holds per crop the title of the
-// series whose run the rows were drawn for (empty: the crop has no mark);
-// each text names it after the condition: "1.Window: Rainfall (mm)".
-std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedSeries, const TPixelRect& plot,
+// the limit lines' labels). `markedCrops` holds per crop position the name
+// of the crop (or crops, MarkedCrops) whose conditions the rows mark (empty:
+// the position has no mark); each text says what its row marks and for
+// which crop: "1.Window: planting window open (Winter wheat)".
+std::vector<TLegendLine> ConditionLegend(const std::vector<QString>& markedCrops, const TPixelRect& plot,
                                          const ITextMeasure& measure, int fontSize = 7);
+// A colour for text on white: the colour itself when it reads there, else
+// the colour darkened so that it does (a light sky blue or money green).
+TColor ReadableOnWhite(TColor colour);
+// The crops of several runs at one crop position, for the legend: one or
+// two named, else the first and how many more ("Maize and 2 more").
+QString MarkedCrops(const QStringList& crops);
 
 // Labels that may not cover one another (the events' upright labels): a
-// label is taken when it overlaps none taken before, so a close run of
-// events keeps its first label readable instead of a block of ink.
+// label is taken when it overlaps none taken before, nor comes nearer to
+// one than `gap` pixels across, so a close run of events keeps its labels
+// readable, with room between them, instead of a block of ink.
 class TLabelThinner
 {
 public:
+    explicit TLabelThinner(int gap = 0) : m_gap(gap) {}
     bool Take(const TPixelRect& label);
 
 private:
+    int m_gap = 0;
     std::vector<TPixelRect> m_taken;
 };
 // The rectangle of an event's label written upright (reading upwards) from

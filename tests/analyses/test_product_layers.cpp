@@ -1,6 +1,7 @@
 #include "analyses/ProductLayers.h"
 #include "charts/ChartTestSupport.h"
 #include "core/Formats.h"
+#include "core/Tools.h"
 
 #include <gtest/gtest.h>
 
@@ -66,19 +67,33 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_EQ(ConditionColour(7), 0x008080u) << "crop 2's rain";
 
     // Only crop 2 marked: its legend stands at the first four lines and
-    // names the series the rows were drawn for.
+    // says what each row marks, for which crop.
     qy::test::FixedMeasure measure;
-    const auto legend = ConditionLegend({QString(), QStringLiteral("Rainfall mm"), QString()}, {80, 40, 400, 300}, measure);
+    const auto legend = ConditionLegend({QString(), QStringLiteral("Maize"), QString()}, {80, 40, 400, 300}, measure);
     ASSERT_EQ(legend.size(), 4u);
-    EXPECT_EQ(legend[0].text, "2.Window: Rainfall mm");
+    EXPECT_EQ(legend[0].text, "2.Window: planting window open (Maize)");
+    EXPECT_EQ(legend[1].text, "2.Soil Water: soil-water planting condition met (Maize)");
+    EXPECT_EQ(legend[2].text, "2.Fallow: fallow condition met (Maize)");
     EXPECT_EQ(legend[0].y, 38);
-    EXPECT_EQ(legend[3].text, "2.Rain: Rainfall mm");
+    EXPECT_EQ(legend[3].text, "2.Rain: rain condition met (Maize)");
     EXPECT_EQ(legend[3].y, 68);
+    // The crops of several runs at one position.
+    EXPECT_EQ(MarkedCrops({}), QString());
+    EXPECT_EQ(MarkedCrops({QStringLiteral("Maize")}), "Maize");
+    EXPECT_EQ(MarkedCrops({QStringLiteral("Maize"), QStringLiteral("Lucerne")}), "Maize, Lucerne");
+    EXPECT_EQ(MarkedCrops({QStringLiteral("Maize"), QStringLiteral("Lucerne"), QStringLiteral("Winter wheat")}),
+              "Maize and 2 more");
     // Inside the plot at its right edge, clear of the vertical axis's
     // labels on its left.
     for (const TLegendLine& line : legend)
         EXPECT_EQ(line.x + measure.TextWidth(line.text, 7), 400 - 4) << line.text.toStdString();
     EXPECT_EQ(legend[1].colour, 0xF0CAA6u);
+    // The light sky blue and money green are written darkened, to read on
+    // the white; the green and the olive as they are.
+    EXPECT_EQ(legend[0].textColour, 0x008000u);
+    EXPECT_EQ(legend[1].textColour, DarkenColor(0xF0CAA6, 0.55));
+    EXPECT_EQ(legend[2].textColour, DarkenColor(0xC0DCC0, 0.55));
+    EXPECT_EQ(legend[3].textColour, 0x008080u);
 
     // Upright labels of events close together: the first of each run is
     // kept, the ones it would cover are left out; a label clear of it stays.
@@ -89,6 +104,13 @@ TEST(ProductLayers, EventMarkersAndConditionRows)
     EXPECT_FALSE(thinner.Take(UprightLabelRect(95, 230, 40, 9))) << "lower, but still over its foot";
     EXPECT_TRUE(thinner.Take(UprightLabelRect(109, 200, 40, 9))) << "touching is not covering";
     EXPECT_TRUE(thinner.Take(UprightLabelRect(104, 150, 40, 9))) << "above the first";
+    // With a gap of a label's thickness, a neighbour must keep that room.
+    TLabelThinner spaced(9);
+    EXPECT_TRUE(spaced.Take(UprightLabelRect(100, 200, 40, 9)));
+    EXPECT_FALSE(spaced.Take(UprightLabelRect(109, 200, 40, 9))) << "touching";
+    EXPECT_FALSE(spaced.Take(UprightLabelRect(83, 200, 40, 9))) << "one pixel short on the left";
+    EXPECT_TRUE(spaced.Take(UprightLabelRect(118, 200, 40, 9))) << "a thickness away";
+    EXPECT_TRUE(spaced.Take(UprightLabelRect(109, 150, 40, 9))) << "above, however close across";
 }
 
 TEST(ProductLayers, HelpPicturesOfTheEmptyChart)

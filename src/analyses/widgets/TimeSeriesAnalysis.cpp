@@ -310,12 +310,12 @@ void T_TimeSeriesAnalysis::UpdateChartProperties(TWndOutput& window, TChartModel
     T_CustomVelloraAnalysis::UpdateChartProperties(window, chart);
     chart.Bottom().titleVisible = false;
     chart.showPointValues = true;
-    // A chart of one series names it in its title; its value axis carries
-    // the unit (the series' name when it has none).
+    // A chart of one series titles its value axis with the series' name,
+    // which carries its unit.
     if (chart.series.size() == 1) {
         const TChartSeries& only = *chart.series.front();
         TChartAxis& value = chart.Axis(only.verticalAxis);
-        value.title = only.units.isEmpty() ? only.title : only.units;
+        value.title = only.title;
         value.titleVisible = true;
     }
 }
@@ -617,11 +617,13 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
     const QFont markerFont = ChartFont(7 + GetDisplayMagnification());
     const QFont rowFont = ChartFont(7);
     const int lineHeight = QFontMetrics(rowFont).height();
-    // Per crop, the series whose runs' conditions were marked; the rows of
-    // one run are drawn once, for its first series in the chart.
+    // Per crop position, the crops whose conditions the rows mark; the rows
+    // of one run are drawn once, for its first series in the chart.
     std::vector<QStringList> marked(3);
     std::vector<const TVeldranOutputObject*> rowsDrawn;
-    TLabelThinner labels;
+    // A label's thickness free between neighbours: a run of daily events
+    // keeps every other label at most, not a band of ink along the values.
+    TLabelThinner labels(QFontMetrics(markerFont).height());
     const TChartAxis& x = chart.Bottom();
     for (TChartSeries* s : chart.series) {
         const TSeriesProxy* p = FindSeriesNode(s);
@@ -684,23 +686,22 @@ void T_QYTimeSeriesAnalysis::DrawManagementEvents(TChartModel& chart)
                         canvas->drawEllipse(ToQRect(shape.rect));
                     else
                         canvas->drawRect(ToQRect(shape.rect));
-                    QStringList& by = marked[static_cast<std::size_t>(k / 4)];
-                    if (!by.contains(p->title))
-                        by << p->title;
+                    QStringList& crops = marked[static_cast<std::size_t>(k / 4)];
+                    const QString crop = p->output->GetCropName(k / 4);
+                    if (!crops.contains(crop))
+                        crops << crop;
                 }
         }
     }
     canvas->setFont(rowFont);
-    // Rows that several runs mark name the first series and how many more.
     std::vector<QString> names;
-    for (const QStringList& by : marked)
-        names.push_back(by.size() > 1 ? by.front() + QStringLiteral(" and %1 more").arg(by.size() - 1)
-                                      : by.value(0));
+    for (const QStringList& crops : marked)
+        names.push_back(MarkedCrops(crops));
     drawn.legend = ConditionLegend(names, plot, ChartMeasure(), 7);
     for (const TLegendLine& line : drawn.legend) {
         const QRect r(line.x, line.y, canvas->fontMetrics().horizontalAdvance(line.text), lineHeight);
         canvas->fillRect(r, Qt::white);
-        canvas->setPen(ToQColor(line.colour));
+        canvas->setPen(ToQColor(line.textColour));
         canvas->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, line.text);
     }
     canvas->restore();

@@ -1,6 +1,6 @@
 // The time-series page legible as the user drives it: the table's numbers
 // with each series' own decimals under headings wrapped at whole words, the
-// value axes titled with their unit, one axis per unit when series are
+// value axes titled with their series, one axis per unit when series are
 // overlaid, year labels that read on their bands, and no old bands behind
 // the empty page once the series are gone.
 
@@ -97,15 +97,14 @@ TEST_F(TimeSeriesLegibilityTest, TheTableShowsEachSeriesDecimalsUnderHeadingsOfW
     SaveScreenshot(analysis, QStringLiteral("analysis_time_series_table_wrapped"));
 }
 
-TEST_F(TimeSeriesLegibilityTest, ValueAxesCarryTheirUnitAndOverlaidSeriesOfOneUnitShareAnAxis)
+TEST_F(TimeSeriesLegibilityTest, ValueAxesNameTheirSeriesAndOverlaidSeriesOfOneUnitShareAnAxis)
 {
     AddWithUnits(true);
     Show(QSize(1366, 700));
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     TWndOutput* window = analysis.GetOutputWindow();
-    // Tiled: each chart names its series in its title, its value axis the unit.
+    // Tiled: each chart names its series in its title and on its value axis.
     ASSERT_EQ(window->GetChartObjectCount(), 4);
-    const QString units[] = {QStringLiteral("C"), QStringLiteral("mm"), QStringLiteral("mm")};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         TAdvChart* view = window->GetChart(i);
@@ -113,7 +112,7 @@ TEST_F(TimeSeriesLegibilityTest, ValueAxesCarryTheirUnitAndOverlaidSeriesOfOneUn
         view->replot(QCustomPlot::rpImmediateRefresh);
         QCPAxis* left = view->ComponentAxis(axLeft);
         ASSERT_NE(left, nullptr);
-        EXPECT_EQ(left->label(), units[i]);
+        EXPECT_EQ(left->label(), Chart(i).series.front()->title);
         EXPECT_EQ(Chart(i).title, QStringList{Chart(i).series.front()->title});
     }
 
