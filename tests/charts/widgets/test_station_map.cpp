@@ -103,7 +103,7 @@ TEST(StationMapWindow, KeepsTheMapsShapeThroughResizesAndNamesTheSiteUnderThePoi
     EXPECT_EQ(map.HoveredSite(), lincoln);
 }
 
-TEST(StationMapWindow, ABrokenMapGivesOneReasonAndAnEmptyMapThatStillPaints)
+TEST(StationMapWindow, ABrokenMapGivesOneReasonAndTheMapShownStaysWithItsEdits)
 {
     QTemporaryDir dir;
     const QString broken = dir.filePath(QStringLiteral("broken.geojson"));
@@ -111,15 +111,30 @@ TEST(StationMapWindow, ABrokenMapGivesOneReasonAndAnEmptyMapThatStillPaints)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\"type\": \"FeatureCollection\", \"features\": [");
     f.close();
+    {
+        TStationMap fresh;
+        fresh.resize(300, 200);
+        EXPECT_FALSE(fresh.LoadNewMap(broken));
+        EXPECT_TRUE(fresh.LoadError().contains(broken)) << fresh.LoadError().toStdString();
+        EXPECT_TRUE(fresh.Map().IsEmpty());
+        fresh.show();
+        EXPECT_FALSE(fresh.grab().isNull()); // paints, and nothing is reported from paint
+    }
     TStationMap map;
     map.resize(300, 200);
     ASSERT_TRUE(map.LoadNewMap(kNebraska));
-    EXPECT_FALSE(map.LoadNewMap(broken));
-    EXPECT_FALSE(map.LoadError().isEmpty());
-    EXPECT_TRUE(map.Map().IsEmpty());
-    EXPECT_FALSE(map.LoadNewMap(dir.filePath(QStringLiteral("missing.geojson"))));
-    map.show();
-    EXPECT_FALSE(map.grab().isNull()); // paints, and nothing is reported from paint
+    ASSERT_FALSE(map.Model()->series.empty());
+    map.Model()->series.front()->fillPattern = fpCross; // as the editor leaves it
+    for (const QString& bad : {broken, dir.filePath(QStringLiteral("missing.geojson"))}) {
+        EXPECT_FALSE(map.LoadNewMap(bad));
+        EXPECT_TRUE(map.LoadError().contains(bad)) << map.LoadError().toStdString();
+        EXPECT_EQ(map.Map().Polygons().size(), 1u) << "Nebraska stays";
+        EXPECT_EQ(map.MapFileName(), kNebraska);
+        ASSERT_FALSE(map.Model()->series.empty());
+        EXPECT_EQ(map.Model()->series.front()->fillPattern, fpCross) << "with its edit";
+    }
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    EXPECT_TRUE(map.LoadError().isEmpty());
 }
 
 TEST(StationMapWindow, StationsAreSelectedByClickCtrlClickAndATopLeftToBottomRightRectangle)
