@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -163,7 +164,9 @@ TChartEditDialog::TChartEditDialog(QWidget* parent) : QDialog(parent)
     border->addWidget(m_area.borderColour);
     border->addWidget(m_area.borderWidth);
     border->addWidget(m_area.borderStyle);
-    areaForm->addRow(QStringLiteral("&Border..."), border);
+    auto* borderLabel = new QLabel(QStringLiteral("&Border..."), m_area.group);
+    borderLabel->setBuddy(m_area.borderColour->Button());
+    areaForm->addRow(borderLabel, border);
     seriesForm->addRow(m_area.group);
     m_area.group->hide();
     m_pointer.group = new QGroupBox(QStringLiteral("Point"), seriesPage);

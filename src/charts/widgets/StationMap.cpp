@@ -65,7 +65,9 @@ TFilterSelectorMap::TFilterSelectorMap(std::unique_ptr<TChartModel> chart, QWidg
     for (TChartAxis* a : {&c.Left(), &c.Bottom()})
         a->automatic = a->automaticMaximum = a->automaticMinimum = false;
     c.marginLeft = c.marginRight = c.marginTop = c.marginBottom = 0;
-    SetBackgroundGradient(kSea, kSea);
+    // The sea, held by the chart too, so that its editor starts from it.
+    c.backgroundStart = c.backgroundEnd = kSea;
+    SetBackgroundGradient(c.backgroundStart, c.backgroundEnd);
     c.onZoomOut = [this](TChartModel&) { ZoomToWholeMap(); };
     c.onAxesChanged = [this](TChartModel&) { CopyBoundsFromAxes(); };
     c.onBeforeDrawSeries = [this](TChartModel&) {
@@ -303,7 +305,7 @@ void TFilterSelectorMap::PaintOverlay(QPainter& p)
 
 TColor TFilterSelectorMap::BackgroundEndColour() const
 {
-    return kSea;
+    return m_chart->backgroundEnd;
 }
 
 void TFilterSelectorMap::ShowPointSeriesMarks()

@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QTabWidget>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
@@ -248,6 +250,15 @@ TEST(StationMapWindow, ARightClickOpensTheMapEditorWhoseAreaPageSetsThePolygonsP
     ASSERT_EQ(map.ContextMenu()->actions().size(), 1);
     EXPECT_EQ(map.ContextMenu()->actions()[0]->text(), QStringLiteral("Edit Map..."));
     map.ContextMenu()->hide();
+    // The editor opens on the polygon under the click: none in the sea, the
+    // state inside its outline and on its edge.
+    EXPECT_EQ(map.PolygonAt(at), -1);
+    const QPoint platte = map.SitePixel(SiteIndex(map, QStringLiteral("North Platte"))).toPoint();
+    EXPECT_EQ(map.PolygonAt(platte), 0);
+    const TChartModel& m = *map.Model();
+    const QPoint corner(qRound(m.Bottom().ValueToPixel(m.series[0]->x[0], m.plot)),
+                        qRound(m.Left().ValueToPixel(m.series[0]->y[0], m.plot)));
+    EXPECT_EQ(map.PolygonAt(corner), 0);
 
     TChartEditDialog dialog;
     dialog.load(*map.Model());
@@ -283,6 +294,31 @@ TEST(StationMapWindow, ARightClickOpensTheMapEditorWhoseAreaPageSetsThePolygonsP
         if (const QColor c = image.pixelColor(inside + QPoint(dx, 0)); c.red() > 200 && c.green() > 200 && c.blue() < 80)
             ++yellow;
     EXPECT_GT(yellow, 0);
+}
+
+TEST(StationMapWindow, TheEditorsOkWithNothingChangedLeavesTheMapAsItWasDrawn)
+{
+    TStationMap map;
+    map.resize(500, 300);
+    ASSERT_TRUE(ShowActive(map));
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    map.replot();
+    const QImage before = map.grab().toImage();
+    TChartEditDialog* dialog = TChartEditDialog::Open(map, &map, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Tabs()->tabText(dialog->Tabs()->currentIndex()), QStringLiteral("Series"));
+    EXPECT_EQ(dialog->BackgroundBottom()->GetColour(), map.BackgroundEndColour()) << "the sea";
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    map.replot();
+    const QImage after = map.grab().toImage();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+    after.save(QStringLiteral(QY_SCREENSHOT_DIR "/map_after_unchanged_edit.png"));
 }
 
 TEST(StationMapWindow, APacificMapLetsTheOceanShowThroughItsFirstThirteenNamedIslands)
