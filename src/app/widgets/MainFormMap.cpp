@@ -40,7 +40,7 @@ TStationMap* T_MainForm::ProjectMap()
         m_mapShownReference = map->LoadError().isEmpty() ? node->GetFileName() : QString();
         m_mapRefusedPath = map->LoadError().isEmpty() ? QString() : path;
         problem = map->LoadError();
-    } else if (!same(map->MapFileName(), path) && !same(m_mapRefusedPath, path)) {
+    } else if (!same(map->MapFileName(), path) && (m_mapRefusedPath.isEmpty() || !same(m_mapRefusedPath, path))) {
         // The project names another file now: the map shows it.
         if (map->LoadNewMap(path)) {
             m_mapShownReference = node->GetFileName();
