@@ -5,6 +5,8 @@
 namespace qy {
 
 namespace {
+constexpr int kMaxPointerSize = 20;
+
 TAxisProperties ReadAxis(const TChartAxis& a)
 {
     TAxisProperties p;
@@ -64,7 +66,8 @@ TChartProperties TChartProperties::Read(const TChartModel& chart)
     p.bottom = ReadAxis(chart.Bottom());
     for (const TChartSeries* s : chart.series)
         p.series.push_back({s->title, s->colour, s->penWidth, s->kind == TSeriesKind::Polygon, s->fillPattern,
-                            s->areaColourSet, s->areaColour, s->borderColour, s->borderWidth, s->borderStyle});
+                            s->areaColourSet, s->areaColour, s->borderColour, s->borderWidth, s->borderStyle,
+                            s->pointerVisible, s->pointerStyle, s->pointerSize});
     return p;
 }
 
@@ -88,6 +91,9 @@ void TChartProperties::Apply(TChartModel& chart) const
             s.borderColour = series[i].borderColour;
             s.borderWidth = std::clamp(series[i].borderWidth, 1, 10);
             s.borderStyle = std::clamp(series[i].borderStyle, 0, kBorderStyleCount - 1);
+            s.pointerVisible = series[i].pointerVisible;
+            s.pointerStyle = std::clamp(series[i].pointerStyle, 0, kPointerStyleCount - 1);
+            s.pointerSize = std::clamp(series[i].pointerSize, 1, kMaxPointerSize);
         }
     }
 }

@@ -38,6 +38,10 @@ struct TSeriesProperties
     TColor borderColour = 0;
     int borderWidth = 1;
     int borderStyle = 0;
+    // The symbols at its vertices.
+    bool pointerVisible = false;
+    int pointerStyle = 0;
+    int pointerSize = 4;
     friend bool operator==(const TSeriesProperties&, const TSeriesProperties&) = default;
 };
 

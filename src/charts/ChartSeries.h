@@ -41,6 +41,13 @@ enum TBorderStyle : int
     bsSolid, bsDash, bsDot, bsDashDot, bsDashDotDot, bsNone
 };
 inline constexpr int kBorderStyleCount = 6;
+// The symbols a polygon can draw at its vertices, in the order the series
+// editor lists them.
+enum TPointerStyle : int
+{
+    psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagonalCross, psStar, psDiamond, psSmallDot
+};
+inline constexpr int kPointerStyleCount = 9;
 
 struct TChartSeries
 {
@@ -73,6 +80,11 @@ struct TChartSeries
     TColor borderColour = 0;
     int borderWidth = 1;
     int borderStyle = 0; // a TBorderStyle
+    // Polygon: the symbol drawn in blue at every vertex (the pointer), hidden
+    // unless asked for; its size is the symbol's half width in pixels.
+    bool pointerVisible = false;
+    int pointerStyle = 0; // a TPointerStyle
+    int pointerSize = 4;
     // Contour: the value at each (x, y) whose levels are drawn, the levels
     // (empty: ten spread over the values), their colours (empty: the series
     // colour) and whether each line carries its level's value.

@@ -68,6 +68,36 @@ TEST(ChartProperties, ReadChangeAndWriteBack)
     EXPECT_EQ(c.rain.title, QStringLiteral("Rain"));
 }
 
+TEST(ChartProperties, APolygonsAreaAndVertexSymbolsAreWrittenWithinTheirRanges)
+{
+    TChartModel chart;
+    TChartSeries land = MakeSeries({0, 4, 2}, {0, 0, 3}, "Nebraska", TSeriesKind::Polygon, 0x9CD6B4);
+    TChartSeries line = MakeSeries({0, 1}, {0, 1}, "Rain", TSeriesKind::Line, 0);
+    chart.AddSeries(&land);
+    chart.AddSeries(&line);
+    TChartProperties p = TChartProperties::Read(chart);
+    ASSERT_EQ(p.series.size(), 2u);
+    EXPECT_TRUE(p.series[0].polygon);
+    EXPECT_FALSE(p.series[1].polygon);
+    EXPECT_FALSE(p.series[0].pointerVisible) << "a polygon's vertices are not marked at first";
+    for (TSeriesProperties& s : p.series) {
+        s.fillPattern = fpDiagonalCross;
+        s.pointerVisible = true;
+        s.pointerStyle = 99;
+        s.pointerSize = 0;
+        s.borderWidth = 40;
+    }
+    p.Apply(chart);
+    EXPECT_EQ(land.fillPattern, fpDiagonalCross);
+    EXPECT_TRUE(land.pointerVisible);
+    EXPECT_EQ(land.pointerStyle, kPointerStyleCount - 1);
+    EXPECT_EQ(land.pointerSize, 1);
+    EXPECT_EQ(land.borderWidth, 10);
+    EXPECT_EQ(land.x, (std::vector<double>{0, 4, 2})) << "the outline stays";
+    EXPECT_EQ(line.fillPattern, 0) << "a line has no area";
+    EXPECT_FALSE(line.pointerVisible);
+}
+
 TEST(ChartProperties, AFixedRangeThatCannotBeDrawnIsRefusedAndNotWritten)
 {
     struct Case

@@ -366,6 +366,9 @@ private:
     std::unique_ptr<TCustomContainerTreeObject> m_mapStations;
     std::vector<std::unique_ptr<TStationTreeObject>> m_mapStationNodes;
     const void* m_mapStationsProject = nullptr;
+    // The project's map reference the map shows, and a file it could not read.
+    QString m_mapShownReference;
+    QString m_mapRefusedPath;
     // The docked analysis as the export manager's source.
     TAnalysisExportSource m_analysisExport;
     T_SensitivityAnalysisForm* m_sensitivityForm = nullptr;

@@ -28,20 +28,40 @@ TStationMap* T_MainForm::ProjectMap()
     const QString path = node->GetMapPath(folder);
     if (!QFileInfo::exists(path))
         return nullptr;
-    bool made = !node->HasStationMap();
+    const bool made = !node->HasStationMap();
     auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder).get());
     if (!map)
         return nullptr;
-    // The project names another file now: the map shows it.
-    if (!made && QFileInfo(map->MapFileName()).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
-        map->LoadNewMap(path);
-        made = true;
+    const auto same = [](const QString& a, const QString& b) {
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    };
+    QString problem;
+    if (made) {
+        m_mapShownReference = map->LoadError().isEmpty() ? node->GetFileName() : QString();
+        m_mapRefusedPath = map->LoadError().isEmpty() ? QString() : path;
+        problem = map->LoadError();
+    } else if (!same(map->MapFileName(), path) && (m_mapRefusedPath.isEmpty() || !same(m_mapRefusedPath, path))) {
+        // The project names another file now: the map shows it.
+        if (map->LoadNewMap(path)) {
+            m_mapShownReference = node->GetFileName();
+            m_mapRefusedPath.clear();
+        } else {
+            problem = map->LoadError();
+            if (!m_mapShownReference.isEmpty()) {
+                // A file that cannot be read takes nothing away: the project
+                // keeps the map it had, and the map what was edited on it.
+                problem += QStringLiteral("\nThe project keeps its map \"%1\".").arg(m_mapShownReference);
+                node->SetFileName(m_mapShownReference);
+            } else {
+                m_mapRefusedPath = path;
+            }
+        }
     }
-    if (made && !map->LoadError().isEmpty()) {
-        // Said once, when the map is first made, never while it is drawn.
+    if (!problem.isEmpty()) {
+        // Said once for each file, never while the map is drawn.
         const QString text = QStringLiteral("An error has occurred in the station map during the loading operation "
                                             "of new map data.\n") +
-                             map->LoadError();
+                             problem;
         QTimer::singleShot(0, this, [this, text] { QMessageBox::warning(this, windowTitle(), text); });
     }
     if (m_mapStationsProject != project || !m_mapStations) {

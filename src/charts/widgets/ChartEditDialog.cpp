@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -130,6 +131,21 @@ TChartEditDialog::TChartEditDialog(QWidget* parent) : QDialog(parent)
     seriesForm->addRow(QStringLiteral("Line width:"), m_seriesWidth);
     m_area.group = new QGroupBox(QStringLiteral("Area:"), seriesPage);
     auto* areaForm = new QFormLayout(m_area.group);
+    m_area.multipleAreas = new QComboBox(m_area.group);
+    m_area.multipleAreas->addItems({QStringLiteral("None"), QStringLiteral("Stacked"), QStringLiteral("Stacked 100%")});
+    areaForm->addRow(QStringLiteral("&Multiple Areas:"), m_area.multipleAreas);
+    m_area.stairs = new QCheckBox(QStringLiteral("&Stairs"), m_area.group);
+    m_area.inverted = new QCheckBox(QStringLiteral("Inverted"), m_area.group);
+    m_area.colourEachPoint = new QCheckBox(QStringLiteral("Color &Each Point"), m_area.group);
+    auto* ways = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(m_area.multipleAreas), static_cast<QWidget*>(m_area.stairs),
+                       static_cast<QWidget*>(m_area.inverted), static_cast<QWidget*>(m_area.colourEachPoint)}) {
+        w->setEnabled(false);
+        w->setToolTip(QStringLiteral("Not used by a polygon"));
+        if (w != m_area.multipleAreas)
+            ways->addWidget(w);
+    }
+    areaForm->addRow(ways);
     m_area.pattern = new QComboBox(m_area.group);
     m_area.pattern->addItems({QStringLiteral("Solid"), QStringLiteral("Clear"), QStringLiteral("Horizontal"),
                               QStringLiteral("Vertical"), QStringLiteral("Diagonal"), QStringLiteral("B.Diagonal"),
@@ -148,9 +164,27 @@ TChartEditDialog::TChartEditDialog(QWidget* parent) : QDialog(parent)
     border->addWidget(m_area.borderColour);
     border->addWidget(m_area.borderWidth);
     border->addWidget(m_area.borderStyle);
-    areaForm->addRow(QStringLiteral("&Border..."), border);
+    auto* borderLabel = new QLabel(QStringLiteral("&Border..."), m_area.group);
+    borderLabel->setBuddy(m_area.borderColour->Button());
+    areaForm->addRow(borderLabel, border);
     seriesForm->addRow(m_area.group);
     m_area.group->hide();
+    m_pointer.group = new QGroupBox(QStringLiteral("Point"), seriesPage);
+    auto* pointerForm = new QFormLayout(m_pointer.group);
+    m_pointer.visible = new QCheckBox(QStringLiteral("&Visible"), m_pointer.group);
+    pointerForm->addRow(m_pointer.visible);
+    m_pointer.style = new QComboBox(m_pointer.group);
+    m_pointer.style->addItems({QStringLiteral("Rectangle"), QStringLiteral("Circle"), QStringLiteral("Triangle"),
+                               QStringLiteral("Down Triangle"), QStringLiteral("Cross"),
+                               QStringLiteral("Diagonal Cross"), QStringLiteral("Star"), QStringLiteral("Diamond"),
+                               QStringLiteral("Small Dot")});
+    pointerForm->addRow(QStringLiteral("St&yle:"), m_pointer.style);
+    m_pointer.size = new QSpinBox(m_pointer.group);
+    m_pointer.size->setRange(1, 20);
+    pointerForm->addRow(QStringLiteral("Si&ze:"), m_pointer.size);
+    seriesForm->addRow(m_pointer.group);
+    m_pointer.group->hide();
+    m_seriesPage = seriesPage;
     seriesLayout->addLayout(seriesForm, 1);
     m_tabs->addTab(seriesPage, QStringLiteral("Series"));
     connect(m_seriesList, &QListWidget::currentRowChanged, this, [this](int row) { SeriesChanged(row); });
@@ -164,6 +198,9 @@ TChartEditDialog::TChartEditDialog(QWidget* parent) : QDialog(parent)
     connect(m_area.borderColour, &TColourButton::colourChanged, this, store);
     connect(m_area.borderWidth, &QSpinBox::valueChanged, this, store);
     connect(m_area.borderStyle, &QComboBox::currentIndexChanged, this, store);
+    connect(m_pointer.visible, &QCheckBox::toggled, this, store);
+    connect(m_pointer.style, &QComboBox::currentIndexChanged, this, store);
+    connect(m_pointer.size, &QSpinBox::valueChanged, this, store);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -281,8 +318,13 @@ void TChartEditDialog::SeriesChanged(int row)
         m_area.borderColour->SetColour(s.borderColour);
         m_area.borderWidth->setValue(s.borderWidth);
         m_area.borderStyle->setCurrentIndex(s.borderStyle);
+        m_pointer.group->setVisible(s.polygon);
+        m_pointer.visible->setChecked(s.pointerVisible);
+        m_pointer.style->setCurrentIndex(s.pointerStyle);
+        m_pointer.size->setValue(s.pointerSize);
     } else {
         m_area.group->hide();
+        m_pointer.group->hide();
         m_seriesTitle->clear();
     }
     m_loading = false;
@@ -303,6 +345,9 @@ void TChartEditDialog::StoreSeries()
         s.borderColour = m_area.borderColour->GetColour();
         s.borderWidth = m_area.borderWidth->value();
         s.borderStyle = m_area.borderStyle->currentIndex();
+        s.pointerVisible = m_pointer.visible->isChecked();
+        s.pointerStyle = m_pointer.style->currentIndex();
+        s.pointerSize = m_pointer.size->value();
     }
     if (QListWidgetItem* item = m_seriesList->item(m_seriesRow)) {
         item->setText(s.title);
@@ -341,12 +386,21 @@ void TChartEditDialog::accept()
     QDialog::accept();
 }
 
-TChartEditDialog* TChartEditDialog::Open(TAdvChart& chart, QWidget* parent)
+void TChartEditDialog::ShowSeries(int series)
+{
+    if (series < 0 || series >= m_seriesList->count())
+        return;
+    m_tabs->setCurrentWidget(m_seriesPage);
+    m_seriesList->setCurrentRow(series);
+}
+
+TChartEditDialog* TChartEditDialog::Open(TAdvChart& chart, QWidget* parent, int series)
 {
     auto* dialog = new TChartEditDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (TChartModel* model = chart.Model())
         dialog->load(*model);
+    dialog->ShowSeries(series);
     QPointer<TAdvChart> target(&chart);
     connect(dialog, &QDialog::accepted, dialog, [dialog, target] {
         if (!target || !target->Model())

@@ -2,7 +2,9 @@
 // TChartEditDialog: the chart-editing dialog. It edits one chart's title and
 // background, its vertical axis (title, grid, range, logarithmic scale) and
 // horizontal axis (title, grid, label size), and each series' title, colour
-// and line width. `load` fills it from a chart, `apply` writes it back;
+// and line width; a polygon's series also its area (fill pattern, the
+// colour behind it and the outline) and the symbols at its vertices. `load`
+// fills it from a chart, `apply` writes it back;
 // Cancel, Escape and the close button write nothing. A fixed range whose
 // minimum is not below its maximum is refused with a message, and the dialog
 // stays open.
@@ -59,8 +61,11 @@ public:
     TChartProperties Properties() const;
 
     // Opens the dialog (window-modal, without blocking) on a chart; OK
-    // writes the edits to it and redraws it. The dialog deletes itself.
-    static TChartEditDialog* Open(TAdvChart& chart, QWidget* parent);
+    // writes the edits to it and redraws it. The dialog deletes itself. With
+    // a series index it opens on the Series page with that series chosen.
+    static TChartEditDialog* Open(TAdvChart& chart, QWidget* parent, int series = -1);
+    // The Series page with the series of that index chosen.
+    void ShowSeries(int series);
 
     // Shows why OK was refused; a message box unless replaced (tests).
     std::function<void(const QString&)> ShowError;
@@ -99,8 +104,23 @@ public:
         TColourButton* borderColour = nullptr;
         QSpinBox* borderWidth = nullptr;
         QComboBox* borderStyle = nullptr;
+        // Shown as the series editor shows them; they do nothing for a
+        // polygon, so they are not enabled.
+        QComboBox* multipleAreas = nullptr;
+        QCheckBox* stairs = nullptr;
+        QCheckBox* inverted = nullptr;
+        QCheckBox* colourEachPoint = nullptr;
     };
     const TAreaControls& Area() const { return m_area; }
+    // The symbols at a polygon's vertices (shown for polygons only).
+    struct TPointerControls
+    {
+        QGroupBox* group = nullptr;
+        QCheckBox* visible = nullptr;
+        QComboBox* style = nullptr;
+        QSpinBox* size = nullptr;
+    };
+    const TPointerControls& Pointer() const { return m_pointer; }
     QDialogButtonBox* Buttons() const { return m_buttons; }
 
     void accept() override;
@@ -128,6 +148,8 @@ private:
     TColourButton* m_seriesColour;
     QSpinBox* m_seriesWidth;
     TAreaControls m_area;
+    TPointerControls m_pointer;
+    QWidget* m_seriesPage;
     QDialogButtonBox* m_buttons;
 };
 

@@ -24,6 +24,47 @@ Qt::PenStyle PenStyleOf(int style)
     return styles[std::clamp(style, 0, kBorderStyleCount - 1)];
 }
 
+// A vertex symbol (a TPointerStyle) of half width `size` centred on `at`, in
+// the painter's pen and brush.
+void DrawPointer(QCPPainter* painter, QPointF at, int style, double size)
+{
+    const double x = at.x(), y = at.y(), r = size;
+    switch (std::clamp(style, 0, kPointerStyleCount - 1)) {
+    case psRectangle:
+        painter->drawRect(QRectF(x - r, y - r, 2 * r, 2 * r));
+        break;
+    case psCircle:
+        painter->drawEllipse(at, r, r);
+        break;
+    case psTriangle:
+        painter->drawPolygon(QPolygonF({QPointF(x, y - r), QPointF(x + r, y + r), QPointF(x - r, y + r)}));
+        break;
+    case psDownTriangle:
+        painter->drawPolygon(QPolygonF({QPointF(x - r, y - r), QPointF(x + r, y - r), QPointF(x, y + r)}));
+        break;
+    case psCross:
+        painter->drawLine(QPointF(x - r, y), QPointF(x + r, y));
+        painter->drawLine(QPointF(x, y - r), QPointF(x, y + r));
+        break;
+    case psDiagonalCross:
+        painter->drawLine(QPointF(x - r, y - r), QPointF(x + r, y + r));
+        painter->drawLine(QPointF(x - r, y + r), QPointF(x + r, y - r));
+        break;
+    case psStar:
+        painter->drawLine(QPointF(x - r, y), QPointF(x + r, y));
+        painter->drawLine(QPointF(x, y - r), QPointF(x, y + r));
+        painter->drawLine(QPointF(x - r, y - r), QPointF(x + r, y + r));
+        painter->drawLine(QPointF(x - r, y + r), QPointF(x + r, y - r));
+        break;
+    case psDiamond:
+        painter->drawPolygon(QPolygonF({QPointF(x, y - r), QPointF(x + r, y), QPointF(x, y + r), QPointF(x - r, y)}));
+        break;
+    case psSmallDot:
+        painter->drawEllipse(at, 1.5, 1.5);
+        break;
+    }
+}
+
 // Writes a message centred in the plot in the series colour.
 void DrawCentredMessage(QCPPainter* painter, const QRect& plot, const QString& text, int pointSize, QColor colour)
 {
@@ -258,6 +299,13 @@ void TPolygonPlottable::draw(QCPPainter* painter)
     painter->setPen(pen);
     painter->setBrush(QBrush(fill, patterns[pattern]));
     painter->drawPolygon(outline);
+    if (m_series.pointerVisible) {
+        // The vertices' symbols, in blue, over the whole outline.
+        painter->setPen(QPen(Qt::blue, 1));
+        painter->setBrush(Qt::blue);
+        for (const QPointF& vertex : outline)
+            DrawPointer(painter, vertex, m_series.pointerStyle, m_series.pointerSize);
+    }
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #include "StationMap.h"
 
 #include "ChartEditDialog.h"
+#include "charts/SeriesGeometry.h"
 #include "charts/StationTreeObject.h"
 #include "core/ContainerTreeObject.h"
 #include "core/widgets/WidgetTools.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <array>
 #include <cmath>
 
 namespace qy {
@@ -63,7 +65,9 @@ TFilterSelectorMap::TFilterSelectorMap(std::unique_ptr<TChartModel> chart, QWidg
     for (TChartAxis* a : {&c.Left(), &c.Bottom()})
         a->automatic = a->automaticMaximum = a->automaticMinimum = false;
     c.marginLeft = c.marginRight = c.marginTop = c.marginBottom = 0;
-    SetBackgroundGradient(kSea, kSea);
+    // The sea, held by the chart too, so that its editor starts from it.
+    c.backgroundStart = c.backgroundEnd = kSea;
+    SetBackgroundGradient(c.backgroundStart, c.backgroundEnd);
     c.onZoomOut = [this](TChartModel&) { ZoomToWholeMap(); };
     c.onAxesChanged = [this](TChartModel&) { CopyBoundsFromAxes(); };
     c.onBeforeDrawSeries = [this](TChartModel&) {
@@ -84,15 +88,40 @@ TFilterSelectorMap::~TFilterSelectorMap()
 
 bool TFilterSelectorMap::LoadNewMap(const QString& fileName)
 {
+    TMapModel loaded;
+    if (!loaded.LoadFromFile(fileName)) {
+        // The map shown stays, with whatever was edited on it.
+        m_loadError = loaded.ErrorText();
+        return false;
+    }
+    m_loadError.clear();
     m_boundsOutOfDate = true;
     m_hoveredSite = -1;
     m_marksVisible = false;
     m_fileName = fileName;
-    const bool ok = m_map.LoadFromFile(fileName);
-    m_loadError = ok ? QString() : m_map.ErrorText();
+    m_map = std::move(loaded);
     BuildSeries();
     FitWholeMap();
-    return ok;
+    return true;
+}
+
+int TFilterSelectorMap::PolygonAt(QPoint pixel) const
+{
+    const TPixelRect& plot = m_chart->plot;
+    // The last drawn lies on top.
+    for (int i = static_cast<int>(m_chart->series.size()) - 1; i >= 0; --i) {
+        const TChartSeries& s = *m_chart->series[static_cast<size_t>(i)];
+        if (s.kind != TSeriesKind::Polygon)
+            continue;
+        std::vector<std::array<int, 2>> pixels;
+        pixels.reserve(s.x.size());
+        for (size_t j = 0; j < s.x.size(); ++j)
+            pixels.push_back({static_cast<int>(std::lround(m_chart->Bottom().ValueToPixel(s.x[j], plot))),
+                              static_cast<int>(std::lround(m_chart->Left().ValueToPixel(s.y[j], plot)))});
+        if (PolygonClicked(pixels, pixel.x(), pixel.y()) >= 0)
+            return i;
+    }
+    return -1;
 }
 
 void TFilterSelectorMap::BuildSeries()
@@ -276,7 +305,7 @@ void TFilterSelectorMap::PaintOverlay(QPainter& p)
 
 TColor TFilterSelectorMap::BackgroundEndColour() const
 {
-    return kSea;
+    return m_chart->backgroundEnd;
 }
 
 void TFilterSelectorMap::ShowPointSeriesMarks()
@@ -325,9 +354,12 @@ void TFilterSelectorMap::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::RightButton || p != m_rightPress)
         return;
+    // On a polygon the editor opens on that polygon's series.
+    m_menuSeries = PolygonAt(p);
     if (!m_menu) {
         m_menu = new QMenu(this);
-        m_menu->addAction(QStringLiteral("Edit Map..."), this, [this] { TChartEditDialog::Open(*this, window()); });
+        m_menu->addAction(QStringLiteral("Edit Map..."), this,
+                          [this] { TChartEditDialog::Open(*this, window(), m_menuSeries); });
     }
     m_menu->popup(mapToGlobal(p));
 }

@@ -43,7 +43,8 @@ public:
     ~TFilterSelectorMap() override;
 
     // Replaces the map by the file's. False, with the reason in
-    // LoadError(), when the file cannot be read; the map then stays empty.
+    // LoadError(), when the file cannot be read; the map then keeps what it
+    // showed (its file name too), with any edits made to it.
     virtual bool LoadNewMap(const QString& fileName);
     QString LoadError() const { return m_loadError; }
     const TMapModel& Map() const { return m_map; }
@@ -63,8 +64,12 @@ public:
     // The colour of the sea, at the bottom of the map's background.
     TColor BackgroundEndColour() const;
 
-    // The menu a right click opens ("Edit Map..."); for tests.
+    // The menu a right click opens ("Edit Map..."); for tests. Its editor
+    // opens on the polygon clicked, when the click was on one.
     class QMenu* ContextMenu() const { return m_menu; }
+    // The index among the chart's series of the polygon under the pixel (on
+    // its outline or inside it), the one drawn last first; -1 for none.
+    int PolygonAt(QPoint pixel) const;
 
     // The site whose name is shown, or -1.
     int HoveredSite() const { return m_hoveredSite; }
@@ -111,6 +116,7 @@ private:
     bool m_marksVisible = false;
     QPoint m_rightPress{-1, -1};
     class QMenu* m_menu = nullptr;
+    int m_menuSeries = -1;
 };
 
 class TStationMap : public TFilterSelectorMap, public IMapControl

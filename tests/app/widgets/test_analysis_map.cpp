@@ -2,7 +2,8 @@
 // offers the map, which shows the project's climate station under the
 // analysis's title; the user names another map, or none, in Project Setup
 // or opens one with "Open any compatible file"; zoomed in, the map's towns
-// show their names.
+// show their names; a right click on the state opens its polygon editor and
+// the map shows the edit; a broken map file opened takes nothing away.
 
 #include "MainWindowFixture.h"
 #include "analyses/widgets/AnalysisHost.h"
@@ -12,11 +13,16 @@
 #include "charts/widgets/StationMap.h"
 #include "project/MapTreeObject.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,7 +177,32 @@ TEST_F(AnalysisMapTest, ProjectSetupAndOpenFileNameTheMapAndZoomingInNamesTheTow
     EXPECT_TRUE(Docked()->MapButton()->isVisibleTo(Docked()));
 }
 
-TEST_F(AnalysisMapTest, TheMapViewsRightClickOpensThePolygonEditorOnTheProjectsMap)
+// The pixels of the map that lie inside a polygon and show the land's colour.
+std::vector<QPoint> LandPixels(const TStationMap& map, const QImage& image, QRgb land)
+{
+    std::vector<QPoint> out;
+    for (int y = 5; y < map.height(); y += 7)
+        for (int x = 5; x < map.width(); x += 7)
+            if (map.PolygonAt(QPoint(x, y)) >= 0 && image.pixel(x, y) == land)
+                out.emplace_back(x, y);
+    return out;
+}
+
+// Opens a drop-down with the mouse and moves to an entry below the current
+// one with the arrow keys (a click in the list just opened is taken for the
+// end of the opening click).
+void ChooseBelow(QComboBox& combo, int steps)
+{
+    QTest::mouseClick(&combo, Qt::LeftButton);
+    QAbstractItemView* list = combo.view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 5000));
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 5000));
+}
+
+TEST_F(AnalysisMapTest, ARightClickOnTheStateOpensItsPolygonEditorAndTheMapShowsTheEdit)
 {
     OpenAndWait();
     if (HasFatalFailure())
@@ -186,9 +217,13 @@ TEST_F(AnalysisMapTest, TheMapViewsRightClickOpensThePolygonEditorOnTheProjectsM
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(map->isVisible());
     ASSERT_EQ(map->Map().Polygons().size(), 1u);
+    map->replot();
+    const QRgb land = qRgb(180, 214, 156);
+    const std::vector<QPoint> before = LandPixels(*map, map->grab().toImage(), land);
+    ASSERT_GT(before.size(), 100u) << "the state is drawn in the land's colour";
 
-    // A right click (no drag) on the map offers its editor.
-    const QPoint at(map->width() / 2, map->height() / 2);
+    // A right click (no drag) on the state offers the map's editor...
+    const QPoint at = before[before.size() / 2];
     QTest::mousePress(map, Qt::RightButton, {}, at);
     QTest::mouseRelease(map, Qt::RightButton, {}, at);
     QMenu* menu = map->ContextMenu();
@@ -202,19 +237,97 @@ TEST_F(AnalysisMapTest, TheMapViewsRightClickOpensThePolygonEditorOnTheProjectsM
     TChartEditDialog* dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<TChartEditDialog*>()) && dialog->isVisible(), 5000);
 
-    // The state's outline is a polygon: its area page sets the pattern.
-    ASSERT_GE(dialog->SeriesList()->count(), 1);
-    dialog->SeriesList()->setCurrentRow(0);
-    ASSERT_FALSE(dialog->Area().group->isHidden()) << "the land's area";
-    dialog->Area().pattern->setCurrentIndex(fpDiagonalCross);
-    SaveScreenshot(*dialog, QStringLiteral("map_polygon_editor"));
+    // ...which opens on the state's own polygon: its area and its vertices.
+    EXPECT_EQ(dialog->Tabs()->tabText(dialog->Tabs()->currentIndex()), QStringLiteral("Series"));
+    ASSERT_NE(dialog->SeriesList()->currentItem(), nullptr);
+    EXPECT_EQ(dialog->SeriesList()->currentItem()->text(), QStringLiteral("Nebraska"));
+    ASSERT_TRUE(dialog->Area().group->isVisible()) << "the land's area";
+    EXPECT_EQ(dialog->Area().pattern->currentText(), QStringLiteral("Solid"));
+    EXPECT_TRUE(dialog->Area().stairs->isVisible());
+    EXPECT_FALSE(dialog->Area().stairs->isEnabled()) << "nothing for a polygon";
+    ASSERT_TRUE(dialog->Pointer().group->isVisible());
+    EXPECT_FALSE(dialog->Pointer().visible->isChecked());
+
+    ChooseBelow(*dialog->Area().pattern, fpClear - fpSolid);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(dialog->Area().pattern->currentText(), QStringLiteral("Clear"));
+    QTest::mouseClick(dialog->Pointer().visible, Qt::LeftButton, {},
+                      QPoint(8, dialog->Pointer().visible->height() / 2));
+    EXPECT_TRUE(dialog->Pointer().visible->isChecked());
+    {
+        // The dialog over the window, as the user sees them.
+        QImage shot = window->grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(dialog->frameGeometry().topLeft() - window->geometry().topLeft(), dialog->grab());
+        painter.end();
+        QDir().mkpath(QStringLiteral(QY_SCREENSHOT_DIR));
+        shot.save(QStringLiteral(QY_SCREENSHOT_DIR "/map_polygon_editor.png"));
+    }
     QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_NE(map->Model(), nullptr);
-    ASSERT_FALSE(map->Model()->series.empty());
-    EXPECT_EQ(map->Model()->series.front()->fillPattern, fpDiagonalCross);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<TChartEditDialog*>(), 5000);
+
+    // The map shows the edit: the sea through the state, and a blue mark at
+    // each of its vertices.
     map->replot();
+    const QImage after = map->grab().toImage();
+    EXPECT_TRUE(LandPixels(*map, after, land).empty()) << "a clear area shows what lies below";
+    const TChartModel& chart = *map->Model();
+    const TChartSeries& state = *chart.series.front();
+    int blue = 0;
+    for (int i = 0; i < state.Count(); ++i) {
+        const QPoint vertex(qRound(chart.Bottom().ValueToPixel(state.x[static_cast<size_t>(i)], chart.plot)),
+                            qRound(chart.Left().ValueToPixel(state.y[static_cast<size_t>(i)], chart.plot)));
+        blue += after.pixelColor(vertex + QPoint(0, 2)) == QColor(Qt::blue) ? 1 : 0;
+    }
+    EXPECT_GE(blue, state.Count() - 1) << "of " << state.Count() << " vertices";
     SaveScreenshot(*Host(), QStringLiteral("map_polygon_edited"));
+
+    // The edit holds when the user leaves the map and comes back.
+    QTest::mouseClick(analysis->ChartsButton(), Qt::LeftButton);
+    QTest::mouseClick(analysis->MapButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(analysis->GetMapControl(), map);
+    EXPECT_EQ(map->Model()->series.front()->fillPattern, fpClear);
+    EXPECT_TRUE(map->Model()->series.front()->pointerVisible);
+}
+
+TEST_F(AnalysisMapTest, ABrokenMapFileOpenedIsRefusedWithItsReasonAndTheProjectKeepsItsMap)
+{
+    OpenAndWait();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ShowActive(*window));
+    T_CustomAnalysis* analysis = Docked();
+    QTest::mouseClick(analysis->MapButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TStationMap* map = analysis->GetMapControl();
+    ASSERT_NE(map, nullptr);
+    const QString kept = Project()->GetMapNode()->GetFileName();
+    map->Model()->series.front()->fillPattern = fpCross; // an edit made on the map
+
+    const QString broken = dir.filePath(QStringLiteral("broken.geojson"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"type\": \"FeatureCollection\", \"features\": [{\"type\": \"Feature\"");
+    f.close();
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.selectFile(broken);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    QString said;
+    WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+        said = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 10000);
+    EXPECT_TRUE(said.contains(QStringLiteral("broken.geojson"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("keeps its map"))) << said.toStdString();
+    EXPECT_EQ(Project()->GetMapNode()->GetFileName(), kept);
+    EXPECT_EQ(map->Map().Polygons().size(), 1u);
+    EXPECT_EQ(map->Model()->series.front()->fillPattern, fpCross) << "the edit stays";
+    EXPECT_TRUE(analysis->MapButton()->isVisibleTo(analysis));
 }
 
 } // namespace

@@ -221,6 +221,20 @@ TEST(OwnSeries, PolygonFillsAndBlends)
                                             qRound(shown.model.Left().ValueToPixel(8, p)));
     EXPECT_EQ(outside, QColor(Qt::white));
     EXPECT_TRUE(SaveScreenshot(shown.chart, QStringLiteral("polygon")));
+
+    // The vertices' symbols are hidden until asked for, then blue at every vertex.
+    const auto vertex = [&](int i) {
+        return QPoint(qRound(shown.model.Bottom().ValueToPixel(poly.x[static_cast<size_t>(i)], p)),
+                      qRound(shown.model.Left().ValueToPixel(poly.y[static_cast<size_t>(i)], p)));
+    };
+    EXPECT_NE(image.pixelColor(vertex(2) + QPoint(0, 2)), QColor(Qt::blue));
+    poly.pointerVisible = true;
+    poly.pointerStyle = psRectangle;
+    poly.pointerSize = 4;
+    shown.Draw();
+    const QImage marked = shown.Image();
+    for (int i = 0; i < poly.Count(); ++i)
+        EXPECT_EQ(marked.pixelColor(vertex(i) + QPoint(0, 2)), QColor(Qt::blue)) << "vertex " << i;
 }
 
 TEST(PeriodSetterWindow, DraggingTheBarMovesThePeriod)

@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QTabWidget>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
@@ -103,7 +105,7 @@ TEST(StationMapWindow, KeepsTheMapsShapeThroughResizesAndNamesTheSiteUnderThePoi
     EXPECT_EQ(map.HoveredSite(), lincoln);
 }
 
-TEST(StationMapWindow, ABrokenMapGivesOneReasonAndAnEmptyMapThatStillPaints)
+TEST(StationMapWindow, ABrokenMapGivesOneReasonAndTheMapShownStaysWithItsEdits)
 {
     QTemporaryDir dir;
     const QString broken = dir.filePath(QStringLiteral("broken.geojson"));
@@ -111,15 +113,30 @@ TEST(StationMapWindow, ABrokenMapGivesOneReasonAndAnEmptyMapThatStillPaints)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\"type\": \"FeatureCollection\", \"features\": [");
     f.close();
+    {
+        TStationMap fresh;
+        fresh.resize(300, 200);
+        EXPECT_FALSE(fresh.LoadNewMap(broken));
+        EXPECT_TRUE(fresh.LoadError().contains(broken)) << fresh.LoadError().toStdString();
+        EXPECT_TRUE(fresh.Map().IsEmpty());
+        fresh.show();
+        EXPECT_FALSE(fresh.grab().isNull()); // paints, and nothing is reported from paint
+    }
     TStationMap map;
     map.resize(300, 200);
     ASSERT_TRUE(map.LoadNewMap(kNebraska));
-    EXPECT_FALSE(map.LoadNewMap(broken));
-    EXPECT_FALSE(map.LoadError().isEmpty());
-    EXPECT_TRUE(map.Map().IsEmpty());
-    EXPECT_FALSE(map.LoadNewMap(dir.filePath(QStringLiteral("missing.geojson"))));
-    map.show();
-    EXPECT_FALSE(map.grab().isNull()); // paints, and nothing is reported from paint
+    ASSERT_FALSE(map.Model()->series.empty());
+    map.Model()->series.front()->fillPattern = fpCross; // as the editor leaves it
+    for (const QString& bad : {broken, dir.filePath(QStringLiteral("missing.geojson"))}) {
+        EXPECT_FALSE(map.LoadNewMap(bad));
+        EXPECT_TRUE(map.LoadError().contains(bad)) << map.LoadError().toStdString();
+        EXPECT_EQ(map.Map().Polygons().size(), 1u) << "Nebraska stays";
+        EXPECT_EQ(map.MapFileName(), kNebraska);
+        ASSERT_FALSE(map.Model()->series.empty());
+        EXPECT_EQ(map.Model()->series.front()->fillPattern, fpCross) << "with its edit";
+    }
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    EXPECT_TRUE(map.LoadError().isEmpty());
 }
 
 TEST(StationMapWindow, StationsAreSelectedByClickCtrlClickAndATopLeftToBottomRightRectangle)
@@ -233,6 +250,15 @@ TEST(StationMapWindow, ARightClickOpensTheMapEditorWhoseAreaPageSetsThePolygonsP
     ASSERT_EQ(map.ContextMenu()->actions().size(), 1);
     EXPECT_EQ(map.ContextMenu()->actions()[0]->text(), QStringLiteral("Edit Map..."));
     map.ContextMenu()->hide();
+    // The editor opens on the polygon under the click: none in the sea, the
+    // state inside its outline and on its edge.
+    EXPECT_EQ(map.PolygonAt(at), -1);
+    const QPoint platte = map.SitePixel(SiteIndex(map, QStringLiteral("North Platte"))).toPoint();
+    EXPECT_EQ(map.PolygonAt(platte), 0);
+    const TChartModel& m = *map.Model();
+    const QPoint corner(qRound(m.Bottom().ValueToPixel(m.series[0]->x[0], m.plot)),
+                        qRound(m.Left().ValueToPixel(m.series[0]->y[0], m.plot)));
+    EXPECT_EQ(map.PolygonAt(corner), 0);
 
     TChartEditDialog dialog;
     dialog.load(*map.Model());
@@ -268,6 +294,31 @@ TEST(StationMapWindow, ARightClickOpensTheMapEditorWhoseAreaPageSetsThePolygonsP
         if (const QColor c = image.pixelColor(inside + QPoint(dx, 0)); c.red() > 200 && c.green() > 200 && c.blue() < 80)
             ++yellow;
     EXPECT_GT(yellow, 0);
+}
+
+TEST(StationMapWindow, TheEditorsOkWithNothingChangedLeavesTheMapAsItWasDrawn)
+{
+    TStationMap map;
+    map.resize(500, 300);
+    ASSERT_TRUE(ShowActive(map));
+    ASSERT_TRUE(map.LoadNewMap(kNebraska));
+    map.replot();
+    const QImage before = map.grab().toImage();
+    TChartEditDialog* dialog = TChartEditDialog::Open(map, &map, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Tabs()->tabText(dialog->Tabs()->currentIndex()), QStringLiteral("Series"));
+    EXPECT_EQ(dialog->BackgroundBottom()->GetColour(), map.BackgroundEndColour()) << "the sea";
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    map.replot();
+    const QImage after = map.grab().toImage();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+    after.save(QStringLiteral(QY_SCREENSHOT_DIR "/map_after_unchanged_edit.png"));
 }
 
 TEST(StationMapWindow, APacificMapLetsTheOceanShowThroughItsFirstThirteenNamedIslands)
