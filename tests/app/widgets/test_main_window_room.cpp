@@ -10,6 +10,7 @@
 #include "templates/DataTemplate.h"
 #include "templates/SimulationObject.h"
 
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
@@ -246,6 +247,41 @@ TEST_F(MainWindowRoomTest, TheSoilTreesColumnsShowTheirTextsWholeAtTheirDefaultW
     });
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
     SaveScreenshot(*window, QStringLiteral("navigator_soil_columns_1366"));
+
+    // Every layer of the soil is in reach: the user scrolls the tree sideways
+    // to its last layer ("Clay" has three, the deepest at 1200 mm).
+    const QModelIndex soil = model.index(0, 0);
+    QModelIndex depth;
+    for (int row = 0; row < model.rowCount(soil) && !depth.isValid(); ++row)
+        if (model.index(row, 0, soil).data().toString().startsWith(QStringLiteral("Layer Depth")))
+            depth = model.index(row, 0, soil);
+    ASSERT_TRUE(depth.isValid());
+    int last = 0;
+    for (int column = 1; column < model.columnCount(); ++column)
+        if (!depth.siblingAtColumn(column).data().toString().trimmed().isEmpty())
+            last = column;
+    // Its three layers, then the unit, under their captions.
+    ASSERT_EQ(last, 4);
+    EXPECT_EQ(depth.siblingAtColumn(last).data().toString(), QStringLiteral("mm"));
+    const QModelIndex deepest = depth.siblingAtColumn(3);
+    EXPECT_EQ(deepest.data().toString().trimmed(), QStringLiteral("1200"));
+    const QModelIndex captions = FindRow(model, [](TCustomTreeObject* o) { return o && o->GetColumnText(1) == "Lay1"; });
+    ASSERT_TRUE(captions.isValid());
+    EXPECT_EQ(captions.siblingAtColumn(3).data().toString(), QStringLiteral("Lay3"));
+    EXPECT_TRUE(captions.siblingAtColumn(4).data().toString().isEmpty()) << "no fourth layer's caption over the unit";
+    QScrollBar* sideways = tree.horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible()) << "the layers past the tree's right edge are reached by scrolling";
+    const QPoint nearRightEnd(sideways->width() - sideways->height() * 3 / 2, sideways->height() / 2);
+    for (int click = 0; click < 50 && sideways->value() < sideways->maximum(); ++click)
+        QTest::mouseClick(sideways, Qt::LeftButton, {}, nearRightEnd);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    const QRect unit = tree.visualRect(depth.siblingAtColumn(last));
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(deepest))) << "the deepest layer shows";
+    EXPECT_TRUE(tree.viewport()->rect().contains(unit)) << "and its unit";
+    EXPECT_LT(tree.viewport()->rect().right() - unit.right(), tree.columnWidth(last))
+        << "no empty layer columns lie past the last one";
+    SaveScreenshot(*window, QStringLiteral("navigator_soil_layers_scrolled_1366"));
 }
 
 } // namespace
