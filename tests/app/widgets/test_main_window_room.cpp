@@ -71,11 +71,12 @@ TEST_F(MainWindowRoomTest, WhileTheFirstRunGoesOnTheBarShowsItsProgressAndLeaves
     struct TPainted
     {
         QString hint, status;
+        int percent; // -1: no progress bar
     };
     std::vector<TPainted> painted;
     bool wantedHintLeftOut = false;
     const auto note = [&] {
-        const TPainted last{bar.GetPaintedHint(), bar.GetPaintedStatus()};
+        const TPainted last{bar.GetPaintedHint(), bar.GetPaintedStatus(), bar.GetPaintedPercent()};
         if (last.status.startsWith(QStringLiteral("Simulating ")) && !bar.GetHint().isEmpty())
             wantedHintLeftOut = true;
         painted.push_back(last);
@@ -104,6 +105,10 @@ TEST_F(MainWindowRoomTest, WhileTheFirstRunGoesOnTheBarShowsItsProgressAndLeaves
                              p.status == QStringLiteral("Loading attached datafiles");
         EXPECT_FALSE(running && !p.hint.isEmpty()) << "drawn together: " << p.hint.toStdString() << " | "
                                                    << p.status.toStdString();
+        // Before a pass names its first simulation its bar is empty, not
+        // left where the loading of the project's files stopped.
+        if (p.status.isEmpty() && p.percent >= 0)
+            EXPECT_EQ(p.percent, 0);
     }
     // Once the run has ended the hint shows again.
     EXPECT_EQ(painted.back().hint, bar.GetHint());
