@@ -205,15 +205,28 @@ void TDataTemplatePanel::AdjustColumnWidths()
     }
     const int treeWidth = m_tree->viewport()->width();
     int value = Scaled(this, m_valueWidth);
+    int unit = value;
+    int names = treeWidth - 2 * value - 20;
     if (!dragged) {
-        // The values take the room that the names leave them, never less than their design width.
-        const int values = std::max(ContentsWidth(*m_tree, *m_model, 1), ContentsWidth(*m_tree, *m_model, 2));
-        const int room = (NavigatorNameColumnWidth(treeWidth, 0) - ContentsWidth(*m_tree, *m_model, 0)) / 2;
-        value = std::max(value, std::min(values, room));
+        // The units take the width of their texts, up to a quarter of the
+        // tree; the names theirs, up to half of it, and the values what is
+        // left, as far as their texts need it. No column is narrower than
+        // the design width; names and values wrap where they are longer.
+        // (The viewport already leaves out the scroll bar that the 20 pixels
+        // of the design's rule keep room for.)
+        unit = std::max(unit, std::min(ContentsWidth(*m_tree, *m_model, 2), treeWidth / 4));
+        const int least = std::min(ContentsWidth(*m_tree, *m_model, 0), treeWidth / 2);
+        value = std::max(value, std::min(ContentsWidth(*m_tree, *m_model, 1), treeWidth - unit - least));
+        names = treeWidth - value - unit;
     }
-    m_tree->setColumnWidth(0, std::max(Scaled(this, 40), NavigatorNameColumnWidth(treeWidth, value)));
+    names = std::max(Scaled(this, 40), names);
+    const bool wrapsAnew = names != m_tree->columnWidth(0) || value != m_tree->columnWidth(1);
+    m_tree->setColumnWidth(0, names);
     m_tree->setColumnWidth(1, value);
-    m_tree->setColumnWidth(2, value);
+    m_tree->setColumnWidth(2, unit);
+    // New widths give the wrapped names and values new heights.
+    if (wrapsAnew)
+        m_tree->doItemsLayout();
 }
 
 void TDataTemplatePanel::ZoomToTemplate(TCustomDataTemplate* dataTemplate)

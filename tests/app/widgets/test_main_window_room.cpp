@@ -6,10 +6,12 @@
 
 #include "MainWindowFixture.h"
 #include "app/widgets/CaptionBar.h"
+#include "core/widgets/TreeFilterTool.h"
 #include "project/widgets/SimulationRowDelegate.h"
 #include "templates/DataTemplate.h"
 #include "templates/SimulationObject.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -20,21 +22,36 @@ namespace {
 
 // The cells of the open rows of a tree whose texts the tree cuts: a row's
 // text is cut when its cell is narrower than what the row's painter needs.
+// Where names and values wrap (`namesWrap`), a long one is whole when its row
+// has grown to more than a line and holds the lines the painter asks for.
 QStringList CutTexts(TTreeView& tree, const std::function<bool(const QModelIndex&)>& skip,
-                     const QModelIndex& parent = {})
+                     const QModelIndex& parent = {}, bool namesWrap = false)
 {
     QStringList cut;
     QAbstractItemModel& model = *tree.model();
+    const int oneLine = tree.fontMetrics().height() * 3 / 2;
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         for (int column = 0; !skip(index) && column < model.columnCount(parent); ++column) {
             const QModelIndex cell = index.siblingAtColumn(column);
             const QString text = cell.data().toString();
-            if (!text.trimmed().isEmpty() && tree.sizeHintForIndex(cell).width() > tree.visualRect(cell).width())
+            const QSize needed = tree.sizeHintForIndex(cell);
+            const QRect shown = tree.visualRect(cell);
+            if (text.trimmed().isEmpty() || needed.width() <= shown.width())
+                continue;
+            bool wrapped = namesWrap && column <= 1 && shown.height() > oneLine && shown.height() >= needed.height();
+            // ...and each of its words fits on a line of the cell.
+            QFont font = tree.font();
+            font.setPointSize(10);
+            const QFontMetrics words(font);
+            const int room = shown.width() - (needed.width() - words.horizontalAdvance(text));
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                wrapped = wrapped && words.horizontalAdvance(word) <= room;
+            if (!wrapped)
                 cut << text;
         }
         if (tree.isExpanded(index))
-            cut << CutTexts(tree, skip, index);
+            cut << CutTexts(tree, skip, index, namesWrap);
     }
     return cut;
 }
@@ -233,6 +250,67 @@ TEST_F(MainWindowRoomTest, ASimulationsRowTakesThePanelsWidth)
     tree.scrollToTop();
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("scenario_rows_1366")));
+}
+
+TEST_F(MainWindowRoomTest, ANewSimulationsLinksShowTheirTextsWhole)
+{
+    OpenAt({1366, 768});
+    ASSERT_TRUE(WaitForRest(0));
+    ClickInputTab(0);
+    auto* add = window->GetInputPagePanel(0)->findChild<QPushButton*>(QStringLiteral("ToolbarButton9732"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    QCoreApplication::processEvents();
+    TSimulationObject* added = Project()->GetSimulationList().back();
+    TTreeView& tree = *window->GetInputTree(0);
+    TTreeModel& model = *tree.GetTreeModel();
+    // The user opens the new simulation: its links that want a template say so whole.
+    ClickExpandArrow(tree, ShownRow(tree, added));
+    QCoreApplication::processEvents();
+    const QModelIndex row = model.IndexOf(added->GetNode());
+    QStringList required;
+    for (int r = 0; r < model.rowCount(row); ++r)
+        for (int c = 1; c < model.columnCount(); ++c)
+            if (model.index(r, c, row).data().toString() == QStringLiteral("REQUIRED FIELD!!"))
+                required << model.index(r, 0, row).data().toString();
+    EXPECT_FALSE(required.isEmpty()) << "a new simulation asks for its climate, soil and crop";
+    const QStringList cut = CutTexts(tree, [&](const QModelIndex& index) {
+        return dynamic_cast<TSimulationObject*>(model.ObjectAt(index)) != nullptr;
+    });
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    tree.scrollTo(row, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("scenario_new_simulation_1366")));
+}
+
+TEST_F(MainWindowRoomTest, TheThreeColumnTreesShowTheirNamesAndValuesWholeAtTheirDefaultWidth)
+{
+    OpenAt({1366, 768});
+    ClickInputTab(1);
+    TDataTemplateNavigator& navigator = *window->GetNavigator();
+    for (const char* caption : {"Vegetation", "Tillage", "Irrigation", "Pesticides", "Phosphorus", "Nitrate", "Solutes"}) {
+        SCOPED_TRACE(caption);
+        // The user opens the category with a press on its caption bar...
+        TDataTemplatePanel* panel = navigator.FindPanel(QString::fromLatin1(caption));
+        ASSERT_NE(panel, nullptr);
+        TTreeFilterTool* bar = panel->GetFilterBar();
+        QTest::mouseMove(bar, QPoint(40, bar->height() / 2));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(40, bar->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(navigator.GetActivePanel(), panel);
+        TTreeView& tree = *panel->GetTree();
+        TTreeModel& model = *panel->GetTreeModel();
+        ASSERT_GT(model.rowCount(), 0);
+        // ...and its first template: every parameter's name and value shows whole.
+        ClickExpandArrow(tree, model.index(0, 0));
+        QCoreApplication::processEvents();
+        const QStringList cut = CutTexts(
+            tree, [&](const QModelIndex& row) { return dynamic_cast<TCustomDataTemplate*>(model.ObjectAt(row)) != nullptr; },
+            {}, true);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+        if (QLatin1String(caption) == QLatin1String("Vegetation") || QLatin1String(caption) == QLatin1String("Irrigation"))
+            SaveScreenshot(*window, QStringLiteral("navigator_%1_columns_1366").arg(QString::fromLatin1(caption).toLower()));
+    }
 }
 
 TEST_F(MainWindowRoomTest, TheSoilTreesColumnsShowTheirTextsWholeAtTheirDefaultWidth)
