@@ -195,8 +195,20 @@ std::vector<TSoilDataTemplate::TLayers*> TSoilDataTemplate::LayerNodes() const
             m_MaxDailyDrainVolume};
 }
 
+void TSoilDataTemplate::SizeLayerCaptions()
+{
+    // The captions' row names the soil's own layers and no more, so the
+    // columns past its last layer stay empty in the trees.
+    const int n = std::clamp(m_HorizonCount->GetValue(), 1, kMaxSoilLayers);
+    while (m_layerCaptions.size() > n + 1)
+        m_layerCaptions.removeLast();
+    while (m_layerCaptions.size() < n + 1)
+        m_layerCaptions << QStringLiteral("Lay") + QString::number(m_layerCaptions.size());
+}
+
 void TSoilDataTemplate::ResizeLayers()
 {
+    SizeLayerCaptions();
     const int n = std::max(0, m_HorizonCount->GetValue());
     for (TLayers* node : LayerNodes())
         if (node->GetCount() != n)
@@ -205,6 +217,7 @@ void TSoilDataTemplate::ResizeLayers()
 
 bool TSoilDataTemplate::CalculateDerivedLayerValues()
 {
+    SizeLayerCaptions();
     const int n = std::max(0, m_HorizonCount->GetValue());
     for (TLayers* node : {m_PAWC, m_MaxDailyDrainVolume})
         if (node->GetCount() != n)

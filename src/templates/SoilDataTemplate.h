@@ -58,6 +58,8 @@ public:
     // PAWC and drainable water from depths and water limits; false when a
     // source node lacks a layer.
     bool CalculateDerivedLayerValues();
+    // The layers' captions row: one caption per horizon.
+    void SizeLayerCaptions();
     // Copies one soil of a workbook into the template: name, description,
     // layers (a soil of more than ten layers is cut to ten with a warning; a
     // soil of one layer is refused with a message, and with its reason) and

@@ -85,6 +85,7 @@ void TCaptionBar::paintEvent(QPaintEvent*)
     painter.setFont(BarFont(12));
     m_paintedStatus.clear();
     m_paintedHint.clear();
+    m_paintedPercent = -1;
     using TKind = TCaptionBarContent::TKind;
     TCaptionBarContent content;
     if (m_program) {
@@ -116,7 +117,8 @@ void TCaptionBar::paintEvent(QPaintEvent*)
             painter.restore();
         }
         painter.setPen(ToQColor(kStatusColour));
-        DrawProgressBar(painter, qBound(0, content.percent, 100), areas.progress.adjusted(0, 3, 0, -3));
+        m_paintedPercent = qBound(0, content.percent, 100);
+        DrawProgressBar(painter, m_paintedPercent, areas.progress.adjusted(0, 3, 0, -3));
     } else if (content.kind == TKind::OutputSize) {
         painter.setFont(BarFont(10));
         painter.setPen(Qt::gray);

@@ -42,6 +42,8 @@ public:
     const QString& GetPaintedStatus() const { return m_paintedStatus; }
     // The hint drawn at the last paint (none while a status shows).
     const QString& GetPaintedHint() const { return m_paintedHint; }
+    // The percent of the progress bar drawn at the last paint (-1: none).
+    int GetPaintedPercent() const { return m_paintedPercent; }
 
     QSize sizeHint() const override;
 
@@ -59,6 +61,7 @@ private:
     int m_lastX = -1;
     QString m_paintedStatus;
     QString m_paintedHint;
+    int m_paintedPercent = -1;
 };
 
 } // namespace qy

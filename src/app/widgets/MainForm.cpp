@@ -733,6 +733,10 @@ void T_MainForm::CalculationRunning(bool running)
 {
     if (!m_program)
         return;
+    // A pass starts its bar from nothing, not from what the loading of the
+    // project's files left there.
+    if (running)
+        m_program->SetCalculationProgress(0);
     m_program->SetCalculationRunning(running);
     if (!running) {
         m_program->SetCalculationProgress(0);

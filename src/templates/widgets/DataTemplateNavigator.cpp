@@ -46,6 +46,21 @@ int ContentsWidth(TNavigatorTree& tree, const TTreeModel& model, int column)
     return widest;
 }
 
+// Whether an open row of the tree has a text in the column (a template's
+// row is left out, as above).
+bool HasTexts(const TNavigatorTree& tree, const TTreeModel& model, int column, const QModelIndex& parent = {})
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (!dynamic_cast<TCustomDataTemplate*>(model.ObjectAt(index)) &&
+            !index.siblingAtColumn(column).data().toString().trimmed().isEmpty())
+            return true;
+        if (tree.isExpanded(index) && HasTexts(tree, model, column, index))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- A panel ---------------------------------------------------------------------------------
@@ -119,6 +134,8 @@ void TDataTemplatePanel::SetColumnCount(int count)
     m_tree->setColumnWidth(0, Scaled(this, kNavigatorFirstColumnWidth));
     for (int c = 1; c < count; ++c)
         m_tree->setColumnWidth(c, Scaled(this, m_valueWidth));
+    // More layers than the panel's width holds are reached by scrolling.
+    m_tree->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // The columns fit the texts of the rows shown: again when a template opens or closes.
     const auto refit = [this] { AdjustColumnWidths(); };
     connect(m_tree, &QTreeView::expanded, this, refit);
@@ -177,22 +194,39 @@ void TDataTemplatePanel::AdjustColumnWidths()
         return std::max(design, ContentsWidth(*m_tree, *m_model, column));
     };
     if (m_model->columnCount() != 3) {
+        // The soil tree: a column per layer. The layers the open rows have
+        // take the width of their values, the others none, and the tree
+        // scrolls sideways to the layers that lie past its right edge.
         m_tree->setColumnWidth(0, fitted(0, Scaled(this, kNavigatorFirstColumnWidth)));
-        for (int c = 1; c < m_model->columnCount(); ++c)
-            m_tree->setColumnWidth(c, fitted(c, Scaled(this, m_valueWidth)));
+        for (int c = 1; c < m_model->columnCount(); ++c) {
+            m_tree->setColumnWidth(c, HasTexts(*m_tree, *m_model, c) ? fitted(c, Scaled(this, m_valueWidth)) : 0);
+        }
         return;
     }
     const int treeWidth = m_tree->viewport()->width();
     int value = Scaled(this, m_valueWidth);
+    int unit = value;
+    int names = treeWidth - 2 * value - 20;
     if (!dragged) {
-        // The values take the room that the names leave them, never less than their design width.
-        const int values = std::max(ContentsWidth(*m_tree, *m_model, 1), ContentsWidth(*m_tree, *m_model, 2));
-        const int room = (NavigatorNameColumnWidth(treeWidth, 0) - ContentsWidth(*m_tree, *m_model, 0)) / 2;
-        value = std::max(value, std::min(values, room));
+        // The units take the width of their texts, up to a quarter of the
+        // tree; the names theirs, up to half of it, and the values what is
+        // left, as far as their texts need it. No column is narrower than
+        // the design width; names and values wrap where they are longer.
+        // (The viewport already leaves out the scroll bar that the 20 pixels
+        // of the design's rule keep room for.)
+        unit = std::max(unit, std::min(ContentsWidth(*m_tree, *m_model, 2), treeWidth / 4));
+        const int least = std::min(ContentsWidth(*m_tree, *m_model, 0), treeWidth / 2);
+        value = std::max(value, std::min(ContentsWidth(*m_tree, *m_model, 1), treeWidth - unit - least));
+        names = treeWidth - value - unit;
     }
-    m_tree->setColumnWidth(0, std::max(Scaled(this, 40), NavigatorNameColumnWidth(treeWidth, value)));
+    names = std::max(Scaled(this, 40), names);
+    const bool wrapsAnew = names != m_tree->columnWidth(0) || value != m_tree->columnWidth(1);
+    m_tree->setColumnWidth(0, names);
     m_tree->setColumnWidth(1, value);
-    m_tree->setColumnWidth(2, value);
+    m_tree->setColumnWidth(2, unit);
+    // New widths give the wrapped names and values new heights.
+    if (wrapsAnew)
+        m_tree->doItemsLayout();
 }
 
 void TDataTemplatePanel::ZoomToTemplate(TCustomDataTemplate* dataTemplate)

@@ -126,11 +126,39 @@ public:
         }
     }
 
+    // A name or value wider than its column wraps onto more lines: its row grows to hold them.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = TTreeItemDelegate::sizeHint(option, index);
+        if (!Wraps(index) || TemplateAt(m_tree->GetTreeModel(), index))
+            return size;
+        // A name's cell starts at its row's indent.
+        int depth = 0;
+        if (index.column() == 0) {
+            depth = m_tree->rootIsDecorated() ? 1 : 0;
+            for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+                ++depth;
+        }
+        const int cell = m_tree->columnWidth(index.column()) - depth * m_tree->indentation();
+        if (size.width() <= cell)
+            return size;
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        // What the cell holds beside the text: margins, icon, check box.
+        const int beside = size.width() - o.fontMetrics.horizontalAdvance(o.text);
+        const QRect wrapped = o.fontMetrics.boundingRect(QRect(0, 0, std::max(cell - beside, 20), 100000),
+                                                          Qt::TextWordWrap, o.text);
+        size.setHeight(std::max(size.height(), wrapped.height() + size.height() - o.fontMetrics.height()));
+        return size;
+    }
+
 protected:
     // The text of a row that is not a template's: the navigator's font and colour rules.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         TTreeItemDelegate::initStyleOption(option, index);
+        if (Wraps(index))
+            option->features |= QStyleOptionViewItem::WrapText;
         TTreeModel* model = m_tree->GetTreeModel();
         auto* object = model ? dynamic_cast<TCustomFormatTreeObject*>(model->ObjectAt(index)) : nullptr;
         if (!object)
@@ -156,6 +184,13 @@ protected:
     }
 
 private:
+    // The names and, in a three-column tree, the values wrap; the units and
+    // the soil tree's layers keep to a line.
+    bool Wraps(const QModelIndex& index) const
+    {
+        return index.column() == 0 || (index.column() == 1 && m_tree->model()->columnCount() == 3);
+    }
+
     void PaintHelpIcon(QPainter& p, const QRect& cell, const QModelIndex& index) const
     {
         const bool below = index.parent().isValid();
@@ -163,7 +198,8 @@ private:
             m_tree->SetHelpIconRect({});
             return;
         }
-        const int s = cell.height();
+        // A wrapped name's row is taller: the icon keeps a line's size.
+        const int s = std::min(cell.height(), m_tree->fontMetrics().height() + 4);
         const QRect icon(2, cell.top(), s, s);
         m_tree->SetHelpIconRect(icon);
         p.save();
@@ -282,6 +318,8 @@ TNavigatorTree::TNavigatorTree(TDataTemplatePanel* panel) : TTreeView(panel), m_
     setHeaderHidden(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows with wrapped names are taller than the others.
+    setUniformRowHeights(false);
     header()->setStretchLastSection(false);
     setStyleSheet(QStringLiteral("QTreeView { background: white; selection-background-color: #FFFF80; "
                                  "selection-color: black; }"));

@@ -6,10 +6,13 @@
 
 #include "MainWindowFixture.h"
 #include "app/widgets/CaptionBar.h"
+#include "core/widgets/TreeFilterTool.h"
 #include "project/widgets/SimulationRowDelegate.h"
 #include "templates/DataTemplate.h"
 #include "templates/SimulationObject.h"
 
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
@@ -19,21 +22,36 @@ namespace {
 
 // The cells of the open rows of a tree whose texts the tree cuts: a row's
 // text is cut when its cell is narrower than what the row's painter needs.
+// Where names and values wrap (`namesWrap`), a long one is whole when its row
+// has grown to more than a line and holds the lines the painter asks for.
 QStringList CutTexts(TTreeView& tree, const std::function<bool(const QModelIndex&)>& skip,
-                     const QModelIndex& parent = {})
+                     const QModelIndex& parent = {}, bool namesWrap = false)
 {
     QStringList cut;
     QAbstractItemModel& model = *tree.model();
+    const int oneLine = tree.fontMetrics().height() * 3 / 2;
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         for (int column = 0; !skip(index) && column < model.columnCount(parent); ++column) {
             const QModelIndex cell = index.siblingAtColumn(column);
             const QString text = cell.data().toString();
-            if (!text.trimmed().isEmpty() && tree.sizeHintForIndex(cell).width() > tree.visualRect(cell).width())
+            const QSize needed = tree.sizeHintForIndex(cell);
+            const QRect shown = tree.visualRect(cell);
+            if (text.trimmed().isEmpty() || needed.width() <= shown.width())
+                continue;
+            bool wrapped = namesWrap && column <= 1 && shown.height() > oneLine && shown.height() >= needed.height();
+            // ...and each of its words fits on a line of the cell.
+            QFont font = tree.font();
+            font.setPointSize(10);
+            const QFontMetrics words(font);
+            const int room = shown.width() - (needed.width() - words.horizontalAdvance(text));
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                wrapped = wrapped && words.horizontalAdvance(word) <= room;
+            if (!wrapped)
                 cut << text;
         }
         if (tree.isExpanded(index))
-            cut << CutTexts(tree, skip, index);
+            cut << CutTexts(tree, skip, index, namesWrap);
     }
     return cut;
 }
@@ -70,11 +88,12 @@ TEST_F(MainWindowRoomTest, WhileTheFirstRunGoesOnTheBarShowsItsProgressAndLeaves
     struct TPainted
     {
         QString hint, status;
+        int percent; // -1: no progress bar
     };
     std::vector<TPainted> painted;
     bool wantedHintLeftOut = false;
     const auto note = [&] {
-        const TPainted last{bar.GetPaintedHint(), bar.GetPaintedStatus()};
+        const TPainted last{bar.GetPaintedHint(), bar.GetPaintedStatus(), bar.GetPaintedPercent()};
         if (last.status.startsWith(QStringLiteral("Simulating ")) && !bar.GetHint().isEmpty())
             wantedHintLeftOut = true;
         painted.push_back(last);
@@ -103,6 +122,10 @@ TEST_F(MainWindowRoomTest, WhileTheFirstRunGoesOnTheBarShowsItsProgressAndLeaves
                              p.status == QStringLiteral("Loading attached datafiles");
         EXPECT_FALSE(running && !p.hint.isEmpty()) << "drawn together: " << p.hint.toStdString() << " | "
                                                    << p.status.toStdString();
+        // Before a pass names its first simulation its bar is empty, not
+        // left where the loading of the project's files stopped.
+        if (p.status.isEmpty() && p.percent >= 0)
+            EXPECT_EQ(p.percent, 0);
     }
     // Once the run has ended the hint shows again.
     EXPECT_EQ(painted.back().hint, bar.GetHint());
@@ -229,6 +252,67 @@ TEST_F(MainWindowRoomTest, ASimulationsRowTakesThePanelsWidth)
     EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("scenario_rows_1366")));
 }
 
+TEST_F(MainWindowRoomTest, ANewSimulationsLinksShowTheirTextsWhole)
+{
+    OpenAt({1366, 768});
+    ASSERT_TRUE(WaitForRest(0));
+    ClickInputTab(0);
+    auto* add = window->GetInputPagePanel(0)->findChild<QPushButton*>(QStringLiteral("ToolbarButton9732"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    QCoreApplication::processEvents();
+    TSimulationObject* added = Project()->GetSimulationList().back();
+    TTreeView& tree = *window->GetInputTree(0);
+    TTreeModel& model = *tree.GetTreeModel();
+    // The user opens the new simulation: its links that want a template say so whole.
+    ClickExpandArrow(tree, ShownRow(tree, added));
+    QCoreApplication::processEvents();
+    const QModelIndex row = model.IndexOf(added->GetNode());
+    QStringList required;
+    for (int r = 0; r < model.rowCount(row); ++r)
+        for (int c = 1; c < model.columnCount(); ++c)
+            if (model.index(r, c, row).data().toString() == QStringLiteral("REQUIRED FIELD!!"))
+                required << model.index(r, 0, row).data().toString();
+    EXPECT_FALSE(required.isEmpty()) << "a new simulation asks for its climate, soil and crop";
+    const QStringList cut = CutTexts(tree, [&](const QModelIndex& index) {
+        return dynamic_cast<TSimulationObject*>(model.ObjectAt(index)) != nullptr;
+    });
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    tree.scrollTo(row, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("scenario_new_simulation_1366")));
+}
+
+TEST_F(MainWindowRoomTest, TheThreeColumnTreesShowTheirNamesAndValuesWholeAtTheirDefaultWidth)
+{
+    OpenAt({1366, 768});
+    ClickInputTab(1);
+    TDataTemplateNavigator& navigator = *window->GetNavigator();
+    for (const char* caption : {"Vegetation", "Tillage", "Irrigation", "Pesticides", "Phosphorus", "Nitrate", "Solutes"}) {
+        SCOPED_TRACE(caption);
+        // The user opens the category with a press on its caption bar...
+        TDataTemplatePanel* panel = navigator.FindPanel(QString::fromLatin1(caption));
+        ASSERT_NE(panel, nullptr);
+        TTreeFilterTool* bar = panel->GetFilterBar();
+        QTest::mouseMove(bar, QPoint(40, bar->height() / 2));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(40, bar->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(navigator.GetActivePanel(), panel);
+        TTreeView& tree = *panel->GetTree();
+        TTreeModel& model = *panel->GetTreeModel();
+        ASSERT_GT(model.rowCount(), 0);
+        // ...and its first template: every parameter's name and value shows whole.
+        ClickExpandArrow(tree, model.index(0, 0));
+        QCoreApplication::processEvents();
+        const QStringList cut = CutTexts(
+            tree, [&](const QModelIndex& row) { return dynamic_cast<TCustomDataTemplate*>(model.ObjectAt(row)) != nullptr; },
+            {}, true);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+        if (QLatin1String(caption) == QLatin1String("Vegetation") || QLatin1String(caption) == QLatin1String("Irrigation"))
+            SaveScreenshot(*window, QStringLiteral("navigator_%1_columns_1366").arg(QString::fromLatin1(caption).toLower()));
+    }
+}
+
 TEST_F(MainWindowRoomTest, TheSoilTreesColumnsShowTheirTextsWholeAtTheirDefaultWidth)
 {
     OpenAt({1366, 768});
@@ -246,6 +330,41 @@ TEST_F(MainWindowRoomTest, TheSoilTreesColumnsShowTheirTextsWholeAtTheirDefaultW
     });
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
     SaveScreenshot(*window, QStringLiteral("navigator_soil_columns_1366"));
+
+    // Every layer of the soil is in reach: the user scrolls the tree sideways
+    // to its last layer ("Clay" has three, the deepest at 1200 mm).
+    const QModelIndex soil = model.index(0, 0);
+    QModelIndex depth;
+    for (int row = 0; row < model.rowCount(soil) && !depth.isValid(); ++row)
+        if (model.index(row, 0, soil).data().toString().startsWith(QStringLiteral("Layer Depth")))
+            depth = model.index(row, 0, soil);
+    ASSERT_TRUE(depth.isValid());
+    int last = 0;
+    for (int column = 1; column < model.columnCount(); ++column)
+        if (!depth.siblingAtColumn(column).data().toString().trimmed().isEmpty())
+            last = column;
+    // Its three layers, then the unit, under their captions.
+    ASSERT_EQ(last, 4);
+    EXPECT_EQ(depth.siblingAtColumn(last).data().toString(), QStringLiteral("mm"));
+    const QModelIndex deepest = depth.siblingAtColumn(3);
+    EXPECT_EQ(deepest.data().toString().trimmed(), QStringLiteral("1200"));
+    const QModelIndex captions = FindRow(model, [](TCustomTreeObject* o) { return o && o->GetColumnText(1) == "Lay1"; });
+    ASSERT_TRUE(captions.isValid());
+    EXPECT_EQ(captions.siblingAtColumn(3).data().toString(), QStringLiteral("Lay3"));
+    EXPECT_TRUE(captions.siblingAtColumn(4).data().toString().isEmpty()) << "no fourth layer's caption over the unit";
+    QScrollBar* sideways = tree.horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible()) << "the layers past the tree's right edge are reached by scrolling";
+    const QPoint nearRightEnd(sideways->width() - sideways->height() * 3 / 2, sideways->height() / 2);
+    for (int click = 0; click < 50 && sideways->value() < sideways->maximum(); ++click)
+        QTest::mouseClick(sideways, Qt::LeftButton, {}, nearRightEnd);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    const QRect unit = tree.visualRect(depth.siblingAtColumn(last));
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(deepest))) << "the deepest layer shows";
+    EXPECT_TRUE(tree.viewport()->rect().contains(unit)) << "and its unit";
+    EXPECT_LT(tree.viewport()->rect().right() - unit.right(), tree.columnWidth(last))
+        << "no empty layer columns lie past the last one";
+    SaveScreenshot(*window, QStringLiteral("navigator_soil_layers_scrolled_1366"));
 }
 
 } // namespace

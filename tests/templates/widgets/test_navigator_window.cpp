@@ -247,7 +247,11 @@ TEST_F(NavigatorWindow, DividerDragKeepsTheValueColumnsWithinTheirLimits)
     tree->expand(vegetation->GetTreeModel()->IndexOf(lai->GetNode()));
     QApplication::processEvents();
     const int width = tree->viewport()->width();
-    EXPECT_EQ(tree->columnWidth(0), NavigatorNameColumnWidth(width, 60));
+    // Before a drag the three columns share the tree's width by their texts,
+    // the values and units never narrower than their design width.
+    EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2), width);
+    EXPECT_GE(tree->columnWidth(1), 60);
+    EXPECT_GE(tree->columnWidth(2), 60);
     const QModelIndex child = vegetation->GetTreeModel()->index(0, 0, vegetation->GetTreeModel()->IndexOf(lai->GetNode()));
     ASSERT_TRUE(child.isValid());
     const int y = tree->visualRect(child).center().y();
