@@ -583,10 +583,14 @@ void TVeldranOutputObject::FlushDays()
         int r = 0;
         if (n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0)
             single(r++);
-        for (; r + 2 <= n; r += 2) {
-            const double* at = from + static_cast<std::size_t>(r) * width;
+        const double* at = from + static_cast<std::size_t>(r) * width;
+        const std::size_t two = 2 * width;
+        for (; r + 4 <= n; r += 4, at += 2 * two) {
             _mm_stream_pd(to + r, _mm_loadh_pd(_mm_load_sd(at), at + width));
+            _mm_stream_pd(to + r + 2, _mm_loadh_pd(_mm_load_sd(at + two), at + two + width));
         }
+        for (; r + 2 <= n; r += 2, at += two)
+            _mm_stream_pd(to + r, _mm_loadh_pd(_mm_load_sd(at), at + width));
         if (r < n)
             single(r);
 #else
