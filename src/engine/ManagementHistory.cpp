@@ -59,7 +59,8 @@ void TManagementHistory::RecordEvent(int kind, int index, int day, int month, in
     const bool slotted = kind >= 0 && kind < kSlotKinds && index >= 0 && index < kSlotIndexes;
     signed char* slot = slotted ? &m_slots[static_cast<std::size_t>(kind * kSlotIndexes + index)] : nullptr;
     std::size_t p;
-    if (slot && *slot >= 0) {
+    if (slot && *slot >= 0 && static_cast<std::size_t>(*slot) < Events.size() &&
+        Events[static_cast<std::size_t>(*slot)] == event) {
         p = static_cast<std::size_t>(*slot);
     } else {
         auto it = std::find(Events.begin(), Events.end(), event);
