@@ -17,7 +17,6 @@ TManagementHistory::TManagementHistory()
 {
     Events.reserve(kReservedEvents);
     Counts.reserve(kReservedEvents);
-    m_slots.fill(-1);
 }
 
 int TManagementHistory::DayOfYear(int day, int month, int year)
@@ -44,32 +43,16 @@ int TManagementHistory::FlagRow(int kind, int index)
 
 void TManagementHistory::RecordEvent(int kind, int index, int day, int month, int year)
 {
-    if (day != m_lastDay || month != m_lastMonth || year != m_lastYear || m_lastDayOfYear < 0) {
-        m_lastDayOfYear = DayOfYear(day, month, year);
-        m_lastDay = day;
-        m_lastMonth = month;
-        m_lastYear = year;
-    }
-    const int d = m_lastDayOfYear;
+    const int d = DayOfYear(day, month, year);
     if (d < 0) {
         ReportMessage(QStringLiteral("error"));
         return;
     }
     const std::pair<int, int> event(kind, index);
-    const bool slotted = kind >= 0 && kind < kSlotKinds && index >= 0 && index < kSlotIndexes;
-    signed char* slot = slotted ? &m_slots[static_cast<std::size_t>(kind * kSlotIndexes + index)] : nullptr;
-    std::size_t p;
-    if (slot && *slot >= 0 && static_cast<std::size_t>(*slot) < Events.size() &&
-        Events[static_cast<std::size_t>(*slot)] == event) {
-        p = static_cast<std::size_t>(*slot);
-    } else {
-        auto it = std::find(Events.begin(), Events.end(), event);
-        p = static_cast<std::size_t>(it - Events.begin());
-        if (it == Events.end())
-            Events.push_back(event);
-        if (slot && p <= 127)
-            *slot = static_cast<signed char>(p);
-    }
+    auto it = std::find(Events.begin(), Events.end(), event);
+    std::size_t p = static_cast<std::size_t>(it - Events.begin());
+    if (it == Events.end())
+        Events.push_back(event);
     while (Counts.size() < p + 1)
         Counts.push_back(TDayCounts{});
     ++Counts[p][static_cast<std::size_t>(d)];
@@ -79,7 +62,6 @@ void TManagementHistory::Clear()
 {
     Events.clear();
     Counts.clear();
-    m_slots.fill(-1);
 }
 
 double TManagementHistory::GetEventValue(int event, int day) const

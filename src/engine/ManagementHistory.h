@@ -40,16 +40,6 @@ public:
 
     std::vector<std::pair<int, int>> Events;
     std::vector<TDayCounts> Counts;
-
-private:
-    // Most days record several events (a crop's growth, its planting
-    // conditions): the day of the year of the last calendar day recorded, and
-    // the place in Events of each kind and index seen (-1: none yet), so that
-    // a day's events are counted without working out the day again or
-    // searching the list.
-    static constexpr int kSlotKinds = 10, kSlotIndexes = 16;
-    int m_lastDay = 0, m_lastMonth = 0, m_lastYear = 0, m_lastDayOfYear = -1;
-    std::array<signed char, kSlotKinds * kSlotIndexes> m_slots;
 };
 
 } // namespace qy
