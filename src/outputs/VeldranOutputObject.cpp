@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <immintrin.h>
 #define QY_STREAM_STORES 1
@@ -507,8 +509,10 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
     FlushDays();
     m_sourceCounts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(), e.LayerCount};
     m_plain.clear();
+    m_scaled.clear();
     m_active.clear();
-    std::vector<TColumn> active;
+    std::vector<std::pair<const double*, TColumn>> plain;
+    std::vector<TColumn> scaled, active;
     m_columns.clear();
     for (const TWrite& w : m_writes) {
         const TOutputRow& row = *w.row;
@@ -517,14 +521,27 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
         const double* source = row.locate ? row.locate(e, w.item) : nullptr;
         const TColumn column{w.slot->data, w.slot->data ? w.slot->size : 0, w.slot, false};
         if (source && row.scale == 1.0 && !row.zeroIsMissing) {
-            m_plain.push_back(source);
-            m_columns.push_back(column);
-            m_columns.back().watch = !w.slot->nonZero;
+            plain.push_back({source, column});
+            plain.back().second.watch = !w.slot->nonZero;
+        } else if (source && !row.zeroIsMissing) {
+            m_scaled.push_back({source, row.scale, w.slot, w.slot->nonZero});
+            scaled.push_back(column);
         } else {
-            m_active.push_back({source, row.get, &row, w.slot, w.item, w.slot->nonZero});
+            m_active.push_back({source, row.get, &row, w.slot, row.scale, w.item, row.zeroIsMissing,
+                                w.slot->nonZero});
             active.push_back(column);
         }
     }
+    // The plain fields are read in the order of their addresses: the day's
+    // reads then walk the record forwards instead of hopping about it. Each
+    // keeps its own column, so the order changes no value.
+    std::stable_sort(plain.begin(), plain.end(),
+                     [](const auto& a, const auto& b) { return std::less<const double*>()(a.first, b.first); });
+    for (const auto& [source, column] : plain) {
+        m_plain.push_back(source);
+        m_columns.push_back(column);
+    }
+    m_columns.insert(m_columns.end(), scaled.begin(), scaled.end());
     m_columns.insert(m_columns.end(), active.begin(), active.end());
     m_block.resize(m_columns.size() * static_cast<std::size_t>(kBlockDays));
     m_sourceEngine = &e;
@@ -555,15 +572,31 @@ void TVeldranOutputObject::FlushDays()
         double* to = column.data + first;
         // The values are read after the run, not by the days that follow:
         // they go past the caches, whole lines at a time, bit for bit.
-        for (int r = 0; r < n; ++r) {
 #ifdef QY_STREAM_STORES
+        // Two days a store where the series' line allows it (the values are
+        // moved, never computed, so every bit stays as the engine gave it).
+        auto single = [&](int r) {
             long long bits;
             std::memcpy(&bits, from + static_cast<std::size_t>(r) * width, sizeof bits);
             _mm_stream_si64(reinterpret_cast<long long*>(to + r), bits);
+        };
+        int r = 0;
+        if (n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0)
+            single(r++);
+        const double* at = from + static_cast<std::size_t>(r) * width;
+        const std::size_t two = 2 * width;
+        for (; r + 4 <= n; r += 4, at += 2 * two) {
+            _mm_stream_pd(to + r, _mm_loadh_pd(_mm_load_sd(at), at + width));
+            _mm_stream_pd(to + r + 2, _mm_loadh_pd(_mm_load_sd(at + two), at + two + width));
+        }
+        for (; r + 2 <= n; r += 2, at += two)
+            _mm_stream_pd(to + r, _mm_loadh_pd(_mm_load_sd(at), at + width));
+        if (r < n)
+            single(r);
 #else
+        for (int r = 0; r < n; ++r)
             to[r] = from[static_cast<std::size_t>(r) * width];
 #endif
-        }
     }
 #ifdef QY_STREAM_STORES
     _mm_sfence();
@@ -601,8 +634,28 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
         m_blockFirstDay = day;
     const bool zeros = e.TreatMissingAsZeros;
     double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * m_columns.size();
-    for (const double* source : m_plain)
-        *row++ = *source;
+    {
+        const double* const* source = m_plain.data();
+        const std::size_t n = m_plain.size();
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            row[i] = *source[i];
+            row[i + 1] = *source[i + 1];
+            row[i + 2] = *source[i + 2];
+            row[i + 3] = *source[i + 3];
+        }
+        for (; i < n; ++i)
+            row[i] = *source[i];
+        row += n;
+    }
+    for (TScaledWrite& w : m_scaled) {
+        const double v = *w.source;
+        if (!w.nonZero && v != 0) [[unlikely]] {
+            w.nonZero = true;
+            MarkNonZero(*w.slot);
+        }
+        *row++ = v == kEngineMissing ? v : v * w.scale;
+    }
     for (TActiveWrite& w : m_active) {
         const double v = w.source ? *w.source : w.get(e, w.item);
         // "Has data" follows the engine's value, before a zero becomes missing.
@@ -610,7 +663,11 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
             w.nonZero = true;
             MarkNonZero(*w.slot);
         }
-        *row++ = StoredOutputValue(*w.row, v, zeros);
+        // As StoredOutputValue, with the row's scale and missing rule at hand.
+        if (w.zeroIsMissing && v == 0 && !zeros)
+            *row++ = kEngineMissing;
+        else
+            *row++ = w.scale == 1.0 || v == kEngineMissing ? v : v * w.scale;
     }
     // Outside a run each day is in the series at once.
     if (++m_blockDays == kBlockDays || !m_updating || day + 1 >= e.number_of_days_in_simulation)

@@ -595,20 +595,31 @@ private:
         int item;
         TSlot* slot;
     };
-    // The writes of the items the engine has, ready for the day loop, in two
-    // lists kept small and in one array each: plain fields stored as they are
-    // (their address in the engine of the run), and the rest (a getter, a
-    // scale, a zero stored as missing). Each write has its column in the
-    // block of days below: the plain writes first, then the rest. A plain
-    // write's "has data" is found when its days are copied out (the value
-    // stored is the engine's), the others' day by day.
+    // The writes of the items the engine has, ready for the day loop, in
+    // three lists kept small and in one array each: plain fields stored as
+    // they are (their address in the engine of the run), fields stored with a
+    // scale, and the rest (a getter, a zero stored as missing). Each write has
+    // its column in the block of days below: the plain writes first, then the
+    // scaled ones, then the rest. A plain write's "has data" is found when its
+    // days are copied out (the value stored is the engine's), the others' day
+    // by day.
     struct TActiveWrite
     {
         const double* source; // null: ask the getter
         TOutputGetter get;
         const TOutputRow* row;
         TSlot* slot;
+        double scale; // the row's
         int item;
+        bool zeroIsMissing; // the row's
+        bool nonZero;
+    };
+    // A field stored with its row's scale (never a zero as missing).
+    struct TScaledWrite
+    {
+        const double* source;
+        double scale;
+        TSlot* slot;
         bool nonZero;
     };
     // The raw values of a write's series (null and 0 when not selected);
@@ -625,6 +636,7 @@ private:
     void FlushDays();
     std::vector<TWrite> m_writes;
     std::vector<const double*> m_plain;
+    std::vector<TScaledWrite> m_scaled;
     std::vector<TActiveWrite> m_active;
     std::vector<TColumn> m_columns;
     // During a run (between BeginUpdate and EndUpdate) the days go into a

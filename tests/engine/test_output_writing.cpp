@@ -200,6 +200,17 @@ TEST(ManagementHistory, DayOfYearAndCounts)
     EXPECT_EQ(h.GetEventText(3), QString());
     h.Clear();
     EXPECT_EQ(h.EventCount(), 0);
+    // After a clear the events take their places afresh, and a day recorded
+    // again after another day counts on its own day of the year.
+    h.RecordEvent(3, 2, 1, 6, 1991);
+    h.RecordEvent(0, 0, 15, 3, 1991);
+    h.RecordEvent(3, 2, 1, 6, 1991);
+    h.RecordEvent(3, 2, 2, 6, 1991);
+    ASSERT_EQ(h.EventCount(), 2);
+    EXPECT_EQ(h.GetEventText(0), QStringLiteral("Pesticide"));
+    EXPECT_EQ(h.GetEventValue(0, 151), 2.0);
+    EXPECT_EQ(h.GetEventValue(0, 152), 1.0);
+    EXPECT_EQ(h.GetEventValue(1, 73), 1.0);
 }
 
 TEST(ManagementHistory, EventTextsAndFlagRows)
