@@ -118,9 +118,6 @@ TProgramManager::TProgramManager(TProgramManagerOptions options)
         CreateReportManager();
         CreateENSODataModule();
         CreateFileHistory();
-
-        SetApplicationFileManagerProvider([this] { return GetFileManager(); });
-        SetCalculationProgressHandler([this](int percent) { SetCalculationProgress(percent); });
     } catch (...) {
         ReportError(QStringLiteral("TProgramManager"));
     }
@@ -129,8 +126,6 @@ TProgramManager::TProgramManager(TProgramManagerOptions options)
 TProgramManager::~TProgramManager()
 {
     try {
-        SetApplicationFileManagerProvider({});
-        SetCalculationProgressHandler({});
         // The projects are normally removed by their owner before; whatever is
         // left goes while the services it uses still exist.
         DeleteOwnedProjects();

@@ -659,10 +659,16 @@ TEST(DataContainerTreeObject, FolderAndObjectEntries)
     pugi::xml_document in;
     LoadXml(in, "<Project><Simulations><Folder/><SimulationObject>run 1</SimulationObject>"
                 "<SimulationObject/></Simulations></Project>");
-    std::vector<int> progress;
-    SetCalculationProgressHandler([&](int p) { progress.push_back(p); });
-    sims->ExtractFromXML(in, in.document_element(), nullptr, true);
-    SetCalculationProgressHandler(nullptr);
+    // The status of the reading is told the percent read as each entry is read.
+    struct TReadProgress : ILoadStatus
+    {
+        void SetStepItemCount(int) override {}
+        void SetStepItemProgress(int) override {}
+        void SetReadProgress(int percent) override { read.push_back(percent); }
+        std::vector<int> read;
+    } status;
+    const std::vector<int>& progress = status.read;
+    sims->ExtractFromXML(in, in.document_element(), &status, true);
     EXPECT_EQ(folders, 1);
     EXPECT_EQ(objects, 2);
     ASSERT_EQ(sims->GetChildCount(), 2);
