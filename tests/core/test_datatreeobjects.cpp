@@ -488,29 +488,31 @@ TEST(DateArrayTreeObject, XmlAndEditor)
     back.ExtractFromXML(doc, root);
     EXPECT_EQ(back.Values, (std::vector<double>{2.5, 3}));
 
-    EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1))) << "no editor installed";
+    EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1))) << "no tree to open an editor";
+    FakeTreeView tree;
+    node.ConnectToTree(&tree);
     int changes = 0;
     node.SetChangeHandler([&](TCustomFormatTreeObject*) { ++changes; });
-    SetDateSequenceEditor([](TDateArrayTreeObject& n) {
+    tree.dateSequenceAnswer = [](TDateArrayTreeObject& n) {
         QStringList lines = n.GetEditorLines();
         lines << QStringLiteral("01/04/2000,1");
         n.SetEditorLines(lines);
         return true;
-    });
+    };
     EXPECT_TRUE(node.ExecuteOpenAction(0, 0, Column(1)));
     EXPECT_EQ(node.Dates.size(), 3u);
     EXPECT_TRUE(node.GetModified());
     EXPECT_EQ(changes, 1);
 
-    SetDateSequenceEditor([](TDateArrayTreeObject&) { return false; });
+    tree.dateSequenceAnswer = [](TDateArrayTreeObject&) { return false; };
     EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1)));
     MessageCapture capture;
-    SetDateSequenceEditor([](TDateArrayTreeObject&) -> bool { throw std::runtime_error("x"); });
+    tree.dateSequenceAnswer = [](TDateArrayTreeObject&) -> bool { throw std::runtime_error("x"); };
     EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1)));
     EXPECT_EQ(capture.Texts(),
               QStringList{QStringLiteral("There was an error in editing the date sequence.")});
-    SetDateSequenceEditor(nullptr);
     EXPECT_EQ(changes, 1);
+    node.DisconnectFromTree();
 }
 
 // ---- File node and data container ---------------------------------------------------------------------
