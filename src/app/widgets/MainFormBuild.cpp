@@ -240,7 +240,6 @@ void T_MainForm::CreateForms()
         m_analysisForm->ProjectOpen = [this] { return m_program && m_program->GetCurrentProject(); };
         m_analysisForm->SetManager(analyses);
         m_analysisForm->OnAnalysisDocked = [this](T_CustomAnalysis* analysis) { ConnectAnalysisExport(analysis); };
-        TStationMap::InstallAsMapControl();
         m_analysisForm->MapControl = [this] { return ProjectMap(); };
     }
     m_sensitivityForm = new T_SensitivityAnalysisForm(m_outputPanel);

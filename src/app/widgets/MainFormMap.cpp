@@ -29,7 +29,7 @@ TStationMap* T_MainForm::ProjectMap()
     if (!QFileInfo::exists(path))
         return nullptr;
     bool made = !node->HasStationMap();
-    auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder).get());
+    auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder, TStationMap::MapControlFactory()).get());
     if (!map)
         return nullptr;
     // The project names another file now: the map shows it.
