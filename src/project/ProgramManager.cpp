@@ -722,6 +722,15 @@ ITemplatePrompt& TProgramManager::GetTemplatePrompt() const
     return m_options.templatePrompt ? *m_options.templatePrompt : TemplatePrompt();
 }
 
+bool TProgramManager::OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind,
+                                      const QString& valueCaption) const
+{
+    if (!m_options.curveEditor)
+        return false;
+    m_options.curveEditor(table, kind, valueCaption);
+    return true;
+}
+
 bool TProgramManager::QuiesceEngines()
 {
     try {

@@ -7,6 +7,8 @@
 // save under, a save notice) go through ITemplatePrompt, which the GUI
 // implements with dialogs; headless runs answer "No" and cancel.
 
+#include "templates/CurveEditorPort.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -79,6 +81,13 @@ public:
     // The prompt through which the project's templates ask the user; the
     // process-wide one unless the project's program has its own.
     virtual ITemplatePrompt& GetTemplatePrompt();
+    // Runs the editor of a day table (modal, main thread); false when the
+    // project's program has none (headless).
+    virtual bool OpenCurveEditor(TInputDataTreeObject& /*table*/, TCurveEditorKind /*kind*/,
+                                 const QString& /*valueCaption*/)
+    {
+        return false;
+    }
 };
 
 class ITemplatePrompt
