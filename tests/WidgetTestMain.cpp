@@ -3,7 +3,22 @@
 
 #include <QApplication>
 #include <QThreadPool>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+namespace {
+// Each test starts clean: a dialog answer an earlier test left waiting (the
+// timers of WhenModalShown, the application's only timers) never answers
+// a later test's dialogs.
+class TDropWaitingAnswers : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        for (QTimer* timer : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            delete timer;
+    }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,5 +37,6 @@ int main(int argc, char** argv)
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
 #endif
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TDropWaitingAnswers);
     return RUN_ALL_TESTS();
 }

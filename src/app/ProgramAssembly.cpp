@@ -21,6 +21,7 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     options.engineThreads = assembly.road == TProgramRoad::Windowed;
     options.prompt = assembly.prompt;
     options.templatePrompt = assembly.templatePrompt;
+    options.curveEditor = assembly.curveEditor;
 
     // The managers keep their settings in the program directory: they are
     // given it now, before a caller's configuration may change the options.

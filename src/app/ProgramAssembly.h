@@ -70,6 +70,9 @@ struct TProgramAssembly
     // The prompt through which the projects' templates ask; null: the
     // process-wide one.
     std::shared_ptr<ITemplatePrompt> templatePrompt;
+    // The editor of a template's day table (the windowed program's); empty:
+    // a double-click on a table opens nothing.
+    TCurveEditorOpener curveEditor;
     // The set-up dialog of a new sensitivity analysis (the windowed
     // program's); empty: a new analysis is not offered.
     TSensitivitySetupDialogCreator sensitivitySetupDialog;

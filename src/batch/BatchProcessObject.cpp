@@ -117,19 +117,6 @@ bool TBatchProcessObject::CanConnectFilteredToTree(const QString& filter) const
     }
 }
 
-namespace {
-TBatchRenameRequester& RenameRequester()
-{
-    static TBatchRenameRequester requester;
-    return requester;
-}
-} // namespace
-
-void SetBatchRenameRequester(TBatchRenameRequester requester)
-{
-    RenameRequester() = std::move(requester);
-}
-
 bool TBatchProcessObject::CanShowPopupMenu(TPoint, const THitInfo&) const
 {
     return true;
@@ -153,8 +140,9 @@ void TBatchProcessObject::MenuItemClick(const TMenuItem& sender)
 {
     if (sender.caption != QLatin1String("Rename batch file"))
         return;
-    if (m_tree && m_node && !m_tree->IsEditing() && RenameRequester())
-        RenameRequester()(*this);
+    // The tree showing the row opens its name for editing.
+    if (m_tree && m_node && !m_tree->IsEditing())
+        m_tree->EditNode(m_node);
     if (m_tree && m_node)
         m_tree->InvalidateNode(m_node);
     FireChange();

@@ -138,12 +138,6 @@ TBatchSimulationInfo BatchSimulationInfo(const TSimulationObject& simulation, bo
 TDateTime ParseBatchTimestamp(const QString& text);
 QString FormatBatchTimestamp(TDateTime timestamp);
 
-// Who opens a configuration's row for editing (the window that shows the
-// batch tree); the row's rename command calls it while its tree is not
-// already editing. Main thread only.
-using TBatchRenameRequester = std::function<void(TBatchProcessObject& configuration)>;
-void SetBatchRenameRequester(TBatchRenameRequester requester);
-
 // Makes the project create its batch configurations as TBatchProcessObject.
 void InstallBatchConfigurationCreator();
 

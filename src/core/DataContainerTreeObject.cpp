@@ -10,22 +10,11 @@ namespace {
 const QString kUnit = QStringLiteral("DataContainerTreeObject");
 const QString kClass = QStringLiteral("TDataContainerTreeObject");
 
-std::function<void(int)>& CalculationProgress()
-{
-    static std::function<void(int)> handler;
-    return handler;
-}
-
 void Report(const QString& function, const QString& message)
 {
     ReportError(kUnit, kClass, function, message);
 }
 } // namespace
-
-void SetCalculationProgressHandler(std::function<void(int)> handler)
-{
-    CalculationProgress() = std::move(handler);
-}
 
 TDataContainerTreeObject::TDataContainerTreeObject(TCustomContainerTreeObject* parent, const QString& name,
                                                    const QString& key)
@@ -74,8 +63,8 @@ pugi::xml_node TDataContainerTreeObject::ExtractFromXML(pugi::xml_document& docu
                 child->ReadProjectEntry(document, entry, load);
             if (handled && status)
                 status->SetStepItemProgress(i);
-            if (CalculationProgress())
-                CalculationProgress()(static_cast<int>(static_cast<double>(i) / n * 100));
+            if (status)
+                status->SetReadProgress(static_cast<int>(static_cast<double>(i) / n * 100));
         }
         return element;
     } catch (...) {

@@ -23,6 +23,9 @@ public:
     virtual ~ILoadStatus() = default;
     virtual void SetStepItemCount(int count) = 0;
     virtual void SetStepItemProgress(int index) = 0;
+    // The percent of a folder's entries read (the program's calculation
+    // progress while a project opens).
+    virtual void SetReadProgress(int /*percent*/) {}
 };
 
 // A progress dialog advanced step by step.
@@ -32,10 +35,6 @@ public:
     virtual ~IProgressSteps() = default;
     virtual void StepIt() = 0;
 };
-
-// The application's calculation progress (percent), installed by the
-// program manager; unset it is not shown.
-void SetCalculationProgressHandler(std::function<void(int)> handler);
 
 using TCreateObjectHandler = std::function<TCustomContainerTreeObject*(TDataContainerTreeObject*)>;
 using TCreateFileObjectHandler =

@@ -1,21 +1,9 @@
 #include "DateArrayTreeObject.h"
 
 #include "core/Notifier.h"
+#include "core/TreeViewPort.h"
 
 namespace qy {
-
-namespace {
-TDateSequenceEditor& Editor()
-{
-    static TDateSequenceEditor editor;
-    return editor;
-}
-} // namespace
-
-void SetDateSequenceEditor(TDateSequenceEditor editor)
-{
-    Editor() = std::move(editor);
-}
 
 TDateArrayTreeObject::TDateArrayTreeObject(TCustomContainerTreeObject* parent, TCustomToolbox* descriptor)
     : TCustomFormatTreeObject(parent, descriptor)
@@ -82,11 +70,12 @@ QString TDateArrayTreeObject::GetColumnText(int column) const
 
 bool TDateArrayTreeObject::ExecuteOpenAction(int, int, const THitInfo&)
 {
-    const TDateSequenceEditor editor = Editor();
-    if (!editor)
+    // The tree showing the node opens the editor.
+    ITreeView* tree = GetTree();
+    if (!tree)
         return false;
     try {
-        if (!editor(*this))
+        if (!tree->EditDateSequence(*this))
             return false;
         SetModified(true);
         FireParameterChange();

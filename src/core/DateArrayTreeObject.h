@@ -3,8 +3,8 @@
 // value (planting dates, pesticide dates and rates, irrigation dates ...).
 // Its text is the comma text of its entries: "dd/mm/yyyy" dates, or quoted
 // "dd/mm/yyyy,value" pairs, with "." decimals. The editor window (a memo of
-// one entry per line) is the GUI's; it reaches the node through the editor
-// hook and the line functions below.
+// one entry per line) is the GUI's: the tree showing the node opens it, and
+// it reaches the node through the line functions below.
 
 #include "core/FormatTreeObject.h"
 #include "core/Formats.h"
@@ -14,13 +14,6 @@
 #include <vector>
 
 namespace qy {
-
-class TDateArrayTreeObject;
-
-// Shows the date-sequence editor for a node; true when the user confirmed an
-// update (the editor has then given the node its new text).
-using TDateSequenceEditor = std::function<bool(TDateArrayTreeObject&)>;
-void SetDateSequenceEditor(TDateSequenceEditor editor);
 
 class TDateArrayTreeObject : public TCustomFormatTreeObject
 {

@@ -4,19 +4,6 @@
 
 namespace qy {
 
-namespace {
-std::function<TFileManager*()>& Provider()
-{
-    static std::function<TFileManager*()> provider;
-    return provider;
-}
-} // namespace
-
-void SetApplicationFileManagerProvider(std::function<TFileManager*()> provider)
-{
-    Provider() = std::move(provider);
-}
-
 TFileTreeObject::TFileTreeObject(TCustomContainerTreeObject* parent, const QString& name, const QString& key)
     : TCustomContainerTreeObject(parent, name, key)
 {
@@ -28,9 +15,7 @@ TFileTreeObject::~TFileTreeObject() = default;
 
 TFileManager* TFileTreeObject::GetFileManager() const
 {
-    if (m_fileManager)
-        return m_fileManager;
-    return Provider() ? Provider()() : nullptr;
+    return m_fileManager;
 }
 
 QString TFileTreeObject::GetColumnText(int column) const

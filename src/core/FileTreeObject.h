@@ -17,10 +17,6 @@ namespace qy {
 class TFileManager;
 class TFileTreeObject;
 
-// The application's file manager, for file nodes that have none of their
-// own (installed by the program manager).
-void SetApplicationFileManagerProvider(std::function<TFileManager*()> provider);
-
 using TFileOpenHandler = std::function<void(TFileTreeObject*)>;
 
 class TFileTreeObject : public TCustomContainerTreeObject
@@ -36,7 +32,7 @@ public:
     const QString& GetFullPath() const { return m_fullPath; }
     void SetFullPath(const QString& path) { m_fullPath = path; }
     void SetFileManager(TFileManager* manager) { m_fileManager = manager; }
-    // The node's file manager, else the application's.
+    // The file manager the node was given (null: none).
     TFileManager* GetFileManager() const;
 
     QString GetColumnText(int column) const override;

@@ -17,6 +17,8 @@
 namespace qy {
 
 class TCustomTreeObject;
+class TDateArrayTreeObject;
+using TColor = std::uint32_t;
 
 // An opaque node handle of a view.
 struct TTreeNode;
@@ -110,6 +112,14 @@ public:
     virtual bool IsEditing() const = 0;
     // Ends the open in-place edit (taking its text).
     virtual void EndEditNode() = 0;
+    // Makes the node current and opens its in-place editor (a view that
+    // shows no editor does nothing).
+    virtual void EditNode(PTreeNode /*node*/) {}
+    // The windows a node of the tree opens: a colour, starting from
+    // `colour`, and the node's date-sequence editor; each true when the
+    // user chose or confirmed (a tree that opens no windows: false).
+    virtual bool ChooseColour(TColor& /*colour*/) { return false; }
+    virtual bool EditDateSequence(TDateArrayTreeObject& /*node*/) { return false; }
     virtual PTreeNode GetFocusedNode() const = 0;
     virtual int GetFocusedColumn() const = 0;
     // Asks the view to repaint a node.

@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/Toolbox.h"
+#include "core/TreeViewPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,6 @@ namespace qy {
 
 namespace {
 constexpr TColor kGrey = 0x808080;
-
-TColourPrompt& ColourPrompt()
-{
-    static TColourPrompt prompt;
-    return prompt;
-}
 
 // "#,##0.##": thousands separated by commas, at most two decimals.
 QString FormatThousands(double value)
@@ -66,11 +61,6 @@ int PartOrOne(const QString& item, int from, int length)
     return ok ? v : 1;
 }
 } // namespace
-
-void SetSeriesColourPrompt(TColourPrompt prompt)
-{
-    ColourPrompt() = std::move(prompt);
-}
 
 // ---- Construction -----------------------------------------------------------
 
@@ -649,7 +639,8 @@ bool TTimeSeriesTreeObject::CreateMenu(TPopupMenuModel& menu, TPoint& point)
         add(QStringLiteral("-"), QString(), false, false, 0, nullptr);
         add(QStringLiteral("Change Series Colour..."), QString(), false, false, 0, [this](const TMenuItem&) {
             TColor colour = GetSeriesColour();
-            if (ColourPrompt() && ColourPrompt()(colour)) {
+            // The tree showing the series asks for the colour.
+            if (GetTree() && GetTree()->ChooseColour(colour)) {
                 SetSeriesColour(colour);
                 NotifyChanged();
             }

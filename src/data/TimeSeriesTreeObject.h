@@ -36,11 +36,6 @@ protected:
     ~ISeriesDataFile() = default;
 };
 
-// Asks the user for a colour (the GUI installs a colour dialog); false when
-// the user cancels. Without a prompt the colour item changes nothing.
-using TColourPrompt = std::function<bool(TColor& colour)>;
-void SetSeriesColourPrompt(TColourPrompt prompt);
-
 class TTimeSeriesTreeObject : public TCustomTreeObject, public ITimeSeriesOwner
 {
 public:

@@ -9,12 +9,6 @@
 namespace qy {
 
 namespace {
-TMapControlFactory& Factory()
-{
-    static TMapControlFactory factory;
-    return factory;
-}
-
 double ReadBound(const pugi::xml_node& element, const char* name)
 {
     const QString text = ReadXMLAttribute(element, QString::fromLatin1(name));
@@ -76,11 +70,6 @@ void TMapTreeObject::CopyFrom(TCustomFormatTreeObject* source)
     }
 }
 
-void SetMapControlFactory(TMapControlFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
 QString TMapTreeObject::GetMapPath(const QString& baseFolder) const
 {
     if (!GetFullPath().isEmpty())
@@ -91,11 +80,11 @@ QString TMapTreeObject::GetMapPath(const QString& baseFolder) const
     return QDir::isRelativePath(path) && !baseFolder.isEmpty() ? QDir(baseFolder).filePath(path) : path;
 }
 
-std::shared_ptr<IMapControl> TMapTreeObject::GetStationMap(const QString& baseFolder)
+std::shared_ptr<IMapControl> TMapTreeObject::GetStationMap(const QString& baseFolder, const TMapControlFactory& make)
 {
-    if (m_control || !Factory())
+    if (m_control || !make)
         return m_control;
-    m_control = Factory()();
+    m_control = make();
     const QString path = GetMapPath(baseFolder);
     if (m_control && !path.isEmpty() && QFileInfo::exists(path))
         m_control->LoadMapFile(path);

@@ -3,8 +3,8 @@
 // bounds of its map window (minx, maxx, miny, maxy), which it keeps in the
 // project file. The project holds one as its "Map Filename" detail and one
 // per entry of its "Maps" folder. The map control that shows the file is a
-// window of the chart windows, made through the factory they install; the
-// node and its copies share it, and the last of them lets it go.
+// window of the chart windows, made through the factory its first caller
+// hands in; the node and its copies share it, and the last of them lets it go.
 
 #include "core/FileTreeObject.h"
 
@@ -22,8 +22,6 @@ public:
     virtual bool LoadMapFile(const QString& path) = 0;
 };
 using TMapControlFactory = std::function<std::shared_ptr<IMapControl>()>;
-// Installed by the window layer; without one no map control is made.
-void SetMapControlFactory(TMapControlFactory factory);
 
 class TMapTreeObject : public TFileTreeObject
 {
@@ -48,10 +46,11 @@ public:
     // which the two nodes then share; the bounds are not copied.
     void CopyFrom(TCustomFormatTreeObject* source) override;
 
-    // The control showing the map file, made on the first call (and the
-    // file, when it exists, loaded into it); null without a factory. A
-    // stored reference is taken relative to `baseFolder`.
-    std::shared_ptr<IMapControl> GetStationMap(const QString& baseFolder);
+    // The control showing the map file, made by `make` on the first call
+    // (and the file, when it exists, loaded into it); null while none is
+    // made (an empty factory). A stored reference is taken relative to
+    // `baseFolder`.
+    std::shared_ptr<IMapControl> GetStationMap(const QString& baseFolder, const TMapControlFactory& make);
     bool HasStationMap() const { return m_control != nullptr; }
     // The absolute path of the map file.
     QString GetMapPath(const QString& baseFolder) const;

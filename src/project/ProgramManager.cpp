@@ -118,9 +118,6 @@ TProgramManager::TProgramManager(TProgramManagerOptions options)
         CreateReportManager();
         CreateENSODataModule();
         CreateFileHistory();
-
-        SetApplicationFileManagerProvider([this] { return GetFileManager(); });
-        SetCalculationProgressHandler([this](int percent) { SetCalculationProgress(percent); });
     } catch (...) {
         ReportError(QStringLiteral("TProgramManager"));
     }
@@ -129,8 +126,6 @@ TProgramManager::TProgramManager(TProgramManagerOptions options)
 TProgramManager::~TProgramManager()
 {
     try {
-        SetApplicationFileManagerProvider({});
-        SetCalculationProgressHandler({});
         // The projects are normally removed by their owner before; whatever is
         // left goes while the services it uses still exist.
         DeleteOwnedProjects();
@@ -725,6 +720,15 @@ QString TProgramManager::GetProgramFilePath() const
 ITemplatePrompt& TProgramManager::GetTemplatePrompt() const
 {
     return m_options.templatePrompt ? *m_options.templatePrompt : TemplatePrompt();
+}
+
+bool TProgramManager::OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind,
+                                      const QString& valueCaption) const
+{
+    if (!m_options.curveEditor)
+        return false;
+    m_options.curveEditor(table, kind, valueCaption);
+    return true;
 }
 
 bool TProgramManager::QuiesceEngines()

@@ -125,6 +125,9 @@ struct TProgramManagerOptions
     // The prompt through which the projects' templates ask; null: the
     // process-wide one.
     std::shared_ptr<ITemplatePrompt> templatePrompt;
+    // The editor a double-click on a template's day table opens; empty:
+    // none (headless).
+    TCurveEditorOpener curveEditor;
     // What this program's projects make their batch configurations and
     // sensitivity analyses with; each empty: the process-wide one.
     TProjectCreators creators;
@@ -173,6 +176,8 @@ public:
     }
     const TProjectCreators& GetCreators() const override { return m_options.creators; }
     ITemplatePrompt& GetTemplatePrompt() const override;
+    bool OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind,
+                         const QString& valueCaption) const override;
     // Empties the main window's list of output series and the report
     // manager's selected objects; runs before data leaves the project.
     void ClearOutputSelections() override;

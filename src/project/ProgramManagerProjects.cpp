@@ -131,6 +131,8 @@ void TProgramManager::CloseLoadStatus()
 bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
 {
     TProjectLoadStatus status;
+    // The folders read show as the program's calculation progress, with or without the status window.
+    status.OnReadProgress = [this](int percent) { SetCalculationProgress(percent); };
     TLoadStatusScope scope{m_loadStatus, GetPrompt()};
     try {
         const QString expanded = Expand(path);
@@ -168,7 +170,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
             m_loading = false;
             return false;
         }
-        if (!m_currentProject->GetProjectFile().LoadFromDocument(m_loadStatus, expanded, document, true)) {
+        if (!m_currentProject->GetProjectFile().LoadFromDocument(&status, expanded, document, true)) {
             // The reader has said why; the project read in part is not opened in its name.
             m_loading = false;
             CloseLoadStatus();

@@ -8,6 +8,7 @@
 #include "engine/VerificationStatus.h"
 #include "project/QuillabyProject.h"
 #include "templates/SimulationObject.h"
+#include "templates/SimulationVerification.h"
 
 #include <QFileInfo>
 
@@ -80,7 +81,7 @@ void TProgramManager::RunVerification()
         for (TSimulationObject* simulation : m_verificationProject->GetSimulationList()) {
             simulation->SetModified(true);
             if (simulation->GetReadyToSimulate())
-                simulation->SelectAllOutputSeries();
+                TSimulationVerification(*simulation).SelectAllOutputSeries();
         }
         UpdateInputParameterForm();
         // The verdict comes from the run that starts here.

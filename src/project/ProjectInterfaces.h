@@ -13,6 +13,7 @@
 
 #include "project/ProjectDetails.h"
 #include "project/TablePrintout.h"
+#include "templates/CurveEditorPort.h"
 
 #include <QString>
 #include <QStringList>
@@ -200,6 +201,13 @@ public:
     // The prompt through which the projects' templates ask the user; the
     // process-wide one unless the program was given its own.
     virtual ITemplatePrompt& GetTemplatePrompt() const;
+    // Runs the editor of a template's day table; false when the program was
+    // given none (headless).
+    virtual bool OpenCurveEditor(TInputDataTreeObject& /*table*/, TCurveEditorKind /*kind*/,
+                                 const QString& /*valueCaption*/) const
+    {
+        return false;
+    }
 };
 
 // The prompt of `services`; the process-wide one without services.

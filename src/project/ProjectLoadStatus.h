@@ -25,6 +25,12 @@ public:
     // Item progress; the percent becomes index / count * 100 (truncated) and a
     // changed percent repaints; with a count of 0 the percent becomes 100 and repaints.
     void SetStepItemProgress(int index) override;
+    // Passed on to OnReadProgress.
+    void SetReadProgress(int percent) override
+    {
+        if (OnReadProgress)
+            OnReadProgress(percent);
+    }
 
     int GetCurrentStep() const { return m_currentStep; }
     int GetItemCount() const { return m_itemCount; }
@@ -43,6 +49,8 @@ public:
     QString GetStatusText(int step) const;
 
     std::function<void()> OnRepaint;
+    // Told the percent of each folder read; empty: nobody is told.
+    std::function<void(int)> OnReadProgress;
 
 private:
     void Repaint();

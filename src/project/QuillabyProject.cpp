@@ -4,6 +4,7 @@
 #include "project/ProjectDetails.h"
 #include "engine/VerificationStatus.h"
 #include "templates/SimulationObject.h"
+#include "templates/SimulationVerification.h"
 
 #include <algorithm>
 
@@ -291,7 +292,7 @@ void TQuillabyProject::UnlinkTemplateFromSimulations(TCustomDataTemplate* dataTe
 void TQuillabyProject::ValidateAllSimulations(TVerificationReportObject& report)
 {
     for (TSimulationObject* simulation : std::vector<TSimulationObject*>(m_simulations.GetAll()))
-        if (std::unique_ptr<TVerificationSimulationStatus> status = simulation->Validate())
+        if (std::unique_ptr<TVerificationSimulationStatus> status = TSimulationVerification(*simulation).Validate())
             report.AddSimulationStatus(*status);
 }
 

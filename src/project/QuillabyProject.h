@@ -266,6 +266,11 @@ public:
     void LoadDataTemplate(TDataContainerTreeObject* folder) override { m_templates.LoadDataTemplate(folder); }
     // The program's template prompt.
     ITemplatePrompt& GetTemplatePrompt() override;
+    // Through the program's day-table editor.
+    bool OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind, const QString& valueCaption) override
+    {
+        return GetServices() && GetServices()->OpenCurveEditor(table, kind, valueCaption);
+    }
     // A simulation folder named "New Folder" in the Simulations folder.
     TCustomContainerTreeObject* AddNewSimulationFolder() { return m_templates.AddNewSimulationFolder(); }
 

@@ -1,26 +1,13 @@
 #include "templates/CurveEditorPort.h"
 
+#include "templates/TemplateServices.h"
+
 namespace qy {
 
-namespace {
-TCurveEditorOpener& Opener()
+bool OpenCurveEditor(ITemplateProject* project, TInputDataTreeObject& table, TCurveEditorKind kind,
+                     const QString& valueCaption)
 {
-    static TCurveEditorOpener opener;
-    return opener;
-}
-} // namespace
-
-void SetCurveEditorOpener(TCurveEditorOpener opener)
-{
-    Opener() = std::move(opener);
-}
-
-bool OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind, const QString& valueCaption)
-{
-    if (!Opener())
-        return false;
-    Opener()(table, kind, valueCaption);
-    return true;
+    return project && project->OpenCurveEditor(table, kind, valueCaption);
 }
 
 } // namespace qy

@@ -96,7 +96,7 @@ void TCurveVegDataTemplate::FinishConstruction(int kindImage)
     // A double-click on the day table opens its editor; the edit counts as a change.
     if (m_table)
         m_table->OnOpen = [this, kindImage](TInputDataTreeObject* table) {
-            if (table && OpenCurveEditor(*table, kindImage == 28 ? TCurveEditorKind::Cover
+            if (table && OpenCurveEditor(GetProject(), *table, kindImage == 28 ? TCurveEditorKind::Cover
                                                                  : TCurveEditorKind::CropFactor))
                 OnParameterChange();
         };

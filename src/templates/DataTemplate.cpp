@@ -705,7 +705,7 @@ double TCustomDataTemplate::GetDoubleValue(const TOptValueTreeObject<double>* no
 {
     double trial = 0;
     int layer = -1;
-    if (ReadSensitivityTrial(node, node->GetSensitivityParameter(), trial, layer))
+    if (ReadSensitivityTrial(node, trial, layer))
         return trial;
     if (TOverrideParameter* o = FindActiveOverride(node, overrides))
         return StrToFloat(FirstValue(o, 0));
@@ -716,7 +716,7 @@ int TCustomDataTemplate::GetOptIntValue(const TOptValueTreeObject<int>* node, co
 {
     double trial = 0;
     int layer = -1;
-    if (ReadSensitivityTrial(node, node->GetSensitivityParameter(), trial, layer))
+    if (ReadSensitivityTrial(node, trial, layer))
         return TruncToInt(trial);
     if (TOverrideParameter* o = FindActiveOverride(node, overrides))
         return StrToInt(FirstValue(o, 0));
@@ -738,7 +738,7 @@ std::vector<double> TCustomDataTemplate::GetLayerValues(const TOptVectorTreeObje
         values[static_cast<std::size_t>(k)] = node->GetValue(k);
     double trial = 0;
     int layer = -1;
-    if (ReadSensitivityTrial(node, node->GetSensitivityParameter(), trial, layer)) {
+    if (ReadSensitivityTrial(node, trial, layer)) {
         if (layer >= 0 && layer < static_cast<int>(values.size()))
             values[static_cast<std::size_t>(layer)] = trial;
         return values;

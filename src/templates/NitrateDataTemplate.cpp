@@ -150,7 +150,7 @@ TNitrateDataTemplate::TNitrateDataTemplate(ITemplateProject* project, TCustomCon
         // A double-click on a day table opens its editor, headed by the table's value caption.
         GetLevelsNode(g)->OnOpen = [this, caption = g == ParticulateInRunoff ? totalN : n03](
                                        TInputDataTreeObject* table) {
-            if (table && OpenCurveEditor(*table, TCurveEditorKind::Nitrate, caption))
+            if (table && OpenCurveEditor(GetProject(), *table, TCurveEditorKind::Nitrate, caption))
                 OnParameterChange();
         };
     }

@@ -3,6 +3,7 @@
 #include "core/DataContainerTreeObject.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "core/Toolbox.h"
+#include "core/Tools.h"
 #include "core/ValueTreeObjects.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/DataTemplate.h"
@@ -368,6 +369,25 @@ void TSimulationLinks::AssignSoilTemplateByName(const QString& name, const QStri
         m_node.SetComments(m_node.GetComments() + QStringLiteral("Couldn't locate ") + key.left(10));
     } catch (const std::exception&) {
     }
+}
+
+namespace {
+QString LinkedFileName(const TDataTemplatePointerTreeObject* p)
+{
+    if (!p || !p->HasDataTemplate())
+        return QStringLiteral("None");
+    return QFileInfo(NativeFilePath(p->GetDataTemplate()->GetFileName())).fileName();
+}
+} // namespace
+
+QString TSimulationLinks::GetVegetationFileName(int i) const
+{
+    return LinkedFileName(Option(TOptionKind::Vegetation, i));
+}
+
+QString TSimulationLinks::GetPesticideFileName(int i) const
+{
+    return LinkedFileName(Option(TOptionKind::Pesticide, i));
 }
 
 } // namespace qy

@@ -98,6 +98,10 @@ public:
     TTimeSeriesDataTemplate* GetStationTemplate() const;
     TSoilDataTemplate* GetSoilTemplate() const;
     TCustomDataTemplate* GetVegetationTemplate(int i) const;
+    // The file name (without folders) of the template linked to vegetation
+    // (pesticide) option i; "None" outside the options or without a template.
+    QString GetVegetationFileName(int i) const;
+    QString GetPesticideFileName(int i) const;
     // The station, the soil and the first vegetation option all link a template.
     bool HasRequiredLinks() const;
     // The class of the first vegetation option's template; None without one.

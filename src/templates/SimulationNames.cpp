@@ -160,20 +160,4 @@ QString TSimulationObject::GetModelOptionsSummary(bool force2011CurveNoFn) const
     return text;
 }
 
-QString TSimulationObject::GetVegetationFileName(int i) const
-{
-    const TDataTemplatePointerTreeObject* p = GetVegetationOption(i);
-    if (!p || !p->HasDataTemplate())
-        return QStringLiteral("None");
-    return QFileInfo(NativeFilePath(p->GetDataTemplate()->GetFileName())).fileName();
-}
-
-QString TSimulationObject::GetPesticideFileName(int i) const
-{
-    const TDataTemplatePointerTreeObject* p = GetPesticideOption(i);
-    if (!p || !p->HasDataTemplate())
-        return QStringLiteral("None");
-    return QFileInfo(NativeFilePath(p->GetDataTemplate()->GetFileName())).fileName();
-}
-
 } // namespace qy

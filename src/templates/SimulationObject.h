@@ -44,7 +44,6 @@ class TCustomDataTemplate;
 class TOptionsMenuTreeObject;
 class TTimeSeriesDataTemplate;
 class TSoilDataTemplate;
-class TVerificationSimulationStatus;
 template <class T> class TOptValueTreeObject;
 
 class TSimulationObject : public TCustomContainerTreeObject,
@@ -116,8 +115,6 @@ public:
     QString GetTemplateText(const TDataTemplatePointerTreeObject* pointer, bool withOverrides) const;
     // One line of the model options (labels "VELDRAN CN: " ... "Ignor Crop Kill: ").
     QString GetModelOptionsSummary(bool force2011CurveNoFn) const;
-    QString GetVegetationFileName(int i) const;
-    QString GetPesticideFileName(int i) const;
 
     // ---- Linked templates ------------------------------------------------------------------------
     TTimeSeriesDataTemplate* GetStationTemplate() const { return m_links->GetStationTemplate(); }
@@ -191,21 +188,9 @@ public:
     // The output object's layer, crop and pesticide groups for the linked templates.
     void SizeOutputObject();
 
-    // ---- Self-verification (SimulationVerification.cpp) ------------------------------------------
-    // Before a verification run: every output series selected, the output object made when missing.
-    void SelectAllOutputSeries();
-    // After a run of the verification project (main thread): all series to
-    // "<program>/Verification/outputs/V5-49-03_(dd-mm-yyyy)_<stem>.usr", dated
-    // by the program file, and that file added to the imported data once.
-    // Nothing without the program file.
+    // After a run of the verification project: the versioned output file
+    // (TSimulationVerification, SimulationVerification.h).
     void WriteVerificationOutput() override;
-    // Compares the outputs with the simulation's reference file, writing the
-    // reference when there is none (a status without series then). None
-    // without an output object or on a failure (reported).
-    std::unique_ptr<TVerificationSimulationStatus> Validate();
-    // The folder of the verification outputs, and the reference file of this simulation.
-    QString GetVerificationOutputsFolder() const;
-    QString GetVerificationReferenceFile() const;
 
     // ---- The output object's view of the simulation -------------------------------------------------
     QString GetSimulationName() const override { return GetColumnText(0); }

@@ -2,7 +2,10 @@
 // writing the versioned output file after a run, and comparing its outputs
 // with its stored reference.
 
-#include "SimulationObject.h"
+#include "templates/SimulationVerification.h"
+
+#include "core/ErrorReport.h"
+#include "templates/SimulationObject.h"
 
 #include "core/Formats.h"
 #include "core/RegularFile.h"
@@ -41,50 +44,63 @@ int HeaderColumnCount(const QString& path)
     const QString header = QString::fromLatin1(file.readLine()).trimmed();
     return static_cast<int>(SplitCommaText(header).size()) - 1;
 }
+void ReportFailure(const QString& function)
+{
+    ReportSeriousError(QStringLiteral("SimulationObject"), QStringLiteral("TSimulationObject"), function);
+}
 } // namespace
-
-QString TSimulationObject::GetVerificationOutputsFolder() const
-{
-    const QString program = m_project ? m_project->GetProgramDirectory() : QString();
-    return QDir::cleanPath(program + QStringLiteral("/Verification/outputs"));
-}
-
-QString TSimulationObject::GetVerificationReferenceFile() const
-{
-    const QString project = m_project ? m_project->GetProjectFileName() : QString();
-    return GetVerificationOutputsFolder() + QLatin1Char('/') + ProjectStem(project) + QLatin1Char('/') +
-           GetSafeFileStem(true) + QStringLiteral(".usr");
-}
-
-void TSimulationObject::SelectAllOutputSeries()
-{
-    try {
-        // Sized first: series that the run's groups add would not be selected.
-        CreateOutputObject();
-        SizeOutputObject();
-        if (m_output)
-            m_output->SelectAllSeries();
-    } catch (const std::exception&) {
-        ReportSeriousError(QStringLiteral("SelectAllOutputSeries"));
-    }
-}
 
 void TSimulationObject::WriteVerificationOutput()
 {
+    TSimulationVerification(*this).WriteVerificationOutput();
+}
+
+QString TSimulationVerification::GetOutputsFolder() const
+{
+    ITemplateProject* project = m_simulation.GetProject();
+    const QString program = project ? project->GetProgramDirectory() : QString();
+    return QDir::cleanPath(program + QStringLiteral("/Verification/outputs"));
+}
+
+QString TSimulationVerification::GetReferenceFile() const
+{
+    ITemplateProject* project = m_simulation.GetProject();
+    const QString file = project ? project->GetProjectFileName() : QString();
+    return GetOutputsFolder() + QLatin1Char('/') + ProjectStem(file) + QLatin1Char('/') +
+           m_simulation.GetSafeFileStem(true) + QStringLiteral(".usr");
+}
+
+void TSimulationVerification::SelectAllOutputSeries()
+{
     try {
-        const QString program = m_project ? m_project->GetProgramFilePath() : QString();
+        // Sized first: series that the run's groups add would not be selected.
+        m_simulation.CreateOutputObject();
+        m_simulation.SizeOutputObject();
+        if (TVeldranOutputObject* output = m_simulation.GetVeldranOutputObject())
+            output->SelectAllSeries();
+    } catch (const std::exception&) {
+        ReportFailure(QStringLiteral("SelectAllOutputSeries"));
+    }
+}
+
+void TSimulationVerification::WriteVerificationOutput()
+{
+    try {
+        ITemplateProject* project = m_simulation.GetProject();
+        TVeldranOutputObject* output = m_simulation.GetVeldranOutputObject();
+        const QString program = project ? project->GetProgramFilePath() : QString();
         if (program.isEmpty() || !QFileInfo(program).isFile())
             return;
         const QDate date = QFileInfo(program).lastModified().date();
-        const QString folder = GetVerificationOutputsFolder();
+        const QString folder = GetOutputsFolder();
         if (!QDir().mkpath(folder))
             return;
         const QString path = folder + QLatin1Char('/') + kVersionLabel + QLatin1Char('_') +
-                             date.toString(QStringLiteral("(dd-MM-yyyy)_")) + GetSafeFileStem(true) +
+                             date.toString(QStringLiteral("(dd-MM-yyyy)_")) + m_simulation.GetSafeFileStem(true) +
                              QStringLiteral(".usr");
-        if (m_output) {
+        if (output) {
             QString error;
-            if (!m_output->WriteOutputsToFile(path, &error)) {
+            if (!output->WriteOutputsToFile(path, &error)) {
                 ReportError(QStringLiteral("SimulationObject"), QStringLiteral("TSimulationObject"),
                             QStringLiteral("WriteVerificationOutput"), error);
                 return;
@@ -92,21 +108,23 @@ void TSimulationObject::WriteVerificationOutput()
         }
         // The project finds the file's template by its path (letter case
         // ignored), so a second run of the same program adds nothing.
-        if (m_project)
-            m_project->FindOrAddImportedDataTemplate(path);
+        if (project)
+            project->FindOrAddImportedDataTemplate(path);
     } catch (const std::exception&) {
-        ReportSeriousError(QStringLiteral("WriteVerificationOutput"));
+        ReportFailure(QStringLiteral("WriteVerificationOutput"));
     }
 }
 
-std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
+std::unique_ptr<TVerificationSimulationStatus> TSimulationVerification::Validate()
 {
     try {
-        if (!m_output)
+        TVeldranOutputObject* output = m_simulation.GetVeldranOutputObject();
+        if (!output)
             return nullptr;
+        ITemplateProject* project = m_simulation.GetProject();
         auto status = std::make_unique<TVerificationSimulationStatus>();
-        status->Name = GetDescriptiveName();
-        const QString reference = GetVerificationReferenceFile();
+        status->Name = m_simulation.GetDescriptiveName();
+        const QString reference = GetReferenceFile();
         if (!QDir().mkpath(QFileInfo(reference).absolutePath())) {
             ReportError(QStringLiteral("SimulationObject"), QStringLiteral("TSimulationObject"),
                         QStringLiteral("Validate"),
@@ -116,7 +134,7 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
         QString error;
         if (!QFileInfo(reference).isFile()) {
             // The first validation keeps these outputs as the reference.
-            if (!m_output->WriteOutputsToFile(reference, &error)) {
+            if (!output->WriteOutputsToFile(reference, &error)) {
                 ReportError(QStringLiteral("SimulationObject"), QStringLiteral("TSimulationObject"),
                             QStringLiteral("Validate"), error);
                 return nullptr;
@@ -127,14 +145,14 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
         // written; it is read, in order, into the same series of an object
         // shaped like this one.
         using TChoice = TVeldranOutputObject::TSeriesChoice;
-        TVeldranOutputObject stored(this, m_project->GetParameterDescriptors(),
-                                    m_project->GetDataDefinitionManager());
-        stored.SetLayerCount(m_output->GetLayerCount());
-        stored.SetCropCount(m_output->GetCropCount());
-        stored.SetPesticideCount(m_output->GetPesticideCount());
-        for (int i = 0; i < stored.GetSeriesCount() && i < m_output->GetSeriesCount(); ++i)
-            stored.GetSeries(i)->SetActiveOutput(m_output->GetSeries(i)->GetActiveOutput());
-        const int own = static_cast<int>(m_output->ChosenSeries(TChoice::Active).size());
+        TVeldranOutputObject stored(&m_simulation, project->GetParameterDescriptors(),
+                                    project->GetDataDefinitionManager());
+        stored.SetLayerCount(output->GetLayerCount());
+        stored.SetCropCount(output->GetCropCount());
+        stored.SetPesticideCount(output->GetPesticideCount());
+        for (int i = 0; i < stored.GetSeriesCount() && i < output->GetSeriesCount(); ++i)
+            stored.GetSeries(i)->SetActiveOutput(output->GetSeries(i)->GetActiveOutput());
+        const int own = static_cast<int>(output->ChosenSeries(TChoice::Active).size());
         const int columns = HeaderColumnCount(reference);
         if (columns >= 0 && columns < own) {
             // A reference written with fewer series: one failed count says so.
@@ -144,7 +162,7 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
             stale.ReferenceCount = columns;
             status->AddTimeSeriesStatus(stale);
         } else if (!stored.ReadOutputsFromFile(reference, &error, TChoice::Active) ||
-                   !m_output->CompareWithReference(*status, stored, &error, TChoice::Active)) {
+                   !output->CompareWithReference(*status, stored, &error, TChoice::Active)) {
             // A reference that cannot be compared: its reason, untested.
             TVerificationTimeSeriesStatus unreadable;
             unreadable.Name = error;
@@ -152,7 +170,7 @@ std::unique_ptr<TVerificationSimulationStatus> TSimulationObject::Validate()
         }
         return status;
     } catch (const std::exception&) {
-        ReportSeriousError(QStringLiteral("Validate"));
+        ReportFailure(QStringLiteral("Validate"));
         return nullptr;
     }
 }

@@ -10,12 +10,6 @@ std::shared_ptr<ITemplatePrompt>& PromptSlot()
 }
 
 thread_local const std::vector<TSensitivityTrialValue>* tTrials = nullptr;
-
-TSensitivityTrialReader& TrialSlot()
-{
-    static TSensitivityTrialReader reader;
-    return reader;
-}
 } // namespace
 
 ITemplatePrompt& TemplatePrompt()
@@ -41,19 +35,6 @@ void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt)
     PromptSlot() = std::move(prompt);
 }
 
-void SetSensitivityTrialReader(TSensitivityTrialReader reader)
-{
-    TrialSlot() = std::move(reader);
-}
-
-bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& value, int& layer)
-{
-    layer = -1;
-    if (!parameter || !TrialSlot())
-        return false;
-    return TrialSlot()(parameter, value, layer);
-}
-
 TSensitivityTrialScope::TSensitivityTrialScope(const std::vector<TSensitivityTrialValue>& values)
 {
     tTrials = &values;
@@ -64,8 +45,7 @@ TSensitivityTrialScope::~TSensitivityTrialScope()
     tTrials = nullptr;
 }
 
-bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, TSensitivityAnalysisParameter* parameter,
-                          double& value, int& layer)
+bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, double& value, int& layer)
 {
     if (tTrials && node)
         for (const TSensitivityTrialValue& trial : *tTrials)
@@ -74,7 +54,8 @@ bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, TSensitivityAnaly
                 layer = trial.layer;
                 return true;
             }
-    return ReadSensitivityTrial(parameter, value, layer);
+    layer = -1;
+    return false;
 }
 
 } // namespace qy

@@ -7,6 +7,8 @@
 // save under, a save notice) go through ITemplatePrompt, which the GUI
 // implements with dialogs; headless runs answer "No" and cancel.
 
+#include "templates/CurveEditorPort.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,7 +24,6 @@ class TDataContainerTreeObject;
 class TFileManager;
 class TDataDefinitionManager;
 class TSimulationObject;
-class TSensitivityAnalysisParameter;
 class TCustomFormatTreeObject;
 class ITemplatePrompt;
 
@@ -80,6 +81,13 @@ public:
     // The prompt through which the project's templates ask the user; the
     // process-wide one unless the project's program has its own.
     virtual ITemplatePrompt& GetTemplatePrompt();
+    // Runs the editor of a day table (modal, main thread); false when the
+    // project's program has none (headless).
+    virtual bool OpenCurveEditor(TInputDataTreeObject& /*table*/, TCurveEditorKind /*kind*/,
+                                 const QString& /*valueCaption*/)
+    {
+        return false;
+    }
 };
 
 class ITemplatePrompt
@@ -117,15 +125,6 @@ ITemplatePrompt& TemplatePrompt();
 ITemplatePrompt& TemplatePromptOf(ITemplateProject* project);
 void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt);
 
-// The trial value a running sensitivity analysis applies to a parameter node:
-// the value, and the layer of a per-layer parameter (negative for none).
-// Installed by the sensitivity subsystem; without it no node has a trial value.
-using TSensitivityTrialReader =
-    std::function<bool(TSensitivityAnalysisParameter*, double& value, int& layer)>;
-void SetSensitivityTrialReader(TSensitivityTrialReader reader);
-// True (with value and layer) when the parameter has a trial value.
-bool ReadSensitivityTrial(TSensitivityAnalysisParameter* parameter, double& value, int& layer);
-
 // The trial values of one sensitivity run, keyed by the parameter node each
 // replaces (layer: the element of a per-layer node, negative for none).
 struct TSensitivityTrialValue
@@ -146,9 +145,8 @@ public:
     TSensitivityTrialScope(const TSensitivityTrialScope&) = delete;
     TSensitivityTrialScope& operator=(const TSensitivityTrialScope&) = delete;
 };
-// The calling thread's trial value of the node first, then the node's own
-// link through the installed reader.
-bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, TSensitivityAnalysisParameter* parameter,
-                          double& value, int& layer);
+// The calling thread's trial value of the node (with its layer); false when
+// the thread runs no trial or the trial does not vary the node.
+bool ReadSensitivityTrial(const TCustomFormatTreeObject* node, double& value, int& layer);
 
 } // namespace qy

@@ -14,6 +14,8 @@
 #include "project/QuillabyProject.h"
 #include "reports/ReportManager.h"
 #include "sensitivity/SensitivityManager.h"
+#include "core/InputDataTreeObject.h"
+#include "templates/CurveVegDataTemplates.h"
 #include "templates/DataTemplate.h"
 #include "templates/TemplateServices.h"
 
@@ -185,9 +187,10 @@ struct AskedTemplatePrompt : THeadlessTemplatePrompt
 
 } // namespace
 
-// Two programs in one process, each assembled with its own prompt: what each
-// program and each of their projects asks goes to that program's prompt,
-// and none of it to the process-wide one.
+// Two programs in one process, each assembled with its own prompt and
+// day-table editor: what each program and each of their projects asks goes
+// to that program's prompt, and none of it to the process-wide one; a
+// template's table opens its own program's editor.
 TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
 {
     auto stray = std::make_shared<AskedPrompt>();
@@ -210,11 +213,14 @@ TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
         ~TRestoreTemplates() { SetTemplatePrompt(nullptr); }
     } restoreTemplates;
     int made = 0; // batch configurations made by the second program's own creator
+    std::array<std::vector<TCurveEditorKind>, 2> edited; // the tables each program's editor opened
     std::array<std::unique_ptr<TProgramManager>, 2> programs;
     for (size_t i = 0; i < programs.size(); ++i) {
         TProgramAssembly assembly = Assembly(TProgramRoad::Windowed);
         assembly.prompt = prompts[i];
         assembly.templatePrompt = templatePrompts[i];
+        assembly.curveEditor = [&opened = edited[i]](TInputDataTreeObject&, TCurveEditorKind kind,
+                                                     const QString&) { opened.push_back(kind); };
         if (i == 1)
             assembly.configure = [&made](TProgramManagerOptions& o) {
                 o.creators.batchConfiguration = [&made, standard = o.creators.batchConfiguration](
@@ -254,6 +260,14 @@ TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
     ASSERT_EQ(templatePrompts[1]->asked.size(), 1);
     EXPECT_TRUE(templatePrompts[1]->asked[0].startsWith("Are you sure that you wish to RESET"));
     EXPECT_TRUE(templatePrompts[0]->asked.isEmpty());
+
+    // A cover template's day table, opened, shows in the second program's editor.
+    auto* cover = new TCoverVegDataTemplate(project, project->GetCropTemplatesFolder());
+    THitInfo onValue;
+    onValue.column = 1;
+    EXPECT_TRUE(cover->GetCoverTable()->ExecuteOpenAction(0, 0, onValue));
+    EXPECT_EQ(edited[1], std::vector<TCurveEditorKind>{TCurveEditorKind::Cover});
+    EXPECT_TRUE(edited[0].empty());
 
     // Each program's projects make their batch configurations with their
     // own program's creator.

@@ -71,16 +71,11 @@ TEST(BatchConfigurationMenu, TheRenameCommandOpensTheRowUnlessItsTreeIsEditing)
     EXPECT_TRUE(menu.items[0].radioItem);
     EXPECT_EQ(menu.items[0].tag, -1);
 
-    int requests = 0;
-    SetBatchRenameRequester([&](TBatchProcessObject& c) {
-        EXPECT_EQ(&c, &configuration);
-        ++requests;
-    });
+    // The tree showing the row opens it for editing, unless it is editing already.
     menu.items[0].Click();
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(tree.edited, std::vector<PTreeNode>{configuration.GetNode()});
     tree.editing = true;
     menu.items[0].Click();
-    EXPECT_EQ(requests, 1);
-    SetBatchRenameRequester(nullptr);
+    EXPECT_EQ(tree.edited.size(), 1u);
     configuration.DisconnectFromTree();
 }

@@ -163,10 +163,10 @@ struct TFakeMapControl : IMapControl
 TEST(MapNode, MakesItsControlOnceSharesItWithCopiesAndTheLastOwnerLetsItGo)
 {
     int made = 0;
-    SetMapControlFactory([&] {
+    const TMapControlFactory make = [&] {
         ++made;
         return std::make_shared<TFakeMapControl>();
-    });
+    };
     std::weak_ptr<IMapControl> watched;
     {
         auto copy = CreateMapTreeObject(nullptr, QStringLiteral("Map"), QString(), QStringLiteral("Map"));
@@ -174,15 +174,15 @@ TEST(MapNode, MakesItsControlOnceSharesItWithCopiesAndTheLastOwnerLetsItGo)
             auto node = CreateMapTreeObject(nullptr, QStringLiteral("Map Filename"), QString(), QStringLiteral("MapURI"));
             node->SetFileName(QStringLiteral("Nebraska.geojson"));
             EXPECT_FALSE(node->HasStationMap()) << "made on request only";
-            const auto control = node->GetStationMap(QStringLiteral(QY_EXAMPLE_DATA));
+            const auto control = node->GetStationMap(QStringLiteral(QY_EXAMPLE_DATA), make);
             ASSERT_TRUE(control);
-            EXPECT_EQ(node->GetStationMap(QStringLiteral(QY_EXAMPLE_DATA)), control);
+            EXPECT_EQ(node->GetStationMap(QStringLiteral(QY_EXAMPLE_DATA), make), control);
             EXPECT_EQ(made, 1);
             const auto& fake = static_cast<TFakeMapControl&>(*control);
             ASSERT_EQ(fake.loaded.size(), 1);
             EXPECT_TRUE(fake.loaded[0].endsWith(QStringLiteral("examples/champion/Nebraska.geojson")));
             copy->CopyFrom(node.get());
-            EXPECT_EQ(copy->GetStationMap(QString()), control);
+            EXPECT_EQ(copy->GetStationMap(QString(), {}), control);
             watched = control;
         }
         EXPECT_FALSE(watched.expired()) << "the copy still holds the control";
@@ -192,8 +192,7 @@ TEST(MapNode, MakesItsControlOnceSharesItWithCopiesAndTheLastOwnerLetsItGo)
     // A reference to a file that is not there makes an empty control.
     auto missing = CreateMapTreeObject(nullptr, QStringLiteral("Map"), QString(), QStringLiteral("Map"));
     missing->SetFileName(QStringLiteral("nowhere.geojson"));
-    const auto empty = missing->GetStationMap(QStringLiteral(QY_EXAMPLE_DATA));
+    const auto empty = missing->GetStationMap(QStringLiteral(QY_EXAMPLE_DATA), make);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(static_cast<TFakeMapControl&>(*empty).loaded.isEmpty());
-    SetMapControlFactory(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core/TreeViewPort.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
         editing = false;
         ++editsEnded;
     }
+    void EditNode(PTreeNode node) override { edited.push_back(node); }
+    bool ChooseColour(TColor& colour) override { return colourAnswer && colourAnswer(colour); }
+    bool EditDateSequence(TDateArrayTreeObject& node) override
+    {
+        return dateSequenceAnswer && dateSequenceAnswer(node);
+    }
     PTreeNode GetFocusedNode() const override { return nullptr; }
     int GetFocusedColumn() const override { return 0; }
     void InvalidateNode(PTreeNode) override { ++repaints; }
@@ -117,6 +124,11 @@ public:
     int repaints = 0;
     bool editing = false;
     int editsEnded = 0;
+    // The nodes whose in-place editor was asked for.
+    std::vector<PTreeNode> edited;
+    // What the colour dialog and the date-sequence editor answer; empty: cancelled.
+    std::function<bool(TColor&)> colourAnswer;
+    std::function<bool(TDateArrayTreeObject&)> dateSequenceAnswer;
 
 private:
     void Free(TTreeNode* node)

@@ -488,29 +488,31 @@ TEST(DateArrayTreeObject, XmlAndEditor)
     back.ExtractFromXML(doc, root);
     EXPECT_EQ(back.Values, (std::vector<double>{2.5, 3}));
 
-    EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1))) << "no editor installed";
+    EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1))) << "no tree to open an editor";
+    FakeTreeView tree;
+    node.ConnectToTree(&tree);
     int changes = 0;
     node.SetChangeHandler([&](TCustomFormatTreeObject*) { ++changes; });
-    SetDateSequenceEditor([](TDateArrayTreeObject& n) {
+    tree.dateSequenceAnswer = [](TDateArrayTreeObject& n) {
         QStringList lines = n.GetEditorLines();
         lines << QStringLiteral("01/04/2000,1");
         n.SetEditorLines(lines);
         return true;
-    });
+    };
     EXPECT_TRUE(node.ExecuteOpenAction(0, 0, Column(1)));
     EXPECT_EQ(node.Dates.size(), 3u);
     EXPECT_TRUE(node.GetModified());
     EXPECT_EQ(changes, 1);
 
-    SetDateSequenceEditor([](TDateArrayTreeObject&) { return false; });
+    tree.dateSequenceAnswer = [](TDateArrayTreeObject&) { return false; };
     EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1)));
     MessageCapture capture;
-    SetDateSequenceEditor([](TDateArrayTreeObject&) -> bool { throw std::runtime_error("x"); });
+    tree.dateSequenceAnswer = [](TDateArrayTreeObject&) -> bool { throw std::runtime_error("x"); };
     EXPECT_FALSE(node.ExecuteOpenAction(0, 0, Column(1)));
     EXPECT_EQ(capture.Texts(),
               QStringList{QStringLiteral("There was an error in editing the date sequence.")});
-    SetDateSequenceEditor(nullptr);
     EXPECT_EQ(changes, 1);
+    node.DisconnectFromTree();
 }
 
 // ---- File node and data container ---------------------------------------------------------------------
@@ -659,10 +661,16 @@ TEST(DataContainerTreeObject, FolderAndObjectEntries)
     pugi::xml_document in;
     LoadXml(in, "<Project><Simulations><Folder/><SimulationObject>run 1</SimulationObject>"
                 "<SimulationObject/></Simulations></Project>");
-    std::vector<int> progress;
-    SetCalculationProgressHandler([&](int p) { progress.push_back(p); });
-    sims->ExtractFromXML(in, in.document_element(), nullptr, true);
-    SetCalculationProgressHandler(nullptr);
+    // The status of the reading is told the percent read as each entry is read.
+    struct TReadProgress : ILoadStatus
+    {
+        void SetStepItemCount(int) override {}
+        void SetStepItemProgress(int) override {}
+        void SetReadProgress(int percent) override { read.push_back(percent); }
+        std::vector<int> read;
+    } status;
+    const std::vector<int>& progress = status.read;
+    sims->ExtractFromXML(in, in.document_element(), &status, true);
     EXPECT_EQ(folders, 1);
     EXPECT_EQ(objects, 2);
     ASSERT_EQ(sims->GetChildCount(), 2);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "core/CaptionTreeObjects.h"
+#include "core/FakeTreeView.h"
 #include "core/Toolbox.h"
 #include "data/DataDefinition.h"
 #include "data/TimeSeriesTreeObject.h"
@@ -237,16 +238,22 @@ TEST_F(SeriesNodeTest, MenuModel)
     EXPECT_EQ(node->GetStorage()->GetValue(58), 59);
     EXPECT_EQ(changes, 2);
 
+    // The colour item asks the tree showing the series.
+    FakeTreeView tree;
+    node->ConnectToTree(&tree);
+    const TColor before = node->GetSeriesColour();
+    menu.items[4].Click();
+    EXPECT_EQ(node->GetSeriesColour(), before) << "cancelled";
     bool asked = false;
-    SetSeriesColourPrompt([&asked](TColor& c) {
+    tree.colourAnswer = [&asked](TColor& c) {
         asked = true;
         c = 0x123456;
         return true;
-    });
+    };
     menu.items[4].Click();
-    SetSeriesColourPrompt(nullptr);
     EXPECT_TRUE(asked);
     EXPECT_EQ(node->GetSeriesColour(), 0x123456u);
+    node->DisconnectFromTree();
 }
 
 TEST_F(SeriesNodeTest, CopyIsIndependent)

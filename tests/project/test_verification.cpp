@@ -10,6 +10,7 @@
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "templates/SimulationObject.h"
+#include "templates/SimulationVerification.h"
 #include "templates/SoilDataTemplate.h"
 
 #include <QDir>
@@ -87,8 +88,8 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     const QDir outputs(dir.filePath("Verification/outputs"));
     for (TSimulationObject* s : project->GetSimulationList()) {
         SCOPED_TRACE(s->GetDescriptiveName().toStdString());
-        EXPECT_EQ(QFileInfo(s->GetVerificationReferenceFile()).absolutePath(), outputs.filePath("Champion"));
-        EXPECT_TRUE(QFileInfo::exists(s->GetVerificationReferenceFile()));
+        EXPECT_EQ(QFileInfo(TSimulationVerification(*s).GetReferenceFile()).absolutePath(), outputs.filePath("Champion"));
+        EXPECT_TRUE(QFileInfo::exists(TSimulationVerification(*s).GetReferenceFile()));
     }
     EXPECT_TRUE(report.GetSimulationStatus(0)->GetTimeSeriesStatus().empty()) << "the first run is the reference";
     const QStringList versioned = outputs.entryList({"V5-49-03_(*)_*.usr"}, QDir::Files);
@@ -118,7 +119,7 @@ TEST_F(VerificationTest, ReferenceFirstThenPassThenFailOnAChangedParameterAndOnA
     // a reason, not a crash.
     clay->GetRunoffCurveNumberNode()->SetValue(clay->GetRunoffCurveNumberNode()->GetValue() - 10);
     TSimulationObject* first = project->GetSimulation(0);
-    const QString reference = first->GetVerificationReferenceFile();
+    const QString reference = TSimulationVerification(*first).GetReferenceFile();
     QStringList lines = QString::fromLatin1(ReadAll(reference)).split('\n');
     for (int i = 2; i < lines.size(); ++i)
         lines[i] = lines[i].section(',', 0, 1);

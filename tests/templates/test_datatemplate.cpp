@@ -296,19 +296,12 @@ TEST_F(DataTemplateTest, GetterPrecedence)
     EXPECT_EQ(TCustomDataTemplate::GetDayValue(crop->GetStartPlantWindowNode(), list), 15);
     EXPECT_EQ(TCustomDataTemplate::GetMonthValue(crop->GetStartPlantWindowNode(), list), 3);
 
-    // A sensitivity trial value comes first.
-    auto* marker = reinterpret_cast<TSensitivityAnalysisParameter*>(0x1);
-    SetSensitivityTrialReader([marker](TSensitivityAnalysisParameter* p, double& v, int& layer) {
-        if (p != marker)
-            return false;
-        v = 7.25;
-        layer = -1;
-        return true;
-    });
-    lai->SetSensitivityParameter(marker);
-    EXPECT_EQ(TCustomDataTemplate::GetDoubleValue(lai, list), 7.25);
-    lai->SetSensitivityParameter(nullptr);
-    SetSensitivityTrialReader(nullptr);
+    // A sensitivity trial value of the calling thread comes first.
+    {
+        const std::vector<TSensitivityTrialValue> trials{{lai, 7.25, -1}};
+        TSensitivityTrialScope scope(trials);
+        EXPECT_EQ(TCustomDataTemplate::GetDoubleValue(lai, list), 7.25);
+    }
 
     // A value text that is not a number fails the getter.
     first->SetValues({QStringLiteral("abc")});
@@ -325,16 +318,11 @@ TEST_F(DataTemplateTest, LayerGetterTakesOverrideLayersAndTrialLayer)
     simulation.GetSoilPointer()->SetDataTemplate(soil);
     const TOverrideList* list = &simulation.GetSoilPointer()->GetChildList();
 
-    auto* marker = reinterpret_cast<TSensitivityAnalysisParameter*>(0x2);
-    SetSensitivityTrialReader([](TSensitivityAnalysisParameter*, double& v, int& layer) {
-        v = 99;
-        layer = 1;
-        return true;
-    });
-    fc->SetSensitivityParameter(marker);
-    EXPECT_EQ(TCustomDataTemplate::GetLayerValues(fc, list), (std::vector<double>{30, 99, 32}));
-    fc->SetSensitivityParameter(nullptr);
-    SetSensitivityTrialReader(nullptr);
+    {
+        const std::vector<TSensitivityTrialValue> trials{{fc, 99, 1}};
+        TSensitivityTrialScope scope(trials);
+        EXPECT_EQ(TCustomDataTemplate::GetLayerValues(fc, list), (std::vector<double>{30, 99, 32}));
+    }
 
     TOverrideParameter* o = simulation.GetSoilPointer()->AddOverrideParameter();
     o->SetParameterNode(fc);

@@ -631,8 +631,8 @@ TEST_F(SimulationTest, SummariesAndLookUps)
                   "VELDRAN DLAI: No, VELDRAN Residue: No, VELDRAN Soil Evap: No, Reset SW: No, Reset "
                   "Residue: No, Update SW after planting: No, Calc Lateral Flow: No, Ignor Crop Kill: No"));
     EXPECT_TRUE(sim.GetModelOptionsSummary(true).startsWith(QStringLiteral("VELDRAN CN: No, ")));
-    EXPECT_EQ(sim.GetVegetationFileName(0), QStringLiteral("None"));
-    EXPECT_EQ(sim.GetVegetationFileName(2), QStringLiteral("None"));
+    EXPECT_EQ(sim.GetLinks().GetVegetationFileName(0), QStringLiteral("None"));
+    EXPECT_EQ(sim.GetLinks().GetVegetationFileName(2), QStringLiteral("None"));
 
     TSoilDataTemplate* soil = CompleteSoil();
     sim.GetSoilPointer()->SetDataTemplate(soil);

@@ -41,6 +41,7 @@
 #include "sensitivity/widgets/SensitivitySetupDialog.h"
 #include "sensitivity/widgets/SurfaceParameterAnalysis.h"
 #include "templates/SimulationObject.h"
+#include "templates/widgets/CurveEditorForm.h"
 #include "templates/widgets/DataTemplateNavigator.h"
 #include "data/SWATFileModule.h"
 #include "data/widgets/SWATDialogForm.h"
@@ -140,9 +141,12 @@ T_MainForm::T_MainForm(TMainFormOptions options, QWidget* parent)
             o.programDirectory = DialogStartFolder(QStringLiteral("Export"));
             return std::unique_ptr<IExportManagerBase>(std::make_unique<TExportManager>(o));
         };
+        assembly.prompt = m_options.prompt;
+        assembly.templatePrompt = m_options.templatePrompt;
         assembly.configure = m_options.configure;
         assembly.analysisViews = CreateProductAnalysisView;
         assembly.sensitivitySetupDialog = SensitivitySetupDialogMaker();
+        assembly.curveEditor = CurveEditorOpener();
         InstallProgramAssembly(assembly);
         m_program = qy::GetProgramManager();
         // A multi-system SWAT file asks which sub-system to read and its start year.

@@ -88,6 +88,10 @@ struct TMainFormOptions
     QString tempDirectory;
     // A project to open instead of the last one.
     QString projectToOpen;
+    // What the program and its projects ask the user through, and what their
+    // templates ask through; each null: the headless prompt.
+    std::shared_ptr<IProjectPrompt> prompt;
+    std::shared_ptr<ITemplatePrompt> templatePrompt;
     // Called once, inside the constructor, on the program's assembled
     // options: what it sets stands over the assembled services.
     std::function<void(TProgramManagerOptions&)> configure;

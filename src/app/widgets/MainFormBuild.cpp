@@ -240,7 +240,6 @@ void T_MainForm::CreateForms()
         m_analysisForm->ProjectOpen = [this] { return m_program && m_program->GetCurrentProject(); };
         m_analysisForm->SetManager(analyses);
         m_analysisForm->OnAnalysisDocked = [this](T_CustomAnalysis* analysis) { ConnectAnalysisExport(analysis); };
-        TStationMap::InstallAsMapControl();
         m_analysisForm->MapControl = [this] { return ProjectMap(); };
     }
     m_sensitivityForm = new T_SensitivityAnalysisForm(m_outputPanel);
@@ -280,15 +279,6 @@ void T_MainForm::CreateForms()
                             dynamic_cast<TBatchProcessObject*>(model ? model->ObjectAt(current) : nullptr))
                         m_batchForm->SetCurrentBatchProcess(configuration);
                 });
-    // The rename command of a configuration's row opens its name in the batch tree.
-    SetBatchRenameRequester([tree = QPointer<TTreeView>(GetInputTree(4))](TBatchProcessObject& configuration) {
-        TTreeModel* model = tree ? tree->GetTreeModel() : nullptr;
-        if (!model || configuration.GetTree() != model || !configuration.GetNode())
-            return;
-        const QModelIndex index = model->IndexOf(configuration.GetNode());
-        tree->setCurrentIndex(index);
-        tree->edit(index);
-    });
     m_progress = new T_ProgressDialog(this);
     created(m_progress, "T_ProgressDialog");
     if (auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(m_program->GetSensitivityAnalysisManager())) {

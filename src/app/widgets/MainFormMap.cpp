@@ -29,7 +29,7 @@ TStationMap* T_MainForm::ProjectMap()
     if (!QFileInfo::exists(path))
         return nullptr;
     const bool made = !node->HasStationMap();
-    auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder).get());
+    auto* map = dynamic_cast<TStationMap*>(node->GetStationMap(folder, TStationMap::MapControlFactory()).get());
     if (!map)
         return nullptr;
     const auto same = [](const QString& a, const QString& b) {

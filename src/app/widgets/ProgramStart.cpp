@@ -49,6 +49,8 @@ std::unique_ptr<T_MainForm> StartProgramWindow(const TCommandLine& line, const T
     options.tempDirectory = start.user.tempDirectory;
     options.settings = start.settings;
     options.projectToOpen = project;
+    options.prompt = start.prompt;
+    options.templatePrompt = start.templatePrompt;
     auto window = std::make_unique<T_MainForm>(options);
     window->show();
     return window;

@@ -14,6 +14,8 @@ class QSettings;
 
 namespace qy {
 
+class IProjectPrompt;
+class ITemplatePrompt;
 class T_MainForm;
 
 struct TProgramStart
@@ -28,6 +30,10 @@ struct TProgramStart
     TUserLocations user;
     // The per-user settings; null: the application's own.
     QSettings* settings = nullptr;
+    // What the program, its projects and their templates ask the user
+    // through; each null: the headless prompt.
+    std::shared_ptr<IProjectPrompt> prompt;
+    std::shared_ptr<ITemplatePrompt> templatePrompt;
 };
 
 // The program's file names for an executable named `executableName`.

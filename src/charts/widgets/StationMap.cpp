@@ -379,9 +379,9 @@ TStationMap::TStationMap(QWidget* parent) : TFilterSelectorMap(parent) {}
 
 TStationMap::~TStationMap() = default;
 
-void TStationMap::InstallAsMapControl()
+TMapControlFactory TStationMap::MapControlFactory()
 {
-    SetMapControlFactory([] {
+    return [] {
         // The window showing the map may be gone before the last node lets
         // go of it (a parent deletes its children): then there is nothing to free.
         auto* map = new TStationMap;
@@ -389,7 +389,7 @@ void TStationMap::InstallAsMapControl()
         return std::shared_ptr<IMapControl>(map, [guard = QPointer<TStationMap>(map)](IMapControl*) {
             delete guard.data();
         });
-    });
+    };
 }
 
 void TStationMap::SetStationContainer(TCustomContainerTreeObject* container)

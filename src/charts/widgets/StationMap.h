@@ -127,8 +127,8 @@ public:
     ~TStationMap() override;
 
     bool LoadMapFile(const QString& path) override { return LoadNewMap(path); }
-    // Makes the project's map nodes' controls station maps.
-    static void InstallAsMapControl();
+    // Makes a project's map node's control a station map.
+    static TMapControlFactory MapControlFactory();
 
     // The node whose station children the map shows (not owned).
     void SetStationContainer(TCustomContainerTreeObject* container);

@@ -70,14 +70,4 @@ void T_DateSequenceEditorForm::UpdateClicked()
     accept();
 }
 
-void InstallDateSequenceEditor()
-{
-    SetDateSequenceEditor([](TDateArrayTreeObject& node) {
-        T_DateSequenceEditorForm form(QApplication::activeWindow());
-        form.SetDateArray(&node);
-        form.exec();
-        return form.GetUpdated();
-    });
-}
-
 } // namespace qy

@@ -42,7 +42,4 @@ private:
     QPushButton* m_cancel;
 };
 
-// Makes date-sequence nodes open this editor (SetDateSequenceEditor).
-void InstallDateSequenceEditor();
-
 } // namespace qy

@@ -641,6 +641,25 @@ void TTreeModel::EndEditNode()
         GetView()->EndEditing();
 }
 
+void TTreeModel::EditNode(PTreeNode node)
+{
+    const QModelIndex index = IndexOf(node);
+    if (!GetView() || !index.isValid())
+        return;
+    GetView()->setCurrentIndex(index);
+    GetView()->edit(index);
+}
+
+bool TTreeModel::ChooseColour(TColor& colour)
+{
+    return GetView() && GetView()->ChooseColour(colour);
+}
+
+bool TTreeModel::EditDateSequence(TDateArrayTreeObject& node)
+{
+    return GetView() && GetView()->EditDateSequence(node);
+}
+
 PTreeNode TTreeModel::GetFocusedNode() const
 {
     return GetView() ? NodeAt(GetView()->currentIndex()) : nullptr;

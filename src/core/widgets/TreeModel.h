@@ -98,6 +98,9 @@ public:
     void EndUpdate() override;
     bool IsEditing() const override;
     void EndEditNode() override;
+    void EditNode(PTreeNode node) override;
+    bool ChooseColour(TColor& colour) override;
+    bool EditDateSequence(TDateArrayTreeObject& node) override;
     PTreeNode GetFocusedNode() const override;
     int GetFocusedColumn() const override;
     void InvalidateNode(PTreeNode node) override;

@@ -3,6 +3,7 @@
 #include "core/ContainerTreeObject.h"
 #include "core/FormatTreeObject.h"
 #include "core/TreeViewRules.h"
+#include "core/widgets/DateSequenceEditorForm.h"
 #include "core/widgets/TreeDelegate.h"
 #include "core/widgets/TreeEditor.h"
 #include "core/widgets/TreeModel.h"
@@ -105,6 +106,14 @@ void TTreeView::EndEditing()
 {
     if (TTreeCustomEditor* editor = OpenEditor())
         editor->EndEdit();
+}
+
+bool TTreeView::EditDateSequence(TDateArrayTreeObject& node)
+{
+    T_DateSequenceEditorForm form(QApplication::activeWindow());
+    form.SetDateArray(&node);
+    form.exec();
+    return form.GetUpdated();
 }
 
 void TTreeView::CloseEditorWidget(TTreeCustomEditor* editor, bool revert)

@@ -50,6 +50,11 @@ public:
     TTreeCustomEditor* OpenEditor() const;
     // Ends the open edit, handing its text back.
     void EndEditing();
+    // The windows a node of the tree opens (ITreeView): no colour is chosen
+    // here (a tree that offers colours says so); the date-sequence editor
+    // over the active window.
+    virtual bool ChooseColour(TColor& /*colour*/) { return false; }
+    bool EditDateSequence(TDateArrayTreeObject& node);
     // Moves the editing as a key of the editor asks (see TreeViewRules.h).
     void MoveEditing(TTreeCustomEditor* editor, TEditorKeyAction move);
     // Closes an editor, dropping its text when `revert`.

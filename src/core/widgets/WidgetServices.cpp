@@ -1,6 +1,5 @@
 #include "WidgetServices.h"
 
-#include "core/widgets/DateSequenceEditorForm.h"
 #include "core/widgets/ErrorMsgDialog.h"
 
 #include <memory>
@@ -11,7 +10,6 @@ void InstallWidgetServices()
 {
     SetErrorReporter(std::make_shared<TWidgetErrorReporter>());
     SetNotifier(std::make_shared<TWidgetNotifier>());
-    InstallDateSequenceEditor();
 }
 
 } // namespace qy

@@ -134,18 +134,19 @@ TOutputsTree::TOutputsTree(QWidget* parent) : TTreeView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(false);
     setStatusTip(QString::fromLatin1(kOutputsTreeHint).section(QLatin1Char('|'), 1));
-    // The series menu's colour item asks through a colour dialog.
-    SetSeriesColourPrompt([](TColor& colour) {
-        const QColor chosen = QColorDialog::getColor(ToQColor(colour), QApplication::activeWindow(),
-                                                     QStringLiteral("Series Colour"));
-        if (!chosen.isValid())
-            return false;
-        colour = FromQColor(chosen);
-        return true;
-    });
 }
 
 TOutputsTree::~TOutputsTree() = default;
+
+bool TOutputsTree::ChooseColour(TColor& colour)
+{
+    const QColor chosen =
+        QColorDialog::getColor(ToQColor(colour), QApplication::activeWindow(), QStringLiteral("Series Colour"));
+    if (!chosen.isValid())
+        return false;
+    colour = FromQColor(chosen);
+    return true;
+}
 
 void TOutputsTree::SetHost(IOutputsTreeHost* host)
 {

@@ -26,6 +26,8 @@ class TOutputsTree : public TTreeView
 public:
     explicit TOutputsTree(QWidget* parent = nullptr);
     ~TOutputsTree() override;
+    // The series menu's colour item asks through a colour dialog.
+    bool ChooseColour(TColor& colour) override;
 
     // The host the rules report to; must outlive the tree's use of it.
     // Call after SetTreeModel.

@@ -666,16 +666,16 @@ void TCurveEditorForm::WriteBack()
     m_table->SetModified(true);
 }
 
-void InstallCurveEditors()
+TCurveEditorOpener CurveEditorOpener()
 {
-    SetCurveEditorOpener([](TInputDataTreeObject& table, TCurveEditorKind kind, const QString& caption) {
+    return [](TInputDataTreeObject& table, TCurveEditorKind kind, const QString& caption) {
         TCurveEditorForm editor(kind, QApplication::activeWindow());
         editor.SetEditedTable(&table);
         if (!caption.isEmpty())
             editor.SetValueCaption(caption);
         editor.LoadTable();
         editor.exec();
-    });
+    };
 }
 
 } // namespace qy

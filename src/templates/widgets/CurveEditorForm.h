@@ -97,7 +97,7 @@ private:
     int m_dragIndex = -1;
 };
 
-// Installs the editors as the templates' day-table editors.
-void InstallCurveEditors();
+// The editors as the templates' day-table editors (over the active window).
+TCurveEditorOpener CurveEditorOpener();
 
 } // namespace qy

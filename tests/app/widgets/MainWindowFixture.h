@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -87,6 +88,66 @@ private:
     std::function<void()> m_seen;
 };
 
+// The prompt a test's window asks through: the headless prompt, or the one
+// a test puts in its place for a while (the windowed one, or a double of
+// its own). The window is given it when it opens, so nothing is installed
+// for the whole process.
+class TSwitchedProjectPrompt : public IProjectPrompt
+{
+public:
+    // Null: the headless prompt.
+    std::shared_ptr<IProjectPrompt> target;
+
+    TSaveAnswer AskSaveModifiedTemplate(const QString& text) override { return To().AskSaveModifiedTemplate(text); }
+    bool ConfirmOverwritePartlyLoaded(const QString& path) override { return To().ConfirmOverwritePartlyLoaded(path); }
+    bool AskYesNo(const QString& text) override { return To().AskYesNo(text); }
+    std::optional<bool> AskYesNoCancel(const QString& text) override { return To().AskYesNoCancel(text); }
+    void ShowError(const QString& text) override { To().ShowError(text); }
+    void ShowInformation(const QString& text) override { To().ShowInformation(text); }
+    QString ChooseProjectSaveName(const QString& folder) override { return To().ChooseProjectSaveName(folder); }
+    QString ChooseProjectFile(const QString& title, const QString& folder) override
+    {
+        return To().ChooseProjectFile(title, folder);
+    }
+    QStringList ChooseFilesToOpen(const QString& title, const QString& folder, const QString& filter) override
+    {
+        return To().ChooseFilesToOpen(title, folder, filter);
+    }
+    bool ConfirmOverwriteProject(const QString& path) override { return To().ConfirmOverwriteProject(path); }
+    void ShowSaveNotification() override { To().ShowSaveNotification(); }
+    std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* folder) override
+    {
+        return To().ChooseEntriesToRemove(folder);
+    }
+    std::optional<QString> EditText(const QString& caption, const QString& text) override
+    {
+        return To().EditText(caption, text);
+    }
+    QString ChooseFolder(const QString& folder) override { return To().ChooseFolder(folder); }
+    QString BrowseForFolder(const QString& folder, const QString& prompt) override
+    {
+        return To().BrowseForFolder(folder, prompt);
+    }
+    std::unique_ptr<IProgressSteps> ShowProgress(const QString& caption, int steps) override
+    {
+        return To().ShowProgress(caption, steps);
+    }
+    bool ChooseImportLocations(const QString& path, TImportLocations& locations) override
+    {
+        return To().ChooseImportLocations(path, locations);
+    }
+    void ShowVerificationReport(const TVerificationReportObject& report, const QString& name) override
+    {
+        To().ShowVerificationReport(report, name);
+    }
+    void ShowLoadStatus(TProjectLoadStatus* status) override { To().ShowLoadStatus(status); }
+    bool PrintDocument(const QString& name, const QString& html) override { return To().PrintDocument(name, html); }
+
+private:
+    IProjectPrompt& To() { return target ? *target : m_headless; }
+    THeadlessProjectPrompt m_headless;
+};
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -98,6 +159,7 @@ protected:
         ASSERT_TRUE(
             CopyFolder(QStringLiteral(QY_EXAMPLE_DATA "/../../Reports"), dir.filePath(QStringLiteral("Reports"))));
         settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+        standardPathsTestMode = QStandardPaths::isTestModeEnabled();
     }
     // Clicks input tab `page`, as a user does, and lets the page connect.
     void ClickInputTab(int page)
@@ -128,6 +190,8 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (qobject_cast<T_SaveNotificationForm*>(widget))
                 delete widget;
+        // A test that moved the user's folders into the test folders puts them back.
+        QStandardPaths::setTestModeEnabled(standardPathsTestMode);
     }
 
     QString ProjectPath() const { return dir.filePath(QStringLiteral("champion/Champion.qyk")); }
@@ -140,6 +204,8 @@ protected:
         options.rootDirectory = dir.path();
         options.settings = settings.get();
         options.projectToOpen = project;
+        options.prompt = prompt;
+        options.templatePrompt = templatePrompt;
         options.openUrl = [this](const QUrl& url) {
             openedUrls.push_back(url);
             return true;
@@ -177,6 +243,11 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
+    bool standardPathsTestMode = false;
+    // What the window asks the user through.
+    std::shared_ptr<TSwitchedProjectPrompt> prompt = std::make_shared<TSwitchedProjectPrompt>();
+    // What its templates ask through; null: the headless prompt.
+    std::shared_ptr<ITemplatePrompt> templatePrompt;
     std::unique_ptr<T_MainForm> window;
     // What the window asked the desktop to open.
     std::vector<QUrl> openedUrls;
@@ -186,10 +257,16 @@ protected:
 // it lives (the headless prompt answers them silently otherwise).
 struct TWindowedPrompt
 {
-    TWindowedPrompt() { SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>()); }
-    ~TWindowedPrompt() { SetProjectPrompt(nullptr); }
+    explicit TWindowedPrompt(TSwitchedProjectPrompt& prompt) : m_prompt(prompt)
+    {
+        m_prompt.target = std::make_shared<TWidgetProjectPrompt>();
+    }
+    ~TWindowedPrompt() { m_prompt.target = nullptr; }
     TWindowedPrompt(const TWindowedPrompt&) = delete;
     TWindowedPrompt& operator=(const TWindowedPrompt&) = delete;
+
+private:
+    TSwitchedProjectPrompt& m_prompt;
 };
 
 // The main window with the windowed prompt for the whole test, the window's
@@ -200,12 +277,12 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        SetProjectPrompt(std::make_shared<TWidgetProjectPrompt>());
+        prompt->target = std::make_shared<TWidgetProjectPrompt>();
     }
     void TearDown() override
     {
         // The templates a test changed are left unsaved without a question.
-        SetProjectPrompt(nullptr);
+        prompt->target = nullptr;
         MainWindowTest::TearDown();
     }
 };

@@ -96,7 +96,7 @@ TEST_F(AnalysisMapTest, TheExampleNamesItsMapAndTheMapViewShowsItsClimateStation
 
 TEST_F(AnalysisMapTest, ProjectSetupAndOpenFileNameTheMapAndZoomingInNamesTheTowns)
 {
-    TWindowedPrompt windowedPrompt;
+    TWindowedPrompt windowedPrompt{*prompt};
     OpenAndWait();
     if (HasFatalFailure())
         return;

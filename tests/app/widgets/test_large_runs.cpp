@@ -25,6 +25,7 @@ protected:
         options.rootDirectory = dir.path();
         options.settings = settings.get();
         options.projectToOpen = ProjectPath();
+        options.prompt = prompt;
         options.openUrl = [](const QUrl&) { return true; };
         options.configure = [limit](TProgramManagerOptions& o) { o.askBeforeRunningMoreThan = limit; };
         window = std::make_unique<T_MainForm>(options);

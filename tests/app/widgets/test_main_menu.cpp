@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, TheExportActionsStandInTheEditAndFileMenusAndSaveAsKeepsC
     EXPECT_TRUE(exports->GetAction(TExportAction::Print)->shortcut().isEmpty());
 
     // Ctrl+A, even with the focus in the output panel, asks for the name to save as.
-    TWindowedPrompt windowedPrompt;
+    TWindowedPrompt windowedPrompt{*prompt};
     ASSERT_TRUE(ShowActive(*window));
     window->GetOutputPanel()->setFocus();
     QString title;
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, TheExportActionsStandInTheEditAndFileMenusAndSaveAsKeepsC
 // The commands that open a window: the key, what shows, and how it is left.
 TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
 {
-    TWindowedPrompt windowedPrompt;
+    TWindowedPrompt windowedPrompt{*prompt};
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, TheCommandsOpenTheirWindowsByKeyOrMenu)
 
 TEST_F(MainWindowTest, RemovingTheProjectUnsavedOffersToSaveItAndCancelKeepsIt)
 {
-    TWindowedPrompt windowedPrompt;
+    TWindowedPrompt windowedPrompt{*prompt};
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
@@ -544,6 +544,7 @@ TEST_F(MainWindowTest, PrinterSetupKeepsItsChoicesOnTheWindowsPrinter)
     TMainFormOptions options;
     options.rootDirectory = dir.path();
     options.settings = settings.get();
+    options.prompt = prompt;
     options.printerSetup = [&](QPrinter& printer, QWidget* parent) {
         printers.push_back(&printer);
         found.push_back(printer.pageLayout().orientation());

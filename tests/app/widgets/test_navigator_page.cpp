@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, NavigatorHelpIconShowsTheParameterReport)
 // time-series, and the template links it and offers its series.
 TEST_F(MainWindowTest, FromDataFileLoadsTheFilePickedAndLinksIt)
 {
-    TWindowedPrompt windowedPrompt;
+    TWindowedPrompt windowedPrompt{*prompt};
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(ShowActive(*window));
@@ -214,10 +214,10 @@ TEST_F(MainWindowTest, FromDataFileLoadsTheFilePickedAndLinksIt)
 // dialog, becomes a template that a simulation runs with.
 TEST_F(MainWindowTest, ASimulationRunsWithASoilImportedFromAWorkbook)
 {
+    templatePrompt = std::make_shared<TWidgetTemplatePrompt>();
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
     ASSERT_TRUE(WaitForPass(0));
-    SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
     TDataContainerTreeObject* soils = Project()->GetSoilTemplatesFolder();
     const int before = soils->GetChildCount();
     WhenModalShown<T_KESTRAImporterDialog>([](T_KESTRAImporterDialog& dialog) {
@@ -226,7 +226,6 @@ TEST_F(MainWindowTest, ASimulationRunsWithASoilImportedFromAWorkbook)
     });
     const auto made =
         Project()->LoadDataTemplate(soils, {QStringLiteral(QY_TEST_DATA "/datafiles/soils.xlsx")});
-    SetTemplatePrompt(nullptr);
     ASSERT_EQ(made.size(), 1u);
     auto* imported = dynamic_cast<TCustomDataTemplate*>(made[0]);
     ASSERT_NE(imported, nullptr);

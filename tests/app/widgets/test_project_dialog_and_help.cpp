@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, NewProjectFromTheStartPanelAndItsSettingsThroughTheDialog
 
 TEST_F(MainWindowTest, ANewProjectIsSavedUnderTheNameTheUserChooses)
 {
-    TWindowedPrompt windowedPrompt;
+    TWindowedPrompt windowedPrompt{*prompt};
     Open(QString());
     WhenModalShown<T_NewProjectDialog>([](T_NewProjectDialog& dialog) { dialog.GetCreateButton()->click(); });
     window->GetAction(QStringLiteral("aNewProject"))->trigger();

@@ -375,9 +375,9 @@ TEST_F(MainWindowTest, RemoveTakesTheChosenAnalysisOutOfTheProjectButNeverOneTha
     ASSERT_NE(running, nullptr);
     Program().UpdateInputParameterForm();
     const int before = folder->GetChildCount();
-    auto prompt = std::make_shared<TRemovalPrompt>();
-    prompt->name = QStringLiteral("Busy");
-    SetProjectPrompt(prompt);
+    auto removal = std::make_shared<TRemovalPrompt>();
+    removal->name = QStringLiteral("Busy");
+    prompt->target = removal;
 
     // A pass that holds in its first run until it is let go (on every way out of the test).
     std::promise<void> release;
@@ -396,11 +396,7 @@ TEST_F(MainWindowTest, RemoveTakesTheChosenAnalysisOutOfTheProjectButNeverOneTha
             manager.GetEngine()->WaitUntilIdle(600000);
             QCoreApplication::processEvents();
         }
-        ~TLetGo()
-        {
-            (*this)();
-            SetProjectPrompt(nullptr);
-        }
+        ~TLetGo() { (*this)(); }
     } letGo{release, *manager};
     running->OnPrepare = [](TSensitivityAnalysisObject*, TSimulationObject*) { return true; };
     running->OnRun = [released](TSensitivityAnalysisObject*, const TSensitivityTrial&,
@@ -429,10 +425,10 @@ TEST_F(MainWindowTest, RemoveTakesTheChosenAnalysisOutOfTheProjectButNeverOneTha
     // refuses too. Both analyses stay.
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(buttons->Remove());
-    EXPECT_EQ(prompt->dialogs, 0);
+    EXPECT_EQ(removal->dialogs, 0);
     Program().RemoveTemplates(13);
-    EXPECT_EQ(prompt->dialogs, 1);
-    EXPECT_EQ(prompt->messages, QStringList(2, TSensitivityPageButtons::RunningMessage()));
+    EXPECT_EQ(removal->dialogs, 1);
+    EXPECT_EQ(removal->messages, QStringList(2, TSensitivityPageButtons::RunningMessage()));
     EXPECT_EQ(folder->GetChildCount(), before);
     EXPECT_GE(folder->IndexOfChild(running), 0);
 
@@ -441,8 +437,8 @@ TEST_F(MainWindowTest, RemoveTakesTheChosenAnalysisOutOfTheProjectButNeverOneTha
     EXPECT_FALSE(manager->IsBusy());
     EXPECT_TRUE(remove->isEnabled());
     QTest::mouseClick(remove, Qt::LeftButton);
-    EXPECT_EQ(prompt->dialogs, 2);
-    EXPECT_EQ(prompt->messages.size(), 2);
+    EXPECT_EQ(removal->dialogs, 2);
+    EXPECT_EQ(removal->messages.size(), 2);
     EXPECT_EQ(folder->GetChildCount(), before - 1);
     EXPECT_LT(folder->IndexOfChild(running), 0);
     EXPECT_GE(folder->IndexOfChild(kept), 0);

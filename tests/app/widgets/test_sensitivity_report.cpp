@@ -80,12 +80,8 @@ struct TErrorPrompt : THeadlessProjectPrompt
 
 TEST_F(MainWindowTest, OnAFirstStartTheSensitivityPageReportsWithTheShippedStyleSheetAndExportsIt)
 {
-    auto prompt = std::make_shared<TErrorPrompt>();
-    SetProjectPrompt(prompt);
-    struct TPromptBack
-    {
-        ~TPromptBack() { SetProjectPrompt(nullptr); }
-    } back;
+    auto errors = std::make_shared<TErrorPrompt>();
+    prompt->target = errors;
     ASSERT_TRUE(InstallHelpFile());
     Open(ProjectPath());
     ASSERT_NE(Project(), nullptr);
@@ -106,7 +102,7 @@ TEST_F(MainWindowTest, OnAFirstStartTheSensitivityPageReportsWithTheShippedStyle
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return form->RichView->toPlainText().contains(QStringLiteral("Sensitivity Analysis Report")); }, 30000))
         << form->RichView->toPlainText().left(200).toStdString();
-    EXPECT_TRUE(prompt->errors.isEmpty()) << prompt->errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors->errors.isEmpty()) << errors->errors.join(QLatin1Char('\n')).toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("sensitivity_report_first_start")));
 

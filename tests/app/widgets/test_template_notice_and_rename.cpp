@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         WindowedPromptTest::SetUp();
-        SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
-    }
-    void TearDown() override
-    {
-        SetTemplatePrompt(nullptr);
-        WindowedPromptTest::TearDown();
+        templatePrompt = std::make_shared<TWidgetTemplatePrompt>();
     }
     // Opens the example's soils and the menu of the first soil's row with the right button.
     TStyledPopupMenu* OpenSoilMenu()

@@ -38,7 +38,6 @@ struct TWindowServices
     {
         SetErrorReporter(nullptr);
         SetNotifier(nullptr);
-        SetDateSequenceEditor({});
     }
     std::shared_ptr<TWidgetErrorReporter> reporter;
     int kills = 0;
@@ -149,8 +148,13 @@ TEST(ErrorWindow, SimulationWarningsGatherInOneBoxThatDoesNotBlock)
 TEST(DateSequenceEditor, EditsTheSequenceAsLines)
 {
     TWindowServices services;
+    // The tree showing the node opens the editor.
+    TTreeModel model({QStringLiteral("Parameter"), QStringLiteral("Value")});
+    TTreeView view;
+    view.SetTreeModel(&model);
     TDateArrayTreeObject node(nullptr, nullptr);
     node.SetText(QStringLiteral("\"01/02/2003,1.5\",\"03/04/2005,2.5\""));
+    node.ConnectToTree(&model);
     int changes = 0;
     node.SetOnParameterChange([&](TCustomFormatTreeObject*) { ++changes; });
 

@@ -9,7 +9,6 @@
 #include "app/widgets/ProjectPromptWidgets.h"
 #include "core/ProgramLocations.h"
 #include "core/widgets/WidgetServices.h"
-#include "templates/widgets/CurveEditorForm.h"
 #include "templates/widgets/TemplatePromptWidgets.h"
 
 #include <QApplication>
@@ -34,11 +33,6 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
     try {
         QApplication::setDesktopFileName(QStringLiteral("quillaby"));
         qy::InstallWidgetServices();
-        // The questions of projects and templates are asked in windows.
-        qy::SetProjectPrompt(std::make_shared<qy::TWidgetProjectPrompt>());
-        qy::SetTemplatePrompt(std::make_shared<qy::TWidgetTemplatePrompt>());
-        // A double-click on a day table opens its editor.
-        qy::InstallCurveEditors();
 
         qy::TProgramStart start;
         start.startDirectory = QDir::currentPath();
@@ -46,6 +40,9 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
         start.programFileNames =
             qy::ProgramFileNames(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         start.user = qy::DesktopUserLocations();
+        // The questions of the program, its projects and templates are asked in windows.
+        start.prompt = std::make_shared<qy::TWidgetProjectPrompt>();
+        start.templatePrompt = std::make_shared<qy::TWidgetTemplatePrompt>();
         const std::unique_ptr<qy::T_MainForm> window = qy::StartProgramWindow(line, start);
         if (!window)
             return 0;
