@@ -11,6 +11,18 @@ TCustomContainerTreeObject* GetContainerTreeObject(const ITreeView* tree, PTreeN
     return dynamic_cast<TCustomContainerTreeObject*>(GetTreeObject(tree, node));
 }
 
+void MoveChildTo(TCustomTreeObject& child, TCustomContainerTreeObject& target)
+{
+    if (TCustomContainerTreeObject* parent = child.GetParent()) {
+        if (std::unique_ptr<TCustomTreeObject> owned = parent->TakeChild(&child)) {
+            target.AddChild(std::move(owned));
+            return;
+        }
+        parent->RemoveChild(&child);
+    }
+    target.AddChild(&child);
+}
+
 TCustomContainerTreeObject::TCustomContainerTreeObject(TCustomContainerTreeObject* parent,
                                                        const QString& name, const QString& key)
     : TCustomFormatTreeObject(parent, name, key)
@@ -48,8 +60,13 @@ void TCustomContainerTreeObject::AddChild(TCustomTreeObject* child)
 
 void TCustomContainerTreeObject::Own(std::unique_ptr<TCustomTreeObject> child)
 {
-    if (!child || OwnsChild(child.get()))
+    if (!child)
         return;
+    // A child handed over twice stays owned once: the second holder lets it go.
+    if (OwnsChild(child.get())) {
+        (void)child.release();
+        return;
+    }
     TCustomTreeObject* raw = child.get();
     if (IndexOfChild(raw) < 0) {
         if (TCustomContainerTreeObject* former = raw->GetParent(); former && former != this)

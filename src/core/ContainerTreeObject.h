@@ -145,4 +145,9 @@ private:
 // The node's object when it is a container, else null.
 TCustomContainerTreeObject* GetContainerTreeObject(const ITreeView* tree, PTreeNode node);
 
+// Moves `child` to the end of `target`'s children with its ownership: a child
+// its parent owned becomes the target's; one added by plain pointer still
+// belongs to whoever created it.
+void MoveChildTo(TCustomTreeObject& child, TCustomContainerTreeObject& target);
+
 } // namespace qy

@@ -97,7 +97,7 @@ TTimeSeriesTreeObject::~TTimeSeriesTreeObject()
     if (m_chartSeries) {
         if (m_chartSeries->IsOnChart())
             m_chartSeries->RemoveFromChart();
-        m_chartSeries.Release();
+        m_chartSeries.reset();
     }
     while (!m_scatterPlots.empty()) {
         TCustomTreeObject* plot = m_scatterPlots.back();
@@ -285,7 +285,7 @@ TSeriesChartBinding* TTimeSeriesTreeObject::GetChartSeries()
 TSeriesChartBinding* TTimeSeriesTreeObject::CreateChartSeries()
 {
     try {
-        m_chartSeries.Reset(new TSeriesChartBinding);
+        m_chartSeries = std::make_unique<TSeriesChartBinding>();
         m_chartSeries->SetSmallDots(false);
         m_chartSeries->SetStairs(true, true);
         TTeeTimeSeriesStorageObject* storage = m_storage ? m_storage.get() : nullptr;

@@ -192,7 +192,7 @@ private:
     TDataDefinition* m_arraysDefinition = nullptr;
     TDataDefinition* m_storageDefinition = nullptr;
     std::unique_ptr<TTeeTimeSeriesStorageObject> m_storage;
-    SmartPointer<TSeriesChartBinding> m_chartSeries;
+    std::unique_ptr<TSeriesChartBinding> m_chartSeries; // the series' own, held by no other
     std::vector<TCustomContainerTreeObject*> m_dataFiles;
     bool m_canAccumulate = true;
     TChangeHandler m_onChange;

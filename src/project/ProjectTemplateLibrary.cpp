@@ -141,7 +141,7 @@ TSimulationObject* TProjectTemplateLibrary::AddSimulationTo(TCustomContainerTree
     try {
         if (!container)
             return nullptr;
-        auto* simulation = new TSimulationObject(&m_project, container);
+        auto* simulation = container->AddChild(std::make_unique<TSimulationObject>(&m_project, container));
         simulation->SetID(m_project.GetSimulationListNumber(simulation));
         return simulation;
     } catch (...) {
@@ -254,7 +254,10 @@ TCustomDataTemplate* TProjectTemplateLibrary::FindOrAddClimateTemplate(const QSt
             FindTemplateByFileName(m_project.GetClimateDataFolder(), path)))
         return found;
     try {
-        auto* climate = new TTimeSeriesDataTemplate(&m_project, m_project.GetClimateDataFolder());
+        TDataContainerTreeObject* folder = m_project.GetClimateDataFolder();
+        if (!folder)
+            return nullptr;
+        auto* climate = folder->AddChild(std::make_unique<TTimeSeriesDataTemplate>(&m_project, folder));
         climate->SetDataFilePath(path);
         return climate;
     } catch (...) {
@@ -269,7 +272,10 @@ TCustomDataTemplate* TProjectTemplateLibrary::FindOrAddSoilTemplate(const QStrin
             FindTemplateByFileName(m_project.GetSoilTemplatesFolder(), path)))
         return found;
     try {
-        auto* soil = new TSoilDataTemplate(&m_project, m_project.GetSoilTemplatesFolder());
+        TDataContainerTreeObject* folder = m_project.GetSoilTemplatesFolder();
+        if (!folder)
+            return nullptr;
+        auto* soil = folder->AddChild(std::make_unique<TSoilDataTemplate>(&m_project, folder));
         soil->SetFileName(path);
         soil->LoadXMLTemplate(path);
         return soil;
@@ -285,7 +291,10 @@ TCustomDataTemplate* TProjectTemplateLibrary::FindOrAddImportedDataTemplate(cons
             FindTemplateByFileName(m_project.GetImportedDataFolder(), path)))
         return found;
     try {
-        auto* data = new TTimeSeriesDataTemplate(&m_project, m_project.GetImportedDataFolder());
+        TDataContainerTreeObject* folder = m_project.GetImportedDataFolder();
+        if (!folder)
+            return nullptr;
+        auto* data = folder->AddChild(std::make_unique<TTimeSeriesDataTemplate>(&m_project, folder));
         data->SetDataFilePath(path);
         return data;
     } catch (...) {
@@ -430,9 +439,7 @@ TProjectTemplateLibrary::MoveSimulationsToNewFolder(const std::vector<TCustomTre
         for (TCustomTreeObject* item : selection) {
             if (!item || item == folder)
                 continue;
-            if (TCustomContainerTreeObject* parent = item->GetParent())
-                parent->RemoveChild(item);
-            folder->AddChild(item);
+            MoveChildTo(*item, *folder);
         }
     }
     if (m_project.GetServices()) {

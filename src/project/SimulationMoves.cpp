@@ -31,9 +31,7 @@ int MoveSimulationsIntoFolder(TQuillabyProject& project, TCustomContainerTreeObj
                                       [simulation](const auto& entry) { return entry.first == simulation; });
         if (!ours)
             continue;
-        if (TCustomContainerTreeObject* parent = simulation->GetParent())
-            parent->RemoveChild(simulation);
-        target->AddChild(simulation);
+        MoveChildTo(*simulation, *target);
         ++moved;
     }
     for (const auto& [simulation, id] : identifiers)

@@ -6,7 +6,6 @@
 // copies of the linked series, so they run and save without the data file,
 // and they write and read their template files themselves.
 
-#include "core/SmartPointer.h"
 #include "templates/VegetationDataTemplate.h"
 
 #include <memory>

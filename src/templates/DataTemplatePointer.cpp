@@ -12,6 +12,7 @@
 #include "templates/VegetationDataTemplate.h"
 
 #include <QDir>
+#include <memory>
 
 namespace qy {
 
@@ -25,15 +26,9 @@ TDataTemplatePointerTreeObject::TDataTemplatePointerTreeObject(TCustomContainerT
 {
 }
 
-TDataTemplatePointerTreeObject::~TDataTemplatePointerTreeObject()
-{
-    // The overrides belong to the pointer; other children (the station's
-    // evaporation nodes) belong to the simulation.
-    const std::vector<TCustomTreeObject*> children = GetChildList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* o = dynamic_cast<TOverrideParameter*>(*it))
-            delete o;
-}
+// The overrides (and, on the station pointer, the two evaporation nodes) go
+// with the pointer, which owns them.
+TDataTemplatePointerTreeObject::~TDataTemplatePointerTreeObject() = default;
 
 bool TDataTemplatePointerTreeObject::IsIncomplete() const
 {
@@ -83,13 +78,13 @@ void TDataTemplatePointerTreeObject::TakeLinkFrom(TDataTemplatePointerTreeObject
         return list;
     };
     for (TOverrideParameter* o : overridesOf(*this))
-        delete o;
+        TakeChild(o).reset();
     m_template = other.m_template;
     SetStored(m_template != nullptr);
     for (TOverrideParameter* o : overridesOf(other)) {
         if (TOverrideParameter* mine = AddOverrideParameter())
             mine->Assign(o);
-        delete o;
+        other.TakeChild(o).reset();
     }
     other.m_template = nullptr;
     other.SetStored(false);
@@ -190,7 +185,7 @@ QString TDataTemplatePointerTreeObject::GetTemplateHint(bool withPrompt) const
 TOverrideParameter* TDataTemplatePointerTreeObject::AddOverrideParameter()
 {
     try {
-        auto* o = new TOverrideParameter(this, m_project);
+        auto* o = AddChild(std::make_unique<TOverrideParameter>(this, m_project));
         if (IsConnected()) {
             ITreeView* tree = GetTree();
             tree->BeginUpdate();

@@ -3,14 +3,14 @@
 // one category (climate station, soil, a vegetation option, ...). The
 // pointer does not own its template: templates belong to the project's
 // category folders. Its children are the simulation's override parameters
-// for that template (on the station pointer also the two evaporation nodes).
+// for that template (on the station pointer also the two evaporation nodes),
+// which it owns.
 // It shows the template's name or the text of its mode, offers the folder's
 // templates in a menu, reads and writes its link in the project file and,
 // before a run, hands its template with the overrides to the engine.
 
 #include "core/ContainerTreeObject.h"
 #include "core/Result.h"
-#include "core/SmartPointer.h"
 
 namespace qy {
 

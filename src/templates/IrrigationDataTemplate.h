@@ -11,7 +11,6 @@
 // the template's row table. Nodes that the chosen options make irrelevant are
 // hidden, keep their values and are still copied into the engine.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 namespace qy {

@@ -4,7 +4,6 @@
 // window with fallow, rainfall and soil-water tests, a fixed annual date or a
 // sequence of dates), rotation limits, ratooning and waterlogging.
 
-#include "core/SmartPointer.h"
 #include "templates/VegetationDataTemplate.h"
 
 namespace qy {

@@ -5,7 +5,6 @@
 // switches that choose the earlier model's functions instead of the current
 // ones (the slope-length factor and the curve number start on "Yes").
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 namespace qy {

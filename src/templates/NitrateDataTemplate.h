@@ -11,7 +11,6 @@
 // Binding copies the chosen series' values into the input record, so the
 // engine never reads a data file.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 #include <array>

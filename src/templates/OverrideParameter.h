@@ -6,7 +6,6 @@
 // per horizon, an option index, a day and a month, 0 or 1).
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
 #include "registry/ParameterRegistry.h"
 
 #include <QStringList>

@@ -11,7 +11,6 @@
 // start without values. Nodes that the timing hides keep their values and
 // are still copied into the engine.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 namespace qy {

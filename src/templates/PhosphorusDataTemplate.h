@@ -9,7 +9,6 @@
 // The parameter lists are filled at construction, so that a template whose
 // file could not be read is never counted complete.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 namespace qy {

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace qy {
 
@@ -36,28 +37,19 @@ TSimulationLinks::TSimulationLinks(TCustomContainerTreeObject& node, ITemplatePr
     m_nitrate = m_pointers[KindIndex(TOptionKind::Nitrate)].front();
     m_solutes = m_pointers[KindIndex(TOptionKind::Solutes)].front();
     m_modelOptions = m_pointers[KindIndex(TOptionKind::ModelOptions)].front();
-    m_evaporationSource.Reset(
-        CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr).release());
+    m_evaporationSource = m_station->AddChild(
+        CreateOptionsMenuTreeObject(m_station, reg ? reg->Vegetation.EvaporationInputOptions.get() : nullptr));
     m_evaporationSource->SetImageIndex(23);
-    m_panEvapMultiplier.Reset(
-        CreateOptValueTreeObject<double>(m_station, reg ? reg->Vegetation.PanEvapMultiplier.get() : nullptr).release());
+    m_panEvapMultiplier = m_station->AddChild(
+        CreateOptValueTreeObject<double>(m_station, reg ? reg->Vegetation.PanEvapMultiplier.get() : nullptr));
     m_panEvapMultiplier->SetValue(1.0);
     m_panEvapMultiplier->SetDefaultValue(1.0);
     m_panEvapMultiplier->SetStored(true);
     RebuildTemplatePointerList();
 }
 
-TSimulationLinks::~TSimulationLinks()
-{
-    m_evaporationSource.Release();
-    m_panEvapMultiplier.Release();
-    for (std::vector<TDataTemplatePointerTreeObject*>& list : m_pointers) {
-        for (TDataTemplatePointerTreeObject* p : list)
-            delete p;
-        list.clear();
-    }
-    m_pointerList.clear();
-}
+// The pointers and the evaporation settings go with the nodes that own them.
+TSimulationLinks::~TSimulationLinks() = default;
 
 // ---- Pointers -------------------------------------------------------------------------------
 
@@ -114,8 +106,8 @@ void TSimulationLinks::AddOptions(TOptionKind kind, int n)
     auto& list = List(kind);
     for (int i = static_cast<int>(list.size()); i < n; ++i) {
         const int slot = row.firstSlot + i;
-        auto* p = new TDataTemplatePointerTreeObject(&m_node, m_project, PointerKey(row, i),
-                                                     PointerCaption(row, i), FolderOf(slot), slot);
+        auto* p = m_node.AddChild(std::make_unique<TDataTemplatePointerTreeObject>(
+            &m_node, m_project, PointerKey(row, i), PointerCaption(row, i), FolderOf(slot), slot));
         list.push_back(p);
         p->SetTemplateType(i == 0 ? row.mode : row.laterMode);
         p->SetOnChange(m_onChange);
@@ -136,7 +128,7 @@ void TSimulationLinks::RemoveOptions(TOptionKind kind, int n)
     for (int i = static_cast<int>(list.size()) - 1; i >= std::max(n, 0); --i) {
         TDataTemplatePointerTreeObject* p = list[static_cast<std::size_t>(i)];
         list.erase(list.begin() + i);
-        delete p;
+        m_node.TakeChild(p).reset();
     }
 }
 

@@ -4,10 +4,10 @@
 // The template pointers of every kind (slots 0-46), the lists of the repeated
 // kinds, the ordered pointer list and the two evaporation settings under the
 // station pointer. The pointers are children of the simulation's node, made
-// here and deleted here; each takes the simulation's change handler. The
-// simulation (TSimulationObject) holds one and hands it out (GetLinks()).
+// here and owned by that node (the two evaporation settings by the station
+// pointer); each takes the simulation's change handler. The simulation
+// (TSimulationObject) holds one and hands it out (GetLinks()).
 
-#include "core/SmartPointer.h"
 #include "engine/EngineInterfaces.h"
 #include "templates/DataTemplatePointer.h"
 #include "templates/TemplateKinds.h"
@@ -62,8 +62,8 @@ public:
     TDataTemplatePointerTreeObject* GetNitratePointer() const { return m_nitrate; }
     TDataTemplatePointerTreeObject* GetSolutesPointer() const { return m_solutes; }
     TDataTemplatePointerTreeObject* GetModelOptionsPointer() const { return m_modelOptions; }
-    TOptValueTreeObject<double>* GetPanEvapMultiplierNode() const { return m_panEvapMultiplier.get(); }
-    TOptionsMenuTreeObject* GetEvaporationSourceNode() const { return m_evaporationSource.get(); }
+    TOptValueTreeObject<double>* GetPanEvapMultiplierNode() const { return m_panEvapMultiplier; }
+    TOptionsMenuTreeObject* GetEvaporationSourceNode() const { return m_evaporationSource; }
     // The i-th option of the kind (from 0); null outside 0 .. count - 1.
     TDataTemplatePointerTreeObject* Option(TOptionKind kind, int i) const;
     const std::vector<TDataTemplatePointerTreeObject*>& Options(TOptionKind kind) const
@@ -149,8 +149,9 @@ private:
     TDataTemplatePointerTreeObject* m_nitrate = nullptr;
     TDataTemplatePointerTreeObject* m_solutes = nullptr;
     TDataTemplatePointerTreeObject* m_modelOptions = nullptr;
-    SmartPointer<TOptionsMenuTreeObject> m_evaporationSource;
-    SmartPointer<TOptValueTreeObject<double>> m_panEvapMultiplier;
+    // Children of the station pointer, which owns them.
+    TOptionsMenuTreeObject* m_evaporationSource = nullptr;
+    TOptValueTreeObject<double>* m_panEvapMultiplier = nullptr;
     std::vector<TDataTemplatePointerTreeObject*> m_pointerList;
     bool m_closingGaps = false;
 };

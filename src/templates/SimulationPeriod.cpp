@@ -36,16 +36,10 @@ bool TickedYear(const TTextTreeObject* node, int& year)
 TSimulationPeriod::TSimulationPeriod(TCustomContainerTreeObject& node, const TSimulationLinks& links)
     : m_links(links)
 {
-    m_startYear.Reset(CreateTextTreeObject(&node, QStringLiteral("Start Year"), QStringLiteral("StartYear")).release());
-    m_endYear.Reset(CreateTextTreeObject(&node, QStringLiteral("End Year"), QStringLiteral("EndYear")).release());
+    m_startYear = node.AddChild(CreateTextTreeObject(&node, QStringLiteral("Start Year"), QStringLiteral("StartYear")));
+    m_endYear = node.AddChild(CreateTextTreeObject(&node, QStringLiteral("End Year"), QStringLiteral("EndYear")));
     m_startYear->SetText(QStringLiteral("default"));
     m_endYear->SetText(QStringLiteral("default"));
-}
-
-TSimulationPeriod::~TSimulationPeriod()
-{
-    m_startYear.Release();
-    m_endYear.Release();
 }
 
 QString TSimulationPeriod::GetEvaporationProblem() const
@@ -107,14 +101,14 @@ QString TSimulationPeriod::GetRunProblem() const
         const TTextTreeObject* node;
         const char* name;
     };
-    const TBound bounds[] = {{m_startYear.get(), "start year"}, {m_endYear.get(), "end year"}};
+    const TBound bounds[] = {{m_startYear, "start year"}, {m_endYear, "end year"}};
     const TTimeSeriesDataTemplate* climate = m_links.GetStationTemplate();
     const bool period = climate && !IsMissing(climate->GetStartDate()) && !IsMissing(climate->GetEndDate());
     int years[2] = {0, 0};
     bool ticked[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
         const TTextTreeObject* node = bounds[i].node;
-        if (node->GetCheckType() != kCheckTypeCheckBox || node->GetCheckState() != kCheckStateChecked)
+        if (!node || node->GetCheckType() != kCheckTypeCheckBox || node->GetCheckState() != kCheckStateChecked)
             continue;
         const QString text = node->GetText().trimmed();
         const auto year = ParseInteger(text);
@@ -169,7 +163,7 @@ TDateTime TSimulationPeriod::GetStartDate() const
     const TDateTime last = climate->GetEndDate();
     TDateTime start = first;
     int year = 0;
-    if (TickedYear(m_startYear.get(), year) && YearOf(first) < year && year <= YearOf(last))
+    if (TickedYear(m_startYear, year) && YearOf(first) < year && year <= YearOf(last))
         start = EncodeDate(year, 1, 1) + kEndOfDay;
     if (start < EncodeDate(1900, 1, 1))
         start = EncodeDate(1900, 1, 1);
@@ -185,7 +179,7 @@ TDateTime TSimulationPeriod::GetEndDate() const
     const TDateTime first = climate->GetStartDate();
     const TDateTime last = climate->GetEndDate();
     int year = 0;
-    if (TickedYear(m_endYear.get(), year) && YearOf(first) <= year && year < YearOf(last))
+    if (TickedYear(m_endYear, year) && YearOf(first) <= year && year < YearOf(last))
         return EncodeDate(year, 12, 31) + kEndOfDay;
     return last;
 }

@@ -1,15 +1,14 @@
 #pragma once
 // TSimulationPeriod: a simulation's run period and its readiness.
 //
-// The start- and end-year nodes (children of the simulation's node, made and
-// deleted here), the first and last day of a run and its length over the
+// The start- and end-year nodes (children of the simulation's node, which
+// owns them; named here), the first and last day of a run and its length over the
 // linked climate record, the first day's place in that record, and the rule
 // that says whether the links let the simulation run, and why not. The
 // simulation (TSimulationObject) holds one and hands it out (GetPeriod()).
 
 #include "core/CaptionTreeObjects.h"
 #include "core/Formats.h"
-#include "core/SmartPointer.h"
 
 namespace qy {
 
@@ -21,12 +20,11 @@ class TSimulationPeriod
 public:
     // Makes the two year nodes under `node`, both "default" (the climate record's bounds).
     TSimulationPeriod(TCustomContainerTreeObject& node, const TSimulationLinks& links);
-    ~TSimulationPeriod();
     TSimulationPeriod(const TSimulationPeriod&) = delete;
     TSimulationPeriod& operator=(const TSimulationPeriod&) = delete;
 
-    TTextTreeObject* GetStartYearNode() const { return m_startYear.get(); }
-    TTextTreeObject* GetEndYearNode() const { return m_endYear.get(); }
+    TTextTreeObject* GetStartYearNode() const { return m_startYear; }
+    TTextTreeObject* GetEndYearNode() const { return m_endYear; }
 
     // ---- Run period --------------------------------------------------------------------------------
     // First and last day of a run; 0 without a climate template. The start
@@ -53,8 +51,8 @@ private:
     QString GetEvaporationProblem() const;
 
     const TSimulationLinks& m_links;
-    SmartPointer<TTextTreeObject> m_startYear;
-    SmartPointer<TTextTreeObject> m_endYear;
+    TTextTreeObject* m_startYear = nullptr; // owned by the simulation's node
+    TTextTreeObject* m_endYear = nullptr;
     mutable int m_climateStartIndex = 0;
 };
 

@@ -5,7 +5,6 @@
 // Plant-available water and drainable water per layer are derived from the
 // other layer values.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 #include <QStringList>

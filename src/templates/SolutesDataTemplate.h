@@ -4,7 +4,6 @@
 // 10 layers), its concentration in rain and in irrigation water, and how
 // much of a layer's solute mixes with the water draining from it.
 
-#include "core/SmartPointer.h"
 #include "engine/EngineFields.h"
 #include "templates/DataTemplate.h"
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -25,10 +26,12 @@ namespace qy {
 
 namespace {
 
+// The folder owns the template it is handed; without a folder the caller does.
 template <class T>
 TCustomContainerTreeObject* Make(ITemplateProject* project, TDataContainerTreeObject* folder)
 {
-    return new T(project, folder);
+    auto made = std::make_unique<T>(project, folder);
+    return folder ? folder->AddChild(std::move(made)) : made.release();
 }
 
 template <class T> bool Holds(const TCustomContainerTreeObject* entry)

@@ -13,7 +13,6 @@
 // "." decimals; a reader takes "." first and then ",", so files written with
 // a comma decimal separator still read.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 #include <array>

@@ -67,8 +67,8 @@ TTimeSeriesDataTemplate::TTimeSeriesDataTemplate(ITemplateProject* project,
     : TCustomDataTemplate(project, parent)
 {
     SetKey(QStringLiteral("DataFile"));
-    m_dataFile.Reset(
-        new TCustomDataFileTreeObject(project ? project->GetFileManager() : nullptr, nullptr, QString()));
+    m_dataFile = std::make_unique<TCustomDataFileTreeObject>(project ? project->GetFileManager() : nullptr,
+                                                             nullptr, QString());
     m_kindImageIndex = 0;
 }
 

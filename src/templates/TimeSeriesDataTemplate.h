@@ -8,7 +8,6 @@
 // engine before a run under the process-wide location lock, because batch
 // and sensitivity engines bind simulations on several threads at once.
 
-#include "core/SmartPointer.h"
 #include "templates/DataTemplate.h"
 
 #include <memory>
@@ -87,7 +86,8 @@ public:
     QString GetProblemText() const override;
 
 private:
-    SmartPointer<TCustomDataFileTreeObject> m_dataFile;
+    // The template's own data file, in no tree and held by no other object.
+    std::unique_ptr<TCustomDataFileTreeObject> m_dataFile;
     TDateTime m_startDate = kMissing;
     TDateTime m_endDate = kMissing;
     bool m_periodRead = false;

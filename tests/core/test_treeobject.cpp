@@ -211,6 +211,32 @@ TEST(TreeObjectBase, AContainerOwnsTheChildrenHandedToItAndHandsThemBack)
     EXPECT_EQ(folder.GetChildCount(), 0);
 }
 
+TEST(TreeObjectBase, MovingAChildToAnotherContainerMovesItsOwnership)
+{
+    auto from = std::make_unique<TCustomContainerTreeObject>(nullptr, QStringLiteral("From"), QStringLiteral("F"));
+    auto to = std::make_unique<TCustomContainerTreeObject>(nullptr, QStringLiteral("To"), QStringLiteral("T"));
+    to->AddChild(std::make_unique<TestLeaf>(to.get(), QStringLiteral("first"), QStringLiteral("first")));
+    TestLeaf* owned = from->AddChild(std::make_unique<TestLeaf>(from.get(), QStringLiteral("O"), QStringLiteral("O")));
+    auto* plain = new TestLeaf(from.get(), QStringLiteral("P"), QStringLiteral("P"));
+
+    MoveChildTo(*owned, *to);
+    MoveChildTo(*plain, *to);
+    EXPECT_EQ(from->GetChildCount(), 0);
+    ASSERT_EQ(to->GetChildCount(), 3);
+    EXPECT_EQ(to->GetChild(1), owned);
+    EXPECT_EQ(to->GetChild(2), plain);
+    EXPECT_EQ(owned->GetParent(), to.get());
+    EXPECT_EQ(plain->GetIndex(), 2);
+    EXPECT_TRUE(to->OwnsChild(owned)) << "an owned child is owned by the container it moved to";
+    EXPECT_FALSE(to->OwnsChild(plain)) << "a plain child still belongs to whoever made it";
+
+    from.reset(); // deletes nothing that moved
+    EXPECT_EQ(to->GetChild(1), owned);
+    to.reset();   // deletes the owned child; the plain one is left to its maker
+    EXPECT_EQ(plain->GetParent(), nullptr);
+    delete plain;
+}
+
 // ---- Formatted layer ------------------------------------------------------------------
 
 TEST(FormatTreeObject, ModifiedFlagsAndHandlers)
