@@ -23,8 +23,6 @@
 namespace qy {
 
 namespace {
-constexpr int kYearlyPeriod = 6;
-
 QToolButton* StatButton(QWidget* parent, QLayout* layout, const QString& text, const QString& hint)
 {
     auto* b = new QToolButton(parent);
@@ -48,11 +46,6 @@ QString DisplayCaption(int kind)
     default:
         return QStringLiteral("Display: Bar-Chart");
     }
-}
-
-TSeriesKind KindOf(int outputKind)
-{
-    return outputKind == mokBoxPlot ? TSeriesKind::Box : outputKind == mokLines ? TSeriesKind::Line : TSeriesKind::Bar;
 }
 } // namespace
 
@@ -120,7 +113,7 @@ T_MonthlyStatsAnalysis::~T_MonthlyStatsAnalysis()
 
 void T_MonthlyStatsAnalysis::RemoveAllSeries()
 {
-    for (auto& o : m_stats)
+    for (const auto& o : m_object.StatsObjects())
         if (o->chart.chart)
             o->chart.chart->RemoveAllSeries();
     T_CustomAnalysis::RemoveAllSeries();
@@ -144,24 +137,25 @@ QToolButton* T_MonthlyStatsAnalysis::StatisticButton(int statistic) const
 
 void T_MonthlyStatsAnalysis::SetStatisticType(int type)
 {
-    m_statisticType = std::clamp(type, 0, kMonthlyStatisticCount - 1);
+    m_object.SetStatisticType(type);
     UpdateStatisticButtons();
 }
 
 void T_MonthlyStatsAnalysis::SetSeriesOutputType(int type)
 {
-    m_seriesOutputType = std::clamp(type, 0, 2);
+    m_object.SetSeriesOutputType(type);
     UpdateOutputTypeControls();
 }
 
 void T_MonthlyStatsAnalysis::UpdateOutputTypeControls()
 {
-    m_bDisplay->setText(DisplayCaption(m_seriesOutputType));
+    const int kind = m_object.GetSeriesOutputType();
+    m_bDisplay->setText(DisplayCaption(kind));
     for (QToolButton* b : {m_bMax, m_bMin, m_bMed, m_bAvg})
-        b->setVisible(m_seriesOutputType != mokBoxPlot);
-    m_miBar->setChecked(m_seriesOutputType == mokBars);
-    m_miLine->setChecked(m_seriesOutputType == mokLines);
-    m_miBox->setChecked(m_seriesOutputType == mokBoxPlot);
+        b->setVisible(kind != mokBoxPlot);
+    m_miBar->setChecked(kind == mokBars);
+    m_miLine->setChecked(kind == mokLines);
+    m_miBox->setChecked(kind == mokBoxPlot);
     UpdateStatisticButtons();
 }
 
@@ -169,14 +163,13 @@ void T_MonthlyStatsAnalysis::UpdateStatisticButtons()
 {
     // The chosen statistic's button stays down.
     for (int s : {int(msMaximum), int(msMedian), int(msMean), int(msMinimum)})
-        StatisticButton(s)->setChecked(s == m_statisticType);
+        StatisticButton(s)->setChecked(s == m_object.GetStatisticType());
 }
 
 void T_MonthlyStatsAnalysis::ChangeStatisticsType(int tag)
 {
-    if (tag < 0 || tag > 14 || tag % 2 != 0)
+    if (!m_object.SetStatisticTag(tag))
         return;
-    m_statisticType = tag / 2;
     UpdateStatisticButtons();
     UpdateHeader();
     UpdateOutput();
@@ -193,18 +186,14 @@ void T_MonthlyStatsAnalysis::ChangeStatSeriesOutputType(int tag)
 
 void T_MonthlyStatsAnalysis::Reset()
 {
-    SetSeriesOutputType(m_seriesOutputType);
+    SetSeriesOutputType(m_object.GetSeriesOutputType());
 }
 
 void T_MonthlyStatsAnalysis::ReadSettings()
 {
     QSettings* s = GetSettings();
-    if (!GetAnalysisName().isEmpty() && s) {
-        TMonthlyStatsViewSettings stored{m_seriesOutputType, m_statisticType};
-        stored.Read(*s, GetAnalysisName());
-        m_seriesOutputType = std::clamp(stored.seriesOutputType, 0, 2);
-        m_statisticType = std::clamp(stored.statisticType, 0, kMonthlyStatisticCount - 1);
-    }
+    if (s)
+        m_object.ReadSettings(*s, GetAnalysisName());
     UpdateOutputTypeControls();
 }
 
@@ -213,89 +202,39 @@ void T_MonthlyStatsAnalysis::WriteSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    const TMonthlyStatsViewSettings stored{m_seriesOutputType, m_statisticType};
-    stored.Write(*s, GetAnalysisName());
+    m_object.WriteSettings(*s, GetAnalysisName());
 }
 
-void T_MonthlyStatsAnalysis::PrepareStatsObjects(int count)
+void T_MonthlyStatsAnalysis::ComputeStatistics(bool activeOnly, bool yearlyGivesZero)
 {
     // The charts refer to the objects' series: they let go first.
     GetOutputWindow()->Grid().ClearSeriesGroups();
     RemoveAllSeries();
-    const bool sameKind = !m_stats.empty() && m_stats.front()->chart.kind == KindOf(m_seriesOutputType);
-    if (!sameKind)
-        m_stats.clear();
-    if (static_cast<int>(m_stats.size()) > count)
-        m_stats.resize(static_cast<std::size_t>(count));
-    while (static_cast<int>(m_stats.size()) < count) {
-        auto o = std::make_unique<TStatsObject>();
-        o->chart.kind = KindOf(m_seriesOutputType);
-        m_stats.push_back(std::move(o));
-    }
-    // What a previous selection left is not shown again.
-    for (auto& o : m_stats) {
-        o->series = nullptr;
-        o->busy = false;
-        o->title.clear();
-        o->stats.Clear();
-    }
-}
-
-void T_MonthlyStatsAnalysis::ComputeFor(TStatsObject& object, TTimeSeriesTreeObject* s, bool yearlyGivesZero)
-{
-    object.series = s;
-    object.title = SeriesDisplayTitle(s);
-    object.stats.Clear();
-    object.busy = s->IsBusy();
-    if (object.busy)
-        return;
-    TDataDefinition* stored = s->GetStorageDefinition();
-    const int storedType = stored ? stored->GetPeriodType() : -1;
-    if (yearlyGivesZero && storedType == kYearlyPeriod)
-        return;
     TDataDefinitionManager* manager = GetDataDefinitionManager();
-    TDataDefinition* monthly = manager ? manager->GetMonthlyDefinition() : nullptr;
-    if (!monthly)
-        return;
-    const bool cumulative = s->GetCumulative();
-    s->SetCumulative(false);
-    if (!s->GetInitialised())
-        s->InitialiseForFirstViewing();
-    s->ApplyDefinitionAndUpdate(monthly);
-    s->UpdateCurrentLists();
-    const TValueListPtr dates = s->GetDates() ? s->GetDates()->GetCurrentValueListPtr() : nullptr;
-    const TValueListPtr values = s->GetValues() ? s->GetValues()->GetCurrentValueListPtr() : nullptr;
-    const int n = dates && values ? std::min(dates->Count(), values->Count()) : 0;
-    if (n > 0)
-        object.stats = ComputeMonthlyStatistics(values->Data(), n, dates->Value(0), dates->Value(n - 1), storedType);
-    s->SetCumulative(cumulative);
+    m_object.Update(GetSeriesList(), manager ? manager->GetMonthlyDefinition() : nullptr, activeOnly, yearlyGivesZero);
+    ClearLegendItems();
+    for (const auto& o : m_object.StatsObjects())
+        AddLegendItem(o->title, &o->chart);
 }
 
 void T_MonthlyStatsAnalysis::UpdateAnalysis()
 {
     ApplyManagerSettings();
     ApplyDataDefinition();
-    const TSeriesList* list = GetSeriesList();
-    const int n = list ? static_cast<int>(list->size()) : 0;
-    PrepareStatsObjects(n);
-    ClearLegendItems();
-    for (int i = 0; i < n; ++i) {
-        ComputeFor(*m_stats[static_cast<std::size_t>(i)], (*list)[static_cast<std::size_t>(i)], true);
-        AddLegendItem(m_stats[static_cast<std::size_t>(i)]->title, &m_stats[static_cast<std::size_t>(i)]->chart);
-    }
+    ComputeStatistics(false, true);
 }
 
 void T_MonthlyStatsAnalysis::UpdateHeader()
 {
     GetHeaderLines().clear();
-    GetHeaderLines() << MonthlyHeaderLine(m_statisticType, m_seriesOutputType);
+    GetHeaderLines() << m_object.HeaderLine();
 }
 
 void T_MonthlyStatsAnalysis::CreateSeriesGroups(TChartGrid& grid)
 {
     auto group = std::make_unique<TWndOutputSeriesGroup>();
     const bool stacked = grid.GetViewType() == vtStacked;
-    for (auto& o : m_stats) {
+    for (const auto& o : m_object.StatsObjects()) {
         if (!o->series)
             continue;
         o->chart.centreOnX = stacked && o->chart.kind != TSeriesKind::Line;
@@ -304,7 +243,7 @@ void T_MonthlyStatsAnalysis::CreateSeriesGroups(TChartGrid& grid)
     group->CalculateAxisLimits();
     group->SetAutoScaleY(true);
     group->SetAutoScaleX(false);
-    const bool box = m_seriesOutputType == mokBoxPlot;
+    const bool box = m_object.GetSeriesOutputType() == mokBoxPlot;
     group->OnGetAxisRange = [this, box](const TChartModel& chart, const TChartAxis& axis, double& maximum,
                                         double& minimum) {
         TChartGrid& g = GetOutputWindow()->Grid();
@@ -333,7 +272,7 @@ void T_MonthlyStatsAnalysis::UpdateChartProperties(TWndOutput& window, TChartMod
     chart.showPointValues = true;
     // The months stand where the statistics put them.
     double hi = 0, lo = 0;
-    MonthlyAxisRange(chart, chart.Bottom(), m_seriesOutputType == mokBoxPlot, false, nullptr, hi, lo);
+    MonthlyAxisRange(chart, chart.Bottom(), m_object.GetSeriesOutputType() == mokBoxPlot, false, nullptr, hi, lo);
     chart.Bottom().automatic = false;
     chart.Bottom().SetRange(lo, hi);
     ApplyMonthlyAxisRules(chart, window.Grid().GetViewType(), m_maxYEdit->text());
@@ -345,10 +284,7 @@ void T_MonthlyStatsAnalysis::UpdateCharts()
     const int selected = list ? static_cast<int>(list->size()) : 0;
     SetShowLegend(LegendShown(GetOutputWindow()->Grid().GetViewType(), selected));
     UpdateLegendSize();
-    for (auto& o : m_stats)
-        if (o->series)
-            FillMonthlySeries(o->chart, o->stats, m_statisticType, m_seriesOutputType, o->series->GetSeriesColour(),
-                              o->title, false);
+    m_object.FillCharts();
     T_CustomVelloraAnalysis::UpdateCharts();
 }
 
@@ -360,39 +296,22 @@ void T_MonthlyStatsAnalysis::UpdateTable()
 
 void T_MonthlyStatsAnalysis::CalculateTreeProperties()
 {
-    m_tableSeries = 0;
-    for (const auto& o : m_stats)
-        if (o->series)
-            ++m_tableSeries;
-    SetTableRowCount(m_tableSeries * (m_seriesOutputType == mokBoxPlot ? 9 : 1));
+    SetTableRowCount(m_object.TableRowCount());
 }
 
 QString T_MonthlyStatsAnalysis::GetHeaderText(int column) const
 {
-    if (column == 0)
-        return QStringLiteral("Data");
-    return column >= 1 && column <= 12 ? GetMonthAbbreviation(column) : QString();
+    return TMonthlyStatsAnalysisObject::HeaderText(column);
 }
 
 QString T_MonthlyStatsAnalysis::GetLeftTreeColumnText(int row) const
 {
-    const int perSeries = m_seriesOutputType == mokBoxPlot ? 9 : 1;
-    const int index = row / perSeries;
-    if (row < 0 || index >= static_cast<int>(m_stats.size()) || !m_stats[static_cast<std::size_t>(index)]->series)
-        return {};
-    return MonthlyRowCaption(row, m_seriesOutputType, m_stats[static_cast<std::size_t>(index)]->title);
+    return m_object.RowCaption(row);
 }
 
 QString T_MonthlyStatsAnalysis::GetBodyTreeColumnText(int column, int row) const
 {
-    const int perSeries = m_seriesOutputType == mokBoxPlot ? 9 : 1;
-    const int index = row / perSeries;
-    if (row < 0 || column < 1 || column > 12 || index >= static_cast<int>(m_stats.size()))
-        return {};
-    const TStatsObject& o = *m_stats[static_cast<std::size_t>(index)];
-    if (!o.series || o.busy)
-        return {};
-    return MonthlyCellText(o.stats, row, column, m_statisticType, m_seriesOutputType);
+    return m_object.CellText(column, row);
 }
 
 void T_MonthlyStatsAnalysis::DrawChartMessages(TChartModel& chart)
@@ -400,12 +319,7 @@ void T_MonthlyStatsAnalysis::DrawChartMessages(TChartModel& chart)
     QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
-    auto busy = [this](const TChartSeries& s) {
-        for (const auto& o : m_stats)
-            if (&o->chart == &s)
-                return o->busy;
-        return false;
-    };
+    auto busy = [this](const TChartSeries& s) { return m_object.IsBusy(s); };
     const std::vector<TChartText> texts =
         MonthlyChartMessages(chart, GetOutputWindow()->Grid().GetViewType(), busy, ChartMeasure());
     canvas->save();
@@ -436,19 +350,8 @@ void T_QYMonthlyStatsAnalysis::Execute()
 void T_QYMonthlyStatsAnalysis::UpdateAnalysis()
 {
     ApplyManagerSettings();
-    const TSeriesList* list = GetSeriesList();
-    std::vector<TTimeSeriesTreeObject*> active;
-    if (list)
-        for (TTimeSeriesTreeObject* s : *list)
-            if (s->GetActive())
-                active.push_back(s);
-    PrepareStatsObjects(static_cast<int>(active.size()));
-    ClearLegendItems();
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        // A yearly series has no months: its statistics stay 0.
-        ComputeFor(*m_stats[i], active[i], false);
-        AddLegendItem(m_stats[i]->title, &m_stats[i]->chart);
-    }
+    // A yearly series has no months: its statistics stay 0.
+    ComputeStatistics(true, false);
 }
 
 void T_QYMonthlyStatsAnalysis::UpdateCharts()

@@ -6,12 +6,15 @@
 // buttons choose the statistic, "Display:" the kind of series, and
 // "Y Axis Max" fixes the vertical axes of the tiled view.
 //
+// The statistics, the settings and the table's rows live in a headless
+// object; the window holds the toolbar, the charts and the table over it.
+//
 // T_QYMonthlyStatsAnalysis is the product's version: only the active series
 // get statistics, and an empty chart shows how to choose series. Main
 // thread only.
 
 #include "TimeSeriesAnalysis.h"
-#include "analyses/MonthlyStatistics.h"
+#include "analyses/MonthlyStatsAnalysisObject.h"
 
 #include <memory>
 #include <vector>
@@ -21,16 +24,6 @@ class QAction;
 
 namespace qy {
 
-// The statistics of one series and the chart series that draws them.
-struct TStatsObject
-{
-    TTimeSeriesTreeObject* series = nullptr;
-    TMonthlyStatistics stats;
-    TChartSeries chart;
-    bool busy = false;
-    QString title;
-};
-
 class T_MonthlyStatsAnalysis : public T_CustomVelloraAnalysis
 {
     Q_OBJECT
@@ -38,9 +31,9 @@ public:
     explicit T_MonthlyStatsAnalysis(QWidget* parent = nullptr);
     ~T_MonthlyStatsAnalysis() override;
 
-    int GetStatisticType() const { return m_statisticType; }
+    int GetStatisticType() const { return m_object.GetStatisticType(); }
     void SetStatisticType(int type);
-    int GetSeriesOutputType() const { return m_seriesOutputType; }
+    int GetSeriesOutputType() const { return m_object.GetSeriesOutputType(); }
     void SetSeriesOutputType(int type);
     // A statistic button's tag (0, 2, ..., 14) chooses statistic tag / 2.
     void ChangeStatisticsType(int tag);
@@ -62,7 +55,8 @@ public:
     QString GetBodyTreeColumnText(int column, int row) const override;
     void CalculateTreeProperties() override;
 
-    const std::vector<std::unique_ptr<TStatsObject>>& StatsObjects() const { return m_stats; }
+    const std::vector<std::unique_ptr<TStatsObject>>& StatsObjects() const { return m_object.StatsObjects(); }
+    const TMonthlyStatsAnalysisObject& Object() const { return m_object; }
     QLineEdit* MaxYEdit() const { return m_maxYEdit; }
     QToolButton* StatisticButton(int statistic) const;
     QToolButton* DisplayButton() const { return m_bDisplay; }
@@ -72,17 +66,13 @@ protected:
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
     void UpdateOutputTypeControls();
     void UpdateStatisticButtons();
-    // Objects for `count` series; all new when the kind of series changed.
-    void PrepareStatsObjects(int count);
-    // The monthly statistics of a series (zero when busy or yearly).
-    void ComputeFor(TStatsObject& object, TTimeSeriesTreeObject* series, bool yearlyGivesZero);
+    // The statistics of the selected series (only the active ones with
+    // `activeOnly`; a yearly series gets zeros with `yearlyGivesZero`).
+    void ComputeStatistics(bool activeOnly, bool yearlyGivesZero);
     virtual void DrawChartMessages(TChartModel& chart);
 
-    std::vector<std::unique_ptr<TStatsObject>> m_stats;
-
 private:
-    int m_statisticType = msMedian;
-    int m_seriesOutputType = mokBars;
+    TMonthlyStatsAnalysisObject m_object;
     QLineEdit* m_maxYEdit = nullptr;
     QToolButton* m_bMax = nullptr;
     QToolButton* m_bMed = nullptr;
@@ -92,7 +82,6 @@ private:
     QAction* m_miLine = nullptr;
     QAction* m_miBar = nullptr;
     QAction* m_miBox = nullptr;
-    int m_tableSeries = 0;
 };
 
 class T_QYMonthlyStatsAnalysis : public T_MonthlyStatsAnalysis

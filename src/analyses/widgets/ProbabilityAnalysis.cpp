@@ -76,26 +76,26 @@ T_ProbabilityDistributionAnalysis::T_ProbabilityDistributionAnalysis(QWidget* pa
     connect(m_trackBar, &QSlider::valueChanged, this, [this](int position) {
         if (m_loadingSettings)
             return;
-        m_intervals = position;
+        m_object.SetIntervals(position);
         m_intervalsLabel->setText(QString::number(position));
         RefreshAnalysis();
     });
     connect(m_axisCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loadingSettings || index == m_axisType)
+        if (m_loadingSettings || index == m_object.GetAxisType())
             return;
-        m_axisType = index;
+        m_object.SetAxisType(index);
         RefreshAnalysis();
     });
     connect(m_ensoBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_loadingSettings || on == m_groupByEnso)
+        if (m_loadingSettings || on == m_object.GetGroupByENSO())
             return;
-        m_groupByEnso = on;
+        m_object.SetGroupByENSO(on);
         RefreshAnalysis();
     });
     connect(m_zeroBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_loadingSettings || on == m_zeroStart)
+        if (m_loadingSettings || on == m_object.GetZeroStart())
             return;
-        m_zeroStart = on;
+        m_object.SetZeroStart(on);
         RefreshAnalysis();
     });
 
@@ -125,8 +125,8 @@ T_ProbabilityDistributionAnalysis::~T_ProbabilityDistributionAnalysis()
 
 void T_ProbabilityDistributionAnalysis::RemoveAllSeries()
 {
-    for (auto& o : m_objects)
-        for (auto& c : o->curves)
+    for (const auto& o : m_object.Objects())
+        for (const auto& c : o->curves)
             if (c->chart)
                 c->chart->RemoveAllSeries();
     T_CustomAnalysis::RemoveAllSeries();
@@ -134,49 +134,27 @@ void T_ProbabilityDistributionAnalysis::RemoveAllSeries()
 
 void T_ProbabilityDistributionAnalysis::SetAxisType(int type)
 {
-    m_axisType = std::clamp(type, 0, 3);
-    Quietly(m_axisCombo, [&] { m_axisCombo->setCurrentIndex(m_axisType); });
+    m_object.SetAxisType(type);
+    Quietly(m_axisCombo, [&] { m_axisCombo->setCurrentIndex(m_object.GetAxisType()); });
 }
 
 void T_ProbabilityDistributionAnalysis::SetZeroStart(bool flag)
 {
-    m_zeroStart = flag;
+    m_object.SetZeroStart(flag);
     Quietly(m_zeroBox, [&] { m_zeroBox->setChecked(flag); });
 }
 
 void T_ProbabilityDistributionAnalysis::SetGroupByENSO(bool flag)
 {
-    m_groupByEnso = flag;
+    m_object.SetGroupByENSO(flag);
     Quietly(m_ensoBox, [&] { m_ensoBox->setChecked(flag); });
-}
-
-int T_ProbabilityDistributionAnalysis::GetIntervals() const
-{
-    return m_trackBar->value();
 }
 
 void T_ProbabilityDistributionAnalysis::SetIntervals(int n)
 {
     Quietly(m_trackBar, [&] { m_trackBar->setValue(n); });
-    m_intervals = m_trackBar->value();
-    m_intervalsLabel->setText(QString::number(m_intervals));
-}
-
-const TProbDistributionOutputObject* T_ProbabilityDistributionAnalysis::GetOutputObject(int index) const
-{
-    return index < 0 || index >= GetOutputObjectCount() ? nullptr : m_objects[static_cast<std::size_t>(index)].get();
-}
-
-void T_ProbabilityDistributionAnalysis::SetOutputObjectCount(int n)
-{
-    while (static_cast<int>(m_objects.size()) > n) {
-        for (const auto& c : m_objects.back()->curves)
-            if (c.get() == m_tracked)
-                m_tracked = nullptr;
-        m_objects.pop_back();
-    }
-    while (static_cast<int>(m_objects.size()) < n)
-        m_objects.push_back(std::make_unique<TProbDistributionOutputObject>());
+    m_object.SetIntervals(m_trackBar->value());
+    m_intervalsLabel->setText(QString::number(m_object.GetIntervals()));
 }
 
 void T_ProbabilityDistributionAnalysis::ReadSettings()
@@ -185,16 +163,11 @@ void T_ProbabilityDistributionAnalysis::ReadSettings()
     if (GetAnalysisName().isEmpty() || !s)
         return;
     m_loadingSettings = true;
-    TProbabilityViewSettings stored = StoredSettings();
-    stored.Read(*s, GetAnalysisName());
-    SetIntervals(stored.intervals);
-    m_axisType = std::clamp(stored.axisType, 0, 3);
-    m_calcType = stored.calcType;
-    m_zeroStart = stored.zeroStart;
-    m_groupByEnso = stored.groupByEnso;
-    SetZeroStart(m_zeroStart);
-    SetAxisType(m_axisType);
-    SetGroupByENSO(m_groupByEnso);
+    m_object.ReadSettings(*s, GetAnalysisName());
+    SetIntervals(m_object.GetIntervals());
+    SetZeroStart(m_object.GetZeroStart());
+    SetAxisType(m_object.GetAxisType());
+    SetGroupByENSO(m_object.GetGroupByENSO());
     m_intervalsLabel->setText(QString::number(m_trackBar->value()));
     m_loadingSettings = false;
 }
@@ -204,12 +177,7 @@ void T_ProbabilityDistributionAnalysis::WriteSettings()
     QSettings* s = GetSettings();
     if (GetAnalysisName().isEmpty() || !s)
         return;
-    StoredSettings().Write(*s, GetAnalysisName());
-}
-
-TProbabilityViewSettings T_ProbabilityDistributionAnalysis::StoredSettings() const
-{
-    return {GetIntervals(), m_axisType, m_calcType, m_zeroStart, m_groupByEnso};
+    m_object.WriteSettings(*s, GetAnalysisName());
 }
 
 void T_ProbabilityDistributionAnalysis::UpdateAnalysis()
@@ -218,80 +186,31 @@ void T_ProbabilityDistributionAnalysis::UpdateAnalysis()
     // The charts refer to the curves: they let go first.
     GetOutputWindow()->Grid().ClearSeriesGroups();
     RemoveAllSeries();
-    m_readout.reset();
-    m_readoutChart = nullptr;
     const TSeriesList* list = GetSeriesList();
-    const int n = list ? static_cast<int>(list->size()) : 0;
-    SetOutputObjectCount(n);
+    m_object.Update(list, EnsoPhaseOfDate(m_enso));
     ClearLegendItems();
-    const TEnsoPhaseAt phaseAt = EnsoPhaseOfDate(m_enso);
-    TDistributionSettings settings;
-    settings.intervals = std::clamp(GetIntervals(), 4, 100);
-    settings.zeroStart = m_zeroStart;
-    settings.groupByEnso = m_groupByEnso;
-    settings.axisType = m_axisType;
-    settings.calcType = m_calcType;
-    for (int i = 0; i < n; ++i) {
-        TProbDistributionOutputObject& o = *m_objects[static_cast<std::size_t>(i)];
-        TTimeSeriesTreeObject* s = (*list)[static_cast<std::size_t>(i)];
-        o.series = s;
-        o.busy = s->IsBusy();
-        std::vector<double> values, dates;
-        if (!o.busy) {
-            if (!s->GetInitialised())
-                s->InitialiseForFirstViewing();
-            const TValueListPtr xs = s->GetDates() ? s->GetDates()->GetCurrentValueListPtr() : nullptr;
-            const TValueListPtr ys = s->GetValues() ? s->GetValues()->GetCurrentValueListPtr() : nullptr;
-            const int count = xs && ys ? std::min(xs->Count(), ys->Count()) : 0;
-            values.assign(ys ? ys->Data() : nullptr, ys ? ys->Data() + count : nullptr);
-            dates.assign(xs ? xs->Data() : nullptr, xs ? xs->Data() + count : nullptr);
-        }
-        o.distribution = CalculateDistribution(values, dates, settings, SeriesDisplayTitle(s), s->GetSeriesColour(), phaseAt);
-        // The tracked curve survives when it is still drawn.
-        const std::size_t curves = o.distribution.curves.size();
-        while (o.curves.size() > curves) {
-            if (o.curves.back().get() == m_tracked)
-                m_tracked = nullptr;
-            o.curves.pop_back();
-        }
-        while (o.curves.size() < curves)
-            o.curves.push_back(std::make_unique<TChartSeries>());
-        for (std::size_t c = 0; c < curves; ++c) {
-            TChartSeries& series = *o.curves[c];
-            o.distribution.curves[c].FillSeries(series, m_axisType);
-            series.kind = TSeriesKind::Line;
-        }
-        AddLegendItem(o.curves.front()->title, o.curves.front().get());
-    }
+    for (const auto& o : m_object.Objects())
+        AddLegendItem(o->curves.front()->title, o->curves.front().get());
 }
 
 void T_ProbabilityDistributionAnalysis::UpdateHeader()
 {
     GetHeaderLines().clear();
     if (GetDataDefinition()) {
-        const QString line = ProbabilityHeaderLine(GetDataDefinition()->GetPeriodType());
+        const QString line = TProbabilityAnalysisObject::HeaderLine(GetDataDefinition()->GetPeriodType());
         if (!line.isEmpty())
             GetHeaderLines() << line;
     }
 }
 
-const TExceedanceCurve* T_ProbabilityDistributionAnalysis::CurveOf(const TChartSeries* series) const
-{
-    for (const auto& o : m_objects)
-        for (std::size_t c = 0; c < o->curves.size() && c < o->distribution.curves.size(); ++c)
-            if (o->curves[c].get() == series)
-                return &o->distribution.curves[c];
-    return nullptr;
-}
-
 void T_ProbabilityDistributionAnalysis::CreateSeriesGroups(TChartGrid& grid)
 {
     try {
-        for (auto& o : m_objects) {
+        for (const auto& o : m_object.Objects()) {
             auto group = std::make_unique<TWndOutputSeriesGroup>();
             for (auto& c : o->curves)
                 group->AddSeries(c.get());
-            ConfigureProbabilityAxes(*group, m_axisType, m_zeroStart);
+            ConfigureProbabilityAxes(*group, m_object.GetAxisType(), m_object.GetZeroStart());
             group->CalculateAxisLimits();
             group->OnAfterDraw = [this](TChartModel& chart) { DrawOverlays(chart); };
             group->OnChartMouseMove = [this](TChartModel& chart, int x, int y) { TrackingMouseMove(chart, x, y); };
@@ -320,11 +239,11 @@ void T_ProbabilityDistributionAnalysis::UpdateChartProperties(TWndOutput& window
         chart.Bottom().gridVisible = true;
         chart.Left().gridVisible = true;
         if (!chart.series.empty()) {
-            const bool onX = ValuesOnHorizontalAxis(m_axisType);
+            const bool onX = ValuesOnHorizontalAxis(m_object.GetAxisType());
             TChartAxis& valueAxis = onX ? chart.Bottom() : chart.Left();
             TChartAxis& percentAxis = onX ? chart.Left() : chart.Bottom();
             valueAxis.title = text;
-            percentAxis.title = ProbabilityPercentAxisTitle(m_calcType);
+            percentAxis.title = ProbabilityPercentAxisTitle(m_object.GetCalcType());
             valueAxis.titleVisible = percentAxis.titleVisible = true;
             // The percentages always span 0 to 100, whatever the curves reach.
             for (TChartAxis& a : chart.axes)
@@ -353,34 +272,19 @@ void T_ProbabilityDistributionAnalysis::UpdateCharts()
 
 // ---- The read-out ---------------------------------------------------------------------------
 
-void T_ProbabilityDistributionAnalysis::SelectTrackedSeries(const TChartSeries* series)
-{
-    m_tracked = CurveOf(series) ? series : nullptr;
-}
-
 void T_ProbabilityDistributionAnalysis::EndTracking(TChartModel& chart, TMouseButton button)
 {
-    if (button != TMouseButton::Left || !m_tracked)
+    if (button != TMouseButton::Left || !m_object.GetTrackedSeries())
         return;
-    m_tracked = nullptr;
-    TChartModel* shown = m_readoutChart;
-    m_readout.reset();
-    m_readoutChart = nullptr;
+    const TChartModel* shown = m_object.EndTracking();
     if (TAdvChart* view = ChartOf(shown ? *shown : chart))
         view->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void T_ProbabilityDistributionAnalysis::TrackingMouseMove(TChartModel& chart, int x, int y)
 {
-    if (!m_tracked || m_tracked->chart != &chart)
+    if (!m_object.TrackingMouseMove(chart, x, y))
         return;
-    const TExceedanceCurve* curve = CurveOf(m_tracked);
-    std::optional<TProbabilityReadout> next =
-        curve ? ProbabilityReadoutAt(chart, *m_tracked, *curve, m_axisType, x, y) : std::nullopt;
-    if (!next && !m_readout)
-        return;
-    m_readout = std::move(next);
-    m_readoutChart = m_readout ? &chart : nullptr;
     if (TAdvChart* view = ChartOf(chart))
         view->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -392,19 +296,15 @@ void T_ProbabilityDistributionAnalysis::DrawOverlays(TChartModel& chart)
         return;
     canvas->save();
     // The ENSO legend, only while curves are split by phase.
-    bool strata = false;
-    for (const TChartSeries* s : chart.series)
-        if (const TExceedanceCurve* c = CurveOf(s); c && c->stratum != 0)
-            strata = true;
-    if (m_groupByEnso && strata) {
+    if (m_object.ShowsEnsoLegend(chart)) {
         canvas->setFont(ChartFont(8));
         for (const TChartText& t : EnsoLegendLines(chart.plot, ChartMeasure())) {
             canvas->setPen(ToQColor(t.colour));
             canvas->drawText(QPointF(t.x, t.y), t.text);
         }
     }
-    if (m_readout && m_readoutChart == &chart) {
-        const TProbabilityReadout& r = *m_readout;
+    if (m_object.Readout() && m_object.ReadoutChart() == &chart) {
+        const TProbabilityReadout& r = *m_object.Readout();
         canvas->setPen(QPen(Qt::black, 1));
         canvas->drawLine(QPointF(chart.plot.left, r.py), QPointF(chart.plot.right, r.py));
         canvas->drawLine(QPointF(r.px, chart.plot.top), QPointF(r.px, chart.plot.bottom));

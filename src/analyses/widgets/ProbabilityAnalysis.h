@@ -7,13 +7,14 @@
 // starts at zero and the ENSO split. A click on a curve starts a read-out
 // that follows the pointer along it; a left press in a chart ends it.
 //
+// The curves, the settings and the read-out live in a headless object; the
+// window holds the toolbar and the charts over it and draws.
+//
 // T_QYProbDistAnalysis is the product's version, with the help shown on an
 // empty chart. Main thread only.
 
 #include "TimeSeriesAnalysis.h"
-#include "analyses/AnalysisViewSettings.h"
-#include "analyses/ProbabilityDistribution.h"
-#include "analyses/ProbabilityReadout.h"
+#include "analyses/ProbabilityAnalysisObject.h"
 
 #include <memory>
 #include <optional>
@@ -26,16 +27,6 @@ class QSlider;
 
 namespace qy {
 
-// The curves of one selected series: all years first, then the three ENSO
-// phases when the view is split.
-struct TProbDistributionOutputObject
-{
-    TTimeSeriesTreeObject* series = nullptr;
-    TDistribution distribution;
-    std::vector<std::unique_ptr<TChartSeries>> curves;
-    bool busy = false;
-};
-
 class T_ProbabilityDistributionAnalysis : public T_CustomVelloraAnalysis
 {
     Q_OBJECT
@@ -43,18 +34,19 @@ public:
     explicit T_ProbabilityDistributionAnalysis(QWidget* parent = nullptr);
     ~T_ProbabilityDistributionAnalysis() override;
 
-    int GetAxisType() const { return m_axisType; }
+    int GetAxisType() const { return m_object.GetAxisType(); }
     void SetAxisType(int type);
-    int GetCalcType() const { return m_calcType; }
-    void SetCalcType(int type) { m_calcType = type; }
-    bool GetZeroStart() const { return m_zeroStart; }
+    int GetCalcType() const { return m_object.GetCalcType(); }
+    void SetCalcType(int type) { m_object.SetCalcType(type); }
+    bool GetZeroStart() const { return m_object.GetZeroStart(); }
     void SetZeroStart(bool flag);
-    bool GetGroupByENSO() const { return m_groupByEnso; }
+    bool GetGroupByENSO() const { return m_object.GetGroupByENSO(); }
     void SetGroupByENSO(bool flag);
-    int GetIntervals() const;
+    int GetIntervals() const { return m_object.GetIntervals(); }
     void SetIntervals(int n);
-    int GetOutputObjectCount() const { return static_cast<int>(m_objects.size()); }
-    const TProbDistributionOutputObject* GetOutputObject(int index) const;
+    int GetOutputObjectCount() const { return m_object.GetOutputObjectCount(); }
+    const TProbDistributionOutputObject* GetOutputObject(int index) const { return m_object.GetOutputObject(index); }
+    const TProbabilityAnalysisObject& Object() const { return m_object; }
     void SetENSOStorage(void* store) override;
 
     void UpdateAnalysis() override;
@@ -65,12 +57,12 @@ public:
     void RemoveAllSeries() override;
 
     // ---- The read-out ---------------------------------------------------------
-    const TChartSeries* GetTrackedSeries() const { return m_tracked; }
-    void SelectTrackedSeries(const TChartSeries* series);
+    const TChartSeries* GetTrackedSeries() const { return m_object.GetTrackedSeries(); }
+    void SelectTrackedSeries(const TChartSeries* series) { m_object.SelectTrackedSeries(series); }
     void TrackingMouseMove(TChartModel& chart, int x, int y);
     void EndTracking(TChartModel& chart, TMouseButton button);
     // The read-out drawn now, if any.
-    const std::optional<TProbabilityReadout>& Readout() const { return m_readout; }
+    const std::optional<TProbabilityReadout>& Readout() const { return m_object.Readout(); }
 
     QSlider* IntervalsTrackBar() const { return m_trackBar; }
     QLabel* IntervalsLabel() const { return m_intervalsLabel; }
@@ -84,25 +76,12 @@ public:
 protected:
     void CreateSeriesGroups(TChartGrid& grid) override;
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
-    void SetOutputObjectCount(int n);
-    const TExceedanceCurve* CurveOf(const TChartSeries* series) const;
     void DrawOverlays(TChartModel& chart);
 
-    std::vector<std::unique_ptr<TProbDistributionOutputObject>> m_objects;
-
 private:
-    // The values kept in the settings, as the view holds them now.
-    TProbabilityViewSettings StoredSettings() const;
-    int m_axisType = patValuesOnX;
-    int m_calcType = 0;
-    int m_intervals = 10;
-    bool m_zeroStart = false;
-    bool m_groupByEnso = false;
+    TProbabilityAnalysisObject m_object;
     bool m_loadingSettings = false;
     void* m_enso = nullptr;
-    const TChartSeries* m_tracked = nullptr;
-    TChartModel* m_readoutChart = nullptr;
-    std::optional<TProbabilityReadout> m_readout;
     QSlider* m_trackBar = nullptr;
     QLabel* m_intervalsLabel = nullptr;
     QComboBox* m_axisCombo = nullptr;

@@ -2,11 +2,7 @@
 
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
-#include "core/ValueTreeObjects.h"
-#include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
-#include "project/QuillabyProject.h"
-#include "templates/SimulationObject.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -30,7 +26,7 @@ T_QYWaterBalanceSummaryAnalysis::T_QYWaterBalanceSummaryAnalysis(QWidget* parent
     for (int tag = 0; tag < kWaterBalanceSummaryCount; ++tag) {
         QAction* a = menu->addAction(QString::fromLatin1(captions[tag]));
         a->setCheckable(true);
-        a->setChecked(HasSummary(m_summaries, tag));
+        a->setChecked(HasSummary(m_object.GetSummaries(), tag));
         // The action checks itself; the handler follows its state.
         connect(a, &QAction::triggered, this, [this, tag] { ChangeWaterBalanceOptions(tag); });
         m_items[tag] = a;
@@ -63,16 +59,13 @@ void T_QYWaterBalanceSummaryAnalysis::ChangeWaterBalanceOptions(int tag)
     if (!item)
         return;
     // A click has already reversed the check mark of the item.
-    if (item->isChecked())
-        m_summaries |= 1u << tag;
-    else
-        m_summaries &= ~(1u << tag);
+    m_object.SetSummary(tag, item->isChecked());
     RefreshAnalysis();
 }
 
 void T_QYWaterBalanceSummaryAnalysis::RemoveAllSeries()
 {
-    for (auto& s : m_pieSeries)
+    for (const auto& s : m_object.PieSeries())
         if (s->chart)
             s->chart->RemoveAllSeries();
     T_CustomAnalysis::RemoveAllSeries();
@@ -93,26 +86,7 @@ std::vector<TSimulationSummary> T_QYWaterBalanceSummaryAnalysis::ActiveSimulatio
 {
     if (SimulationSource)
         return SimulationSource();
-    std::vector<TSimulationSummary> list;
-    TQuillabyProject* project = OpenProject();
-    if (!project)
-        return list;
-    for (int j = 0; j < project->GetActiveSimulationCount(); ++j) {
-        TSimulationSummary s;
-        if (TSimulationObject* sim = project->GetActiveSimulation(j))
-            s.name = sim->GetSimulationName();
-        if (auto* output = dynamic_cast<TVeldranOutputObject*>(project->GetActiveSimulationOutput(j)))
-            s.valueAt = [output](const QString& key) -> std::optional<double> {
-                if (std::optional<double> yield = output->GetAllCropsYield(key))
-                    return yield;
-                auto* node = dynamic_cast<TOptValueTreeObject<double>*>(output->GetReportValue(key));
-                if (!node || !node->GetStored())
-                    return std::nullopt;
-                return node->GetValue();
-            };
-        list.push_back(std::move(s));
-    }
-    return list;
+    return ActiveSimulationSummaries(OpenProject());
 }
 
 void T_QYWaterBalanceSummaryAnalysis::UpdateAnalysis()
@@ -122,16 +96,7 @@ void T_QYWaterBalanceSummaryAnalysis::UpdateAnalysis()
         // The charts refer to the pies: they let go first.
         GetOutputWindow()->Grid().ClearSeriesGroups();
         RemoveAllSeries();
-        m_simulations = ActiveSimulations();
-        const bool chartOutput = GetOutputType() == 0;
-        m_pies = WaterBalancePies(m_simulations, m_summaries, chartOutput);
-        m_pieSeries.resize(m_pies.size());
-        for (std::size_t i = 0; i < m_pies.size(); ++i) {
-            if (!m_pieSeries[i])
-                m_pieSeries[i] = std::make_unique<TChartSeries>();
-            m_pies[i].FillSeries(*m_pieSeries[i], chartOutput);
-            m_pieSeries[i]->chart = nullptr;
-        }
+        m_object.Update(ActiveSimulations(), GetOutputType() == 0);
     } catch (...) {
         ReportError(QStringLiteral("Updating the water-balance analysis failed."));
     }
@@ -148,7 +113,7 @@ void T_QYWaterBalanceSummaryAnalysis::CreateSeriesGroups(TChartGrid& grid)
 {
     try {
         auto group = std::make_unique<TWndOutputSeriesGroup>();
-        for (auto& s : m_pieSeries)
+        for (const auto& s : m_object.PieSeries())
             group->AddSeries(s.get());
         group->CalculateAxisLimits();
         group->SetAutoScaleY(true);
@@ -169,7 +134,7 @@ void T_QYWaterBalanceSummaryAnalysis::UpdateCharts()
         grid.OnCreateSeriesGroups = [this](TChartGrid& g) { CreateSeriesGroups(g); };
         GetOutputWindow()->UpdateOutput();
         grid.OnCreateSeriesGroups = nullptr;
-        if (m_pies.empty() && GetOutputWindow()->GetChartObjectCount() > 0) {
+        if (m_object.Pies().empty() && GetOutputWindow()->GetChartObjectCount() > 0) {
             TChartModel& chart = grid.GetChartObject(0)->chart;
             chart.onAfterDraw = [this](TChartModel& c) { DisplayWarningMessage(c); };
             if (TAdvChart* c = GetOutputWindow()->GetChart(0))
@@ -220,10 +185,10 @@ void T_QYWaterBalanceSummaryAnalysis::DisplayWarningMessage(TChartModel& chart)
     QCPPainter* canvas = ChartCanvas(chart);
     if (!canvas)
         return;
-    const bool active = !m_simulations.empty();
-    // Active simulations without pies are still running.
-    const QString first = active ? QStringLiteral("Updating results.") : QStringLiteral("Please select some simulations ");
-    const QString second = active ? QStringLiteral("Please wait...") : QStringLiteral("from the project manager!");
+    const bool active = m_object.WarningIsUpdating();
+    const QStringList lines = m_object.WarningLines();
+    const QString& first = lines[0];
+    const QString& second = lines[1];
     canvas->save();
     canvas->setFont(ChartFont(GetDisplayMagnification() + 20));
     canvas->setPen(active ? Qt::red : Qt::black);
@@ -244,26 +209,23 @@ void T_QYWaterBalanceSummaryAnalysis::UpdateTable()
 
 void T_QYWaterBalanceSummaryAnalysis::CalculateTreeProperties()
 {
-    SetTableRowCount(static_cast<int>(m_simulations.size()));
+    SetTableRowCount(m_object.TableRowCount());
 }
 
 QString T_QYWaterBalanceSummaryAnalysis::GetHeaderText(int column) const
 {
-    return WaterBalanceHeaderText(column);
+    return TWaterBalanceAnalysisObject::HeaderText(column);
 }
 
 QString T_QYWaterBalanceSummaryAnalysis::GetLeftTreeColumnText(int row) const
 {
-    return row >= 0 && row < static_cast<int>(m_simulations.size()) ? m_simulations[static_cast<std::size_t>(row)].name
-                                                                     : QString();
+    return m_object.RowCaption(row);
 }
 
 QString T_QYWaterBalanceSummaryAnalysis::GetBodyTreeColumnText(int column, int row) const
 {
-    if (row < 0 || row >= static_cast<int>(m_simulations.size()) || column < 1)
-        return {};
     try {
-        return WaterBalanceCellText(m_simulations[static_cast<std::size_t>(row)], m_summaries, column);
+        return m_object.CellText(column, row);
     } catch (...) {
         ReportError(QStringLiteral("There was an error while getting the body tree column text."));
         return {};

@@ -3,10 +3,12 @@
 // and each chosen summary (total, in-crop, fallow) a pie of where the water
 // went, each in a chart of its own, or a table with one row per simulation.
 // The "Water Balance Summaries" menu chooses the summaries; the choice is not
-// kept between runs of the program. Main thread only.
+// kept between runs of the program. The pies, the simulations and the
+// table's rows live in a headless object; the window draws them. Main
+// thread only.
 
 #include "AnalysisFrame.h"
-#include "analyses/WaterBalanceSummary.h"
+#include "analyses/WaterBalanceAnalysisObject.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +28,7 @@ public:
     explicit T_QYWaterBalanceSummaryAnalysis(QWidget* parent = nullptr);
     ~T_QYWaterBalanceSummaryAnalysis() override;
 
-    TSummarySet GetSummaries() const { return m_summaries; }
+    TSummarySet GetSummaries() const { return m_object.GetSummaries(); }
     // A menu item's tag (0 total, 1 in-crop, 2 fallow): its summary is
     // switched on or off, then the analysis is refreshed.
     void ChangeWaterBalanceOptions(int tag);
@@ -44,8 +46,9 @@ public:
     QString GetBodyTreeColumnText(int column, int row) const override;
     void CalculateTreeProperties() override;
 
-    const std::vector<TWaterBalancePie>& Pies() const { return m_pies; }
-    const std::vector<std::unique_ptr<TChartSeries>>& PieSeries() const { return m_pieSeries; }
+    const std::vector<TWaterBalancePie>& Pies() const { return m_object.Pies(); }
+    const std::vector<std::unique_ptr<TChartSeries>>& PieSeries() const { return m_object.PieSeries(); }
+    const TWaterBalanceAnalysisObject& Object() const { return m_object; }
     QToolButton* OptionsButton() const { return m_bOptions; }
     QAction* OptionAction(int tag) const;
 
@@ -63,10 +66,7 @@ private:
     // The open project of the manager's program; null without either.
     TQuillabyProject* OpenProject() const;
 
-    TSummarySet m_summaries = kTotalOnly;
-    std::vector<TSimulationSummary> m_simulations;
-    std::vector<TWaterBalancePie> m_pies;
-    std::vector<std::unique_ptr<TChartSeries>> m_pieSeries;
+    TWaterBalanceAnalysisObject m_object;
     QToolButton* m_bOptions = nullptr;
     QAction* m_items[kWaterBalanceSummaryCount] = {};
 };
