@@ -2,6 +2,7 @@
 // runs: the copies of the selected series, the data range of the period bar,
 // the messages over a chart and the table's rows in each time step.
 
+#include "ExampleRuns.h"
 #include "analyses/TimeSeriesAnalysisObject.h"
 #include "core/Formats.h"
 #include "data/ArrayObject.h"
@@ -23,7 +24,6 @@ using namespace qy;
 
 namespace {
 
-const QString kExample = QStringLiteral(QY_EXAMPLE_DATA "/Champion.qyk");
 
 // Fixed-width letters, as the messages' tests measure them.
 class TFixedMeasure : public ITextMeasure
@@ -39,46 +39,22 @@ class TimeSeriesObjectTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = std::make_unique<QTemporaryDir>();
-        settings = std::make_unique<QSettings>(folder->filePath("user.ini"), QSettings::IniFormat);
-        TProgramManagerOptions o;
-        o.programDirectory = folder->path();
-        o.settings = settings.get();
-        pm = std::make_unique<TProgramManager>(o);
-        ASSERT_TRUE(pm->LoadFromFile(QDir::cleanPath(kExample), false));
-        TQuillabyProject* project = pm->GetCurrentProject();
-        ASSERT_NE(project, nullptr);
-        pm->UpdateOutput();
-        ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(300000));
-        for (TSimulationObject* s : project->GetSimulationsToRun())
-            if (TVeldranOutputObject* output = s->GetVeldranOutputObject())
-                output->SelectSeries(output->GetRunoff());
-        pm->UpdateOutput();
-        ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(300000));
-        for (TSimulationObject* s : project->GetSimulationsToRun())
-            if (TVeldranOutputObject* output = s->GetVeldranOutputObject())
-                runoff.push_back(output->GetRunoff());
+        runs = std::make_unique<qy::testing::ExampleRuns>();
+        ASSERT_TRUE(runs->Open());
+        runoff = runs->runoff;
     }
     static void TearDownTestSuite()
     {
         runoff.clear();
-        pm.reset();
-        settings.reset();
-        folder.reset();
+        runs->Close();
+        runs.reset();
     }
-    static TDataDefinition* Step(int periodType)
-    {
-        return pm->GetDataDefinitionManager()->FindDefinitionByPeriod(periodType);
-    }
+    static TDataDefinition* Step(int periodType) { return runs->Step(periodType); }
 
-    static std::unique_ptr<QTemporaryDir> folder;
-    static std::unique_ptr<QSettings> settings;
-    static std::unique_ptr<TProgramManager> pm;
+    static std::unique_ptr<qy::testing::ExampleRuns> runs;
     static TSeriesList runoff;
 };
-std::unique_ptr<QTemporaryDir> TimeSeriesObjectTest::folder;
-std::unique_ptr<QSettings> TimeSeriesObjectTest::settings;
-std::unique_ptr<TProgramManager> TimeSeriesObjectTest::pm;
+std::unique_ptr<qy::testing::ExampleRuns> TimeSeriesObjectTest::runs;
 TSeriesList TimeSeriesObjectTest::runoff;
 
 TEST_F(TimeSeriesObjectTest, CopiesEachRunsSeriesInTheStepShownAndTabulatesItsRows)
