@@ -139,7 +139,9 @@ TEST_F(MonthlyStatsObjectTest, TheTableHasARowPerSeriesOrNineForBoxPlots)
     EXPECT_EQ(object.TableRowCount(), 18);
     EXPECT_EQ(object.RowCaption(9), object.StatsObjects()[1]->title);
     EXPECT_EQ(object.RowCaption(10), MonthlyRowCaption(10, mokBoxPlot, QString()));
-    EXPECT_EQ(object.CellText(3, 10), MonthlyCellText(runoff, 10, 3, msMean, mokBoxPlot));
+    // The runoff's statistics now belong to the new box object.
+    const TMonthlyStatistics& boxRunoff = object.StatsObjects()[1]->stats;
+    EXPECT_EQ(object.CellText(3, 10), MonthlyCellText(boxRunoff, 10, 3, msMean, mokBoxPlot));
     // The same kind again keeps the objects.
     const TStatsObject* before = object.StatsObjects()[0].get();
     object.Update(&two, Monthly(), false, true);

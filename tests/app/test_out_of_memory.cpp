@@ -89,6 +89,32 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The library's nothrow forms (a sort's scratch buffer) are freed through
+// the operators above, so they come from the same heap.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 using namespace qy;
 using namespace qy::test;

@@ -32,6 +32,18 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The library's nothrow forms (a sort's scratch buffer) are counted too, and
+// freed through the operators above, so they come from the same heap.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 using namespace qy;
 using namespace qy::test;
