@@ -187,8 +187,9 @@ TEST_F(ScatterPlotTest, ZeroFiltersDropTheirPairs)
         plot->UpdateScatterValues();
         EXPECT_EQ(plot->GetValues()->XValues(), c.xs);
         for (double yv : plot->GetValues()->YValues())
-            if (c.filter == sfNoZeroY)
+            if (c.filter == sfNoZeroY) {
                 EXPECT_NE(yv, 0);
+            }
     }
 }
 

@@ -739,8 +739,9 @@ TEST(BatchSummaryEntries, EachEntryReadsASummaryOfTheEngine)
         ASSERT_NE(e.key, nullptr) << k;
         const TSummaryRow* row = FindSummaryRow(e.key);
         ASSERT_NE(row, nullptr) << k << " " << e.key;
-        if (row->group == TSummaryGroup::Single)
+        if (row->group == TSummaryGroup::Single) {
             EXPECT_EQ(e.item, 0) << k;
+        }
     }
     // Spot checks against the file's columns.
     EXPECT_STREQ(entries[1].key, "Rainfall");
@@ -802,9 +803,10 @@ TEST(BatchSummaryColumns, AreKeysOfTheSummaryTableWithTheCatalogueUnits)
             continue; // the share of plantings harvested has no descriptor
         const QString u = units.at(key);
         EXPECT_EQ(c.percent, u == QStringLiteral("%")) << u.toStdString();
-        if (!c.percent && !u.isEmpty() && !ownUnits.count(key))
+        if (!c.percent && !u.isEmpty() && !ownUnits.count(key)) {
             EXPECT_TRUE(c.header.contains(QString(u).replace(QStringLiteral("year"), QStringLiteral("yr"))))
                 << u.toStdString();
+        }
     }
     EXPECT_EQ(entries.size(), std::size_t(TBatchSummaryRecord::kEntries - 1));
     EXPECT_EQ(*entries.begin(), 1);

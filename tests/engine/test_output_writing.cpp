@@ -550,8 +550,9 @@ TEST(OutputWritingInAnUpdate, StoresTheSameValuesAsDayByDay)
         ASSERT_EQ(rain.size(), static_cast<std::size_t>(days));
         EXPECT_EQ(rain[299], climate.rain[299]);
         EXPECT_EQ(rain[300], c.stopAfter == 300 ? 0.0 : climate.rain[300]);
-        if (c.again >= 0)
+        if (c.again >= 0) {
             EXPECT_EQ(rain[static_cast<std::size_t>(c.again)], 1234.5);
+        }
     }
 }
 

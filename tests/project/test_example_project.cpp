@@ -954,9 +954,10 @@ TEST_F(ExampleProjectTest, ExportedAsAPackageAndImportedIntoANewFolderTheExample
     for (int f = 0; f < kProjectFolderCount; ++f)
         if (TDataContainerTreeObject* folder = imported->GetFolder(static_cast<TProjectFolder>(f)))
             for (TCustomTreeObject* child : folder->GetChildList())
-                if (auto* t = dynamic_cast<TCustomDataTemplate*>(child); t && !t->GetFileName().isEmpty())
+                if (auto* t = dynamic_cast<TCustomDataTemplate*>(child); t && !t->GetFileName().isEmpty()) {
                     EXPECT_TRUE(QFileInfo(t->GetFileName()).absoluteFilePath().startsWith(targetPrefix))
                         << child->GetName().toStdString() << ": " << t->GetFileName().toStdString();
+                }
     for (TSimulationObject* sim : imported->GetSimulationList())
         EXPECT_TRUE(sim->GetReadyToSimulate()) << sim->GetName().toStdString();
 }

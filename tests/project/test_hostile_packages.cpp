@@ -176,8 +176,9 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
         }
         EXPECT_EQ(FilesUnder(target), c.written);
     }
-    if (kMeasuresMemory)
+    if (kMeasuresMemory) {
         EXPECT_LT(PeakMegabytes(RUSAGE_SELF), 300);
+    }
     SetProjectPrompt(nullptr);
 }
 

@@ -61,8 +61,9 @@ TEST_F(NamedPipeTest, AProjectFileThatIsAPipeIsRefusedWithItsName)
     TProgramManager pm(Headless());
     EXPECT_FALSE(pm.LoadFromFile(path, true));
     EXPECT_FALSE(pipe.WaitedOn());
-    if (pm.GetCurrentProject())
+    if (pm.GetCurrentProject()) {
         EXPECT_NE(pm.GetCurrentProject()->GetFileName(), path);
+    }
     const QStringList told = capture.Texts() + prompt->errors;
     EXPECT_TRUE(told.contains(PipeText(path))) << told.join('\n').toStdString();
     EXPECT_TRUE(capture.Reports().empty()); // a plain message, not a program error

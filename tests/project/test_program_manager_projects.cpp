@@ -256,7 +256,7 @@ TEST_F(ProgramManagerProjectsTest, NewProjectTakesTheDialogsTextsAndSettingsWrit
     EXPECT_EQ(window.workspaces, 0);
 
     // Confirmed: an unsaved project with the three texts is current and shown.
-    window.answer = TProjectDetails{"Kerrow Downs", "Tarn Farming", "www.tarn.example"};
+    window.answer = TProjectDetails{"Kerrow Downs", "Tarn Farming", "www.tarn.example", {}};
     pm.CreateNewProject(false);
     TQuillabyProject* project = pm.GetCurrentProject();
     ASSERT_NE(project, nullptr);
@@ -270,7 +270,7 @@ TEST_F(ProgramManagerProjectsTest, NewProjectTakesTheDialogsTextsAndSettingsWrit
     EXPECT_EQ(window.caption, pm.GetTitle() + " : < Kerrow Downs - File has not been saved.>");
 
     // The settings dialog starts from the project's texts; its answer is stored.
-    window.answer = TProjectDetails{"Kerrow Downs East", "", "www.tarn.example/east"};
+    window.answer = TProjectDetails{"Kerrow Downs East", "", "www.tarn.example/east", {}};
     pm.EditProjectSettings();
     ASSERT_EQ(window.requests.size(), 3u);
     EXPECT_EQ(window.requests[2].details.name, "Kerrow Downs");
@@ -280,7 +280,7 @@ TEST_F(ProgramManagerProjectsTest, NewProjectTakesTheDialogsTextsAndSettingsWrit
     EXPECT_TRUE(project->GetCompanyNameNode()->GetText().isEmpty());
 
     // Another new project replaces this one after offering to save it.
-    window.answer = TProjectDetails{"Second", "", ""};
+    window.answer = TProjectDetails{"Second", "", "", {}};
     pm.CreateNewProject(false);
     EXPECT_EQ(prompt->questions, QStringList{"Do you wish to save the current project before continuing?"});
     EXPECT_EQ(pm.GetCurrentProject()->GetNameNode()->GetText(), "Second");
@@ -305,7 +305,7 @@ TEST_F(ProgramManagerProjectsTest, ProjectDialogWithoutAProjectOrAWindowDoesNoth
 
     EXPECT_EQ(ProjectDetailsTitle(true), "Setup Validation Project");
     EXPECT_EQ(ProjectDetailsTitle(false), "Project Setup");
-    EXPECT_FALSE(CanConfirmProjectDetails({"  ", "Tarn", ""}));
+    EXPECT_FALSE(CanConfirmProjectDetails({"  ", "Tarn", "", {}}));
     EXPECT_TRUE(CanConfirmProjectDetails(NewProjectRequest(false).details));
 }
 

@@ -168,8 +168,9 @@ TEST_F(PackageTest, AnExportThatFailsSaysWhy)
         QFile::remove(Path("Field.qyk"));
         auto project = NewProject();
         project->SetFileName(Path("Field.qyk"));
-        if (c.saved)
+        if (c.saved) {
             ASSERT_TRUE(project->SaveToFile());
+        }
         MessageCapture capture;
         prompt->informations.clear();
         EXPECT_FALSE(project->GetPackager().ExportPackageData(c.package));

@@ -132,8 +132,9 @@ TEST_F(SimulationRowTest, ANarrowTreeWrapsTheRowAtTheLimit)
             EXPECT_EQ((r.top()) % kLine, 0);
             EXPECT_GE(r.top(), lastTop) << "lines only go down";
             lastTop = r.top();
-            if (item.type == kRowTemplateIcon)
+            if (item.type == kRowTemplateIcon) {
                 EXPECT_LE(r.right(), 120);
+            }
         }
     EXPECT_EQ(narrow.GetRowHeight(), lastTop + kLine + 2);
     // The words of the names are all there, in order.
@@ -303,8 +304,9 @@ TEST(SimulationRowBandsRule, EachRowGetsItsShadingBandOrBox)
         SCOPED_TRACE(c.name);
         const TRowBands bands = SimulationRowBands(c.in);
         EXPECT_EQ(bands.rowFill.has_value(), c.shaded);
-        if (c.shaded)
+        if (c.shaded) {
             EXPECT_EQ(*bands.rowFill, kEvenRowFill);
+        }
         ASSERT_EQ(bands.shape.has_value(), c.shape);
         if (!c.shape)
             continue;

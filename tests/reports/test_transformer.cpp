@@ -208,8 +208,9 @@ TEST_F(TransformerTest, SheetsReadOnlyFromTheirOwnFolder)
             t.SetXSLFilename(sheet);
             const QByteArray report = t.Transform();
             EXPECT_STREQ(c.refused, "") << "should have been refused; the report is " << report.toStdString();
-            if (c.shows)
+            if (c.shows) {
                 EXPECT_TRUE(report.contains(c.shows)) << report.toStdString();
+            }
             EXPECT_FALSE(report.contains("top secret"));
             EXPECT_FALSE(report.contains("outside sheet"));
         } catch (const TTransformError& e) {

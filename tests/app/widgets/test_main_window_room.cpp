@@ -124,8 +124,9 @@ TEST_F(MainWindowRoomTest, WhileTheFirstRunGoesOnTheBarShowsItsProgressAndLeaves
                                                    << p.status.toStdString();
         // Before a pass names its first simulation its bar is empty, not
         // left where the loading of the project's files stopped.
-        if (p.status.isEmpty() && p.percent >= 0)
+        if (p.status.isEmpty() && p.percent >= 0) {
             EXPECT_EQ(p.percent, 0);
+        }
     }
     // Once the run has ended the hint shows again.
     EXPECT_EQ(painted.back().hint, bar.GetHint());
@@ -151,8 +152,9 @@ TEST_F(MainWindowRoomTest, WithTheDatabaseTabChosenEveryInputTabShows)
         EXPECT_EQ(shown, 3) << "Scenarios, Database and Outputs";
         for (const QToolButton* arrow : tabs->findChildren<QToolButton*>())
             EXPECT_FALSE(arrow->isVisible()) << "no scroll arrows hide a tab";
-        if (size.width() == 1366)
+        if (size.width() == 1366) {
             EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("input_tabs_database_1366")));
+        }
         TearDown();
     }
 }

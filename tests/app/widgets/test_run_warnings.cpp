@@ -36,7 +36,7 @@ protected:
     {
         EXPECT_TRUE(WaitForPass(passes));
         QCoreApplication::processEvents();
-        QTest::qWaitFor([this] { return reporter->WarningBox() != nullptr; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return reporter->WarningBox() != nullptr; }, 5000));
         return reporter->WarningBox();
     }
     std::shared_ptr<TWidgetErrorReporter> reporter;

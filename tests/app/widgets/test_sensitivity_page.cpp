@@ -318,8 +318,9 @@ TEST_F(MainWindowTest, TickingInTheSensitivityTreeRedrawsTheResponseSurfacesAtOn
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, RowPoint(tree, row, step.onCheckBox));
         QCoreApplication::processEvents();
         // A tick opens no menu.
-        if (step.onCheckBox)
+        if (step.onCheckBox) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        }
         EXPECT_EQ(ChartTitles(view), step.charts);
         // What is drawn is what is ticked.
         EXPECT_EQ(model.data(FindRow(model, [runoff](TCustomTreeObject* o) { return o == runoff; }),

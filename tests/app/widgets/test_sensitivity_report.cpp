@@ -58,7 +58,7 @@ QStringList ChooseFromMenu(QWidget* widget, const QPoint& at, const QString& cho
     QTest::mouseClick(widget, Qt::RightButton, {}, at);
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QCoreApplication::sendEvent(widget, &request);
-    QTest::qWaitFor([&poll] { return !poll.isActive(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&poll] { return !poll.isActive(); }, 10000)) << "no menu came up";
     QCoreApplication::processEvents();
     return items;
 }

@@ -211,8 +211,9 @@ TEST_F(TreesAndRefreshTest, SimulationRowsDrawEachTemplateKindsPictureAndMarkTem
     QPoint offset;
     const TSimulationObjectTreeMetrics firstLayout = RowLayout(first, offset);
     for (const TSimulationObjectTitleObject& item : firstLayout.GetItems())
-        if (item.type == kRowTemplateIcon)
+        if (item.type == kRowTemplateIcon) {
             EXPECT_LT(PixelsNear(dimmed, item.rects.front().translated(offset), QColor(200, 30, 30), 30), 2);
+        }
 }
 
 TEST_F(TreesAndRefreshTest, TheOutputsTreeListsEverySimulationAsItsRunEndsAndLosesOneTickedOff)

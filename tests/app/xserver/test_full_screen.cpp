@@ -106,8 +106,9 @@ TEST_F(FullScreenTest, ThePageGoesOnTheWholeScreenAndBackWithEveryButtonAnswerin
     // Every button of the analysis's toolbar is seen and answers where it is.
     T_CustomAnalysis* analysis = Analysis();
     for (QToolButton* b : analysis->findChildren<QToolButton*>())
-        if (b->isVisible())
+        if (b->isVisible()) {
             EXPECT_EQ(SeenAt(b), b) << b->text().toStdString() << " lies under another widget";
+        }
     const int magnification = analysis->GetDisplayMagnification();
     UserClick(Button(analysis, QStringLiteral("Font +")));
     EXPECT_EQ(analysis->GetDisplayMagnification(), magnification + 1);

@@ -123,8 +123,9 @@ TEST(EntryDialog, EnterAcceptsTheTextAsTypedAndEscapeCancels)
         });
         dialog.exec();
         EXPECT_EQ(dialog.GetAccepted(), c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dialog.GetText(), QString::fromLatin1(c.typed));
+        }
     }
 }
 
@@ -178,8 +179,9 @@ TEST_F(DataRemovalTest, TheChosenRowsGiveTheirOwnChildrenInRowOrder)
         std::vector<TCustomTreeObject*> expected;
         for (int i : c.expected)
             expected.push_back(children[std::size_t(i)]);
-        if (c.remove)
+        if (c.remove) {
             EXPECT_EQ(dialog.GetSelectedObjects(), expected);
+        }
     }
     TDataContainerTreeObject empty(&anchor, QStringLiteral("Empty"), QStringLiteral("Empty"));
     T_DataRemovalDialog dialog;

@@ -170,8 +170,9 @@ TEST_F(NavigatorWindow, TemplateMenuRemovesTheTemplateAtTheNextMove)
     EXPECT_FALSE(menu->FindAction(QStringLiteral("Save template"))->isEnabled()) << "never saved";
     // Only the removal shows a picture: a red one.
     for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->text() != QStringLiteral("Remove this template from project"))
+        if (!a->isSeparator() && a->text() != QStringLiteral("Remove this template from project")) {
             EXPECT_TRUE(a->icon().isNull()) << a->text().toStdString();
+        }
     const QImage removal =
         menu->FindAction(QStringLiteral("Remove this template from project"))->icon().pixmap(16, 16).toImage();
     ASSERT_FALSE(removal.isNull());
