@@ -20,9 +20,24 @@ const QString kError = QStringLiteral("Error!");
 
 // ---- Options ------------------------------------------------------------------------------------
 
+TScatterStatisticsShown TScatterPlotAnalysisObject::GetStatisticsShown() const
+{
+    return {m_options.displayEquation, m_options.displayR, m_options.displayRSquared, m_options.displayRMSE,
+            m_options.displaySSE};
+}
+
+void TScatterPlotAnalysisObject::SetStatisticsShown(const TScatterStatisticsShown& shown)
+{
+    m_options.displayEquation = shown.equation;
+    m_options.displayR = shown.r;
+    m_options.displayRSquared = shown.rSquared;
+    m_options.displayRMSE = shown.rmse;
+    m_options.displaySSE = shown.sse;
+}
+
 void TScatterPlotAnalysisObject::SetUseDarkLines(bool flag, const TScatterPlotList* plots)
 {
-    m_darkLines = flag;
+    m_options.useDarkLines = flag;
     if (plots)
         for (TScatterPlotObject* plot : *plots)
             if (plot)
@@ -51,44 +66,14 @@ QString TScatterPlotAnalysisObject::FitCaption(int kind)
 
 void TScatterPlotAnalysisObject::ReadSettings(QSettings& settings, const QString& name)
 {
-    if (name.isEmpty())
-        return;
-    TScatterPlotViewSettings stored = StoredSettings();
-    stored.Read(settings, name);
-    m_scatterKind = stored.scatterKind;
-    m_fitKind = stored.regressionType;
-    m_statistics.sse = stored.displaySSE;
-    m_statistics.rSquared = stored.displayRSquared;
-    m_statistics.r = stored.displayR;
-    m_statistics.rmse = stored.displayRMSE;
-    m_statistics.equation = stored.displayEquation;
-    m_equalise = stored.equaliseAxes;
-    m_lockAtZero = stored.lockAxesAtZero;
-    m_darkLines = stored.useDarkLines;
-    m_dataFilter = stored.dataFilter;
+    if (!name.isEmpty())
+        m_options.Read(settings, name);
 }
 
 void TScatterPlotAnalysisObject::WriteSettings(QSettings& settings, const QString& name) const
 {
     if (!name.isEmpty())
-        StoredSettings().Write(settings, name);
-}
-
-TScatterPlotViewSettings TScatterPlotAnalysisObject::StoredSettings() const
-{
-    TScatterPlotViewSettings stored;
-    stored.scatterKind = m_scatterKind;
-    stored.regressionType = m_fitKind;
-    stored.displaySSE = m_statistics.sse;
-    stored.displayRSquared = m_statistics.rSquared;
-    stored.displayR = m_statistics.r;
-    stored.displayRMSE = m_statistics.rmse;
-    stored.displayEquation = m_statistics.equation;
-    stored.equaliseAxes = m_equalise;
-    stored.lockAxesAtZero = m_lockAtZero;
-    stored.useDarkLines = m_darkLines;
-    stored.dataFilter = m_dataFilter;
-    return stored;
+        m_options.Write(settings, name);
 }
 
 // ---- The plots shown -------------------------------------------------------------------------------
@@ -128,9 +113,9 @@ void TScatterPlotAnalysisObject::CollectPlots(const TScatterPlotList* plots, TDa
 void TScatterPlotAnalysisObject::Recalculate()
 {
     for (TScatterPlotObject* plot : m_shown) {
-        plot->SetScatterPlotType(m_scatterKind);
-        plot->SetRegressionType(m_fitKind);
-        plot->SetDataFilter(m_dataFilter);
+        plot->SetScatterPlotType(m_options.scatterKind);
+        plot->SetRegressionType(m_options.regressionType);
+        plot->SetDataFilter(m_options.dataFilter);
         plot->UpdateScatterValues();
     }
 }
@@ -169,10 +154,10 @@ void TScatterPlotAnalysisObject::AxisRange(const TChartModel& chart, const TChar
 {
     if (chart.series.empty())
         return;
-    ScatterAxisRange(ValuesIn(chart), axis.horizontal, false, m_equalise, maximum, minimum);
+    ScatterAxisRange(ValuesIn(chart), axis.horizontal, false, m_options.equaliseAxes, maximum, minimum);
     // From zero: the range holds 0 at one end, and all the data whichever
     // side of 0 it lies.
-    if (m_lockAtZero) {
+    if (m_options.lockAxesAtZero) {
         minimum = std::min(0.0, minimum);
         maximum = std::max(0.0, maximum);
     }
@@ -204,10 +189,11 @@ QString TScatterPlotAnalysisObject::ChartMessage(const TChartModel& chart) const
 
 std::vector<TScatterStatisticsBlock> TScatterPlotAnalysisObject::StatisticsBlocks(const TChartModel& chart) const
 {
+    const TScatterStatisticsShown statistics = GetStatisticsShown();
     std::vector<TScatterStatisticsBlock> blocks;
-    for (const TChartSeries* s : chart.series)
-        if (TScatterPlotObject* plot = PlotOf(s); plot && plot->HasPairs())
-            blocks.push_back({plot->GetColour(), ScatterStatisticsLines(*plot->GetValues(), m_statistics)});
+    ForEachPlotWithPairs(chart, [&](const TScatterPlotObject& plot, const TChartAxis&, const TChartAxis&) {
+        blocks.push_back({plot.GetColour(), ScatterStatisticsLines(*plot.GetValues(), statistics)});
+    });
     return blocks;
 }
 
@@ -225,22 +211,26 @@ TStatisticsBox TScatterPlotAnalysisObject::StatisticsBox(const TChartModel& char
     return FitStatisticsBox(StatisticsLines(chart), chart.plot, startFontSize, measure);
 }
 
+void TScatterPlotAnalysisObject::ForEachPlotWithPairs(
+    const TChartModel& chart,
+    const std::function<void(const TScatterPlotObject&, const TChartAxis&, const TChartAxis&)>& visit) const
+{
+    for (const TChartSeries* s : chart.series)
+        if (const TScatterPlotObject* plot = PlotOf(s); plot && plot->HasPairs())
+            visit(*plot, chart.Axis(s->horizontalAxis), chart.Axis(s->verticalAxis));
+}
+
 std::vector<TScatterPoints> TScatterPlotAnalysisObject::PointsInView(const TChartModel& chart) const
 {
     std::vector<TScatterPoints> points;
-    for (const TChartSeries* s : chart.series) {
-        TScatterPlotObject* plot = PlotOf(s);
-        if (!plot || !plot->HasPairs())
-            continue;
-        const TChartAxis& h = chart.Axis(s->horizontalAxis);
-        const TChartAxis& v = chart.Axis(s->verticalAxis);
-        const TScatterValues& values = *plot->GetValues();
-        TScatterPoints p{plot, plot->GetColour(), LightenColor(plot->GetColour(), 0.6), {}};
+    ForEachPlotWithPairs(chart, [&](const TScatterPlotObject& plot, const TChartAxis& h, const TChartAxis& v) {
+        const TScatterValues& values = *plot.GetValues();
+        TScatterPoints p{&plot, plot.GetColour(), LightenColor(plot.GetColour(), 0.6), {}};
         for (int i : PairsInView(values, h, v))
             p.centres.emplace_back(h.ValueToPixel(values.GetX(i), chart.plot),
                                    v.ValueToPixel(values.GetY(i), chart.plot));
         points.push_back(std::move(p));
-    }
+    });
     return points;
 }
 
@@ -248,19 +238,14 @@ std::vector<TScatterHoverLabel> TScatterPlotAnalysisObject::LabelsAt(const TChar
                                                                      int mouseY) const
 {
     std::vector<TScatterHoverLabel> labels;
-    for (const TChartSeries* s : chart.series) {
-        TScatterPlotObject* plot = PlotOf(s);
-        if (!plot || !plot->HasPairs())
-            continue;
-        const TChartAxis& h = chart.Axis(s->horizontalAxis);
-        const TChartAxis& v = chart.Axis(s->verticalAxis);
-        const TScatterValues& values = *plot->GetValues();
+    ForEachPlotWithPairs(chart, [&](const TScatterPlotObject& plot, const TChartAxis& h, const TChartAxis& v) {
+        const TScatterValues& values = *plot.GetValues();
         for (int i : PairsUnderMouse(values, h, v, chart.plot, mouseX, mouseY))
             labels.push_back({static_cast<int>(std::lround(h.ValueToPixel(values.GetX(i), chart.plot))),
                               static_cast<int>(std::lround(v.ValueToPixel(values.GetY(i), chart.plot))),
-                              ScatterHoverDate(values.GetDate(i), plot->GetTimeStep()),
+                              ScatterHoverDate(values.GetDate(i), plot.GetTimeStep()),
                               ScatterHoverValues(values.GetX(i), values.GetY(i))});
-    }
+    });
     return labels;
 }
 

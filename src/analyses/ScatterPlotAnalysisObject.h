@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QSettings;
@@ -60,29 +61,29 @@ class TScatterPlotAnalysisObject
 {
 public:
     // ---- Options ------------------------------------------------------------
-    int GetRegressionType() const { return m_fitKind; }
-    void SetRegressionType(int kind) { m_fitKind = kind; }
-    int GetScatterPlotType() const { return m_scatterKind; }
-    int GetDataFilter() const { return m_dataFilter; }
-    void SetDataFilter(int filter) { m_dataFilter = filter; }
-    bool GetEqualiseAxes() const { return m_equalise; }
-    void SetEqualiseAxes(bool flag) { m_equalise = flag; }
-    bool GetLockAxesAtZero() const { return m_lockAtZero; }
-    void SetLockAxesAtZero(bool flag) { m_lockAtZero = flag; }
-    bool GetUseDarkLines() const { return m_darkLines; }
+    int GetRegressionType() const { return m_options.regressionType; }
+    void SetRegressionType(int kind) { m_options.regressionType = kind; }
+    int GetScatterPlotType() const { return m_options.scatterKind; }
+    int GetDataFilter() const { return m_options.dataFilter; }
+    void SetDataFilter(int filter) { m_options.dataFilter = filter; }
+    bool GetEqualiseAxes() const { return m_options.equaliseAxes; }
+    void SetEqualiseAxes(bool flag) { m_options.equaliseAxes = flag; }
+    bool GetLockAxesAtZero() const { return m_options.lockAxesAtZero; }
+    void SetLockAxesAtZero(bool flag) { m_options.lockAxesAtZero = flag; }
+    bool GetUseDarkLines() const { return m_options.useDarkLines; }
     // Gives every plot of `plots` the flag too.
     void SetUseDarkLines(bool flag, const TScatterPlotList* plots);
-    const TScatterStatisticsShown& GetStatisticsShown() const { return m_statistics; }
-    void SetStatisticsShown(const TScatterStatisticsShown& shown) { m_statistics = shown; }
+    TScatterStatisticsShown GetStatisticsShown() const;
+    void SetStatisticsShown(const TScatterStatisticsShown& shown);
     // The options button's caption for a fit kind ("Linear best Fit", ...).
     static QString FitCaption(int kind);
 
-    // The values kept under the analysis's name. Reading takes the current
-    // values as defaults and only stores the dark-lines flag: the plots get
-    // it when the user changes it.
+    // The options as kept under the analysis's name. Reading takes the
+    // current values as defaults and only stores the dark-lines flag: the
+    // plots get it when the user changes it. Nothing without a name.
     void ReadSettings(QSettings& settings, const QString& name);
     void WriteSettings(QSettings& settings, const QString& name) const;
-    TScatterPlotViewSettings StoredSettings() const;
+    const TScatterPlotViewSettings& StoredSettings() const { return m_options; }
 
     // ---- The plots shown ----------------------------------------------------------
     // Picks the ticked plots of `plots` that have both series, readies each
@@ -101,7 +102,7 @@ public:
     // The series of the shown plots, each once, in the order of the plots.
     TSeriesList& PlotSeries() { return m_plotSeries; }
     const TSeriesList& PlotSeries() const { return m_plotSeries; }
-    QStringList HeaderLines() const { return ScatterHeaderLines(m_dataFilter); }
+    QStringList HeaderLines() const { return ScatterHeaderLines(m_options.dataFilter); }
 
     // ---- What a chart shows ----------------------------------------------------------
     // The shown plot whose fit line a chart series is; null for none.
@@ -131,13 +132,19 @@ public:
     std::vector<TScatterHoverLabel> LabelsAt(const TChartModel& chart, int mouseX, int mouseY) const;
 
 private:
-    int m_fitKind = fkLinearBest;
-    int m_scatterKind = 0;
-    int m_dataFilter = sfAllPairs;
-    TScatterStatisticsShown m_statistics{false, false, false, false, false};
-    bool m_equalise = false;
-    bool m_lockAtZero = false;
-    bool m_darkLines = true;
+    // Visits the plot of each series of the chart that has pairs, with the
+    // series' axes.
+    void ForEachPlotWithPairs(
+        const TChartModel& chart,
+        const std::function<void(const TScatterPlotObject&, const TChartAxis&, const TChartAxis&)>& visit) const;
+
+    // Until the settings are read: the best linear fit, all pairs, no
+    // statistic shown, the axes as the data give them, dark lines.
+    TScatterPlotViewSettings m_options{.displaySSE = false,
+                                       .displayRSquared = false,
+                                       .displayR = false,
+                                       .displayRMSE = false,
+                                       .displayEquation = false};
     std::vector<TScatterPlotObject*> m_shown;
     TSeriesList m_plotSeries;
 };

@@ -146,7 +146,7 @@ void T_ScatterPlotAnalysis::Redraw()
 
 void T_ScatterPlotAnalysis::RegressionMenuPopup()
 {
-    const TScatterStatisticsShown& shown = GetStatisticsShown();
+    const TScatterStatisticsShown shown = GetStatisticsShown();
     auto tick = [this](const QString& caption, bool on) {
         if (QAction* a = MenuItem(caption))
             a->setChecked(on);

@@ -60,7 +60,7 @@ public:
     bool GetUseDarkLines() const { return m_object.GetUseDarkLines(); }
     // Gives every plot the flag.
     void SetUseDarkLines(bool flag) { m_object.SetUseDarkLines(flag, m_plots); }
-    const TScatterStatisticsShown& GetStatisticsShown() const { return m_object.GetStatisticsShown(); }
+    TScatterStatisticsShown GetStatisticsShown() const { return m_object.GetStatisticsShown(); }
     void SetStatisticsShown(const TScatterStatisticsShown& shown) { m_object.SetStatisticsShown(shown); }
 
     // ---- The refresh --------------------------------------------------------------
