@@ -3,7 +3,6 @@
 #include "analyses/ScatterPlotObject.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
-#include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
 
 #include <QActionGroup>
@@ -12,7 +11,6 @@
 #include <QMenu>
 #include <QSettings>
 #include <QToolButton>
-#include <algorithm>
 
 namespace qy {
 
