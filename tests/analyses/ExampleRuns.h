@@ -1,6 +1,7 @@
 #pragma once
 // The example project opened and run once with no window, with the runoff
-// and the rainfall of each of its simulations kept, for the analyses' tests.
+// and the rainfall of each of its simulations kept, for the analyses' tests;
+// and the test suite that opens it once for all its tests.
 
 #include "analyses/AnalysisManager.h"
 #include "data/DataDefinition.h"
@@ -82,6 +83,28 @@ public:
     TSeriesList runoff;
     TSeriesList rainfall;
     std::vector<TVeldranOutputObject*> outputs;
+};
+
+// A suite over the example's eight runs, opened for its first test and
+// closed after its last.
+class ExampleRunsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        runs = std::make_unique<ExampleRuns>();
+        ASSERT_TRUE(runs->Open());
+        ASSERT_EQ(runs->runoff.size(), 8u);
+        ASSERT_EQ(runs->rainfall.size(), 8u);
+    }
+    static void TearDownTestSuite()
+    {
+        runs->Close();
+        runs.reset();
+    }
+    static TQuillabyProject* Project() { return runs->pm->GetCurrentProject(); }
+
+    inline static std::unique_ptr<ExampleRuns> runs;
 };
 
 } // namespace qy::testing

@@ -16,24 +16,11 @@ using namespace qy;
 
 namespace {
 
-class MonthlyStatsObjectTest : public ::testing::Test
+class MonthlyStatsObjectTest : public qy::testing::ExampleRunsTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        runs = std::make_unique<qy::testing::ExampleRuns>();
-        ASSERT_TRUE(runs->Open());
-        ASSERT_EQ(runs->rainfall.size(), 8u);
-    }
-    static void TearDownTestSuite()
-    {
-        runs->Close();
-        runs.reset();
-    }
     static TDataDefinition* Monthly() { return runs->pm->GetDataDefinitionManager()->GetMonthlyDefinition(); }
-    static std::unique_ptr<qy::testing::ExampleRuns> runs;
 };
-std::unique_ptr<qy::testing::ExampleRuns> MonthlyStatsObjectTest::runs;
 
 // The values of each calendar month of a series at its current (monthly)
 // step, counted here afresh.

@@ -15,20 +15,9 @@ using namespace qy;
 
 namespace {
 
-class ProbabilityObjectTest : public ::testing::Test
+class ProbabilityObjectTest : public qy::testing::ExampleRunsTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        runs = std::make_unique<qy::testing::ExampleRuns>();
-        ASSERT_TRUE(runs->Open());
-        ASSERT_EQ(runs->runoff.size(), 8u);
-    }
-    static void TearDownTestSuite()
-    {
-        runs->Close();
-        runs.reset();
-    }
     // Puts the series at the time step `periodType` (3 daily, 5 monthly, 6
     // yearly), as the time-step buttons do.
     static void ShowStep(const TSeriesList& list, int periodType)
@@ -46,9 +35,7 @@ protected:
                 values.push_back(ys->Value(k));
         return values;
     }
-    static std::unique_ptr<qy::testing::ExampleRuns> runs;
 };
-std::unique_ptr<qy::testing::ExampleRuns> ProbabilityObjectTest::runs;
 
 // The share of `values` at or above x, counted here afresh.
 double Exceeding(const std::vector<double>& values, double x)

@@ -14,23 +14,8 @@ using namespace qy;
 
 namespace {
 
-class WaterBalanceObjectTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        runs = std::make_unique<qy::testing::ExampleRuns>();
-        ASSERT_TRUE(runs->Open());
-    }
-    static void TearDownTestSuite()
-    {
-        runs->Close();
-        runs.reset();
-    }
-    static TQuillabyProject* Project() { return runs->pm->GetCurrentProject(); }
-    static std::unique_ptr<qy::testing::ExampleRuns> runs;
-};
-std::unique_ptr<qy::testing::ExampleRuns> WaterBalanceObjectTest::runs;
+class WaterBalanceObjectTest : public qy::testing::ExampleRunsTest
+{};
 
 // The yearly runoff of a run, averaged over its years, from its own series.
 double MeanYearlyRunoff(TTimeSeriesTreeObject* runoff, TDataDefinition* yearly)

@@ -1,13 +1,9 @@
 #include "ScatterPlotAnalysis.h"
 
-#include "analyses/AnalysisViewSettings.h"
 #include "analyses/ScatterPlotObject.h"
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
-#include "core/Tools.h"
 #include "core/widgets/WidgetTools.h"
-#include "data/DataDefinition.h"
-#include "data/TimeSeriesTreeObject.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>
@@ -15,40 +11,12 @@
 #include <QMenu>
 #include <QSettings>
 #include <QToolButton>
-#include <algorithm>
 
 namespace qy {
 
-namespace {
-
-// The options button's caption for each fit kind.
-QString FitCaption(int kind)
-{
-    switch (kind) {
-    case fkLinearBest:
-        return QStringLiteral("Linear best Fit");
-    case fkLinearOneToOne:
-        return QStringLiteral("Linear 1:1 Fit");
-    case fkGauss:
-        return QStringLiteral("Gauss Fit");
-    case fkParabolic:
-        return QStringLiteral("Parabolic Fit");
-    case fkHyperbolic:
-        return QStringLiteral("Hyperbolic Fit");
-    case fkLogarithmic:
-        return QStringLiteral("Logarithmic Fit");
-    default:
-        return QStringLiteral("Polynomial Fit");
-    }
-}
-
-const QString kNoScatter = QStringLiteral("No scatter available");
-
-} // namespace
-
 T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraAnalysis(parent)
 {
-    T_CustomVelloraAnalysis::SetSeriesList(&m_plotSeries);
+    T_CustomVelloraAnalysis::SetSeriesList(&m_object.PlotSeries());
 
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
@@ -76,7 +44,7 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
     auto fit = [this](int kind) {
         return [this, kind] {
             SetRegressionType(kind);
-            m_bRegressionType->setText(FitCaption(kind));
+            m_bRegressionType->setText(TScatterPlotAnalysisObject::FitCaption(kind));
             Refresh();
         };
     };
@@ -86,11 +54,11 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
     add(QStringLiteral("Parabolic fit"), fits, fit(fkParabolic));
     m_menu->addSection(QStringLiteral("Axes Options"));
     add(QStringLiteral("Equalise Axes' Min and Max"), nullptr, [this] {
-        m_equalise = !m_equalise;
+        SetEqualiseAxes(!GetEqualiseAxes());
         Redraw();
     });
     add(QStringLiteral("Use \"0\" as Axes' Minimum"), nullptr, [this] {
-        m_lockAtZero = !m_lockAtZero;
+        SetLockAxesAtZero(!GetLockAxesAtZero());
         Redraw();
     });
     m_menu->addSeparator();
@@ -98,12 +66,12 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
                                     "Don't plot points when \"y-value\" = 0"};
     for (int tag = 0; tag < 3; ++tag)
         add(QString::fromLatin1(filterCaptions[tag]), filters, [this, tag] {
-            m_dataFilter = tag;
+            SetDataFilter(tag);
             Refresh();
         });
     m_menu->addSection(QStringLiteral("Line-series Options"));
     add(QStringLiteral("Display dark regression line"), nullptr, [this] {
-        SetUseDarkLines(!m_darkLines);
+        SetUseDarkLines(!GetUseDarkLines());
         Redraw();
     });
     m_menu->addSeparator();
@@ -113,13 +81,17 @@ T_ScatterPlotAnalysis::T_ScatterPlotAnalysis(QWidget* parent) : T_CustomVelloraA
     };
     for (const auto& [caption, flag] : statistics)
         add(QString::fromLatin1(caption), nullptr, [this, flag = flag] {
-            m_statistics.*flag = !(m_statistics.*flag);
+            TScatterStatisticsShown shown = GetStatisticsShown();
+            shown.*flag = !(shown.*flag);
+            SetStatisticsShown(shown);
             Refresh();
         });
     // Offered, but the box never shows the SSE of the mean.
     add(QStringLiteral("Display SSE Mean-Obs"), nullptr, [this] { Refresh(); });
     add(QStringLiteral("Display SSE"), nullptr, [this] {
-        m_statistics.sse = !m_statistics.sse;
+        TScatterStatisticsShown shown = GetStatisticsShown();
+        shown.sse = !shown.sse;
+        SetStatisticsShown(shown);
         Refresh();
     });
     connect(m_menu, &QMenu::aboutToShow, this, [this] { RegressionMenuPopup(); });
@@ -160,40 +132,6 @@ QAction* T_ScatterPlotAnalysis::MenuItem(const QString& caption) const
     return nullptr;
 }
 
-void T_ScatterPlotAnalysis::SetRegressionType(int kind)
-{
-    m_fitKind = kind;
-}
-
-void T_ScatterPlotAnalysis::SetDataFilter(int filter)
-{
-    m_dataFilter = filter;
-}
-
-void T_ScatterPlotAnalysis::SetEqualiseAxes(bool flag)
-{
-    m_equalise = flag;
-}
-
-void T_ScatterPlotAnalysis::SetLockAxesAtZero(bool flag)
-{
-    m_lockAtZero = flag;
-}
-
-void T_ScatterPlotAnalysis::SetUseDarkLines(bool flag)
-{
-    m_darkLines = flag;
-    if (m_plots)
-        for (TScatterPlotObject* plot : *m_plots)
-            if (plot)
-                plot->SetUseDarkLine(flag);
-}
-
-void T_ScatterPlotAnalysis::SetStatisticsShown(const TScatterStatisticsShown& shown)
-{
-    m_statistics = shown;
-}
-
 void T_ScatterPlotAnalysis::Refresh()
 {
     RefreshAnalysis();
@@ -206,25 +144,25 @@ void T_ScatterPlotAnalysis::Redraw()
 
 void T_ScatterPlotAnalysis::RegressionMenuPopup()
 {
-    const QList<QAction*> items = m_menu->actions();
+    const TScatterStatisticsShown shown = GetStatisticsShown();
     auto tick = [this](const QString& caption, bool on) {
         if (QAction* a = MenuItem(caption))
             a->setChecked(on);
     };
-    tick(QStringLiteral("Linear best fit"), m_fitKind == fkLinearBest);
-    tick(QStringLiteral("Linear 1:1 fit"), m_fitKind == fkLinearOneToOne);
-    tick(QStringLiteral("Parabolic fit"), m_fitKind == fkParabolic);
-    tick(QStringLiteral("Use \"0\" as Axes' Minimum"), m_lockAtZero);
-    tick(QStringLiteral("Equalise Axes' Min and Max"), m_equalise);
-    tick(QStringLiteral("Display dark regression line"), m_darkLines);
-    tick(QStringLiteral("Plot all points"), m_dataFilter == sfAllPairs);
-    tick(QStringLiteral("Dont plot points when \"x-value\" = 0"), m_dataFilter == sfNoZeroX);
-    tick(QStringLiteral("Don't plot points when \"y-value\" = 0"), m_dataFilter == sfNoZeroY);
-    tick(QStringLiteral("Display Equation"), m_statistics.equation);
-    tick(QStringLiteral("Display r"), m_statistics.r);
-    tick(QStringLiteral("Display r^2"), m_statistics.rSquared);
-    tick(QStringLiteral("Display RMSE"), m_statistics.rmse);
-    tick(QStringLiteral("Display SSE"), m_statistics.sse);
+    tick(QStringLiteral("Linear best fit"), GetRegressionType() == fkLinearBest);
+    tick(QStringLiteral("Linear 1:1 fit"), GetRegressionType() == fkLinearOneToOne);
+    tick(QStringLiteral("Parabolic fit"), GetRegressionType() == fkParabolic);
+    tick(QStringLiteral("Use \"0\" as Axes' Minimum"), GetLockAxesAtZero());
+    tick(QStringLiteral("Equalise Axes' Min and Max"), GetEqualiseAxes());
+    tick(QStringLiteral("Display dark regression line"), GetUseDarkLines());
+    tick(QStringLiteral("Plot all points"), GetDataFilter() == sfAllPairs);
+    tick(QStringLiteral("Dont plot points when \"x-value\" = 0"), GetDataFilter() == sfNoZeroX);
+    tick(QStringLiteral("Don't plot points when \"y-value\" = 0"), GetDataFilter() == sfNoZeroY);
+    tick(QStringLiteral("Display Equation"), shown.equation);
+    tick(QStringLiteral("Display r"), shown.r);
+    tick(QStringLiteral("Display r^2"), shown.rSquared);
+    tick(QStringLiteral("Display RMSE"), shown.rmse);
+    tick(QStringLiteral("Display SSE"), shown.sse);
     tick(QStringLiteral("Display SSE Mean-Obs"), false);
 }
 
@@ -232,48 +170,14 @@ void T_ScatterPlotAnalysis::RegressionMenuPopup()
 
 void T_ScatterPlotAnalysis::ReadSettings()
 {
-    QSettings* s = GetSettings();
-    if (GetAnalysisName().isEmpty() || !s)
-        return;
-    TScatterPlotViewSettings stored = StoredSettings();
-    stored.Read(*s, GetAnalysisName());
-    m_scatterKind = stored.scatterKind;
-    m_fitKind = stored.regressionType;
-    m_statistics.sse = stored.displaySSE;
-    m_statistics.rSquared = stored.displayRSquared;
-    m_statistics.r = stored.displayR;
-    m_statistics.rmse = stored.displayRMSE;
-    m_statistics.equation = stored.displayEquation;
-    m_equalise = stored.equaliseAxes;
-    m_lockAtZero = stored.lockAxesAtZero;
-    // Only the flag: the plots get it when the user changes it.
-    m_darkLines = stored.useDarkLines;
-    m_dataFilter = stored.dataFilter;
+    if (QSettings* s = GetSettings())
+        m_object.ReadSettings(*s, GetAnalysisName());
 }
 
 void T_ScatterPlotAnalysis::WriteSettings()
 {
-    QSettings* s = GetSettings();
-    if (GetAnalysisName().isEmpty() || !s)
-        return;
-    StoredSettings().Write(*s, GetAnalysisName());
-}
-
-TScatterPlotViewSettings T_ScatterPlotAnalysis::StoredSettings() const
-{
-    TScatterPlotViewSettings stored;
-    stored.scatterKind = m_scatterKind;
-    stored.regressionType = m_fitKind;
-    stored.displaySSE = m_statistics.sse;
-    stored.displayRSquared = m_statistics.rSquared;
-    stored.displayR = m_statistics.r;
-    stored.displayRMSE = m_statistics.rmse;
-    stored.displayEquation = m_statistics.equation;
-    stored.equaliseAxes = m_equalise;
-    stored.lockAxesAtZero = m_lockAtZero;
-    stored.useDarkLines = m_darkLines;
-    stored.dataFilter = m_dataFilter;
-    return stored;
+    if (QSettings* s = GetSettings())
+        m_object.WriteSettings(*s, GetAnalysisName());
 }
 
 // ---- The refresh --------------------------------------------------------------------------------
@@ -292,35 +196,8 @@ void T_ScatterPlotAnalysis::SelectViews()
 
 void T_ScatterPlotAnalysis::CollectPlots()
 {
-    m_shown.clear();
-    m_plotSeries.clear();
-    if (!m_plots)
-        return;
     try {
-        TDataDefinition* definition = GetDataDefinition();
-        for (TScatterPlotObject* plot : *m_plots) {
-            if (!plot)
-                continue;
-            TTimeSeriesTreeObject* x = plot->GetXSeries();
-            TTimeSeriesTreeObject* y = plot->GetYSeries();
-            if (plot->IsChecked() && x && y) {
-                for (TTimeSeriesTreeObject* s : {x, y}) {
-                    if (s->IsBusy())
-                        continue;
-                    s->OpenData();
-                    if (!definition)
-                        s->LoadRawData();
-                    else if (s->GetDefinition() != definition)
-                        s->ApplyDefinitionAndUpdate(definition);
-                }
-                if (m_copyFromSource)
-                    plot->CopyFromSources();
-                m_shown.push_back(plot);
-                for (TTimeSeriesTreeObject* s : {x, y})
-                    if (std::find(m_plotSeries.begin(), m_plotSeries.end(), s) == m_plotSeries.end())
-                        m_plotSeries.push_back(s);
-            }
-        }
+        m_object.CollectPlots(m_plots, GetDataDefinition(), m_copyFromSource);
     } catch (...) {
         ReportError(QStringLiteral("ERROR 432"));
     }
@@ -331,34 +208,20 @@ void T_ScatterPlotAnalysis::UpdateAnalysis()
     ApplyManagerSettings();
     ClearLegendItems();
     try {
-        for (TScatterPlotObject* plot : m_shown) {
-            plot->SetScatterPlotType(m_scatterKind);
-            plot->SetRegressionType(m_fitKind);
-            plot->SetDataFilter(m_dataFilter);
-            try {
-                plot->UpdateScatterValues();
-            } catch (...) {
-                ReportError(QStringLiteral("ERROR 232!"));
-                break;
-            }
-        }
+        m_object.Recalculate();
     } catch (...) {
-        ReportError(QStringLiteral("There was an error updating analysis."));
+        ReportError(QStringLiteral("ERROR 232!"));
     }
 }
 
 void T_ScatterPlotAnalysis::UpdateHeader()
 {
-    GetHeaderLines() = ScatterHeaderLines(m_dataFilter);
+    GetHeaderLines() = m_object.HeaderLines();
 }
 
 void T_ScatterPlotAnalysis::UpdateCharts()
 {
-    m_shown.clear();
-    if (m_plots)
-        for (TScatterPlotObject* plot : *m_plots)
-            if (plot && plot->IsChecked())
-                m_shown.push_back(plot);
+    m_object.ShowTicked(m_plots);
     m_hover.clear();
     m_hoverChart = nullptr;
     T_CustomAnalysis::UpdateCharts();
@@ -369,9 +232,9 @@ void T_ScatterPlotAnalysis::UpdateCharts()
 void T_ScatterPlotAnalysis::CreateSeriesGroups(TChartGrid& grid)
 {
     auto group = std::make_unique<TWndOutputSeriesGroup>();
-    for (TScatterPlotObject* plot : m_shown)
+    for (TScatterPlotObject* plot : m_object.GetShownPlots())
         group->AddSeries(&plot->GetFitLineSeries());
-    if (m_shown.empty()) {
+    if (m_object.GetShownPlots().empty()) {
         group->OnAfterDraw = [this](TChartModel& c) { DrawEmptyMessage(c); };
     } else {
         group->SetAutoScaleX(false);
@@ -379,27 +242,13 @@ void T_ScatterPlotAnalysis::CreateSeriesGroups(TChartGrid& grid)
         group->SetTitle(QStringLiteral("Scatter Plot"));
         group->OnGetAxisRange = [this](const TChartModel& chart, const TChartAxis& axis, double& maximum,
                                        double& minimum) {
-            if (chart.series.empty())
-                return;
-            ScatterAxisRange(ValuesIn(chart), axis.horizontal, false, m_equalise, maximum, minimum);
-            // From zero: the range holds 0 at one end, and all the data
-            // whichever side of 0 it lies.
-            if (m_lockAtZero) {
-                minimum = std::min(0.0, minimum);
-                maximum = std::max(0.0, maximum);
-            }
-            if (!(maximum > minimum)) {
-                minimum -= 1;
-                maximum += 1;
-            }
+            m_object.AxisRange(chart, axis, maximum, minimum);
         };
         group->OnGetAxisTitle = [this](const TChartModel& chart, const TChartAxis& axis, QString& title) {
-            TScatterPlotObject* plot = chart.series.empty() ? nullptr : PlotOf(chart.series.front());
-            title = !plot ? QStringLiteral("Error!") : axis.horizontal ? plot->GetXName() : plot->GetYName();
+            title = m_object.AxisTitle(chart, axis);
         };
         group->OnGetChartTitle = [this](const TChartModel& chart, QString& title) {
-            TScatterPlotObject* plot = chart.series.empty() ? nullptr : PlotOf(chart.series.front());
-            title = plot ? plot->GetTitle() : QStringLiteral("Error!");
+            title = m_object.ChartTitle(chart);
         };
         group->OnGetAxisColor = [](const TChartModel&, const TChartAxis&) -> TColor { return 0; };
         group->OnBeforeDrawSeries = [this](TChartModel& c) { DrawPointsAndStatistics(c); };
@@ -426,44 +275,9 @@ void T_ScatterPlotAnalysis::UpdateChartProperties(TWndOutput&, TChartModel& char
 
 // ---- What the charts show -----------------------------------------------------------------------
 
-TScatterPlotObject* T_ScatterPlotAnalysis::PlotOf(const TChartSeries* series) const
-{
-    for (TScatterPlotObject* plot : m_shown)
-        if (&plot->GetFitLineSeries() == series)
-            return plot;
-    return nullptr;
-}
-
-std::vector<const TScatterValues*> T_ScatterPlotAnalysis::ValuesIn(const TChartModel& chart) const
-{
-    std::vector<const TScatterValues*> values;
-    for (const TChartSeries* s : chart.series) {
-        TScatterPlotObject* plot = PlotOf(s);
-        values.push_back(plot && plot->HasPairs() ? plot->GetValues() : nullptr);
-    }
-    return values;
-}
-
-QString T_ScatterPlotAnalysis::ChartMessageOf(const TChartModel& chart) const
-{
-    if (chart.series.empty())
-        return {};
-    TScatterPlotObject* first = PlotOf(chart.series.front());
-    return first && first->HasPairs() ? QString() : kNoScatter;
-}
-
-QStringList T_ScatterPlotAnalysis::StatisticsLinesOf(const TChartModel& chart) const
-{
-    QStringList lines;
-    for (const TChartSeries* s : chart.series)
-        if (TScatterPlotObject* plot = PlotOf(s); plot && plot->HasPairs())
-            lines << ScatterStatisticsLines(*plot->GetValues(), m_statistics);
-    return lines;
-}
-
 TStatisticsBox T_ScatterPlotAnalysis::StatisticsBoxOf(const TChartModel& chart) const
 {
-    return FitStatisticsBox(StatisticsLinesOf(chart), chart.plot, GetDisplayMagnification() + 11, ChartMeasure());
+    return m_object.StatisticsBox(chart, GetDisplayMagnification() + 11, ChartMeasure());
 }
 
 void T_ScatterPlotAnalysis::DrawPointsAndStatistics(TChartModel& chart)
@@ -486,19 +300,11 @@ void T_ScatterPlotAnalysis::DrawPointsAndStatistics(TChartModel& chart)
     }
     // The pairs, as circles under the fit lines.
     canvas->setRenderHint(QPainter::Antialiasing, true);
-    for (const TChartSeries* s : chart.series) {
-        TScatterPlotObject* plot = PlotOf(s);
-        if (!plot || !plot->HasPairs())
-            continue;
-        const TChartAxis& h = chart.Axis(s->horizontalAxis);
-        const TChartAxis& v = chart.Axis(s->verticalAxis);
-        canvas->setPen(QPen(ToQColor(plot->GetColour()), 1));
-        canvas->setBrush(ToQColor(LightenColor(plot->GetColour(), 0.6)));
-        const TScatterValues& values = *plot->GetValues();
-        for (int i : PairsInView(values, h, v))
-            canvas->drawEllipse(QPointF(h.ValueToPixel(values.GetX(i), chart.plot),
-                                        v.ValueToPixel(values.GetY(i), chart.plot)),
-                                4, 4);
+    for (const TScatterPoints& points : m_object.PointsInView(chart)) {
+        canvas->setPen(QPen(ToQColor(points.pen), 1));
+        canvas->setBrush(ToQColor(points.fill));
+        for (const QPointF& centre : points.centres)
+            canvas->drawEllipse(centre, 4, 4);
     }
     canvas->restore();
 }
@@ -507,25 +313,8 @@ void T_ScatterPlotAnalysis::HoverMouseMove(TChartModel& chart, int x, int y)
 {
     if (chart.GetIsZooming() || chart.GetIsPanning() || chart.GetMouseSuspended())
         return;
-    std::vector<TScatterHoverLabel> labels;
-    for (const TChartSeries* s : chart.series) {
-        TScatterPlotObject* plot = PlotOf(s);
-        if (!plot || !plot->HasPairs())
-            continue;
-        const TChartAxis& h = chart.Axis(s->horizontalAxis);
-        const TChartAxis& v = chart.Axis(s->verticalAxis);
-        const TScatterValues& values = *plot->GetValues();
-        for (int i : PairsUnderMouse(values, h, v, chart.plot, x, y))
-            labels.push_back({static_cast<int>(std::lround(h.ValueToPixel(values.GetX(i), chart.plot))),
-                              static_cast<int>(std::lround(v.ValueToPixel(values.GetY(i), chart.plot))),
-                              ScatterHoverDate(values.GetDate(i), plot->GetTimeStep()),
-                              ScatterHoverValues(values.GetX(i), values.GetY(i))});
-    }
-    const bool same = m_hoverChart == &chart && labels.size() == m_hover.size() &&
-                      std::equal(labels.begin(), labels.end(), m_hover.begin(), [](const auto& a, const auto& b) {
-                          return a.x == b.x && a.y == b.y && a.values == b.values && a.date == b.date;
-                      });
-    if (same)
+    std::vector<TScatterHoverLabel> labels = m_object.LabelsAt(chart, x, y);
+    if (m_hoverChart == &chart && labels == m_hover)
         return;
     const TChartModel* before = m_hoverChart;
     m_hover = std::move(labels);
@@ -554,12 +343,9 @@ void T_ScatterPlotAnalysis::DrawAfter(TChartModel& chart)
         canvas->setBrush(Qt::NoBrush);
         const bool several = chart.series.size() > 1;
         int top = box.firstLineTop;
-        for (const TChartSeries* s : chart.series) {
-            TScatterPlotObject* plot = PlotOf(s);
-            if (!plot || !plot->HasPairs())
-                continue;
-            canvas->setPen(several ? ToQColor(plot->GetColour()) : QColor(Qt::black));
-            for (const QString& line : ScatterStatisticsLines(*plot->GetValues(), m_statistics)) {
+        for (const TScatterStatisticsBlock& block : m_object.StatisticsBlocks(chart)) {
+            canvas->setPen(several ? ToQColor(block.colour) : QColor(Qt::black));
+            for (const QString& line : block.lines) {
                 canvas->drawText(QRect(box.box.left, top, box.box.Width(), box.lineHeight), Qt::AlignHCenter | Qt::AlignTop,
                                  line);
                 top += box.lineHeight;
@@ -591,7 +377,7 @@ void T_ScatterPlotAnalysis::DrawEmptyMessage(TChartModel& chart)
 {
     TAdvChart* view = ChartOf(chart);
     QCPPainter* canvas = view ? view->Canvas() : nullptr;
-    if (!canvas || !m_shown.empty())
+    if (!canvas || !m_object.GetShownPlots().empty())
         return;
     canvas->save();
     const int m = GetDisplayMagnification();

@@ -11,13 +11,16 @@
 // copies from its series before every use, offers the time-step buttons and
 // the 1:1 fit, and shows how to make a plot while there is none.
 //
-// The view keeps its own list of the series of its plots (for the time-step
-// buttons); the list of series the other analyses share is not touched.
+// What the view shows is worked out by its TScatterPlotAnalysisObject: the
+// options, the plots shown and their series, each chart's ranges, titles,
+// message, statistics, circles and hover labels. The view holds the menu and
+// the charts over it and draws. The object keeps its own list of the series
+// of its plots (for the time-step buttons); the list of series the other
+// analyses share is not touched.
 // Main thread only.
 
 #include "TimeSeriesAnalysis.h"
-#include "analyses/AnalysisViewSettings.h"
-#include "analyses/ScatterPairing.h"
+#include "analyses/ScatterPlotAnalysisObject.h"
 
 #include <QPointer>
 #include <vector>
@@ -29,14 +32,6 @@ class QToolButton;
 namespace qy {
 
 class TScatterPlotObject;
-
-// A pair named by the hover label.
-struct TScatterHoverLabel
-{
-    int x = 0, y = 0; // the pair's pixel
-    QString date;
-    QString values;
-};
 
 class T_ScatterPlotAnalysis : public T_CustomVelloraAnalysis
 {
@@ -50,22 +45,23 @@ public:
     const TScatterPlotList* GetScatterPlotList() const { return m_plots; }
     // The list of shared series is not this view's: it draws its plots.
     void SetSeriesList(const TSeriesList*) override {}
-    const std::vector<TScatterPlotObject*>& GetShownPlots() const { return m_shown; }
+    const std::vector<TScatterPlotObject*>& GetShownPlots() const { return m_object.GetShownPlots(); }
+    const TScatterPlotAnalysisObject& Object() const { return m_object; }
 
     // ---- Options --------------------------------------------------------------
-    int GetRegressionType() const { return m_fitKind; }
-    void SetRegressionType(int kind);
-    int GetDataFilter() const { return m_dataFilter; }
-    void SetDataFilter(int filter);
-    bool GetEqualiseAxes() const { return m_equalise; }
-    void SetEqualiseAxes(bool flag);
-    bool GetLockAxesAtZero() const { return m_lockAtZero; }
-    void SetLockAxesAtZero(bool flag);
-    bool GetUseDarkLines() const { return m_darkLines; }
+    int GetRegressionType() const { return m_object.GetRegressionType(); }
+    void SetRegressionType(int kind) { m_object.SetRegressionType(kind); }
+    int GetDataFilter() const { return m_object.GetDataFilter(); }
+    void SetDataFilter(int filter) { m_object.SetDataFilter(filter); }
+    bool GetEqualiseAxes() const { return m_object.GetEqualiseAxes(); }
+    void SetEqualiseAxes(bool flag) { m_object.SetEqualiseAxes(flag); }
+    bool GetLockAxesAtZero() const { return m_object.GetLockAxesAtZero(); }
+    void SetLockAxesAtZero(bool flag) { m_object.SetLockAxesAtZero(flag); }
+    bool GetUseDarkLines() const { return m_object.GetUseDarkLines(); }
     // Gives every plot the flag.
-    void SetUseDarkLines(bool flag);
-    const TScatterStatisticsShown& GetStatisticsShown() const { return m_statistics; }
-    void SetStatisticsShown(const TScatterStatisticsShown& shown);
+    void SetUseDarkLines(bool flag) { m_object.SetUseDarkLines(flag, m_plots); }
+    TScatterStatisticsShown GetStatisticsShown() const { return m_object.GetStatisticsShown(); }
+    void SetStatisticsShown(const TScatterStatisticsShown& shown) { m_object.SetStatisticsShown(shown); }
 
     // ---- The refresh --------------------------------------------------------------
     void Execute() override;
@@ -80,13 +76,13 @@ public:
 
     // ---- What the charts show (for the tests) ------------------------------------
     // The plot whose fit line a chart series is; null for none.
-    TScatterPlotObject* PlotOf(const TChartSeries* series) const;
+    TScatterPlotObject* PlotOf(const TChartSeries* series) const { return m_object.PlotOf(series); }
     // "No scatter available" for a chart whose first plot has no pairs.
-    QString ChartMessageOf(const TChartModel& chart) const;
+    QString ChartMessageOf(const TChartModel& chart) const { return m_object.ChartMessage(chart); }
     // The statistics box of a chart as it was last drawn.
     TStatisticsBox StatisticsBoxOf(const TChartModel& chart) const;
     // The lines of the box of a chart.
-    QStringList StatisticsLinesOf(const TChartModel& chart) const;
+    QStringList StatisticsLinesOf(const TChartModel& chart) const { return m_object.StatisticsLines(chart); }
     // The labels the pointer shows now, and in which chart.
     const std::vector<TScatterHoverLabel>& HoverLabels() const { return m_hover; }
     void HoverMouseMove(TChartModel& chart, int x, int y);
@@ -101,7 +97,7 @@ protected:
     void UpdateChartProperties(TWndOutput& window, TChartModel& chart) override;
     bool UsesMultiSeriesViews() const override { return m_plots && m_plots->size() > 1; }
     // Nothing to show while no plot is ticked.
-    bool ShowsNothing() const override { return m_shown.empty(); }
+    bool ShowsNothing() const override { return m_object.GetShownPlots().empty(); }
     // Picks the ticked plots with both series, readies their series in the
     // time step shown and fills the own series list.
     virtual void CollectPlots();
@@ -114,22 +110,11 @@ protected:
     QAction* m_oneToOne = nullptr;
 
 private:
-    // The values kept in the settings, as the view holds them now.
-    TScatterPlotViewSettings StoredSettings() const;
     void Refresh();
     void Redraw();
-    std::vector<const TScatterValues*> ValuesIn(const TChartModel& chart) const;
 
     const TScatterPlotList* m_plots = nullptr;
-    std::vector<TScatterPlotObject*> m_shown;
-    TSeriesList m_plotSeries;
-    int m_fitKind = fkLinearBest;
-    int m_scatterKind = 0;
-    int m_dataFilter = sfAllPairs;
-    TScatterStatisticsShown m_statistics{false, false, false, false, false};
-    bool m_equalise = false;
-    bool m_lockAtZero = false;
-    bool m_darkLines = true;
+    TScatterPlotAnalysisObject m_object;
     std::vector<TScatterHoverLabel> m_hover;
     const TChartModel* m_hoverChart = nullptr;
     QToolButton* m_bRegressionType = nullptr;

@@ -126,6 +126,7 @@ TEST_F(ScatterWindowTest, OnePlotShowsItsPairsLineAndStatistics)
     Draw(0);
     const QImage image = View(0).grab().toImage();
     EXPECT_GT(CountColour(image, ToQColor(LightenColor(0x0000FF, 0.6))), 500);
+    SaveScreenshot(analysis, QStringLiteral("scatter_headless"));
 }
 
 TEST_F(ScatterWindowTest, OverlaidPlotsShareOneChartAndTheBoxGoesWithTheStatistics)
