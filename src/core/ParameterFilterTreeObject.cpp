@@ -57,10 +57,10 @@ void TParameterFilterTreeObject::SetPaintFont(TPaintFont& font, int column) cons
     font.bold = m_descriptor ? !m_descriptor->GetHidden() : m_checkState == kCheckStateChecked;
 }
 
-SmartPointer<TParameterFilterTreeObject> CreateParameterFilterTreeObject(TCustomContainerTreeObject* parent,
-                                                                         const QString& name)
+std::unique_ptr<TParameterFilterTreeObject> CreateParameterFilterTreeObject(TCustomContainerTreeObject* parent,
+                                                                            const QString& name)
 {
-    SmartPointer<TParameterFilterTreeObject> node(new TParameterFilterTreeObject(parent, nullptr));
+    auto node = std::make_unique<TParameterFilterTreeObject>(parent, nullptr);
     node->SetName(name);
     return node;
 }

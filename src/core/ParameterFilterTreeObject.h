@@ -7,11 +7,12 @@
 // whose changes reach its owner through OnCheckChange.
 //
 // Like every container, a group does not delete its children by itself:
-// whoever builds the filter tree keeps the groups (in smart pointers) and
+// whoever builds the filter tree keeps the groups (in unique_ptr) and
 // deletes each group's children with DeleteChildren.
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
+
+#include <memory>
 
 namespace qy {
 
@@ -39,7 +40,7 @@ public:
 };
 
 // A filter node without a descriptor, named `name` (owned by the caller).
-SmartPointer<TParameterFilterTreeObject> CreateParameterFilterTreeObject(TCustomContainerTreeObject* parent,
-                                                                         const QString& name);
+std::unique_ptr<TParameterFilterTreeObject> CreateParameterFilterTreeObject(TCustomContainerTreeObject* parent,
+                                                                            const QString& name);
 
 } // namespace qy

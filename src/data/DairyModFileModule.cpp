@@ -148,8 +148,8 @@ bool TDairyModFileModule::Load(TCustomDataFileTreeObject* node)
                         if (column < c + 4 || title.trimmed().isEmpty())
                             continue;
                         CheckSeriesCount(static_cast<long long>(node->GetChildCount()) + 1);
-                        auto* series = new TTimeSeriesTreeObject(node, QString());
-                        node->AddSeries(series);
+                        TTimeSeriesTreeObject* series =
+                            node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(node, QString()));
                         series->BeginUpdate();
                         series->SetName(sheet.name + QLatin1Char(' ') + title);
                         series->SetShortName(title);
@@ -228,8 +228,8 @@ bool TDairyModFileModule::Load(TCustomDataFileTreeObject* node)
                     litter = series;
             }
         if (dead && litter) {
-            auto* residue = new TTimeSeriesTreeObject(node, QString());
-            node->AddSeries(residue);
+            TTimeSeriesTreeObject* residue =
+                node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(node, QString()));
             residue->BeginUpdate();
             residue->SetName(kResidue);
             residue->SetShortName(kResidue);

@@ -73,10 +73,15 @@ TCustomDataFileTreeObject::~TCustomDataFileTreeObject()
             }
             continue;
         }
-        if (series->DataFileCount() != 1 || series->GetDataFile(0) != this)
-            series->RemoveDataFile(this); // it lives on under its other file
-        else
-            delete series;
+        std::unique_ptr<TCustomTreeObject> owned = TakeChild(series);
+        if (!owned)
+            RemoveChild(series); // another file owns it
+        series->RemoveDataFile(this);
+        // A series this file owns lives on under the file it is left under,
+        // which owns it from now on; else it goes here.
+        TCustomContainerTreeObject* next = series->GetParent();
+        if (owned && next && next->IndexOfChild(series) >= 0)
+            next->AddChild(std::move(owned));
     }
 }
 
@@ -274,9 +279,27 @@ TTimeSeriesTreeObject* TCustomDataFileTreeObject::GetTimeSeries(int index)
     return dynamic_cast<TTimeSeriesTreeObject*>(GetChild(index));
 }
 
-void TCustomDataFileTreeObject::AddSeries(TTimeSeriesTreeObject* series)
+TTimeSeriesTreeObject* TCustomDataFileTreeObject::AddSeries(std::unique_ptr<TTimeSeriesTreeObject> series)
 {
     if (!series)
+        return nullptr;
+    TTimeSeriesTreeObject* added = AddChild(std::move(series));
+    added->AddDataFile(this);
+    added->SetParent(this);
+    return added;
+}
+
+void TCustomDataFileTreeObject::LetGoOfSeries(TTimeSeriesTreeObject* series)
+{
+    if (std::unique_ptr<TCustomTreeObject> owned = TakeChild(series))
+        (void)owned.release(); // it is being destroyed
+    else
+        RemoveChild(series);
+}
+
+void TCustomDataFileTreeObject::ShareSeries(TTimeSeriesTreeObject* series)
+{
+    if (!series || IndexOfChild(series) >= 0)
         return;
     AddChild(series);
     series->AddDataFile(this);
@@ -404,11 +427,11 @@ void TCustomDataFileTreeObject::CopyFrom(TCustomFormatTreeObject* source)
     for (auto it = own.rbegin(); it != own.rend(); ++it) {
         auto* series = dynamic_cast<TTimeSeriesTreeObject*>(*it);
         if (series && series->DataFileCount() == 1 && series->GetDataFile(0) == this)
-            delete series;
+            TakeChild(series).reset();
     }
     for (TCustomTreeObject* child : other->GetChildList())
         if (auto* series = dynamic_cast<TTimeSeriesTreeObject*>(child))
-            AddSeries(series);
+            ShareSeries(series);
 }
 
 } // namespace qy

@@ -5,6 +5,12 @@
 // reads the file on demand, reloads and unloads it, reads single series again,
 // writes and reads its own XML element, and forwards changes of its series to
 // the file manager.
+//
+// A series belongs to the file that made it. A copy of the file (CopyFrom)
+// lists the same series without owning them. When the owner goes first it
+// hands each series it shares over to the file the series is left under;
+// a file that only lists a series takes it off its list. A series that goes
+// leaves every file that lists it.
 
 #include "ArrayObject.h"
 #include "TimeSeriesTreeObject.h"
@@ -13,6 +19,7 @@
 #include "core/SmartPointer.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,7 +62,12 @@ public:
     // The series at the index; reads the file first when the index is beyond
     // the series known so far.
     virtual TTimeSeriesTreeObject* GetTimeSeries(int index);
-    void AddSeries(TTimeSeriesTreeObject* series);
+    // Appends the series, which the file then owns, records the file among
+    // the series' data files and makes it the series' parent.
+    TTimeSeriesTreeObject* AddSeries(std::unique_ptr<TTimeSeriesTreeObject> series);
+    // A series that goes takes itself off the list (and the ownership) of
+    // every file that lists it.
+    void LetGoOfSeries(TTimeSeriesTreeObject* series);
     TTimeSeriesTreeObject* FindSeries(const QString& text);
     virtual void AddActiveSeriesToList(std::vector<TTimeSeriesTreeObject*>& list);
     void AssignToSeries(TDataDefinition* definition);
@@ -91,6 +103,8 @@ public:
     void CopyFrom(TCustomFormatTreeObject* source) override;
 
 private:
+    // Lists a series that another file owns, as AddSeries does.
+    void ShareSeries(TTimeSeriesTreeObject* series);
     void Init();
     bool HasModuleOrSay();
     QString ExpandedPath(const QString& name) const;

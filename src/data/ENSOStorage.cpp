@@ -24,7 +24,7 @@ constexpr double kLaNinaAbove = 5.0;
 
 TENSOStorage::TENSOStorage(TFileManager* fileManager, TCustomFileModule* fileModule, const QString& fileName)
     : m_fileManager(fileManager), m_fileModule(fileModule),
-      m_node(new TCustomDataFileTreeObject(fileManager, fileModule, fileName)), m_fileName(fileName)
+      m_node(std::make_unique<TCustomDataFileTreeObject>(fileManager, fileModule, fileName)), m_fileName(fileName)
 {
 }
 

@@ -5,9 +5,8 @@
 // the phase of that year from April to the next March: El Nino below -5, La
 // Nina above 5, neutral otherwise. Made once at start-up; the analyses read it.
 
-#include "core/SmartPointer.h"
-
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -58,7 +57,7 @@ private:
 
     TFileManager* m_fileManager;
     TCustomFileModule* m_fileModule;
-    SmartPointer<TCustomDataFileTreeObject> m_node;
+    std::unique_ptr<TCustomDataFileTreeObject> m_node; // the store's alone
     std::vector<std::vector<TENSOState>> m_stateTable; // one row per year from m_firstYear
     QString m_fileName;
     int m_firstYear = 0;

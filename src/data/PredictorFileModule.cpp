@@ -149,8 +149,7 @@ bool TPredictorFileModule::LoadStructure(TCustomDataFileTreeObject* node)
         for (int i = 0; i < m_seriesCount; ++i) {
             auto* series = dynamic_cast<TTimeSeriesTreeObject*>(node->GetChild(i));
             if (!series) {
-                series = new TTimeSeriesTreeObject(node, QString());
-                node->AddSeries(series);
+                series = node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(node, QString()));
             }
             series->SetSeriesColour(NextSeriesColour());
             const QString name = m_monthTable ? baseName

@@ -219,10 +219,12 @@ void TSWATFileModule::BuildSeries(TCustomContainerTreeObject* container, int cou
     if (!allSeries || container->GetChildCount() < count) {
         DeleteChildrenOf(container);
         for (int i = 0; i < count; ++i) {
-            auto* series = new TTimeSeriesTreeObject(container, QString());
+            TTimeSeriesTreeObject* series = nullptr;
             if (container == m_node) {
-                m_node->AddSeries(series);
+                series = m_node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(container, QString()));
             } else {
+                // A caption's series go with its children (DeleteChildrenOf).
+                series = new TTimeSeriesTreeObject(container, QString());
                 container->AddChild(series);
                 // The series belongs to the file, whose dates are its dates.
                 series->RemoveDataFile(container);

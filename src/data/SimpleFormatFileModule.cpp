@@ -308,7 +308,7 @@ void TSimpleFormatFileModule::BuildStructure(TCustomDataFileTreeObject* node, co
     CheckSeriesCount(count);
     SetSeriesCount(count);
     while (node->GetChildCount() < count)
-        node->AddSeries(new TTimeSeriesTreeObject(node, QString()));
+        node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(node, QString()));
     while (node->GetChildCount() > count)
         delete node->GetChild(node->GetChildCount() - 1); // leaves the list itself
     NameSeries(node, block.first);

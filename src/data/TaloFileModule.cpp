@@ -159,7 +159,7 @@ void TTALOStandardWithFAO56::BuildStructure(TCustomDataFileTreeObject* node, int
     node->SetComments(m_tokens.first());
     SetSeriesCount(kSeriesCount);
     while (node->GetChildCount() < kSeriesCount)
-        node->AddSeries(new TTimeSeriesTreeObject(node, QString()));
+        node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(node, QString()));
     while (node->GetChildCount() > kSeriesCount)
         delete node->GetChild(node->GetChildCount() - 1); // leaves the list itself
     for (int s = 0; s < kSeriesCount; ++s) {

@@ -1,5 +1,7 @@
 #include "TimeSeriesTreeObject.h"
 
+#include "DataFileTreeObject.h"
+
 #include "PeriodMath.h"
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
@@ -104,6 +106,13 @@ TTimeSeriesTreeObject::~TTimeSeriesTreeObject()
         m_scatterPlots.pop_back();
         delete plot; // the plot tells both of its series that it goes
     }
+    // A data file that lists the series beside its parent lets go of it too.
+    TCustomContainerTreeObject* parent = m_parent;
+    for (TCustomContainerTreeObject* file : m_dataFiles)
+        if (file != parent)
+            if (auto* other = dynamic_cast<TCustomDataFileTreeObject*>(file))
+                other->LetGoOfSeries(this);
+    SetParent(parent);
     m_dataFiles.clear();
 }
 

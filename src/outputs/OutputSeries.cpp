@@ -139,32 +139,32 @@ TSoluteTimeSeriesHeader::TSoluteTimeSeriesHeader(TVeldranOutputObject* outputObj
 
 #undef QY_CREATE_HEADER_SERIES
 
-TSoilTimeSeriesHeader* CreateSoilTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                  TCustomContainerTreeObject* parent, const QString& caption,
-                                                  const QString& key)
-{
-    return new TSoilTimeSeriesHeader(outputObject, parent, caption, key);
-}
-
-TVegTimeSeriesHeader* CreateVegTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                TCustomContainerTreeObject* parent, const QString& caption,
-                                                const QString& key)
-{
-    return new TVegTimeSeriesHeader(outputObject, parent, caption, key);
-}
-
-TPesticideTimeSeriesHeader* CreatePesticideTimeSeriesHeader(TVeldranOutputObject* outputObject,
+std::unique_ptr<TSoilTimeSeriesHeader> CreateSoilTimeSeriesHeader(TVeldranOutputObject* outputObject,
                                                             TCustomContainerTreeObject* parent,
                                                             const QString& caption, const QString& key)
 {
-    return new TPesticideTimeSeriesHeader(outputObject, parent, caption, key);
+    return std::make_unique<TSoilTimeSeriesHeader>(outputObject, parent, caption, key);
 }
 
-TSoluteTimeSeriesHeader* CreateSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                      TCustomContainerTreeObject* parent,
-                                                      const QString& caption, const QString& key)
+std::unique_ptr<TVegTimeSeriesHeader> CreateVegTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                            TCustomContainerTreeObject* parent,
+                                                            const QString& caption, const QString& key)
 {
-    return new TSoluteTimeSeriesHeader(outputObject, parent, caption, key);
+    return std::make_unique<TVegTimeSeriesHeader>(outputObject, parent, caption, key);
+}
+
+std::unique_ptr<TPesticideTimeSeriesHeader> CreatePesticideTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                            TCustomContainerTreeObject* parent,
+                                                            const QString& caption, const QString& key)
+{
+    return std::make_unique<TPesticideTimeSeriesHeader>(outputObject, parent, caption, key);
+}
+
+std::unique_ptr<TSoluteTimeSeriesHeader> CreateSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                            TCustomContainerTreeObject* parent,
+                                                            const QString& caption, const QString& key)
+{
+    return std::make_unique<TSoluteTimeSeriesHeader>(outputObject, parent, caption, key);
 }
 
 } // namespace qy

@@ -2,13 +2,14 @@
 // The daily output series of a run and the header nodes that group the series
 // of one soil layer, crop, pesticide or solute layer. A series takes its key,
 // name, units, output code (its index) and accumulation flag from its daily
-// output descriptor. The output object owns every series; a header only
-// groups them.
+// output descriptor. Each series belongs to the node it hangs under (a group
+// or a header), which deletes it; the output object names them.
 
 #include "core/CaptionTreeObjects.h"
 #include "data/TimeSeriesTreeObject.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -78,8 +79,8 @@ private:
     X(Solute_Load_Layer_mg_per_kg, Solute_Load_Layer_mg_per_kg)
 
 // A node that groups the series of one soil layer, crop, pesticide or solute
-// layer. It appends itself to its parent's children; its series belong to the
-// output object.
+// layer. It belongs to its parent, which deletes it; its series are its own
+// children, named here in creation order.
 class TCustomTimeSeriesHeader : public TCaptionTreeObject
 {
 public:
@@ -92,8 +93,6 @@ public:
     TVELDRANTimeSeriesTreeObject* GetSeriesAt(int i) const;
     // The series whose descriptor has the key; none when there is none.
     TVELDRANTimeSeriesTreeObject* FindSeries(const QString& key) const;
-    // The output object deletes the series; the header forgets them here.
-    void ForgetSeries() { m_series.clear(); }
 
 protected:
     void CreateSeries(TTimeSeriesToolbox* descriptor);
@@ -160,17 +159,20 @@ public:
 #undef QY_HEADER_GETTER
 #undef QY_HEADER_ENUM
 
-TSoilTimeSeriesHeader* CreateSoilTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                  TCustomContainerTreeObject* parent, const QString& caption,
-                                                  const QString& key);
-TVegTimeSeriesHeader* CreateVegTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                TCustomContainerTreeObject* parent, const QString& caption,
-                                                const QString& key);
-TPesticideTimeSeriesHeader* CreatePesticideTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                            TCustomContainerTreeObject* parent,
-                                                            const QString& caption, const QString& key);
-TSoluteTimeSeriesHeader* CreateSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject,
-                                                      TCustomContainerTreeObject* parent,
-                                                      const QString& caption, const QString& key);
+// The header, for its parent to own.
+std::unique_ptr<TSoilTimeSeriesHeader> CreateSoilTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                                  TCustomContainerTreeObject* parent,
+                                                                  const QString& caption, const QString& key);
+std::unique_ptr<TVegTimeSeriesHeader> CreateVegTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                                TCustomContainerTreeObject* parent,
+                                                                const QString& caption, const QString& key);
+std::unique_ptr<TPesticideTimeSeriesHeader> CreatePesticideTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                                            TCustomContainerTreeObject* parent,
+                                                                            const QString& caption,
+                                                                            const QString& key);
+std::unique_ptr<TSoluteTimeSeriesHeader> CreateSoluteTimeSeriesHeader(TVeldranOutputObject* outputObject,
+                                                                      TCustomContainerTreeObject* parent,
+                                                                      const QString& caption,
+                                                                      const QString& key);
 
 } // namespace qy

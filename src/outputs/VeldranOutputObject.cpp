@@ -55,24 +55,9 @@ TVeldranOutputObject::TVeldranOutputObject(IOutputSimulation* simulation, TVeldr
 TVeldranOutputObject::~TVeldranOutputObject()
 {
     ReleaseSeries();
-    // Every series once, then every header once, then the nodes they hung under.
-    for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
-        delete s;
-    m_seriesList.clear();
-    auto dropHeaders = [](auto& list) {
-        for (auto* h : list) {
-            h->ForgetSeries();
-            delete h;
-        }
-        list.clear();
-    };
-    dropHeaders(m_soilHeaders);
-    dropHeaders(m_soluteHeaders);
-    dropHeaders(m_vegHeaders);
-    dropHeaders(m_pesticideHeaders);
-    SetCropSummaryCount(0);
-    SetPesticideSummaryCount(0);
-    // The report and time-series roots then go with the nodes they own.
+    // The members then go in reverse: the summary holders, the report root
+    // with its nodes, and the time-series root with its groups, each group
+    // with its headers and series, each header with its series.
 }
 
 QString TVeldranOutputObject::GetSimulationName() const
@@ -122,9 +107,8 @@ void TVeldranOutputObject::CreateOutputTree()
 TVELDRANTimeSeriesTreeObject* TVeldranOutputObject::CreateOutputSeries(TTimeSeriesToolbox* descriptor,
                                                                        TCustomContainerTreeObject* parent)
 {
-    auto* series = new TVELDRANTimeSeriesTreeObject(this, parent, descriptor);
-    if (parent)
-        parent->AddChild(series);
+    TVELDRANTimeSeriesTreeObject* series =
+        parent->AddChild(std::make_unique<TVELDRANTimeSeriesTreeObject>(this, parent, descriptor));
     series->SetIndex(descriptor ? descriptor->OutputCode : 0);
     series->SetDateArray(m_dateArray);
     series->SetDefinition(DailyDefinition());
@@ -158,8 +142,8 @@ void TVeldranOutputObject::Reposition(TCustomTimeSeriesHeader* header, TCustomTr
 void TVeldranOutputObject::AddSoilLayerHeaders(int n)
 {
     for (int i = static_cast<int>(m_soilHeaders.size()); i < n; ++i) {
-        auto* h = CreateSoilTimeSeriesHeader(this, GetSoilOutputs(), QStringLiteral("Soil Layer %1").arg(i),
-                                             QStringLiteral("SoilLayer"));
+        auto* h = GetSoilOutputs()->AddChild(CreateSoilTimeSeriesHeader(
+            this, GetSoilOutputs(), QStringLiteral("Soil Layer %1").arg(i), QStringLiteral("SoilLayer")));
         m_soilHeaders.push_back(h);
         if (i > 0)
             Reposition(h, m_soilHeaders[static_cast<std::size_t>(i - 1)]);
@@ -169,9 +153,8 @@ void TVeldranOutputObject::AddSoilLayerHeaders(int n)
 void TVeldranOutputObject::AddSoluteLayerHeaders(int n)
 {
     for (int i = static_cast<int>(m_soluteHeaders.size()); i < n; ++i) {
-        auto* h =
-            CreateSoluteTimeSeriesHeader(this, GetSoluteOutputs(), QStringLiteral("Soil Layer %1").arg(i + 1),
-                                         QStringLiteral("SoilLayer"));
+        auto* h = GetSoluteOutputs()->AddChild(CreateSoluteTimeSeriesHeader(
+            this, GetSoluteOutputs(), QStringLiteral("Soil Layer %1").arg(i + 1), QStringLiteral("SoilLayer")));
         m_soluteHeaders.push_back(h);
         if (i > 0)
             Reposition(h, m_soluteHeaders[static_cast<std::size_t>(i - 1)]);
@@ -181,8 +164,8 @@ void TVeldranOutputObject::AddSoluteLayerHeaders(int n)
 void TVeldranOutputObject::AddPesticideHeaders(int n)
 {
     for (int i = static_cast<int>(m_pesticideHeaders.size()); i < n; ++i) {
-        auto* h = CreatePesticideTimeSeriesHeader(
-            this, GetPesticideOutputs(), QStringLiteral("Pesticide %1").arg(i), QStringLiteral("Pesticide"));
+        auto* h = GetPesticideOutputs()->AddChild(CreatePesticideTimeSeriesHeader(
+            this, GetPesticideOutputs(), QStringLiteral("Pesticide %1").arg(i), QStringLiteral("Pesticide")));
         m_pesticideHeaders.push_back(h);
         if (i > 0)
             Reposition(h, m_pesticideHeaders[static_cast<std::size_t>(i - 1)]);
@@ -192,8 +175,8 @@ void TVeldranOutputObject::AddPesticideHeaders(int n)
 void TVeldranOutputObject::AddVegHeaders(int n)
 {
     for (int i = static_cast<int>(m_vegHeaders.size()); i < n; ++i) {
-        auto* h = CreateVegTimeSeriesHeader(this, m_timeSeriesRoot.get(), GetCropName(i) + QLatin1Char(' '),
-                                            QStringLiteral("VegParameters"));
+        auto* h = m_timeSeriesRoot->AddChild(CreateVegTimeSeriesHeader(
+            this, m_timeSeriesRoot.get(), GetCropName(i) + QLatin1Char(' '), QStringLiteral("VegParameters")));
         m_vegHeaders.push_back(h);
         Reposition(h, i == 0 ? static_cast<TCustomTreeObject*>(GetSoilOutputs())
                              : m_vegHeaders[static_cast<std::size_t>(i - 1)]);
@@ -209,11 +192,10 @@ template <class THeader> void TVeldranOutputObject::RemoveHeaders(std::vector<TH
             TVELDRANTimeSeriesTreeObject* s = h->GetSeriesAt(i);
             m_seriesList.erase(std::remove(m_seriesList.begin(), m_seriesList.end(), s), m_seriesList.end());
         }
-        for (int i = h->SeriesCount() - 1; i >= 0; --i)
-            delete h->GetSeriesAt(i);
-        h->ForgetSeries();
-        delete h;
         list.pop_back();
+        // The header goes with its series.
+        if (TCustomContainerTreeObject* parent = h->GetParent())
+            parent->TakeChild(h).reset();
     }
 }
 

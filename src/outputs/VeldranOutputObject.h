@@ -398,7 +398,7 @@ public:
         return static_cast<int>(m_pesticideHeaders.size());
     }
 
-    // Creates one series under `parent` (a group or a header).
+    // Creates one series under `parent` (a group or a header), which owns it.
     TVELDRANTimeSeriesTreeObject* CreateOutputSeries(TTimeSeriesToolbox* descriptor,
                                                      TCustomContainerTreeObject* parent);
 
@@ -556,8 +556,9 @@ private:
     TDataDefinitionManager* m_definitions;
     TFileManager* m_fileManager;
 
-    // The roots are the output object's own; every group, chart and value
-    // node under them is owned by its parent node and named here.
+    // The roots are the output object's own; every group, header, series,
+    // chart and value node under them is owned by its parent node and named
+    // here.
     std::unique_ptr<TCaptionTreeObject> m_timeSeriesRoot;
     std::array<TCaptionTreeObject*, 9> m_groups{};
     std::vector<TVELDRANTimeSeriesTreeObject*> m_seriesList;

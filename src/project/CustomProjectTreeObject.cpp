@@ -52,14 +52,14 @@ void TCustomProjectTreeObject::Report(const QString& function, const QString& me
 void TCustomProjectTreeObject::CreateParameters()
 {
     try {
-        m_nameNode.Reset(CreateTextTreeObject(this, QStringLiteral("Name"), QStringLiteral("Name")).release());
-        m_companyNode.Reset(
-            CreateTextTreeObject(this, QStringLiteral("Company Name"), QStringLiteral("CompanyName")).release());
-        m_contactNode.Reset(
-            CreateTextTreeObject(this, QStringLiteral("Contact Details"), QStringLiteral("CompanyDetails")).release());
-        m_mapNode =
-            CreateMapTreeObject(this, QStringLiteral("Map Filename"), QString(), QStringLiteral("MapURI"));
-        m_logoNode.Reset(CreateFileTreeObject(this, QStringLiteral("Logo Filename"), QStringLiteral("LogoURI")).release());
+        m_nameNode = AddChild(CreateTextTreeObject(this, QStringLiteral("Name"), QStringLiteral("Name")));
+        m_companyNode =
+            AddChild(CreateTextTreeObject(this, QStringLiteral("Company Name"), QStringLiteral("CompanyName")));
+        m_contactNode = AddChild(
+            CreateTextTreeObject(this, QStringLiteral("Contact Details"), QStringLiteral("CompanyDetails")));
+        m_mapNode = AddChild(
+            CreateMapTreeObject(this, QStringLiteral("Map Filename"), QString(), QStringLiteral("MapURI")));
+        m_logoNode = AddChild(CreateFileTreeObject(this, QStringLiteral("Logo Filename"), QStringLiteral("LogoURI")));
     } catch (...) {
         Report(QStringLiteral("CreateParameters"),
                QStringLiteral("There was an error creating the custom project parameters."));
@@ -291,8 +291,8 @@ pugi::xml_node TCustomProjectTreeObject::ExtractFromXML(pugi::xml_document& docu
     try {
         // A detail that the file does not hold stays unset (reading a missing
         // element would store an empty detail, written back as "-").
-        TCustomFormatTreeObject* details[5] = {m_nameNode.get(), m_companyNode.get(), m_contactNode.get(),
-                                               m_mapNode.get(), m_logoNode.get()};
+        TCustomFormatTreeObject* details[5] = {m_nameNode, m_companyNode, m_contactNode, m_mapNode,
+                                               m_logoNode};
         for (TCustomFormatTreeObject* node : details)
             if (node && parent.child(ToXmlText(node->GetElementName()).c_str()))
                 node->ExtractFromXML(document, parent);
@@ -314,8 +314,8 @@ pugi::xml_node TCustomProjectTreeObject::WriteToXML(pugi::xml_document& document
         for (int i = 0; i < 5; ++i)
             if (!values[i].trimmed().isEmpty())
                 WriteXMLAttribute(parent, QString::fromLatin1(kAttributeNames[i]), values[i]);
-        TCustomFormatTreeObject* details[5] = {m_nameNode.get(), m_companyNode.get(), m_contactNode.get(),
-                                               m_mapNode.get(), m_logoNode.get()};
+        TCustomFormatTreeObject* details[5] = {m_nameNode, m_companyNode, m_contactNode, m_mapNode,
+                                               m_logoNode};
         for (TCustomFormatTreeObject* node : details)
             if (node)
                 node->WriteToXML(document, parent);

@@ -13,7 +13,6 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/ContainerTreeObject.h"
 #include "core/FileTreeObject.h"
-#include "core/SmartPointer.h"
 #include "project/MapTreeObject.h"
 #include "project/ProjectInterfaces.h"
 
@@ -53,11 +52,11 @@ public:
     void SetCreationDetails(const std::optional<TUserDetails>& user);
 
     // ---- Detail nodes ------------------------------------------------------------------
-    TTextTreeObject* GetNameNode() const { return m_nameNode.get(); }
-    TTextTreeObject* GetCompanyNameNode() const { return m_companyNode.get(); }
-    TTextTreeObject* GetContactDetailsNode() const { return m_contactNode.get(); }
-    TMapTreeObject* GetMapNode() const { return m_mapNode.get(); }
-    TFileTreeObject* GetLogoNode() const { return m_logoNode.get(); }
+    TTextTreeObject* GetNameNode() const { return m_nameNode; }
+    TTextTreeObject* GetCompanyNameNode() const { return m_companyNode; }
+    TTextTreeObject* GetContactDetailsNode() const { return m_contactNode; }
+    TMapTreeObject* GetMapNode() const { return m_mapNode; }
+    TFileTreeObject* GetLogoNode() const { return m_logoNode; }
 
     QString GetProgramDirectory() const;
     QString GetProgramDirectoryMacro() const;
@@ -133,11 +132,12 @@ private:
     int m_stationBoxHeight = 120;
     QString m_modifiedByUser;
     QString m_fileName;
-    SmartPointer<TTextTreeObject> m_nameNode;
-    SmartPointer<TTextTreeObject> m_companyNode;
-    SmartPointer<TTextTreeObject> m_contactNode;
-    SmartPointer<TMapTreeObject> m_mapNode;
-    SmartPointer<TFileTreeObject> m_logoNode;
+    // The five detail nodes belong to the project's child list.
+    TTextTreeObject* m_nameNode = nullptr;
+    TTextTreeObject* m_companyNode = nullptr;
+    TTextTreeObject* m_contactNode = nullptr;
+    TMapTreeObject* m_mapNode = nullptr;
+    TFileTreeObject* m_logoNode = nullptr;
     QString m_createdBy;
     QString m_creationDate;
     QString m_contactDetails;

@@ -91,10 +91,10 @@ std::shared_ptr<IMapControl> TMapTreeObject::GetStationMap(const QString& baseFo
     return m_control;
 }
 
-SmartPointer<TMapTreeObject> CreateMapTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                 const QString& captionText, const QString& key)
+std::unique_ptr<TMapTreeObject> CreateMapTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+                                                    const QString& captionText, const QString& key)
 {
-    return SmartPointer<TMapTreeObject>(new TMapTreeObject(parent, captionText, key, name));
+    return std::make_unique<TMapTreeObject>(parent, captionText, key, name);
 }
 
 } // namespace qy

@@ -60,8 +60,8 @@ private:
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
 };
 
-// The node, held by the returned pointer (the project's detail node).
-SmartPointer<TMapTreeObject> CreateMapTreeObject(TCustomContainerTreeObject* parent, const QString& name,
-                                                 const QString& captionText, const QString& key);
+// The node, for its parent to own (the project's detail node).
+std::unique_ptr<TMapTreeObject> CreateMapTreeObject(TCustomContainerTreeObject* parent, const QString& name,
+                                                    const QString& captionText, const QString& key);
 
 } // namespace qy

@@ -59,10 +59,7 @@ TQuillabyProject::~TQuillabyProject()
     m_simulations.ClearActive();
     while (DeleteDiagnosticSimulation()) {
     }
-    for (TDataContainerTreeObject*& folder : m_folders) {
-        delete folder;
-        folder = nullptr;
-    }
+    // The folders then go with everything in them (see m_folders).
 }
 
 void TQuillabyProject::CreateParameters()
@@ -70,9 +67,9 @@ void TQuillabyProject::CreateParameters()
     for (int i = 0; i < kProjectFolderCount; ++i) {
         const auto kind = static_cast<TProjectFolder>(i);
         const TFolderSpec spec = FolderSpec(kind);
-        TDataContainerTreeObject* folder = CreateDataContainerTreeObject(
-            this, QString::fromLatin1(spec.caption), QString::fromLatin1(spec.key));
-        m_folders[static_cast<std::size_t>(i)] = folder;
+        m_folders[static_cast<std::size_t>(i)].reset(CreateDataContainerTreeObject(
+            this, QString::fromLatin1(spec.caption), QString::fromLatin1(spec.key)));
+        TDataContainerTreeObject* folder = m_folders[static_cast<std::size_t>(i)].get();
         if (!folder)
             continue;
         if (spec.image >= 0)
@@ -301,7 +298,7 @@ void TQuillabyProject::ValidateAllSimulations(TVerificationReportObject& report)
 int TQuillabyProject::GetTotalEntryCount() const
 {
     int n = 0;
-    for (TDataContainerTreeObject* folder : m_folders)
+    for (const std::unique_ptr<TDataContainerTreeObject>& folder : m_folders)
         if (folder)
             n += folder->GetChildCount();
     return n;

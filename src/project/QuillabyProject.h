@@ -85,7 +85,7 @@ public:
     // ---- Folders ---------------------------------------------------------------------
     TDataContainerTreeObject* GetFolder(TProjectFolder folder) const
     {
-        return m_folders[static_cast<std::size_t>(folder)];
+        return m_folders[static_cast<std::size_t>(folder)].get();
     }
     TDataContainerTreeObject* GetClimateDataFolder() const { return GetFolder(TProjectFolder::ClimateData); }
     TDataContainerTreeObject* GetImportedDataFolder() const
@@ -312,7 +312,6 @@ private:
     }
     IProjectOwnState& OwnState() { return *this; }
 
-    std::array<TDataContainerTreeObject*, kProjectFolderCount> m_folders{};
     // Set while a change notice walks the project: the nodes it reaches
     // notify again, and the walk in progress already covers them.
     bool m_notifying = false;
@@ -325,6 +324,10 @@ private:
     TProjectFile m_file{*this, OwnState(), m_templates};
     TProjectPackager m_packager{*this, m_file};
     TProjectEdits m_edits{*this, OwnState(), m_simulations, m_templates, m_file};
+    // The folders, in the project's child list by plain pointer. Declared
+    // last, they go first (the last made first), while the lists and parts
+    // their templates and simulations leave still exist.
+    std::array<std::unique_ptr<TDataContainerTreeObject>, kProjectFolderCount> m_folders;
 };
 
 } // namespace qy

@@ -34,7 +34,8 @@ struct ParameterFilterTest : ::testing::Test
     FakeTreeView view;
     TCustomToolbox depth{QStringLiteral("Soil depth")};
     TCustomToolbox clay{QStringLiteral("Clay content")};
-    SmartPointer<TParameterFilterTreeObject> group = CreateParameterFilterTreeObject(nullptr, QStringLiteral("Soil"));
+    std::unique_ptr<TParameterFilterTreeObject> group =
+        CreateParameterFilterTreeObject(nullptr, QStringLiteral("Soil"));
     TParameterFilterTreeObject depthFilter{group.get(), &depth};
     TParameterFilterTreeObject clayFilter{group.get(), &clay};
     TCaptionTreeObject stranger{group.get(), QStringLiteral("Not a filter node")};

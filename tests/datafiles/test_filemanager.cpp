@@ -54,7 +54,7 @@ protected:
     {
         auto node = std::make_unique<TCustomDataFileTreeObject>(&manager, &module, QString());
         for (int s = 0; s < 2; ++s)
-            node->AddSeries(new TTimeSeriesTreeObject(node.get(), QStringLiteral("S%1").arg(s)));
+            node->AddSeries(std::make_unique<TTimeSeriesTreeObject>(node.get(), QStringLiteral("S%1").arg(s)));
         module.node = node.get();
         module.SetSeriesCount(2);
         module.ResizeArrays(node->GetDateArray(), static_cast<int>(dates.size()));
@@ -145,8 +145,7 @@ TEST_F(FileManagerTest, SeriesIdsSkipThoseInUse)
 {
     auto* file = new TCustomDataFileTreeObject(&manager, true);
     for (int id : {1, 2}) {
-        auto* s = new TTimeSeriesTreeObject(file, QString());
-        file->AddSeries(s);
+        TTimeSeriesTreeObject* s = file->AddSeries(std::make_unique<TTimeSeriesTreeObject>(file, QString()));
         s->SetIndex(id);
     }
     file->GetChild(0)->SetIndex(1);
@@ -300,8 +299,8 @@ TEST_F(FileManagerTest, ActiveSeriesListHoldsAtMostEighty)
 {
     TCustomDataFileTreeObject node(&manager, nullptr, QString());
     for (int i = 0; i < 100; ++i) {
-        auto* s = new TTimeSeriesTreeObject(&node, QStringLiteral("S%1").arg(i));
-        node.AddSeries(s);
+        TTimeSeriesTreeObject* s =
+            node.AddSeries(std::make_unique<TTimeSeriesTreeObject>(&node, QStringLiteral("S%1").arg(i)));
         s->SetCheckState(kCheckStateChecked);
     }
     std::vector<TTimeSeriesTreeObject*> list;
@@ -314,7 +313,7 @@ TEST_F(FileManagerTest, CopiedNodesShareTheirSeries)
     auto* first = new TCustomDataFileTreeObject(&manager, nullptr, QString());
     const char* names[] = {"Rain", "Rain max", "Rain min"};
     for (const char* name : names)
-        first->AddSeries(new TTimeSeriesTreeObject(first, QString::fromLatin1(name)));
+        first->AddSeries(std::make_unique<TTimeSeriesTreeObject>(first, QString::fromLatin1(name)));
     first->SetLoaded(true);
     EXPECT_EQ(first->FindSeries(QStringLiteral("Rain m"))->GetName(), QStringLiteral("Rain max"));
 
@@ -330,6 +329,40 @@ TEST_F(FileManagerTest, CopiedNodesShareTheirSeries)
     EXPECT_EQ(kept->DataFileCount(), 1);
     EXPECT_EQ(kept->GetName(), QStringLiteral("Rain min"));
     delete second;
+}
+
+// A series belongs to the file that made it and is listed by its copy.
+// Whichever of the two goes first, the other keeps the series and owns it;
+// a series deleted while both list it leaves both lists.
+TEST_F(FileManagerTest, SharedSeriesOutliveEitherFileAndLeaveBothListsWhenDeleted)
+{
+    for (const bool originalFirst : {true, false}) {
+        SCOPED_TRACE(originalFirst ? "the original goes first" : "the copy goes first");
+        auto original = std::make_unique<TCustomDataFileTreeObject>(&manager, nullptr, QString());
+        for (const char* name : {"Rain", "Evap"})
+            original->AddSeries(
+                std::make_unique<TTimeSeriesTreeObject>(original.get(), QString::fromLatin1(name)));
+        auto copy = std::make_unique<TCustomDataFileTreeObject>(&manager, nullptr, QString());
+        copy->CopyFrom(original.get());
+        ASSERT_EQ(copy->GetSeriesCount(), 2);
+        EXPECT_TRUE(original->OwnsChild(copy->GetChild(1)));
+        EXPECT_FALSE(copy->OwnsChild(copy->GetChild(1)));
+
+        delete copy->GetChild(0); // "Rain"
+        EXPECT_EQ(original->GetSeriesCount(), 1);
+        EXPECT_EQ(copy->GetSeriesCount(), 1);
+
+        TTimeSeriesTreeObject* evap = copy->GetTimeSeries(0);
+        ASSERT_TRUE(evap);
+        (originalFirst ? original : copy).reset();
+        TCustomDataFileTreeObject& left = originalFirst ? *copy : *original;
+        ASSERT_EQ(left.GetSeriesCount(), 1);
+        EXPECT_EQ(left.GetTimeSeries(0), evap);
+        EXPECT_EQ(evap->GetParent(), &left);
+        EXPECT_EQ(evap->DataFileCount(), 1);
+        EXPECT_TRUE(left.OwnsChild(evap));
+        EXPECT_EQ(evap->GetName(), QStringLiteral("Evap"));
+    } // the file left deletes the series once (the address sanitizer checks)
 }
 
 TEST_F(FileManagerTest, TrailingMissingValuesOfTheFirstSeriesAreCut)

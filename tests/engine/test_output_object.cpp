@@ -134,6 +134,13 @@ TEST_F(OutputObject, CountsAddAndRemoveHeadersWithTheirSeries)
     const QStringList soil = ChildNames(out->GetSoilOutputs());
     EXPECT_EQ(soil.mid(9),
               QStringList({"Soil Layer 0", "Soil Layer 1", "Soil Layer 2", "Soil Layer 3", "Soil Layer 4"}));
+    // Each header belongs to its group and each series to the node it hangs under.
+    TSoilTimeSeriesHeader* layer4 = out->GetSoilLayerHeader(4);
+    EXPECT_TRUE(out->GetSoilOutputs()->OwnsChild(layer4));
+    EXPECT_TRUE(layer4->OwnsChild(layer4->GetSoilWater()));
+    EXPECT_EQ(layer4->GetSoilWater()->GetParent(), layer4);
+    for (TVELDRANTimeSeriesTreeObject* s : out->GetSeriesList())
+        EXPECT_TRUE(s->GetParent() && s->GetParent()->OwnsChild(s)) << s->GetName().toStdString();
     out->SetLayerCount(2);
     EXPECT_EQ(out->SoilLayerHeaderCount(), 2);
     EXPECT_EQ(out->SoluteLayerHeaderCount(), 2);

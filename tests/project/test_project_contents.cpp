@@ -190,6 +190,34 @@ TEST_F(ProjectContentsTest, TemplateLookUpsAndFolders)
     EXPECT_EQ(project->GetTemplateLibrary().GetClimateDataTemplate(0), nullptr);
 }
 
+// The detail nodes belong to the project's child list; the folders follow
+// them in the order they are made, and go with the project together with
+// the templates and simulations in them.
+TEST_F(ProjectContentsTest, TheProjectOwnsItsDetailNodesAndFolders)
+{
+    const TCustomTreeObject* details[] = {project->GetNameNode(), project->GetCompanyNameNode(),
+                                          project->GetContactDetailsNode(), project->GetMapNode(),
+                                          project->GetLogoNode()};
+    for (const TCustomTreeObject* node : details) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetParent(), project.get());
+        EXPECT_TRUE(project->OwnsChild(node));
+    }
+    int last = project->IndexOfChild(project->GetLogoNode());
+    for (int i = 0; i < kProjectFolderCount; ++i) {
+        TDataContainerTreeObject* folder = project->GetFolder(static_cast<TProjectFolder>(i));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(project->IndexOfChild(folder), last + 1) << i;
+        last = project->IndexOfChild(folder);
+    }
+    TSimulationObject* simulation = AddSimulation(1);
+    auto* soil = new TSoilDataTemplate(project.get(), project->GetSoilTemplatesFolder());
+    EXPECT_EQ(project->GetSimulationCount(), 1);
+    EXPECT_EQ(soil->GetParent(), project->GetSoilTemplatesFolder());
+    EXPECT_TRUE(project->GetSimulationsFolder()->OwnsChild(simulation));
+    project.reset(); // the address sanitizer sees each node deleted once
+}
+
 TEST_F(ProjectContentsTest, ChangeHookIsQuietDuringAFolderWideEdit)
 {
     project->SetFolderWideEdit(true);

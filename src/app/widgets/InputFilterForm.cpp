@@ -103,7 +103,7 @@ T_InputFilterForm::T_InputFilterForm(TVeldranInputModule* registry, QWidget* par
     if (!registry)
         return;
     for (const TCategory& c : kCategories) {
-        SmartPointer<TParameterFilterTreeObject> category =
+        std::unique_ptr<TParameterFilterTreeObject> category =
             CreateParameterFilterTreeObject(nullptr, QString::fromLatin1(c.name));
         category->SetCheckType(kCheckTypeNone);
         if (TToolboxList* list = (registry->*c.list)()) {

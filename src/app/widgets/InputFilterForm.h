@@ -8,12 +8,12 @@
 // closes it. The form hides as soon as the user
 // clicks elsewhere. Main thread only.
 
-#include "core/SmartPointer.h"
 
 #include <QElapsedTimer>
 #include <QPersistentModelIndex>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -58,7 +58,7 @@ protected:
 private:
     void Changed();
 
-    std::vector<SmartPointer<TParameterFilterTreeObject>> m_categories;
+    std::vector<std::unique_ptr<TParameterFilterTreeObject>> m_categories;
     TTreeModel* m_model = nullptr;
     TTreeView* m_view = nullptr;
     QWidget* m_title = nullptr;
