@@ -94,7 +94,10 @@ TProgramManager* TSensitivityAnalysisManager::ProgramManager() const
 
 IProjectPrompt& TSensitivityAnalysisManager::Prompt() const
 {
-    return PromptOf(m_programManager);
+    if (m_programManager)
+        return PromptOf(m_programManager);
+    // A manager given its project alone asks through that project's program.
+    return PromptOf(m_projectGiven && m_project ? m_project->GetServices() : nullptr);
 }
 
 bool TSensitivityAnalysisManager::GetWhiteBackground() const

@@ -91,7 +91,8 @@ public:
     // The program's white output background for the surface charts; false
     // without a program manager.
     bool GetWhiteBackground() const;
-    // The prompt of the program manager; the headless one without.
+    // The prompt of the program manager (without one, of the given project's
+    // program); the headless one without either.
     IProjectPrompt& Prompt() const;
     // Reports this project instead of the program manager's.
     void SetProject(TQuillabyProject* project);
