@@ -112,8 +112,8 @@ struct TFullModelSet
     TFullModelSet()
     {
         // The project's batch configurations load as configurations.
-        InstallBatchConfigurationCreator();
         TProgramManagerOptions options;
+        options.creators.batchConfiguration = BatchConfigurationMaker();
         options.programDirectory = dir.path();
         pm = std::make_unique<TProgramManager>(options);
         if (!pm->LoadFromFile(QStringLiteral(QY_SOURCE_DIR "/examples/champion/Champion.qyk"), true)) {

@@ -53,12 +53,13 @@ void WindowOpen(benchmark::State& state)
         state.SkipWithError("the example project could not be enlarged");
         return;
     }
-    SetProjectPrompt(std::make_shared<TAnsweringNo>());
+    const auto answers = std::make_shared<TAnsweringNo>();
     QSettings settings(folder.Path() + QStringLiteral("/user.ini"), QSettings::IniFormat);
     for (auto _ : state) {
         TMainFormOptions options;
         options.rootDirectory = folder.Path();
         options.settings = &settings;
+        options.prompt = answers;
         options.projectToOpen = path;
         options.openUrl = [](const QUrl&) { return true; };
         auto window = std::make_unique<T_MainForm>(options);
@@ -84,7 +85,6 @@ void WindowOpen(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    SetProjectPrompt(nullptr);
     state.SetItemsProcessed(state.iterations() * count);
 }
 

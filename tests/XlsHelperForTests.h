@@ -1,9 +1,14 @@
 #pragma once
 // Test programs read ".xls" files through the helper in the build tree, not
-// beside the test program.
+// beside the test program: the readers they make are handed this one.
 
 #include "data/Workbook.h"
 
 namespace qy::test {
-inline const bool kXlsHelperInBuildTree = (SetXlsHelperProgram(QStringLiteral(QY_XLS_HELPER)), true);
+inline TXlsHelper BuildTreeXlsHelper()
+{
+    TXlsHelper helper;
+    helper.program = QStringLiteral(QY_XLS_HELPER);
+    return helper;
+}
 } // namespace qy::test

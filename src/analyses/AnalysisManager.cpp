@@ -1,7 +1,6 @@
 #include "AnalysisManager.h"
 
 #include "ScatterPlotObject.h"
-#include "core/ApplicationObject.h"
 #include "data/DataFileTreeObject.h"
 #include "outputs/OutputSeries.h"
 #include "outputs/VeldranOutputObject.h"

@@ -1,7 +1,7 @@
 #include "ProgramAssembly.h"
 
 #include "batch/BatchProcessManager.h"
-#include "core/ApplicationObject.h"
+#include "app/ApplicationObject.h"
 #include "reports/ReportManager.h"
 #include "sensitivity/SensitivityManager.h"
 
@@ -22,6 +22,8 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     options.prompt = assembly.prompt;
     options.templatePrompt = assembly.templatePrompt;
     options.curveEditor = assembly.curveEditor;
+    options.errorReporter = assembly.errorReporter;
+    options.notifier = assembly.notifier;
 
     // The managers keep their settings in the program directory: they are
     // given it now, before a caller's configuration may change the options.
@@ -54,10 +56,16 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     return options;
 }
 
+std::unique_ptr<TProgramManager> BuildProgram(const TProgramAssembly& assembly)
+{
+    return std::make_unique<TProgramManager>(AssembleProgramOptions(assembly));
+}
+
 void InstallProgramAssembly(const TProgramAssembly& assembly)
 {
-    SetApplicationObjectFactory(
-        [options = AssembleProgramOptions(assembly)] { return std::make_unique<TProgramManager>(options); });
+    SetApplicationObjectFactory([options = AssembleProgramOptions(assembly)] {
+        return std::make_unique<TProgramApplicationObject>(std::make_unique<TProgramManager>(options));
+    });
 }
 
 } // namespace qy

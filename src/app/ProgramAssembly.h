@@ -5,9 +5,9 @@
 // command-line batch and the tests. What differs between them is said in
 // TProgramAssembly; everything else is the same on every road.
 //
-// Filling the options installs the process-wide creators of the batch
-// configurations and, on the windowed road, of the sensitivity analyses, so
-// that projects read afterwards hold them. Headless: it opens no window.
+// The options carry the creators of the batch configurations and, on the
+// windowed road, of the sensitivity analyses, which the program's projects
+// make their entries with. Headless: it opens no window.
 
 #include "analyses/AnalysisManager.h"
 #include "project/ProgramManager.h"
@@ -65,11 +65,16 @@ struct TProgramAssembly
     // analyses draw nothing.
     TAnalysisViewFactory analysisViews;
     // The prompt through which the program and its projects ask the user;
-    // null: the process-wide one.
+    // null: the headless one.
     std::shared_ptr<IProjectPrompt> prompt;
     // The prompt through which the projects' templates ask; null: the
-    // process-wide one.
+    // headless one.
     std::shared_ptr<ITemplatePrompt> templatePrompt;
+    // Where the program's and its projects' own failures and messages go;
+    // null: the process-wide reporter and notifier, which the nodes below a
+    // project always report through.
+    std::shared_ptr<IErrorReporter> errorReporter;
+    std::shared_ptr<INotifier> notifier;
     // The editor of a template's day table (the windowed program's); empty:
     // a double-click on a table opens nothing.
     TCurveEditorOpener curveEditor;
@@ -84,8 +89,13 @@ struct TProgramAssembly
 // The program manager's options for `assembly`.
 TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly);
 
-// Makes the process's application object a program manager over the
-// assembled options; the first use of the program manager builds it.
+// The program `assembly` describes: its program manager with every service
+// of the road, owned by the caller. Programs built so share nothing, so
+// several may live in one process (tests).
+std::unique_ptr<TProgramManager> BuildProgram(const TProgramAssembly& assembly);
+
+// Makes the process's application object the program of `assembly`; the
+// first use of the program manager (GetProgramManager) builds it.
 void InstallProgramAssembly(const TProgramAssembly& assembly);
 
 } // namespace qy

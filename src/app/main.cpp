@@ -7,7 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramAssembly.h"
 #include "batch/BatchProcessManager.h"
-#include "core/ApplicationObject.h"
+#include "app/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/Notifier.h"
 #include "core/ProgramLocations.h"

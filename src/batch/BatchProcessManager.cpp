@@ -293,8 +293,7 @@ bool TBatchProcessManager::RunConsoleBatchProcess(const QString& projectPath, in
 
 void InstallBatchSubsystem(TProgramManagerOptions& options, IBatchRunObserver* observer)
 {
-    InstallBatchConfigurationCreator();
-    options.creators.batchConfiguration = BatchConfigurationCreator();
+    options.creators.batchConfiguration = BatchConfigurationMaker();
     options.batchProcessManager = [observer](TProgramManager& program) {
         return std::unique_ptr<IBatchProcessManager>(std::make_unique<TBatchProcessManager>(observer, &program));
     };

@@ -80,8 +80,8 @@ private:
     std::unique_ptr<TQuillabyProject> m_consoleProject;
 };
 
-// Installs the batch configuration creator and the batch manager's factory
-// in the program manager's options.
+// Puts the batch configuration creator and the batch manager's factory in
+// the program manager's options.
 void InstallBatchSubsystem(struct TProgramManagerOptions& options, IBatchRunObserver* observer = nullptr);
 
 } // namespace qy

@@ -429,10 +429,10 @@ QString FormatBatchTimestamp(TDateTime timestamp)
     return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-void InstallBatchConfigurationCreator()
+TBatchConfigurationCreator BatchConfigurationMaker()
 {
-    SetBatchConfigurationCreator([](TDataContainerTreeObject* folder, TVeldranInputModule* registry,
-                                    int presetCode) -> TCustomContainerTreeObject* {
+    return [](TDataContainerTreeObject* folder, TVeldranInputModule* registry,
+              int presetCode) -> TCustomContainerTreeObject* {
         auto* node = new TBatchProcessObject(registry, folder);
         if (presetCode >= 0) {
             const int position = folder ? folder->GetChildCount() - 1 : 0;
@@ -443,7 +443,7 @@ void InstallBatchConfigurationCreator()
             node->UpdateOutputPathName();
         }
         return node;
-    });
+    };
 }
 
 TBatchProcessObject* AddBatchConfigurationFromPreset(TQuillabyProject* project, int choice)

@@ -12,6 +12,7 @@
 #include "batch/BatchSummaryFile.h"
 #include "core/ContainerTreeObject.h"
 #include "core/SmartPointer.h"
+#include "project/ProjectInterfaces.h"
 
 #include <QStringList>
 #include <functional>
@@ -138,8 +139,9 @@ TBatchSimulationInfo BatchSimulationInfo(const TSimulationObject& simulation, bo
 TDateTime ParseBatchTimestamp(const QString& text);
 QString FormatBatchTimestamp(TDateTime timestamp);
 
-// Makes the project create its batch configurations as TBatchProcessObject.
-void InstallBatchConfigurationCreator();
+// The creator through which a program's projects make their batch
+// configurations as TBatchProcessObject.
+TBatchConfigurationCreator BatchConfigurationMaker();
 
 // Adds a configuration with the preset of a preset-dialog choice (0, 3, 12
 // or 14 have one; any other choice keeps format index 0) to the project's

@@ -119,7 +119,7 @@ bool TDairyModFileModule::Load(TCustomDataFileTreeObject* node)
         m_node = node;
         SetProgress(0);
         QString error;
-        const std::optional<TWorkbook> book = CreateWorkbookReader(path)->Read(path, error);
+        const std::optional<TWorkbook> book = CreateWorkbookReader(path, m_xlsHelper)->Read(path, error);
         if (!book)
             return fail(error);
         m_periodType = ptDay;

@@ -8,6 +8,7 @@
 // sum, is added. All series share the file's dates.
 
 #include "FileModule.h"
+#include "data/Workbook.h"
 #include "core/SmartPointer.h"
 #include <memory>
 
@@ -26,9 +27,12 @@ public:
     // Always true: the series are made while loading.
     bool LoadStructure(TCustomDataFileTreeObject* node) override;
     TTimeSeriesTreeObject* GetTimeSeries(int index) override;
+    // The helper that reads ".xls" workbooks (by default the one beside the program).
+    void SetXlsHelper(const TXlsHelper& helper) { m_xlsHelper = helper; }
 
 private:
     TCustomDataFileTreeObject* m_node = nullptr;
+    TXlsHelper m_xlsHelper;
 };
 
 std::unique_ptr<TDairyModFileModule> CreateDairyModFileModule(TFileManager* fileManager);

@@ -45,21 +45,10 @@ QString NumberText(double v)
 // helper. The helper runs with an argument list, no shell, and limits on
 // its address space and processor time; its output is bounded and parsed
 // strictly.
-QString& HelperProgramOverride()
-{
-    static QString path;
-    return path;
-}
-
-TXlsHelperLimits& HelperLimits()
-{
-    static TXlsHelperLimits limits;
-    return limits;
-}
-
 class TXlsReader : public IWorkbookReader
 {
 public:
+    explicit TXlsReader(TXlsHelper helper) : m_helper(std::move(helper)) {}
     std::optional<TWorkbook> Read(const QString& path, QString& error) override
     {
         const QString problem = QStringLiteral("The workbook could not be read: ");
@@ -69,12 +58,12 @@ public:
                                               : problem + QStringLiteral("the file could not be found.");
             return std::nullopt;
         }
-        const QString program = XlsHelperProgram();
+        const QString program = XlsHelperProgram(m_helper);
         if (!QFileInfo(program).isExecutable()) {
             error = problem + QStringLiteral("its reader ") + program + QStringLiteral(" is missing.");
             return std::nullopt;
         }
-        const TXlsHelperLimits limits = HelperLimits();
+        const TXlsHelperLimits limits = m_helper.limits;
         QProcess helper;
         helper.setProgram(program);
         helper.setArguments({QStringLiteral("--"), QFileInfo(native).absoluteFilePath()});
@@ -141,6 +130,9 @@ public:
             error = problem + streamError;
         return book;
     }
+
+private:
+    TXlsHelper m_helper;
 };
 
 // ---- ".xlsx" ---------------------------------------------------------------------------
@@ -384,34 +376,19 @@ void TWorksheet::SetCell(int column, int row, const QString& text)
     rows[row][column] = text;
 }
 
-QString XlsHelperProgram()
+QString XlsHelperProgram(const TXlsHelper& helper)
 {
-    if (!HelperProgramOverride().isEmpty())
-        return HelperProgramOverride();
+    if (!helper.program.isEmpty())
+        return helper.program;
     const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QDir(folder).filePath(QString::fromLatin1(kXlsHelperName));
 }
 
-void SetXlsHelperProgram(const QString& path)
-{
-    HelperProgramOverride() = path;
-}
-
-TXlsHelperLimits GetXlsHelperLimits()
-{
-    return HelperLimits();
-}
-
-void SetXlsHelperLimits(const TXlsHelperLimits& limits)
-{
-    HelperLimits() = limits;
-}
-
-std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path)
+std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path, const TXlsHelper& helper)
 {
     if (QFileInfo(path).suffix().toLower() == QLatin1String("xls"))
-        return std::make_unique<TXlsReader>();
+        return std::make_unique<TXlsReader>(helper);
     return std::make_unique<TXlsxReader>();
 }
 

@@ -52,9 +52,6 @@ public:
     virtual std::optional<TWorkbook> Read(const QString& path, QString& error) = 0;
 };
 
-// The reader for the file's format by its extension (".xls", else ".xlsx").
-std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path);
-
 // ---- The ".xls" helper ---------------------------------------------------------------------
 #ifdef Q_OS_WIN
 inline constexpr const char* kXlsHelperName = "quillaby-xls.exe";
@@ -73,12 +70,20 @@ struct TXlsHelperLimits
     long long outputBytes = 512LL * 1024 * 1024; // 5 million cells of short texts
 };
 
-// The helper: the one set by SetXlsHelperProgram, else "quillaby-xls"
-// beside the running program (as the windowed program is found).
-QString XlsHelperProgram();
-// Tests point the readers at the helper in the build tree; empty restores the default.
-void SetXlsHelperProgram(const QString& path);
-TXlsHelperLimits GetXlsHelperLimits();
-void SetXlsHelperLimits(const TXlsHelperLimits& limits);
+// Which helper a reader of ".xls" runs, and its limits.
+struct TXlsHelper
+{
+    // Empty: "quillaby-xls" beside the running program (as the windowed
+    // program is found). Tests name the helper in the build tree.
+    QString program;
+    TXlsHelperLimits limits;
+};
+
+// The program `helper` runs.
+QString XlsHelperProgram(const TXlsHelper& helper = {});
+
+// The reader for the file's format by its extension (".xls", through
+// `helper`, else ".xlsx").
+std::unique_ptr<IWorkbookReader> CreateWorkbookReader(const QString& path, const TXlsHelper& helper = {});
 
 } // namespace qy

@@ -78,16 +78,6 @@ private:
 };
 } // namespace
 
-TProgramManager* GetProgramManager()
-{
-    IApplicationObject* object = GetApplicationObject();
-    if (!object) {
-        SetApplicationObjectFactory([] { return std::make_unique<TProgramManager>(); });
-        object = GetApplicationObject();
-    }
-    return dynamic_cast<TProgramManager*>(object);
-}
-
 TProgramManager::TProgramManager(TProgramManagerOptions options)
     : m_options(std::move(options)), m_verificationReport(std::make_unique<TVerificationReportObject>())
 {
@@ -151,7 +141,7 @@ TProgramManager::~TProgramManager()
 
 void TProgramManager::ReportError(const QString& function) const
 {
-    ReportSeriousError(kUnit, kClass, function);
+    ReportSeriousErrorThrough(this, kUnit, kClass, function);
 }
 
 void TProgramManager::StopEngines()
@@ -282,7 +272,7 @@ void TProgramManager::CreateFileModules()
                     OrOwn(m_options.predictorFileModule, &CreatePredictorFileModule)(m_fileManager.get());
         } catch (...) {
             m_predictorModule.reset();
-            ShowErrorMessage(kPredictorFailure);
+            GetNotifier().ShowMessage(TMessageKind::Error, kPredictorFailure);
         }
         make(OrOwn(m_options.dairyModFileModule, &CreateDairyModFileModule), m_dairyModModule,
              QStringLiteral("_CreateDairyModFileModule"));
@@ -719,7 +709,7 @@ QString TProgramManager::GetProgramFilePath() const
 
 ITemplatePrompt& TProgramManager::GetTemplatePrompt() const
 {
-    return m_options.templatePrompt ? *m_options.templatePrompt : TemplatePrompt();
+    return m_options.templatePrompt ? *m_options.templatePrompt : HeadlessTemplatePrompt();
 }
 
 bool TProgramManager::OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind,

@@ -13,7 +13,6 @@
 // failure is reported under the creator's name and the later creators still
 // run.
 
-#include "core/ApplicationObject.h"
 #include "project/ProjectInterfaces.h"
 
 #include <QString>
@@ -120,20 +119,24 @@ struct TProgramManagerOptions
     // project of a hundred thousand would take all of it.
     int askBeforeRunningMoreThan = 2000;
     // The prompt through which this program and its projects ask the user;
-    // null: the process-wide one.
+    // null: the headless one.
     std::shared_ptr<IProjectPrompt> prompt;
     // The prompt through which the projects' templates ask; null: the
-    // process-wide one.
+    // headless one.
     std::shared_ptr<ITemplatePrompt> templatePrompt;
     // The editor a double-click on a template's day table opens; empty:
     // none (headless).
     TCurveEditorOpener curveEditor;
     // What this program's projects make their batch configurations and
-    // sensitivity analyses with; each empty: the process-wide one.
+    // sensitivity analyses with; each empty: none is made.
     TProjectCreators creators;
+    // Where this program's and its projects' own failures and messages go;
+    // null: the process-wide reporter and notifier.
+    std::shared_ptr<IErrorReporter> errorReporter;
+    std::shared_ptr<INotifier> notifier;
 };
 
-class TProgramManager : public IApplicationObject, public IProjectServices
+class TProgramManager : public IProjectServices
 {
 public:
     explicit TProgramManager(TProgramManagerOptions options = {});
@@ -172,9 +175,17 @@ public:
     bool QuiesceEngines() override;
     IProjectPrompt& GetPrompt() const override
     {
-        return m_options.prompt ? *m_options.prompt : ProjectPrompt();
+        return m_options.prompt ? *m_options.prompt : HeadlessProjectPrompt();
     }
     const TProjectCreators& GetCreators() const override { return m_options.creators; }
+    IErrorReporter& GetErrorReporter() const override
+    {
+        return m_options.errorReporter ? *m_options.errorReporter : IProjectServices::GetErrorReporter();
+    }
+    INotifier& GetNotifier() const override
+    {
+        return m_options.notifier ? *m_options.notifier : IProjectServices::GetNotifier();
+    }
     ITemplatePrompt& GetTemplatePrompt() const override;
     bool OpenCurveEditor(TInputDataTreeObject& table, TCurveEditorKind kind,
                          const QString& valueCaption) const override;
@@ -490,10 +501,5 @@ private:
     std::unique_ptr<IFileHistory> m_fileHistory;
     std::unique_ptr<TVerificationReportObject> m_verificationReport;
 };
-
-// The one program manager of the process, made on first use under the
-// application object's lock (with default options unless the application
-// installed a factory). Never null.
-TProgramManager* GetProgramManager();
 
 } // namespace qy

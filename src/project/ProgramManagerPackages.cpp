@@ -21,8 +21,8 @@ void TProgramManager::ExportProjectPackage(const QString& packagePath)
             path += kPackageExtension;
         m_currentProject->GetPackager().ExportPackageData(path);
     } catch (...) {
-        ReportSeriousError(QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"),
-                           QStringLiteral("ExportProjectPackage"));
+        ReportSeriousErrorThrough(this, QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"),
+                                  QStringLiteral("ExportProjectPackage"));
     }
 }
 
@@ -56,8 +56,8 @@ void TProgramManager::ImportProjectPackage(const QString& packagePath, bool show
                 RefreshCaption();
         }
     } catch (...) {
-        ReportSeriousError(QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"),
-                           QStringLiteral("ImportProjectPackage"));
+        ReportSeriousErrorThrough(this, QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"),
+                                  QStringLiteral("ImportProjectPackage"));
     }
 }
 

@@ -44,11 +44,6 @@ const QString kProjectExtension = QStringLiteral(".qyk");
 const QString kSectionProgramManager = QStringLiteral("ProgramManager");
 const QString kSectionVerification = QStringLiteral("Verification");
 
-void ReportFailure(const QString& function)
-{
-    ReportSeriousError(kUnit, kClass, function);
-}
-
 bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -148,8 +143,8 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
         pugi::xml_document document;
         const QString problem = ReadProjectDocument(expanded, document);
         if (!problem.isEmpty()) {
-            qy::ReportError(QStringLiteral("CustomProjectTreeObject"), QStringLiteral("TCustomProjectTreeObject"),
-                            QStringLiteral("LoadFromFile"), problem);
+            ReportErrorThrough(this, QStringLiteral("CustomProjectTreeObject"),
+                               QStringLiteral("TCustomProjectTreeObject"), QStringLiteral("LoadFromFile"), problem);
             return false;
         }
         const bool verification =
@@ -213,7 +208,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
         return true;
     } catch (...) {
         CloseLoadStatus();
-        ReportFailure(QStringLiteral("LoadFromFile"));
+        ReportError(QStringLiteral("LoadFromFile"));
         m_loading = false;
         return false;
     }
@@ -229,7 +224,7 @@ void TProgramManager::InitialiseNormalProject()
         // A project opened is asked about afresh before a large run.
         m_largeRunAsked = -1;
     } catch (...) {
-        ReportFailure(QStringLiteral("InitialiseNormalProject"));
+        ReportError(QStringLiteral("InitialiseNormalProject"));
     }
 }
 
@@ -241,7 +236,7 @@ void TProgramManager::InitialiseVerificationProject()
         m_verificationProject = new TQuillabyProject(this);
         m_currentProject = m_verificationProject;
     } catch (...) {
-        ReportFailure(QStringLiteral("InitialiseVerificationProject"));
+        ReportError(QStringLiteral("InitialiseVerificationProject"));
     }
 }
 
@@ -284,7 +279,7 @@ void TProgramManager::OpenFile(const QString& path)
                                "if you are really desparate to load it in."));
         }
     } catch (...) {
-        ReportFailure(QStringLiteral("OpenFile"));
+        ReportError(QStringLiteral("OpenFile"));
     }
 }
 
@@ -314,7 +309,7 @@ bool TProgramManager::Print()
         }
         GetPrompt().ShowInformation(QStringLiteral("Temporarily Disabled."));
     } catch (...) {
-        ReportFailure(QStringLiteral("Print"));
+        ReportError(QStringLiteral("Print"));
     }
     return false;
 }
@@ -365,7 +360,7 @@ void TProgramManager::RemoveTemplates(int category)
         // The project unlinks templates from the simulations, then re-runs.
         m_currentProject->GetTemplateLibrary().RemoveTemplates(folder, chosen);
     } catch (...) {
-        ReportFailure(QStringLiteral("RemoveTemplates"));
+        ReportError(QStringLiteral("RemoveTemplates"));
     }
 }
 
@@ -393,7 +388,7 @@ void TProgramManager::SetDefaultTextEditor(const QString& path)
         if (m_fileManager)
             m_fileManager->SetTextEditor(path);
     } catch (...) {
-        ReportFailure(QStringLiteral("SetDefaultTextEditor"));
+        ReportError(QStringLiteral("SetDefaultTextEditor"));
     }
 }
 
@@ -453,7 +448,7 @@ void TProgramManager::CreateNewProject(bool verification)
         UpdateInputParameterForm();
         UpdateOutput();
     } catch (...) {
-        ReportFailure(QStringLiteral("CreateNewProject"));
+        ReportError(QStringLiteral("CreateNewProject"));
     }
 }
 
@@ -475,7 +470,7 @@ void TProgramManager::EditProjectSettings()
         UpdateInputParameterForm();
         UpdateOutput();
     } catch (...) {
-        ReportFailure(QStringLiteral("EditProjectSettings"));
+        ReportError(QStringLiteral("EditProjectSettings"));
     }
 }
 
@@ -505,7 +500,7 @@ bool TProgramManager::SaveSlot(TQuillabyProject* project, const QString& functio
         m_currentProject = previous;
         return saved;
     } catch (...) {
-        ReportFailure(function);
+        ReportError(function);
         return false;
     }
 }
@@ -555,7 +550,7 @@ bool TProgramManager::SaveProjectAs()
         GetPrompt().ShowSaveNotification();
         return true;
     } catch (...) {
-        ReportFailure(QStringLiteral("SaveProjectAs"));
+        ReportError(QStringLiteral("SaveProjectAs"));
         return false;
     }
 }
@@ -594,7 +589,7 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
         }
         delete project;
     } catch (...) {
-        ReportFailure(function);
+        ReportError(function);
     }
 }
 
@@ -622,7 +617,7 @@ void TProgramManager::ReadSettingsFromIniFile()
         // A missing file reads as empty; an unreadable one is reported and never written over.
         const bool readable = LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory);
         if (!readable)
-            qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"), ini.LastError());
+            ReportErrorThrough(this, kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"), ini.LastError());
         SetDefaultTextEditor(ini.ReadString(kSectionProgramManager, QStringLiteral("DefaultTextEditor")));
         SetLastProject(Expand(ini.ReadString(kSectionProgramManager, QStringLiteral("LastProject"))));
         const bool autoload = !m_mainWindow || m_mainWindow->IsAutoloadLastProjectChosen();
@@ -638,8 +633,8 @@ void TProgramManager::ReadSettingsFromIniFile()
                 // A last project whose file is gone is forgotten.
                 ini.WriteString(kSectionProgramManager, QStringLiteral("LastProject"), QString());
                 if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
-                    qy::ReportError(kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"),
-                                    ini.LastError());
+                    ReportErrorThrough(this, kUnit, kClass, QStringLiteral("ReadSettingsFromIniFile"),
+                                       ini.LastError());
             }
         }
         SetUseWhiteOutputBackground(ReadFlag(ini, kSectionProgramManager,
@@ -648,7 +643,7 @@ void TProgramManager::ReadSettingsFromIniFile()
         // The window shows it as the tick of "Verify At Startup".
         m_validateAtStartup = ReadFlag(ini, kSectionProgramManager, QStringLiteral("ValdateAtStartup"), false);
     } catch (...) {
-        ReportFailure(QStringLiteral("ReadSettingsFromIniFile"));
+        ReportError(QStringLiteral("ReadSettingsFromIniFile"));
     }
 }
 
@@ -660,8 +655,8 @@ void TProgramManager::WriteSettingsToIniFile()
         TIniFile ini;
         if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
             // The settings file is unreadable (or not a file): a plain message.
-            qy::ReportMessage(QStringLiteral("The settings file \"%1\" could not be read: %2")
-                                  .arg(ini.FileName(), ini.LastError()));
+            GetErrorReporter().Message(QStringLiteral("The settings file \"%1\" could not be read: %2")
+                                           .arg(ini.FileName(), ini.LastError()));
             return;
         }
         ini.WriteString(
@@ -675,11 +670,11 @@ void TProgramManager::WriteSettingsToIniFile()
         ini.WriteBool(kSectionProgramManager, QStringLiteral("UseWhiteOutputBackground"),
                       m_whiteOutputBackground);
         if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
-            qy::ReportMessage(
+            GetErrorReporter().Message(
                 QStringLiteral("The settings file \"%1\" could not be written: %2") // a full disk
                     .arg(ini.FileName(), ini.LastError()));
     } catch (...) {
-        ReportFailure(QStringLiteral("WriteSettingsToIniFile"));
+        ReportError(QStringLiteral("WriteSettingsToIniFile"));
     }
 }
 
@@ -698,14 +693,14 @@ void TProgramManager::ChangeValidateAtStartup()
         m_validateAtStartup = on;
         TIniFile ini;
         if (!LoadSettingsFile(ini, m_programDirectory, m_settingsDirectory)) {
-            qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
+            ReportErrorThrough(this, kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
             return;
         }
         ini.WriteBool(kSectionProgramManager, QStringLiteral("ValdateAtStartup"), on);
         if (!SaveSettingsFile(ini, GetSettingsWriteDirectory()))
-            qy::ReportError(kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
+            ReportErrorThrough(this, kUnit, kClass, QStringLiteral("ChangeValidateAtStartup"), ini.LastError());
     } catch (...) {
-        ReportFailure(QStringLiteral("ChangeValidateAtStartup"));
+        ReportError(QStringLiteral("ChangeValidateAtStartup"));
     }
 }
 

@@ -14,13 +14,6 @@
 
 namespace qy {
 
-namespace {
-void ReportFailure(const QString& function)
-{
-    ReportSeriousError(QStringLiteral("ProgramManager"), QStringLiteral("TProgramManager"), function);
-}
-} // namespace
-
 // A new, empty verification project named after the verification project
 // file (the project dialog that names a new project belongs to the windows).
 static void StartNewVerificationProject(TProgramManager& manager)
@@ -38,7 +31,7 @@ void TProgramManager::SetupVerificationProject()
         else
             StartNewVerificationProject(*this);
     } catch (...) {
-        ReportFailure(QStringLiteral("SetupVerificationProject"));
+        ReportError(QStringLiteral("SetupVerificationProject"));
     }
 }
 
@@ -56,7 +49,7 @@ void TProgramManager::SelectVerificationProject()
         else
             StartNewVerificationProject(*this);
     } catch (...) {
-        ReportFailure(QStringLiteral("SetupVerificationProject"));
+        ReportError(QStringLiteral("SetupVerificationProject"));
     }
 }
 
@@ -88,7 +81,7 @@ void TProgramManager::RunVerification()
         m_verificationReport->Clear();
         UpdateOutput();
     } catch (...) {
-        ReportFailure(QStringLiteral("RunVerification"));
+        ReportError(QStringLiteral("RunVerification"));
     }
 }
 
@@ -101,7 +94,7 @@ void TProgramManager::LeaveVerificationMode()
         UpdateInputParameterForm();
         UpdateOutput();
     } catch (...) {
-        ReportFailure(QStringLiteral("LeaveVerificationMode"));
+        ReportError(QStringLiteral("LeaveVerificationMode"));
     }
 }
 
@@ -126,7 +119,7 @@ void TProgramManager::VerifySimulationProject()
             GetPrompt().ShowVerificationReport(*m_verificationReport, m_verificationProject->GetFileName());
         m_verificationProject->SetVerificationState(2);
     } catch (...) {
-        ReportFailure(QStringLiteral("VerifySimulationProject"));
+        ReportError(QStringLiteral("VerifySimulationProject"));
     }
 }
 

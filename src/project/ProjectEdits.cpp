@@ -245,8 +245,8 @@ bool TProjectEdits::DeleteElement(TCustomTreeObject* object)
             m_project.GetServices()->UpdateOutput();
         return true;
     } catch (...) {
-        ReportError(kUnit, kClass, QStringLiteral("DeleteElement"),
-                    QStringLiteral("An error has occurred while deleting the element from the project."));
+        ReportErrorThrough(m_project.GetServices(), kUnit, kClass, QStringLiteral("DeleteElement"),
+                           QStringLiteral("An error has occurred while deleting the element from the project."));
         return false;
     }
 }
@@ -385,6 +385,13 @@ void TProjectEdits::AddNewSensitivityAnalysis()
                 for (const TOutputParameterToolbox* output : registry->GetCustomAnalysisOutputs())
                     list.push_back(output);
         };
+        dialog->OutputIndexList = [this] {
+            std::vector<TCustomToolbox*> list;
+            if (TVeldranInputModule* registry = m_project.GetParameterDescriptors())
+                for (TOutputParameterToolbox* output : registry->GetSensitivityOutputs())
+                    list.push_back(output);
+            return list;
+        };
         dialog->SetSetupRecord(m_file.GetLastSensitivitySetup());
         dialog->AddObjectiveFunction(QStringLiteral("Simulation"), 0);
         dialog->SetIniFileName(m_project.GetSettingsFilePath());
@@ -401,7 +408,7 @@ void TProjectEdits::AddNewSensitivityAnalysis()
             entry->SetObjectiveFunctionName(dialog->GetObjectiveFunctionText());
         m_project.NotifyProjectChanged();
     } catch (...) {
-        ReportSeriousError(kUnit, kClass, QStringLiteral("AddNewSensitivityAnalysis"));
+        ReportSeriousErrorThrough(m_project.GetServices(), kUnit, kClass, QStringLiteral("AddNewSensitivityAnalysis"));
     }
 }
 

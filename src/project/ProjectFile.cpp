@@ -206,7 +206,7 @@ bool TProjectFile::LoadFromFile(TProjectLoadStatus* status, const QString& path,
     if (!m_own.OpenProjectDocument(path, document)) {
         if (m_project.GetOpenRanOutOfMemory()) {
             m_lastError = NoMemoryText(path);
-            Notifier().ShowMessage(TMessageKind::Error, m_lastError);
+            NotifierOf(m_project.GetServices()).ShowMessage(TMessageKind::Error, m_lastError);
             return false;
         }
         m_lastError = !m_project.GetOpenProblem().isEmpty() ? m_project.GetOpenProblem()
@@ -257,7 +257,7 @@ bool TProjectFile::LoadFromDocument(TProjectLoadStatus* status, const QString& p
     if (memory.RanOut()) {
         m_own.MarkPartlyLoaded();
         m_lastError = NoMemoryText(path);
-        Notifier().ShowMessage(TMessageKind::Error, m_lastError);
+        NotifierOf(m_project.GetServices()).ShowMessage(TMessageKind::Error, m_lastError);
         return false;
     }
     return true;
@@ -331,7 +331,7 @@ void TProjectFile::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_d
         // Identifiers are checked at every depth, with or without a status window.
         m_project.RebuildSimulationList();
         if (m_project.RepairDuplicateSimulationIDs())
-            ShowWarning(QStringLiteral(
+            NotifierOf(m_project.GetServices()).ShowMessage(TMessageKind::Warning, QStringLiteral(
                 "A scan of your datafile has identified that some simulations have been assigned the same ID "
                 "which could cause some problems with any batch processes you have set up. The duplicated ID "
                 "has now be reassigned and you will need to resave your project once this initialisation is "
@@ -345,8 +345,8 @@ void TProjectFile::ExtractProjectFromXML(TProjectLoadStatus* status, pugi::xml_d
         m_own.MarkPartlyLoaded();
     } else if (!complete) {
         m_own.MarkPartlyLoaded();
-        ReportError(kUnit, kClass, QStringLiteral("ExtractProjectFromXML"),
-                    QStringLiteral("There was an error loading from the file."));
+        ReportErrorThrough(m_project.GetServices(), kUnit, kClass, QStringLiteral("ExtractProjectFromXML"),
+                           QStringLiteral("There was an error loading from the file."));
     }
 }
 

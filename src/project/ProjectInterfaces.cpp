@@ -9,14 +9,6 @@
 
 namespace qy {
 
-namespace {
-std::shared_ptr<IProjectPrompt>& Prompt()
-{
-    static std::shared_ptr<IProjectPrompt> prompt;
-    return prompt;
-}
-} // namespace
-
 void IProjectPrompt::ShowError(const QString& text)
 {
     ReportMessage(text);
@@ -32,40 +24,15 @@ std::unique_ptr<IProgressSteps> IProjectPrompt::ShowProgress(const QString&, int
     return nullptr;
 }
 
-IProjectPrompt& ProjectPrompt()
+IProjectPrompt& HeadlessProjectPrompt()
 {
     static THeadlessProjectPrompt headless;
-    if (Prompt())
-        return *Prompt();
     return headless;
-}
-
-void SetProjectPrompt(std::shared_ptr<IProjectPrompt> prompt)
-{
-    Prompt() = std::move(prompt);
-}
-
-TBatchConfigurationCreator& BatchConfigurationCreator()
-{
-    static TBatchConfigurationCreator creator;
-    return creator;
-}
-
-TProjectEntryCreator& SensitivityAnalysisCreator()
-{
-    static TProjectEntryCreator creator;
-    return creator;
-}
-
-TSetupRecordCreator& SensitivitySetupRecordCreator()
-{
-    static TSetupRecordCreator creator;
-    return creator;
 }
 
 ITemplatePrompt& IProjectServices::GetTemplatePrompt() const
 {
-    return TemplatePrompt();
+    return HeadlessTemplatePrompt();
 }
 
 const TProjectCreators& IProjectServices::GetCreators() const
@@ -74,33 +41,33 @@ const TProjectCreators& IProjectServices::GetCreators() const
     return none;
 }
 
+TErrorChoice ReportErrorThrough(const IProjectServices* services, const QString& unit, const QString& cls,
+                                const QString& function, const QString& message)
+{
+    TErrorReport r;
+    r.SetCallingUnit(unit);
+    r.SetCallingClass(cls);
+    r.SetCallingFunction(function);
+    r.SetCallingLine(QStringLiteral("0"));
+    r.SetMessage(message);
+    return ReporterOf(services).Report(r);
+}
+
+TErrorChoice ReportSeriousErrorThrough(const IProjectServices* services, const QString& unit, const QString& cls,
+                                       const QString& function)
+{
+    TErrorReport r;
+    r.SetCallingUnit(unit);
+    r.SetCallingClass(cls);
+    r.SetCallingFunction(function);
+    r.SetMessage(QStringLiteral("There was a serious error in the function ") + function);
+    return ReporterOf(services).Report(r);
+}
+
 TProjectCreators CreatorsOf(const IProjectServices* services)
 {
-    TProjectCreators creators = services ? services->GetCreators() : TProjectCreators();
-    if (!creators.batchConfiguration)
-        creators.batchConfiguration = BatchConfigurationCreator();
-    if (!creators.sensitivityAnalysis)
-        creators.sensitivityAnalysis = SensitivityAnalysisCreator();
-    if (!creators.sensitivitySetupRecord)
-        creators.sensitivitySetupRecord = SensitivitySetupRecordCreator();
-    return creators;
+    return services ? services->GetCreators() : TProjectCreators();
 }
-
-void SetBatchConfigurationCreator(TBatchConfigurationCreator creator)
-{
-    BatchConfigurationCreator() = std::move(creator);
-}
-
-void SetSensitivityAnalysisCreator(TProjectEntryCreator creator)
-{
-    SensitivityAnalysisCreator() = std::move(creator);
-}
-
-void SetSensitivitySetupRecordCreator(TSetupRecordCreator creator)
-{
-    SensitivitySetupRecordCreator() = std::move(creator);
-}
-
 
 QString EnsoPhaseFileNote(const IENSOStorage* store)
 {

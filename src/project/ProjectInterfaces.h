@@ -11,6 +11,8 @@
 // last sensitivity set-up) are made through creators those subsystems
 // install.
 
+#include "core/ErrorReport.h"
+#include "core/Notifier.h"
 #include "project/ProjectDetails.h"
 #include "project/TablePrintout.h"
 #include "templates/CurveEditorPort.h"
@@ -145,10 +147,9 @@ public:
     bool ConfirmOverwritePartlyLoaded(const QString&) override { return false; }
 };
 
-// The process-wide prompt; never null (headless until another is installed;
-// installing null restores it).
-IProjectPrompt& ProjectPrompt();
-void SetProjectPrompt(std::shared_ptr<IProjectPrompt> prompt);
+// The headless prompt, which answers what is asked with no program to ask
+// through (no services).
+IProjectPrompt& HeadlessProjectPrompt();
 
 // ---- What the project needs from the program manager -----------------------------
 
@@ -192,14 +193,18 @@ public:
     // Hands a new sensitivity analysis to the sensitivity manager.
     virtual void StartSensitivityAnalysis(TCustomContainerTreeObject* /*analysis*/) {}
     // The prompt through which the program and its projects ask the user;
-    // the process-wide one unless the program was given its own.
-    virtual IProjectPrompt& GetPrompt() const { return ProjectPrompt(); }
+    // the headless one unless the program was given its own.
+    virtual IProjectPrompt& GetPrompt() const { return HeadlessProjectPrompt(); }
     // The makers of the entries the later subsystems own (batch
-    // configurations, sensitivity analyses); each one left empty is the
-    // process-wide one.
+    // configurations, sensitivity analyses); each one left empty makes none.
     virtual const TProjectCreators& GetCreators() const;
+    // Where the program's and its projects' own failures and messages go:
+    // the reporter and notifier the program was given, else the process-wide
+    // ones (which the nodes below a project report through).
+    virtual IErrorReporter& GetErrorReporter() const { return ErrorReporter(); }
+    virtual INotifier& GetNotifier() const { return Notifier(); }
     // The prompt through which the projects' templates ask the user; the
-    // process-wide one unless the program was given its own.
+    // headless one unless the program was given its own.
     virtual ITemplatePrompt& GetTemplatePrompt() const;
     // Runs the editor of a template's day table; false when the program was
     // given none (headless).
@@ -210,11 +215,28 @@ public:
     }
 };
 
-// The prompt of `services`; the process-wide one without services.
+// The prompt of `services`; the headless one without services.
 inline IProjectPrompt& PromptOf(const IProjectServices* services)
 {
-    return services ? services->GetPrompt() : ProjectPrompt();
+    return services ? services->GetPrompt() : HeadlessProjectPrompt();
 }
+
+// The reporter and notifier of `services`; the process-wide ones without services.
+inline IErrorReporter& ReporterOf(const IProjectServices* services)
+{
+    return services ? services->GetErrorReporter() : ErrorReporter();
+}
+inline INotifier& NotifierOf(const IProjectServices* services)
+{
+    return services ? services->GetNotifier() : Notifier();
+}
+
+// ReportError and ReportSeriousError (core/ErrorReport.h) through the
+// reporter of `services`.
+TErrorChoice ReportErrorThrough(const IProjectServices* services, const QString& unit, const QString& cls,
+                                const QString& function, const QString& message);
+TErrorChoice ReportSeriousErrorThrough(const IProjectServices* services, const QString& unit, const QString& cls,
+                                       const QString& function);
 
 // ---- Services of later subsystems held by the program manager ----------------------
 
@@ -411,7 +433,7 @@ struct TSenAnalParameter
 };
 
 // The set-up dialog of a new sensitivity analysis as the project drives it.
-// The project installs the four callbacks before showing it; the dialog owns
+// The project installs the five callbacks before showing it; the dialog owns
 // the candidate parameters it is given.
 class ISensitivitySetupDialog
 {
@@ -426,6 +448,9 @@ public:
     std::function<void(int, std::vector<TSimulationObject*>&)> ListSimulations;
     // Fills the output descriptors a sensitivity analysis may use.
     std::function<void(int, std::vector<const TCustomToolbox*>&)> ListOutputs;
+    // The output list whose positions are the arrays' output indices (the
+    // registry's sensitivity outputs); unset: the offered outputs.
+    std::function<std::vector<TCustomToolbox*>()> OutputIndexList;
 
     virtual void SetSetupRecord(ISensitivitySetupRecord* record) = 0;
     virtual void AddObjectiveFunction(const QString& name, int value) = 0;
@@ -452,21 +477,12 @@ using TSensitivitySetupDialogCreator = std::function<std::unique_ptr<ISensitivit
 using TProjectEntryCreator = std::function<TCustomContainerTreeObject*(TDataContainerTreeObject*)>;
 using TSetupRecordCreator = std::function<std::unique_ptr<ISensitivitySetupRecord>()>;
 
-// Installed by the batch subsystem: makes a batch configuration with the
-// preset of a format code (0, 3, 12, 14; any other code, -1 when an entry of
-// a project file is read, applies none). `registry` is the program
-// manager's parameter registry.
+// Made by the batch subsystem: makes a batch configuration with the preset
+// of a format code (0, 3, 12, 14; any other code, -1 when an entry of a
+// project file is read, applies none). `registry` is the program manager's
+// parameter registry.
 using TBatchConfigurationCreator = std::function<TCustomContainerTreeObject*(
     TDataContainerTreeObject*, TVeldranInputModule*, int presetCode)>;
-void SetBatchConfigurationCreator(TBatchConfigurationCreator creator);
-// Installed by the sensitivity subsystem: makes a sensitivity analysis node.
-void SetSensitivityAnalysisCreator(TProjectEntryCreator creator);
-// Installed by the sensitivity subsystem: makes the last set-up record.
-void SetSensitivitySetupRecordCreator(TSetupRecordCreator creator);
-
-TBatchConfigurationCreator& BatchConfigurationCreator();
-TProjectEntryCreator& SensitivityAnalysisCreator();
-TSetupRecordCreator& SensitivitySetupRecordCreator();
 
 // What a program gives its projects to make the entries of the later
 // subsystems; the assembly fills them.
@@ -478,8 +494,7 @@ struct TProjectCreators
     TSensitivitySetupDialogCreator sensitivitySetupDialog;
 };
 
-// The creators of `services`, each one they leave empty (or all, without
-// services) the process-wide one; the set-up dialog has none.
+// The creators of `services`; none without services.
 TProjectCreators CreatorsOf(const IProjectServices* services);
 
 } // namespace qy

@@ -345,10 +345,10 @@ bool TProjectPackager::ExportPackageData(const QString& packagePath)
 {
     int step = 0;
     // A step that fails is reported with its number and why.
-    const auto fail = [&step](const QString& reason) {
-        ReportError(kUnit, kClass, QStringLiteral("ExportPackageData"),
-                    QStringLiteral("There was a serious error in the function ExportPackageData: Error Code ") +
-                        QString::number(step) + QLatin1Char('\n') + reason);
+    const auto fail = [this, &step](const QString& reason) {
+        ReportErrorThrough(m_project.GetServices(), kUnit, kClass, QStringLiteral("ExportPackageData"),
+                           QStringLiteral("There was a serious error in the function ExportPackageData: Error Code ") +
+                               QString::number(step) + QLatin1Char('\n') + reason);
         return false;
     };
     try {
@@ -375,8 +375,8 @@ bool TProjectPackager::ExportPackageData(const QString& packagePath)
                     continue; // a template without its file travels inside the project file only
                 if (TResult added = entries.Add(category, file, dataTemplate->GetFileName()); !added) {
                     // The rest of the category is left out; the export goes on with the next.
-                    ReportError(kUnit, kClass, QStringLiteral("AddToZip"),
-                                QStringLiteral("Big crash\n") + added.Reason);
+                    ReportErrorThrough(m_project.GetServices(), kUnit, kClass, QStringLiteral("AddToZip"),
+                                       QStringLiteral("Big crash\n") + added.Reason);
                     failed << category + QStringLiteral(" (") + added.Reason + QLatin1Char(')');
                     break;
                 }
@@ -398,8 +398,8 @@ bool TProjectPackager::ExportPackageData(const QString& packagePath)
         m_project.Prompt().ShowInformation(message);
         return failed.isEmpty();
     } catch (...) {
-        ReportError(
-            kUnit, kClass, QStringLiteral("ExportPackageData"),
+        ReportErrorThrough(
+            m_project.GetServices(), kUnit, kClass, QStringLiteral("ExportPackageData"),
             QStringLiteral("There was a serious error in the function ExportPackageData: Error Code ") +
                 QString::number(step));
         return false;

@@ -83,7 +83,7 @@ int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& ele
 void TProjectTemplateLibrary::ReportFactoryError(const QString& function, const QString& message)
 {
     m_entryLost = true;
-    ReportError(kUnit, kClass, function, message);
+    ReportErrorThrough(m_project.GetServices(), kUnit, kClass, function, message);
 }
 
 TCustomContainerTreeObject* TProjectTemplateLibrary::AddTemplateObject(TDataContainerTreeObject* folder)
@@ -355,7 +355,7 @@ TProjectTemplateLibrary::LoadDataTemplate(TDataContainerTreeObject* folder, cons
             if (folder == m_project.GetClimateDataFolder()) {
                 const QString extension = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
                 if (extension != QLatin1String(".p51") && extension != QLatin1String(".txt")) {
-                    Notifier().ShowMessage(
+                    NotifierOf(m_project.GetServices()).ShowMessage(
                         TMessageKind::Information,
                         file + QStringLiteral(" is not a TALO climate file and wont be loaded."));
                     continue;
@@ -365,8 +365,8 @@ TProjectTemplateLibrary::LoadDataTemplate(TDataContainerTreeObject* folder, cons
                 made.push_back(entry);
         }
     } catch (...) {
-        ReportError(
-            QStringLiteral("TQuillabyProject"), kClass, QStringLiteral("LoadDataTemplate"),
+        ReportErrorThrough(
+            m_project.GetServices(), QStringLiteral("TQuillabyProject"), kClass, QStringLiteral("LoadDataTemplate"),
             QStringLiteral("There was an error adding an input datafile object to the project while "
                            "extracting XML information. \nThis error has occurred in the Quillaby project "
                            "module."));

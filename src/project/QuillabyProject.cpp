@@ -131,7 +131,7 @@ TDataDefinitionManager* TQuillabyProject::GetDataDefinitionManager()
 
 ITemplatePrompt& TQuillabyProject::GetTemplatePrompt()
 {
-    return GetServices() ? GetServices()->GetTemplatePrompt() : TemplatePrompt();
+    return GetServices() ? GetServices()->GetTemplatePrompt() : HeadlessTemplatePrompt();
 }
 
 QString TQuillabyProject::GetProgramFilePath() const

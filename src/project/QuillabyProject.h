@@ -308,7 +308,8 @@ private:
     void MarkPartlyLoaded() override { SetPartlyLoaded(true); }
     void ReportProjectError(const QString& function, const QString& message) override
     {
-        Report(function, message);
+        ReportErrorThrough(GetServices(), QStringLiteral("CustomProjectTreeObject"),
+                           QStringLiteral("TCustomProjectTreeObject"), function, message);
     }
     IProjectOwnState& OwnState() { return *this; }
 

@@ -35,8 +35,6 @@ const QString kClass = QStringLiteral("TSensitivityAnalysisManager");
 const QString kSection = QStringLiteral("SensitivityReports");
 constexpr int kCheckStateMixed = 4;
 
-std::atomic<TSensitivityAnalysisManager*> gActive{nullptr};
-
 bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(NativeFilePath(path)).isFile();
@@ -60,20 +58,27 @@ TSensitivityAnalysisManager::TSensitivityAnalysisManager(const QString& folder, 
                QStringLiteral("There was an error in the constructor of the SensitivityAnalysis manager."));
     }
     m_engine = std::make_unique<TSensitivityAnalysisEngine>(std::move(host), workers);
-    gActive.store(this);
 }
 
 TSensitivityAnalysisManager::~TSensitivityAnalysisManager()
 {
-    TSensitivityAnalysisManager* self = this;
-    gActive.compare_exchange_strong(self, nullptr);
+    if (m_link) {
+        TSensitivityAnalysisManager* self = this;
+        m_link->m_manager.compare_exchange_strong(self, nullptr);
+    }
     WriteToIniFile();
     m_engine.reset();
 }
 
-TSensitivityAnalysisManager* TSensitivityAnalysisManager::Active()
+void TSensitivityAnalysisManager::SetLink(std::shared_ptr<TSensitivityManagerLink> link)
 {
-    return gActive.load();
+    if (m_link) {
+        TSensitivityAnalysisManager* self = this;
+        m_link->m_manager.compare_exchange_strong(self, nullptr);
+    }
+    m_link = std::move(link);
+    if (m_link)
+        m_link->m_manager.store(this);
 }
 
 void TSensitivityAnalysisManager::SetProject(TQuillabyProject* project)
@@ -89,7 +94,10 @@ TProgramManager* TSensitivityAnalysisManager::ProgramManager() const
 
 IProjectPrompt& TSensitivityAnalysisManager::Prompt() const
 {
-    return PromptOf(m_programManager);
+    if (m_programManager)
+        return PromptOf(m_programManager);
+    // A manager given its project alone asks through that project's program.
+    return PromptOf(m_projectGiven && m_project ? m_project->GetServices() : nullptr);
 }
 
 bool TSensitivityAnalysisManager::GetWhiteBackground() const
@@ -650,29 +658,34 @@ void TSensitivityAnalysisManager::AddNewReportTemplate(const QString& path)
 
 // ---- Installation --------------------------------------------------------------------------------------------
 
-void InstallSensitivityCreators()
+TProjectEntryCreator SensitivityAnalysisMaker(std::shared_ptr<TSensitivityManagerLink> link)
 {
-    SetSensitivityAnalysisCreator([](TDataContainerTreeObject* folder) -> TCustomContainerTreeObject* {
+    return [link = std::move(link)](TDataContainerTreeObject* folder) -> TCustomContainerTreeObject* {
         auto* analysis =
             new TSensitivityAnalysisObject(folder, dynamic_cast<TQuillabyProject*>(folder ? folder->GetParent() : nullptr));
-        if (TSensitivityAnalysisManager* manager = TSensitivityAnalysisManager::Active())
+        if (TSensitivityAnalysisManager* manager = link ? link->Get() : nullptr)
             manager->ConnectAnalysis(analysis);
         return analysis;
-    });
-    SetSensitivitySetupRecordCreator([] { return std::make_unique<TSensitivityAnalysisSetupConfig>(); });
+    };
+}
+
+TSetupRecordCreator SensitivitySetupRecordMaker()
+{
+    return [] { return std::make_unique<TSensitivityAnalysisSetupConfig>(); };
 }
 
 void InstallSensitivitySubsystem(TProgramManagerOptions& options, std::shared_ptr<IEngineHost> host)
 {
-    InstallSensitivityCreators();
-    options.creators.sensitivityAnalysis = SensitivityAnalysisCreator();
-    options.creators.sensitivitySetupRecord = SensitivitySetupRecordCreator();
+    auto link = std::make_shared<TSensitivityManagerLink>();
+    options.creators.sensitivityAnalysis = SensitivityAnalysisMaker(link);
+    options.creators.sensitivitySetupRecord = SensitivitySetupRecordMaker();
     const QString folder = options.programDirectory;
     const QString settings = options.settingsDirectory;
     const bool writable = !options.readOnlySettings;
-    options.sensitivityManager = [folder, settings, writable, host](TProgramManager& program) {
+    options.sensitivityManager = [folder, settings, writable, host, link](TProgramManager& program) {
         auto manager = std::make_unique<TSensitivityAnalysisManager>(folder, host);
         manager->SetProgramManager(&program);
+        manager->SetLink(link);
         if (!settings.isEmpty() || !writable)
             manager->SetSettingsFolder(settings, writable);
         return std::unique_ptr<ISensitivityManager>(std::move(manager));

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <memory>
@@ -50,6 +51,21 @@ public:
     virtual int GetAnalysisOutputType() const { return -1; }
 };
 
+class TSensitivityAnalysisManager;
+
+// Names one program's sensitivity manager, while it lives, to the creator of
+// that program's analyses: a new or read analysis connects to its own
+// program's manager (none when the program has none yet).
+class TSensitivityManagerLink
+{
+public:
+    TSensitivityAnalysisManager* Get() const { return m_manager.load(); }
+
+private:
+    friend class TSensitivityAnalysisManager;
+    std::atomic<TSensitivityAnalysisManager*> m_manager{nullptr};
+};
+
 class TSensitivityAnalysisManager : public ISensitivityManager
 {
 public:
@@ -66,8 +82,8 @@ public:
     // program directory's (read again now); `writable` false: never written.
     void SetSettingsFolder(const QString& folder, bool writable);
 
-    // The manager the analyses of newly made or read projects connect to (the latest made).
-    static TSensitivityAnalysisManager* Active();
+    // Names this manager through the link until it is destroyed.
+    void SetLink(std::shared_ptr<TSensitivityManagerLink> link);
 
     // The program manager whose open project is reported (null: none; the
     // program manager's own factory gives it).
@@ -75,7 +91,8 @@ public:
     // The program's white output background for the surface charts; false
     // without a program manager.
     bool GetWhiteBackground() const;
-    // The prompt of the program manager; the process-wide one without.
+    // The prompt of the program manager (without one, of the given project's
+    // program); the headless one without either.
     IProjectPrompt& Prompt() const;
     // Reports this project instead of the program manager's.
     void SetProject(TQuillabyProject* project);
@@ -173,6 +190,7 @@ private:
     bool m_settingsWritable = true;
     QString m_caption;
     TProgramManager* m_programManager = nullptr;
+    std::shared_ptr<TSensitivityManagerLink> m_link;
     TQuillabyProject* m_project = nullptr;
     bool m_projectGiven = false;
     TVeldranInputModule* m_registry = nullptr;
@@ -187,11 +205,15 @@ private:
     std::unique_ptr<TSensitivityAnalysisEngine> m_engine;
 };
 
-// Installs the sensitivity analysis and set-up record creators and the
-// sensitivity manager's factory in the program manager's options.
+// Puts the sensitivity analysis and set-up record creators and the
+// sensitivity manager's factory in the program manager's options; the
+// program's analyses connect to that program's manager.
 void InstallSensitivitySubsystem(struct TProgramManagerOptions& options,
                                  std::shared_ptr<IEngineHost> host = nullptr);
-// Installs only the two creators (analyses connect to the active manager).
-void InstallSensitivityCreators();
+// The creator of sensitivity analysis nodes: each connects to the manager the
+// link names (none: to no manager).
+TProjectEntryCreator SensitivityAnalysisMaker(std::shared_ptr<TSensitivityManagerLink> link = nullptr);
+// The creator of the last set-up record a project file keeps.
+TSetupRecordCreator SensitivitySetupRecordMaker();
 
 } // namespace qy

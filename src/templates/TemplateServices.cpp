@@ -3,36 +3,23 @@
 namespace qy {
 
 namespace {
-std::shared_ptr<ITemplatePrompt>& PromptSlot()
-{
-    static std::shared_ptr<ITemplatePrompt> prompt;
-    return prompt;
-}
-
 thread_local const std::vector<TSensitivityTrialValue>* tTrials = nullptr;
 } // namespace
 
-ITemplatePrompt& TemplatePrompt()
+ITemplatePrompt& HeadlessTemplatePrompt()
 {
     static THeadlessTemplatePrompt headless;
-    if (auto& p = PromptSlot())
-        return *p;
     return headless;
 }
 
 ITemplatePrompt& ITemplateProject::GetTemplatePrompt()
 {
-    return TemplatePrompt();
+    return HeadlessTemplatePrompt();
 }
 
 ITemplatePrompt& TemplatePromptOf(ITemplateProject* project)
 {
-    return project ? project->GetTemplatePrompt() : TemplatePrompt();
-}
-
-void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt)
-{
-    PromptSlot() = std::move(prompt);
+    return project ? project->GetTemplatePrompt() : HeadlessTemplatePrompt();
 }
 
 TSensitivityTrialScope::TSensitivityTrialScope(const std::vector<TSensitivityTrialValue>& values)

@@ -79,7 +79,7 @@ public:
     // user cancels.
     virtual void LoadDataTemplate(TDataContainerTreeObject* /*folder*/) {}
     // The prompt through which the project's templates ask the user; the
-    // process-wide one unless the project's program has its own.
+    // headless one unless the project's program has its own.
     virtual ITemplatePrompt& GetTemplatePrompt();
     // Runs the editor of a day table (modal, main thread); false when the
     // project's program has none (headless).
@@ -118,12 +118,10 @@ public:
     void ShowSaveNotice(const QString&) override {}
 };
 
-// The process-wide prompt; never null (headless until another is installed;
-// installing null restores it).
-ITemplatePrompt& TemplatePrompt();
-// The prompt of a template's project; the process-wide one without a project.
+// The headless prompt, which answers what a template with no project asks.
+ITemplatePrompt& HeadlessTemplatePrompt();
+// The prompt of a template's project; the headless one without a project.
 ITemplatePrompt& TemplatePromptOf(ITemplateProject* project);
-void SetTemplatePrompt(std::shared_ptr<ITemplatePrompt> prompt);
 
 // The trial values of one sensitivity run, keyed by the parameter node each
 // replaces (layer: the element of a per-layer node, negative for none).

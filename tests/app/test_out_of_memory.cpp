@@ -9,7 +9,7 @@
 
 #include "app/ProgramAssembly.h"
 #include "batch/BatchProcessManager.h"
-#include "core/ApplicationObject.h"
+#include "app/ApplicationObject.h"
 #include "sensitivity/SensitivityManager.h"
 
 #include <QDirIterator>
@@ -131,10 +131,6 @@ TEST_F(ProgramFolderTest, AProjectReadWithoutEnoughMemoryIsRefusedAndItsBatchDoe
     // The configuration's output folder is relative: to the folder the program runs in.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    // The assembly installs process-wide creators: they are put back at the end.
-    const TBatchConfigurationCreator batchCreator = BatchConfigurationCreator();
-    const TProjectEntryCreator analysisCreator = SensitivityAnalysisCreator();
-    const TSetupRecordCreator setupCreator = SensitivitySetupRecordCreator();
     TProgramAssembly assembly;
     assembly.road = TProgramRoad::CommandLineBatch;
     assembly.programDirectory = dir.path();
@@ -165,8 +161,5 @@ TEST_F(ProgramFolderTest, AProjectReadWithoutEnoughMemoryIsRefusedAndItsBatchDoe
     program->RemoveNormalProject();
     DestroyApplicationObject();
     SetApplicationObjectFactory(nullptr);
-    SetBatchConfigurationCreator(batchCreator);
-    SetSensitivityAnalysisCreator(analysisCreator);
-    SetSensitivitySetupRecordCreator(setupCreator);
     QDir::setCurrent(before);
 }

@@ -5,9 +5,9 @@
 #include "project/ProjectTestSupport.h"
 
 #include "analyses/AnalysisManager.h"
+#include "app/ApplicationObject.h"
 #include "app/ProgramAssembly.h"
 #include "batch/BatchProcessManager.h"
-#include "core/ApplicationObject.h"
 #include "core/FileHistory.h"
 #include "core/Formats.h"
 #include "data/DataDefinition.h"
@@ -36,21 +36,6 @@ struct TestWindow : IMainWindow
 class ProgramAssemblyTest : public ProgramFolderTest
 {
 protected:
-    // The creators are process-wide: each test starts without them and
-    // leaves them as it found them.
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        SetBatchConfigurationCreator(nullptr);
-        SetSensitivityAnalysisCreator(nullptr);
-        SetSensitivitySetupRecordCreator(nullptr);
-    }
-    void TearDown() override
-    {
-        SetBatchConfigurationCreator(m_batchCreator);
-        SetSensitivityAnalysisCreator(m_analysisCreator);
-        SetSensitivitySetupRecordCreator(m_setupCreator);
-    }
     TProgramAssembly Assembly(TProgramRoad road)
     {
         TProgramAssembly a;
@@ -59,11 +44,6 @@ protected:
         a.settings = settings.get();
         return a;
     }
-
-private:
-    TBatchConfigurationCreator m_batchCreator = BatchConfigurationCreator();
-    TProjectEntryCreator m_analysisCreator = SensitivityAnalysisCreator();
-    TSetupRecordCreator m_setupCreator = SensitivitySetupRecordCreator();
 };
 
 } // namespace
@@ -79,15 +59,13 @@ TEST_F(ProgramAssemblyTest, EachRoadBuildsItsServices)
     for (const Case& c : {Case{"windowed", TProgramRoad::Windowed, true},
                           Case{"command-line batch", TProgramRoad::CommandLineBatch, false}}) {
         SCOPED_TRACE(c.name);
-        SetSensitivityAnalysisCreator(nullptr);
-        SetSensitivitySetupRecordCreator(nullptr);
         const TProgramManagerOptions options = AssembleProgramOptions(Assembly(c.road));
         // The command-line batch's workers run every simulation: the program's
         // own engines get no thread there.
         EXPECT_EQ(options.engineThreads, c.windowPages);
-        EXPECT_TRUE(BatchConfigurationCreator());
-        EXPECT_EQ(static_cast<bool>(SensitivityAnalysisCreator()), c.windowPages);
-        EXPECT_EQ(static_cast<bool>(SensitivitySetupRecordCreator()), c.windowPages);
+        EXPECT_TRUE(options.creators.batchConfiguration);
+        EXPECT_EQ(static_cast<bool>(options.creators.sensitivityAnalysis), c.windowPages);
+        EXPECT_EQ(static_cast<bool>(options.creators.sensitivitySetupRecord), c.windowPages);
         {
             TProgramManager pm(options);
             EXPECT_EQ(pm.GetProgramDirectory(), dir.path());
@@ -96,11 +74,9 @@ TEST_F(ProgramAssemblyTest, EachRoadBuildsItsServices)
             EXPECT_NE(dynamic_cast<TBatchProcessManager*>(pm.GetBatchProcessManager()), nullptr);
             auto* sensitivity = dynamic_cast<TSensitivityAnalysisManager*>(pm.GetSensitivityAnalysisManager());
             EXPECT_EQ(sensitivity != nullptr, c.windowPages);
-            EXPECT_EQ(TSensitivityAnalysisManager::Active(), sensitivity);
             EXPECT_EQ(dynamic_cast<TAnalysisManager*>(pm.GetAnalysisManager()) != nullptr, c.windowPages);
             EXPECT_EQ(pm.GetMainWindow(), nullptr);
         }
-        EXPECT_EQ(TSensitivityAnalysisManager::Active(), nullptr);
     }
 }
 
@@ -185,20 +161,49 @@ struct AskedTemplatePrompt : THeadlessTemplatePrompt
     QStringList asked;
 };
 
+// Keeps what it is told, reports and messages alike.
+struct ToldServices : IErrorReporter, INotifier
+{
+    TErrorChoice Report(const TErrorReport& report) override
+    {
+        told << report.GetMessage();
+        return TErrorChoice::Continue;
+    }
+    void Message(const QString& text) override { told << text; }
+    void ShowMessage(TMessageKind, const QString& text) override { told << text; }
+    QStringList told;
+};
+
+// Installs a process-wide reporter and notifier while it lives.
+struct ProcessWideTold
+{
+    ProcessWideTold()
+    {
+        SetErrorReporter(services);
+        SetNotifier(services);
+    }
+    ~ProcessWideTold()
+    {
+        SetErrorReporter(nullptr);
+        SetNotifier(nullptr);
+    }
+    std::shared_ptr<ToldServices> services = std::make_shared<ToldServices>();
+};
+
 } // namespace
 
-// Two programs in one process, each assembled with its own prompt and
-// day-table editor: what each program and each of their projects asks goes
-// to that program's prompt, and none of it to the process-wide one; a
-// template's table opens its own program's editor.
+// Two programs in one process, each assembled with its own prompt,
+// day-table editor, error reporter, notifier and creators: what each
+// program and each of their projects asks goes to that program's prompt,
+// and what they report or tell to that program's reporter and notifier,
+// none of it to the process-wide ones; a template's table opens its own
+// program's editor; each project makes its entries with its own program's
+// creators, and its sensitivity analyses connect to its own program's
+// sensitivity manager.
 TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
 {
-    auto stray = std::make_shared<AskedPrompt>();
-    SetProjectPrompt(stray);
-    struct TRestore
-    {
-        ~TRestore() { SetProjectPrompt(nullptr); }
-    } restore;
+    ProcessWideTold processWide;
+    WriteAll(dir.filePath("broken.qyk"), "<Project><Name>Broken");
     WriteAll(dir.filePath("upper.QYK"), "<Project><Name>Trial</Name></Project>");
     WriteAll(dir.filePath("trial.qyk"), "<Project><Name>Trial</Name></Project>");
 
@@ -206,12 +211,8 @@ TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
                                                         std::make_shared<AskedPrompt>()};
     std::array<std::shared_ptr<AskedTemplatePrompt>, 2> templatePrompts{
         std::make_shared<AskedTemplatePrompt>(), std::make_shared<AskedTemplatePrompt>()};
-    auto strayTemplates = std::make_shared<AskedTemplatePrompt>();
-    SetTemplatePrompt(strayTemplates);
-    struct TRestoreTemplates
-    {
-        ~TRestoreTemplates() { SetTemplatePrompt(nullptr); }
-    } restoreTemplates;
+    std::array<std::shared_ptr<ToldServices>, 2> told{std::make_shared<ToldServices>(),
+                                                      std::make_shared<ToldServices>()};
     int made = 0; // batch configurations made by the second program's own creator
     std::array<std::vector<TCurveEditorKind>, 2> edited; // the tables each program's editor opened
     std::array<std::unique_ptr<TProgramManager>, 2> programs;
@@ -219,6 +220,8 @@ TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
         TProgramAssembly assembly = Assembly(TProgramRoad::Windowed);
         assembly.prompt = prompts[i];
         assembly.templatePrompt = templatePrompts[i];
+        assembly.errorReporter = told[i];
+        assembly.notifier = told[i];
         assembly.curveEditor = [&opened = edited[i]](TInputDataTreeObject&, TCurveEditorKind kind,
                                                      const QString&) { opened.push_back(kind); };
         if (i == 1)
@@ -280,6 +283,31 @@ TEST_F(ProgramAssemblyTest, TwoProgramsInOneProcessEachAskThroughTheirOwnPrompt)
     EXPECT_NE(first->GetTemplateLibrary().CreateBatchConfiguration(0), nullptr);
     EXPECT_EQ(made, 1);
 
-    EXPECT_TRUE(stray->asked.isEmpty()) << stray->asked.join('|').toStdString();
-    EXPECT_TRUE(strayTemplates->asked.isEmpty()) << strayTemplates->asked.join('|').toStdString();
+    // A project file that cannot be read is reported by the program that
+    // opens it; a file its project cannot take is told by that project's program.
+    EXPECT_FALSE(programs[0]->LoadFromFile(dir.filePath("broken.qyk"), false));
+    ASSERT_EQ(told[0]->told.size(), 1);
+    EXPECT_TRUE(told[0]->told[0].contains("broken.qyk")) << told[0]->told[0].toStdString();
+    EXPECT_TRUE(told[1]->told.isEmpty());
+    WriteAll(dir.filePath("notes.doc"), "");
+    EXPECT_TRUE(project->LoadDataTemplate(project->GetClimateDataFolder(), {dir.filePath("notes.doc")}).empty());
+    ASSERT_EQ(told[1]->told.size(), 1);
+    EXPECT_TRUE(told[1]->told[0].endsWith("is not a TALO climate file and wont be loaded."))
+        << told[1]->told[0].toStdString();
+    EXPECT_EQ(told[0]->told.size(), 1);
+    EXPECT_TRUE(processWide.services->told.isEmpty()) << processWide.services->told.join('|').toStdString();
+
+    // A sensitivity analysis connects to its own program's manager, which
+    // runs its trials, whatever other programs came and went.
+    auto newAnalysis = [](TQuillabyProject& p) {
+        return dynamic_cast<TSensitivityAnalysisObject*>(
+            p.GetTemplateLibrary().AddTemplateObject(p.GetSensitivityAnalysesFolder()));
+    };
+    TSensitivityAnalysisObject* second = newAnalysis(*project);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->OnPrepare && second->OnRun);
+    programs[1].reset();
+    TSensitivityAnalysisObject* analysis = newAnalysis(*first);
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_TRUE(analysis->OnPrepare && analysis->OnRun);
 }

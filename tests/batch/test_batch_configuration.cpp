@@ -28,7 +28,6 @@ protected:
         project = std::make_unique<TQuillabyProject>(services.get());
         project->SetFileName(dir.filePath(QStringLiteral("Farm.qyk")));
     }
-    void TearDown() override { SetBatchConfigurationCreator({}); }
 
     TBatchProcessObject* NewNode()
     {
@@ -231,7 +230,7 @@ TEST_F(BatchConfigurationTest, PresetsAndTheProjectCreator)
     EXPECT_TRUE(yearly->GetName().endsWith(QStringLiteral(" 0")));
     EXPECT_FALSE(yearly->GetOutputFolder().isEmpty());
 
-    InstallBatchConfigurationCreator();
+    services->creators.batchConfiguration = BatchConfigurationMaker();
     TCustomContainerTreeObject* made = project->GetTemplateLibrary().CreateBatchConfiguration(3);
     auto* node = dynamic_cast<TBatchProcessObject*>(made);
     ASSERT_NE(node, nullptr);

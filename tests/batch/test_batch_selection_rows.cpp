@@ -41,7 +41,7 @@ class SelectionRows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallBatchConfigurationCreator();
+        services.creators.batchConfiguration = BatchConfigurationMaker();
         ASSERT_TRUE(project.LoadFromFile(
             nullptr, QDir::cleanPath(QStringLiteral(QY_EXAMPLE_DATA "/Champion.qyk")), true));
         ASSERT_GE(project.GetSimulationCount(), 6);

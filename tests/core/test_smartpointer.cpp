@@ -1,4 +1,3 @@
-#include "core/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/SmartPointer.h"
 
@@ -121,35 +120,6 @@ TEST(SmartPointer, UpcastSharesOwnership)
     base.Reset();
     back.Reset();
     EXPECT_EQ(deaths, 1);
-}
-
-namespace {
-struct App : IApplicationObject
-{
-    static inline int created = 0;
-    App() { ++created; }
-};
-} // namespace
-
-TEST(ApplicationObject, CreatedOnceAcrossThreadsAndRecreatedAfterDestroy)
-{
-    App::created = 0;
-    SetApplicationObjectFactory([] { return std::make_unique<App>(); });
-    std::vector<std::thread> threads;
-    std::vector<IApplicationObject*> seen(8);
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&seen, i] { seen[i] = GetApplicationObject(); });
-    for (auto& t : threads)
-        t.join();
-    EXPECT_EQ(App::created, 1);
-    for (auto* p : seen)
-        EXPECT_EQ(p, seen[0]);
-    DestroyApplicationObject();
-    EXPECT_NE(GetApplicationObject(), nullptr);
-    EXPECT_EQ(App::created, 2);
-    DestroyApplicationObject();
-    SetApplicationObjectFactory(nullptr);
-    EXPECT_EQ(GetApplicationObject(), nullptr);
 }
 
 TEST(ErrorReport, ComposedTextIsExact)

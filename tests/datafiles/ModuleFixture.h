@@ -34,6 +34,8 @@ protected:
         : definitions(dir.path()), settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
           manager(&definitions, QString(), dir.path(), kProgramFolderMacro, &settings), module(&manager)
     {
+        if constexpr (requires(Module& m) { m.SetXlsHelper(TXlsHelper()); })
+            module.SetXlsHelper(BuildTreeXlsHelper());
     }
 
     // A copy of a fixture in the temporary folder under another name.

@@ -134,10 +134,11 @@ TEST(XlsCellStream, ReadsTheHelpersFormatStrictly)
 // in-process reader of packages would have them.
 TEST(XlsHelper, ReadsTheBinaryWorkbookInAProcessOfItsOwn)
 {
-    EXPECT_TRUE(QFileInfo(XlsHelperProgram()).isExecutable()) << XlsHelperProgram().toStdString();
+    const TXlsHelper helper = test::BuildTreeXlsHelper();
+    EXPECT_TRUE(QFileInfo(XlsHelperProgram(helper)).isExecutable()) << XlsHelperProgram(helper).toStdString();
     QString error;
-    const std::optional<TWorkbook> book =
-        CreateWorkbookReader(QStringLiteral("x.xls"))->Read(test::Fixture(QStringLiteral("dairymod.xls")), error);
+    const std::optional<TWorkbook> book = CreateWorkbookReader(QStringLiteral("x.xls"), helper)
+                                              ->Read(test::Fixture(QStringLiteral("dairymod.xls")), error);
     ASSERT_TRUE(book) << error.toStdString();
     ASSERT_EQ(book->sheets.size(), 1u);
     EXPECT_EQ(book->sheets[0].name, QStringLiteral("Farm"));
@@ -166,7 +167,7 @@ TEST_F(WorkbookTest, HostileWorkbooksAreRefusedWithTheirReason)
             "<c r=\"D2\"><v>-3e9</v></c><c r=\"E2\"><v>10</v></c>");
 
     QTemporaryDir scripts;
-    const QString real = XlsHelperProgram();
+    const TXlsHelper real = test::BuildTreeXlsHelper();
     const struct
     {
         const char* name;
@@ -189,7 +190,10 @@ TEST_F(WorkbookTest, HostileWorkbooksAreRefusedWithTheirReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetXlsHelperProgram(c.helper.isEmpty() ? real : c.helper);
+        TXlsHelper helper = real;
+        if (!c.helper.isEmpty())
+            helper.program = c.helper;
+        module.SetXlsHelper(helper);
         test::TReporterScope scope;
         auto node = Node(dir.filePath(QString::fromLatin1(c.file)));
         EXPECT_FALSE(module.Load(node.get()));
@@ -198,19 +202,16 @@ TEST_F(WorkbookTest, HostileWorkbooksAreRefusedWithTheirReason)
             << scope.reporter->messages[0].toStdString();
         EXPECT_EQ(node->GetSeriesCount(), 0);
     }
-    SetXlsHelperProgram(real);
+    module.SetXlsHelper(real);
 
     // A helper past its memory limit ends; the program goes on. (The
     // sanitizers reserve more address space than any limit would allow.)
     if (!kUnderSanitizer) {
-        const TXlsHelperLimits limits = GetXlsHelperLimits();
-        TXlsHelperLimits tiny = limits;
-        tiny.addressSpaceBytes = 4 * 1024 * 1024;
-        SetXlsHelperLimits(tiny);
+        TXlsHelper tiny = real;
+        tiny.limits.addressSpaceBytes = 4 * 1024 * 1024;
         QString error;
-        EXPECT_FALSE(CreateWorkbookReader(QStringLiteral("x.xls"))->Read(test::Fixture(QStringLiteral("dairymod.xls")), error));
+        EXPECT_FALSE(CreateWorkbookReader(QStringLiteral("x.xls"), tiny)->Read(test::Fixture(QStringLiteral("dairymod.xls")), error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("The workbook could not be read: "))) << error.toStdString();
-        SetXlsHelperLimits(limits);
         EXPECT_LT(PeakMegabytes(RUSAGE_SELF), 300);
         EXPECT_LT(PeakMegabytes(RUSAGE_CHILDREN), 300);
     }

@@ -6,6 +6,8 @@
 #include "project/ProgramManager.h"
 #include "project/ProjectInterfaces.h"
 #include "registry/ParameterRegistry.h"
+#include "project/SwitchedPrompts.h"
+#include "templates/TemplateServices.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -53,7 +55,18 @@ public:
         if (onClearOutputSelections)
             onClearOutputSelections();
     }
+    IProjectPrompt& GetPrompt() const override { return prompt ? *prompt : HeadlessProjectPrompt(); }
+    ITemplatePrompt& GetTemplatePrompt() const override
+    {
+        return templatePrompt ? *templatePrompt : IProjectServices::GetTemplatePrompt();
+    }
+    const TProjectCreators& GetCreators() const override { return creators; }
 
+    // What the project's program asks through and makes its entries with;
+    // null or empty: the headless prompts, no entries.
+    std::shared_ptr<IProjectPrompt> prompt;
+    std::shared_ptr<ITemplatePrompt> templatePrompt;
+    TProjectCreators creators;
     bool sensitivityManager = false;
     bool refuseEdits = false;
     int updates = 0;
@@ -96,11 +109,17 @@ protected:
         TProgramManagerOptions o;
         o.programDirectory = dir.path();
         o.settings = settings.get();
+        o.prompt = programPrompt;
+        o.templatePrompt = programTemplatePrompt;
         return o;
     }
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
+    // What the headless programs ask through: a test puts its own prompt
+    // in as the target, even after a program was made.
+    std::shared_ptr<TSwitchedProjectPrompt> programPrompt = std::make_shared<TSwitchedProjectPrompt>();
+    std::shared_ptr<TSwitchedTemplatePrompt> programTemplatePrompt = std::make_shared<TSwitchedTemplatePrompt>();
 };
 
 } // namespace qy::test

@@ -4,7 +4,6 @@
 
 #include "ProjectTestSupport.h"
 
-#include "core/ApplicationObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 

@@ -910,11 +910,7 @@ TEST_F(ExampleProjectTest, ExportedAsAPackageAndImportedIntoANewFolderTheExample
     for (const QString& name : FilesUnder(kExampleFolder))
         ASSERT_TRUE(QFile::copy(kExampleFolder + "/" + name, copy + "/" + name)) << name.toStdString();
     auto answers = std::make_shared<TImportAnswers>();
-    SetProjectPrompt(answers);
-    struct TRestorePrompt
-    {
-        ~TRestorePrompt() { SetProjectPrompt(nullptr); }
-    } restore;
+    programPrompt->target = answers;
 
     // No engines: the runs that opening a project starts would add output to the files.
     TProgramManagerOptions options = Headless();

@@ -83,7 +83,7 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
     ASSERT_TRUE(dir.isValid());
     FakeProjectServices services(dir.path());
     auto prompt = std::make_shared<SilentPrompt>();
-    SetProjectPrompt(prompt);
+    services.prompt = prompt;
     auto path = [&dir](const QString& name) { return dir.filePath(name); };
 
     // Projects whose soil templates name the files, and one without templates.
@@ -179,7 +179,6 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndWritesNothing)
     if (kMeasuresMemory) {
         EXPECT_LT(PeakMegabytes(RUSAGE_SELF), 300);
     }
-    SetProjectPrompt(nullptr);
 }
 
 // A file whose root is not a project is refused by the loader with the

@@ -43,9 +43,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        SetProjectPrompt(prompt);
+        programPrompt->target = prompt;
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     QString Path(const QString& name) const { return dir.filePath(name); }
     std::shared_ptr<QuietPrompt> prompt = std::make_shared<QuietPrompt>();
 };
@@ -80,6 +79,7 @@ TEST_F(NamedPipeTest, TemplatesAndDataFilesThatArePipesAreMissingWithTheirReason
     ASSERT_TRUE(soilGuard.Made() && climateGuard.Made());
     {
         FakeProjectServices services(dir.path());
+        services.prompt = prompt;
         TQuillabyProject project(&services);
         auto* soil = new TSoilDataTemplate(&project, project.GetSoilTemplatesFolder());
         soil->SetName(QStringLiteral("soil"));
@@ -147,6 +147,7 @@ TEST_F(NamedPipeTest, EveryReaderRefusesAPipeWithItsName)
         {"package",
          [&] {
              FakeProjectServices services(dir.path());
+             services.prompt = prompt;
              TQuillabyProject fresh(&services);
              return fresh.GetPackager().ImportPackageData(path, FolderImportLocations(Path("in")))
                         ? QString()

@@ -40,11 +40,6 @@ struct TYearAnswers : THeadlessProjectPrompt
     QStringList answers;
 };
 
-struct TRestorePrompt
-{
-    ~TRestorePrompt() { SetProjectPrompt(nullptr); }
-};
-
 class NewSimulationTest : public ProgramFolderTest
 {
 protected:
@@ -108,8 +103,7 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
     // The example's years, typed into the menu's year questions.
     auto answers = std::make_shared<TYearAnswers>();
     answers->answers = {QStringLiteral("1985"), QStringLiteral("2014")};
-    SetProjectPrompt(answers);
-    TRestorePrompt restore;
+    programPrompt->target = answers;
     project->GetEdits().SetStartYearOfSelectedSimulations(selection, sim);
     project->GetEdits().SetEndYearOfSelectedSimulations(selection, sim);
     // The last year makes the simulation ready, and the program's engine runs it: its

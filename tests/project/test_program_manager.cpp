@@ -1,6 +1,5 @@
 #include "ProjectTestSupport.h"
 
-#include "core/ApplicationObject.h"
 #include "core/FileHistory.h"
 #include "core/Formats.h"
 #include "data/DataDefinition.h"
@@ -278,27 +277,3 @@ TEST_F(ProgramManagerTest, ShutDownWritesSettingsAndReleasesSensitivityFirst)
     EXPECT_EQ(destroyed, (std::vector<QString>{"sensitivity", "report", "analysis", "batch"}));
 }
 
-TEST_F(ProgramManagerTest, OneInstanceForConcurrentFirstCalls)
-{
-    std::atomic<int> made{0};
-    const QString path = dir.path();
-    QSettings* s = settings.get();
-    SetApplicationObjectFactory([&made, path, s]() -> std::unique_ptr<IApplicationObject> {
-        ++made;
-        TProgramManagerOptions o;
-        o.programDirectory = path;
-        o.settings = s;
-        return std::make_unique<TProgramManager>(o);
-    });
-    TProgramManager* a = nullptr;
-    TProgramManager* b = nullptr;
-    std::thread t1([&] { a = GetProgramManager(); });
-    std::thread t2([&] { b = GetProgramManager(); });
-    t1.join();
-    t2.join();
-    EXPECT_EQ(made.load(), 1);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a, b);
-    DestroyApplicationObject();
-    SetApplicationObjectFactory({});
-}

@@ -116,9 +116,8 @@ protected:
     {
         ProgramFolderTest::SetUp();
         prompt = std::make_shared<RecordingPrompt>();
-        SetProjectPrompt(prompt);
+        programPrompt->target = prompt;
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     // The recent-files list exists only with a main window.
     TProgramManagerOptions Options(IMainWindow* window)
     {
@@ -619,16 +618,16 @@ TEST_F(ProgramManagerProjectsTest, TemplateMenuCommandsReachTheirOwnFolders)
 // A new batch configuration takes the chosen format's preset; Cancel makes none.
 TEST_F(ProgramManagerProjectsTest, NewBatchConfigurationTakesTheChosenFormat)
 {
-    TProgramManager pm(Options());
-    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
-    TQuillabyProject* project = pm.GetCurrentProject();
-    const TBatchConfigurationCreator saved = BatchConfigurationCreator();
     std::vector<int> codes;
-    SetBatchConfigurationCreator([&codes](TDataContainerTreeObject* folder, TVeldranInputModule*, int code) {
+    TProgramManagerOptions options = Options();
+    options.creators.batchConfiguration = [&codes](TDataContainerTreeObject* folder, TVeldranInputModule*, int code) {
         codes.push_back(code);
         return new TCustomContainerTreeObject(folder, QStringLiteral("BatchConfiguration"),
                                               QStringLiteral("BatchConfiguration"));
-    });
+    };
+    TProgramManager pm(options);
+    ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
+    TQuillabyProject* project = pm.GetCurrentProject();
     TDataContainerTreeObject* folder = project->GetBatchConfigurationsFolder();
     const int before = folder->GetChildCount();
     EXPECT_EQ(AddNewBatchConfiguration(*project, 25), nullptr);
@@ -638,7 +637,6 @@ TEST_F(ProgramManagerProjectsTest, NewBatchConfigurationTakesTheChosenFormat)
     EXPECT_EQ(codes, std::vector<int>{12});
     EXPECT_EQ(made->GetParent(), folder);
     EXPECT_EQ(folder->GetChildCount(), before + 1);
-    BatchConfigurationCreator() = saved;
 }
 
 // The example saved under a new name, reopened from the recent files (the

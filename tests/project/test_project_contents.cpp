@@ -24,7 +24,6 @@ protected:
         services = std::make_unique<FakeProjectServices>(dir.path());
         project = std::make_unique<TQuillabyProject>(services.get());
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     QString Path(const QString& name) const { return dir.filePath(name); }
     TSimulationObject* AddSimulation(int id)
     {
@@ -116,7 +115,7 @@ TEST_F(ProjectContentsTest, DuplicateIdentifiersAreRepairedOnReadingWithOneWarni
 TEST_F(ProjectContentsTest, ModifiedTemplatesOfferedOnSaveAllSavesTheRest)
 {
     auto prompt = std::make_shared<ScriptedPrompt>();
-    SetProjectPrompt(prompt);
+    services->prompt = prompt;
     std::vector<TSoilDataTemplate*> soils;
     for (const char* name : {"a.soil", "b.soil"}) {
         WriteAll(Path(name), "old");
@@ -281,7 +280,7 @@ TEST_F(ProjectContentsTest, ASpoiltSoilWorkbookKeepsItsReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MessageCapture capture;
-        SetTemplatePrompt(c.chooseFirst ? std::make_shared<TFirstSoil>() : nullptr);
+        services->templatePrompt = c.chooseFirst ? std::make_shared<TFirstSoil>() : nullptr;
         const auto made = project->LoadDataTemplate(project->GetSoilTemplatesFolder(), {c.path});
         ASSERT_EQ(made.size(), 1u);
         auto* soil = dynamic_cast<TSoilDataTemplate*>(made[0]);
@@ -292,7 +291,6 @@ TEST_F(ProjectContentsTest, ASpoiltSoilWorkbookKeepsItsReason)
         EXPECT_TRUE(problem.contains(QString::fromUtf8(c.reason))) << problem.toStdString();
         EXPECT_EQ(!capture.Texts().isEmpty(), c.shown) << capture.Texts().join(QLatin1Char('|')).toStdString();
     }
-    SetTemplatePrompt(nullptr);
 }
 
 // The folder's open dialog asks with the folder's title and filter, starts
@@ -309,7 +307,7 @@ TEST_F(ProjectContentsTest, TheOpenDialogLoadsWhatTheUserPicks)
         QStringList picks, asked;
     };
     auto prompt = std::make_shared<PickingPrompt>();
-    SetProjectPrompt(prompt);
+    services->prompt = prompt;
     QDir(dir.path()).mkdir("in");
     WriteAll(Path("in/c.dat"), "");
     TDataContainerTreeObject* imported = project->GetImportedDataFolder();

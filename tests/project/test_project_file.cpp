@@ -426,13 +426,13 @@ TEST_F(ProjectFileTest, PartlyLoadedProjectIsNotSavedOverItsSourceHeadless)
     const QByteArray original =
         "<Project><Name>Part</Name><BatchConfigurations><B/></BatchConfigurations></Project>";
     WriteAll(Path("part.qyk"), original);
-    SetBatchConfigurationCreator(
+    services->creators.batchConfiguration =
         [](TDataContainerTreeObject*, TVeldranInputModule*, int) -> TCustomContainerTreeObject* {
             throw std::runtime_error("broken");
-        });
+        };
     auto project = NewProject();
     EXPECT_TRUE(project->LoadFromFile(Path("part.qyk")));
-    SetBatchConfigurationCreator({});
+    services->creators.batchConfiguration = {};
     EXPECT_TRUE(project->IsPartlyLoaded());
     EXPECT_FALSE(capture.Reports().empty());
 
@@ -544,16 +544,16 @@ TEST_F(ProjectFileTest, FactoriesOfTheFolders)
 
     // With the sensitivity subsystem present, analyses are made only when a manager exists.
     int made = 0;
-    SetSensitivityAnalysisCreator([&](TDataContainerTreeObject* f) -> TCustomContainerTreeObject* {
+    services->creators.sensitivityAnalysis = [&](TDataContainerTreeObject* f) -> TCustomContainerTreeObject* {
         ++made;
         return new TElementKeeperTreeObject(f);
-    });
+    };
     EXPECT_EQ(project->GetTemplateLibrary().AddTemplateObject(project->GetSensitivityAnalysesFolder()),
               nullptr);
     services->sensitivityManager = true;
     EXPECT_NE(project->GetTemplateLibrary().AddTemplateObject(project->GetSensitivityAnalysesFolder()),
               nullptr);
-    SetSensitivityAnalysisCreator({});
+    services->creators.sensitivityAnalysis = {};
     EXPECT_EQ(made, 1);
 
     project->CloseProject();

@@ -41,9 +41,8 @@ protected:
     {
         ProgramFolderTest::SetUp();
         prompt = std::make_shared<TErrorsPrompt>();
-        SetProjectPrompt(prompt);
+        programPrompt->target = prompt;
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     // A program manager that runs nothing by itself.
     std::unique_ptr<TProgramManager> Manager()
     {

@@ -70,9 +70,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         services = std::make_unique<FakeProjectServices>(dir.path());
-        SetProjectPrompt(prompt);
+        services->prompt = prompt;
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     QString Path(const QString& name) const { return dir.filePath(name); }
     std::unique_ptr<TQuillabyProject> NewProject()
     {
@@ -352,8 +351,8 @@ TEST_F(PackageTest, ProgramManagerImportsIntoTheChosenFolderAndOpensTheProjectWh
     const QByteArray project = SavedProject(Path("p.qyk"), {"/old/a.soil"});
     MakePackage(Path("p.quillabypkg"), {{"Project/p.qyk", project}, {"Soil/a.soil", "<a/>"}});
     auto importPrompt = std::make_shared<ImportPrompt>();
-    SetProjectPrompt(importPrompt);
     TProgramManagerOptions options;
+    options.prompt = importPrompt;
     options.programDirectory = dir.path();
     QSettings settings(Path("user.ini"), QSettings::IniFormat);
     options.settings = &settings;
@@ -462,9 +461,9 @@ TEST_F(PackageTest, TemplatesMissingFromThePackageAreNeverOfferedForSavingOverTh
     auto yes = std::make_shared<YesToAllPrompt>();
     yes->folder = Path("in");
     yes->yes = true;
-    SetProjectPrompt(yes);
     TProgramManager pm([&] {
         TProgramManagerOptions options;
+        options.prompt = yes;
         options.programDirectory = dir.path();
         return options;
     }());

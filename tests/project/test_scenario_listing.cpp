@@ -99,9 +99,8 @@ protected:
     {
         ProgramFolderTest::SetUp();
         prompt = std::make_shared<ListingPrompt>();
-        SetProjectPrompt(prompt);
+        programPrompt->target = prompt;
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     std::shared_ptr<ListingPrompt> prompt;
 };
 

@@ -53,9 +53,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         services = std::make_unique<FakeProjectServices>(dir.path());
         project = std::make_unique<TQuillabyProject>(services.get());
-        SetProjectPrompt(prompt);
+        services->prompt = prompt;
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
 
     TSimulationObject* AddSimulation(TCustomContainerTreeObject* container, int id)
     {

@@ -128,11 +128,7 @@ TEST_F(TemplateUsageTest, DeletingAFolderWithItsSimulationsLeavesNoLinkToThem)
     ASSERT_TRUE(pm.LoadFromFile(kExample, false));
     TQuillabyProject& project = *pm.GetCurrentProject();
     auto prompt = std::make_shared<TYes>();
-    SetProjectPrompt(prompt);
-    struct TRestore
-    {
-        ~TRestore() { SetProjectPrompt(nullptr); }
-    } restore;
+    programPrompt->target = prompt;
 
     TSimulationObject* first = project.GetSimulation(0);
     TSimulationObject* second = project.GetSimulation(1);

@@ -44,10 +44,9 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        SetProjectPrompt(prompt);
+        programPrompt->target = prompt;
         WriteAll(dir.filePath("quillaby"), "program");
     }
-    void TearDown() override { SetProjectPrompt(nullptr); }
     TProgramManagerOptions Options()
     {
         TProgramManagerOptions o = Headless();

@@ -37,11 +37,15 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         prompt = std::make_shared<TRecordingPrompt>();
-        SetProjectPrompt(prompt);
-        InstallSensitivityCreators();
         services = std::make_unique<FakeProjectServices>(dir.path());
+        services->prompt = prompt;
         services->sensitivityManager = true;
+        // The project's analyses connect to this test's manager.
+        auto link = std::make_shared<TSensitivityManagerLink>();
+        services->creators.sensitivityAnalysis = SensitivityAnalysisMaker(link);
+        services->creators.sensitivitySetupRecord = SensitivitySetupRecordMaker();
         manager = std::make_unique<TSensitivityAnalysisManager>(dir.path(), nullptr, 2);
+        manager->SetLink(link);
         project = std::make_unique<TQuillabyProject>(services.get());
         manager->SetProject(project.get());
     }
@@ -49,9 +53,6 @@ protected:
     {
         manager.reset();
         project.reset();
-        SetSensitivityAnalysisCreator(nullptr);
-        SetSensitivitySetupRecordCreator(nullptr);
-        SetProjectPrompt(nullptr);
     }
 
     // A new analysis in the project's folder, as the set-up makes one.

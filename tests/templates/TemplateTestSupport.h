@@ -64,24 +64,21 @@ public:
     QStringList questions, titles, folders, proposals, notices;
 };
 
-// Installs the recorder and the prompt for a test's lifetime.
+// Installs the recorder for a test's lifetime.
 class TServicesScope
 {
 public:
-    TServicesScope() : recorder(std::make_shared<TRecorder>()), prompt(std::make_shared<TScriptedPrompt>())
+    TServicesScope() : recorder(std::make_shared<TRecorder>())
     {
         SetErrorReporter(recorder);
         SetNotifier(recorder);
-        SetTemplatePrompt(prompt);
     }
     ~TServicesScope()
     {
         SetErrorReporter(nullptr);
         SetNotifier(nullptr);
-        SetTemplatePrompt(nullptr);
     }
     std::shared_ptr<TRecorder> recorder;
-    std::shared_ptr<TScriptedPrompt> prompt;
 };
 
 class TTestProject : public ITemplateProject
@@ -120,6 +117,7 @@ public:
     }
 
     TVeldranInputModule* GetParameterDescriptors() override { return &registry; }
+    ITemplatePrompt& GetTemplatePrompt() override { return prompt ? *prompt : HeadlessTemplatePrompt(); }
     void NotifyProjectChanged() override { ++notifications; }
     void MarkSimulationsUsingTemplateModified(TCustomDataTemplate* t) override
     {
@@ -186,6 +184,10 @@ public:
     std::function<void(TDataContainerTreeObject*)> onOpenDialog;
     std::vector<TCustomDataTemplate*> marked;
     std::vector<TSimulationObject*> simulations;
+    // What the project's templates ask through: the scripted prompt unless
+    // a test gives its own (null: the headless one).
+    std::shared_ptr<TScriptedPrompt> scripted = std::make_shared<TScriptedPrompt>();
+    std::shared_ptr<ITemplatePrompt> prompt = scripted;
 };
 
 // A new template of kind T named `name` in `folder` of the test project.

@@ -157,18 +157,18 @@ TEST_F(DataTemplateTest, ProjectEntry)
 TEST_F(DataTemplateTest, SaveTemplateAsAppendsExtensionAndAsksBeforeOverwriting)
 {
     TLAIVegDataTemplate* crop = NewCrop(QStringLiteral("Maize"));
-    services.prompt->chosenName = project.Path(QStringLiteral("maize"));
+    project.scripted->chosenName = project.Path(QStringLiteral("maize"));
     ASSERT_TRUE(crop->SaveTemplate(true));
-    EXPECT_EQ(services.prompt->titles.value(0), QStringLiteral("Type a VegetationData file name..."));
-    EXPECT_EQ(services.prompt->proposals.value(0), QStringLiteral("Maize.vege"));
+    EXPECT_EQ(project.scripted->titles.value(0), QStringLiteral("Type a VegetationData file name..."));
+    EXPECT_EQ(project.scripted->proposals.value(0), QStringLiteral("Maize.vege"));
     EXPECT_TRUE(QFileInfo::exists(project.Path(QStringLiteral("maize.vege"))));
-    EXPECT_EQ(services.prompt->notices, QStringList{QStringLiteral("Template has been saved!")});
+    EXPECT_EQ(project.scripted->notices, QStringList{QStringLiteral("Template has been saved!")});
 
     // An existing file: "No" keeps the template's reference.
     TLAIVegDataTemplate* other = NewCrop(QStringLiteral("Other"));
-    services.prompt->answerYes = false;
+    project.scripted->answerYes = false;
     EXPECT_FALSE(other->SaveTemplateAs(true));
-    EXPECT_EQ(services.prompt->questions.value(0),
+    EXPECT_EQ(project.scripted->questions.value(0),
               QStringLiteral("Are you sure you want to overwrite this file with your data?"));
     EXPECT_EQ(other->GetFileName(), QStringLiteral("Other.vege"));
     EXPECT_EQ(other->GetFileState(), TTemplateFileState::New);
@@ -186,7 +186,7 @@ TEST_F(DataTemplateTest, FailedSaveIsReportedAndNotAnnounced)
     ASSERT_FALSE(services.recorder->messages.isEmpty());
     EXPECT_TRUE(services.recorder->messages.last().startsWith("The template file "))
         << services.recorder->messages.last().toStdString();
-    EXPECT_TRUE(services.prompt->notices.isEmpty());
+    EXPECT_TRUE(project.scripted->notices.isEmpty());
 }
 
 TEST_F(DataTemplateTest, FilterMatching)
@@ -241,7 +241,7 @@ TEST_F(DataTemplateTest, ChangedParametersHintAndDefaults)
     ASSERT_EQ(crop->GetChangedList().size(), 1);
     EXPECT_TRUE(crop->GetChangedParametersHint().startsWith(
         QStringLiteral("Warning! 1 parameter has been modified from its default value:\r\n")));
-    services.prompt->answerYes = true;
+    project.scripted->answerYes = true;
     ASSERT_TRUE(crop->UseValuesAsDefaults());
     EXPECT_TRUE(crop->GetChangedList().isEmpty());
     EXPECT_EQ(crop->GetPotMaxLaiNode()->GetDefaultValue(), 5);

@@ -31,8 +31,8 @@ TEST(ImportedSoil, IsCompleteAndBindsItsLayers)
 {
     TServicesScope services;
     auto prompt = std::make_shared<TChoosingPrompt>();
-    SetTemplatePrompt(prompt);
     TTestProject project;
+    project.prompt = prompt;
     auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, QStringLiteral("New Soil"));
     ASSERT_TRUE(soil->OpenTemplateFile(QStringLiteral(QY_TEST_DATA "/datafiles/soils.xlsx")));
     ASSERT_EQ(prompt->offered.size(), 3);

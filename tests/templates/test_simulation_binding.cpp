@@ -710,7 +710,7 @@ TEST_F(SimulationTest, SoilImportedFromAWorkbookThroughTheChoiceOfItsSoils)
 {
     const QString workbook = QStringLiteral(QY_TEST_DATA "/datafiles/soils.xlsx");
     auto prompt = std::make_shared<TSoilChoicePrompt>();
-    SetTemplatePrompt(prompt);
+    project.prompt = prompt;
     struct Case
     {
         const char* name;
@@ -738,7 +738,6 @@ TEST_F(SimulationTest, SoilImportedFromAWorkbookThroughTheChoiceOfItsSoils)
         EXPECT_TRUE(soil->GetFileName().isEmpty()) << "tied to no file until saved";
         EXPECT_TRUE(soil->GetModified());
     }
-    SetTemplatePrompt(nullptr);
 }
 
 } // namespace

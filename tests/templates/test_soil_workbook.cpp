@@ -1,4 +1,3 @@
-#include "XlsHelperForTests.h"
 #include "core/Notifier.h"
 #include "templates/KESTRAImporter.h"
 

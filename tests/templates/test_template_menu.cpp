@@ -119,21 +119,21 @@ TEST_F(TemplateMenuTest, CommandsRunWithoutAWindowOrAreLeftToIt)
     EXPECT_FALSE(soil->ExecuteMenuCommand(TTemplateCommand::Duplicate));
     EXPECT_FALSE(soil->ExecuteMenuCommand(TTemplateCommand::Rename));
     // The two default commands ask first; "No" changes nothing.
-    services.prompt->answerYes = false;
+    project.scripted->answerYes = false;
     const int before = project.notifications;
     EXPECT_TRUE(soil->ExecuteMenuCommand(TTemplateCommand::ResetToDefaults));
     EXPECT_TRUE(soil->ExecuteMenuCommand(TTemplateCommand::UseValuesAsDefaults));
-    EXPECT_EQ(services.prompt->questions.size(), 2);
+    EXPECT_EQ(project.scripted->questions.size(), 2);
     EXPECT_EQ(project.notifications, before);
-    services.prompt->answerYes = true;
+    project.scripted->answerYes = true;
     EXPECT_TRUE(soil->ExecuteMenuCommand(TTemplateCommand::ResetToDefaults));
     EXPECT_EQ(project.notifications, before + 1);
     // "Save template" of a template that cannot be saved asks for no file name.
     EXPECT_TRUE(soil->ExecuteMenuCommand(TTemplateCommand::Save));
-    EXPECT_TRUE(services.prompt->titles.isEmpty());
+    EXPECT_TRUE(project.scripted->titles.isEmpty());
     // "Save template as..." asks for one.
     EXPECT_TRUE(soil->ExecuteMenuCommand(TTemplateCommand::SaveAs));
-    EXPECT_EQ(services.prompt->titles.size(), 1);
+    EXPECT_EQ(project.scripted->titles.size(), 1);
 
     // A data file reloads itself and re-runs; opening it elsewhere is the window's.
     auto* climate = new TTimeSeriesDataTemplate(&project, project.climate);

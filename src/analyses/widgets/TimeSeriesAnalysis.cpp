@@ -6,7 +6,6 @@
 #include "charts/widgets/AdvChart.h"
 #include "charts/widgets/ChartPainting.h"
 #include "charts/widgets/PeriodSetter.h"
-#include "core/ApplicationObject.h"
 #include "core/Toolbox.h"
 #include "data/ArrayObject.h"
 #include "data/DataDefinition.h"

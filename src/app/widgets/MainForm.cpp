@@ -23,7 +23,7 @@
 #include "outputs/widgets/OutputsTree.h"
 #include "ProgressDialog.h"
 
-#include "core/ApplicationObject.h"
+#include "app/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/UserSettings.h"
 #include "core/FileHistory.h"

@@ -33,7 +33,7 @@
 #include "OutputsPageHost.h"
 #include "outputs/widgets/OutputsTree.h"
 #include "ProgressDialog.h"
-#include "core/ApplicationObject.h"
+#include "app/ApplicationObject.h"
 #include "core/ErrorReport.h"
 #include "core/FileHistory.h"
 #include "core/widgets/FileHistoryMenu.h"

@@ -607,8 +607,6 @@ void T_SensitivityAnalysisSetupDialog::RunClick()
         std::vector<TCustomToolbox*> indexList;
         if (OutputIndexList)
             indexList = OutputIndexList();
-        else if (TSensitivityAnalysisManager* manager = TSensitivityAnalysisManager::Active())
-            indexList = manager->CollectOutputParameters();
         else
             for (const TCustomToolbox* o : m_outputs)
                 indexList.push_back(const_cast<TCustomToolbox*>(o));

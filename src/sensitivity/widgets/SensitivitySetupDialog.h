@@ -73,9 +73,6 @@ public:
     bool IsAccepted() const { return m_accepted; }
     // Shows a refusal; a warning box unless replaced (tests take the text).
     std::function<void(const QString&)> ShowWarning;
-    // The output list whose positions are the arrays' output indices (the
-    // sensitivity manager's); unset: the offered outputs.
-    std::function<std::vector<TCustomToolbox*>()> OutputIndexList;
 
     // ---- Controls (read by the tests) -----------------------------------------------------------
     QComboBox* ObjectiveFunctionDropDown = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
+#include "project/SwitchedPrompts.h"
 #include "project/widgets/SaveNotificationForm.h"
 #include "templates/widgets/DataTemplateNavigator.h"
 
@@ -86,66 +87,6 @@ public:
 
 private:
     std::function<void()> m_seen;
-};
-
-// The prompt a test's window asks through: the headless prompt, or the one
-// a test puts in its place for a while (the windowed one, or a double of
-// its own). The window is given it when it opens, so nothing is installed
-// for the whole process.
-class TSwitchedProjectPrompt : public IProjectPrompt
-{
-public:
-    // Null: the headless prompt.
-    std::shared_ptr<IProjectPrompt> target;
-
-    TSaveAnswer AskSaveModifiedTemplate(const QString& text) override { return To().AskSaveModifiedTemplate(text); }
-    bool ConfirmOverwritePartlyLoaded(const QString& path) override { return To().ConfirmOverwritePartlyLoaded(path); }
-    bool AskYesNo(const QString& text) override { return To().AskYesNo(text); }
-    std::optional<bool> AskYesNoCancel(const QString& text) override { return To().AskYesNoCancel(text); }
-    void ShowError(const QString& text) override { To().ShowError(text); }
-    void ShowInformation(const QString& text) override { To().ShowInformation(text); }
-    QString ChooseProjectSaveName(const QString& folder) override { return To().ChooseProjectSaveName(folder); }
-    QString ChooseProjectFile(const QString& title, const QString& folder) override
-    {
-        return To().ChooseProjectFile(title, folder);
-    }
-    QStringList ChooseFilesToOpen(const QString& title, const QString& folder, const QString& filter) override
-    {
-        return To().ChooseFilesToOpen(title, folder, filter);
-    }
-    bool ConfirmOverwriteProject(const QString& path) override { return To().ConfirmOverwriteProject(path); }
-    void ShowSaveNotification() override { To().ShowSaveNotification(); }
-    std::vector<TCustomTreeObject*> ChooseEntriesToRemove(TDataContainerTreeObject* folder) override
-    {
-        return To().ChooseEntriesToRemove(folder);
-    }
-    std::optional<QString> EditText(const QString& caption, const QString& text) override
-    {
-        return To().EditText(caption, text);
-    }
-    QString ChooseFolder(const QString& folder) override { return To().ChooseFolder(folder); }
-    QString BrowseForFolder(const QString& folder, const QString& prompt) override
-    {
-        return To().BrowseForFolder(folder, prompt);
-    }
-    std::unique_ptr<IProgressSteps> ShowProgress(const QString& caption, int steps) override
-    {
-        return To().ShowProgress(caption, steps);
-    }
-    bool ChooseImportLocations(const QString& path, TImportLocations& locations) override
-    {
-        return To().ChooseImportLocations(path, locations);
-    }
-    void ShowVerificationReport(const TVerificationReportObject& report, const QString& name) override
-    {
-        To().ShowVerificationReport(report, name);
-    }
-    void ShowLoadStatus(TProjectLoadStatus* status) override { To().ShowLoadStatus(status); }
-    bool PrintDocument(const QString& name, const QString& html) override { return To().PrintDocument(name, html); }
-
-private:
-    IProjectPrompt& To() { return target ? *target : m_headless; }
-    THeadlessProjectPrompt m_headless;
 };
 
 class MainWindowTest : public ::testing::Test

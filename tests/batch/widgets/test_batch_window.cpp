@@ -98,7 +98,7 @@ class BatchWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallBatchConfigurationCreator();
+        services.creators.batchConfiguration = BatchConfigurationMaker();
         // A copy of the example, so that runs and edits never touch it.
         for (const QFileInfo& file : QDir(QStringLiteral(QY_EXAMPLE_DATA)).entryInfoList(QDir::Files))
             ASSERT_TRUE(QFile::copy(file.filePath(), dir.filePath(file.fileName())));

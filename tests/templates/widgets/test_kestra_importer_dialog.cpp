@@ -51,8 +51,8 @@ TEST(SoilImportDialog, ListsTheSoilsAndImportsTheChosenOneOrNone)
 TEST(SoilImportDialog, ASoilTemplateImportsTheChosenSoilOfTheWorkbook)
 {
     TServicesScope services;
-    SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
     TTestProject project;
+    project.prompt = std::make_shared<TWidgetTemplatePrompt>();
     auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, QStringLiteral("New Soil"));
     QStringList shown;
     WhenModalShown<T_KESTRAImporterDialog>([&](T_KESTRAImporterDialog& dialog) {

@@ -98,8 +98,8 @@ TEST(TemplatePromptWindows, QuestionsFileDialogAndNotice)
 TEST(TemplatePromptWindows, SaveAsWritesTheChosenFile)
 {
     TServicesScope services;
-    SetTemplatePrompt(std::make_shared<TWidgetTemplatePrompt>());
     TTestProject project;
+    project.prompt = std::make_shared<TWidgetTemplatePrompt>();
     project.soils->SetFileFilter(QStringLiteral("Soil templates (*.soil)|*.soil|All Files (*.*)|*.*"));
     auto* soil = NewTemplate<TSoilDataTemplate>(project, project.soils, QStringLiteral("Clay"));
     ASSERT_TRUE(soil->LoadXMLTemplate(QStringLiteral(QY_EXAMPLE_DATA "/Clay.soil")));

@@ -1,6 +1,7 @@
 #include "ApplicationObject.h"
 
-#include "CritSection.h"
+#include "core/CritSection.h"
+#include "project/ProgramManager.h"
 
 namespace qy {
 
@@ -37,6 +38,25 @@ void DestroyApplicationObject()
     }
     // Destroyed outside the lock: its destructor may stop threads that call
     // GetApplicationObject.
+}
+
+TProgramApplicationObject::TProgramApplicationObject(std::unique_ptr<TProgramManager> program)
+    : m_program(std::move(program))
+{
+}
+
+TProgramApplicationObject::~TProgramApplicationObject() = default;
+
+TProgramManager* GetProgramManager()
+{
+    IApplicationObject* object = GetApplicationObject();
+    if (!object) {
+        SetApplicationObjectFactory(
+            [] { return std::make_unique<TProgramApplicationObject>(std::make_unique<TProgramManager>()); });
+        object = GetApplicationObject();
+    }
+    auto* program = dynamic_cast<TProgramApplicationObject*>(object);
+    return program ? program->GetProgramManager() : nullptr;
 }
 
 } // namespace qy
