@@ -2,12 +2,10 @@
 
 #include "batch/BatchProcessManager.h"
 #include "core/ApplicationObject.h"
-#include "reports/ReportManager.h"
-#include "sensitivity/SensitivityManager.h"
 
 namespace qy {
 
-TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
+TProgramManagerOptions AssembleSharedProgramOptions(const TProgramAssembly& assembly)
 {
     TProgramManagerOptions options;
     options.mainWindow = assembly.mainWindow;
@@ -22,42 +20,24 @@ TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly)
     options.prompt = assembly.prompt;
     options.templatePrompt = assembly.templatePrompt;
     options.curveEditor = assembly.curveEditor;
-
-    // The managers keep their settings in the program directory: they are
-    // given it now, before a caller's configuration may change the options.
-    const QString folder = assembly.programDirectory;
-    const QString settings = assembly.settingsDirectory;
-    const bool writable = !options.readOnlySettings;
     InstallBatchSubsystem(options, assembly.batchObserver);
-    if (assembly.road == TProgramRoad::Windowed) {
-        // Reports are shown in the window only: the command line writes the
-        // batch's files and never reads the style-sheet list.
-        options.reportManager = [folder, settings, writable](TProgramManager& program) {
-            auto manager = std::make_unique<TReportManager>(folder, &program);
-            if (!settings.isEmpty() || !writable)
-                manager->SetSettingsFolder(settings, writable);
-            return std::unique_ptr<IReportManager>(std::move(manager));
-        };
-        options.analysisManager = [folder, settings = assembly.settings,
-                                   views = assembly.analysisViews](TProgramManager& program) {
-            auto manager = std::make_unique<TAnalysisManager>(QStringLiteral("AnalysisManager"), folder, settings,
-                                                              views, ProjectSeriesSource(program));
-            manager->SetProgram(&program);
-            return std::unique_ptr<IAnalysisManager>(std::move(manager));
-        };
-        InstallSensitivitySubsystem(options, assembly.engineHost);
-        options.exportManager = assembly.exportManager;
-        options.creators.sensitivitySetupDialog = assembly.sensitivitySetupDialog;
-    }
-    if (assembly.configure)
-        assembly.configure(options);
     return options;
 }
 
-void InstallProgramAssembly(const TProgramAssembly& assembly)
+TProgramManagerOptions AssembleCommandLineOptions(const TProgramAssembly& assembly)
+{
+    TProgramAssembly batch = assembly;
+    batch.road = TProgramRoad::CommandLineBatch;
+    TProgramManagerOptions options = AssembleSharedProgramOptions(batch);
+    if (batch.configure)
+        batch.configure(options);
+    return options;
+}
+
+void InstallCommandLineAssembly(const TProgramAssembly& assembly)
 {
     SetApplicationObjectFactory(
-        [options = AssembleProgramOptions(assembly)] { return std::make_unique<TProgramManager>(options); });
+        [options = AssembleCommandLineOptions(assembly)] { return std::make_unique<TProgramManager>(options); });
 }
 
 } // namespace qy

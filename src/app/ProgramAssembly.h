@@ -8,6 +8,8 @@
 // Filling the options installs the process-wide creators of the batch
 // configurations and, on the windowed road, of the sensitivity analyses, so
 // that projects read afterwards hold them. Headless: it opens no window.
+// The command-line program links only the shared part and the batch road's
+// (ProgramAssembly.cpp); the window's services are in WindowedAssembly.cpp.
 
 #include "analyses/AnalysisManager.h"
 #include "project/ProgramManager.h"
@@ -81,11 +83,23 @@ struct TProgramAssembly
     std::function<void(TProgramManagerOptions&)> configure;
 };
 
-// The program manager's options for `assembly`.
+// The program manager's options for `assembly`, on either road. With the
+// window's services (WindowedAssembly.cpp, library quillaby_app).
 TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly);
 
 // Makes the process's application object a program manager over the
 // assembled options; the first use of the program manager builds it.
 void InstallProgramAssembly(const TProgramAssembly& assembly);
+
+// The command-line batch's options, whatever road `assembly` names: the same
+// as AssembleProgramOptions gives that road, from the library
+// quillaby_app_base, which links none of the window's services, so that the
+// command-line program loads none of their libraries.
+TProgramManagerOptions AssembleCommandLineOptions(const TProgramAssembly& assembly);
+void InstallCommandLineAssembly(const TProgramAssembly& assembly);
+
+// What every road shares (the directories, the prompts, the batch
+// subsystem), without the window's services and the caller's configuration.
+TProgramManagerOptions AssembleSharedProgramOptions(const TProgramAssembly& assembly);
 
 } // namespace qy

@@ -109,7 +109,7 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
     assembly.userDataDirectory = user.dataDirectory;
     assembly.tempDirectory = user.tempDirectory;
     assembly.batchObserver = &observer;
-    qy::InstallProgramAssembly(assembly);
+    qy::InstallCommandLineAssembly(assembly);
 
     bool completed = false;
     QString reason = BatchLineProblem(line, arguments);
