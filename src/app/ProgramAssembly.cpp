@@ -13,6 +13,7 @@ TProgramManagerOptions AssembleSharedProgramOptions(const TProgramAssembly& asse
     options.settingsDirectory = assembly.settingsDirectory;
     options.userDataDirectory = assembly.userDataDirectory;
     options.tempDirectory = assembly.tempDirectory;
+    options.programFileName = assembly.programFileName;
     options.readOnlySettings = assembly.road == TProgramRoad::CommandLineBatch;
     options.settings = assembly.settings;
     options.engineHost = assembly.engineHost;

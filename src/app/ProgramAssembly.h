@@ -50,6 +50,9 @@ struct TProgramAssembly
     QString settingsDirectory;
     QString userDataDirectory;
     QString tempDirectory;
+    // The program file's name in the program directory; empty: the running
+    // program's own (which needs the application object).
+    QString programFileName;
     // The main window's port; null: no window (the recent-files list is left out).
     IMainWindow* mainWindow = nullptr;
     // The host of the engine threads, shared with the sensitivity engine;

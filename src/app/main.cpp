@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
@@ -94,7 +95,22 @@ private:
     QStringList m_told; // guarded by m_lock
 };
 
-int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
+// The file of this program, resolved from the executable itself (on Linux
+// the link the system keeps to it), never from the current directory or the
+// environment. Elsewhere an application object is made for the look-up and
+// dropped again.
+QFileInfo ProgramFile(int argc, char** argv)
+{
+#if defined(Q_OS_LINUX)
+    const QFileInfo file(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    if (file.isFile())
+        return file;
+#endif
+    QCoreApplication application(argc, argv);
+    return QFileInfo(QCoreApplication::applicationFilePath());
+}
+
+int RunBatch(const qy::TCommandLine& line, const QStringList& arguments, const QFileInfo& programFile)
 {
     auto notifier = std::make_shared<TToldNotifier>();
     qy::SetNotifier(notifier);
@@ -103,7 +119,8 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
     assembly.road = qy::TProgramRoad::CommandLineBatch;
     // The program's data wherever it is installed; the user's settings are
     // read, and a batch writes none of them.
-    assembly.programDirectory = qy::FindProgramDataDirectory(QCoreApplication::applicationDirPath());
+    assembly.programDirectory = qy::FindProgramDataDirectory(programFile.absolutePath());
+    assembly.programFileName = programFile.fileName();
     const qy::TUserLocations user = qy::DesktopUserLocations();
     assembly.settingsDirectory = user.configDirectory;
     assembly.userDataDirectory = user.dataDirectory;
@@ -145,13 +162,7 @@ int HandOverToWindows(int argc, char** argv)
         qy::WriteErrorLine(qy::NoDisplayText());
         return 2;
     }
-    // The folder of this program, from its own path (no application object yet).
-    QString folder;
-    {
-        QCoreApplication application(argc, argv);
-        folder = QCoreApplication::applicationDirPath();
-    }
-    const QString program = QDir(folder).filePath(qy::WindowProgramName());
+    const QString program = QDir(ProgramFile(argc, argv).absolutePath()).filePath(qy::WindowProgramName());
     const QByteArray path = QFile::encodeName(program);
 #ifdef Q_OS_UNIX
     std::vector<char*> items(argv, argv + argc);
@@ -182,13 +193,17 @@ int main(int argc, char** argv)
     if (!line.Batch)
         return HandOverToWindows(argc, argv);
 
-    // The batch road never builds a window or the window's application object.
+    // The batch road never builds a window, nor Qt's application object: it
+    // runs no event loop, and the object would only cost its start (the
+    // user's C locale, an event dispatcher) and its memory. The files are
+    // written in no locale's format but their own, and Qt's own conversions
+    // take UTF-8 for the system's text with or without it.
     qy::IgnoreFileSizeLimitSignal();
     KeepFreedMemoryForReuse();
-    QCoreApplication application(argc, argv);
+    const QFileInfo programFile = ProgramFile(argc, argv);
     qy::SetProgramIdentity();
     qy::SetErrorReporter(std::make_shared<qy::TStdErrReporter>());
-    const int code = RunBatch(line, arguments);
+    const int code = RunBatch(line, arguments, programFile);
     qy::SetErrorReporter(nullptr);
     return code;
 }
