@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -110,6 +111,32 @@ QFileInfo ProgramFile(int argc, char** argv)
     return QFileInfo(QCoreApplication::applicationFilePath());
 }
 
+// Under the sanitizers the batch road takes its program apart before it ends.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QY_TEAR_DOWN_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QY_TEAR_DOWN_AT_EXIT 1
+#endif
+#endif
+
+// Called once the batch has ended: its workers have joined, its files are
+// written and closed, its project is removed, and the command line writes no
+// settings. All that is left is memory, so the process ends here with its
+// output flushed, rather than taking the program manager and the project's
+// thousands of blocks apart one by one. Under the sanitizers it returns and
+// the teardown runs in full, so that the leak checker sees every object go
+// and the thread checker sees the threads end.
+void EndBatchProcess(int code)
+{
+#ifndef QY_TEAR_DOWN_AT_EXIT
+    std::fflush(nullptr);
+    std::_Exit(code);
+#else
+    (void)code;
+#endif
+}
+
 int RunBatch(const qy::TCommandLine& line, const QStringList& arguments, const QFileInfo& programFile)
 {
     auto notifier = std::make_shared<TToldNotifier>();
@@ -149,9 +176,11 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments, const Q
             qy::WriteErrorLine(reason);
     }
     program->RemoveNormalProject();
+    const int code = completed ? 1 : 2;
+    EndBatchProcess(code);
     qy::DestroyApplicationObject();
     qy::SetNotifier(nullptr);
-    return completed ? 1 : 2;
+    return code;
 }
 
 // Hands the command line over to the windowed program beside this one;
