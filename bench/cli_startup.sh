@@ -117,11 +117,12 @@ if [ -n "$other" ]; then
   peak "$other"
   echo "ratio of the medians (first / second): $(awk -v a="$new_median" -v b="$median" 'BEGIN { printf "%.3f", a / b }')"
   echo "ratio of the processor times (first / second): $(awk -v a="$new_cpu" -v b="$cpu_median" 'BEGIN { printf "%.3f", b ? a / b : 0 }')"
-  if diff -r "$work/results" "$work/other-results" >/dev/null; then
+  # The files name the time they were simulated at; nothing else may differ.
+  if diff -r -I "^#Simulated: " "$work/results" "$work/other-results" >/dev/null; then
     echo "result files: identical"
   else
     echo "cli_startup: the result files of the two programs differ:" >&2
-    diff -r "$work/results" "$work/other-results" | head -20 >&2
+    diff -r -I "^#Simulated: " "$work/results" "$work/other-results" | head -20 >&2
     exit 1
   fi
 fi
