@@ -8,6 +8,8 @@
 // The options carry the creators of the batch configurations and, on the
 // windowed road, of the sensitivity analyses, which the program's projects
 // make their entries with. Headless: it opens no window.
+// The command-line program links only the shared part and the batch road's
+// (ProgramAssembly.cpp); the window's services are in WindowedAssembly.cpp.
 
 #include "analyses/AnalysisManager.h"
 #include "project/ProgramManager.h"
@@ -48,6 +50,9 @@ struct TProgramAssembly
     QString settingsDirectory;
     QString userDataDirectory;
     QString tempDirectory;
+    // The program file's name in the program directory; empty: the running
+    // program's own (which needs the application object).
+    QString programFileName;
     // The main window's port; null: no window (the recent-files list is left out).
     IMainWindow* mainWindow = nullptr;
     // The host of the engine threads, shared with the sensitivity engine;
@@ -86,7 +91,8 @@ struct TProgramAssembly
     std::function<void(TProgramManagerOptions&)> configure;
 };
 
-// The program manager's options for `assembly`.
+// The program manager's options for `assembly`, on either road. With the
+// window's services (WindowedAssembly.cpp, library quillaby_app).
 TProgramManagerOptions AssembleProgramOptions(const TProgramAssembly& assembly);
 
 // The program `assembly` describes: its program manager with every service
@@ -97,5 +103,16 @@ std::unique_ptr<TProgramManager> BuildProgram(const TProgramAssembly& assembly);
 // Makes the process's application object the program of `assembly`; the
 // first use of the program manager (GetProgramManager) builds it.
 void InstallProgramAssembly(const TProgramAssembly& assembly);
+
+// The command-line batch's options, whatever road `assembly` names: the same
+// as AssembleProgramOptions gives that road, from the library
+// quillaby_app_base, which links none of the window's services, so that the
+// command-line program loads none of their libraries.
+TProgramManagerOptions AssembleCommandLineOptions(const TProgramAssembly& assembly);
+void InstallCommandLineAssembly(const TProgramAssembly& assembly);
+
+// What every road shares (the directories, the prompts, the batch
+// subsystem), without the window's services and the caller's configuration.
+TProgramManagerOptions AssembleSharedProgramOptions(const TProgramAssembly& assembly);
 
 } // namespace qy

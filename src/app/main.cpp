@@ -16,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -94,7 +96,48 @@ private:
     QStringList m_told; // guarded by m_lock
 };
 
-int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
+// The file of this program, resolved from the executable itself (on Linux
+// the link the system keeps to it), never from the current directory or the
+// environment. Elsewhere an application object is made for the look-up and
+// dropped again.
+QFileInfo ProgramFile(int argc, char** argv)
+{
+#if defined(Q_OS_LINUX)
+    const QFileInfo file(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    if (file.isFile())
+        return file;
+#endif
+    QCoreApplication application(argc, argv);
+    return QFileInfo(QCoreApplication::applicationFilePath());
+}
+
+// Under the sanitizers the batch road takes its program apart before it ends.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QY_TEAR_DOWN_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QY_TEAR_DOWN_AT_EXIT 1
+#endif
+#endif
+
+// Called once the batch has ended: its workers have joined, its files are
+// written and closed, its project is removed, and the command line writes no
+// settings. All that is left is memory, so the process ends here with its
+// output flushed, rather than taking the program manager and the project's
+// thousands of blocks apart one by one. Under the sanitizers it returns and
+// the teardown runs in full, so that the leak checker sees every object go
+// and the thread checker sees the threads end.
+void EndBatchProcess(int code)
+{
+#ifndef QY_TEAR_DOWN_AT_EXIT
+    std::fflush(nullptr);
+    std::_Exit(code);
+#else
+    (void)code;
+#endif
+}
+
+int RunBatch(const qy::TCommandLine& line, const QStringList& arguments, const QFileInfo& programFile)
 {
     auto notifier = std::make_shared<TToldNotifier>();
     qy::SetNotifier(notifier);
@@ -103,13 +146,14 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
     assembly.road = qy::TProgramRoad::CommandLineBatch;
     // The program's data wherever it is installed; the user's settings are
     // read, and a batch writes none of them.
-    assembly.programDirectory = qy::FindProgramDataDirectory(QCoreApplication::applicationDirPath());
+    assembly.programDirectory = qy::FindProgramDataDirectory(programFile.absolutePath());
+    assembly.programFileName = programFile.fileName();
     const qy::TUserLocations user = qy::DesktopUserLocations();
     assembly.settingsDirectory = user.configDirectory;
     assembly.userDataDirectory = user.dataDirectory;
     assembly.tempDirectory = user.tempDirectory;
     assembly.batchObserver = &observer;
-    qy::InstallProgramAssembly(assembly);
+    qy::InstallCommandLineAssembly(assembly);
 
     bool completed = false;
     QString reason = BatchLineProblem(line, arguments);
@@ -132,9 +176,11 @@ int RunBatch(const qy::TCommandLine& line, const QStringList& arguments)
             qy::WriteErrorLine(reason);
     }
     program->RemoveNormalProject();
+    const int code = completed ? 1 : 2;
+    EndBatchProcess(code);
     qy::DestroyApplicationObject();
     qy::SetNotifier(nullptr);
-    return completed ? 1 : 2;
+    return code;
 }
 
 // Hands the command line over to the windowed program beside this one;
@@ -145,13 +191,7 @@ int HandOverToWindows(int argc, char** argv)
         qy::WriteErrorLine(qy::NoDisplayText());
         return 2;
     }
-    // The folder of this program, from its own path (no application object yet).
-    QString folder;
-    {
-        QCoreApplication application(argc, argv);
-        folder = QCoreApplication::applicationDirPath();
-    }
-    const QString program = QDir(folder).filePath(qy::WindowProgramName());
+    const QString program = QDir(ProgramFile(argc, argv).absolutePath()).filePath(qy::WindowProgramName());
     const QByteArray path = QFile::encodeName(program);
 #ifdef Q_OS_UNIX
     std::vector<char*> items(argv, argv + argc);
@@ -182,13 +222,17 @@ int main(int argc, char** argv)
     if (!line.Batch)
         return HandOverToWindows(argc, argv);
 
-    // The batch road never builds a window or the window's application object.
+    // The batch road never builds a window, nor Qt's application object: it
+    // runs no event loop, and the object would only cost its start (the
+    // user's C locale, an event dispatcher) and its memory. The files are
+    // written in no locale's format but their own, and Qt's own conversions
+    // take UTF-8 for the system's text with or without it.
     qy::IgnoreFileSizeLimitSignal();
     KeepFreedMemoryForReuse();
-    QCoreApplication application(argc, argv);
+    const QFileInfo programFile = ProgramFile(argc, argv);
     qy::SetProgramIdentity();
     qy::SetErrorReporter(std::make_shared<qy::TStdErrReporter>());
-    const int code = RunBatch(line, arguments);
+    const int code = RunBatch(line, arguments, programFile);
     qy::SetErrorReporter(nullptr);
     return code;
 }

@@ -96,6 +96,23 @@ TEST(BatchRoad, WithoutTheBatchSwitchTheCommandHandsOverToTheWindowedProgram)
     EXPECT_EQ(handed.out, QStringLiteral("[-m]\n[my project.qyk]\n"));
 }
 
+#if defined(__GLIBC__)
+// The batch road maps no library that only the windows use: the system's
+// loader, asked to list what the program loads (as ldd does), names none.
+TEST(BatchRoad, TheCommandLoadsNoLibraryOfTheWindows)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    const Outcome o = RunProgram({QStringLiteral("-b0"), QStringLiteral("-pnone.qyk")}, environment);
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    ASSERT_TRUE(o.out.contains(QStringLiteral("libQt6Core"))) << o.out.toStdString();
+    for (const char* window : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libQt6Svg", "qcustomplot",
+                               "libxslt", "libexslt", "libxml2"})
+        EXPECT_FALSE(o.out.contains(QString::fromLatin1(window), Qt::CaseInsensitive))
+            << window << " in\n" << o.out.toStdString();
+}
+#endif
+
 // A blank after "-b" or "-p" is named as the fault, and each message is
 // printed once, on a line of its own.
 TEST(BatchRoad, ABlankAfterASwitchIsNamedOnceOnItsOwnLine)
