@@ -1,16 +1,41 @@
 #pragma once
 // Large projects for the benchmarks: the example project with its
 // simulations repeated to any count, written once per count into a copy of
-// the example's folder.
+// the example's folder. The project reading and the window's opening run the
+// same counts: 2,000 and 20,000, and those QY_BENCH_SIMULATIONS lists
+// (comma-separated, e.g. "50000,200000").
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <pugixml.hpp>
+#include <sys/resource.h>
 #include <vector>
 
 namespace qy::bench {
+
+// The counts of simulations a large-project benchmark runs with.
+inline void LargeProjectCounts(benchmark::internal::Benchmark* b)
+{
+    b->Arg(2000)->Arg(20000);
+    for (const QString& item : qEnvironmentVariable("QY_BENCH_SIMULATIONS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int count = item.trimmed().toInt(&ok);
+        if (ok && count > 0 && count != 2000 && count != 20000)
+            b->Arg(count);
+    }
+}
+
+// The process's peak resident memory so far, in MiB: run one count alone
+// (--benchmark_filter=.../200000) to read its own peak.
+inline double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 class TLargeProjectFolder
 {

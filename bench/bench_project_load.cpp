@@ -1,7 +1,8 @@
 // Reading a project file and closing the project again, as the command
 // does before and after a batch: the example project with its simulations
-// repeated to 2,000 and 20,000. Reading is linear in the number of
-// simulations: the second figure is about ten times the first.
+// repeated to 2,000 and 20,000 (QY_BENCH_SIMULATIONS adds counts). Reading is
+// linear in the number of simulations: the second figure is about ten times
+// the first. The process's peak memory is reported with each figure.
 
 #include "BenchProjects.h"
 #include "project/ProgramManager.h"
@@ -49,10 +50,13 @@ void BM_ProjectLoad(benchmark::State& state)
             state.SkipWithError("the enlarged project did not load whole");
             return;
         }
+        state.PauseTiming();
+        state.counters["peak_MiB"] = bench::PeakMiB();
+        state.ResumeTiming();
         project.reset(); // closing belongs to it: the command closes what it opened
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ProjectLoad)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ProjectLoad)->Apply(bench::LargeProjectCounts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

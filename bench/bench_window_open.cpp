@@ -1,6 +1,6 @@
 // Opening a large project in the main window, as File > Open does: the
 // example's simulations repeated to 2,000 and 20,000 (set
-// QY_BENCH_WINDOW_SIMULATIONS for another count, e.g. 200000), from the
+// QY_BENCH_SIMULATIONS for more counts, e.g. 50000,200000), from the
 // reading through to the workspace shown with its trees and the page laid
 // out and painted. Opening is linear in the number of simulations, as the
 // command line's reading is (bench_project_load). The peak memory of the
@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace qy;
 
@@ -35,13 +34,6 @@ public:
     void ShowError(const QString&) override {}
     void ShowInformation(const QString&) override {}
 };
-
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void WindowOpen(benchmark::State& state)
 {
@@ -77,7 +69,7 @@ void WindowOpen(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        state.counters["peak_MiB"] = PeakMiB();
+        state.counters["peak_MiB"] = bench::PeakMiB();
         // Closed as the window's closing closes it, without its question.
         window->GetProgramManager()->RemoveNormalProject();
         window->close();
@@ -88,14 +80,6 @@ void WindowOpen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void WindowOpenCounts(benchmark::internal::Benchmark* b)
-{
-    b->Arg(2000)->Arg(20000);
-    bool ok = false;
-    const int extra = qEnvironmentVariableIntValue("QY_BENCH_WINDOW_SIMULATIONS", &ok);
-    if (ok && extra > 0)
-        b->Arg(extra);
-}
-BENCHMARK(WindowOpen)->Apply(WindowOpenCounts)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(WindowOpen)->Apply(bench::LargeProjectCounts)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -41,6 +41,7 @@ TCustomContainerTreeObject::~TCustomContainerTreeObject()
     while (!m_ownedChildren.empty()) {
         std::unique_ptr<TCustomTreeObject> child = std::move(m_ownedChildren.back());
         m_ownedChildren.pop_back();
+        child->m_ownedByContainer = false;
         child.reset();
     }
     for (TCustomTreeObject* child : m_children)
@@ -73,23 +74,28 @@ void TCustomContainerTreeObject::Own(std::unique_ptr<TCustomTreeObject> child)
             former->RemoveChild(raw);
         AddChild(raw);
     }
+    raw->m_ownedByContainer = true;
     m_ownedChildren.push_back(std::move(child));
 }
 
 bool TCustomContainerTreeObject::OwnsChild(const TCustomTreeObject* child) const
 {
-    return child && std::any_of(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
-                                [child](const auto& owned) { return owned.get() == child; });
+    return child && child->m_ownedByContainer &&
+           std::any_of(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
+                       [child](const auto& owned) { return owned.get() == child; });
 }
 
 std::unique_ptr<TCustomTreeObject> TCustomContainerTreeObject::ReleaseOwned(const TCustomTreeObject* child)
 {
+    if (!child || !child->m_ownedByContainer)
+        return nullptr;
     const auto it = std::find_if(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
                                  [child](const auto& owned) { return owned.get() == child; });
     if (it == m_ownedChildren.rend())
         return nullptr;
     std::unique_ptr<TCustomTreeObject> released = std::move(*it);
     m_ownedChildren.erase(std::next(it).base());
+    released->m_ownedByContainer = false;
     return released;
 }
 
@@ -111,6 +117,17 @@ TCustomTreeObject* TCustomContainerTreeObject::GetChild(int index) const
 
 int TCustomContainerTreeObject::IndexOfChild(const TCustomTreeObject* child) const
 {
+    // Where a child usually is, tried before the search: last (one just
+    // made with the container as its parent), or at its own index, so that
+    // filling a container of n children takes n steps, not n squared. A child
+    // is in the list once.
+    if (child && child->m_parent == this && !m_children.empty()) {
+        if (m_children.back() == child)
+            return GetChildCount() - 1;
+        if (child->m_index >= 0 && child->m_index < GetChildCount() &&
+            m_children[static_cast<std::size_t>(child->m_index)] == child)
+            return child->m_index;
+    }
     const auto it = std::find(m_children.begin(), m_children.end(), child);
     return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
 }

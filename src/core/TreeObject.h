@@ -105,6 +105,9 @@ protected:
 
 private:
     friend class TCustomContainerTreeObject;
+    // A container holds the object in its list of owned children: a
+    // container tells a child it does not own without searching that list.
+    bool m_ownedByContainer = false;
 };
 
 } // namespace qy

@@ -8,6 +8,7 @@
 #include "core/Tools.h"
 #include "project/ProjectLinks.h"
 #include "project/QuillabyProjectTexts.h"
+#include "project/StoredTextMap.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationObject.h"
 
@@ -135,25 +136,33 @@ void ResolveRelativeFilePaths(pugi::xml_document& document, const QString& proje
             pugi::xml_attribute href = node.attribute("href");
             if (!href)
                 return true;
-            const QString stored = FromXmlText(href.value());
+            auto known = byText.find(std::string_view(href.value()));
+            if (known == byText.end())
+                known = byText.emplace(href.value(), Resolved(href.value())).first;
+            if (!known->second.empty())
+                href.set_value(known->second.c_str());
+            return true;
+        }
+        // The path a stored link is read from; empty: left as it is.
+        std::string Resolved(const char* value)
+        {
+            const QString stored = FromXmlText(value);
             if (stored.isEmpty() || stored.contains(QStringLiteral("$(")) ||
                 stored.startsWith(QLatin1Char('\\')))
-                return true;
+                return {};
             const QString native = QDir::fromNativeSeparators(stored);
             if (!QDir::isRelativePath(native))
-                return true;
-            // Thousands of simulations name the same few files: each is
-            // looked for on disk once.
+                return {};
+            // Each file is looked for on disk once.
             auto known = found.find(native);
             if (known == found.end()) {
                 const QString resolved = QDir::cleanPath(folder.absoluteFilePath(native));
                 known =
                     found.insert(native, QFileInfo::exists(resolved) ? ToXmlText(resolved) : std::string());
             }
-            if (!known->empty())
-                href.set_value(known->c_str());
-            return true;
+            return *known;
         }
+        TByStoredText<std::string> byText;  // stored text -> resolved path, empty when left
         QHash<QString, std::string> found; // stored name -> resolved path, empty when absent
     } walker;
     walker.folder = QDir(projectFolder);

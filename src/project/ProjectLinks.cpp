@@ -1,6 +1,7 @@
 #include "ProjectLinks.h"
 
 #include "core/FormatTreeObject.h"
+#include "project/StoredTextMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,12 +97,13 @@ QString CommonLinkFolder(const pugi::xml_document& document)
 {
     std::optional<TSplitPath> common;
     bool none = false;
-    QHash<QString, bool> seen;
+    TStoredTextSet seen;
     ForEachLink(document.document_element(), [&](pugi::xml_attribute href) {
-        const QString stored = FromXmlText(href.value());
-        if (none || !IsLink(stored) || seen.contains(stored))
+        if (none || !seen.emplace(href.value()).second)
             return;
-        seen.insert(stored, true);
+        const QString stored = FromXmlText(href.value());
+        if (!IsLink(stored))
+            return;
         std::optional<TSplitPath> file = Split(stored);
         // Files that are where the links say have not moved with the project.
         if (!file || QFileInfo::exists(stored))
@@ -128,10 +130,12 @@ QStringList FindMovedLinks(pugi::xml_document& document, const QString& savedFol
 {
     struct TFound
     {
+        bool link = false;
         std::string moved; // where the link is written from now on; empty: as stored
     };
-    // Thousands of simulations name the same few files: each is looked for once.
+    // Each file is looked for once, and each stored text decoded once.
     QHash<QString, TFound> known;
+    TByStoredText<TFound> byText;
     QStringList missing;
     const QDir project(projectFolder);
     // The project's map files: the "Map Filename" detail and the "Maps" folder's entries.
@@ -142,47 +146,58 @@ QStringList FindMovedLinks(pugi::xml_document& document, const QString& savedFol
     for (pugi::xml_node map : root.child("Maps").children())
         if (pugi::xml_attribute href = map.attribute("href"))
             maps.insert(FromXmlText(href.value()));
-    ForEachLink(document.document_element(), [&](pugi::xml_attribute href) {
-        const QString stored = FromXmlText(href.value());
-        if (!IsLink(stored))
-            return;
-        auto it = known.find(stored);
-        if (it == known.end()) {
-            TFound found;
-            QStringList lookedAt;
-            const bool relative = !Split(stored);
-            const QString asStored = relative ? QDir::cleanPath(project.absoluteFilePath(stored)) : stored;
-            if (!QFileInfo::exists(asStored)) {
-                if (relative)
-                    lookedAt << QDir::toNativeSeparators(asStored);
-                const QString rest = relative || savedFolder.isEmpty() ? QString()
-                                                                       : RelativeToFolder(stored, savedFolder);
-                if (!rest.isEmpty()) {
-                    const QString moved = QDir::cleanPath(project.absoluteFilePath(rest));
-                    if (QFileInfo::exists(moved))
-                        found.moved = ToXmlText(moved);
-                    else if (moved != asStored && !lookedAt.contains(QDir::toNativeSeparators(moved)))
-                        lookedAt << QDir::toNativeSeparators(moved);
-                }
-                const bool stillMissing = found.moved.empty();
-                // A relative link still missing is kept by the place it was
-                // looked for at, beside the project, where it is found once
-                // it is back.
-                if (stillMissing && relative)
-                    found.moved = ToXmlText(asStored);
-                // A map that is not there only takes the map view away: no message.
-                if (stillMissing && !maps.contains(stored))
-                    // An absolute link was looked for where it says, and
-                    // where it would be had it moved with the project.
-                    missing << stored + (lookedAt.isEmpty()     ? QString()
-                                         : relative ? QStringLiteral("\n    looked for at ")
-                                                    : QStringLiteral("\n    also looked for at ")) +
-                                   lookedAt.join(QStringLiteral("\n    and at "));
+    // Where the link of a stored text is written from now on, and the
+    // missing file noted.
+    auto lookFor = [&](const QString& stored) {
+        TFound found;
+        found.link = true;
+        QStringList lookedAt;
+        const bool relative = !Split(stored);
+        const QString asStored = relative ? QDir::cleanPath(project.absoluteFilePath(stored)) : stored;
+        if (!QFileInfo::exists(asStored)) {
+            if (relative)
+                lookedAt << QDir::toNativeSeparators(asStored);
+            const QString rest = relative || savedFolder.isEmpty() ? QString()
+                                                                   : RelativeToFolder(stored, savedFolder);
+            if (!rest.isEmpty()) {
+                const QString moved = QDir::cleanPath(project.absoluteFilePath(rest));
+                if (QFileInfo::exists(moved))
+                    found.moved = ToXmlText(moved);
+                else if (moved != asStored && !lookedAt.contains(QDir::toNativeSeparators(moved)))
+                    lookedAt << QDir::toNativeSeparators(moved);
             }
-            it = known.insert(stored, found);
+            const bool stillMissing = found.moved.empty();
+            // A relative link still missing is kept by the place it was
+            // looked for at, beside the project, where it is found once
+            // it is back.
+            if (stillMissing && relative)
+                found.moved = ToXmlText(asStored);
+            // A map that is not there only takes the map view away: no message.
+            if (stillMissing && !maps.contains(stored))
+                // An absolute link was looked for where it says, and
+                // where it would be had it moved with the project.
+                missing << stored + (lookedAt.isEmpty()     ? QString()
+                                     : relative ? QStringLiteral("\n    looked for at ")
+                                                : QStringLiteral("\n    also looked for at ")) +
+                               lookedAt.join(QStringLiteral("\n    and at "));
         }
-        if (!it->moved.empty())
-            href.set_value(it->moved.c_str());
+        return found;
+    };
+    ForEachLink(document.document_element(), [&](pugi::xml_attribute href) {
+        auto seen = byText.find(std::string_view(href.value()));
+        if (seen == byText.end()) {
+            const QString stored = FromXmlText(href.value());
+            TFound found;
+            if (IsLink(stored)) {
+                auto it = known.find(stored);
+                if (it == known.end())
+                    it = known.insert(stored, lookFor(stored));
+                found = *it;
+            }
+            seen = byText.emplace(href.value(), found).first;
+        }
+        if (seen->second.link && !seen->second.moved.empty())
+            href.set_value(seen->second.moved.c_str());
     });
     return missing;
 }

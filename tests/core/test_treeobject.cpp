@@ -237,8 +237,42 @@ TEST(TreeObjectBase, MovingAChildToAnotherContainerMovesItsOwnership)
     delete plain;
 }
 
-// ---- Formatted layer ------------------------------------------------------------------
+TEST(TreeObjectBase, AChildIsFoundAtItsPlaceWhateverItsNumberSays)
+{
+    // A simulation's number is its identifier, not its place: the container
+    // finds every child where it is.
+    TCustomContainerTreeObject root(nullptr, QStringLiteral("R"), QStringLiteral("R"));
+    TCustomContainerTreeObject other(nullptr, QStringLiteral("O"), QStringLiteral("O"));
+    std::vector<TestLeaf*> leaves;
+    for (const char* name : {"A", "B", "C", "D"})
+        leaves.push_back(root.AddChild(
+            std::make_unique<TestLeaf>(&root, QString::fromLatin1(name), QString::fromLatin1(name))));
+    TestLeaf* stranger = other.AddChild(std::make_unique<TestLeaf>(&other, QStringLiteral("S"), QStringLiteral("S")));
+    const int numbers[] = {2, 0, 17, -1}; // A claims C's place, B its own, C and D none
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        leaves[i]->SetIndex(numbers[i]);
+    stranger->SetIndex(1);
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        EXPECT_EQ(root.IndexOfChild(leaves[i]), static_cast<int>(i)) << leaves[i]->GetName().toStdString();
+    EXPECT_EQ(root.IndexOfChild(stranger), -1) << "a child of another container is not found by its number";
+    EXPECT_FALSE(root.OwnsChild(stranger));
 
+    // A child handed over again stays owned once, in its one place.
+    EXPECT_EQ(root.AddChild(std::unique_ptr<TestLeaf>(leaves[1])), leaves[1]);
+    EXPECT_EQ(root.GetChildCount(), 4);
+    EXPECT_TRUE(root.OwnsChild(leaves[1]));
+    std::unique_ptr<TCustomTreeObject> taken = root.TakeChild(leaves[1]);
+    ASSERT_EQ(taken.get(), leaves[1]);
+    EXPECT_FALSE(root.OwnsChild(leaves[1]));
+    EXPECT_EQ(root.TakeChild(leaves[1]), nullptr) << "a child handed back is not handed back twice";
+    EXPECT_EQ(root.IndexOfChild(leaves[2]), 1) << "the children after it moved up";
+    EXPECT_EQ(other.AddChild(std::move(taken)), leaves[1]);
+    EXPECT_TRUE(other.OwnsChild(leaves[1]));
+    EXPECT_EQ(other.IndexOfChild(leaves[1]), 1);
+    EXPECT_EQ(root.IndexOfChild(leaves[1]), -1);
+}
+
+// ---- Formatted layer ------------------------------------------------------------------
 TEST(FormatTreeObject, ModifiedFlagsAndHandlers)
 {
     TCustomContainerTreeObject root(nullptr, QStringLiteral("Root"), QStringLiteral("R"));
