@@ -554,7 +554,7 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
         m_sources.push_back(source);
         m_columns.push_back(column);
     }
-    m_block.resize(m_columns.size() * static_cast<std::size_t>(kBlockDays));
+    m_block.resize(m_columns.size() * kColumnStride);
     m_sourceEngine = &e;
     DropIdleColumns();
 }
@@ -680,7 +680,7 @@ void TVeldranOutputObject::FlushDays()
     bool idle = false;
     for (std::size_t c = 0; c < width; ++c) {
         TColumn& column = m_columns[c];
-        const double* from = m_block.data() + c * static_cast<std::size_t>(kBlockDays);
+        const double* from = m_block.data() + c * kColumnStride;
         const int n = std::clamp(column.size - first, 0, days);
         std::uint64_t seen = 0;
         if (n > 0) {
@@ -757,7 +757,7 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
     double* at = m_block.data() + m_blockDays;
     const double* const* source = m_sources.data();
     const std::size_t n = m_sources.size();
-    constexpr std::size_t B = kBlockDays;
+    constexpr std::size_t B = kColumnStride;
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4, at += 4 * B) {
         at[0] = *source[i];

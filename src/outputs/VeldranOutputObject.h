@@ -649,6 +649,10 @@ private:
     // the update and before the series are sized or bound again. Outside a
     // run a day goes into the series at once.
     static constexpr int kBlockDays = 64;
+    // From one column to the next: a line more than the days, so that the
+    // columns' lines of a day fall into different sets of the cache rather
+    // than a few (a stride of a power of two would put them all in eight).
+    static constexpr std::size_t kColumnStride = kBlockDays + 8;
     std::vector<double> m_block;
     int m_blockFirstDay = 0, m_blockDays = 0;
     // The engine and counts the sources were located for.
