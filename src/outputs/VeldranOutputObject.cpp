@@ -30,6 +30,16 @@ namespace {
 // 23:59:59.999 of a day.
 constexpr double kEndOfDay = 86399999.0 / 86400000.0;
 
+// std::floor of a day number without a call to it: the same value, but for
+// -0, which comes back as +0 (either makes the same end of the day).
+double Floor(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0)) // 2^52: from there on every double is whole
+        return std::floor(v);
+    const double whole = static_cast<double>(static_cast<long long>(v));
+    return whole > v ? whole - 1.0 : whole;
+}
+
 template <class T> T* At(const std::vector<T*>& list, int i)
 {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
@@ -554,7 +564,7 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
         m_sources.push_back(source);
         m_columns.push_back(column);
     }
-    m_block.resize(m_columns.size() * kColumnStride);
+    m_block.resize(m_columns.size() * static_cast<std::size_t>(kBlockDays));
     m_sourceEngine = &e;
     DropIdleColumns();
 }
@@ -589,35 +599,38 @@ std::uint64_t Bits(double v)
     return bits;
 }
 
+// A column's kind (TColumnKind) as a template argument.
+constexpr int kCopy = 0, kScale = 1, kZeroIsMissing = 2, kGeneral = 3;
+
 // The value stored for an engine value v, for a column of kind K (as
 // StoredOutputValue).
 template <int K> double Stored(double v, double scale)
 {
-    if (K == 2 || K == 3) {
+    if (K == kZeroIsMissing || K == kGeneral) {
         if (v == 0)
             return kEngineMissing;
     }
-    if (K == 1 || K == 3)
+    if (K == kScale || K == kGeneral)
         return v == kEngineMissing ? v : v * scale;
     return v;
 }
 
-// Copies n days of one column of the block (`from`, day after day) into a
-// series' values (`to`), as stored by a column of kind K; with `Watch`, the
-// bits of the engine's values ORed together are returned (not 0: a value
-// other than 0 was seen). The values are read after the run, not by the days
-// that follow: they go past the caches, whole lines at a time.
+// Copies n days of one column of the block (`from`, one value every `w`)
+// into a series' values (`to`), as stored by a column of kind K; with
+// `Watch`, the bits of the engine's values ORed together are returned (not
+// 0: a value other than 0 was seen). The values are read after the run, not
+// by the days that follow: they go past the caches, whole lines at a time.
 template <int K, bool Watch>
-std::uint64_t MoveColumn(const double* from, double* to, int n, double scale)
+std::uint64_t MoveColumn(const double* from, std::size_t w, double* to, int n, double scale)
 {
 #ifdef QY_STREAM_STORES
-    if constexpr (K == 3) {
+    if constexpr (K == kGeneral) {
 #endif
         std::uint64_t seen = 0;
         for (int r = 0; r < n; ++r) {
             if constexpr (Watch)
-                seen |= Bits(from[r]);
-            to[r] = Stored<K>(from[r], scale);
+                seen |= Bits(from[r * w]);
+            to[r] = Stored<K>(from[r * w], scale);
         }
         return seen;
 #ifdef QY_STREAM_STORES
@@ -629,10 +642,10 @@ std::uint64_t MoveColumn(const double* from, double* to, int n, double scale)
         auto make = [&](__m128d v) {
             if constexpr (Watch)
                 seen = _mm_or_si128(seen, _mm_castpd_si128(v));
-            if constexpr (K == 1) {
+            if constexpr (K == kScale) {
                 const __m128d keep = _mm_cmpeq_pd(v, missing);
                 return _mm_or_pd(_mm_and_pd(keep, v), _mm_andnot_pd(keep, _mm_mul_pd(v, factor)));
-            } else if constexpr (K == 2) {
+            } else if constexpr (K == kZeroIsMissing) {
                 const __m128d none = _mm_cmpeq_pd(v, _mm_setzero_pd());
                 return _mm_or_pd(_mm_and_pd(none, missing), _mm_andnot_pd(none, v));
             } else {
@@ -640,20 +653,23 @@ std::uint64_t MoveColumn(const double* from, double* to, int n, double scale)
             }
         };
         auto single = [&](int r) {
-            const __m128d v = make(_mm_load_sd(from + r));
+            const __m128d v = make(_mm_load_sd(from + r * w));
             _mm_stream_si64(reinterpret_cast<long long*>(to + r), _mm_cvtsi128_si64(_mm_castpd_si128(v)));
         };
         int r = 0;
         if (n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0)
             single(r++);
-        for (; r + 8 <= n; r += 8) {
-            _mm_stream_pd(to + r, make(_mm_loadu_pd(from + r)));
-            _mm_stream_pd(to + r + 2, make(_mm_loadu_pd(from + r + 2)));
-            _mm_stream_pd(to + r + 4, make(_mm_loadu_pd(from + r + 4)));
-            _mm_stream_pd(to + r + 6, make(_mm_loadu_pd(from + r + 6)));
+        const double* at = from + r * w;
+        double* t = to + r;
+        double* const stop = to + n;
+        const std::size_t w2 = 2 * w, w3 = 3 * w, w4 = 4 * w;
+        for (; t + 4 <= stop; t += 4, at += w4) {
+            _mm_stream_pd(t, make(_mm_loadh_pd(_mm_load_sd(at), at + w)));
+            _mm_stream_pd(t + 2, make(_mm_loadh_pd(_mm_load_sd(at + w2), at + w3)));
         }
-        for (; r + 2 <= n; r += 2)
-            _mm_stream_pd(to + r, make(_mm_loadu_pd(from + r)));
+        for (; t + 2 <= stop; t += 2, at += w2)
+            _mm_stream_pd(t, make(_mm_loadh_pd(_mm_load_sd(at), at + w)));
+        r = static_cast<int>(t - to);
         if (r < n)
             single(r);
         if constexpr (!Watch)
@@ -664,15 +680,19 @@ std::uint64_t MoveColumn(const double* from, double* to, int n, double scale)
 #endif
 }
 
-template <int K> std::uint64_t MoveColumnOf(bool watch, const double* from, double* to, int n, double scale)
+template <int K>
+std::uint64_t MoveColumnOf(bool watch, const double* from, std::size_t w, double* to, int n, double scale)
 {
-    return watch ? MoveColumn<K, true>(from, to, n, scale) : MoveColumn<K, false>(from, to, n, scale);
+    return watch ? MoveColumn<K, true>(from, w, to, n, scale) : MoveColumn<K, false>(from, w, to, n, scale);
 }
 
 } // namespace
 
 void TVeldranOutputObject::FlushDays()
 {
+    static_assert(static_cast<int>(TColumnKind::Copy) == kCopy && static_cast<int>(TColumnKind::Scale) == kScale &&
+                  static_cast<int>(TColumnKind::ZeroIsMissing) == kZeroIsMissing &&
+                  static_cast<int>(TColumnKind::General) == kGeneral);
     if (m_blockDays == 0)
         return;
     const std::size_t width = m_columns.size();
@@ -680,30 +700,30 @@ void TVeldranOutputObject::FlushDays()
     bool idle = false;
     for (std::size_t c = 0; c < width; ++c) {
         TColumn& column = m_columns[c];
-        const double* from = m_block.data() + c * kColumnStride;
+        const double* from = m_block.data() + c;
         const int n = std::clamp(column.size - first, 0, days);
         std::uint64_t seen = 0;
         if (n > 0) {
             double* to = column.data + first;
             switch (column.kind) {
             case TColumnKind::Copy:
-                seen = MoveColumnOf<0>(column.watch, from, to, n, column.scale);
+                seen = MoveColumnOf<kCopy>(column.watch, from, width, to, n, column.scale);
                 break;
             case TColumnKind::Scale:
-                seen = MoveColumnOf<1>(column.watch, from, to, n, column.scale);
+                seen = MoveColumnOf<kScale>(column.watch, from, width, to, n, column.scale);
                 break;
             case TColumnKind::ZeroIsMissing:
-                seen = MoveColumnOf<2>(column.watch, from, to, n, column.scale);
+                seen = MoveColumnOf<kZeroIsMissing>(column.watch, from, width, to, n, column.scale);
                 break;
             case TColumnKind::General:
-                seen = MoveColumnOf<3>(column.watch, from, to, n, column.scale);
+                seen = MoveColumnOf<kGeneral>(column.watch, from, width, to, n, column.scale);
                 break;
             }
         }
         if (column.watch) {
             // "Has data" follows the engine's values, the days a series has no room for included.
             for (int r = n; r < days; ++r)
-                seen |= Bits(from[r]);
+                seen |= Bits(from[r * width]);
             if ((seen << 1) != 0) { // a value other than +0 and -0
                 column.watch = false;
                 MarkNonZero(*column.slot);
@@ -727,7 +747,7 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
     if (!m_resolved) [[unlikely]]
         ResolveDestinations(); // a run that skipped the naming step
     if (day < m_dateSize)
-        m_dateData[day] = std::floor(e.Today) + kEndOfDay;
+        m_dateData[day] = Floor(e.Today) + kEndOfDay;
     // Items of each group, in the order of TOutputGroup. A new run (or a
     // new engine, or new counts) finds the addresses of the fields again.
     const std::array<int, 5> counts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(),
@@ -753,20 +773,19 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
         ComputeDerivedOutputs(e, m_computed.data());
     for (const TGetterWrite& g : m_getters)
         m_computed[g.place] = g.get(e, g.item);
-    // The day's values, each into its column of the block.
-    double* at = m_block.data() + m_blockDays;
+    // The day's row: every value as the engine has it, four at a time.
+    double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * m_columns.size();
     const double* const* source = m_sources.data();
     const std::size_t n = m_sources.size();
-    constexpr std::size_t B = kColumnStride;
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4, at += 4 * B) {
-        at[0] = *source[i];
-        at[B] = *source[i + 1];
-        at[2 * B] = *source[i + 2];
-        at[3 * B] = *source[i + 3];
+    for (; i + 4 <= n; i += 4) {
+        row[i] = *source[i];
+        row[i + 1] = *source[i + 1];
+        row[i + 2] = *source[i + 2];
+        row[i + 3] = *source[i + 3];
     }
-    for (; i < n; ++i, at += B)
-        *at = *source[i];
+    for (; i < n; ++i)
+        row[i] = *source[i];
     // Outside a run each day is in the series at once.
     if (++m_blockDays == kBlockDays || !m_updating || day + 1 >= e.number_of_days_in_simulation)
         FlushDays();

@@ -642,17 +642,14 @@ private:
     bool m_derivedRead = false; // a column reads a derived value
     bool m_sourceZeros = false; // the run treats missing as zeros
     // During a run (between BeginUpdate and EndUpdate) the days go into a
-    // block of one column of kBlockDays days per write, and from there into
-    // the series a whole column at a time, past the caches: the block stays
-    // in the caches, and the series' lines are written once each, whole. The
-    // block is copied out when full, on the run's last day, at the end of
-    // the update and before the series are sized or bound again. Outside a
-    // run a day goes into the series at once.
+    // block of kBlockDays rows of one value per column, day after day, and
+    // from there into the series a column at a time: a day's stores stay
+    // together in a few lines instead of one line of each series (a block of
+    // columns, one line of each a day, was measured to miss the first cache
+    // twice as often). The block is copied out when full, on the run's last
+    // day, at the end of the update and before the series are sized or bound
+    // again. Outside a run a day goes into the series at once.
     static constexpr int kBlockDays = 64;
-    // From one column to the next: a line more than the days, so that the
-    // columns' lines of a day fall into different sets of the cache rather
-    // than a few (a stride of a power of two would put them all in eight).
-    static constexpr std::size_t kColumnStride = kBlockDays + 8;
     std::vector<double> m_block;
     int m_blockFirstDay = 0, m_blockDays = 0;
     // The engine and counts the sources were located for.
