@@ -662,10 +662,13 @@ std::uint64_t MoveColumn(const double* from, std::size_t w, double* to, int n, d
         const double* at = from + r * w;
         double* t = to + r;
         double* const stop = to + n;
-        const std::size_t w2 = 2 * w, w3 = 3 * w, w4 = 4 * w;
-        for (; t + 4 <= stop; t += 4, at += w4) {
+        const std::size_t w2 = 2 * w, w3 = 3 * w, w4 = 4 * w, w8 = 8 * w;
+        for (; t + 8 <= stop; t += 8, at += w8) {
+            const double* at4 = at + w4;
             _mm_stream_pd(t, make(_mm_loadh_pd(_mm_load_sd(at), at + w)));
             _mm_stream_pd(t + 2, make(_mm_loadh_pd(_mm_load_sd(at + w2), at + w3)));
+            _mm_stream_pd(t + 4, make(_mm_loadh_pd(_mm_load_sd(at4), at4 + w)));
+            _mm_stream_pd(t + 6, make(_mm_loadh_pd(_mm_load_sd(at4 + w2), at4 + w3)));
         }
         for (; t + 2 <= stop; t += 2, at += w2)
             _mm_stream_pd(t, make(_mm_loadh_pd(_mm_load_sd(at), at + w)));
