@@ -3,6 +3,9 @@
 #include "VegetationObjects.h"
 #include "EngineRecord.h"
 
+#include <iterator>
+#include <utility>
+
 namespace qy {
 
 namespace {
@@ -13,13 +16,43 @@ std::size_t L(int i)
 {
     return static_cast<std::size_t>(i);
 }
-double CurrentTranspiration(const E& e)
+// What the computed rows read of the current crop, found once for all of them.
+struct TCropNow
 {
-    return e.CurrentCrop ? e.CurrentCrop->Transpiration : 0.0;
+    const TCustomVELDRANVegObject* crop;
+    double transpiration;
+    bool growing;
+};
+TCropNow CropNow(const E& e)
+{
+    const TCustomVELDRANVegObject* c = e.CurrentCrop;
+    return {c, c ? c->Transpiration : 0.0, c && c->IsGrowing()};
 }
-bool Growing(const E& e)
+// The computed values, in their places; each row with a `derived` place
+// takes its formula from here, alone through its getter or with the others
+// in ComputeDerivedOutputs.
+using TDerivedFormula = double (*)(const E& e, const TCropNow& c);
+constexpr TDerivedFormula kDerivedFormulas[] = {
+    [](const E& e, const TCropNow&) { return e.Runoff - e.IrrigationRunoff; },   // 1957
+    [](const E&, const TCropNow& c) { return c.transpiration; },                 // 1006
+    [](const E& e, const TCropNow& c) { return c.transpiration + e.SoilEvaporation; }, // 1007
+    // In-crop terms: the day's value while the current crop grows, else 0.
+    [](const E& e, const TCropNow& c) { return c.growing ? e.Runoff : 0.0; },          // 1003
+    [](const E& e, const TCropNow& c) { return c.growing ? e.Drainage : 0.0; },        // 1010
+    [](const E& e, const TCropNow& c) { return c.growing ? e.SoilEvaporation : 0.0; }, // 1005
+    [](const E& e, const TCropNow& c) { return c.growing ? c.transpiration + e.SoilEvaporation : 0.0; }, // 1008
+    [](const E& e, const TCropNow&) { return e.HillSlopeErosion * e.SedDelivRatio; }, // 1099
+    // The crop stage and stress indices of the current crop.
+    [](const E&, const TCropNow& c) { return c.crop ? c.crop->crop_stage : 0.0; },       // 7001
+    [](const E&, const TCropNow& c) { return c.crop ? c.crop->WaterStressIndex : 0.0; }, // 7004
+    [](const E&, const TCropNow& c) { return c.crop ? c.crop->TemperatureIndex : 0.0; }, // 7005
+};
+static_assert(std::size(kDerivedFormulas) == kDerivedOutputCount);
+
+template <std::size_t... K> void FillDerived(const E& e, double* values, std::index_sequence<K...>)
 {
-    return e.CurrentCrop && e.CurrentCrop->IsGrowing();
+    const TCropNow c = CropNow(e);
+    ((values[K] = kDerivedFormulas[K](e, c)), ...);
 }
 template <class F> double Veg(const E& e, int i, F f)
 {
@@ -67,6 +100,11 @@ template <class T> const double* Address(const T* object, double T::*field)
                                                         &TCustomVELDRANVegObject::field);                    \
             }                                                                                                \
     }
+#define QY_D(code, place)                                                                                    \
+    {                                                                                                        \
+        code, S, [](const E& e, int) -> double { return kDerivedFormulas[place](e, CropNow(e)); }, 1.0,      \
+            false, nullptr, nullptr, place                                                                   \
+    }
 #define QY_P(code, field, zeroIsMissing)                                                                     \
     {                                                                                                        \
         code, Pesticide,                                                                                     \
@@ -88,20 +126,20 @@ const TOutputRow kOutputRows[] = {
     QY_F(1054, SolarRadition),
     QY_F(1001, Irrigation),
     QY_F(1026, IrrigationRunoff),
-    {1957, S, [](const E& e, int) { return e.Runoff - e.IrrigationRunoff; }},
+    QY_D(1957, 0),
     QY_F(1027, IrrigationInfiltration),
     QY_F(1002, Runoff),
     QY_F(1004, SoilEvaporation),
     QY_F(10044444, IrrigationEvaporativeLosses),
     QY_F(1040, PotentialSoilEvaporation),
-    {1006, S, [](const E& e, int) { return CurrentTranspiration(e); }},
-    {1007, S, [](const E& e, int) { return CurrentTranspiration(e) + e.SoilEvaporation; }},
+    QY_D(1006, 1),
+    QY_D(1007, 2),
     QY_F(1009, Drainage),
-    // In-crop terms: the day's value while the current crop grows, else 0.
-    {1003, S, [](const E& e, int) { return Growing(e) ? e.Runoff : 0.0; }},
-    {1010, S, [](const E& e, int) { return Growing(e) ? e.Drainage : 0.0; }},
-    {1005, S, [](const E& e, int) { return Growing(e) ? e.SoilEvaporation : 0.0; }},
-    {1008, S, [](const E& e, int) { return Growing(e) ? CurrentTranspiration(e) + e.SoilEvaporation : 0.0; }},
+    // In-crop terms.
+    QY_D(1003, 3),
+    QY_D(1010, 4),
+    QY_D(1005, 5),
+    QY_D(1008, 6),
     QY_F(1011, Overflow),
     QY_F(1012, LateralFlow),
     QY_F(11013, RingTankEvaporationLosses),
@@ -118,7 +156,7 @@ const TOutputRow kOutputRows[] = {
     QY_F(11024, RingTankStorageVolume),
     QY_F(11025, storage_level),
     QY_F(1017, HillSlopeErosion),
-    {1099, S, [](const E& e, int) { return e.HillSlopeErosion * e.SedDelivRatio; }},
+    QY_D(1099, 7),
     QY_F(1018, TotalAvailableSoilWater),
     QY_A(2001, Layer, SoilWater, 0),
     QY_A(2002, Layer, LayerDrainage, 1), // the drainage out of the layer's bottom
@@ -140,6 +178,11 @@ const TOutputRow kOutputRows[] = {
              return v.Kind() == TVegetationModel::LAI && v.Biomass != kEngineMissing ? v.Biomass * 10.0
                                                                                         : v.Biomass;
          });
+     }, 1.0, false, [](const E& e, int i) -> const double* {
+         return Address<TCustomVELDRANVegObject>(e.GetVegetation(i), &TCustomVELDRANVegObject::Biomass);
+     }, [](const E& e, int i) {
+         const TCustomVELDRANVegObject* v = e.GetVegetation(i);
+         return v && v->Kind() == TVegetationModel::LAI ? 10.0 : 1.0;
      }},
     QY_V(4008, RootDepth, 1.0),
     QY_V(4009, Yield, 0.001), // t/ha from kg/ha
@@ -149,9 +192,9 @@ const TOutputRow kOutputRows[] = {
     QY_V(4005, CropResidue, 1.0),
     QY_V(4006, residue_cover, 100.0),
     // The crop stage and stress indices of the current crop.
-    {7001, S, [](const E& e, int) { return e.CurrentCrop ? e.CurrentCrop->crop_stage : 0.0; }},
-    {7004, S, [](const E& e, int) { return e.CurrentCrop ? e.CurrentCrop->WaterStressIndex : 0.0; }},
-    {7005, S, [](const E& e, int) { return e.CurrentCrop ? e.CurrentCrop->TemperatureIndex : 0.0; }},
+    QY_D(7001, 8),
+    QY_D(7004, 9),
+    QY_D(7005, 10),
     QY_P(5001, AppliedPestOnVeg, false),
     QY_P(5002, AppliedPestOnStubble, false),
     QY_P(5003, AppliedPestOnSoil, false),
@@ -161,7 +204,8 @@ const TOutputRow kOutputRows[] = {
     QY_P(5007, PestSoilConc, false),
     QY_P(5009, PestWaterPhaseConc, true),
     QY_P(5008, PestSedimentPhaseConc, true),
-    {5011, Pesticide, [](const E& e, int) { return e.SedimentDelivered; }, 1.0, true},
+    {5011, Pesticide, [](const E& e, int) { return e.SedimentDelivered; }, 1.0, true,
+     [](const E& e, int) -> const double* { return &e.SedimentDelivered; }},
     QY_P(5010, PestRunoffConc, true),
     QY_P(5014, PestLossRunoff, false),
     QY_P(5012, PestLossRunoffWater, false),
@@ -216,12 +260,18 @@ const TOutputRow kOutputRows[] = {
 #undef QY_A
 #undef QY_V
 #undef QY_P
+#undef QY_D
 
 } // namespace
 
 std::span<const TOutputRow> OutputRows()
 {
     return kOutputRows;
+}
+
+void ComputeDerivedOutputs(const TEngineRecord& engine, double* values)
+{
+    FillDerived(engine, values, std::make_index_sequence<kDerivedOutputCount>{});
 }
 
 const TOutputRow* FindOutputRow(int code)

@@ -36,6 +36,18 @@ using TOutputGetter = double (*)(const TEngineRecord& engine, int item);
 // resolve it once and read it each day. Null for a computed value, or for an
 // item the engine does not have.
 using TOutputLocator = const double* (*)(const TEngineRecord& engine, int item);
+// The scale of a located row's item for the whole run, where it depends on
+// the item (the vegetation model of a crop); writers that read the address
+// apply it in place of the row's scale.
+using TOutputItemScale = double (*)(const TEngineRecord& engine, int item);
+
+// The computed values of the simulation's own rows (a difference, a product,
+// the current crop's terms) are worked out together: a writer that stores
+// several of them each day fills them in one pass and reads each from its
+// place in the array as it reads a field. A row's `derived` is that place
+// (-1: the row has none); its getter gives the same value alone.
+inline constexpr int kDerivedOutputCount = 11;
+void ComputeDerivedOutputs(const TEngineRecord& engine, double* values);
 
 struct TOutputRow
 {
@@ -48,6 +60,8 @@ struct TOutputRow
     // runoff): it is stored as missing unless the run treats missing as zeros.
     bool zeroIsMissing = false;
     TOutputLocator locate = nullptr;
+    TOutputItemScale itemScale = nullptr;
+    int derived = -1;
 };
 
 // Codes of the water balance.

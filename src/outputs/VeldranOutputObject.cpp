@@ -30,6 +30,16 @@ namespace {
 // 23:59:59.999 of a day.
 constexpr double kEndOfDay = 86399999.0 / 86400000.0;
 
+// std::floor of a day number without a call to it: the same value, but for
+// -0, which comes back as +0 (either makes the same end of the day).
+double Floor(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0)) // 2^52: from there on every double is whole
+        return std::floor(v);
+    const double whole = static_cast<double>(static_cast<long long>(v));
+    return whole > v ? whole - 1.0 : whole;
+}
+
 template <class T> T* At(const std::vector<T*>& list, int i)
 {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
@@ -490,100 +500,228 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
 {
     FlushDays();
     m_sourceCounts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(), e.LayerCount};
-    m_plain.clear();
-    m_scaled.clear();
-    m_active.clear();
-    std::vector<std::pair<const double*, TColumn>> plain;
-    std::vector<TColumn> scaled, active;
-    m_columns.clear();
+    m_sourceZeros = e.TreatMissingAsZeros;
+    auto present = [this](const TWrite& w) {
+        return w.item < m_sourceCounts[static_cast<std::size_t>(w.row->group)];
+    };
+    // The computed values' places first, so that no address into them moves.
+    std::size_t getters = 0;
+    for (const TWrite& w : m_writes)
+        if (present(w) && !w.row->locate && w.row->derived < 0)
+            ++getters;
+    m_computed.assign(static_cast<std::size_t>(kDerivedOutputCount) + getters, 0.0);
+    m_getters.clear();
+    std::vector<std::pair<const double*, TColumn>> located;
+    located.reserve(m_writes.size());
     for (const TWrite& w : m_writes) {
-        const TOutputRow& row = *w.row;
-        if (w.item >= m_sourceCounts[static_cast<std::size_t>(row.group)])
+        if (!present(w))
             continue;
+        const TOutputRow& row = *w.row;
         const double* source = row.locate ? row.locate(e, w.item) : nullptr;
-        const TColumn column{w.slot->data, w.slot->data ? w.slot->size : 0, w.slot, false};
-        if (source && row.scale == 1.0 && !row.zeroIsMissing) {
-            plain.push_back({source, column});
-            plain.back().second.watch = !w.slot->nonZero;
-        } else if (source && !row.zeroIsMissing) {
-            m_scaled.push_back({source, row.scale, w.slot, w.slot->nonZero});
-            scaled.push_back(column);
-        } else {
-            m_active.push_back({source, row.get, &row, w.slot, row.scale, w.item, row.zeroIsMissing,
-                                w.slot->nonZero});
-            active.push_back(column);
+        // A getter gives its item's value scaled by the item's own rule; an
+        // address gives the engine's value, which takes the item's scale.
+        const double scale = source && row.itemScale ? row.itemScale(e, w.item) : row.scale;
+        if (!source && row.derived >= 0)
+            source = &m_computed[static_cast<std::size_t>(row.derived)];
+        if (!source) {
+            const std::size_t place = static_cast<std::size_t>(kDerivedOutputCount) + m_getters.size();
+            m_getters.push_back({row.get, w.item, place});
+            source = &m_computed[place];
         }
+        const bool zeroIsMissing = row.zeroIsMissing && !m_sourceZeros;
+        const TColumnKind kind = zeroIsMissing ? (scale == 1.0 ? TColumnKind::ZeroIsMissing : TColumnKind::General)
+                                 : scale == 1.0 ? TColumnKind::Copy
+                                                : TColumnKind::Scale;
+        located.push_back({source, TColumn{w.slot->data, w.slot->data ? w.slot->size : 0, w.slot, scale, kind,
+                                           !w.slot->nonZero}});
     }
-    // The plain fields are read in the order of their addresses: the day's
-    // reads then walk the record forwards instead of hopping about it. Each
-    // keeps its own column, so the order changes no value.
-    std::stable_sort(plain.begin(), plain.end(),
+    // In the order of their addresses: the day's reads then walk the record
+    // forwards instead of hopping about it. Each keeps its own column, so the
+    // order changes no value.
+    std::stable_sort(located.begin(), located.end(),
                      [](const auto& a, const auto& b) { return std::less<const double*>()(a.first, b.first); });
-    for (const auto& [source, column] : plain) {
-        m_plain.push_back(source);
+    m_sources.clear();
+    m_columns.clear();
+    for (const auto& [source, column] : located) {
+        m_sources.push_back(source);
         m_columns.push_back(column);
     }
-    m_columns.insert(m_columns.end(), scaled.begin(), scaled.end());
-    m_columns.insert(m_columns.end(), active.begin(), active.end());
     m_block.resize(m_columns.size() * static_cast<std::size_t>(kBlockDays));
     m_sourceEngine = &e;
+    DropIdleColumns();
 }
 
-void TVeldranOutputObject::FlushDays()
+void TVeldranOutputObject::DropIdleColumns()
 {
-    if (m_blockDays == 0)
-        return;
-    const std::size_t width = m_columns.size();
-    const int first = m_blockFirstDay;
-    for (std::size_t c = 0; c < width; ++c) {
-        TColumn& column = m_columns[c];
-        const double* from = m_block.data() + c;
-        if (column.watch) {
-            // "Has data" follows the engine's value.
-            bool nonZero = false;
-            for (int r = 0; r < m_blockDays; ++r)
-                nonZero |= from[static_cast<std::size_t>(r) * width] != 0;
-            if (nonZero) {
-                column.watch = false;
-                MarkNonZero(*column.slot);
-            }
+    std::size_t kept = 0;
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].data || m_columns[c].watch) {
+            m_sources[kept] = m_sources[c];
+            m_columns[kept++] = m_columns[c];
         }
-        const int n = std::min(m_blockDays, column.size - first);
-        if (n <= 0)
-            continue;
-        double* to = column.data + first;
-        // The values are read after the run, not by the days that follow:
-        // they go past the caches, whole lines at a time, bit for bit.
+    m_sources.resize(kept);
+    m_columns.resize(kept);
+    // Only the computed values that a column still reads are worked out.
+    const double* computed = m_computed.data();
+    auto read = [this](const double* place) {
+        return std::find(m_sources.begin(), m_sources.end(), place) != m_sources.end();
+    };
+    m_derivedRead = false;
+    for (int k = 0; k < kDerivedOutputCount && !m_derivedRead; ++k)
+        m_derivedRead = read(computed + k);
+    std::erase_if(m_getters, [&](const TGetterWrite& g) { return !read(computed + g.place); });
+}
+
+namespace {
+
+std::uint64_t Bits(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// A column's kind (TColumnKind) as a template argument.
+constexpr int kCopy = 0, kScale = 1, kZeroIsMissing = 2, kGeneral = 3;
+
+// The value stored for an engine value v, for a column of kind K (as
+// StoredOutputValue).
+template <int K> double Stored(double v, double scale)
+{
+    if (K == kZeroIsMissing || K == kGeneral) {
+        if (v == 0)
+            return kEngineMissing;
+    }
+    if (K == kScale || K == kGeneral)
+        return v == kEngineMissing ? v : v * scale;
+    return v;
+}
+
+// Copies n days of one column of the block (`from`, one value every `w`)
+// into a series' values (`to`), as stored by a column of kind K; with
+// `Watch`, the bits of the engine's values ORed together are returned (not
+// 0: a value other than 0 was seen). The values are read after the run, not
+// by the days that follow: they go past the caches, whole lines at a time.
+template <int K, bool Watch>
+std::uint64_t MoveColumn(const double* from, std::size_t w, double* to, int n, double scale)
+{
 #ifdef QY_STREAM_STORES
-        // Two days a store where the series' line allows it (the values are
-        // moved, never computed, so every bit stays as the engine gave it).
+    if constexpr (K == kGeneral) {
+#endif
+        std::uint64_t seen = 0;
+        for (int r = 0; r < n; ++r) {
+            if constexpr (Watch)
+                seen |= Bits(from[r * w]);
+            to[r] = Stored<K>(from[r * w], scale);
+        }
+        return seen;
+#ifdef QY_STREAM_STORES
+    } else {
+        // Two days a store, with the same arithmetic as Stored, so every bit
+        // is as it would be one by one.
+        const __m128d missing = _mm_set1_pd(kEngineMissing), factor = _mm_set1_pd(scale);
+        __m128i seen = _mm_setzero_si128();
+        auto make = [&](__m128d v) {
+            if constexpr (Watch)
+                seen = _mm_or_si128(seen, _mm_castpd_si128(v));
+            if constexpr (K == kScale) {
+                const __m128d keep = _mm_cmpeq_pd(v, missing);
+                return _mm_or_pd(_mm_and_pd(keep, v), _mm_andnot_pd(keep, _mm_mul_pd(v, factor)));
+            } else if constexpr (K == kZeroIsMissing) {
+                const __m128d none = _mm_cmpeq_pd(v, _mm_setzero_pd());
+                return _mm_or_pd(_mm_and_pd(none, missing), _mm_andnot_pd(none, v));
+            } else {
+                return v;
+            }
+        };
         auto single = [&](int r) {
-            long long bits;
-            std::memcpy(&bits, from + static_cast<std::size_t>(r) * width, sizeof bits);
-            _mm_stream_si64(reinterpret_cast<long long*>(to + r), bits);
+            const __m128d v = make(_mm_load_sd(from + r * w));
+            _mm_stream_si64(reinterpret_cast<long long*>(to + r), _mm_cvtsi128_si64(_mm_castpd_si128(v)));
         };
         int r = 0;
         if (n > 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0)
             single(r++);
-        const double* at = from + static_cast<std::size_t>(r) * width;
-        const std::size_t two = 2 * width;
-        for (; r + 4 <= n; r += 4, at += 2 * two) {
-            _mm_stream_pd(to + r, _mm_loadh_pd(_mm_load_sd(at), at + width));
-            _mm_stream_pd(to + r + 2, _mm_loadh_pd(_mm_load_sd(at + two), at + two + width));
+        const double* at = from + r * w;
+        double* t = to + r;
+        double* const stop = to + n;
+        const std::size_t w2 = 2 * w, w3 = 3 * w, w4 = 4 * w, w8 = 8 * w;
+        for (; t + 8 <= stop; t += 8, at += w8) {
+            const double* at4 = at + w4;
+            _mm_stream_pd(t, make(_mm_loadh_pd(_mm_load_sd(at), at + w)));
+            _mm_stream_pd(t + 2, make(_mm_loadh_pd(_mm_load_sd(at + w2), at + w3)));
+            _mm_stream_pd(t + 4, make(_mm_loadh_pd(_mm_load_sd(at4), at4 + w)));
+            _mm_stream_pd(t + 6, make(_mm_loadh_pd(_mm_load_sd(at4 + w2), at4 + w3)));
         }
-        for (; r + 2 <= n; r += 2, at += two)
-            _mm_stream_pd(to + r, _mm_loadh_pd(_mm_load_sd(at), at + width));
+        for (; t + 2 <= stop; t += 2, at += w2)
+            _mm_stream_pd(t, make(_mm_loadh_pd(_mm_load_sd(at), at + w)));
+        r = static_cast<int>(t - to);
         if (r < n)
             single(r);
-#else
-        for (int r = 0; r < n; ++r)
-            to[r] = from[static_cast<std::size_t>(r) * width];
+        if constexpr (!Watch)
+            return 0;
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(seen)) |
+               static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(seen, seen)));
+    }
 #endif
+}
+
+template <int K>
+std::uint64_t MoveColumnOf(bool watch, const double* from, std::size_t w, double* to, int n, double scale)
+{
+    return watch ? MoveColumn<K, true>(from, w, to, n, scale) : MoveColumn<K, false>(from, w, to, n, scale);
+}
+
+} // namespace
+
+void TVeldranOutputObject::FlushDays()
+{
+    static_assert(static_cast<int>(TColumnKind::Copy) == kCopy && static_cast<int>(TColumnKind::Scale) == kScale &&
+                  static_cast<int>(TColumnKind::ZeroIsMissing) == kZeroIsMissing &&
+                  static_cast<int>(TColumnKind::General) == kGeneral);
+    if (m_blockDays == 0)
+        return;
+    const std::size_t width = m_columns.size();
+    const int first = m_blockFirstDay, days = m_blockDays;
+    bool idle = false;
+    for (std::size_t c = 0; c < width; ++c) {
+        TColumn& column = m_columns[c];
+        const double* from = m_block.data() + c;
+        const int n = std::clamp(column.size - first, 0, days);
+        std::uint64_t seen = 0;
+        if (n > 0) {
+            double* to = column.data + first;
+            switch (column.kind) {
+            case TColumnKind::Copy:
+                seen = MoveColumnOf<kCopy>(column.watch, from, width, to, n, column.scale);
+                break;
+            case TColumnKind::Scale:
+                seen = MoveColumnOf<kScale>(column.watch, from, width, to, n, column.scale);
+                break;
+            case TColumnKind::ZeroIsMissing:
+                seen = MoveColumnOf<kZeroIsMissing>(column.watch, from, width, to, n, column.scale);
+                break;
+            case TColumnKind::General:
+                seen = MoveColumnOf<kGeneral>(column.watch, from, width, to, n, column.scale);
+                break;
+            }
+        }
+        if (column.watch) {
+            // "Has data" follows the engine's values, the days a series has no room for included.
+            for (int r = n; r < days; ++r)
+                seen |= Bits(from[r * width]);
+            if ((seen << 1) != 0) { // a value other than +0 and -0
+                column.watch = false;
+                MarkNonZero(*column.slot);
+                idle |= !column.data;
+            }
+        }
     }
 #ifdef QY_STREAM_STORES
     _mm_sfence();
 #endif
     m_blockDays = 0;
+    if (idle)
+        DropIdleColumns();
 }
 
 void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
@@ -594,63 +732,45 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
     if (!m_resolved) [[unlikely]]
         ResolveDestinations(); // a run that skipped the naming step
     if (day < m_dateSize)
-        m_dateData[day] = std::floor(e.Today) + kEndOfDay;
-    if (e.LayerCount > static_cast<int>(m_layerSlots.size()))
-        throw TEngineError("UpdateOutputParameters (Could not results soil layer header)");
-    if (e.VegetationCount() > static_cast<int>(m_vegSlots.size()))
-        throw TEngineError("UpdateOutputParameters (Could not resolve Veg or Veg-header)");
-    if (e.PesticideCount() > static_cast<int>(m_pesticideSlots.size()))
-        throw TEngineError("UpdateOutputParameters (Can't results pesticide header)");
-    if (e.LayerCount > static_cast<int>(m_soluteSlots.size()))
-        throw TEngineError("UpdateOutputParameters (Layer count mismatch in Solute outputs)");
+        m_dateData[day] = Floor(e.Today) + kEndOfDay;
     // Items of each group, in the order of TOutputGroup. A new run (or a
     // new engine, or new counts) finds the addresses of the fields again.
     const std::array<int, 5> counts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(),
                                        e.LayerCount};
-    if (day == 0 || m_sourceEngine != &e || counts != m_sourceCounts) [[unlikely]]
+    if (day == 0 || m_sourceEngine != &e || counts != m_sourceCounts ||
+        e.TreatMissingAsZeros != m_sourceZeros) [[unlikely]] {
+        if (e.LayerCount > static_cast<int>(m_layerSlots.size()))
+            throw TEngineError("UpdateOutputParameters (Could not results soil layer header)");
+        if (e.VegetationCount() > static_cast<int>(m_vegSlots.size()))
+            throw TEngineError("UpdateOutputParameters (Could not resolve Veg or Veg-header)");
+        if (e.PesticideCount() > static_cast<int>(m_pesticideSlots.size()))
+            throw TEngineError("UpdateOutputParameters (Can't results pesticide header)");
+        if (e.LayerCount > static_cast<int>(m_soluteSlots.size()))
+            throw TEngineError("UpdateOutputParameters (Layer count mismatch in Solute outputs)");
         LocateSources(e);
+    }
     // The block holds consecutive days only.
     if (m_blockDays > 0 && day != m_blockFirstDay + m_blockDays) [[unlikely]]
         FlushDays();
     if (m_blockDays == 0)
         m_blockFirstDay = day;
-    const bool zeros = e.TreatMissingAsZeros;
+    if (m_derivedRead)
+        ComputeDerivedOutputs(e, m_computed.data());
+    for (const TGetterWrite& g : m_getters)
+        m_computed[g.place] = g.get(e, g.item);
+    // The day's row: every value as the engine has it, four at a time.
     double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * m_columns.size();
-    {
-        const double* const* source = m_plain.data();
-        const std::size_t n = m_plain.size();
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            row[i] = *source[i];
-            row[i + 1] = *source[i + 1];
-            row[i + 2] = *source[i + 2];
-            row[i + 3] = *source[i + 3];
-        }
-        for (; i < n; ++i)
-            row[i] = *source[i];
-        row += n;
+    const double* const* source = m_sources.data();
+    const std::size_t n = m_sources.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        row[i] = *source[i];
+        row[i + 1] = *source[i + 1];
+        row[i + 2] = *source[i + 2];
+        row[i + 3] = *source[i + 3];
     }
-    for (TScaledWrite& w : m_scaled) {
-        const double v = *w.source;
-        if (!w.nonZero && v != 0) [[unlikely]] {
-            w.nonZero = true;
-            MarkNonZero(*w.slot);
-        }
-        *row++ = v == kEngineMissing ? v : v * w.scale;
-    }
-    for (TActiveWrite& w : m_active) {
-        const double v = w.source ? *w.source : w.get(e, w.item);
-        // "Has data" follows the engine's value, before a zero becomes missing.
-        if (!w.nonZero && v != 0) [[unlikely]] {
-            w.nonZero = true;
-            MarkNonZero(*w.slot);
-        }
-        // As StoredOutputValue, with the row's scale and missing rule at hand.
-        if (w.zeroIsMissing && v == 0 && !zeros)
-            *row++ = kEngineMissing;
-        else
-            *row++ = w.scale == 1.0 || v == kEngineMissing ? v : v * w.scale;
-    }
+    for (; i < n; ++i)
+        row[i] = *source[i];
     // Outside a run each day is in the series at once.
     if (++m_blockDays == kBlockDays || !m_updating || day + 1 >= e.number_of_days_in_simulation)
         FlushDays();

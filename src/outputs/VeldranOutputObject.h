@@ -596,57 +596,60 @@ private:
         int item;
         TSlot* slot;
     };
-    // The writes of the items the engine has, ready for the day loop, in
-    // three lists kept small and in one array each: plain fields stored as
-    // they are (their address in the engine of the run), fields stored with a
-    // scale, and the rest (a getter, a zero stored as missing). Each write has
-    // its column in the block of days below: the plain writes first, then the
-    // scaled ones, then the rest. A plain write's "has data" is found when its
-    // days are copied out (the value stored is the engine's), the others' day
-    // by day.
-    struct TActiveWrite
+    // The day loop reads every value of a day the same way, from an address:
+    // a field of the engine's record, or a place in m_computed, where the
+    // computed values are worked out once at the start of the day. The
+    // addresses are in the order they lie in memory, so a day's reads walk
+    // forwards; each has its column of the block of days below, and what a
+    // column's series stores is made from the engine's values (scaled, a
+    // zero as missing) a column at a time when the block is copied out,
+    // where its "has data" is found too.
+    enum class TColumnKind : unsigned char
     {
-        const double* source; // null: ask the getter
-        TOutputGetter get;
-        const TOutputRow* row;
-        TSlot* slot;
-        double scale; // the row's
-        int item;
-        bool zeroIsMissing; // the row's
-        bool nonZero;
+        Copy,          // the value as it is
+        Scale,         // times the scale, missing kept
+        ZeroIsMissing, // 0 stored as missing
+        General        // both: times the scale, and 0 as missing
     };
-    // A field stored with its row's scale (never a zero as missing).
-    struct TScaledWrite
-    {
-        const double* source;
-        double scale;
-        TSlot* slot;
-        bool nonZero;
-    };
-    // The raw values of a write's series (null and 0 when not selected);
-    // `watch`: a plain write whose slot has had no non-zero value yet.
     struct TColumn
     {
-        double* data;
+        double* data; // the raw values of the series (null and 0 when not selected)
         int size;
         TSlot* slot;
-        bool watch;
+        double scale;
+        TColumnKind kind;
+        bool watch; // the series has had no non-zero value yet
+    };
+    // A value the writer works out each day with the row's getter (a row with
+    // neither an address nor a derived place), and where it goes.
+    struct TGetterWrite
+    {
+        TOutputGetter get;
+        int item;
+        std::size_t place; // in m_computed
     };
     void LocateSources(const TEngineRecord& engine);
+    // Drops the columns that no longer do anything: a series that is not
+    // selected, once it is known to have data.
+    void DropIdleColumns();
     // Copies the block's days into the series' values and empties it.
     void FlushDays();
     std::vector<TWrite> m_writes;
-    std::vector<const double*> m_plain;
-    std::vector<TScaledWrite> m_scaled;
-    std::vector<TActiveWrite> m_active;
+    std::vector<const double*> m_sources;
     std::vector<TColumn> m_columns;
+    std::vector<TGetterWrite> m_getters;
+    // The derived values, then the getters' values, of the day.
+    std::vector<double> m_computed;
+    bool m_derivedRead = false; // a column reads a derived value
+    bool m_sourceZeros = false; // the run treats missing as zeros
     // During a run (between BeginUpdate and EndUpdate) the days go into a
-    // block of kBlockDays rows of one value per write, day after day, and
+    // block of kBlockDays rows of one value per column, day after day, and
     // from there into the series a column at a time: a day's stores stay
-    // together in a few lines instead of one line of each series. The block
-    // is copied out when full, on the run's last day, at the end of the
-    // update and before the series are sized or bound again. Outside a run
-    // a day goes into the series at once.
+    // together in a few lines instead of one line of each series (a block of
+    // columns, one line of each a day, was measured to miss the first cache
+    // twice as often). The block is copied out when full, on the run's last
+    // day, at the end of the update and before the series are sized or bound
+    // again. Outside a run a day goes into the series at once.
     static constexpr int kBlockDays = 64;
     std::vector<double> m_block;
     int m_blockFirstDay = 0, m_blockDays = 0;

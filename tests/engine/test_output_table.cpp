@@ -1,6 +1,7 @@
 // The output table: one row for every code of the output catalogue, in the
 // group its series sits in within the output object.
 
+#include "EngineTestSupport.h"
 #include "OutputTestSupport.h"
 #include "core/Toolbox.h"
 #include "engine/OutputTable.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 using namespace qy;
@@ -109,6 +112,79 @@ TEST(OutputTable, DryMatterIsKilogramsPerHectareForEveryVegetationModel)
         e.GetVegetation(0)->Biomass = c.biomass;
         EXPECT_DOUBLE_EQ(OutputValue(*dryMatter, e, 0, false), c.shown) << int(c.model) << " " << c.biomass;
     }
+}
+
+// The output writer reads a row's value from its address (scaled by the
+// item's scale where the row has one) or, for a computed row, from the values
+// worked out together for the day. Over two years of the full model, and for
+// an engine without a current crop, each gives the getter's stored value to
+// the bit.
+TEST(OutputTable, AddressesAndComputedValuesGiveWhatTheGettersGive)
+{
+    // Every computed place has exactly one row.
+    std::map<int, int> places;
+    for (const TOutputRow& row : OutputRows())
+        if (row.derived >= 0) {
+            ++places[row.derived];
+            EXPECT_EQ(row.group, TOutputGroup::Single) << row.code;
+            EXPECT_EQ(row.locate, nullptr) << row.code;
+        }
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(kDerivedOutputCount));
+    for (const auto& [place, count] : places)
+        EXPECT_EQ(count, 1) << "computed place " << place;
+
+    const auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    int compared = 0;
+    const auto compare = [&](const TVELDRANSimulation& e, const char* when) {
+        double computed[kDerivedOutputCount];
+        ComputeDerivedOutputs(e, computed);
+        for (const TOutputRow& row : OutputRows()) {
+            if (row.derived >= 0)
+                EXPECT_EQ(bits(computed[row.derived]), bits(row.get(e, 0))) << row.code << " " << when;
+            if (!row.locate)
+                continue;
+            for (int item = 0; item < OutputItemCount(e, row.group); ++item) {
+                const double* at = row.locate(e, item);
+                if (!at)
+                    continue;
+                const double scale = row.itemScale ? row.itemScale(e, item) : row.scale;
+                const double v = *at;
+                for (bool zeros : {false, true}) {
+                    const double stored = row.zeroIsMissing && v == 0 && !zeros ? kEngineMissing
+                                          : scale == 1.0 || v == kEngineMissing ? v
+                                                                                : v * scale;
+                    EXPECT_EQ(bits(stored), bits(OutputValue(row, e, item, zeros))) << row.code << " " << when;
+                    ++compared;
+                }
+            }
+        }
+    };
+
+    TVELDRANSimulation idle;
+    SetExampleSoil(idle, 2);
+    idle.SetVegetationCount(1, TVegetationModel::Cover);
+    idle.GetVegetation(0)->Biomass = 450; // the cover model's dry matter is its biomass
+    idle.Runoff = 3;
+    idle.IrrigationRunoff = 1;
+    compare(idle, "without a current crop");
+
+    const TClimateRecord climate = ReadChampion();
+    const int days = 2 * 365;
+    TOutputEnvironment env;
+    TVELDRANSimulation e;
+    auto out = StartFullModelWithEveryOutput(e, env, climate, days);
+    for (int d = 0; d < days; ++d) {
+        e.Today = e.StartDate + d;
+        ASSERT_TRUE(e.SimulateDay());
+        compare(e, "a day of the run");
+        ++e.DayIndex;
+        ++e.ClimateIndex;
+    }
+    EXPECT_GT(compared, 100 * days);
 }
 
 // The summary table: one row for every summary output of the catalogue that a

@@ -143,6 +143,44 @@ TEST_F(OutputWriting, UnselectedSeriesOnlyRecordWhetherTheyGotData)
     EXPECT_EQ(RawValues(out->GetRainfall()), std::vector<double>({20, 20}));
 }
 
+// In a run's update the days are gathered in blocks; a series that is not
+// selected is no longer read once it has data. The others keep their days
+// and their "has data", whether it comes in the first block, a later one or
+// never.
+TEST_F(OutputWriting, SeriesThatAreNotSelectedStopBeingReadOnceTheyHaveData)
+{
+    const int days = 200;
+    out = env.Make();
+    SetExampleSoil(e, 2);
+    out->SetLayerCount(2);
+    out->GetRainfall()->SetActiveOutput(true);
+    out->GetSoilEvaporation()->SetActiveOutput(true);
+    out->PrepareSeriesForRun(days);
+    e.SetOutputObject(out.get());
+    e.number_of_days_in_simulation = days;
+    out->NameOutputSeries(e);
+    out->BeginUpdate();
+    std::vector<double> rain, evaporation;
+    for (int d = 0; d < days; ++d) {
+        e.DayIndex = d;
+        e.Rainfall = d + 0.5;
+        e.SoilEvaporation = d % 3 == 0 ? 0.0 : d * 0.25;
+        e.Drainage = d < 10 ? 1.0 : 0.0; // data in the first block
+        e.Runoff = d == 150 ? 3.0 : 0.0; // data in the third
+        e.Irrigation = -0.0;             // none
+        rain.push_back(e.Rainfall);
+        evaporation.push_back(e.SoilEvaporation);
+        out->WriteDay(e);
+    }
+    out->EndUpdate();
+    EXPECT_EQ(RawValues(out->GetRainfall()), rain);
+    EXPECT_EQ(RawValues(out->GetSoilEvaporation()), evaporation);
+    EXPECT_TRUE(out->GetDrainage()->GetHasData());
+    EXPECT_TRUE(out->GetRunoff()->GetHasData());
+    EXPECT_FALSE(out->GetIrrigation()->GetHasData());
+    EXPECT_EQ(out->GetRunoff()->GetValueCount(), 0);
+}
+
 TEST_F(OutputWriting, WritingWithoutTheNamingStepResolvesItsTable)
 {
     out = env.Make();
