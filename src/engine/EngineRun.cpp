@@ -133,6 +133,13 @@ bool TEngineRun::RunSimulations()
     return result;
 }
 
+void TEngineRun::Forget()
+{
+    m_simulation = nullptr;
+    m_output = nullptr;
+    m_engine.Warnings().SetSimulationName(nullptr);
+}
+
 bool TEngineRun::LoadSimulation(ISimulationSource* node)
 {
     TVELDRANSimulation& e = m_engine;
@@ -155,6 +162,8 @@ bool TEngineRun::LoadSimulation(ISimulationSource* node)
         return false;
     }
     m_simulation = node;
+    // The run's warnings are headed by the simulation's name.
+    m_engine.Warnings().SetSimulationName(&m_descriptiveName);
     // The output object and its tree nodes belong to the main thread.
     m_output = nullptr;
     r.Sync([this, node] { m_output = node->CreateOutputObject(); });

@@ -77,11 +77,7 @@ public:
     void MarkUsedTemplates();
     void ReportSimulationWarnings();
     // Forgets the simulation and its output object.
-    void Forget()
-    {
-        m_simulation = nullptr;
-        m_output = nullptr;
-    }
+    void Forget();
 
     ISimulationSource* Simulation() const { return m_simulation; }
     IEngineOutput* Output() const { return m_output; }

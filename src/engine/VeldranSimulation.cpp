@@ -142,68 +142,6 @@ void TVELDRANSimulation::SetProgress(int percent)
 }
 
 // ---------------------------------------------------------------------------
-// Warnings
-
-void TVELDRANSimulation::AddWarning(const std::string& line)
-{
-    if (WarningList.empty()) {
-        if (m_run.Simulation())
-            WarningList.push_back("WARNING!!! for " + m_run.DescriptiveName());
-        WarningList.push_back("******* DETAILS *********");
-    }
-    WarningList.push_back(line);
-}
-
-void TVELDRANSimulation::BeginSimulationWarnings()
-{
-    ++m_simulationRunsBegun;
-    WarningList.clear();
-    m_loggedCount = 0;
-}
-
-void TVELDRANSimulation::AddRecommendations()
-{
-    WarningList.push_back("******* RECOMENDATIONS *********");
-    WarningList.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
-}
-
-void TVELDRANSimulation::RecordRunFailure()
-{
-    ErrorList.push_back("A serious error occurred while running the simulation");
-    for (const std::string& line : WarningList)
-        ErrorList.push_back(line);
-}
-
-void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression,
-                                         bool fixedTexts)
-{
-    // A repeat of fixed texts is recognised by their addresses; otherwise
-    // line B is composed on the stack. Either way a repeat allocates nothing.
-    if (fixedTexts)
-        for (int i = 0; i < m_loggedCount; ++i)
-            if (m_logged[static_cast<std::size_t>(i)].first == variables &&
-                m_logged[static_cast<std::size_t>(i)].second == expression)
-                return;
-    char lineB[512];
-    std::snprintf(lineB, sizeof lineB, "The variable(s) %s was found to be zero while trying to calculate %s",
-                  variables, expression);
-    for (const std::string& line : WarningList)
-        if (std::strcmp(line.c_str(), lineB) == 0) {
-            if (fixedTexts && m_loggedCount < static_cast<int>(m_logged.size()))
-                m_logged[static_cast<std::size_t>(m_loggedCount++)] = {variables, expression};
-            return;
-        }
-    char lineA[512];
-    std::snprintf(lineA, sizeof lineA,
-                  "There were divide by zero errors trapped during simulations in the function \"%s\"",
-                  function);
-    AddWarning(lineA);
-    WarningList.push_back(lineB);
-    if (fixedTexts && m_loggedCount < static_cast<int>(m_logged.size()))
-        m_logged[static_cast<std::size_t>(m_loggedCount++)] = {variables, expression};
-}
-
-// ---------------------------------------------------------------------------
 // Objects
 
 void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)

@@ -23,6 +23,7 @@
 #include "EngineRun.h"
 #include "EngineThread.h"
 #include "EngineTools.h"
+#include "EngineWarnings.h"
 #include "PesticideObject.h"
 #include "SimulationInputs.h"
 #include "SubmodelLog.h"
@@ -64,9 +65,7 @@ private:
     const char* m_what;
 };
 
-class TVELDRANSimulation : public TEngineRecord,
-                           public ISubmodelLog,
-                           public ISubmodelEvents
+class TVELDRANSimulation : public TEngineRecord
 {
 public:
     // A null host runs synchronised calls directly in the calling thread.
@@ -140,21 +139,29 @@ public:
     void UpdateProgress(int done, int index, bool force, int days, int count);
     void SetProgress(int percent);
 
-    // ---- Warnings --------------------------------------------------------------
+    // ---- Warnings (TEngineWarnings, the submodels' log) ----------------------------
     // Records that a divisor was zero (each second line once). Pass
     // fixedTexts = false when a text is composed in a temporary buffer.
     void LogDivideByZero(const char* function, const char* variables, const char* expression,
-                         bool fixedTexts = true) override;
+                         bool fixedTexts = true)
+    {
+        m_warnings.LogDivideByZero(function, variables, expression, fixedTexts);
+    }
     // Adds one line of warning, with the warning header when the list is empty.
-    void AddWarning(const std::string& line);
-    const std::vector<std::string>& GetWarningList() const { return WarningList; }
-    const std::vector<std::string>& GetErrorList() const { return ErrorList; }
+    void AddWarning(const std::string& line) { m_warnings.Add(line); }
+    const std::vector<std::string>& GetWarningList() const { return m_warnings.Warnings(); }
+    const std::vector<std::string>& GetErrorList() const { return m_warnings.Errors(); }
+    TEngineWarnings& Warnings() { return m_warnings; }
     // A simulation's days begin: counted, with an empty warning list.
-    void BeginSimulationWarnings();
+    void BeginSimulationWarnings()
+    {
+        ++m_simulationRunsBegun;
+        m_warnings.Begin();
+    }
     // Ends the warning list of a run that has warnings with the recommendations.
-    void AddRecommendations();
+    void AddRecommendations() { m_warnings.AddRecommendations(); }
     // A run that failed: its warnings go to the error list after the error.
-    void RecordRunFailure();
+    void RecordRunFailure() { m_warnings.RecordRunFailure(); }
     // Checks what the day loop relies on; the reason when the simulation cannot run.
     std::string ValidateConnection() const;
     void PrepareClimate();
@@ -176,10 +183,13 @@ public:
     void SetPesticideCount(int count);
     void SetTillageCount(int count);
     void AddManagementEvent(int kind, int index);
-    void RecordManagementEvent(int kind, int index) override { AddManagementEvent(kind, index); }
+    // What the submodels report to: the warnings, and the management events
+    // (which go to the output object through AddManagementEvent).
+    ISubmodelLog& Log() { return m_warnings; }
+    ISubmodelEvents& Events() { return m_events; }
     // What a vegetation step of this engine works with: its record, the
-    // vegetation's part of it and the engine as the step's ports.
-    TVegetationStep VegetationStep() { return {*this, Vegetation(), *this, *this}; }
+    // vegetation's part of it and the loop's ports.
+    TVegetationStep VegetationStep() { return {*this, Vegetation(), m_warnings, m_events}; }
     TVegetationModel GetVegetationModel() const { return m_vegetationModel; }
 
     // Copies the climate columns into the engine (all of length n; eto may be null).
@@ -234,12 +244,12 @@ public:
 
     // ---- Phosphorus (TPhosphorusModel) ------------------------------------------------
     void InitialisePhosphorus() { Phosphorus().Initialise(); }
-    void UpdatePhosphorusSummary() { Phosphorus().Summarise(*this, *this); }
+    void UpdatePhosphorusSummary() { Phosphorus().Summarise(*this, m_warnings); }
     double GetPhosphorusEnrichmentRatio() const { return TPhosphorusModel::EnrichmentRatioOf(*this); }
 
     // ---- Nitrate (TNitrateModel) -----------------------------------------------------------
     void InitialiseNitrate() { Nitrate().Initialise(); }
-    void UpdateNitrateSummary() { Nitrate().Summarise(*this, *this); }
+    void UpdateNitrateSummary() { Nitrate().Summarise(*this, m_warnings); }
     bool IsDissolvedNinRunoffReady() const { return TNitrateModel::DissolvedInRunoffReady(*this); }
     bool IsDissolvedNinLeachingReady() const { return TNitrateModel::DissolvedInLeachingReady(*this); }
     bool IsParticulateNinRunoffReady() const { return TNitrateModel::ParticulateInRunoffReady(*this); }
@@ -251,7 +261,7 @@ public:
 
     // ---- Solutes (TSoluteModel) --------------------------------------------------------------
     void InitialiseSolutes() { Solutes().Initialise(*this); }
-    void UpdateSolutesSummary() { Solutes().Summarise(*this, *this); }
+    void UpdateSolutesSummary() { Solutes().Summarise(*this, m_warnings); }
     // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
     double SoilMassOfLayer(int i) const { return TSoluteModel::SoilMassOfLayer(*this, i); }
 
@@ -304,6 +314,16 @@ protected:
     void Sync(const std::function<void()>& work);
 
 private:
+    // The submodels' events port: each event is recorded through AddManagementEvent.
+    class TLoopEvents final : public ISubmodelEvents
+    {
+    public:
+        explicit TLoopEvents(TVELDRANSimulation& loop) : m_loop(loop) {}
+        void RecordManagementEvent(int kind, int index) override { m_loop.AddManagementEvent(kind, index); }
+
+    private:
+        TVELDRANSimulation& m_loop;
+    };
     // The run's reporter: this engine's thread and its error reporter.
     class TRunReporter final : public IEngineRunReporter
     {
@@ -324,8 +344,8 @@ private:
 
     std::shared_ptr<IErrorReporter> m_reporter;
 
-    std::array<std::pair<const char*, const char*>, 64> m_logged{};
-    int m_loggedCount = 0;
+    TEngineWarnings m_warnings;
+    TLoopEvents m_events{*this};
     std::atomic<std::uint64_t> m_simulationRunsBegun{0};
 
     std::shared_ptr<IEngineHost> m_host;
@@ -344,8 +364,6 @@ private:
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).
     double LateralFlowProportionOfSoilAndSlope();
-
-    std::vector<std::string> ErrorList, MessageList, WarningList;
 };
 
 } // namespace qy
