@@ -46,7 +46,7 @@ void TVELDRANSimulation::InitialiseSimulation()
         const std::string file = m_climateFileName.empty() ? std::string("the climate file") : m_climateFileName;
         const std::string& chosen = m_evaporationFallback == 1 ? m_panColumnName : m_etoColumnName;
         const std::string& used = m_evaporationFallback == 1 ? m_etoColumnName : m_panColumnName;
-        AddWarning("The simulation " + m_run.DescriptiveName() + " takes its evaporation from the column \"" +
+        AddWarning("The simulation " + SimulationName() + " takes its evaporation from the column \"" +
                    chosen + "\", which has no value in " + file +
                    " over the simulated period: it ran on the column \"" + used + "\" instead");
     }

@@ -12,7 +12,7 @@
 #include "core/VectorTreeObject.h"
 #include "engine/OutputTable.h"
 #include "engine/PesticideObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/MapTreeObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -628,13 +628,14 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
         TSimulationObject* sim = project->GetSimulationByID(id);
         ASSERT_NE(sim, nullptr) << id;
         SCOPED_TRACE(sim->GetDescriptiveName().toStdString());
-        TBalanceProbe e;
-        e.NoGUI = true;
-        e.Start();
+        TSimulationEngine engine(nullptr, std::make_unique<TBalanceProbe>());
+        auto& e = static_cast<TBalanceProbe&>(engine.Loop());
+        engine.Run().NoGUI = true;
+        engine.Start();
         // The program's run made its results current: the probe runs it again.
         sim->SetModified(true);
-        e.UpdateModelRuns({sim}, false, false);
-        ASSERT_TRUE(e.WaitUntilIdle(120000));
+        engine.UpdateModelRuns({sim}, false, false);
+        ASSERT_TRUE(engine.WaitUntilIdle(120000));
         EXPECT_TRUE(e.GetErrorList().empty());
         const double years = e.number_of_days_in_simulation / 365.0;
         ASSERT_GT(years, 29);
@@ -660,7 +661,7 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
             EXPECT_GT(e.AllCropsYieldPerHarvest, 0);
             EXPECT_GT(e.AllCropsYieldPerYear, 0);
         }
-        e.ReleaseSimulation();
+        engine.ReleaseSimulation();
     }
     EXPECT_GE(harvestedCrops, 3) << "wheat, maize and the pasture are harvested";
 }
