@@ -25,7 +25,10 @@ QString ToQString(const std::string& s)
 // ---------------------------------------------------------------------------
 // The direct reporter
 
-TDirectRunReporter::TDirectRunReporter(std::shared_ptr<IErrorReporter> reporter) : m_reporter(std::move(reporter)) {}
+TDirectRunReporter::TDirectRunReporter(std::shared_ptr<IErrorReporter> reporter)
+    : m_reporter(std::move(reporter))
+{
+}
 
 TDirectRunReporter::~TDirectRunReporter() = default;
 
@@ -52,7 +55,8 @@ void TDirectRunReporter::BeginWarnings()
 // ---------------------------------------------------------------------------
 // The run
 
-TEngineRun::TEngineRun(TVELDRANSimulation& loop, IEngineRunReporter& reporter) : m_engine(loop), m_reporter(reporter)
+TEngineRun::TEngineRun(TVELDRANSimulation& loop, IEngineRunReporter& reporter)
+    : m_engine(loop), m_reporter(reporter)
 {
     m_engine.SetRunReporter(&m_reporter);
 }

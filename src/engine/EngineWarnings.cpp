@@ -24,7 +24,8 @@ void TEngineWarnings::Begin()
 void TEngineWarnings::AddRecommendations()
 {
     m_warnings.push_back("******* RECOMENDATIONS *********");
-    m_warnings.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
+    m_warnings.push_back(
+        "Quillaby was able to continue simulating but you should be very wary of these results");
 }
 
 void TEngineWarnings::RecordRunFailure()

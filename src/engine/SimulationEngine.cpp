@@ -11,7 +11,8 @@ QString ToQString(const std::string& s)
 }
 } // namespace
 
-TSimulationEngine::TSimulationEngine(std::shared_ptr<IEngineHost> host, std::unique_ptr<TVELDRANSimulation> loop)
+TSimulationEngine::TSimulationEngine(std::shared_ptr<IEngineHost> host,
+                                     std::unique_ptr<TVELDRANSimulation> loop)
     : m_host(std::move(host)), m_loop(loop ? std::move(loop) : std::make_unique<TVELDRANSimulation>()),
       m_run(*m_loop, m_runReporter)
 {
@@ -86,9 +87,8 @@ void TSimulationEngine::TRunReporter::ShowWarnings(const std::string& text)
     // The results stand, so the run goes on while the user reads why to be
     // wary of them; a message box that waited here would hold every run.
     std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
-    m_engine.m_host->Notify([reporter, message = ToQString(text)] {
-        (reporter ? *reporter : ErrorReporter()).Warning(message);
-    });
+    m_engine.m_host->Notify(
+        [reporter, message = ToQString(text)] { (reporter ? *reporter : ErrorReporter()).Warning(message); });
 }
 
 void TSimulationEngine::TRunReporter::BeginWarnings()

@@ -451,7 +451,7 @@ TEST(EngineRuns, EmptyListOrNothingRunnable)
         TTestSimulation sim(RunSetup(10));
         sim.canRun = false;
         engine.SetSimulationList(withSimulation ? std::vector<ISimulationSource*>{&sim}
-                                           : std::vector<ISimulationSource*>{});
+                                                : std::vector<ISimulationSource*>{});
         EXPECT_TRUE(engine.RunSimulations());
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(sim.connectCount, 0);

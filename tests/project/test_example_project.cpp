@@ -740,18 +740,18 @@ protected:
         ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(120000));
     }
     // Runs the example's simulation `id` on `e` to its end.
-    void Run(TVELDRANSimulation& e, int id)
+    void Run(TSimulationEngine& e, int id)
     {
         TSimulationObject* sim = pm->GetCurrentProject()->GetSimulationByID(id);
         ASSERT_NE(sim, nullptr) << id;
-        e.NoGUI = true;
+        e.Run().NoGUI = true;
         e.Start();
         // The program's run made its results current: the probe runs it again.
         sim->SetModified(true);
         e.UpdateModelRuns({sim}, false, false);
         ASSERT_TRUE(e.WaitUntilIdle(120000));
-        EXPECT_TRUE(e.GetErrorList().empty());
-        ASSERT_GT(e.number_of_days_in_simulation / 365.0, 29);
+        EXPECT_TRUE(e.Loop().GetErrorList().empty());
+        ASSERT_GT(e.Loop().number_of_days_in_simulation / 365.0, 29);
     }
     QString path;
     std::unique_ptr<TProgramManager> pm;
@@ -765,8 +765,9 @@ protected:
 // spray the day after such rain is kept.
 TEST_F(ExampleRunTest, PesticideBudgetOfThirtyYearsClosesAndWashOffMovesItsFraction)
 {
-    TDayProbe e;
-    ASSERT_NO_FATAL_FAILURE(Run(e, 6));
+    TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+    auto& e = static_cast<TDayProbe&>(engine.Loop());
+    ASSERT_NO_FATAL_FAILURE(Run(engine, 6));
     const TPesticideObject& p = *e.GetPesticide(0);
     ASSERT_GE(p.ApplicationCount, 30);
     ASSERT_GT(e.applied, 0);
@@ -803,8 +804,9 @@ TEST_F(ExampleRunTest, RingTankEvaporatesWithoutPanDataAndItsYearlyBalanceCloses
 {
     for (int id : {6, 8}) {
         SCOPED_TRACE(testing::Message() << "simulation " << id);
-        TDayProbe e;
-        ASSERT_NO_FATAL_FAILURE(Run(e, id));
+        TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+        auto& e = static_cast<TDayProbe&>(engine.Loop());
+        ASSERT_NO_FATAL_FAILURE(Run(engine, id));
         ASSERT_TRUE(e.UseRingTank && e.UseIrrigation);
         ASSERT_GE(e.tank.size(), 30u);
         for (const auto& [year, t] : e.tank) {
@@ -824,8 +826,9 @@ TEST_F(ExampleRunTest, RingTankEvaporatesWithoutPanDataAndItsYearlyBalanceCloses
 // model computes it.
 TEST_F(ExampleRunTest, CoverModelDryMatterIsShownInKilogramsPerHectare)
 {
-    TDayProbe e;
-    ASSERT_NO_FATAL_FAILURE(Run(e, 7));
+    TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+    auto& e = static_cast<TDayProbe&>(engine.Loop());
+    ASSERT_NO_FATAL_FAILURE(Run(engine, 7));
     ASSERT_EQ(e.GetVegetation(0)->Kind(), TVegetationModel::Cover);
     EXPECT_GT(e.maxDryMatter, 1000);
     EXPECT_LT(e.maxDryMatter, 10000);
@@ -835,8 +838,9 @@ TEST_F(ExampleRunTest, CoverModelDryMatterIsShownInKilogramsPerHectare)
 // as the whole-run figures are.
 TEST_F(ExampleRunTest, InCropFiguresOfANeverPlantedCropAreYearly)
 {
-    TDayProbe e;
-    ASSERT_NO_FATAL_FAILURE(Run(e, 8));
+    TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+    auto& e = static_cast<TDayProbe&>(engine.Loop());
+    ASSERT_NO_FATAL_FAILURE(Run(engine, 8));
     ASSERT_EQ(e.SummaryCropSeasons(), 0);
     const double years = e.SummaryYears();
     ASSERT_GT(e.CropSoilErosionSum, 0);

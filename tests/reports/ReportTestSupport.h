@@ -147,7 +147,7 @@ protected:
             for (TSimulationObject* sim : toRun)
                 sim->SetModified(true);
         };
-        TVELDRANSimulation engine;
+        TSimulationEngine engine;
         engine.SetSimulationList(std::vector<ISimulationSource*>(toRun.begin(), toRun.end()));
         outOfDate();
         ASSERT_TRUE(engine.RunSimulations());

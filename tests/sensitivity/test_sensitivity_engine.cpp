@@ -467,15 +467,18 @@ TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
     // the run's summaries, the crop's yield among them.
     ASSERT_TRUE(engine.RunTrial(bound({})));
     EXPECT_EQ(engine.Loop().AnnualRunoff, baseRunoff);
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("Runoff")), baseRunoff);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("Runoff")),
+              baseRunoff);
     const std::optional<double> yield =
         TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("AvgYieldPerYear"));
     ASSERT_TRUE(yield.has_value());
     EXPECT_GT(*yield, 0);
     EXPECT_EQ(*yield, engine.Loop().GetVegetation(0)->AvgYieldPerYear);
     // Nothing answers for a pesticide the simulation does not have, or an unknown key.
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("AvgPestLoadTot")), std::nullopt);
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("NoSuchOutput")), std::nullopt);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("AvgPestLoadTot")),
+              std::nullopt);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("NoSuchOutput")),
+              std::nullopt);
 
     // A simulation that is not ready binds nothing, says why, and its trial
     // fails with that reason.

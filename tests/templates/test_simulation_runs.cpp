@@ -88,8 +88,7 @@ TEST_F(SimulationTest, ThirtyYearsOnTheSharedClimateRecord)
     engine.Start();
     engine.UpdateModelRuns({&sim}, false, false);
     ASSERT_TRUE(engine.WaitUntilIdle(60000));
-    EXPECT_TRUE(loop.GetErrorList().empty())
-        << (loop.GetErrorList().empty() ? "" : loop.GetErrorList()[0]);
+    EXPECT_TRUE(loop.GetErrorList().empty()) << (loop.GetErrorList().empty() ? "" : loop.GetErrorList()[0]);
     EXPECT_TRUE(sim.GetConnected());
     EXPECT_EQ(loop.number_of_days_in_simulation, 10957); // 1985-2014
     EXPECT_EQ(loop.ClimateStartIndex, 1096);
@@ -374,9 +373,8 @@ TEST_F(SimulationTest, NutrientSoluteAndOptionTemplatesReachTheEngine)
     EXPECT_GT(sim.output.leachedSoluteDays, 0);
     // The summaries: annual exports, and the event-mean concentration of the run.
     EXPECT_GT(loop.TotExport, 0);
-    EXPECT_NEAR(loop.Phos_Conc_Total_mg_per_L, loop.TotExport * (loop.number_of_days_in_simulation / 365.0) /
-                                                     loop.TotalRunoff * 100,
-                1e-9);
+    EXPECT_NEAR(loop.Phos_Conc_Total_mg_per_L,
+                loop.TotExport * (loop.number_of_days_in_simulation / 365.0) / loop.TotalRunoff * 100, 1e-9);
     EXPECT_GT(loop.Annual_N03_N_Load_Leaching_kg_per_ha, 0);
     EXPECT_GT(loop.Solute_Export_Leach_kg_per_ha, 0);
     engine.ReleaseSimulation();
