@@ -4,7 +4,7 @@
 // HTML. Should stay well under 100 ms a report.
 
 #include "BenchSupport.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "reports/ReportManager.h"
@@ -42,7 +42,7 @@ struct TExampleReport
         TQuillabyProject* project = pm->GetCurrentProject();
         project->RebuildActiveSimulationLists();
         const auto& toRun = project->GetSimulationsToRun();
-        TVELDRANSimulation engine;
+        TSimulationEngine engine;
         engine.SetSimulationList(std::vector<ISimulationSource*>(toRun.begin(), toRun.end()));
         if (!engine.RunSimulations())
             return;

@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/Processors.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/EngineRun.h"
 #include "engine/OutputTable.h"
 #include "engine/SimulationInputs.h"
 #include "engine/SummaryTable.h"
@@ -114,12 +115,10 @@ class TBatchRun::TWorker : public IEngineOutput
 {
 public:
     explicit TWorker(TBatchRun& run)
-        : m_run(run), m_reporter(std::make_shared<TCollectingReporter>()),
-          m_engine(std::make_unique<TVELDRANSimulation>())
+        : m_run(run), m_reporter(std::make_shared<TCollectingReporter>()), m_runReporter(m_reporter)
     {
-        m_engine->NoGUI = true;
-        m_engine->SetReporter(m_reporter);
-        m_engine->SetEngineOptions(false, run.m_force2011);
+        m_steps.NoGUI = true;
+        m_steps.SetEngineOptions(false, run.m_force2011);
         const TBatchRunSetup& s = run.m_setup;
         m_exporter = std::make_unique<TBatchFileExporter>(s.project, s.format.GetLayout(), run.m_stores.get(),
                                                           run.m_summary, s.format.GetTimeStep(),
@@ -142,7 +141,7 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    void RequestStop() { m_engine->RequestStop(); }
+    void RequestStop() { m_loop.RequestStop(); }
 
     // The engine's day: every bound value is read, then the row is written.
     void WriteDay(const TEngineRecord& e) override
@@ -188,7 +187,7 @@ private:
             }
             if (m_run.m_stop.load())
                 return false;
-            if (!m_engine->LoadSimulation(&source)) {
+            if (!m_steps.LoadSimulation(&source)) {
                 reason = m_reporter->lines.isEmpty() ? QStringLiteral("its parameters could not be connected")
                                                      : m_reporter->lines.join(QLatin1Char(' '));
                 return false;
@@ -196,7 +195,7 @@ private:
             BindOutputs(item.info);
             bool ok = true;
             try {
-                m_engine->RunSimulation(0, 1);
+                m_steps.RunSimulation(0, 1);
                 // The engine shows a simulation's warnings once, after its last day.
                 if (!m_reporter->lines.isEmpty() && m_run.m_observer && !m_run.m_stop.load())
                     m_run.m_observer->SimulationWarnings(item.info.descriptiveName,
@@ -205,7 +204,7 @@ private:
                 // A day that fails ends the simulation with the engine's errors.
                 ok = false;
                 QStringList lines;
-                for (const std::string& line : m_engine->GetErrorList())
+                for (const std::string& line : m_loop.GetErrorList())
                     lines.append(QString::fromStdString(line));
                 reason = lines.isEmpty() ? QStringLiteral("a day of the simulation failed")
                                          : lines.join(QLatin1Char(' '));
@@ -267,14 +266,14 @@ private:
                 bind(0, QString(), false);
                 break;
             case TBatchOutputGroup::PerLayer:
-                for (int i = 0; i < std::min(info.layerCount, m_engine->LayerCount); ++i)
+                for (int i = 0; i < std::min(info.layerCount, m_loop.LayerCount); ++i)
                     bind(i, QStringLiteral("[Layer ") + QString::number(i + 1) + QLatin1Char(']'), true);
                 break;
             case TBatchOutputGroup::PerCrop:
                 for (int i = 0; i < std::min<int>(static_cast<int>(info.vegetationOptions.size()),
-                                                  m_engine->VegetationCount());
+                                                  m_loop.VegetationCount());
                      ++i) {
-                    QString name = QString::fromStdString(m_engine->GetVegetation(i)->CropName);
+                    QString name = QString::fromStdString(m_loop.GetVegetation(i)->CropName);
                     if (name.isEmpty())
                         name = info.vegetationOptions[i];
                     bind(i, QLatin1Char('[') + name + QLatin1Char(']'), true);
@@ -282,7 +281,7 @@ private:
                 break;
             case TBatchOutputGroup::PerPesticide:
                 for (int i = 0; i < std::min<int>(static_cast<int>(info.pesticideOptions.size()),
-                                                  m_engine->PesticideCount());
+                                                  m_loop.PesticideCount());
                      ++i)
                     bind(i, QLatin1Char('[') + info.pesticideOptions[i] + QLatin1Char(']'), true);
                 break;
@@ -299,7 +298,7 @@ private:
     {
         TBatchSummaryRecord record;
         MarkUnbuiltSubmodelsMissing(record);
-        const TVELDRANSimulation& e = *m_engine;
+        const TEngineRecord& e = m_loop;
         const double years = e.SummaryYears();
         record.years = static_cast<int>(years + 0.5);
         if (years <= 0)
@@ -323,7 +322,11 @@ private:
 
     TBatchRun& m_run;
     std::shared_ptr<TCollectingReporter> m_reporter;
-    std::unique_ptr<TVELDRANSimulation> m_engine;
+    // The day loop and the run's steps over it, with no thread of their own:
+    // main-thread work runs on this worker, messages go to the collecting reporter.
+    TVELDRANSimulation m_loop;
+    TDirectRunReporter m_runReporter;
+    TEngineRun m_steps{m_loop, m_runReporter};
     std::unique_ptr<TBatchFileExporter> m_exporter;
     std::vector<TBound> m_bindings;
     std::vector<double> m_values;

@@ -30,7 +30,6 @@
 namespace qy {
 
 class ISimulationSource;
-class TVELDRANSimulation;
 struct TSimulationInputs;
 
 class IBatchRunObserver

@@ -46,7 +46,7 @@ void TVELDRANSimulation::InitialiseSimulation()
         const std::string file = m_climateFileName.empty() ? std::string("the climate file") : m_climateFileName;
         const std::string& chosen = m_evaporationFallback == 1 ? m_panColumnName : m_etoColumnName;
         const std::string& used = m_evaporationFallback == 1 ? m_etoColumnName : m_panColumnName;
-        AddWarning("The simulation " + m_run.DescriptiveName() + " takes its evaporation from the column \"" +
+        AddWarning("The simulation " + SimulationName() + " takes its evaporation from the column \"" +
                    chosen + "\", which has no value in " + file +
                    " over the simulated period: it ran on the column \"" + used + "\" instead");
     }
@@ -490,7 +490,7 @@ double TVELDRANSimulation::GetRootZoneWaterRatio() const
 
 void TVELDRANSimulation::ModelRingTank()
 {
-    IrrigationAndTank().TankDay(*this, *this);
+    IrrigationAndTank().TankDay(*this, m_warnings);
 }
 
 void TVELDRANSimulation::UpdateRingtankWaterBalance()
@@ -554,23 +554,23 @@ void TVELDRANSimulation::CalculatePesticide()
         cropTriggers = cropTriggers || p->UsesCropTrigger();
     const TPesticideCropState crop = cropTriggers ? PesticideCropState() : TPesticideCropState{};
     for (int i = 0; i < PesticideCount(); ++i)
-        if (PesticideList[static_cast<std::size_t>(i)]->Day(*this, crop, *this))
+        if (PesticideList[static_cast<std::size_t>(i)]->Day(*this, crop, m_warnings))
             AddManagementEvent(3, i);
 }
 
 void TVELDRANSimulation::CalculatePhosphorus()
 {
-    Phosphorus().Day(*this, *this);
+    Phosphorus().Day(*this, m_warnings);
 }
 
 void TVELDRANSimulation::CalculateNitrate()
 {
-    Nitrate().Day(*this, *this);
+    Nitrate().Day(*this, m_warnings);
 }
 
 void TVELDRANSimulation::CalculateSolutes()
 {
-    Solutes().Day(*this, *this);
+    Solutes().Day(*this, m_warnings);
 }
 
 } // namespace qy

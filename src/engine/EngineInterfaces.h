@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace qy {
 
@@ -157,6 +158,19 @@ public:
     // Tells the current analysis manager that a calculation runs or has ended.
     virtual void SetCalculationRunning(bool /*running*/) {}
     virtual bool IsVerificationProjectCurrent() const { return false; }
+};
+
+// What the day loop asks of whoever runs it: main-thread work and messages.
+class IDayLoopReporter
+{
+public:
+    // Runs `work` in the main thread and waits for it.
+    virtual void Sync(const std::function<void()>& work) = 0;
+    // A message box, in the main thread; the caller waits for it.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+protected:
+    ~IDayLoopReporter() = default;
 };
 
 // Runs synchronised work directly in the calling thread: for headless runs and tests.

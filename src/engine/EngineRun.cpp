@@ -6,6 +6,8 @@
 
 #include "VeldranSimulation.h"
 
+#include "core/ErrorReport.h"
+
 namespace qy {
 
 namespace {
@@ -13,7 +15,85 @@ std::string FromQString(const QString& s)
 {
     return s.toUtf8().toStdString();
 }
+
+QString ToQString(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The direct reporter
+
+TDirectRunReporter::TDirectRunReporter(std::shared_ptr<IErrorReporter> reporter)
+    : m_reporter(std::move(reporter))
+{
+}
+
+TDirectRunReporter::~TDirectRunReporter() = default;
+
+IErrorReporter& TDirectRunReporter::Reporter() const
+{
+    return m_reporter ? *m_reporter : ErrorReporter();
+}
+
+void TDirectRunReporter::ShowMessage(const std::string& text)
+{
+    Reporter().Message(ToQString(text));
+}
+
+void TDirectRunReporter::ShowWarnings(const std::string& text)
+{
+    Reporter().Warning(ToQString(text));
+}
+
+void TDirectRunReporter::BeginWarnings()
+{
+    Reporter().BeginWarnings();
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+TEngineRun::TEngineRun(TVELDRANSimulation& loop, IEngineRunReporter& reporter)
+    : m_engine(loop), m_reporter(reporter)
+{
+    m_engine.SetRunReporter(&m_reporter);
+}
+
+TEngineRun::~TEngineRun()
+{
+    m_engine.SetRunReporter(nullptr);
+}
+
+IEngineOutput* TEngineRun::Output() const
+{
+    return m_engine.GetOutputObject();
+}
+
+void TEngineRun::UpdateProgress(int done, int index, bool force, int days, int count)
+{
+    if (IsStopRequested() && !force)
+        return;
+    const double total = static_cast<double>(count) * days;
+    OverallProgress =
+        total == 0.0 ? 0 : static_cast<int>((index * static_cast<double>(days) + done) / total * 100.0 + 0.5);
+    SimulationProgress = days == 0 ? 0 : static_cast<int>(static_cast<double>(done) / days * 100.0 + 0.5);
+    if (OverallProgress != LastOverallProgressSent && (force || OverallProgress % 5 == 0)) {
+        m_reporter.Host().CalculationProgress(m_simulationIndexNumber, OverallProgress);
+        LastOverallProgressSent = OverallProgress;
+    }
+    if (SimulationProgress != LastSimulationProgressSent && (force || SimulationProgress % 10 == 0)) {
+        m_reporter.Host().SimulationProgress(m_simulationIndexNumber, SimulationProgress);
+        LastSimulationProgressSent = SimulationProgress;
+    }
+}
+
+void TEngineRun::SetProgress(int percent)
+{
+    if (OverallProgress != percent)
+        OverallProgress = percent;
+}
 
 void TEngineRun::SetSimulationList(const std::vector<ISimulationSource*>& list)
 {
@@ -60,7 +140,7 @@ void TEngineRun::RunPass()
 {
     RunSimulations();
     if (!m_engine.StopRequested.load())
-        m_engine.SetProgress(100);
+        SetProgress(100);
 }
 
 void TEngineRun::PassFailed()
@@ -75,12 +155,12 @@ bool TEngineRun::RunSimulations()
     bool result = true;
     try {
         r.BeginWarnings();
-        if (!e.NoGUI)
-            r.Sync([&e, &r] {
-                e.SetProgress(0);
+        if (!NoGUI)
+            r.Sync([this, &r] {
+                SetProgress(0);
                 r.Host().SetCalculationRunning(true);
             });
-        e.LastOverallProgressSent = -1;
+        LastOverallProgressSent = -1;
         // The list's nodes are asked in the main thread, like every node.
         std::vector<ISimulationSource*> runnable;
         const std::vector<ISimulationSource*> list = GetSimulationList();
@@ -91,15 +171,15 @@ bool TEngineRun::RunSimulations()
         });
         const int n = static_cast<int>(runnable.size());
         if (n == 0) {
-            if (!e.IsStopRequested() && e.FinishedCallback)
-                r.Sync(e.FinishedCallback);
+            if (!e.IsStopRequested() && FinishedCallback)
+                r.Sync(FinishedCallback);
         } else {
             for (int i = 0; i < n; ++i) {
                 if (e.IsStopRequested())
                     break;
                 if (LoadSimulation(runnable[static_cast<std::size_t>(i)])) {
-                    if (!e.IsStopRequested() && e.FinishedCallback)
-                        r.Sync(e.FinishedCallback);
+                    if (!e.IsStopRequested() && FinishedCallback)
+                        r.Sync(FinishedCallback);
                     // The callback may have changed the node: ask again.
                     bool canRun = false;
                     r.Sync([this, &canRun] { canRun = m_simulation && m_simulation->CanRun(); });
@@ -110,14 +190,14 @@ bool TEngineRun::RunSimulations()
                     Forget();
             }
             if (!e.IsStopRequested()) {
-                e.OverallProgress = 100;
-                if (!e.NoGUI) {
-                    if (e.FinishedCallback)
-                        r.Sync(e.FinishedCallback);
+                OverallProgress = 100;
+                if (!NoGUI) {
+                    if (FinishedCallback)
+                        r.Sync(FinishedCallback);
                     r.Sync([&r] { r.Host().SimulationsFinished(); });
                 }
-                if (e.CompletionCallback)
-                    r.Sync(e.CompletionCallback);
+                if (CompletionCallback)
+                    r.Sync(CompletionCallback);
             }
         }
     } catch (...) {
@@ -126,11 +206,18 @@ bool TEngineRun::RunSimulations()
         result = false;
     }
     Forget();
-    r.Sync([&e, &r] {
-        e.OverallProgress = 100;
+    r.Sync([this, &r] {
+        OverallProgress = 100;
         r.Host().SetCalculationRunning(false);
     });
     return result;
+}
+
+void TEngineRun::Forget()
+{
+    m_simulation = nullptr;
+    m_engine.SetOutputObject(nullptr);
+    m_engine.Warnings().SetSimulationName(nullptr);
 }
 
 bool TEngineRun::LoadSimulation(ISimulationSource* node)
@@ -155,12 +242,18 @@ bool TEngineRun::LoadSimulation(ISimulationSource* node)
         return false;
     }
     m_simulation = node;
+    // The run's warnings are headed by the simulation's name.
+    m_engine.Warnings().SetSimulationName(&m_descriptiveName);
     // The output object and its tree nodes belong to the main thread.
-    m_output = nullptr;
-    r.Sync([this, node] { m_output = node->CreateOutputObject(); });
+    m_engine.SetOutputObject(nullptr);
+    r.Sync([this, node] { m_engine.SetOutputObject(node->CreateOutputObject()); });
     m_connected = false;
     if (!e.IsStopRequested())
         r.Sync([this] { BeginOutputUpdate(); });
+    // A fresh record, with the options of this pass.
+    bool treatMissingAsZeros = false, force2011CurveNoFn = false;
+    GetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
+    e.SetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
     e.ResetRunFlags();
     ConnectParametersToEngine();
     return m_connected;
@@ -168,8 +261,8 @@ bool TEngineRun::LoadSimulation(ISimulationSource* node)
 
 void TEngineRun::BeginOutputUpdate()
 {
-    if (m_output)
-        m_output->BeginUpdate();
+    if (IEngineOutput* output = Output())
+        output->BeginUpdate();
     if (m_simulation)
         m_simulation->ResetTemplateUsageFlags();
 }
@@ -230,25 +323,25 @@ bool TEngineRun::RunSimulation(int index, int count)
     TVELDRANSimulation& e = m_engine;
     IEngineRunReporter& r = m_reporter;
     if (e.IsStopRequested() || !m_simulation) {
-        e.UpdateProgress(1, index, true, 1, count);
+        UpdateProgress(1, index, true, 1, count);
         return true;
     }
     try {
         e.BeginSimulationWarnings();
-        e.LastSimulationProgressSent = -1;
+        LastSimulationProgressSent = -1;
         // What binding found is part of the run's warnings.
         for (const std::string& line : m_inputs.Warnings)
             e.AddWarning(line);
         if (!e.IsStopRequested())
             e.InitialiseSimulation();
-        if (!e.NoGUI && !e.IsStopRequested())
-            e.UpdateProgress(e.DayIndex, index, true, e.number_of_days_in_simulation, count);
+        if (!NoGUI && !e.IsStopRequested())
+            UpdateProgress(e.DayIndex, index, true, e.number_of_days_in_simulation, count);
         bool failed = false;
         for (int d = 0; d < e.number_of_days_in_simulation; ++d) {
             e.Today = e.StartDate + d;
             if (!e.IsStopRequested() && e.SimulateDay()) {
-                if (!e.NoGUI && !e.IsStopRequested())
-                    e.UpdateProgress(e.DayIndex + 1, index, false, e.number_of_days_in_simulation, count);
+                if (!NoGUI && !e.IsStopRequested())
+                    UpdateProgress(e.DayIndex + 1, index, false, e.number_of_days_in_simulation, count);
                 ++e.DayIndex;
                 ++e.ClimateIndex;
             } else {
@@ -256,8 +349,8 @@ bool TEngineRun::RunSimulation(int index, int count)
                 break;
             }
         }
-        if (m_output)
-            m_output->EndDays();
+        if (IEngineOutput* output = Output())
+            output->EndDays();
         // A completed run makes the simulation's results current; one cut
         // short by a stop request (asked in the main thread) leaves them out
         // of date.
@@ -265,7 +358,7 @@ bool TEngineRun::RunSimulation(int index, int count)
             if (!e.IsStopRequested() && m_simulation)
                 m_simulation->RunCompleted();
         };
-        if (e.NoGUI) {
+        if (NoGUI) {
             if (!failed) {
                 e.UpdateSummaries();
                 MarkUsedTemplates();
@@ -280,7 +373,7 @@ bool TEngineRun::RunSimulation(int index, int count)
             if (!e.IsStopRequested() && !failed)
                 r.Sync(completed);
             r.Sync([this] { ReportSimulationWarnings(); });
-            e.UpdateProgress(1, index, true, 1, count);
+            UpdateProgress(1, index, true, 1, count);
             if (!failed && r.Host().IsVerificationProjectCurrent() && m_simulation)
                 r.Sync([this] { m_simulation->WriteVerificationOutput(); });
         }
@@ -296,19 +389,20 @@ bool TEngineRun::RunSimulation(int index, int count)
 void TEngineRun::MarkUsedTemplates()
 {
     const TVELDRANSimulation& e = m_engine;
-    if (!m_simulation || !m_output)
+    IEngineOutput* const output = Output();
+    if (!m_simulation || !output)
         return;
     m_simulation->Repaint();
     // The engine's objects are counted among the linked options only: the
     // simulation finds the option behind each.
     for (int i = 0; i < e.VegetationCount(); ++i)
         m_simulation->SetObjectTemplateUsed(TEngineObjectKind::Vegetation, i,
-                                            m_output->SeriesHasNonZero("RootDepth", i));
-    m_simulation->SetTemplateUsed(kSlotIrrigation, m_output->SeriesHasNonZero("Irrigation", 0));
+                                            output->SeriesHasNonZero("RootDepth", i));
+    m_simulation->SetTemplateUsed(kSlotIrrigation, output->SeriesHasNonZero("Irrigation", 0));
     for (int i = 0; i < e.PesticideCount(); ++i)
         m_simulation->SetObjectTemplateUsed(TEngineObjectKind::Pesticide, i,
-                                            m_output->SeriesHasNonZero("PestInSoil", i));
-    const bool tilled = m_output->SeriesHasNonZero("ResidueReductionFromTillage", 0);
+                                            output->SeriesHasNonZero("PestInSoil", i));
+    const bool tilled = output->SeriesHasNonZero("ResidueReductionFromTillage", 0);
     for (int i = 0; i < e.TillageCount(); ++i)
         m_simulation->SetObjectTemplateUsed(TEngineObjectKind::Tillage, i, tilled);
 }
@@ -316,8 +410,8 @@ void TEngineRun::MarkUsedTemplates()
 void TEngineRun::ReportSimulationWarnings()
 {
     TVELDRANSimulation& e = m_engine;
-    if (m_output)
-        m_output->EndUpdate();
+    if (IEngineOutput* output = Output())
+        output->EndUpdate();
     if (!m_simulation || e.GetWarningList().empty())
         return;
     e.AddRecommendations();

@@ -47,7 +47,8 @@ void TVELDRANSimulation::ResetRunFlags()
         kept[i].clear();
         *columns[i] = std::move(kept[i]);
     }
-    m_run.GetEngineOptions(TreatMissingAsZeros, Force2011CurveNoFn);
+    TreatMissingAsZeros = m_treatMissingAsZeros;
+    Force2011CurveNoFn = m_force2011CurveNoFn;
 }
 
 void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)

@@ -146,7 +146,7 @@ void TVELDRANSimulation::UpdateSummaries()
         UpdateNitrateSummary();
         UpdateSolutesSummary();
         for (auto& p : PesticideList)
-            p->Summarise(*this, *this);
+            p->Summarise(*this, m_warnings);
         // Every engine works these out: the report of a window run, the
         // batch summary and a sensitivity trial show the same figures.
         UpdateInflowPercentSummary();

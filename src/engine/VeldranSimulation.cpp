@@ -5,7 +5,6 @@
 #include "core/ErrorReport.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace qy {
 
@@ -25,182 +24,50 @@ std::string FormatDayMonthYear(double date)
 }
 } // namespace
 
-TVELDRANSimulation::TVELDRANSimulation(std::shared_ptr<IEngineHost> host) : m_host(std::move(host))
+TVELDRANSimulation::TVELDRANSimulation() = default;
+
+TVELDRANSimulation::~TVELDRANSimulation() = default;
+
+void TVELDRANSimulation::ReleaseObjects()
 {
-    if (!m_host)
-        m_host = std::make_shared<TDirectEngineHost>();
+    VegetationList.clear();
+    CurrentCrop = nullptr;
+    RotationOrderedCount = 0;
 }
 
-TVELDRANSimulation::~TVELDRANSimulation()
+const std::string& TVELDRANSimulation::SimulationName() const
 {
-    // The worker's pass uses this object, the pointer to its own thread
-    // included: end it while all of it is still here, then let the thread go.
-    if (m_thread)
-        m_thread->Terminate();
-    m_thread.reset();
+    static const std::string none;
+    const std::string* name = m_warnings.SimulationName();
+    return name ? *name : none;
 }
 
 // ---------------------------------------------------------------------------
-// The worker
+// The run's reporter
 
-TEngineThread& TVELDRANSimulation::Thread()
+IDayLoopReporter& TVELDRANSimulation::RunReporter() const
 {
-    if (!m_thread)
-        m_thread = std::make_unique<TEngineThread>(m_run, *m_host);
-    return *m_thread;
+    // A loop that no run holds does its main-thread work in the calling
+    // thread and shows its messages through the program's error reporter.
+    class TDirectLoopReporter final : public IDayLoopReporter
+    {
+    public:
+        void Sync(const std::function<void()>& work) override { work(); }
+        void ShowMessage(const std::string& text) override { ErrorReporter().Message(ToQString(text)); }
+    };
+    static TDirectLoopReporter direct;
+    return m_runReporter ? *m_runReporter : direct;
 }
 
 void TVELDRANSimulation::Sync(const std::function<void()>& work)
 {
-    if (m_thread)
-        m_thread->Sync(work);
-    else
-        m_host->Synchronise(work);
-}
-
-void TVELDRANSimulation::SetSimulationList(const std::vector<ISimulationSource*>& list)
-{
-    // The worker must not go on with nodes of the list being replaced.
-    StopAndWait();
-    m_run.SetSimulationList(list);
-}
-
-void TVELDRANSimulation::UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
-                                         bool force2011CurveNoFn)
-{
-    StopAndWait();
-    m_run.SetSimulationList(list);
-    m_run.SetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
-    RequestStop();
-    ResumeIfSuspended();
-}
-
-void TVELDRANSimulation::ReleaseSimulation()
-{
-    StopAndWait();
-    VegetationList.clear();
-    CurrentCrop = nullptr;
-    RotationOrderedCount = 0;
-    m_run.Forget();
-    m_run.SetSimulationList({});
-}
-
-IErrorReporter& TVELDRANSimulation::Reporter() const
-{
-    return m_reporter ? *m_reporter : ErrorReporter();
+    RunReporter().Sync(work);
 }
 
 void TVELDRANSimulation::ShowMessage(const std::string& text)
 {
     // Messages are shown in the main thread, like every other window-side work.
-    const QString message = ToQString(text);
-    Sync([this, &message] { Reporter().Message(message); });
-}
-
-void TVELDRANSimulation::TRunReporter::ShowWarnings(const std::string& text)
-{
-    // The results stand, so the run goes on while the user reads why to be
-    // wary of them; a message box that waited here would hold every run.
-    std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
-    m_engine.m_host->Notify([reporter, message = ToQString(text)] {
-        (reporter ? *reporter : ErrorReporter()).Warning(message);
-    });
-}
-
-void TVELDRANSimulation::TRunReporter::BeginWarnings()
-{
-    // Queued like the warnings, so it reaches the reporter before this pass's first one.
-    std::shared_ptr<IErrorReporter> reporter = m_engine.m_reporter;
-    m_engine.m_host->Notify([reporter] { (reporter ? *reporter : ErrorReporter()).BeginWarnings(); });
-}
-
-// ---------------------------------------------------------------------------
-// Progress
-
-void TVELDRANSimulation::UpdateProgress(int done, int index, bool force, int days, int count)
-{
-    if (IsStopRequested() && !force)
-        return;
-    const double total = static_cast<double>(count) * days;
-    OverallProgress =
-        total == 0.0 ? 0 : static_cast<int>((index * static_cast<double>(days) + done) / total * 100.0 + 0.5);
-    SimulationProgress = days == 0 ? 0 : static_cast<int>(static_cast<double>(done) / days * 100.0 + 0.5);
-    if (OverallProgress != LastOverallProgressSent && (force || OverallProgress % 5 == 0)) {
-        m_host->CalculationProgress(m_run.SimulationIndex(), OverallProgress);
-        LastOverallProgressSent = OverallProgress;
-    }
-    if (SimulationProgress != LastSimulationProgressSent && (force || SimulationProgress % 10 == 0)) {
-        m_host->SimulationProgress(m_run.SimulationIndex(), SimulationProgress);
-        LastSimulationProgressSent = SimulationProgress;
-    }
-}
-
-void TVELDRANSimulation::SetProgress(int percent)
-{
-    if (OverallProgress != percent)
-        OverallProgress = percent;
-}
-
-// ---------------------------------------------------------------------------
-// Warnings
-
-void TVELDRANSimulation::AddWarning(const std::string& line)
-{
-    if (WarningList.empty()) {
-        if (m_run.Simulation())
-            WarningList.push_back("WARNING!!! for " + m_run.DescriptiveName());
-        WarningList.push_back("******* DETAILS *********");
-    }
-    WarningList.push_back(line);
-}
-
-void TVELDRANSimulation::BeginSimulationWarnings()
-{
-    ++m_simulationRunsBegun;
-    WarningList.clear();
-    m_loggedCount = 0;
-}
-
-void TVELDRANSimulation::AddRecommendations()
-{
-    WarningList.push_back("******* RECOMENDATIONS *********");
-    WarningList.push_back("Quillaby was able to continue simulating but you should be very wary of these results");
-}
-
-void TVELDRANSimulation::RecordRunFailure()
-{
-    ErrorList.push_back("A serious error occurred while running the simulation");
-    for (const std::string& line : WarningList)
-        ErrorList.push_back(line);
-}
-
-void TVELDRANSimulation::LogDivideByZero(const char* function, const char* variables, const char* expression,
-                                         bool fixedTexts)
-{
-    // A repeat of fixed texts is recognised by their addresses; otherwise
-    // line B is composed on the stack. Either way a repeat allocates nothing.
-    if (fixedTexts)
-        for (int i = 0; i < m_loggedCount; ++i)
-            if (m_logged[static_cast<std::size_t>(i)].first == variables &&
-                m_logged[static_cast<std::size_t>(i)].second == expression)
-                return;
-    char lineB[512];
-    std::snprintf(lineB, sizeof lineB, "The variable(s) %s was found to be zero while trying to calculate %s",
-                  variables, expression);
-    for (const std::string& line : WarningList)
-        if (std::strcmp(line.c_str(), lineB) == 0) {
-            if (fixedTexts && m_loggedCount < static_cast<int>(m_logged.size()))
-                m_logged[static_cast<std::size_t>(m_loggedCount++)] = {variables, expression};
-            return;
-        }
-    char lineA[512];
-    std::snprintf(lineA, sizeof lineA,
-                  "There were divide by zero errors trapped during simulations in the function \"%s\"",
-                  function);
-    AddWarning(lineA);
-    WarningList.push_back(lineB);
-    if (fixedTexts && m_loggedCount < static_cast<int>(m_logged.size()))
-        m_logged[static_cast<std::size_t>(m_loggedCount++)] = {variables, expression};
+    RunReporter().ShowMessage(text);
 }
 
 // ---------------------------------------------------------------------------
@@ -251,7 +118,7 @@ void TVELDRANSimulation::SetTillageCount(int count)
 
 void TVELDRANSimulation::AddManagementEvent(int kind, int index)
 {
-    if (IEngineOutput* out = m_run.Output())
+    if (IEngineOutput* out = m_output)
         out->RecordEvent(kind, index, DayIndex, CurrentDay, CurrentMonth, CurrentYear);
 }
 

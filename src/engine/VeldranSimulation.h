@@ -1,28 +1,25 @@
 #pragma once
-// TVELDRANSimulation: the simulation engine.
+// TVELDRANSimulation: the day loop of the simulation engine.
 //
-// The engine is the day loop: the record (TEngineRecord: the model fields
-// and the simulation's objects) and the daily steps over it. Each
-// simulation is bound in the main thread (through the host's synchronised
-// call), which fills a plain input record; the loop copies the record into
-// its own fields once, and the days then run on plain C++ state only. The
-// loop never reads a tree node. The engine holds the run over its list
-// (TEngineRun: loading, binding, the day loop, the summaries' hand-over),
-// which holds the loop and reports through a narrow reporter; the window's
-// engines also hold a worker thread (TEngineThread, made by the first
-// request or Start) that runs the run's passes. Batch and sensitivity runs
-// use the loop and the run's steps only, and have no thread. The submodels
+// The loop is the record (TEngineRecord: the model fields and the
+// simulation's objects) and the daily steps over it. Each simulation is bound
+// in the main thread, which fills a plain input record; the loop copies the
+// record into its own fields once, and the days then run on plain C++ state
+// only. The loop never reads a tree node. It is all that batch workers and
+// sensitivity trials hold, beside the run's steps (TEngineRun); the window's
+// engines (TSimulationEngine) hold a loop, the run over their list and a
+// worker thread. What the loop asks of whoever runs it (main-thread work, a
+// message) goes through a narrow reporter (IDayLoopReporter). The submodels
 // with a state of their own keep it in their part of the record
-// (TPhosphorusModel, TSoluteModel, ...) or in their objects (the
-// pesticides, the crops), which the day sequence calls in order. None of
-// them holds the engine: they read the record through a const reference
-// and report through the engine's ports (ISubmodelLog, ISubmodelEvents).
+// (TPhosphorusModel, TSoluteModel, ...) or in their objects (the pesticides,
+// the crops), which the day sequence calls in order. None of them holds the
+// loop: they read the record through a const reference and report through
+// the loop's ports (its warnings as ISubmodelLog, its events port).
 
 #include "EngineInterfaces.h"
 #include "EngineRecord.h"
-#include "EngineRun.h"
-#include "EngineThread.h"
 #include "EngineTools.h"
+#include "EngineWarnings.h"
 #include "PesticideObject.h"
 #include "SimulationInputs.h"
 #include "SubmodelLog.h"
@@ -31,20 +28,14 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace qy {
-
-class IErrorReporter;
-class TVELDRANSimulation;
 
 // Thrown by a daily step that cannot go on; the day fails.
 // Which evaporation columns of a climate record hold a value over a run.
@@ -64,68 +55,35 @@ private:
     const char* m_what;
 };
 
-class TVELDRANSimulation : public TEngineRecord,
-                           public ISubmodelLog,
-                           public ISubmodelEvents
+class TVELDRANSimulation : public TEngineRecord
 {
 public:
-    // A null host runs synchronised calls directly in the calling thread.
-    explicit TVELDRANSimulation(std::shared_ptr<IEngineHost> host = nullptr);
+    TVELDRANSimulation();
     virtual ~TVELDRANSimulation();
     TVELDRANSimulation(const TVELDRANSimulation&) = delete;
     TVELDRANSimulation& operator=(const TVELDRANSimulation&) = delete;
 
-    // ---- Thread control (main thread): see TEngineThread -------------------
-    // Starts the worker thread; it waits for a request.
-    void Start() { Thread().Start(); }
-    // Replaces the list; a pass in progress is stopped first (StopAndWait).
-    void SetSimulationList(const std::vector<ISimulationSource*>& list);
-    std::vector<ISimulationSource*> GetSimulationList() const { return m_run.GetSimulationList(); }
+    // ---- What the loop runs with ----------------------------------------------
+    // Where the loop's main-thread work and messages go (a run sets its
+    // reporter; null: they run directly and show through the error reporter).
+    void SetRunReporter(IDayLoopReporter* reporter) { m_runReporter = reporter; }
+    // The engine options that the next fresh record (ResetRunFlags) takes.
     void SetEngineOptions(bool treatMissingAsZeros, bool force2011CurveNoFn)
     {
-        m_run.SetEngineOptions(treatMissingAsZeros, force2011CurveNoFn);
+        m_treatMissingAsZeros = treatMissingAsZeros;
+        m_force2011CurveNoFn = force2011CurveNoFn;
     }
     void RequestStop() { StopRequested.store(true); }
     bool IsStopRequested() const { return StopRequested.load(std::memory_order_relaxed); }
-    // A new request: the worker runs the list again (at once when it is resting).
-    void ResumeIfSuspended() { Thread().ResumeIfSuspended(); }
-    // What a change of the project does: new list and options, stop the pass
-    // in progress and start again.
-    void UpdateModelRuns(const std::vector<ISimulationSource*>& list, bool treatMissingAsZeros,
-                         bool force2011CurveNoFn);
-    // See TEngineThread; an engine without a worker is always idle.
-    bool WaitUntilIdle(int timeoutMs = -1) { return !m_thread || m_thread->WaitUntilIdle(timeoutMs); }
-    bool IsIdle() const { return !m_thread || m_thread->IsIdle(); }
-    void StopAndWait()
-    {
-        if (m_thread)
-            m_thread->StopAndWait();
-    }
-    std::uint64_t CompletedPasses() const { return m_thread ? m_thread->CompletedPasses() : 0; }
-    IEngineHost& Host() { return *m_host; }
-    // Stops the worker, waits until it rests, then empties the vegetation
-    // list and forgets the simulation and the list.
-    void ReleaseSimulation();
+    // Empties the vegetation list and forgets the crop in use.
+    void ReleaseObjects();
 
-    void SetReporter(std::shared_ptr<IErrorReporter> reporter) { m_reporter = std::move(reporter); }
-
-    // ---- Runs (see TEngineRun) ---------------------------------------------
-    bool RunSimulations() { return m_run.RunSimulations(); }
-    bool LoadSimulation(ISimulationSource* node) { return m_run.LoadSimulation(node); }
-    bool RunSimulation(int index, int count) { return m_run.RunSimulation(index, count); }
+    // ---- A simulation's days -------------------------------------------------
     // A fresh record for the next simulation, with the engine options.
     void ResetRunFlags();
-    // Binds the simulation's inputs in the main thread and copies them into
-    // the engine; afterwards the run knows whether the simulation can run.
-    void ConnectParametersToEngine() { m_run.ConnectParametersToEngine(); }
     // Copies a bound record into the engine: inputs, climate columns and the
     // vegetation, pesticide and tillage objects with their inputs.
     void ApplyInputs(const TSimulationInputs& inputs);
-    // The record of the simulation being run.
-    const TSimulationInputs& GetInputs() const { return m_run.Inputs(); }
-    void BeginOutputUpdate() { m_run.BeginOutputUpdate(); }
-    void MarkUsedTemplates() { m_run.MarkUsedTemplates(); }
-    void ReportSimulationWarnings() { m_run.ReportSimulationWarnings(); }
     // The end-of-run summaries of the submodels, handed to the output object
     // (main thread in window runs).
     virtual void UpdateSummaries();
@@ -136,38 +94,42 @@ public:
     virtual bool SimulateDay();
     virtual void UpdateOutputParameters();
 
-    // ---- Progress ------------------------------------------------------------
-    void UpdateProgress(int done, int index, bool force, int days, int count);
-    void SetProgress(int percent);
-
-    // ---- Warnings --------------------------------------------------------------
+    // ---- Warnings (TEngineWarnings, the submodels' log) ----------------------------
     // Records that a divisor was zero (each second line once). Pass
     // fixedTexts = false when a text is composed in a temporary buffer.
     void LogDivideByZero(const char* function, const char* variables, const char* expression,
-                         bool fixedTexts = true) override;
+                         bool fixedTexts = true)
+    {
+        m_warnings.LogDivideByZero(function, variables, expression, fixedTexts);
+    }
     // Adds one line of warning, with the warning header when the list is empty.
-    void AddWarning(const std::string& line);
-    const std::vector<std::string>& GetWarningList() const { return WarningList; }
-    const std::vector<std::string>& GetErrorList() const { return ErrorList; }
+    void AddWarning(const std::string& line) { m_warnings.Add(line); }
+    const std::vector<std::string>& GetWarningList() const { return m_warnings.Warnings(); }
+    const std::vector<std::string>& GetErrorList() const { return m_warnings.Errors(); }
+    TEngineWarnings& Warnings() { return m_warnings; }
     // A simulation's days begin: counted, with an empty warning list.
-    void BeginSimulationWarnings();
+    void BeginSimulationWarnings()
+    {
+        ++m_simulationRunsBegun;
+        m_warnings.Begin();
+    }
     // Ends the warning list of a run that has warnings with the recommendations.
-    void AddRecommendations();
+    void AddRecommendations() { m_warnings.AddRecommendations(); }
     // A run that failed: its warnings go to the error list after the error.
-    void RecordRunFailure();
+    void RecordRunFailure() { m_warnings.RecordRunFailure(); }
     // Checks what the day loop relies on; the reason when the simulation cannot run.
     std::string ValidateConnection() const;
     void PrepareClimate();
 
     // ---- Objects ----------------------------------------------------------------
-    ISimulationSource* GetSimulation() const { return m_run.Simulation(); }
-    IEngineOutput* GetOutputObject() const { return m_run.Output(); }
+    // The output object the days are written to (none: nothing is written).
+    IEngineOutput* GetOutputObject() const { return m_output; }
     // How many simulations this engine has begun to run, over all its passes
     // (for tests and diagnostics).
     std::uint64_t SimulationRunsBegun() const { return m_simulationRunsBegun.load(); }
-    // Binds an output object for a run without a simulation node (headless
-    // runs, benchmarks, tests); LoadSimulation replaces it.
-    void SetOutputObject(IEngineOutput* output) { m_run.SetOutput(output); }
+    // Binds the output object: the run binds the simulation's, headless runs,
+    // benchmarks and tests their own.
+    void SetOutputObject(IEngineOutput* output) { m_output = output; }
     // The object lists are read through TEngineRecord (counts, Get...).
     // Rebuilds the list for the bound simulation's vegetation model.
     void SetVegetationCount(int count) { SetVegetationCount(count, m_vegetationModel); }
@@ -176,10 +138,13 @@ public:
     void SetPesticideCount(int count);
     void SetTillageCount(int count);
     void AddManagementEvent(int kind, int index);
-    void RecordManagementEvent(int kind, int index) override { AddManagementEvent(kind, index); }
+    // What the submodels report to: the warnings, and the management events
+    // (which go to the output object through AddManagementEvent).
+    ISubmodelLog& Log() { return m_warnings; }
+    ISubmodelEvents& Events() { return m_events; }
     // What a vegetation step of this engine works with: its record, the
-    // vegetation's part of it and the engine as the step's ports.
-    TVegetationStep VegetationStep() { return {*this, Vegetation(), *this, *this}; }
+    // vegetation's part of it and the loop's ports.
+    TVegetationStep VegetationStep() { return {*this, Vegetation(), m_warnings, m_events}; }
     TVegetationModel GetVegetationModel() const { return m_vegetationModel; }
 
     // Copies the climate columns into the engine (all of length n; eto may be null).
@@ -234,12 +199,12 @@ public:
 
     // ---- Phosphorus (TPhosphorusModel) ------------------------------------------------
     void InitialisePhosphorus() { Phosphorus().Initialise(); }
-    void UpdatePhosphorusSummary() { Phosphorus().Summarise(*this, *this); }
+    void UpdatePhosphorusSummary() { Phosphorus().Summarise(*this, m_warnings); }
     double GetPhosphorusEnrichmentRatio() const { return TPhosphorusModel::EnrichmentRatioOf(*this); }
 
     // ---- Nitrate (TNitrateModel) -----------------------------------------------------------
     void InitialiseNitrate() { Nitrate().Initialise(); }
-    void UpdateNitrateSummary() { Nitrate().Summarise(*this, *this); }
+    void UpdateNitrateSummary() { Nitrate().Summarise(*this, m_warnings); }
     bool IsDissolvedNinRunoffReady() const { return TNitrateModel::DissolvedInRunoffReady(*this); }
     bool IsDissolvedNinLeachingReady() const { return TNitrateModel::DissolvedInLeachingReady(*this); }
     bool IsParticulateNinRunoffReady() const { return TNitrateModel::ParticulateInRunoffReady(*this); }
@@ -251,7 +216,7 @@ public:
 
     // ---- Solutes (TSoluteModel) --------------------------------------------------------------
     void InitialiseSolutes() { Solutes().Initialise(*this); }
-    void UpdateSolutesSummary() { Solutes().Summarise(*this, *this); }
+    void UpdateSolutesSummary() { Solutes().Summarise(*this, m_warnings); }
     // Soil mass of layer i (kg/ha): bulk density (g/cm3) x thickness (mm).
     double SoilMassOfLayer(int i) const { return TSoluteModel::SoilMassOfLayer(*this, i); }
 
@@ -284,54 +249,42 @@ public:
     // irrigation runoff.
     double ErosionCoverPercent() const { return TTillageErosionModel::ErosionCoverPercent(*this); }
     void FillRotationOrderedCrops();
-    // ---- Engine state that is not a model field ----------------------------------
-    bool NoGUI = false;
+    // The descriptive name of the simulation being run ("" when none is bound).
+    const std::string& SimulationName() const;
+    // ---- Loop state that is not a model field ----------------------------------
     const char* CurrentFunction = "";
-    int OverallProgress = 0, SimulationProgress = 0;
-    int LastOverallProgressSent = -1, LastSimulationProgressSent = -1;
-    std::function<void()> FinishedCallback, CompletionCallback;
-    // Set by RequestStop, cleared when the worker takes a request.
+    // Set by RequestStop, cleared when a worker takes a request; every daily step tests it.
     std::atomic<bool> StopRequested{false};
 
 protected:
-    // Shows a message through the engine's reporter, in the main thread (synchronised call).
+    // Shows a message through the run's reporter, in the main thread (synchronised call).
     void ShowMessage(const std::string& text);
     void ReportDayFailure();
     // Which evaporation columns hold a value over the run's days.
     TEvaporationColumns EvaporationColumnsOfRun() const;
-    // Runs `work` in the main thread and waits for it: through the worker
-    // when there is one, so that it knows the call is in progress.
+    // Runs `work` in the main thread and waits for it (through the run's reporter).
     void Sync(const std::function<void()>& work);
 
 private:
-    // The run's reporter: this engine's thread and its error reporter.
-    class TRunReporter final : public IEngineRunReporter
+    // The submodels' events port: each event is recorded through AddManagementEvent.
+    class TLoopEvents final : public ISubmodelEvents
     {
     public:
-        explicit TRunReporter(TVELDRANSimulation& engine) : m_engine(engine) {}
-        void Sync(const std::function<void()>& work) override { m_engine.Sync(work); }
-        IEngineHost& Host() override { return m_engine.Host(); }
-        void ShowMessage(const std::string& text) override { m_engine.ShowMessage(text); }
-        void ShowWarnings(const std::string& text) override;
-        void BeginWarnings() override;
+        explicit TLoopEvents(TVELDRANSimulation& loop) : m_loop(loop) {}
+        void RecordManagementEvent(int kind, int index) override { m_loop.AddManagementEvent(kind, index); }
 
     private:
-        TVELDRANSimulation& m_engine;
+        TVELDRANSimulation& m_loop;
     };
-    IErrorReporter& Reporter() const;
-    // The worker, made by the first request for one.
-    TEngineThread& Thread();
+    IDayLoopReporter& RunReporter() const;
 
-    std::shared_ptr<IErrorReporter> m_reporter;
-
-    std::array<std::pair<const char*, const char*>, 64> m_logged{};
-    int m_loggedCount = 0;
+    IDayLoopReporter* m_runReporter = nullptr;
+    IEngineOutput* m_output = nullptr;
+    bool m_treatMissingAsZeros = false, m_force2011CurveNoFn = false;
+    TEngineWarnings m_warnings;
+    TLoopEvents m_events{*this};
     std::atomic<std::uint64_t> m_simulationRunsBegun{0};
 
-    std::shared_ptr<IEngineHost> m_host;
-    TRunReporter m_runReporter{*this};
-    TEngineRun m_run{*this, m_runReporter};
-    std::unique_ptr<TEngineThread> m_thread;
     TVegetationModel m_vegetationModel = TVegetationModel::None;
     int m_firstMissingClimateIndex = -1;
     // The evaporation column the run takes in place of the chosen one, which
@@ -344,8 +297,6 @@ private:
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).
     double LateralFlowProportionOfSoilAndSlope();
-
-    std::vector<std::string> ErrorList, MessageList, WarningList;
 };
 
 } // namespace qy

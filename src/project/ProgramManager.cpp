@@ -14,7 +14,7 @@
 #include "data/SWATFileModule.h"
 #include "data/SimpleFormatFileModule.h"
 #include "data/TaloFileModule.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "engine/VerificationStatus.h"
 #include "project/QuillabyProject.h"
 #include "project/TemplateUsage.h"
@@ -146,7 +146,7 @@ void TProgramManager::ReportError(const QString& function) const
 
 void TProgramManager::StopEngines()
 {
-    for (TVELDRANSimulation* engine : {m_mainEngine.get(), m_verificationEngine.get()}) {
+    for (TSimulationEngine* engine : {m_mainEngine.get(), m_verificationEngine.get()}) {
         try {
             if (engine)
                 engine->ReleaseSimulation();
@@ -200,19 +200,19 @@ void TProgramManager::CreateFileManager()
 void TProgramManager::CreateVELDRANModel()
 {
     try {
-        m_mainEngine = std::make_unique<TVELDRANSimulation>(m_options.engineHost);
+        m_mainEngine = std::make_unique<TSimulationEngine>(m_options.engineHost);
         // Before each simulation of a run and when the run ends, in the main thread.
-        m_mainEngine->FinishedCallback = [this] { RefreshCurrentOutputManager(); };
+        m_mainEngine->Run().FinishedCallback = [this] { RefreshCurrentOutputManager(); };
         // A completed run of the verification project is verified. The end of
         // an earlier pass can reach the main thread after the verification
         // project has become current: while any of its simulations still waits
         // for its run, that pass was not its run.
-        m_mainEngine->CompletionCallback = [this] {
+        m_mainEngine->Run().CompletionCallback = [this] {
             if (IsVerificationProjectCurrent() && !VerificationRunPending())
                 VerifySimulationProject();
         };
-        m_verificationEngine = std::make_unique<TVELDRANSimulation>(m_options.engineHost);
-        m_verificationEngine->NoGUI = true;
+        m_verificationEngine = std::make_unique<TSimulationEngine>(m_options.engineHost);
+        m_verificationEngine->Run().NoGUI = true;
         if (m_options.engineThreads) {
             m_mainEngine->Start();
             m_verificationEngine->Start();
@@ -736,7 +736,7 @@ bool TProgramManager::QuiesceEngines()
         }
         // The engines stop their runs and let go of the simulations they
         // hold; the next UpdateOutput hands the main engine a new list.
-        for (TVELDRANSimulation* engine : {m_mainEngine.get(), m_verificationEngine.get()})
+        for (TSimulationEngine* engine : {m_mainEngine.get(), m_verificationEngine.get()})
             if (engine)
                 engine->ReleaseSimulation();
         return true;

@@ -29,7 +29,7 @@ namespace qy {
 class TDataDefinitionManager;
 class TFileManager;
 class TCustomFileModule;
-class TVELDRANSimulation;
+class TSimulationEngine;
 class TVeldranInputModule;
 class TModelCodeRepository;
 class TCustomToolbox;
@@ -269,8 +269,8 @@ public:
 
     // ---- Accessors ----------------------------------------------------------------------
     const QString& GetRegistryKey() const { return m_registryKey; }
-    TVELDRANSimulation* GetSimulationEngine() const { return m_mainEngine.get(); }
-    TVELDRANSimulation* GetVerificationEngine() const { return m_verificationEngine.get(); }
+    TSimulationEngine* GetSimulationEngine() const { return m_mainEngine.get(); }
+    TSimulationEngine* GetVerificationEngine() const { return m_verificationEngine.get(); }
     IExportManagerBase* GetExportManager() const { return m_exportManager.get(); }
     IReportManager* GetReportManager() const { return m_reportManager.get(); }
     IAnalysisManager* GetAnalysisManager() const { return m_analysisManager.get(); }
@@ -482,8 +482,8 @@ private:
     // The destructor's body first stops the engines and writes the settings.
     std::unique_ptr<TDataDefinitionManager> m_definitionManager;
     std::unique_ptr<TFileManager> m_fileManager;
-    std::unique_ptr<TVELDRANSimulation> m_mainEngine;
-    std::unique_ptr<TVELDRANSimulation> m_verificationEngine;
+    std::unique_ptr<TSimulationEngine> m_mainEngine;
+    std::unique_ptr<TSimulationEngine> m_verificationEngine;
     std::unique_ptr<TVeldranInputModule> m_inputModule;
     std::unique_ptr<TModelCodeRepository> m_codeRepository;
     std::unique_ptr<TCustomFileModule> m_swatModule;

@@ -12,7 +12,7 @@
 #include <QDir>
 #include "core/Tools.h"
 #include "data/FileManager.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/MapTreeObject.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoadStatus.h"

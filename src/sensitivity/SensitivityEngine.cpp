@@ -61,13 +61,13 @@ TTrialBinding BindTrialInputs(ISimulationSource& simulation, const std::vector<T
 
 TVELDRANSensitivityAnalysisEngine::TVELDRANSensitivityAnalysisEngine()
 {
-    NoGUI = true;
+    m_steps.NoGUI = true;
 }
 
 bool TVELDRANSensitivityAnalysisEngine::RunTrial(const TSensitivityTrial& trial, QString* error)
 {
     auto reporter = std::make_shared<TCollectingReporter>();
-    SetReporter(reporter);
+    m_runReporter.SetReporter(reporter);
     const auto fail = [this, error](QString reason) {
         m_trialFailure = reason;
         if (error)
@@ -78,15 +78,15 @@ bool TVELDRANSensitivityAnalysisEngine::RunTrial(const TSensitivityTrial& trial,
     if (!trial.inputs)
         return fail(trial.failure.isEmpty() ? QStringLiteral("the simulation could not be connected") : trial.failure);
     TTrialSource source(*trial.inputs);
-    if (!LoadSimulation(&source))
+    if (!m_steps.LoadSimulation(&source))
         return fail(reporter->lines.isEmpty() ? QStringLiteral("the simulation could not be connected")
                                               : reporter->lines.join(QLatin1Char(' ')));
     try {
-        RunSimulation(0, 1);
+        m_steps.RunSimulation(0, 1);
     } catch (const std::exception&) {
         // A day that fails ends the run with the engine's errors.
         QStringList lines;
-        for (const std::string& line : GetErrorList())
+        for (const std::string& line : m_loop.GetErrorList())
             lines.append(QString::fromStdString(line));
         return fail(lines.isEmpty() ? QStringLiteral("a day of the simulation failed") : lines.join(QLatin1Char(' ')));
     }

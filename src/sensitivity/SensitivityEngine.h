@@ -1,10 +1,11 @@
 #pragma once
 // The two engines of sensitivity analysis.
 //
-// TVELDRANSensitivityAnalysisEngine is a simulation engine that a worker
-// drives directly (it has no thread of its own): it runs one trial and
-// writes no daily output series; the responses are taken from the run's
-// end-of-run summaries (engine/SummaryTable.h).
+// TVELDRANSensitivityAnalysisEngine is what a worker runs its trials in: a
+// day loop and the run's steps over it, with no thread of its own. It runs
+// one trial at a time and writes no daily output series; the responses are
+// taken from the loop's record, from the run's end-of-run summaries
+// (engine/SummaryTable.h).
 //
 // TSensitivityAnalysisEngine is the one long-lived sensitivity thread. It
 // waits on a condition variable for requests (a counter, so no request is
@@ -22,6 +23,7 @@
 // host's pending calls and joins, so it never deadlocks with a waiting pass.
 
 #include "engine/EngineInterfaces.h"
+#include "engine/EngineRun.h"
 #include "engine/VeldranSimulation.h"
 #include "templates/TemplateServices.h"
 
@@ -51,10 +53,15 @@ struct TTrialBinding
 // ready or cannot be bound, with the reason.
 TTrialBinding BindTrialInputs(ISimulationSource& simulation, const std::vector<TSensitivityTrialValue>& values);
 
-class TVELDRANSensitivityAnalysisEngine : public TVELDRANSimulation
+class TVELDRANSensitivityAnalysisEngine
 {
 public:
     TVELDRANSensitivityAnalysisEngine();
+    TVELDRANSensitivityAnalysisEngine(const TVELDRANSensitivityAnalysisEngine&) = delete;
+    TVELDRANSensitivityAnalysisEngine& operator=(const TVELDRANSensitivityAnalysisEngine&) = delete;
+    // The day loop; after a trial its record holds the trial's summaries.
+    TVELDRANSimulation& Loop() { return m_loop; }
+    const TVELDRANSimulation& Loop() const { return m_loop; }
     // Runs the trial's bound inputs once; false when there are none or a day
     // failed (the reason in `error`, and kept until the next trial).
     bool RunTrial(const TSensitivityTrial& trial, QString* error = nullptr);
@@ -63,6 +70,9 @@ public:
 
 private:
     QString m_trialFailure;
+    TVELDRANSimulation m_loop;
+    TDirectRunReporter m_runReporter;
+    TEngineRun m_steps{m_loop, m_runReporter};
 };
 
 // Progress of the passes; called on the sensitivity thread.

@@ -218,7 +218,7 @@ bool TSensitivityAnalysisManager::RunSimulation(TSensitivityAnalysisObject* anal
         return false;
     responses.assign(keys.size(), std::nullopt);
     for (std::size_t i = 0; i < keys.size(); ++i)
-        responses[i] = SummaryResponse(engine, keys[i]);
+        responses[i] = SummaryResponse(engine.Loop(), keys[i]);
     return true;
 }
 

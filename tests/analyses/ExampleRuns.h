@@ -5,7 +5,7 @@
 
 #include "analyses/AnalysisManager.h"
 #include "data/DataDefinition.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"

@@ -9,10 +9,10 @@
 #include "batch/BatchProcessObject.h"
 #include "batch/BatchRun.h"
 #include "core/IntTreeObject.h"
-#include "engine/Submodels.h"
 #include "engine/OutputTable.h"
+#include "engine/SimulationEngine.h"
+#include "engine/Submodels.h"
 #include "engine/SummaryTable.h"
-#include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
 #include "templates/SimulationBinding.h"
 #include "templates/TimeSeriesDataTemplate.h"
@@ -248,7 +248,7 @@ TEST_F(BatchRunTest, DailyFileHoldsTheOutputObjectsSeriesForEveryCode)
 
     // The same simulation through the engine into its output object, every
     // series selected (the first run makes the object and its headers).
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
     engine.SetSimulationList({sim});
     ASSERT_TRUE(engine.RunSimulations());
     TVeldranOutputObject* out = sim->GetVeldranOutputObject();
@@ -403,10 +403,11 @@ TEST_F(BatchRunTest, APesticideBehindAnEmptyOptionIsRunNamedAndMarkedUsed)
     const QByteArray daily = Read(QDir(out.path()).filePath(files[0]));
     EXPECT_TRUE(daily.contains("[Atrazine]")) << daily.left(600).constData();
 
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
+    TVELDRANSimulation& loop = engine.Loop();
     engine.SetSimulationList({sim});
     ASSERT_TRUE(engine.RunSimulations());
-    ASSERT_EQ(engine.PesticideCount(), 1);
+    ASSERT_EQ(loop.PesticideCount(), 1);
     TVeldranOutputObject* output = sim->GetVeldranOutputObject();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetPesticideHeader(0)->GetName(), QStringLiteral("Atrazine Outputs"));
@@ -454,7 +455,7 @@ TEST_F(BatchRunTest, PesticideSummaryColumnsHoldTheRunsYearlyValues)
         EXPECT_EQ(number(i), 0.0) << i;
 
     // The same simulation through the engine into its output object.
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
     engine.SetSimulationList({sim});
     ASSERT_TRUE(engine.RunSimulations());
     TVeldranOutputObject* output = sim->GetVeldranOutputObject();

@@ -3,6 +3,7 @@
 
 #include "core/ErrorReport.h"
 #include "engine/PesticideObject.h"
+#include "engine/SimulationEngine.h"
 #include "engine/TillageObject.h"
 #include "engine/VeldranSimulation.h"
 

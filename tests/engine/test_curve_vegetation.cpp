@@ -179,8 +179,9 @@ TEST(CoverVegetation, SeriesGiveCoversOnlyWithinTheirDates)
 
 TEST(CoverVegetation, SownOnTheCurveDayAndHarvestedAfterTheSeason)
 {
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 2 * 365;
     TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en);
@@ -209,8 +210,8 @@ TEST(CoverVegetation, SownOnTheCurveDayAndHarvestedAfterTheSeason)
         if (c->IsGrowing())
             biomassBeforeHarvest = c->Biomass;
     };
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     std::vector<std::pair<int, int>> events;
     for (const auto& ev : sim.output.events)
         events.push_back({ev.kind, ev.day});
@@ -340,8 +341,9 @@ TEST(CurveVegetation, ThirtyYearsCloseTheVolumeBalanceEveryYear)
     const TClimateRecord climate = ReadChampion();
     const int days = 30 * 365 + 7; // 1982 to 2011
     for (TVegetationModel model : {TVegetationModel::Cover, TVegetationModel::CropFactor}) {
-        TVELDRANSimulation e;
-        e.SetReporter(std::make_shared<TCollectingReporter>());
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
+        engine.SetReporter(std::make_shared<TCollectingReporter>());
         TTestSimulation sim([&](TSimulationInputs& en) {
             SetExampleSoil(en, 3);
             const int n = static_cast<int>(climate.rain.size());
@@ -383,8 +385,8 @@ TEST(CurveVegetation, ThirtyYearsCloseTheVolumeBalanceEveryYear)
                      en.LayerDrainage[en.LayerCount] + en.LateralFlow;
             y.endSW = en.TotalAvailableSoilWater;
         };
-        e.SetSimulationList({&sim});
-        ASSERT_TRUE(e.RunSimulations());
+        engine.SetSimulationList({&sim});
+        ASSERT_TRUE(engine.RunSimulations());
         ASSERT_EQ(years.size(), 30u);
         for (const auto& [year, y] : years)
             EXPECT_NEAR(y.in - y.out - (y.endSW - y.startSW), 0.0, 1e-6) << "year " << year;

@@ -29,9 +29,10 @@ public:
 
 TEST(DailySequence, ClimateValuesOfTheDay)
 {
-    TVELDRANSimulation e;
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
     auto reporter = std::make_shared<TCollectingReporter>();
-    e.SetReporter(reporter);
+    engine.SetReporter(reporter);
     const double mx[] = {30, 31, 32}, mn[] = {10, 11, 12}, rain[] = {0, 5, 7}, pan[] = {4, 6, 8},
                  rad[] = {20, 21, 22}, eto[] = {3.5, 4.5, 5.5};
     e.SetClimate(mx, mn, rain, pan, rad, nullptr, 3, -27);
@@ -60,7 +61,8 @@ TEST(DailySequence, ClimateValuesOfTheDay)
 
 TEST(DailySequence, SoilWaterResetOnTwentyNinthFebruaryActsInLeapYearsOnly)
 {
-    TResetProbe e;
+    TSimulationEngine engine(nullptr, std::make_unique<TResetProbe>());
+    auto& e = static_cast<TResetProbe&>(engine.Loop());
     const int days = static_cast<int>(CivilToDate(2004, 12, 31) - 36526) + 1;
     TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en);
@@ -72,8 +74,8 @@ TEST(DailySequence, SoilWaterResetOnTwentyNinthFebruaryActsInLeapYearsOnly)
         en.StartDate = 36526;
         en.number_of_days_in_simulation = days;
     });
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_EQ(e.resetDays, (std::vector<double>{CivilToDate(2000, 2, 29), CivilToDate(2004, 2, 29)}));
 }
 
@@ -113,7 +115,7 @@ TEST(DailySequence, RotationOrderAndResidueReset)
 
 TEST(DailySequence, PlantingOnTheDatesOfASequence)
 {
-    TVELDRANSimulation e;
+    TSimulationEngine engine;
     TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en);
         SetConstantClimate(en, 400, 2, 5);
@@ -126,8 +128,8 @@ TEST(DailySequence, PlantingOnTheDatesOfASequence)
         en.StartDate = 36526;
         en.number_of_days_in_simulation = 400;
     });
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     std::vector<int> planted;
     for (const auto& ev : sim.output.events)
         if (ev.kind == 0)

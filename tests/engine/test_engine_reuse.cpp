@@ -144,7 +144,7 @@ TEST(EngineReuse, EverySimulationGivesTheSameDailyOutputsAloneAndAfterTheOthersO
     std::vector<std::vector<std::string>> aloneEvents(n);
     for (std::size_t i = 0; i < n; ++i) {
         auto simulation = MakeSimulation(kReuseCases[i], alone[i]);
-        TVELDRANSimulation engine;
+        TSimulationEngine engine;
         auto reporter = std::make_shared<TCollectingReporter>();
         engine.SetReporter(reporter);
         engine.SetSimulationList({simulation.get()});
@@ -162,7 +162,7 @@ TEST(EngineReuse, EverySimulationGivesTheSameDailyOutputsAloneAndAfterTheOthersO
     EXPECT_EQ(CountEvents(aloneEvents[0], "3/1/"), 0);
 
     // All of them one after another on one worker, twice over, the first case
-    // last again: every simulation after the first starts from a used engine.
+    // last again: every simulation after the first starts from a used loop.
     std::vector<std::vector<double>> reused(2 * n);
     std::vector<std::unique_ptr<TTestSimulation>> simulations;
     std::vector<ISimulationSource*> list;
@@ -171,7 +171,7 @@ TEST(EngineReuse, EverySimulationGivesTheSameDailyOutputsAloneAndAfterTheOthersO
         simulations.push_back(MakeSimulation(kReuseCases[i], reused[k]));
         list.push_back(simulations.back().get());
     }
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
     engine.SetReporter(std::make_shared<TCollectingReporter>());
     engine.Start();
     engine.SetSimulationList(list);

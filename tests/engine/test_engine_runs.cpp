@@ -93,13 +93,14 @@ std::function<void(TSimulationInputs&)> RunSetup(int days, double start = 36526 
 TEST(EngineRuns, StopDuringStepTwelveSkipsTheRestOfTheDayAndTheSummaries)
 {
     auto host = std::make_shared<TRecordingHost>();
-    TProbeEngine e(host);
+    TSimulationEngine engine(host, std::make_unique<TProbeEngine>());
+    auto& e = static_cast<TProbeEngine&>(engine.Loop());
     auto reporter = std::make_shared<TCollectingReporter>();
-    e.SetReporter(reporter);
+    engine.SetReporter(reporter);
     TTestSimulation sim(RunSetup(30));
-    e.SetSimulationList({&sim});
+    engine.SetSimulationList({&sim});
     e.stopInTillageOnDay = 4;
-    EXPECT_TRUE(e.RunSimulations());
+    EXPECT_TRUE(engine.RunSimulations());
     EXPECT_EQ(e.tillageCalls, 5);
     EXPECT_EQ(e.residueCalls, 4); // not on the stopped day
     EXPECT_EQ(e.lastStepCalls, 4);
@@ -116,22 +117,22 @@ TEST(EngineRuns, StopDuringStepTwelveSkipsTheRestOfTheDayAndTheSummaries)
 TEST(EngineRuns, ProgressFiguresAndCadence)
 {
     auto host = std::make_shared<TRecordingHost>();
-    TVELDRANSimulation e(host);
-    e.UpdateProgress(500, 1, false, 1000, 3);
-    EXPECT_EQ(e.OverallProgress, 50);
-    EXPECT_EQ(e.SimulationProgress, 50);
+    TSimulationEngine engine(host);
+    engine.Run().UpdateProgress(500, 1, false, 1000, 3);
+    EXPECT_EQ(engine.Run().OverallProgress, 50);
+    EXPECT_EQ(engine.Run().SimulationProgress, 50);
     EXPECT_EQ(host->calculation.size(), 1u);
     EXPECT_EQ(host->simulation.size(), 1u);
 
     // Three simulations of 1000 days: overall notices only at multiples of 5
     // (or forced), simulation notices only at multiples of 10 (or forced).
     auto host2 = std::make_shared<TRecordingHost>();
-    TVELDRANSimulation run(host2);
+    TSimulationEngine runEngine(host2);
     std::vector<std::unique_ptr<TTestSimulation>> sims;
     for (int i = 0; i < 3; ++i)
         sims.push_back(std::make_unique<TTestSimulation>(RunSetup(1000), 7 + i));
-    run.SetSimulationList({sims[0].get(), sims[1].get(), sims[2].get()});
-    ASSERT_TRUE(run.RunSimulations());
+    runEngine.SetSimulationList({sims[0].get(), sims[1].get(), sims[2].get()});
+    ASSERT_TRUE(runEngine.RunSimulations());
     int forcedOverall = 0;
     for (auto [index, p] : host2->calculation) {
         EXPECT_GE(index, 7);
@@ -149,7 +150,7 @@ TEST(EngineRuns, ProgressFiguresAndCadence)
     EXPECT_EQ(simulationPercents, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     EXPECT_EQ(host2->calculation.back().second, 100);
     EXPECT_EQ(host2->finished.load(), 1);
-    EXPECT_EQ(run.OverallProgress, 100);
+    EXPECT_EQ(runEngine.Run().OverallProgress, 100);
 }
 
 TEST(EngineRuns, DayFailureTexts)
@@ -169,14 +170,15 @@ TEST(EngineRuns, DayFailureTexts)
     };
     for (const Case& c : cases) {
         auto host = std::make_shared<TRecordingHost>();
-        TProbeEngine e(host);
+        TSimulationEngine engine(host, std::make_unique<TProbeEngine>());
+        auto& e = static_cast<TProbeEngine&>(engine.Loop());
         auto reporter = std::make_shared<TCollectingReporter>();
-        e.SetReporter(reporter);
+        engine.SetReporter(reporter);
         e.failErosionOnDay = c.erosionDay;
         e.failStep20OnDay = c.step20Day;
         TTestSimulation first(RunSetup(20, c.start)), second(RunSetup(20, c.start), 2);
-        e.SetSimulationList({&first, &second});
-        EXPECT_FALSE(e.RunSimulations());
+        engine.SetSimulationList({&first, &second});
+        EXPECT_FALSE(engine.RunSimulations());
         ASSERT_FALSE(reporter->Messages().isEmpty());
         EXPECT_EQ(reporter->Messages().front(), c.text);
         EXPECT_EQ(second.connectCount, 0);     // the pass ends
@@ -185,13 +187,13 @@ TEST(EngineRuns, DayFailureTexts)
         EXPECT_EQ(e.GetErrorList().front(), "A serious error occurred while running the simulation");
     }
     // A failure in writing the day's outputs names that step.
-    TVELDRANSimulation e;
+    TSimulationEngine engine;
     auto reporter = std::make_shared<TCollectingReporter>();
-    e.SetReporter(reporter);
+    engine.SetReporter(reporter);
     TTestSimulation sim(RunSetup(20));
     sim.output.failOnDay = 0;
-    e.SetSimulationList({&sim});
-    EXPECT_FALSE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    EXPECT_FALSE(engine.RunSimulations());
     EXPECT_EQ(reporter->Messages().front(),
               "There was an error in the simulation on day 1 (01/01/2000)\n"
               "The error occurred in the function called UpdateOutputParameters");
@@ -199,14 +201,15 @@ TEST(EngineRuns, DayFailureTexts)
 
 TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
 {
-    TVELDRANSimulation e;
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
     auto reporter = std::make_shared<TCollectingReporter>();
-    e.SetReporter(reporter);
+    engine.SetReporter(reporter);
     TTestSimulation sim([](TSimulationInputs& en) {
         RunSetup(10)(en);
         en.Stage2SoilEvap_Cona = 0; // logs every day
     });
-    e.SetSimulationList({&sim});
+    engine.SetSimulationList({&sim});
     // Nine more different pairs from a probe step.
     sim.output.onDay = [&e](const TEngineRecord& en) {
         static const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
@@ -214,7 +217,7 @@ TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
             e.LogDivideByZero("Probe", names[en.DayIndex], "x");
         e.LogDivideByZero("Probe", "a", "x");
     };
-    ASSERT_TRUE(e.RunSimulations());
+    ASSERT_TRUE(engine.RunSimulations());
     const std::vector<std::string>& w = e.GetWarningList();
     ASSERT_GE(w.size(), 4u);
     EXPECT_EQ(w[0], "WARNING!!! for Sim 1");
@@ -241,15 +244,15 @@ TEST(EngineRuns, WarningsAreHandedOnWithoutHoldingTheRun)
         std::vector<std::function<void()>> held;
     };
     auto host = std::make_shared<THoldingHost>();
-    TVELDRANSimulation e(host);
+    TSimulationEngine engine(host);
     auto reporter = std::make_shared<TCollectingReporter>();
-    e.SetReporter(reporter);
+    engine.SetReporter(reporter);
     TTestSimulation sim([](TSimulationInputs& en) {
         RunSetup(10)(en);
         en.Stage2SoilEvap_Cona = 0; // a divide-by-zero warning every day
     });
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_TRUE(reporter->Messages().isEmpty());
     // The run's start of a new warning list, then its warning.
     ASSERT_EQ(host->held.size(), 2u);
@@ -280,16 +283,16 @@ TEST(EngineRuns, ConnectionRefusesInputsTheDayLoopCannotUse)
          "does not fit the climate"},
     };
     for (const auto& c : cases) {
-        TProbeEngine e;
+        TSimulationEngine engine(nullptr, std::make_unique<TProbeEngine>());
         auto reporter = std::make_shared<TCollectingReporter>();
-        e.SetReporter(reporter);
+        engine.SetReporter(reporter);
         TTestSimulation bad([&c](TSimulationInputs& en) {
             RunSetup(30)(en);
             c.spoil(en);
         });
         TTestSimulation good(RunSetup(30), 2);
-        e.SetSimulationList({&bad, &good});
-        EXPECT_TRUE(e.RunSimulations()) << c.what;
+        engine.SetSimulationList({&bad, &good});
+        EXPECT_TRUE(engine.RunSimulations()) << c.what;
         EXPECT_TRUE(bad.output.daysWritten.empty()) << c.what;
         EXPECT_EQ(good.output.daysWritten.size(), 30u) << c.what; // the pass goes on
         ASSERT_EQ(reporter->Messages().size(), 1) << c.what;
@@ -300,9 +303,10 @@ TEST(EngineRuns, ConnectionRefusesInputsTheDayLoopCannotUse)
 
 TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
 {
-    TVELDRANSimulation e;
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
     auto reporter = std::make_shared<TCollectingReporter>();
-    e.SetReporter(reporter);
+    engine.SetReporter(reporter);
     std::vector<double> rain, tmax;
     TTestSimulation sim([](TSimulationInputs& en) {
         RunSetup(10)(en);
@@ -317,8 +321,8 @@ TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
         tmax.push_back(en.MaxTemp);
         EXPECT_GE(en.PanEvaporation, 0.0);
     };
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_EQ(rain[3], 0.0);
     EXPECT_EQ(tmax[3], 31.0);
     int found = 0;
@@ -360,9 +364,10 @@ TEST(EngineRuns, EvaporationComesFromTheChosenColumnOrTheOneWithValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TVELDRANSimulation e;
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
         auto reporter = std::make_shared<TCollectingReporter>();
-        e.SetReporter(reporter);
+        engine.SetReporter(reporter);
         TTestSimulation sim([&c](TSimulationInputs& en) {
             RunSetup(10)(en);
             auto column = [](Column kind, double value) {
@@ -383,8 +388,8 @@ TEST(EngineRuns, EvaporationComesFromTheChosenColumnOrTheOneWithValues)
         });
         std::vector<double> demand;
         sim.output.onDay = [&](const TEngineRecord& en) { demand.push_back(en.EvapDemand); };
-        e.SetSimulationList({&sim});
-        ASSERT_TRUE(e.RunSimulations());
+        engine.SetSimulationList({&sim});
+        ASSERT_TRUE(engine.RunSimulations());
         if (c.demand < 0) {
             EXPECT_TRUE(demand.empty());
             ASSERT_EQ(reporter->Messages().size(), 1);
@@ -413,8 +418,8 @@ TEST(EngineRuns, EvaporationComesFromTheChosenColumnOrTheOneWithValues)
 
 TEST(EngineRuns, EverySimulationStartsFromAFreshRecord)
 {
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     TTestSimulation a([](TSimulationInputs& en) {
         RunSetup(20)(en);
         en.CalculateLateralFlow = true;
@@ -429,8 +434,8 @@ TEST(EngineRuns, EverySimulationStartsFromAFreshRecord)
         initialPAWC = en.InitialPAWC;
         RunSetup(20)(en);
     });
-    e.SetSimulationList({&a, &b});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&a, &b});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_FALSE(lateral);
     EXPECT_FALSE(crack);
     EXPECT_EQ(initialPAWC, 0.5);
@@ -440,17 +445,17 @@ TEST(EngineRuns, EmptyListOrNothingRunnable)
 {
     for (bool withSimulation : {false, true}) {
         auto host = std::make_shared<TRecordingHost>();
-        TVELDRANSimulation e(host);
+        TSimulationEngine engine(host);
         int finished = 0;
-        e.FinishedCallback = [&] { ++finished; };
+        engine.Run().FinishedCallback = [&] { ++finished; };
         TTestSimulation sim(RunSetup(10));
         sim.canRun = false;
-        e.SetSimulationList(withSimulation ? std::vector<ISimulationSource*>{&sim}
-                                           : std::vector<ISimulationSource*>{});
-        EXPECT_TRUE(e.RunSimulations());
+        engine.SetSimulationList(withSimulation ? std::vector<ISimulationSource*>{&sim}
+                                                : std::vector<ISimulationSource*>{});
+        EXPECT_TRUE(engine.RunSimulations());
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(sim.connectCount, 0);
-        EXPECT_EQ(e.OverallProgress, 100);
+        EXPECT_EQ(engine.Run().OverallProgress, 100);
         EXPECT_EQ(host->runningOff.load(), 1);
     }
 }
@@ -482,17 +487,17 @@ TEST(EngineRuns, ObjectLists)
 TEST(EngineThread, RunsOnRequestAndRestartsOnANewRequest)
 {
     auto host = std::make_shared<TRecordingHost>();
-    TVELDRANSimulation e(host);
-    e.SetReporter(std::make_shared<TCollectingReporter>());
-    e.NoGUI = true;
-    e.Start();
+    TSimulationEngine engine(host);
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
+    engine.Run().NoGUI = true;
+    engine.Start();
     TTestSimulation longRun(RunSetup(20000)), shortRun(RunSetup(50), 2);
-    e.UpdateModelRuns({&longRun}, false, false);
+    engine.UpdateModelRuns({&longRun}, false, false);
     // Wait until the long run is under way, then replace the list.
     while (longRun.connectCount == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    e.UpdateModelRuns({&shortRun}, false, false);
-    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    engine.UpdateModelRuns({&shortRun}, false, false);
+    ASSERT_TRUE(engine.WaitUntilIdle(20000));
     EXPECT_EQ(shortRun.output.daysWritten.size(), 50u);
     EXPECT_LT(longRun.output.daysWritten.size(), 20000u); // stopped part-way
     EXPECT_EQ(longRun.connectCount, 1);
@@ -501,76 +506,77 @@ TEST(EngineThread, RunsOnRequestAndRestartsOnANewRequest)
 TEST(EngineThread, NoRequestIsLostWhenItArrivesAsAPassEnds)
 {
     auto host = std::make_shared<TRecordingHost>();
-    TVELDRANSimulation e(host);
-    e.NoGUI = true;
+    TSimulationEngine engine(host);
+    engine.Run().NoGUI = true;
     TTestSimulation sim(RunSetup(5));
-    e.SetSimulationList({&sim});
+    engine.SetSimulationList({&sim});
     // Each pass's end-of-pass step fires the next request: the moment the
     // worker is finishing.
     std::atomic<int> fired{0};
     host->onEndOfPass = [&] {
         if (fired.fetch_add(1) < 200)
-            e.ResumeIfSuspended();
+            engine.ResumeIfSuspended();
     };
-    e.Start();
-    e.ResumeIfSuspended();
-    for (int i = 0; i < 2000 && e.CompletedPasses() < 201; ++i)
+    engine.Start();
+    engine.ResumeIfSuspended();
+    for (int i = 0; i < 2000 && engine.CompletedPasses() < 201; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(e.WaitUntilIdle(20000));
-    EXPECT_EQ(e.CompletedPasses(), 201u);
+    ASSERT_TRUE(engine.WaitUntilIdle(20000));
+    EXPECT_EQ(engine.CompletedPasses(), 201u);
     EXPECT_EQ(sim.connectCount, 201);
 
     // Requests from another thread racing with the passes.
-    TVELDRANSimulation e2(std::make_shared<TRecordingHost>());
-    e2.NoGUI = true;
+    TSimulationEngine e2Engine(std::make_shared<TRecordingHost>());
+    e2Engine.Run().NoGUI = true;
     TTestSimulation sim2(RunSetup(3));
-    e2.SetSimulationList({&sim2});
-    e2.Start();
+    e2Engine.SetSimulationList({&sim2});
+    e2Engine.Start();
     for (int i = 0; i < 300; ++i) {
-        e2.ResumeIfSuspended();
+        e2Engine.ResumeIfSuspended();
         if (i % 7 == 0)
             std::this_thread::yield();
     }
-    ASSERT_TRUE(e2.WaitUntilIdle(20000));
+    ASSERT_TRUE(e2Engine.WaitUntilIdle(20000));
     // The last request was served after it was made: the final pass wrote a whole run.
     EXPECT_EQ(sim2.output.daysWritten.size() % 3, 0u);
     EXPECT_GE(sim2.connectCount, 1);
-    EXPECT_TRUE(e2.IsIdle());
+    EXPECT_TRUE(e2Engine.IsIdle());
 }
 
 TEST(EngineThread, ReleaseStopsTheWorkerFirst)
 {
-    TVELDRANSimulation e(std::make_shared<TRecordingHost>());
-    e.NoGUI = true;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine(std::make_shared<TRecordingHost>());
+    TVELDRANSimulation& e = engine.Loop();
+    engine.Run().NoGUI = true;
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     TTestSimulation sim(RunSetup(200000));
-    e.Start();
-    e.UpdateModelRuns({&sim}, false, false);
+    engine.Start();
+    engine.UpdateModelRuns({&sim}, false, false);
     while (sim.connectCount == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    e.ReleaseSimulation();
-    EXPECT_TRUE(e.IsIdle());
+    engine.ReleaseSimulation();
+    EXPECT_TRUE(engine.IsIdle());
     EXPECT_EQ(e.VegetationCount(), 0);
-    EXPECT_TRUE(e.GetSimulationList().empty());
+    EXPECT_TRUE(engine.GetSimulationList().empty());
 }
 
 TEST(EngineThread, ReplacingTheListWaitsUntilTheOldNodesAreLetGo)
 {
-    TVELDRANSimulation e(std::make_shared<TRecordingHost>());
-    e.NoGUI = true;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine(std::make_shared<TRecordingHost>());
+    engine.Run().NoGUI = true;
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     auto old = std::make_unique<TTestSimulation>(RunSetup(200000));
     std::atomic<size_t> daysOfOld{0};
     old->output.onDay = [&](const TEngineRecord&) { ++daysOfOld; };
-    e.Start();
-    e.UpdateModelRuns({old.get()}, false, false);
+    engine.Start();
+    engine.UpdateModelRuns({old.get()}, false, false);
     while (daysOfOld.load() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     TTestSimulation replacement(RunSetup(10), 2);
-    e.UpdateModelRuns({&replacement}, false, false);
+    engine.UpdateModelRuns({&replacement}, false, false);
     const size_t stoppedAt = daysOfOld.load();
     old.reset(); // the old node may go at once
-    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    ASSERT_TRUE(engine.WaitUntilIdle(20000));
     EXPECT_EQ(replacement.output.daysWritten.size(), 10u);
     EXPECT_LT(stoppedAt, 200000u);
 
@@ -578,11 +584,11 @@ TEST(EngineThread, ReplacingTheListWaitsUntilTheOldNodesAreLetGo)
     // for that call) does not deadlock: the request is served next.
     TTestSimulation again(RunSetup(5), 3);
     int finished = 0;
-    e.FinishedCallback = [&] {
+    engine.Run().FinishedCallback = [&] {
         if (++finished == 1)
-            e.UpdateModelRuns({&again}, false, false);
+            engine.UpdateModelRuns({&again}, false, false);
     };
-    e.UpdateModelRuns({&replacement}, false, false);
-    ASSERT_TRUE(e.WaitUntilIdle(20000));
+    engine.UpdateModelRuns({&replacement}, false, false);
+    ASSERT_TRUE(engine.WaitUntilIdle(20000));
     EXPECT_EQ(again.output.daysWritten.size(), 5u);
 }

@@ -311,8 +311,9 @@ TEST(Erosion, BareFallowLosesMoreSoilThanACroppedRotationOverThirtyYears)
     const int days = static_cast<int>(CivilToDate(2012, 1, 1) - CivilToDate(1982, 1, 1));
     ASSERT_GE(static_cast<int>(climate.rain.size()), days);
     auto run = [&](bool cropped) {
-        TVELDRANSimulation e;
-        e.SetReporter(std::make_shared<TCollectingReporter>());
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
+        engine.SetReporter(std::make_shared<TCollectingReporter>());
         SetExampleSoil(e, 3);
         e.SedDelivRatio = 0.3;
         e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),

@@ -431,8 +431,9 @@ TEST(RingTank, DatedInflows)
 TEST(IrrigationBalance, ThirtyYearsFromARingTankClose)
 {
     const TClimateRecord climate = ReadChampion();
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 30 * 365 + 7; // 1982 to 2011
     TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en, 3);
@@ -504,8 +505,8 @@ TEST(IrrigationBalance, ThirtyYearsFromARingTankClose)
               en.RingTankTotalLosses, en.storage_level, en.TotalAvailableSoilWater})
             allFinite = allFinite && std::isfinite(v);
     };
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_TRUE(allFinite);
     EXPECT_LT(maxDailyError, 1e-5);
     ASSERT_EQ(years.size(), 30u);

@@ -176,8 +176,9 @@ TEST(LaiCrop, RootWaterUptake)
 
 TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
 {
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 366;
     const double firstMay = CivilToDate(2000, 5, 1) - 36526;
     TTestSimulation sim(CropRun(days, 0, 5, [&](TSimulationInputs& en) {
@@ -204,8 +205,8 @@ TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
         if (en.CurrentCrop->IsGrowing())
             ++growingDays;
     };
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     const auto planted = Plantings(sim.output);
     ASSERT_EQ(planted.size(), 1u);
     EXPECT_EQ(planted[0], std::make_pair(0, static_cast<int>(firstMay)));
@@ -225,21 +226,22 @@ TEST(LaiCrop, SownOnTheRainDayOfTheWindowAndHarvestedAtMaturity)
     EXPECT_EQ(harvests, 1);
 
     // 20.9 mm is taken as 20 and fails a planting rain of 20.
-    TVELDRANSimulation e2;
+    TSimulationEngine e2Engine;
     TTestSimulation sim2(CropRun(days, 0, 5, [&](TSimulationInputs& en) {
         EditClimate(en).Rainfall[static_cast<size_t>(firstMay)] = 20.9;
         Lai(en, 0).ForcePlanting = false;
         Lai(en, 0).PlantingRain = 20;
     }));
-    e2.SetSimulationList({&sim2});
-    ASSERT_TRUE(e2.RunSimulations());
+    e2Engine.SetSimulationList({&sim2});
+    ASSERT_TRUE(e2Engine.RunSimulations());
     EXPECT_TRUE(Plantings(sim2.output).empty());
 }
 
 TEST(LaiCrop, ForcedSowingOnTheLastDayOfTheWindow)
 {
     for (bool force : {true, false}) {
-        TVELDRANSimulation e;
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
         TTestSimulation sim(CropRun(366, 0, 5, [&](TSimulationInputs& en) {
             auto& c = Lai(en, 0);
             c.ForcePlanting = force;
@@ -249,8 +251,8 @@ TEST(LaiCrop, ForcedSowingOnTheLastDayOfTheWindow)
             c.StartPlantWindow = {1, 5};
             c.EndPlantWindow = {10, 5};
         }));
-        e.SetSimulationList({&sim});
-        ASSERT_TRUE(e.RunSimulations());
+        engine.SetSimulationList({&sim});
+        ASSERT_TRUE(engine.RunSimulations());
         const auto planted = Plantings(sim.output);
         if (force) {
             ASSERT_EQ(planted.size(), 1u);
@@ -265,7 +267,8 @@ TEST(LaiCrop, ForcedSowingOnTheLastDayOfTheWindow)
 TEST(LaiCrop, WaterStressKillsTheCrop)
 {
     for (bool ignore : {false, true}) {
-        TVELDRANSimulation e;
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
         TTestSimulation sim(CropRun(200, 0, 8, [&](TSimulationInputs& en) {
             en.InitialPAWC = 0;
             en.IgnoreCropDeath = ignore;
@@ -276,8 +279,8 @@ TEST(LaiCrop, WaterStressKillsTheCrop)
             c.DaysOfStressToDeath = 5;
             c.DegreeDaysToMaturity = 3000;
         }));
-        e.SetSimulationList({&sim});
-        ASSERT_TRUE(e.RunSimulations());
+        engine.SetSimulationList({&sim});
+        ASSERT_TRUE(engine.RunSimulations());
         auto& c = Lai(e, 0);
         if (ignore) {
             EXPECT_EQ(c.DeathCount, 0);
@@ -295,7 +298,8 @@ TEST(LaiCrop, RotationRules)
 {
     // Two crops sown on 1 January: each may run twice in a row, and a crop
     // must rest 36 months after its last harvest.
-    TVELDRANSimulation e;
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
     const int days = static_cast<int>(CivilToDate(2006, 12, 31) - 36526) + 1;
     TTestSimulation sim(CropRun(days, 3, 5, [&](TSimulationInputs& en) {
         for (int i = 0; i < 2; ++i) {
@@ -311,8 +315,8 @@ TEST(LaiCrop, RotationRules)
         en.IgnoreCropDeath = true;
     }));
     sim.cropCount = 2;
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     std::vector<std::pair<int, int>> expected;
     const int years[] = {2000, 2001, 2002, 2003, 2005, 2006};
     const int crops[] = {0, 0, 1, 1, 0, 0};

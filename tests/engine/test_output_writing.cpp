@@ -497,16 +497,16 @@ TEST(OutputPass, AnEngineRunFillsTheSelectedSeries)
     TOutputEnvironment env;
     env.simulation.crops = {{0, QStringLiteral("Wheat")}};
     TOutputSimulation sim(env);
-    TVELDRANSimulation e;
-    e.NoGUI = true;
-    e.SetSimulationList({&sim});
+    TSimulationEngine engine;
+    engine.Run().NoGUI = true;
+    engine.SetSimulationList({&sim});
     // First pass makes the object; the user then ticks two series.
-    ASSERT_TRUE(e.RunSimulations());
+    ASSERT_TRUE(engine.RunSimulations());
     ASSERT_NE(sim.output, nullptr);
     EXPECT_EQ(sim.createdOnThread, std::this_thread::get_id());
     sim.output->GetRainfall()->SetCheckState(kCheckStateChecked);
     sim.output->GetSoilLayerHeader(1)->GetSoilWater()->SetCheckState(kCheckStateChecked);
-    ASSERT_TRUE(e.RunSimulations());
+    ASSERT_TRUE(engine.RunSimulations());
 
     const std::vector<double> rain = RawValues(sim.output->GetRainfall());
     ASSERT_EQ(rain.size(), 40u);

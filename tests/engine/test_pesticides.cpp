@@ -118,9 +118,9 @@ TEST(Pesticide, HalfLifeAtAndAwayFromTheReferenceTemperature)
         b.e.MaxTemp = c.tmax;
         b.e.MinTemp = c.tmin;
         b.p->PestOnVeg = b.p->PestOnStubble = b.p->PestInSoil = 100;
-        b.p->CalculateDegradingPestOnVeg(b.e, b.e);
-        b.p->CalculateDegradingPestOnStubble(b.e, b.e);
-        b.p->CalculateDegradingPestInSoil(b.e, b.e);
+        b.p->CalculateDegradingPestOnVeg(b.e, b.e.Log());
+        b.p->CalculateDegradingPestOnStubble(b.e, b.e.Log());
+        b.p->CalculateDegradingPestInSoil(b.e, b.e.Log());
         EXPECT_NEAR(b.p->PestOnVeg, 100 * c.survival, 1e-4);
         EXPECT_NEAR(b.p->PestOnStubble, 100 * c.survival, 1e-4);
         EXPECT_NEAR(b.p->PestInSoil, 100 * c.survival, 1e-4);
@@ -128,11 +128,11 @@ TEST(Pesticide, HalfLifeAtAndAwayFromTheReferenceTemperature)
     }
     // Hot days degrade faster than cold ones whatever the store.
     TPesticideBench b;
-    EXPECT_LT(b.p->AdjustedHalfLife(b.e, b.e, 10, 20, "", "", ""), 10.0 + 1e-12);
+    EXPECT_LT(b.p->AdjustedHalfLife(b.e, b.e.Log(), 10, 20, "", "", ""), 10.0 + 1e-12);
     b.e.MaxTemp = b.e.MinTemp = 30;
-    EXPECT_LT(b.p->AdjustedHalfLife(b.e, b.e, 10, 20, "", "", ""), 10.0);
+    EXPECT_LT(b.p->AdjustedHalfLife(b.e, b.e.Log(), 10, 20, "", "", ""), 10.0);
     b.e.MaxTemp = b.e.MinTemp = 10;
-    EXPECT_GT(b.p->AdjustedHalfLife(b.e, b.e, 10, 20, "", "", ""), 10.0);
+    EXPECT_GT(b.p->AdjustedHalfLife(b.e, b.e.Log(), 10, 20, "", "", ""), 10.0);
 }
 
 TEST(Pesticide, KeptDayFractionsGiveTheFiguresOfTheStepsAndFollowNewHalfLives)
@@ -156,14 +156,14 @@ TEST(Pesticide, KeptDayFractionsGiveTheFiguresOfTheStepsAndFollowNewHalfLives)
             if (day % 7 == 0)
                 b->p->PestOnVeg = b->p->PestOnStubble = b->p->PestInSoil = 100;
         }
-        kept.p->Day(kept.e, TPesticideCropState{}, kept.e);
+        kept.p->Day(kept.e, TPesticideCropState{}, kept.e.Log());
         TPesticideObject& p = *steps.p;
         p.AppliedToday = p.PestWashedToSoil = 0.0;
         p.CheckApplication(steps.e, TPesticideCropState{});
-        p.CalculateDegradingPestOnVeg(steps.e, steps.e);
-        p.CalculateDegradingPestOnStubble(steps.e, steps.e);
-        p.CalculateDegradingPestInSoil(steps.e, steps.e);
-        p.CalculatePesticideRunoffConcentrations(steps.e, steps.e);
+        p.CalculateDegradingPestOnVeg(steps.e, steps.e.Log());
+        p.CalculateDegradingPestOnStubble(steps.e, steps.e.Log());
+        p.CalculateDegradingPestInSoil(steps.e, steps.e.Log());
+        p.CalculatePesticideRunoffConcentrations(steps.e, steps.e.Log());
         p.CalculatePesticideLosses(steps.e);
         EXPECT_EQ(kept.p->PestOnVeg, p.PestOnVeg);
         EXPECT_EQ(kept.p->PestOnStubble, p.PestOnStubble);
@@ -180,9 +180,9 @@ TEST(Pesticide, ZeroHalfLivesDestroyTheStoresAndAreLoggedOnce)
     b.p->HalfLife = b.p->HalfLifeVeg = b.p->HalfLifeStubble = 0;
     for (int day = 0; day < 3; ++day) {
         b.p->PestOnVeg = b.p->PestOnStubble = b.p->PestInSoil = 50;
-        b.p->CalculateDegradingPestOnVeg(b.e, b.e);
-        b.p->CalculateDegradingPestOnStubble(b.e, b.e);
-        b.p->CalculateDegradingPestInSoil(b.e, b.e);
+        b.p->CalculateDegradingPestOnVeg(b.e, b.e.Log());
+        b.p->CalculateDegradingPestOnStubble(b.e, b.e.Log());
+        b.p->CalculateDegradingPestInSoil(b.e, b.e.Log());
         EXPECT_EQ(b.p->PestOnVeg, 0.0);
         EXPECT_EQ(b.p->PestOnStubble, 0.0);
         EXPECT_EQ(b.p->PestInSoil, 0.0);
@@ -222,9 +222,9 @@ TEST(Pesticide, RainWashesCanopyAndStubbleIntoTheSoil)
         b.p->PestOnStubble = 50;
         b.p->PestInSoil = 20;
         b.e.Rainfall = c.rain;
-        b.p->CalculateDegradingPestOnVeg(b.e, b.e);
-        b.p->CalculateDegradingPestOnStubble(b.e, b.e);
-        b.p->CalculateDegradingPestInSoil(b.e, b.e);
+        b.p->CalculateDegradingPestOnVeg(b.e, b.e.Log());
+        b.p->CalculateDegradingPestOnStubble(b.e, b.e.Log());
+        b.p->CalculateDegradingPestInSoil(b.e, b.e.Log());
         EXPECT_NEAR(b.p->PestOnVeg, c.veg, 1e-9);
         EXPECT_NEAR(b.p->PestOnStubble, c.stubble, 1e-9);
         EXPECT_NEAR(b.p->PestWashedToSoil, c.washed, 1e-9);
@@ -239,8 +239,8 @@ TEST(Pesticide, RainWashesCanopyAndStubbleIntoTheSoil)
         b.p->PestWashedToSoil = 0;
         b.p->AppliedPestOnVeg = 10;
         b.p->AppliedPestOnStubble = 5;
-        b.p->CalculateDegradingPestOnVeg(b.e, b.e);
-        b.p->CalculateDegradingPestOnStubble(b.e, b.e);
+        b.p->CalculateDegradingPestOnVeg(b.e, b.e.Log());
+        b.p->CalculateDegradingPestOnStubble(b.e, b.e.Log());
         EXPECT_NEAR(b.p->PestOnVeg, c.veg * d + 10, 1e-9);
         EXPECT_NEAR(b.p->PestOnStubble, c.stubble * d + 5, 1e-9);
         EXPECT_EQ(b.p->PestWashedToSoil, 0.0);
@@ -400,8 +400,8 @@ TEST(Pesticide, RunoffConcentrationsLossesAndLeaching)
     b.e.SedDelivRatio = 0.25;
     b.e.SedimentDelivered = 5; // g/L
     b.p->LastApplication = 200;
-    b.p->CalculateDegradingPestInSoil(b.e, b.e);
-    b.p->CalculatePesticideRunoffConcentrations(b.e, b.e);
+    b.p->CalculateDegradingPestInSoil(b.e, b.e.Log());
+    b.p->CalculatePesticideRunoffConcentrations(b.e, b.e.Log());
     b.p->CalculatePesticideLosses(b.e);
     b.p->CountCriticalExceedances();
     EXPECT_NEAR(b.p->PestSoilConc, 1.0, 1e-9);
@@ -420,7 +420,7 @@ TEST(Pesticide, RunoffConcentrationsLossesAndLeaching)
     // The losses leave the store the next day.
     const double before = b.p->PestInSoil;
     b.e.Rainfall = b.e.Runoff = 0;
-    b.p->CalculateDegradingPestInSoil(b.e, b.e);
+    b.p->CalculateDegradingPestInSoil(b.e, b.e.Log());
     EXPECT_NEAR(b.p->PestInSoil, before - b.p->PestLossRunoff - b.p->PestLossLeaching, 1e-9);
 
     // Without runoff nothing is lost in runoff and no day counts, even with a
@@ -430,8 +430,8 @@ TEST(Pesticide, RunoffConcentrationsLossesAndLeaching)
     dry.p->CritPestConc = 0;
     dry.e.Rainfall = 30;
     dry.e.SedimentDelivered = 5;
-    dry.p->CalculateDegradingPestInSoil(dry.e, dry.e);
-    dry.p->CalculatePesticideRunoffConcentrations(dry.e, dry.e);
+    dry.p->CalculateDegradingPestInSoil(dry.e, dry.e.Log());
+    dry.p->CalculatePesticideRunoffConcentrations(dry.e, dry.e.Log());
     dry.p->CalculatePesticideLosses(dry.e);
     dry.p->CountCriticalExceedances();
     EXPECT_EQ(dry.p->PestWaterPhaseConc, 0.0);
@@ -453,7 +453,7 @@ TEST(Pesticide, SummaryGivesYearlyValues)
     b.p->TotalLossRunoffSediment = 10;
     b.p->TotalLossRunoff = 40;
     b.p->DaysAboveCrit = {10, 20, 4, 0};
-    b.p->Summarise(b.e, b.e);
+    b.p->Summarise(b.e, b.e.Log());
     EXPECT_EQ(b.p->PestApplic, 4);
     EXPECT_DOUBLE_EQ(b.p->ProductApplic, 450);
     EXPECT_DOUBLE_EQ(b.p->AvgPestLoadWat, 15);
@@ -473,7 +473,7 @@ TEST(Pesticide, SummaryGivesYearlyValues)
     dry.e.number_of_days_in_simulation = 0;
     dry.p->ProductApplic = 900;
     dry.p->TotalLossRunoff = 40;
-    dry.p->Summarise(dry.e, dry.e);
+    dry.p->Summarise(dry.e, dry.e.Log());
     EXPECT_EQ(dry.p->ProductApplic, 0.0);
     EXPECT_EQ(dry.p->AvgPestLoadTot, 0.0);
     EXPECT_EQ(dry.p->AvgCombinedPestConcInRunoff, 0.0);

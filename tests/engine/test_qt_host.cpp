@@ -65,14 +65,14 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
             },
             5);
         sim.mainThread = mainThread;
-        TVELDRANSimulation e(host);
-        e.SetReporter(std::make_shared<TCollectingReporter>());
-        e.Start();
-        e.UpdateModelRuns({&sim}, false, false);
+        TSimulationEngine engine(host);
+        engine.SetReporter(std::make_shared<TCollectingReporter>());
+        engine.Start();
+        engine.UpdateModelRuns({&sim}, false, false);
         // The main thread keeps its event loop turning until the pass is over.
-        while (e.CompletedPasses() == 0)
+        while (engine.CompletedPasses() == 0)
             app.processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_TRUE(e.WaitUntilIdle(10000));
+        ASSERT_TRUE(engine.WaitUntilIdle(10000));
         app.processEvents();
         EXPECT_TRUE(connectedOnMain.load());
         EXPECT_EQ(sim.callsOffMain.load(), 0); // the worker reads only the input record
@@ -80,7 +80,7 @@ TEST(QtEngineHost, MainThreadWorkAndQueuedNotices)
 
         // Destroying the engine while it runs and waits for the main thread
         // does not deadlock: the destructor serves the pending calls.
-        e.UpdateModelRuns({&longRun}, false, false);
+        engine.UpdateModelRuns({&longRun}, false, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     app.processEvents();
@@ -160,35 +160,35 @@ TEST(QtEngineHost, ReRunFromInsideTheMainThreadCallbackFinishes)
         TTestSimulation first(ShortRun(30), 1), again(ShortRun(7), 2);
         const std::thread::id mainThread = std::this_thread::get_id();
         first.mainThread = again.mainThread = mainThread;
-        TVELDRANSimulation e(host);
-        e.SetReporter(std::make_shared<TCollectingReporter>());
+        TSimulationEngine engine(host);
+        engine.SetReporter(std::make_shared<TCollectingReporter>());
         int finished = 0;
         bool callbackOnMain = true;
-        e.FinishedCallback = [&] {
+        engine.Run().FinishedCallback = [&] {
             callbackOnMain = callbackOnMain && std::this_thread::get_id() == mainThread;
             if (++finished != 1)
                 return;
             if (!c.nestedLoop) {
-                e.UpdateModelRuns({&again}, false, false);
+                engine.UpdateModelRuns({&again}, false, false);
                 return;
             }
             QEventLoop loop;
             QTimer::singleShot(0, &context, [&] {
-                e.UpdateModelRuns({&again}, false, false);
+                engine.UpdateModelRuns({&again}, false, false);
                 loop.quit();
             });
             loop.exec();
         };
-        e.Start();
+        engine.Start();
         {
             TWatchdog watchdog(std::chrono::seconds(60));
-            e.UpdateModelRuns({&first}, false, false);
+            engine.UpdateModelRuns({&first}, false, false);
             // Idle only once the request made in the callback has been served.
-            while (!e.IsIdle())
+            while (!engine.IsIdle())
                 app.processEvents(QEventLoop::AllEvents, 5);
-            ASSERT_TRUE(e.WaitUntilIdle(10000));
+            ASSERT_TRUE(engine.WaitUntilIdle(10000));
         }
-        EXPECT_EQ(e.CompletedPasses(), 2u);
+        EXPECT_EQ(engine.CompletedPasses(), 2u);
         EXPECT_TRUE(callbackOnMain);
         EXPECT_EQ(again.output.daysWritten.size(), 7u);
         EXPECT_EQ(again.connectCount.load(), 1);

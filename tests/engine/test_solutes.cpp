@@ -213,8 +213,9 @@ TEST(Solutes, Summary)
 TEST(SoluteBalance, ThirtyYearsClose)
 {
     const TClimateRecord climate = ReadChampion();
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 30 * 365 + 7; // 1982 to 2011
     TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en, 4);
@@ -256,8 +257,8 @@ TEST(SoluteBalance, ThirtyYearsClose)
              {en.Solute_Load_Soil_kg_per_ha, en.Solute_Conc_Soil_mg_per_L, en.Solute_Leaching_Conc_mg_per_L})
             finite = finite && std::isfinite(v);
     };
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_TRUE(finite);
     EXPECT_LT(maxDayError, 1e-9);
     EXPECT_NEAR(initial + in - out, previous, 1e-6);

@@ -337,8 +337,9 @@ TEST(VolumeBalance, ClosesEveryYearOverTheChampionRecord)
 {
     const TClimateRecord climate = ReadChampion();
     ASSERT_EQ(climate.rain.size(), 13514u);
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     const int days = 12 * 365 + 3; // 1982 to 1993
     TTestSimulation sim([&](TSimulationInputs& en) {
         SetExampleSoil(en, 3);
@@ -378,8 +379,8 @@ TEST(VolumeBalance, ClosesEveryYearOverTheChampionRecord)
             EXPECT_EQ(en.VolumeBalanceError, 0.0);
         }
     };
-    e.SetSimulationList({&sim});
-    ASSERT_TRUE(e.RunSimulations());
+    engine.SetSimulationList({&sim});
+    ASSERT_TRUE(engine.RunSimulations());
     EXPECT_LT(maxDailyError, 1e-5);
     ASSERT_EQ(years.size(), 12u);
     for (const auto& [year, y] : years) {
@@ -401,8 +402,9 @@ TEST(VolumeBalance, ThirtyYearsWithLateralFlowCloseFromTheWrittenOutputs)
     const TClimateRecord climate = ReadChampion();
     const int days = static_cast<int>(CivilToDate(2012, 1, 1) - CivilToDate(1982, 1, 1)); // 1982 to 2011
     ASSERT_GE(static_cast<int>(climate.rain.size()), days);
-    TVELDRANSimulation e;
-    e.SetReporter(std::make_shared<TCollectingReporter>());
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
     SetExampleSoil(e, 3);            // a 5 % slope
     const double k[] = {50, 50, 20}; // a slower bottom layer
     e.MaxDailyDrainRate.Set(k, 3);
@@ -488,8 +490,9 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
     std::mt19937 rng(20240917);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     for (int trial = 0; trial < 6; ++trial) {
-        TVELDRANSimulation e;
-        e.SetReporter(std::make_shared<TCollectingReporter>());
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
+        engine.SetReporter(std::make_shared<TCollectingReporter>());
         const int days = 3653;
         int badDays = 0;
         e.SetEngineOptions(false, uni(0, 1) < 0.5);
@@ -623,8 +626,8 @@ TEST(VolumeBalance, RandomValidInputsStayFinite)
             if (!ok)
                 ++badDays;
         };
-        e.SetSimulationList({&sim});
-        ASSERT_TRUE(e.RunSimulations()) << "trial " << trial;
+        engine.SetSimulationList({&sim});
+        ASSERT_TRUE(engine.RunSimulations()) << "trial " << trial;
         EXPECT_EQ(sim.output.daysWritten.size(), static_cast<size_t>(days));
         EXPECT_EQ(badDays, 0) << "trial " << trial;
     }

@@ -5,7 +5,7 @@
 #include "ProjectTestSupport.h"
 
 #include "core/ValueTreeObjects.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "templates/SimulationObject.h"
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(Engine().WaitUntilIdle(300000));
     }
     TQuillabyProject* Project() const { return pm->GetCurrentProject(); }
-    TVELDRANSimulation& Engine() const { return *pm->GetSimulationEngine(); }
+    TSimulationEngine& Engine() const { return *pm->GetSimulationEngine(); }
     // UpdateOutput, as every change ends, and the number of simulations its pass ran.
     std::uint64_t RunsOfUpdateOutput()
     {

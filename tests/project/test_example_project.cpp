@@ -12,7 +12,7 @@
 #include "core/VectorTreeObject.h"
 #include "engine/OutputTable.h"
 #include "engine/PesticideObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/MapTreeObject.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -628,13 +628,14 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
         TSimulationObject* sim = project->GetSimulationByID(id);
         ASSERT_NE(sim, nullptr) << id;
         SCOPED_TRACE(sim->GetDescriptiveName().toStdString());
-        TBalanceProbe e;
-        e.NoGUI = true;
-        e.Start();
+        TSimulationEngine engine(nullptr, std::make_unique<TBalanceProbe>());
+        auto& e = static_cast<TBalanceProbe&>(engine.Loop());
+        engine.Run().NoGUI = true;
+        engine.Start();
         // The program's run made its results current: the probe runs it again.
         sim->SetModified(true);
-        e.UpdateModelRuns({sim}, false, false);
-        ASSERT_TRUE(e.WaitUntilIdle(120000));
+        engine.UpdateModelRuns({sim}, false, false);
+        ASSERT_TRUE(engine.WaitUntilIdle(120000));
         EXPECT_TRUE(e.GetErrorList().empty());
         const double years = e.number_of_days_in_simulation / 365.0;
         ASSERT_GT(years, 29);
@@ -660,7 +661,7 @@ TEST_F(ExampleProjectTest, FullModelSummarySharesCloseTheBalanceAndHarvestedCrop
             EXPECT_GT(e.AllCropsYieldPerHarvest, 0);
             EXPECT_GT(e.AllCropsYieldPerYear, 0);
         }
-        e.ReleaseSimulation();
+        engine.ReleaseSimulation();
     }
     EXPECT_GE(harvestedCrops, 3) << "wheat, maize and the pasture are harvested";
 }
@@ -739,18 +740,18 @@ protected:
         ASSERT_TRUE(pm->GetSimulationEngine()->WaitUntilIdle(120000));
     }
     // Runs the example's simulation `id` on `e` to its end.
-    void Run(TVELDRANSimulation& e, int id)
+    void Run(TSimulationEngine& e, int id)
     {
         TSimulationObject* sim = pm->GetCurrentProject()->GetSimulationByID(id);
         ASSERT_NE(sim, nullptr) << id;
-        e.NoGUI = true;
+        e.Run().NoGUI = true;
         e.Start();
         // The program's run made its results current: the probe runs it again.
         sim->SetModified(true);
         e.UpdateModelRuns({sim}, false, false);
         ASSERT_TRUE(e.WaitUntilIdle(120000));
-        EXPECT_TRUE(e.GetErrorList().empty());
-        ASSERT_GT(e.number_of_days_in_simulation / 365.0, 29);
+        EXPECT_TRUE(e.Loop().GetErrorList().empty());
+        ASSERT_GT(e.Loop().number_of_days_in_simulation / 365.0, 29);
     }
     QString path;
     std::unique_ptr<TProgramManager> pm;
@@ -764,8 +765,9 @@ protected:
 // spray the day after such rain is kept.
 TEST_F(ExampleRunTest, PesticideBudgetOfThirtyYearsClosesAndWashOffMovesItsFraction)
 {
-    TDayProbe e;
-    ASSERT_NO_FATAL_FAILURE(Run(e, 6));
+    TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+    auto& e = static_cast<TDayProbe&>(engine.Loop());
+    ASSERT_NO_FATAL_FAILURE(Run(engine, 6));
     const TPesticideObject& p = *e.GetPesticide(0);
     ASSERT_GE(p.ApplicationCount, 30);
     ASSERT_GT(e.applied, 0);
@@ -802,8 +804,9 @@ TEST_F(ExampleRunTest, RingTankEvaporatesWithoutPanDataAndItsYearlyBalanceCloses
 {
     for (int id : {6, 8}) {
         SCOPED_TRACE(testing::Message() << "simulation " << id);
-        TDayProbe e;
-        ASSERT_NO_FATAL_FAILURE(Run(e, id));
+        TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+        auto& e = static_cast<TDayProbe&>(engine.Loop());
+        ASSERT_NO_FATAL_FAILURE(Run(engine, id));
         ASSERT_TRUE(e.UseRingTank && e.UseIrrigation);
         ASSERT_GE(e.tank.size(), 30u);
         for (const auto& [year, t] : e.tank) {
@@ -823,8 +826,9 @@ TEST_F(ExampleRunTest, RingTankEvaporatesWithoutPanDataAndItsYearlyBalanceCloses
 // model computes it.
 TEST_F(ExampleRunTest, CoverModelDryMatterIsShownInKilogramsPerHectare)
 {
-    TDayProbe e;
-    ASSERT_NO_FATAL_FAILURE(Run(e, 7));
+    TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+    auto& e = static_cast<TDayProbe&>(engine.Loop());
+    ASSERT_NO_FATAL_FAILURE(Run(engine, 7));
     ASSERT_EQ(e.GetVegetation(0)->Kind(), TVegetationModel::Cover);
     EXPECT_GT(e.maxDryMatter, 1000);
     EXPECT_LT(e.maxDryMatter, 10000);
@@ -834,8 +838,9 @@ TEST_F(ExampleRunTest, CoverModelDryMatterIsShownInKilogramsPerHectare)
 // as the whole-run figures are.
 TEST_F(ExampleRunTest, InCropFiguresOfANeverPlantedCropAreYearly)
 {
-    TDayProbe e;
-    ASSERT_NO_FATAL_FAILURE(Run(e, 8));
+    TSimulationEngine engine(nullptr, std::make_unique<TDayProbe>());
+    auto& e = static_cast<TDayProbe&>(engine.Loop());
+    ASSERT_NO_FATAL_FAILURE(Run(engine, 8));
     ASSERT_EQ(e.SummaryCropSeasons(), 0);
     const double years = e.SummaryYears();
     ASSERT_GT(e.CropSoilErosionSum, 0);

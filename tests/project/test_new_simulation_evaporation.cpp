@@ -9,7 +9,7 @@
 #include "core/Formats.h"
 #include "core/OptionsMenuTreeObject.h"
 #include "engine/EngineInterfaces.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "templates/DataTemplatePointer.h"
@@ -61,13 +61,13 @@ protected:
         return -1;
     }
     // Runs one simulation to its end on an engine of its own.
-    static void Run(TVELDRANSimulation& e, TSimulationObject* sim)
+    static void Run(TSimulationEngine& e, TSimulationObject* sim)
     {
-        e.NoGUI = true;
+        e.Run().NoGUI = true;
         e.Start();
         e.UpdateModelRuns({sim}, false, false);
         ASSERT_TRUE(e.WaitUntilIdle(120000));
-        EXPECT_TRUE(e.GetErrorList().empty());
+        EXPECT_TRUE(e.Loop().GetErrorList().empty());
     }
     std::unique_ptr<TProgramManager> pm;
     TQuillabyProject* project = nullptr;
@@ -113,17 +113,17 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
     EXPECT_TRUE(sim->GetReadyToSimulate());
     EXPECT_TRUE(sim->GetStatusText().isEmpty()) << sim->GetStatusText().toStdString();
 
-    TVELDRANSimulation mine, theirs;
+    TSimulationEngine mine, theirs;
     ASSERT_NO_FATAL_FAILURE(Run(mine, sim));
     // The program's engine has run the example already: its results are current.
     example->SetModified(true);
     ASSERT_NO_FATAL_FAILURE(Run(theirs, example));
-    ASSERT_GT(mine.number_of_days_in_simulation / 365.0, 29);
-    EXPECT_EQ(mine.number_of_days_in_simulation, theirs.number_of_days_in_simulation);
+    ASSERT_GT(mine.Loop().number_of_days_in_simulation / 365.0, 29);
+    EXPECT_EQ(mine.Loop().number_of_days_in_simulation, theirs.Loop().number_of_days_in_simulation);
 
     // One warning, naming the simulation, the file and the column the run took.
     int fallbacks = 0;
-    for (const std::string& line : mine.GetWarningList())
+    for (const std::string& line : mine.Loop().GetWarningList())
         if (line.find("takes its evaporation from the column") != std::string::npos) {
             ++fallbacks;
             EXPECT_NE(line.find(sim->GetDescriptiveName().toStdString()), std::string::npos) << line;
@@ -131,7 +131,7 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
             EXPECT_NE(line.find("\"FAO56\" instead"), std::string::npos) << line;
         }
     EXPECT_EQ(fallbacks, 1);
-    for (const std::string& line : theirs.GetWarningList())
+    for (const std::string& line : theirs.Loop().GetWarningList())
         EXPECT_EQ(line.find("takes its evaporation"), std::string::npos) << line;
 
     // The water balance of the same soil and crop on ETo, within 1 %.
@@ -140,19 +140,19 @@ TEST_F(NewSimulationTest, UseEPanOnARecordWithoutPanRunsOnEToWithOneWarning)
         const char* name;
         double a, b;
     } terms[] = {
-        {"rainfall", mine.AnnualRainfall, theirs.AnnualRainfall},
-        {"runoff", mine.AnnualRunoff, theirs.AnnualRunoff},
-        {"soil evaporation", mine.AnnualSoilEvap, theirs.AnnualSoilEvap},
-        {"transpiration", mine.AnnualTranspiration, theirs.AnnualTranspiration},
-        {"drainage", mine.AnnualDrainage, theirs.AnnualDrainage},
-        {"yield per year", mine.AllCropsYieldPerYear, theirs.AllCropsYieldPerYear},
+        {"rainfall", mine.Loop().AnnualRainfall, theirs.Loop().AnnualRainfall},
+        {"runoff", mine.Loop().AnnualRunoff, theirs.Loop().AnnualRunoff},
+        {"soil evaporation", mine.Loop().AnnualSoilEvap, theirs.Loop().AnnualSoilEvap},
+        {"transpiration", mine.Loop().AnnualTranspiration, theirs.Loop().AnnualTranspiration},
+        {"drainage", mine.Loop().AnnualDrainage, theirs.Loop().AnnualDrainage},
+        {"yield per year", mine.Loop().AllCropsYieldPerYear, theirs.Loop().AllCropsYieldPerYear},
     };
     for (const auto& t : terms) {
         SCOPED_TRACE(t.name);
         EXPECT_GT(t.b, 0);
         EXPECT_NEAR(t.a, t.b, 0.01 * t.b);
     }
-    EXPECT_GT(mine.AnnualSoilEvap + mine.AnnualTranspiration, 0.5 * mine.AnnualRainfall)
+    EXPECT_GT(mine.Loop().AnnualSoilEvap + mine.Loop().AnnualTranspiration, 0.5 * mine.Loop().AnnualRainfall)
         << "evaporation and transpiration take most of the semi-arid rain";
 }
 

@@ -4,7 +4,7 @@
 #include "core/Formats.h"
 #include "data/DataDefinition.h"
 #include "data/FileManager.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "registry/ModelCodeRepository.h"
@@ -100,8 +100,8 @@ TEST_F(ProgramManagerTest, HeadlessConstructionCreatesTheCoreServices)
     EXPECT_EQ(pm.GetFileManager()->GetDataDefinitionManager(), pm.GetDataDefinitionManager());
     ASSERT_NE(pm.GetSimulationEngine(), nullptr);
     ASSERT_NE(pm.GetVerificationEngine(), nullptr);
-    EXPECT_FALSE(pm.GetSimulationEngine()->NoGUI);
-    EXPECT_TRUE(pm.GetVerificationEngine()->NoGUI);
+    EXPECT_FALSE(pm.GetSimulationEngine()->Run().NoGUI);
+    EXPECT_TRUE(pm.GetVerificationEngine()->Run().NoGUI);
     ASSERT_NE(pm.GetInputModule(), nullptr);
     EXPECT_EQ(pm.GetInputModule()->GetEngine(), pm.GetSimulationEngine());
     ASSERT_NE(pm.GetModelCodeRepository(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(ProgramManagerTest, WithoutEngineThreadsNothingRunsAndShutDownDoesNotWait
     ASSERT_TRUE(pm->LoadFromFile(example, true));
     TQuillabyProject* project = pm->GetCurrentProject();
     ASSERT_NE(project, nullptr);
-    TVELDRANSimulation* engine = pm->GetSimulationEngine();
+    TSimulationEngine* engine = pm->GetSimulationEngine();
     ASSERT_NE(engine, nullptr);
     engine->UpdateModelRuns({project->GetSimulation(0)}, false, false);
     EXPECT_TRUE(engine->WaitUntilIdle(1000));

@@ -3,7 +3,7 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/IniFile.h"
 #include "data/FileManager.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/MapTreeObject.h"
 #include "project/ProjectTemplateCommands.h"
@@ -371,7 +371,7 @@ TEST_F(ProgramManagerProjectsTest, UpdateOutputHandsTheEngineTheActiveListUnless
 {
     TProgramManager pm(Options());
     ASSERT_TRUE(pm.LoadFromFile(WriteProject("trial.qyk"), false));
-    TVELDRANSimulation* engine = pm.GetSimulationEngine();
+    TSimulationEngine* engine = pm.GetSimulationEngine();
     ASSERT_NE(engine, nullptr);
     int marker = 0;
     auto* placeholder = reinterpret_cast<ISimulationSource*>(&marker);

@@ -8,7 +8,7 @@
 
 #include "core/Formats.h"
 #include "engine/SummaryTable.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/ProjectLinks.h"
 #include "project/QuillabyProject.h"
@@ -66,16 +66,17 @@ std::map<int, std::vector<double>> RunAll(TQuillabyProject& project)
 {
     std::map<int, std::vector<double>> results;
     for (TSimulationObject* sim : project.GetSimulationList()) {
-        TVELDRANSimulation e;
-        e.NoGUI = true;
-        e.Start();
-        e.UpdateModelRuns({sim}, false, false);
-        EXPECT_TRUE(e.WaitUntilIdle(120000));
+        TSimulationEngine engine;
+        TVELDRANSimulation& e = engine.Loop();
+        engine.Run().NoGUI = true;
+        engine.Start();
+        engine.UpdateModelRuns({sim}, false, false);
+        EXPECT_TRUE(engine.WaitUntilIdle(120000));
         EXPECT_TRUE(e.GetErrorList().empty()) << sim->GetName().toStdString();
         std::vector<double>& values = results[sim->GetIndex()];
         for (const TSummaryRow& row : SummaryRows())
             values.push_back(SummaryValue(row, e));
-        e.ReleaseSimulation();
+        engine.ReleaseSimulation();
     }
     return results;
 }

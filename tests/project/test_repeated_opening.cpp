@@ -5,7 +5,7 @@
 
 #include "ProjectTestSupport.h"
 
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "project/SimulationTreeRules.h"
@@ -42,7 +42,7 @@ TEST_F(RepeatedOpeningTest, OpeningRunningAndClosingTheExampleAgainAndAgainLeaks
     const QString example = QDir::cleanPath(QStringLiteral(QY_TEST_DATA "/../../examples/champion/Champion.qyk"));
     {
         TProgramManager pm(Headless());
-        TVELDRANSimulation* engine = pm.GetSimulationEngine();
+        TSimulationEngine* engine = pm.GetSimulationEngine();
         ASSERT_NE(engine, nullptr);
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(round);

@@ -5,7 +5,7 @@
 
 #include "ProjectTestSupport.h"
 
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "engine/VerificationStatus.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
@@ -155,7 +155,7 @@ TEST_F(VerificationTest, AnEarlierPassEndingLateVerifiesNothingBeforeTheVerifica
     const int state = project->GetVerificationState();
     ASSERT_NE(state, 2);
 
-    pm.GetSimulationEngine()->CompletionCallback();
+    pm.GetSimulationEngine()->Run().CompletionCallback();
     EXPECT_EQ(project->GetVerificationState(), state);
     EXPECT_EQ(pm.GetVerificationReport().GetSimulationCount(), 0);
     EXPECT_TRUE(prompt->shownReports.isEmpty()) << prompt->shownReports.join("\n---\n").toStdString();

@@ -5,7 +5,7 @@
 // that collects error reports.
 
 #include "core/ErrorReport.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "reports/ReportManager.h"
@@ -147,7 +147,7 @@ protected:
             for (TSimulationObject* sim : toRun)
                 sim->SetModified(true);
         };
-        TVELDRANSimulation engine;
+        TSimulationEngine engine;
         engine.SetSimulationList(std::vector<ISimulationSource*>(toRun.begin(), toRun.end()));
         outOfDate();
         ASSERT_TRUE(engine.RunSimulations());
@@ -167,7 +167,7 @@ protected:
     // waits until it is done, so that nothing reads a simulation it binds.
     void Settle()
     {
-        if (TVELDRANSimulation* own = pm->GetSimulationEngine()) {
+        if (TSimulationEngine* own = pm->GetSimulationEngine()) {
             ASSERT_TRUE(own->WaitUntilIdle(120000));
         }
     }

@@ -201,7 +201,7 @@ TEST_F(ReportFolderTest, TheProgramShowsAndFollowsTheParameterReportOfASelection
     // Loading and changing pages make the program's own engine run the ticked
     // simulations on its thread: each step waits until it is done.
     const auto settle = [&pm] {
-        if (TVELDRANSimulation* own = pm.GetSimulationEngine()) {
+        if (TSimulationEngine* own = pm.GetSimulationEngine()) {
             ASSERT_TRUE(own->WaitUntilIdle(120000));
         }
     };

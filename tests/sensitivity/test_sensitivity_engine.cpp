@@ -455,27 +455,30 @@ TEST_F(SensitivityRunTest, ATrialRunsTheWholePeriodWithItsValuesOnly)
         return trial;
     };
     ASSERT_TRUE(engine.RunTrial(bound({})));
-    EXPECT_EQ(engine.number_of_days_in_simulation, 30 * 365 + 7); // 1985 to 2014, seven leap days
-    const double baseRain = engine.AnnualRainfall, baseRunoff = engine.AnnualRunoff;
+    EXPECT_EQ(engine.Loop().number_of_days_in_simulation, 30 * 365 + 7); // 1985 to 2014, seven leap days
+    const double baseRain = engine.Loop().AnnualRainfall, baseRunoff = engine.Loop().AnnualRunoff;
     EXPECT_GT(baseRain, 0);
 
     ASSERT_TRUE(engine.RunTrial(bound({{soil->GetRunoffCurveNumberNode(), 90.0, -1}})));
-    EXPECT_GT(engine.AnnualRunoff, baseRunoff);
-    EXPECT_EQ(engine.AnnualRainfall, baseRain);
+    EXPECT_GT(engine.Loop().AnnualRunoff, baseRunoff);
+    EXPECT_EQ(engine.Loop().AnnualRainfall, baseRain);
 
     // The next run without values is the base run again; its responses are
     // the run's summaries, the crop's yield among them.
     ASSERT_TRUE(engine.RunTrial(bound({})));
-    EXPECT_EQ(engine.AnnualRunoff, baseRunoff);
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("Runoff")), baseRunoff);
+    EXPECT_EQ(engine.Loop().AnnualRunoff, baseRunoff);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("Runoff")),
+              baseRunoff);
     const std::optional<double> yield =
-        TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("AvgYieldPerYear"));
+        TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("AvgYieldPerYear"));
     ASSERT_TRUE(yield.has_value());
     EXPECT_GT(*yield, 0);
-    EXPECT_EQ(*yield, engine.GetVegetation(0)->AvgYieldPerYear);
+    EXPECT_EQ(*yield, engine.Loop().GetVegetation(0)->AvgYieldPerYear);
     // Nothing answers for a pesticide the simulation does not have, or an unknown key.
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("AvgPestLoadTot")), std::nullopt);
-    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("NoSuchOutput")), std::nullopt);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("AvgPestLoadTot")),
+              std::nullopt);
+    EXPECT_EQ(TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("NoSuchOutput")),
+              std::nullopt);
 
     // A simulation that is not ready binds nothing, says why, and its trial
     // fails with that reason.

@@ -4,8 +4,8 @@
 
 #include "core/Toolbox.h"
 #include "core/ValueTreeObjects.h"
+#include "engine/SimulationEngine.h"
 #include "outputs/VeldranOutputObject.h"
-#include "engine/VeldranSimulation.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "sensitivity/SensitivityAnalysisObject.h"
@@ -48,12 +48,12 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     TSimulationObject* simulation = project->GetSimulationByID(kFullModelMaize);
     ASSERT_NE(simulation, nullptr);
     // The simulation run as the window runs it: its report holds its summaries.
-    TVELDRANSimulation run;
-    run.NoGUI = true;
+    TSimulationEngine run;
+    run.Run().NoGUI = true;
     run.Start();
     run.UpdateModelRuns({simulation}, false, false);
     ASSERT_TRUE(run.WaitUntilIdle(120000));
-    ASSERT_TRUE(run.GetErrorList().empty());
+    ASSERT_TRUE(run.Loop().GetErrorList().empty());
     auto* report = dynamic_cast<TVeldranOutputObject*>(simulation->GetOutputObject());
     ASSERT_NE(report, nullptr);
 
@@ -75,7 +75,8 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     for (const TCustomToolbox* output : outputs) {
         const QString key = output->GetKey();
         SCOPED_TRACE(key.toStdString());
-        const std::optional<double> response = TSensitivityAnalysisManager::SummaryResponse(engine, key);
+        const std::optional<double> response =
+            TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), key);
         EXPECT_TRUE(response.has_value());
         if (!response)
             continue;
@@ -97,7 +98,8 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     // first crop's and pesticide's here.
     EXPECT_EQ(compared, 63);
     auto response = [&engine](const char* key) {
-        return Printed(TSensitivityAnalysisManager::SummaryResponse(engine, QLatin1String(key)).value_or(-1));
+        return Printed(
+            TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QLatin1String(key)).value_or(-1));
     };
     ASSERT_NE(report->GetCropSummary(0), nullptr);
     ASSERT_NE(report->GetPesticideSummary(0), nullptr);
@@ -106,6 +108,7 @@ TEST(SensitivityResponses, EveryOfferedOutputAnswersWithTheSimulationsOwnSummary
     EXPECT_EQ(response("AvgPestLoadTot"), Printed(report->GetPesticideSummary(0)->GetValue("AvgPestLoadTot")));
     EXPECT_EQ(response("ProductApplic"), Printed(report->GetPesticideSummary(0)->GetValue("ProductApplic")));
     // Years of 365 days, as the summaries count them.
-    EXPECT_EQ(Printed(*TSensitivityAnalysisManager::SummaryResponse(engine, QStringLiteral("Rainfall"))),
-              Printed(engine.SumRainfall / (engine.number_of_days_in_simulation / 365.0)));
+    EXPECT_EQ(
+        Printed(*TSensitivityAnalysisManager::SummaryResponse(engine.Loop(), QStringLiteral("Rainfall"))),
+        Printed(engine.Loop().SumRainfall / (engine.Loop().number_of_days_in_simulation / 365.0)));
 }

@@ -9,7 +9,7 @@
 #include "core/DayMonthTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "templates/LAIVegDataTemplate.h"
 #include "templates/OverrideParameter.h"
 #include "templates/PesticideDataTemplate.h"
@@ -133,8 +133,8 @@ TEST_F(BindFailureTest, TheRunNamesTheTemplateTheParameterAndTheFile)
         const auto [spoilt, parameter] = c.spoil(sim, t);
         ASSERT_TRUE(sim.CanRun()) << sim.GetRunProblem().toStdString();
 
-        TVELDRANSimulation engine;
-        engine.NoGUI = true;
+        TSimulationEngine engine;
+        engine.Run().NoGUI = true;
         auto reporter = std::make_shared<TCollectingReporter>();
         engine.SetReporter(reporter);
         engine.SetSimulationList({&sim});
@@ -181,8 +181,8 @@ TEST_F(BindFailureTest, AClimateLineThatCannotBeReadKeepsItsReason)
     sim.GetSoilPointer()->SetDataTemplate(t.soil);
     sim.GetVegetationOption(0)->SetDataTemplate(t.crop);
 
-    TVELDRANSimulation engine;
-    engine.NoGUI = true;
+    TSimulationEngine engine;
+    engine.Run().NoGUI = true;
     auto reporter = std::make_shared<TCollectingReporter>();
     engine.SetReporter(reporter);
     engine.SetSimulationList({&sim});

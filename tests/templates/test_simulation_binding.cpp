@@ -9,7 +9,7 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "templates/CurveVegDataTemplates.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
@@ -501,8 +501,8 @@ TEST_F(SimulationTest, AVegetationOptionOfAnotherModelNeverBecomesANamelessCrop)
     }
     pasture->UpdateParameterLists();
     ASSERT_TRUE(edited.CanRun()) << edited.GetRunProblem().toStdString();
-    TVELDRANSimulation engine;
-    engine.NoGUI = true;
+    TSimulationEngine engine;
+    engine.Run().NoGUI = true;
     auto reporter = std::make_shared<TCollectingReporter>();
     engine.SetReporter(reporter);
     engine.SetSimulationList({&edited});

@@ -9,7 +9,7 @@
 #include "core/OptionsMenuTreeObject.h"
 #include "core/ValueTreeObjects.h"
 #include "core/VectorTreeObject.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "templates/CurveVegDataTemplates.h"
 #include "templates/IrrigationDataTemplate.h"
 #include "templates/LAIVegDataTemplate.h"
@@ -83,23 +83,23 @@ TEST_F(SimulationTest, ThirtyYearsOnTheSharedClimateRecord)
     }
     ASSERT_TRUE(sim.CanRun());
 
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
+    TVELDRANSimulation& loop = engine.Loop();
     engine.Start();
     engine.UpdateModelRuns({&sim}, false, false);
     ASSERT_TRUE(engine.WaitUntilIdle(60000));
-    EXPECT_TRUE(engine.GetErrorList().empty())
-        << (engine.GetErrorList().empty() ? "" : engine.GetErrorList()[0]);
+    EXPECT_TRUE(loop.GetErrorList().empty()) << (loop.GetErrorList().empty() ? "" : loop.GetErrorList()[0]);
     EXPECT_TRUE(sim.GetConnected());
-    EXPECT_EQ(engine.number_of_days_in_simulation, 10957); // 1985-2014
-    EXPECT_EQ(engine.ClimateStartIndex, 1096);
+    EXPECT_EQ(loop.number_of_days_in_simulation, 10957); // 1985-2014
+    EXPECT_EQ(loop.ClimateStartIndex, 1096);
     EXPECT_EQ(sim.output.days, 10957);
     EXPECT_EQ(sim.output.bad, 0);
     EXPECT_LT(sim.output.maxError, 1e-6);
     // The crop was sown and harvested every season. (The LAI model takes its
     // potential transpiration from pan evaporation, which this record lacks.)
-    ASSERT_EQ(engine.VegetationCount(), 1);
-    EXPECT_EQ(engine.GetVegetation(0)->PlantingCount, 30);
-    EXPECT_EQ(engine.GetVegetation(0)->HarvestCount, 30);
+    ASSERT_EQ(loop.VegetationCount(), 1);
+    EXPECT_EQ(loop.GetVegetation(0)->PlantingCount, 30);
+    EXPECT_EQ(loop.GetVegetation(0)->HarvestCount, 30);
     // Water left the soil: over 30 years the outflows nearly match the rain.
     EXPECT_NEAR(sim.output.outflow / sim.output.rain, 1.0, 0.05);
     EXPECT_NEAR(sim.output.rain / 30, 414, 40);
@@ -145,21 +145,22 @@ TEST_F(SimulationTest, CurveVegetationTemplatesRunThirtyYears)
             sim.OnParameterChange(node);
         }
         ASSERT_TRUE(sim.CanRun()) << veg->GetName().toStdString();
-        TVELDRANSimulation engine;
+        TSimulationEngine engine;
+        TVELDRANSimulation& loop = engine.Loop();
         engine.Start();
         engine.UpdateModelRuns({&sim}, false, false);
         ASSERT_TRUE(engine.WaitUntilIdle(60000));
-        EXPECT_TRUE(engine.GetErrorList().empty());
+        EXPECT_TRUE(loop.GetErrorList().empty());
         EXPECT_EQ(sim.output.days, 10957);
         EXPECT_LT(sim.output.maxError, 1e-6);
-        ASSERT_EQ(engine.VegetationCount(), 1);
-        EXPECT_GT(engine.GetVegetation(0)->SumTranspiration, 0);
+        ASSERT_EQ(loop.VegetationCount(), 1);
+        EXPECT_GT(loop.GetVegetation(0)->SumTranspiration, 0);
         if (veg == cover) {
-            EXPECT_EQ(engine.GetVegetation(0)->Kind(), TVegetationModel::Cover);
-            EXPECT_EQ(engine.GetVegetation(0)->HarvestCount, 30);
+            EXPECT_EQ(loop.GetVegetation(0)->Kind(), TVegetationModel::Cover);
+            EXPECT_EQ(loop.GetVegetation(0)->HarvestCount, 30);
         } else {
-            EXPECT_EQ(engine.GetVegetation(0)->Kind(), TVegetationModel::CropFactor);
-            EXPECT_EQ(engine.SumSoilEvap, 0.0);
+            EXPECT_EQ(loop.GetVegetation(0)->Kind(), TVegetationModel::CropFactor);
+            EXPECT_EQ(loop.SumSoilEvap, 0.0);
         }
         engine.ReleaseSimulation();
     }
@@ -210,15 +211,16 @@ TEST_F(SimulationTest, IrrigationTemplateIrrigatesFromItsRingTank)
     }
     ASSERT_TRUE(sim.CanRun());
 
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
+    TVELDRANSimulation& loop = engine.Loop();
     engine.Start();
     engine.UpdateModelRuns({&sim}, false, false);
     ASSERT_TRUE(engine.WaitUntilIdle(60000));
-    EXPECT_TRUE(engine.GetErrorList().empty());
-    EXPECT_TRUE(engine.UseIrrigation);
-    EXPECT_TRUE(engine.UseRingTank);
-    EXPECT_GT(engine.SumIrrigation, 100);
-    EXPECT_GT(engine.RingTankIrrigationLossesSum, 0);
+    EXPECT_TRUE(loop.GetErrorList().empty());
+    EXPECT_TRUE(loop.UseIrrigation);
+    EXPECT_TRUE(loop.UseRingTank);
+    EXPECT_GT(loop.SumIrrigation, 100);
+    EXPECT_GT(loop.RingTankIrrigationLossesSum, 0);
     EXPECT_EQ(sim.output.bad, 0);
     EXPECT_LT(sim.output.maxError, 1e-6);
     engine.ReleaseSimulation();
@@ -243,11 +245,12 @@ TEST_F(SimulationTest, RunFillsTheSimulationsOutputObject)
         node->SetText(QString::fromLatin1(year));
         sim.OnParameterChange(node);
     }
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
+    TVELDRANSimulation& loop = engine.Loop();
     engine.Start();
     engine.UpdateModelRuns({&sim}, false, false);
     ASSERT_TRUE(engine.WaitUntilIdle(60000));
-    EXPECT_TRUE(engine.GetErrorList().empty());
+    EXPECT_TRUE(loop.GetErrorList().empty());
     TVeldranOutputObject* output = sim.GetVeldranOutputObject();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->GetLayerCount(), 3);
@@ -347,33 +350,33 @@ TEST_F(SimulationTest, NutrientSoluteAndOptionTemplatesReachTheEngine)
     }
     ASSERT_TRUE(sim.CanRun());
 
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
+    TVELDRANSimulation& loop = engine.Loop();
     engine.Start();
     engine.UpdateModelRuns({&sim}, false, false);
     ASSERT_TRUE(engine.WaitUntilIdle(60000));
-    EXPECT_TRUE(engine.GetErrorList().empty());
-    EXPECT_TRUE(engine.UsePhosphorus);
-    EXPECT_TRUE(engine.UseNitrate);
-    EXPECT_TRUE(engine.UseSolutes);
-    EXPECT_EQ(engine.Use_VELDRAN_CN, 0);
-    EXPECT_TRUE(engine.Use_VELDRAN_USLE_LSFactor);
-    EXPECT_EQ(engine.InitialPAWC, 0.8);
-    EXPECT_EQ(engine.ColwellP, 40);
-    EXPECT_EQ(engine.DissolvedNinLeachingOptions, 2);
-    EXPECT_EQ(engine.SoilNitrateLevels2.GetCount(), 2);
-    EXPECT_EQ(engine.InitialSoilSoluteConc[0], 50);
+    EXPECT_TRUE(loop.GetErrorList().empty());
+    EXPECT_TRUE(loop.UsePhosphorus);
+    EXPECT_TRUE(loop.UseNitrate);
+    EXPECT_TRUE(loop.UseSolutes);
+    EXPECT_EQ(loop.Use_VELDRAN_CN, 0);
+    EXPECT_TRUE(loop.Use_VELDRAN_USLE_LSFactor);
+    EXPECT_EQ(loop.InitialPAWC, 0.8);
+    EXPECT_EQ(loop.ColwellP, 40);
+    EXPECT_EQ(loop.DissolvedNinLeachingOptions, 2);
+    EXPECT_EQ(loop.SoilNitrateLevels2.GetCount(), 2);
+    EXPECT_EQ(loop.InitialSoilSoluteConc[0], 50);
     EXPECT_EQ(sim.output.bad, 0);
     EXPECT_GT(sim.output.phosphorusDays, 0);
     EXPECT_GT(sim.output.runoffNitrateDays, 0);
     EXPECT_GT(sim.output.leachedNitrateDays, 0);
     EXPECT_GT(sim.output.leachedSoluteDays, 0);
     // The summaries: annual exports, and the event-mean concentration of the run.
-    EXPECT_GT(engine.TotExport, 0);
-    EXPECT_NEAR(engine.Phos_Conc_Total_mg_per_L, engine.TotExport * (engine.number_of_days_in_simulation / 365.0) /
-                                                     engine.TotalRunoff * 100,
-                1e-9);
-    EXPECT_GT(engine.Annual_N03_N_Load_Leaching_kg_per_ha, 0);
-    EXPECT_GT(engine.Solute_Export_Leach_kg_per_ha, 0);
+    EXPECT_GT(loop.TotExport, 0);
+    EXPECT_NEAR(loop.Phos_Conc_Total_mg_per_L,
+                loop.TotExport * (loop.number_of_days_in_simulation / 365.0) / loop.TotalRunoff * 100, 1e-9);
+    EXPECT_GT(loop.Annual_N03_N_Load_Leaching_kg_per_ha, 0);
+    EXPECT_GT(loop.Solute_Export_Leach_kg_per_ha, 0);
     engine.ReleaseSimulation();
     folder->DeleteChildren();
     project.options->DeleteChildren();

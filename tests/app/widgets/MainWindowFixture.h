@@ -7,7 +7,7 @@
 #include "app/widgets/ProjectPromptWidgets.h"
 #include "core/widgets/TreeModel.h"
 #include "core/widgets/TreeView.h"
-#include "engine/VeldranSimulation.h"
+#include "engine/SimulationEngine.h"
 #include "project/ProgramManager.h"
 #include "project/QuillabyProject.h"
 #include "project/SwitchedPrompts.h"
@@ -157,7 +157,7 @@ protected:
     }
     TProgramManager& Program() const { return *window->GetProgramManager(); }
     TQuillabyProject* Project() const { return Program().GetCurrentProject(); }
-    TVELDRANSimulation& Engine() const { return *Program().GetSimulationEngine(); }
+    TSimulationEngine& Engine() const { return *Program().GetSimulationEngine(); }
     // Waits until the engine has completed more passes than `passes` and rests.
     bool WaitForPass(std::uint64_t passes, int timeout = 300000) const
     {

@@ -225,7 +225,7 @@ TEST_F(ReportWindowTest, ASecondSwitchShowsTheSameReportAndANewRunItsNewPictures
     TSimulationObject* sim = project->GetSimulation(0);
     sim->GetEndYearNode()->SetText(QStringLiteral("1986"));
     Settle();
-    TVELDRANSimulation engine;
+    TSimulationEngine engine;
     engine.SetSimulationList({sim});
     sim->SetModified(true);
     ASSERT_TRUE(engine.RunSimulations());
