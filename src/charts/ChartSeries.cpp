@@ -1,21 +1,34 @@
 #include "ChartSeries.h"
 
+#include <limits>
+
 namespace qy {
 
 double TChartSeries::Extreme(const std::vector<double>& values, bool largest, bool* found)
 {
+    // One pass without branches, so that it runs in vector steps: a missing
+    // value stands in as the far end of the other side and never wins.
+    const double none = largest ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    double best = none;
     bool any = false;
-    double best = 0;
-    for (double v : values) {
-        if (IsMissing(v))
-            continue;
-        if (!any || (largest ? v > best : v < best))
-            best = v;
-        any = true;
+    if (largest) {
+        for (double v : values) {
+            const bool missing = IsMissing(v);
+            const double u = missing ? none : v;
+            best = u > best ? u : best;
+            any |= !missing;
+        }
+    } else {
+        for (double v : values) {
+            const bool missing = IsMissing(v);
+            const double u = missing ? none : v;
+            best = u < best ? u : best;
+            any |= !missing;
+        }
     }
     if (found)
         *found = any;
-    return best;
+    return any ? best : 0;
 }
 
 void TChartSeries::AddBox(const QString& label, TColor top, double y1, double y2v, double y3v, double y4v,

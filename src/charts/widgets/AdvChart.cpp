@@ -150,6 +150,11 @@ TAdvChart::TAdvChart(TChartModel& model, QWidget* parent) : QCustomPlot(parent),
     addLayer(QStringLiteral("afterDraw"), layer(QStringLiteral("axes")), QCustomPlot::limAbove);
     addLayer(QStringLiteral("marks"), layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
     layer(QStringLiteral("marks"))->setMode(QCPLayer::lmBuffered);
+    // Nothing here draws on the component's own overlay (its selection
+    // rectangle is never used): one picture less to clear and lay over.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { m_drawingPictures = true; });
+    connect(this, &QCustomPlot::afterReplot, this, [this] { m_drawingPictures = false; });
     m_hooks.push_back(new THookLayerable(this, QStringLiteral("beforeAxes"), [this](QCPPainter* p) { DrawBeforeAxes(p); }));
     m_hooks.push_back(new THookLayerable(this, QStringLiteral("beforeSeries"), [this](QCPPainter* p) { DrawBeforeSeries(p); }));
     m_hooks.push_back(new THookLayerable(this, QStringLiteral("afterDraw"), [this](QCPPainter* p) { DrawAfter(p); }));
@@ -247,7 +252,8 @@ void TAdvChart::Rebuild()
                 if (!m_rebuildDrawPending)
                     return;
                 m_rebuildDrawPending = false;
-                replot(rpRefreshHint);
+                // Painted with the rest of the window, not on its own.
+                replot(rpQueuedRefresh);
             },
             Qt::QueuedConnection);
     }
@@ -517,11 +523,15 @@ void TAdvChart::DrawAfter(QCPPainter* painter)
 
 void TAdvChart::DrawMarks(QCPPainter* painter)
 {
+    if (m_drawingPictures)
+        m_marksDrawn = false;
     if (!m_model)
         return;
     const TChartModel& model = *m_model;
     painter->setAntialiasing(false);
     if (model.HasZoomRectangle()) {
+        if (m_drawingPictures)
+            m_marksDrawn = true;
         const TPixelRect r = model.ZoomRectangle();
         painter->setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter->setBrush(Qt::NoBrush);
@@ -529,6 +539,8 @@ void TAdvChart::DrawMarks(QCPPainter* painter)
     }
     if (model.GetIsZooming()) {
         if (const auto label = model.ZoomLabel(ChartMeasure())) {
+            if (m_drawingPictures)
+                m_marksDrawn = true;
             painter->setAntialiasing(true);
             painter->setPen(QPen(Qt::red, 1));
             painter->setBrush(Qt::yellow);
@@ -550,6 +562,8 @@ void TAdvChart::DrawPointMark(QCPPainter* painter)
     const int i = model.hoveredIndex;
     if (!s || i < 0 || i >= s->Count() || model.IndexOfSeries(s) < 0)
         return;
+    if (m_drawingPictures)
+        m_marksDrawn = true;
     const TChartAxis& horizontal = model.Axis(s->horizontalAxis);
     const TChartAxis& vertical = model.Axis(s->verticalAxis);
     const double px = horizontal.ValueToPixel(s->x[static_cast<size_t>(i)], model.plot);
@@ -605,8 +619,31 @@ void TAdvChart::DrawPointMark(QCPPainter* painter)
 
 void TAdvChart::ReplotMarks()
 {
-    if (QCPLayer* marks = layer(QStringLiteral("marks")))
+    if (QCPLayer* marks = layer(QStringLiteral("marks"))) {
+        m_drawingPictures = true;
         marks->replot();
+        m_drawingPictures = false;
+    }
+}
+
+void TAdvChart::paintEvent(QPaintEvent* event)
+{
+    // The marks' picture is the last one while their layer is the top one.
+    const QCPLayer* marks = layer(QStringLiteral("marks"));
+    const bool marksLast = marks && marks->mode() == QCPLayer::lmBuffered && marks->index() == layerCount() - 1;
+    if (!marksLast || !qFuzzyCompare(mBufferDevicePixelRatio, devicePixelRatioF()) || mPaintBuffers.isEmpty()) {
+        QCustomPlot::paintEvent(event);
+        return;
+    }
+    QCPPainter painter(this);
+    if (!painter.isActive())
+        return;
+    if (mBackgroundBrush.style() != Qt::NoBrush)
+        painter.fillRect(mViewport, mBackgroundBrush);
+    drawBackground(&painter);
+    const qsizetype shown = m_marksDrawn ? mPaintBuffers.size() : mPaintBuffers.size() - 1;
+    for (qsizetype i = 0; i < shown; ++i)
+        mPaintBuffers.at(i)->draw(&painter);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------

@@ -69,6 +69,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The component's painting, with the marks layer's picture left out
+    // while it holds nothing.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class THookLayerable;
@@ -99,6 +102,10 @@ private:
     // A rebuild's drawing waits for the event loop; a chart drawn at once
     // before then (new axis ranges) is not drawn a second time for it.
     bool m_rebuildDrawPending = false;
+    // Whether the marks' picture holds anything; only a drawing into the
+    // pictures (not an export) tells.
+    bool m_drawingPictures = false;
+    bool m_marksDrawn = true;
 };
 
 } // namespace qy

@@ -76,7 +76,10 @@ void TWndOutput::SetFrozen(bool frozen)
     if (m_frozen > 0)
         return;
     SyncCharts();
-    SetControlRedraw(this, false);
+    // The charts ask for their drawing through the event loop: painting
+    // here would show the old pictures first.
+    setUpdatesEnabled(true);
+    update();
 }
 
 void TWndOutput::SyncCharts()
