@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 namespace qy::fuzz {
 
@@ -21,9 +22,13 @@ public:
     QString GetProgramDirectory() const override { return m_folder; }
     QString GetProgramDirectoryMacro() const override { return QStringLiteral("$(QUILLABY)"); }
     TVeldranInputModule* GetInputModule() const override { return m_registry.get(); }
+    IProjectPrompt& GetPrompt() const override { return m_prompt ? *m_prompt : HeadlessProjectPrompt(); }
+    // The prompt the target's projects ask through; none: the headless answers.
+    void SetPrompt(std::shared_ptr<IProjectPrompt> prompt) { m_prompt = std::move(prompt); }
 
 private:
     QString m_folder;
+    std::shared_ptr<IProjectPrompt> m_prompt;
     std::unique_ptr<TVeldranInputModule> m_registry;
 };
 

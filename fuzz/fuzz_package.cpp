@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace qy;
     static fuzz::TProjectServices services(fuzz::Scratch().path());
-    static const bool prompt = (SetProjectPrompt(std::make_shared<TYesPrompt>()), true);
+    static const bool prompt = (services.SetPrompt(std::make_shared<TYesPrompt>()), true);
     (void)prompt;
     const QString path = fuzz::WriteInput(QStringLiteral("Fuzz.quillabypkg"), data, size);
     const QString target = fuzz::Scratch().filePath(QStringLiteral("unpacked"));

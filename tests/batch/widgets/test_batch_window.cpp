@@ -182,7 +182,9 @@ protected:
     }
 
     TServicesScope reporting;
-    QTemporaryDir dir;
+    // No "-" in the folder's name: a command line's "-p" item holding "-b"
+    // would count as the batch item.
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/batchwindow_XXXXXX")};
     QString projectPath;
     ServicesWithReaders services{dir.path()};
     TQuillabyProject project{&services};
