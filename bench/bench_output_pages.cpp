@@ -14,6 +14,7 @@
 #include "analyses/widgets/TimeSeriesAnalysis.h"
 #include "analyses/widgets/WaterBalanceAnalysis.h"
 #include "data/DataDefinition.h"
+#include "engine/SimulationEngine.h"
 #include "engine/VeldranSimulation.h"
 #include "outputs/VeldranOutputObject.h"
 #include "project/ProgramManager.h"

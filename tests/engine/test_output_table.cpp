@@ -143,8 +143,9 @@ TEST(OutputTable, AddressesAndComputedValuesGiveWhatTheGettersGive)
         double computed[kDerivedOutputCount];
         ComputeDerivedOutputs(e, computed);
         for (const TOutputRow& row : OutputRows()) {
-            if (row.derived >= 0)
+            if (row.derived >= 0) {
                 EXPECT_EQ(bits(computed[row.derived]), bits(row.get(e, 0))) << row.code << " " << when;
+            }
             if (!row.locate)
                 continue;
             for (int item = 0; item < OutputItemCount(e, row.group); ++item) {

@@ -97,7 +97,6 @@ TEST_F(TreeMenusTest, TheSimulationsTreeOpensMenusOnTheRightButtonAndTicksAnOver
 {
     ClickInputTab(0);
     TTreeView& tree = *window->GetInputTree(0);
-    TTreeModel& model = *tree.GetTreeModel();
     TSimulationObject* simulation = Project()->GetSimulation(1);
     ASSERT_NE(simulation, nullptr);
 
