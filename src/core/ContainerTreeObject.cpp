@@ -64,12 +64,12 @@ void TCustomContainerTreeObject::Own(std::unique_ptr<TCustomTreeObject> child)
     if (!child)
         return;
     // A child handed over twice stays owned once: the second holder lets it go.
-    if (OwnsChild(child.get())) {
+    if (OwnsLiveChild(child.get())) {
         (void)child.release();
         return;
     }
     TCustomTreeObject* raw = child.get();
-    if (IndexOfChild(raw) < 0) {
+    if (IndexOfLiveChild(raw) < 0) {
         if (TCustomContainerTreeObject* former = raw->GetParent(); former && former != this)
             former->RemoveChild(raw);
         AddChild(raw);
@@ -80,9 +80,13 @@ void TCustomContainerTreeObject::Own(std::unique_ptr<TCustomTreeObject> child)
 
 bool TCustomContainerTreeObject::OwnsChild(const TCustomTreeObject* child) const
 {
-    return child && child->m_ownedByContainer &&
-           std::any_of(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
-                       [child](const auto& owned) { return owned.get() == child; });
+    return child && std::any_of(m_ownedChildren.rbegin(), m_ownedChildren.rend(),
+                                [child](const auto& owned) { return owned.get() == child; });
+}
+
+bool TCustomContainerTreeObject::OwnsLiveChild(const TCustomTreeObject* child) const
+{
+    return child && child->m_ownedByContainer && OwnsChild(child);
 }
 
 std::unique_ptr<TCustomTreeObject> TCustomContainerTreeObject::ReleaseOwned(const TCustomTreeObject* child)
@@ -117,6 +121,14 @@ TCustomTreeObject* TCustomContainerTreeObject::GetChild(int index) const
 
 int TCustomContainerTreeObject::IndexOfChild(const TCustomTreeObject* child) const
 {
+    if (child && !m_children.empty() && m_children.back() == child)
+        return GetChildCount() - 1;
+    const auto it = std::find(m_children.begin(), m_children.end(), child);
+    return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
+}
+
+int TCustomContainerTreeObject::IndexOfLiveChild(const TCustomTreeObject* child) const
+{
     // Where a child usually is, tried before the search: last (one just
     // made with the container as its parent), or at its own index, so that
     // filling a container of n children takes n steps, not n squared. A child
@@ -134,7 +146,7 @@ int TCustomContainerTreeObject::IndexOfChild(const TCustomTreeObject* child) con
 
 void TCustomContainerTreeObject::RemoveChild(TCustomTreeObject* child)
 {
-    if (!child || OwnsChild(child) || IndexOfChild(child) < 0)
+    if (!child || OwnsLiveChild(child) || IndexOfLiveChild(child) < 0)
         return;
     ForgetChild(child);
     child->SetParent(nullptr);
@@ -158,6 +170,7 @@ void TCustomContainerTreeObject::ForgetChild(TCustomTreeObject* child)
     const auto it = std::find(m_children.rbegin(), m_children.rend(), child);
     if (it == m_children.rend())
         return;
+    ++m_removals;
     const auto at = m_children.erase(std::next(it).base());
     for (auto i = at; i != m_children.end(); ++i)
         if (*i)
@@ -199,6 +212,7 @@ void TCustomContainerTreeObject::DeleteChildren()
     const std::vector<TCustomTreeObject*> children = m_children;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         delete *it; // the child leaves the list itself
+    ++m_removals;
     m_children.clear();
 }
 
@@ -317,6 +331,7 @@ void TCustomContainerTreeObject::FireChange()
     if (m_onChange)
         m_onChange(this);
     const std::vector<TCustomTreeObject*> children = m_children;
+    const std::uint64_t removals = m_removals;
     for (TCustomTreeObject* c : children) {
         if (!c) {
             ShowWarning(QStringLiteral("childobject not defined."));
@@ -324,7 +339,7 @@ void TCustomContainerTreeObject::FireChange()
         }
         // A handler may have removed later children (a simulation drops an
         // unlinked option when its neighbour changes): those are skipped.
-        if (IndexOfChild(c) < 0)
+        if (m_removals != removals && IndexOfChild(c) < 0)
             continue;
         if (auto* f = dynamic_cast<TCustomFormatTreeObject*>(c))
             f->FireChange();

@@ -16,6 +16,7 @@
 
 #include "core/FormatTreeObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // container does not own it. Moving a node to another container is
     // TakeChild here and AddChild there.
     std::unique_ptr<TCustomTreeObject> TakeChild(TCustomTreeObject* child);
+    // Whether the container owns `child`, and where it is in the list (-1:
+    // not there). Both compare the pointer only, so they may be asked about
+    // an object that has been deleted.
     bool OwnsChild(const TCustomTreeObject* child) const;
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     // Null for a negative index or one past the end.
@@ -132,6 +136,11 @@ private:
     void Own(std::unique_ptr<TCustomTreeObject> child);
     // The owned child's entry taken out of the owned list (empty when not owned).
     std::unique_ptr<TCustomTreeObject> ReleaseOwned(const TCustomTreeObject* child);
+    // OwnsChild and IndexOfChild for a child known to be alive: they read
+    // the child's own marks first, so that filling a container of n children
+    // takes n steps, not n squared.
+    bool OwnsLiveChild(const TCustomTreeObject* child) const;
+    int IndexOfLiveChild(const TCustomTreeObject* child) const;
     void Reindex();
 
     bool m_showChildren = true;
@@ -139,6 +148,9 @@ private:
     std::vector<TCustomTreeObject*> m_children;
     // The children the container owns, in the order they were handed over.
     std::vector<std::unique_ptr<TCustomTreeObject>> m_ownedChildren;
+    // Children that have left the list, counted: a change handler that
+    // removes none leaves the children still to be visited as they were.
+    std::uint64_t m_removals = 0;
     bool m_expandWithFilter = true;
 };
 
