@@ -188,6 +188,9 @@ bool TBatchProcessManager::RunBatchProcess(TBatchProcessObject* configuration)
         }
         return true;
     } catch (...) {
+        if (configuration)
+            if (const SmartPointer<TBatchSummaryFile> summary = configuration->GetSummaryFile())
+                summary->Abandon();
         ReportFailure("RunBatchProcess. Crashed simulating ");
         return false;
     }

@@ -366,7 +366,11 @@ bool TBatchRun::Start()
             m_pending.push_back(i);
     }
     if (n == 0) {
-        // Nothing ran: the run ends at once, and not as a success.
+        // Nothing ran: the run ends at once, and not as a success. The
+        // summary opened for it is given up, so the old one stays and no
+        // temporary file is left beside it.
+        if (m_summary)
+            m_summary->Abandon();
         m_completionMessage =
             QStringLiteral("The batch configuration has no simulation that is ready to run.");
         {

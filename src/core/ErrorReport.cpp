@@ -65,8 +65,8 @@ void SetErrorReporter(std::shared_ptr<IErrorReporter> reporter)
     Installed() = std::move(reporter);
 }
 
-TErrorChoice ReportError(const QString& unit, const QString& cls, const QString& function,
-                         const QString& message)
+TErrorReport CatchHandlerReport(const QString& unit, const QString& cls, const QString& function,
+                                const QString& message)
 {
     TErrorReport r;
     r.SetCallingUnit(unit);
@@ -74,17 +74,28 @@ TErrorChoice ReportError(const QString& unit, const QString& cls, const QString&
     r.SetCallingFunction(function);
     r.SetCallingLine(QStringLiteral("0"));
     r.SetMessage(message);
-    return ErrorReporter().Report(r);
+    return r;
 }
 
-TErrorChoice ReportSeriousError(const QString& unit, const QString& cls, const QString& function)
+TErrorChoice ReportError(const QString& unit, const QString& cls, const QString& function,
+                         const QString& message)
+{
+    return ErrorReporter().Report(CatchHandlerReport(unit, cls, function, message));
+}
+
+TErrorReport SeriousErrorReport(const QString& unit, const QString& cls, const QString& function)
 {
     TErrorReport r;
     r.SetCallingUnit(unit);
     r.SetCallingClass(cls);
     r.SetCallingFunction(function);
     r.SetMessage(QStringLiteral("There was a serious error in the function ") + function);
-    return ErrorReporter().Report(r);
+    return r;
+}
+
+TErrorChoice ReportSeriousError(const QString& unit, const QString& cls, const QString& function)
+{
+    return ErrorReporter().Report(SeriousErrorReport(unit, cls, function));
 }
 
 void ReportMessage(const QString& text)

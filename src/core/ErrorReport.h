@@ -73,11 +73,14 @@ void SetErrorReporter(std::shared_ptr<IErrorReporter> reporter);
 
 // The usual report of a catch handler: unit, class, function, line "0" and a
 // message that begins "There was an error".
+TErrorReport CatchHandlerReport(const QString& unit, const QString& cls, const QString& function,
+                                const QString& message);
 TErrorChoice ReportError(const QString& unit, const QString& cls, const QString& function,
                          const QString& message);
 
 // The shared form of many classes: "There was a serious error in the function "
 // followed by the function name, with no line.
+TErrorReport SeriousErrorReport(const QString& unit, const QString& cls, const QString& function);
 TErrorChoice ReportSeriousError(const QString& unit, const QString& cls, const QString& function);
 
 // A plain message through the process-wide reporter.

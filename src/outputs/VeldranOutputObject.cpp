@@ -504,10 +504,12 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
     auto present = [this](const TWrite& w) {
         return w.item < m_sourceCounts[static_cast<std::size_t>(w.row->group)];
     };
-    // The computed values' places first, so that no address into them moves.
+    // The computed values' places first, so that no address into them moves:
+    // a getter serves each present item that neither has an address in the
+    // record nor is one of the day's computed values, as below.
     std::size_t getters = 0;
     for (const TWrite& w : m_writes)
-        if (present(w) && !w.row->locate && w.row->derived < 0)
+        if (present(w) && w.row->derived < 0 && !(w.row->locate && w.row->locate(e, w.item)))
             ++getters;
     m_computed.assign(static_cast<std::size_t>(kDerivedOutputCount) + getters, 0.0);
     m_getters.clear();

@@ -44,24 +44,13 @@ const TProjectCreators& IProjectServices::GetCreators() const
 TErrorChoice ReportErrorThrough(const IProjectServices* services, const QString& unit, const QString& cls,
                                 const QString& function, const QString& message)
 {
-    TErrorReport r;
-    r.SetCallingUnit(unit);
-    r.SetCallingClass(cls);
-    r.SetCallingFunction(function);
-    r.SetCallingLine(QStringLiteral("0"));
-    r.SetMessage(message);
-    return ReporterOf(services).Report(r);
+    return ReporterOf(services).Report(CatchHandlerReport(unit, cls, function, message));
 }
 
 TErrorChoice ReportSeriousErrorThrough(const IProjectServices* services, const QString& unit, const QString& cls,
                                        const QString& function)
 {
-    TErrorReport r;
-    r.SetCallingUnit(unit);
-    r.SetCallingClass(cls);
-    r.SetCallingFunction(function);
-    r.SetMessage(QStringLiteral("There was a serious error in the function ") + function);
-    return ReporterOf(services).Report(r);
+    return ReporterOf(services).Report(SeriousErrorReport(unit, cls, function));
 }
 
 TProjectCreators CreatorsOf(const IProjectServices* services)

@@ -605,8 +605,21 @@ TEST_F(BatchRunTest, AFailingSimulationFinishesWithItsReasonAndTheOthersAreWritt
 TEST_F(BatchRunTest, AnEmptySelectionCompletesAtOnce)
 {
     Recorder recorder;
-    TBatchRun run(Setup({kBatchPerSimulation, kBatchUsr, kBatchDaily}, {1050}), {}, {}, &recorder, false);
+    // The summary opened for the run is held by its configuration beyond it,
+    // as in the program; the previous summary is there from an earlier run.
+    auto summary = MakeSmart<TBatchSummaryFile>(QStringLiteral("Trial"), 0, out.path());
+    {
+        QFile previous(summary->GetFileName());
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("an earlier run's summary");
+    }
+    ASSERT_TRUE(summary->Open());
+    TBatchRun run(Setup({kBatchPerSimulation, kBatchUsr, kBatchDaily}, {1050}), {}, summary, &recorder, false);
     ASSERT_TRUE(run.Start());
+    // Nothing ran, so nothing of the summary's temporary file is left
+    // beside the earlier summary, even while the summary is still held.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(summary->GetFileName()).fileName()});
+    EXPECT_EQ(Read(summary->GetFileName()), QByteArray("an earlier run's summary"));
     run.Join();
     EXPECT_TRUE(run.IsFinished());
     EXPECT_EQ(run.GetWorkerCount(), 0);

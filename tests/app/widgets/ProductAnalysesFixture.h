@@ -30,6 +30,20 @@ protected:
         QCoreApplication::processEvents();
         return Host() ? Host()->GetCurrentAnalysis() : nullptr;
     }
+    // Opens the example and waits for its first run to end; the window is
+    // resized to `size` when one is given, then the outputs tab is clicked.
+    void OpenExample(QSize size = {})
+    {
+        Open(ProjectPath());
+        ASSERT_NE(Project(), nullptr);
+        ASSERT_TRUE(WaitForPass(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
+        if (size.isValid()) {
+            window->resize(size);
+            QCoreApplication::processEvents();
+        }
+        ClickInputTab(2);
+    }
     // Opens the example, ticks two outputs of the first simulation and runs
     // it; with the phase table unless told otherwise.
     void OpenAndRun(bool withPhaseTable = true)
@@ -41,11 +55,9 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(QY_TEST_DATA "/datafiles/enso/soi_1981_2018.txt"),
                                     enso + QStringLiteral("/SOIValues.txt")));
         }
-        Open(ProjectPath());
-        ASSERT_NE(Project(), nullptr);
-        ASSERT_TRUE(WaitForPass(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
-        ClickInputTab(2);
+        OpenExample();
+        if (HasFatalFailure())
+            return;
         auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(0)->GetOutputObject());
         ASSERT_NE(first, nullptr);
         for (TTimeSeriesTreeObject* series : {static_cast<TTimeSeriesTreeObject*>(first->GetRainfall()),

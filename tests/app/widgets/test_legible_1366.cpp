@@ -85,16 +85,6 @@ class LegibleTimeSeriesTest : public ProductAnalysesTest
 {
 protected:
     TOutputsTree* Outputs() const { return window->GetOutputsTree(); }
-    void OpenExample()
-    {
-        Open(ProjectPath());
-        ASSERT_NE(Project(), nullptr);
-        ASSERT_TRUE(WaitForPass(0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
-        window->resize(1366, 768);
-        QCoreApplication::processEvents();
-        ClickInputTab(2);
-    }
     TVeldranOutputObject* Output(int simulation) const
     {
         return dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(simulation)->GetOutputObject());
@@ -160,7 +150,7 @@ protected:
 
 TEST_F(LegibleTimeSeriesTest, TheDailyTimeSeriesWithEventsAndItsTableAreLegibleAt1366)
 {
-    OpenExample();
+    OpenExample(QSize(1366, 768));
     if (HasFatalFailure())
         return;
     TVeldranOutputObject* first = Output(0);
@@ -290,7 +280,7 @@ TEST_F(LegibleTimeSeriesTest, TheDailyTimeSeriesWithEventsAndItsTableAreLegibleA
 
 TEST_F(LegibleTimeSeriesTest, RainfallOfEverySimulationOverlaidHasOneAxisAndLabelsThatDoNotCoverEachOther)
 {
-    OpenExample();
+    OpenExample(QSize(1366, 768));
     if (HasFatalFailure())
         return;
     // Shift and a click on the first simulation's rainfall: every one's.
@@ -346,7 +336,7 @@ int YearBandPixels(TAdvChart& chart)
 
 TEST_F(LegibleTimeSeriesTest, AfterReopeningTheProjectTheEmptyTimeSeriesKeepsNoOldYearBands)
 {
-    OpenExample();
+    OpenExample(QSize(1366, 768));
     if (HasFatalFailure())
         return;
     Tick(Output(0)->GetRainfall());

@@ -13,13 +13,8 @@ namespace {
 
 TEST_F(ProductAnalysesTest, TheRunoffOfEverySimulationIsDrawnWholeInItsOwnChart)
 {
-    Open(ProjectPath());
-    ASSERT_NE(Project(), nullptr);
-    ASSERT_TRUE(WaitForPass(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program().CurrentManagerHasStatus(); }, 60000));
-    window->resize(1366, 768);
-    QCoreApplication::processEvents();
-    ClickInputTab(2);
+    OpenExample(QSize(1366, 768));
+    ASSERT_FALSE(HasFatalFailure());
     auto* first = dynamic_cast<TVeldranOutputObject*>(Project()->GetSimulation(0)->GetOutputObject());
     ASSERT_NE(first, nullptr);
     TOutputsTree* outputs = window->GetOutputsTree();
