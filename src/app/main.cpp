@@ -121,8 +121,10 @@ QFileInfo ProgramFile(int argc, char** argv)
 #endif
 
 // Called once the batch has ended: its workers have joined, its files are
-// written and closed, its project is removed, and the command line writes no
-// settings. All that is left is memory, so the process ends here with its
+// written and closed or given up (a run in which nothing ran, or that failed
+// before it started, gives up the summary it opened), and the command line
+// writes no settings. What is left is memory (the opened project, the batch
+// manager's own copy of it and its run), so the process ends here with its
 // output flushed, rather than taking the program manager and the project's
 // thousands of blocks apart one by one. Under the sanitizers it returns and
 // the teardown runs in full, so that the leak checker sees every object go
