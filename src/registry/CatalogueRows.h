@@ -11,11 +11,12 @@ namespace qy::catalogue {
 
 // A member of a descriptor group G, of any input kind.
 template <class G>
-using TMemberRef = std::variant<SmartPointer<TIntToolbox> G::*, SmartPointer<TDoubleToolbox> G::*,
-                                SmartPointer<TDoubleVectorToolbox> G::*, SmartPointer<TOptionsToolbox> G::*,
-                                SmartPointer<TBooleanOptionsToolbox> G::*, SmartPointer<TDateToolbox> G::*,
-                                SmartPointer<TDateVectorToolbox> G::*, SmartPointer<TInputDataToolbox> G::*,
-                                SmartPointer<TCustomToolbox> G::*>;
+using TMemberRef =
+    std::variant<std::unique_ptr<TIntToolbox> G::*, std::unique_ptr<TDoubleToolbox> G::*,
+                 std::unique_ptr<TDoubleVectorToolbox> G::*, std::unique_ptr<TOptionsToolbox> G::*,
+                 std::unique_ptr<TBooleanOptionsToolbox> G::*, std::unique_ptr<TDateToolbox> G::*,
+                 std::unique_ptr<TDateVectorToolbox> G::*, std::unique_ptr<TInputDataToolbox> G::*,
+                 std::unique_ptr<TCustomToolbox> G::*>;
 
 // The descriptor held by a member (null while the member is empty).
 template <class G> TCustomToolbox* ToolboxOf(G& group, const TMemberRef<G>& member)

@@ -313,50 +313,50 @@ struct TMaker
     TVeldranInputModule& Registry;
     TToolboxList* List;
 
-    void Make(SmartPointer<TIntToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TIntToolbox>& m, const auto& r) const
     {
         m = Registry.CreateIntToolbox(List, QString::fromUtf8(r.Caption), static_cast<int>(r.Lower),
                                       static_cast<int>(r.Upper), QString::fromUtf8(r.Units), r.Hidden,
                                       QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TDoubleToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TDoubleToolbox>& m, const auto& r) const
     {
         m = Registry.CreateDoubleToolbox(List, QString::fromUtf8(r.Caption), r.Lower, r.Upper,
                                          QString::fromUtf8(r.Units), r.Hidden, QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TDoubleVectorToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TDoubleVectorToolbox>& m, const auto& r) const
     {
         m = Registry.CreateVectorToolbox((r.Flags & kOutsideLists) ? nullptr : List,
                                          QString::fromUtf8(r.Caption), r.Lower, r.Upper,
                                          QString::fromUtf8(r.Units), r.Hidden, QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TOptionsToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TOptionsToolbox>& m, const auto& r) const
     {
         m = Registry.CreateOptionsToolbox(List, QString::fromUtf8(r.Caption),
                                           Registry.GetOptionList(r.Options), r.Hidden,
                                           QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TBooleanOptionsToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TBooleanOptionsToolbox>& m, const auto& r) const
     {
         m = Registry.CreateBooleanToolbox(List, QString::fromUtf8(r.Caption), r.Hidden,
                                           QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TDateToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TDateToolbox>& m, const auto& r) const
     {
         m = Registry.CreateDateToolbox(List, QString::fromUtf8(r.Caption), r.Hidden,
                                        QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TDateVectorToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TDateVectorToolbox>& m, const auto& r) const
     {
         m = Registry.CreateDateVectorToolbox(List, QString::fromUtf8(r.Caption), r.Hidden,
                                              QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TInputDataToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TInputDataToolbox>& m, const auto& r) const
     {
         m = Registry.CreateInputDataToolbox(List, QString::fromUtf8(r.Caption), r.Hidden,
                                             QString::fromUtf8(r.Key));
     }
-    void Make(SmartPointer<TCustomToolbox>& m, const auto& r) const
+    void Make(std::unique_ptr<TCustomToolbox>& m, const auto& r) const
     {
         m = Registry.CreateCaptionToolbox(List, QString::fromUtf8(r.Caption), QString::fromUtf8(r.Key));
     }

@@ -9,7 +9,7 @@ namespace {
 
 template <class G> struct TOutputRow
 {
-    SmartPointer<TOutputParameterToolbox> G::*Member;
+    std::unique_ptr<TOutputParameterToolbox> G::*Member;
     const char* Key;
     const char* Caption;
     const char* Units;
@@ -17,7 +17,7 @@ template <class G> struct TOutputRow
 
 struct TSeriesRow
 {
-    SmartPointer<TTimeSeriesToolbox> TTimeSeriesToolboxes::*Member;
+    std::unique_ptr<TTimeSeriesToolbox> TTimeSeriesToolboxes::*Member;
     int OutputCode;
     const char* Key;
     const char* Caption;

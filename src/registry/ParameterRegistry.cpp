@@ -42,13 +42,13 @@ int Append(TToolboxList* list, TCustomToolbox* toolbox)
     return position;
 }
 
-template <class T> SmartPointer<T> Register(T* toolbox, TToolboxList* list, bool hidden, const QString& key)
+template <class T>
+std::unique_ptr<T> Register(std::unique_ptr<T> toolbox, TToolboxList* list, bool hidden, const QString& key)
 {
-    SmartPointer<T> held(toolbox);
-    toolbox->SetIndex(Append(list, toolbox));
+    toolbox->SetIndex(Append(list, toolbox.get()));
     toolbox->SetHidden(hidden);
     toolbox->SetKey(key);
-    return held;
+    return toolbox;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ TVeldranInputModule::TVeldranInputModule(void* engine, const QString& directory,
     UserDirectory = userDirectory.isEmpty() ? directory : userDirectory;
     CreateOptionLists();
     for (auto& list : CategoryLists)
-        list.Reset(new TToolboxList);
+        list = std::make_unique<TToolboxList>();
 
     CreateWaterBalanceOutputs();
     CreateCropOutputs();
@@ -91,18 +91,16 @@ TVeldranInputModule::~TVeldranInputModule() = default;
 
 void TVeldranInputModule::CreateOptionLists()
 {
-    for (auto& list : OptionLists)
-        list.Reset(new QStringList);
     for (size_t i = 0; i < OptionLists.size(); ++i)
         for (const char* item : kOptionListItems[i])
-            OptionLists[i]->append(QString::fromUtf8(item));
+            OptionLists[i].append(QString::fromUtf8(item));
 }
 
 const QStringList* TVeldranInputModule::GetOptionList(TOptionListId id) const
 {
     if (id == TOptionListId::None || id == TOptionListId::Count)
         return nullptr;
-    return OptionLists[static_cast<size_t>(id)].get();
+    return &OptionLists[static_cast<size_t>(id)];
 }
 
 TToolboxList* TVeldranInputModule::GetCategoryList(TCategoryId id) const
@@ -114,115 +112,115 @@ TToolboxList* TVeldranInputModule::GetCategoryList(TCategoryId id) const
 
 // ---- Factories ------------------------------------------------------------------
 
-SmartPointer<TIntToolbox> TVeldranInputModule::CreateIntToolbox(TToolboxList* list, const QString& caption,
-                                                                int lower, int upper, bool hidden,
-                                                                const QString& key)
+std::unique_ptr<TIntToolbox> TVeldranInputModule::CreateIntToolbox(TToolboxList* list, const QString& caption,
+                                                                   int lower, int upper, bool hidden,
+                                                                   const QString& key)
 {
-    return Register(new TIntToolbox(caption, upper, lower), list, hidden, key);
+    return Register(std::make_unique<TIntToolbox>(caption, upper, lower), list, hidden, key);
 }
 
-SmartPointer<TIntToolbox> TVeldranInputModule::CreateIntToolbox(TToolboxList* list, const QString& caption,
-                                                                int lower, int upper, const QString& units,
-                                                                bool hidden, const QString& key)
+std::unique_ptr<TIntToolbox> TVeldranInputModule::CreateIntToolbox(TToolboxList* list, const QString& caption,
+                                                                   int lower, int upper, const QString& units,
+                                                                   bool hidden, const QString& key)
 {
-    return Register(new TIntToolbox(caption, upper, lower, units), list, hidden, key);
+    return Register(std::make_unique<TIntToolbox>(caption, upper, lower, units), list, hidden, key);
 }
 
-SmartPointer<TDoubleToolbox> TVeldranInputModule::CreateDoubleToolbox(TToolboxList* list,
-                                                                      const QString& caption, double lower,
-                                                                      double upper, bool hidden,
-                                                                      const QString& key)
+std::unique_ptr<TDoubleToolbox> TVeldranInputModule::CreateDoubleToolbox(TToolboxList* list,
+                                                                         const QString& caption, double lower,
+                                                                         double upper, bool hidden,
+                                                                         const QString& key)
 {
-    return Register(new TDoubleToolbox(caption, upper, lower), list, hidden, key);
+    return Register(std::make_unique<TDoubleToolbox>(caption, upper, lower), list, hidden, key);
 }
 
-SmartPointer<TDoubleToolbox> TVeldranInputModule::CreateDoubleToolbox(TToolboxList* list,
-                                                                      const QString& caption, double lower,
-                                                                      double upper, const QString& units,
-                                                                      bool hidden, const QString& key)
+std::unique_ptr<TDoubleToolbox> TVeldranInputModule::CreateDoubleToolbox(TToolboxList* list,
+                                                                         const QString& caption, double lower,
+                                                                         double upper, const QString& units,
+                                                                         bool hidden, const QString& key)
 {
-    return Register(new TDoubleToolbox(caption, upper, lower, units), list, hidden, key);
+    return Register(std::make_unique<TDoubleToolbox>(caption, upper, lower, units), list, hidden, key);
 }
 
-SmartPointer<TDoubleVectorToolbox>
+std::unique_ptr<TDoubleVectorToolbox>
 TVeldranInputModule::CreateVectorToolbox(TToolboxList* list, const QString& caption, double lower,
                                          double upper, const QString& units, bool hidden, const QString& key)
 {
-    auto* toolbox = new TDoubleVectorToolbox(caption, upper, lower, units);
-    SmartPointer<TDoubleVectorToolbox> held(toolbox);
+    auto toolbox = std::make_unique<TDoubleVectorToolbox>(caption, upper, lower, units);
     if (list)
-        toolbox->SetIndex(Append(list, toolbox));
+        toolbox->SetIndex(Append(list, toolbox.get()));
     toolbox->SetHidden(hidden);
     toolbox->SetKey(key);
-    return held;
+    return toolbox;
 }
 
-SmartPointer<TOptionsToolbox> TVeldranInputModule::CreateOptionsToolbox(TToolboxList* list,
-                                                                        const QString& caption,
-                                                                        const QStringList* options,
-                                                                        bool hidden, const QString& key)
+std::unique_ptr<TOptionsToolbox> TVeldranInputModule::CreateOptionsToolbox(TToolboxList* list,
+                                                                           const QString& caption,
+                                                                           const QStringList* options,
+                                                                           bool hidden, const QString& key)
 {
-    return Register(new TOptionsToolbox(caption, options), list, hidden, key);
+    return Register(std::make_unique<TOptionsToolbox>(caption, options), list, hidden, key);
 }
 
-SmartPointer<TBooleanOptionsToolbox> TVeldranInputModule::CreateBooleanToolbox(TToolboxList* list,
+std::unique_ptr<TBooleanOptionsToolbox> TVeldranInputModule::CreateBooleanToolbox(TToolboxList* list,
+                                                                                  const QString& caption,
+                                                                                  bool hidden,
+                                                                                  const QString& key)
+{
+    return Register(std::make_unique<TBooleanOptionsToolbox>(caption), list, hidden, key);
+}
+
+std::unique_ptr<TInputDataToolbox> TVeldranInputModule::CreateInputDataToolbox(TToolboxList* list,
                                                                                const QString& caption,
                                                                                bool hidden,
                                                                                const QString& key)
 {
-    return Register(new TBooleanOptionsToolbox(caption), list, hidden, key);
+    return Register(std::make_unique<TInputDataToolbox>(caption), list, hidden, key);
 }
 
-SmartPointer<TInputDataToolbox> TVeldranInputModule::CreateInputDataToolbox(TToolboxList* list,
-                                                                            const QString& caption,
-                                                                            bool hidden, const QString& key)
+std::unique_ptr<TDateToolbox> TVeldranInputModule::CreateDateToolbox(TToolboxList* list,
+                                                                     const QString& caption, bool hidden,
+                                                                     const QString& key)
 {
-    return Register(new TInputDataToolbox(caption), list, hidden, key);
+    return Register(std::make_unique<TDateToolbox>(caption), list, hidden, key);
 }
 
-SmartPointer<TDateToolbox> TVeldranInputModule::CreateDateToolbox(TToolboxList* list, const QString& caption,
-                                                                  bool hidden, const QString& key)
+std::unique_ptr<TDateVectorToolbox> TVeldranInputModule::CreateDateVectorToolbox(TToolboxList* list,
+                                                                                 const QString& caption,
+                                                                                 bool hidden,
+                                                                                 const QString& key)
 {
-    return Register(new TDateToolbox(caption), list, hidden, key);
+    return Register(std::make_unique<TDateVectorToolbox>(caption, 9999999, -9999999, QString()), list, hidden,
+                    key);
 }
 
-SmartPointer<TDateVectorToolbox> TVeldranInputModule::CreateDateVectorToolbox(TToolboxList* list,
-                                                                              const QString& caption,
-                                                                              bool hidden, const QString& key)
-{
-    return Register(new TDateVectorToolbox(caption, 9999999, -9999999, QString()), list, hidden, key);
-}
-
-SmartPointer<TCustomToolbox>
+std::unique_ptr<TCustomToolbox>
 TVeldranInputModule::CreateCaptionToolbox(TToolboxList* list, const QString& caption, const QString& key)
 {
-    auto* toolbox = new TCustomToolbox(caption);
-    SmartPointer<TCustomToolbox> held(toolbox);
-    list->append(toolbox);
+    auto toolbox = std::make_unique<TCustomToolbox>(caption);
+    list->append(toolbox.get());
     toolbox->SetKey(key);
-    return held;
+    return toolbox;
 }
 
-SmartPointer<TOutputParameterToolbox> TVeldranInputModule::CreateOutputToolbox(TToolboxList* list,
-                                                                               const QString& caption,
-                                                                               const QString& units,
-                                                                               const QString& key)
+std::unique_ptr<TOutputParameterToolbox> TVeldranInputModule::CreateOutputToolbox(TToolboxList* list,
+                                                                                  const QString& caption,
+                                                                                  const QString& units,
+                                                                                  const QString& key)
 {
-    auto* toolbox = new TOutputParameterToolbox(caption, units, key);
-    SmartPointer<TOutputParameterToolbox> held(toolbox);
-    toolbox->SetIndex(Append(list, toolbox));
-    return held;
+    auto toolbox = std::make_unique<TOutputParameterToolbox>(caption, units, key);
+    toolbox->SetIndex(Append(list, toolbox.get()));
+    return toolbox;
 }
 
-SmartPointer<TTimeSeriesToolbox>
+std::unique_ptr<TTimeSeriesToolbox>
 TVeldranInputModule::CreateTimeSeriesToolbox(TToolboxList* list, int outputCode, const QString& caption,
                                              const QString& units, const QString& key, bool canAccumulate)
 {
-    auto* toolbox = new TTimeSeriesToolbox(outputCode, caption, units, key);
-    SmartPointer<TTimeSeriesToolbox> held(toolbox);
-    toolbox->SetIndex(Append(list, toolbox));
+    auto toolbox = std::make_unique<TTimeSeriesToolbox>(outputCode, caption, units, key);
+    toolbox->SetIndex(Append(list, toolbox.get()));
     toolbox->CanAccumulate = canAccumulate;
-    return held;
+    return toolbox;
 }
 
 // ---- Output sequences ----------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -195,42 +196,45 @@ public:
 
     // ---- Factories ---------------------------------------------------------
     // Each makes one descriptor, appends it to `list` and stores the position
-    // as its index, sets the hidden flag and the key. Note: limits are given
-    // lower first, upper second.
-    SmartPointer<TIntToolbox> CreateIntToolbox(TToolboxList* list, const QString& caption, int lower,
-                                               int upper, bool hidden, const QString& key);
-    SmartPointer<TIntToolbox> CreateIntToolbox(TToolboxList* list, const QString& caption, int lower,
-                                               int upper, const QString& units, bool hidden,
-                                               const QString& key);
-    SmartPointer<TDoubleToolbox> CreateDoubleToolbox(TToolboxList* list, const QString& caption, double lower,
-                                                     double upper, bool hidden, const QString& key);
-    SmartPointer<TDoubleToolbox> CreateDoubleToolbox(TToolboxList* list, const QString& caption, double lower,
-                                                     double upper, const QString& units, bool hidden,
-                                                     const QString& key);
+    // as its index, sets the hidden flag and the key, and hands the descriptor
+    // to the caller, who owns it (the list only names it). Note: limits are
+    // given lower first, upper second.
+    std::unique_ptr<TIntToolbox> CreateIntToolbox(TToolboxList* list, const QString& caption, int lower,
+                                                  int upper, bool hidden, const QString& key);
+    std::unique_ptr<TIntToolbox> CreateIntToolbox(TToolboxList* list, const QString& caption, int lower,
+                                                  int upper, const QString& units, bool hidden,
+                                                  const QString& key);
+    std::unique_ptr<TDoubleToolbox> CreateDoubleToolbox(TToolboxList* list, const QString& caption,
+                                                        double lower, double upper, bool hidden,
+                                                        const QString& key);
+    std::unique_ptr<TDoubleToolbox> CreateDoubleToolbox(TToolboxList* list, const QString& caption,
+                                                        double lower, double upper, const QString& units,
+                                                        bool hidden, const QString& key);
     // `list` may be null: the descriptor then joins no list and keeps index 0.
-    SmartPointer<TDoubleVectorToolbox> CreateVectorToolbox(TToolboxList* list, const QString& caption,
-                                                           double lower, double upper, const QString& units,
-                                                           bool hidden, const QString& key);
-    SmartPointer<TOptionsToolbox> CreateOptionsToolbox(TToolboxList* list, const QString& caption,
-                                                       const QStringList* options, bool hidden,
-                                                       const QString& key);
-    SmartPointer<TBooleanOptionsToolbox> CreateBooleanToolbox(TToolboxList* list, const QString& caption,
+    std::unique_ptr<TDoubleVectorToolbox> CreateVectorToolbox(TToolboxList* list, const QString& caption,
+                                                              double lower, double upper,
+                                                              const QString& units, bool hidden,
+                                                              const QString& key);
+    std::unique_ptr<TOptionsToolbox> CreateOptionsToolbox(TToolboxList* list, const QString& caption,
+                                                          const QStringList* options, bool hidden,
+                                                          const QString& key);
+    std::unique_ptr<TBooleanOptionsToolbox> CreateBooleanToolbox(TToolboxList* list, const QString& caption,
+                                                                 bool hidden, const QString& key);
+    std::unique_ptr<TInputDataToolbox> CreateInputDataToolbox(TToolboxList* list, const QString& caption,
                                                               bool hidden, const QString& key);
-    SmartPointer<TInputDataToolbox> CreateInputDataToolbox(TToolboxList* list, const QString& caption,
-                                                           bool hidden, const QString& key);
-    SmartPointer<TDateToolbox> CreateDateToolbox(TToolboxList* list, const QString& caption, bool hidden,
-                                                 const QString& key);
+    std::unique_ptr<TDateToolbox> CreateDateToolbox(TToolboxList* list, const QString& caption, bool hidden,
+                                                    const QString& key);
     // Limits -9999999 to 9999999 days, no units.
-    SmartPointer<TDateVectorToolbox> CreateDateVectorToolbox(TToolboxList* list, const QString& caption,
-                                                             bool hidden, const QString& key);
+    std::unique_ptr<TDateVectorToolbox> CreateDateVectorToolbox(TToolboxList* list, const QString& caption,
+                                                                bool hidden, const QString& key);
     // Appends without storing an index; no hidden flag.
-    SmartPointer<TCustomToolbox> CreateCaptionToolbox(TToolboxList* list, const QString& caption,
-                                                      const QString& key);
-    SmartPointer<TOutputParameterToolbox> CreateOutputToolbox(TToolboxList* list, const QString& caption,
-                                                              const QString& units, const QString& key);
-    SmartPointer<TTimeSeriesToolbox> CreateTimeSeriesToolbox(TToolboxList* list, int outputCode,
-                                                             const QString& caption, const QString& units,
-                                                             const QString& key, bool canAccumulate);
+    std::unique_ptr<TCustomToolbox> CreateCaptionToolbox(TToolboxList* list, const QString& caption,
+                                                         const QString& key);
+    std::unique_ptr<TOutputParameterToolbox> CreateOutputToolbox(TToolboxList* list, const QString& caption,
+                                                                 const QString& units, const QString& key);
+    std::unique_ptr<TTimeSeriesToolbox> CreateTimeSeriesToolbox(TToolboxList* list, int outputCode,
+                                                                const QString& caption, const QString& units,
+                                                                const QString& key, bool canAccumulate);
 
     // ---- Parameter-limits file ----------------------------------------------
     // "QuillabyParameterLimits.ini" in the user's directory (where edited
@@ -305,8 +309,10 @@ public:
     TModelOptionsToolboxes ModelOptions;
 
 private:
-    std::array<SmartPointer<QStringList>, static_cast<size_t>(TOptionListId::Count)> OptionLists;
-    std::array<SmartPointer<TToolboxList>, static_cast<size_t>(TCategoryId::Count)> CategoryLists;
+    std::array<QStringList, static_cast<size_t>(TOptionListId::Count)> OptionLists;
+    // Each list by its own pointer: the const registry hands out its lists
+    // for filling and ordering.
+    std::array<std::unique_ptr<TToolboxList>, static_cast<size_t>(TCategoryId::Count)> CategoryLists;
     void* Engine = nullptr;
 };
 

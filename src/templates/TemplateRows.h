@@ -55,11 +55,11 @@ using TParentRef = std::variant<std::monostate, TOptionsMenuTreeObject* T::*,
 // than one group of the registry, a function finding it in the registry.
 template <class G>
 using TDescriptorRef =
-    std::variant<TCustomToolbox* (*)(G&), SmartPointer<TDoubleToolbox> G::*, SmartPointer<TIntToolbox> G::*,
-                 SmartPointer<TOptionsToolbox> G::*, SmartPointer<TBooleanOptionsToolbox> G::*,
-                 SmartPointer<TDateToolbox> G::*, SmartPointer<TDateVectorToolbox> G::*,
-                 SmartPointer<TDoubleVectorToolbox> G::*, SmartPointer<TInputDataToolbox> G::*,
-                 SmartPointer<TCustomToolbox> G::*>;
+    std::variant<TCustomToolbox* (*)(G&), std::unique_ptr<TDoubleToolbox> G::*,
+                 std::unique_ptr<TIntToolbox> G::*, std::unique_ptr<TOptionsToolbox> G::*,
+                 std::unique_ptr<TBooleanOptionsToolbox> G::*, std::unique_ptr<TDateToolbox> G::*,
+                 std::unique_ptr<TDateVectorToolbox> G::*, std::unique_ptr<TDoubleVectorToolbox> G::*,
+                 std::unique_ptr<TInputDataToolbox> G::*, std::unique_ptr<TCustomToolbox> G::*>;
 
 // One element of a record's per-layer array.
 template <class R> struct TLayerElement

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 using namespace qy;
 
@@ -124,8 +125,8 @@ TEST_F(RegistryFixture, FactoriesTakeTheLowerLimitFirst)
 
     ASSERT_EQ(list.size(), 6);
     EXPECT_EQ(list[4], caption.get());
-    // The list holds plain pointers: the members own the descriptors.
-    EXPECT_EQ(i.OwnerCount(), 1u);
+    // The list holds plain pointers: the caller owns what a factory makes.
+    static_assert(std::is_same_v<decltype(i), std::unique_ptr<TIntToolbox>>);
 }
 
 TEST_F(RegistryFixture, CategoryListSizes)
