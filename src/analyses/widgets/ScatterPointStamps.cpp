@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qy {
 
@@ -21,6 +24,27 @@ inline quint32 ByteMul(quint32 x, quint32 a)
     x &= 0xff00ff00;
     return x | t;
 }
+
+#ifdef __SSE2__
+// ByteMul's rule on four pixels at once, channel by channel in 16 bits.
+inline void BlendFour(const quint32* src, quint32* dst)
+{
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+    auto mul = [&](__m128i x, __m128i a) {
+        __m128i t = _mm_mullo_epi16(x, a);
+        t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half);
+        return _mm_srli_epi16(t, 8);
+    };
+    const __m128i lo = mul(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(ia, ia));
+    const __m128i hi = mul(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(ia, ia));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(s, _mm_packus_epi16(lo, hi)));
+}
+#endif
 
 constexpr size_t kCachedColours = 64;
 
@@ -142,14 +166,15 @@ void TScatterPointStamps::End()
             const int to = std::min(s.last[static_cast<size_t>(sy)], right - 1 - p.x);
             const auto* src = reinterpret_cast<const quint32*>(s.image.constScanLine(sy));
             quint32* dst = bits + y * stride + (p.x - left);
-            for (int sx = from; sx <= to; ++sx) {
-                const quint32 c = src[sx];
-                const quint32 a = c >> 24;
-                if (a == 255)
-                    dst[sx] = c;
-                else if (c)
-                    dst[sx] = c + ByteMul(dst[sx], 255 - a);
-            }
+            // Exact for an opaque or a clear stamp pixel too (x * 255 / 255
+            // rounds back to x), so one rule serves all.
+            int sx = from;
+#ifdef __SSE2__
+            for (; sx + 3 <= to; sx += 4)
+                BlendFour(src + sx, dst + sx);
+#endif
+            for (; sx <= to; ++sx)
+                dst[sx] = src[sx] + ByteMul(dst[sx], 255 - (src[sx] >> 24));
         }
     }
     m_placed.clear();
