@@ -93,6 +93,11 @@ const TScatterPointStamps::TColourStamps& TScatterPointStamps::StampsOf(const QC
                 const double cy = m_half + static_cast<double>(py) / kPhases;
                 p.drawEllipse(QPointF(cx / m_scale, cy / m_scale), kRadius, kRadius);
             }
+            const int stride = m_size + kPad;
+            s.pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(m_size), 0);
+            for (int y = 0; y < m_size; ++y)
+                std::copy_n(reinterpret_cast<const quint32*>(s.image.constScanLine(y)), m_size,
+                            s.pixels.begin() + static_cast<ptrdiff_t>(y) * stride);
             s.first.assign(static_cast<size_t>(m_size), m_size);
             s.last.assign(static_cast<size_t>(m_size), -1);
             for (int y = 0; y < m_size; ++y) {
@@ -151,8 +156,8 @@ void TScatterPointStamps::End()
         return;
     }
     const int width = right - left, height = bottom - top;
-    if (m_picture.width() != width || m_picture.height() != height)
-        m_picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (m_picture.width() != width + kPad || m_picture.height() != height)
+        m_picture = QImage(width + kPad, height, QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
     const qsizetype stride = m_picture.bytesPerLine() / 4;
     auto* bits = reinterpret_cast<quint32*>(m_picture.bits());
@@ -164,13 +169,14 @@ void TScatterPointStamps::End()
                 continue;
             const int from = std::max(s.first[static_cast<size_t>(sy)], left - p.x);
             const int to = std::min(s.last[static_cast<size_t>(sy)], right - 1 - p.x);
-            const auto* src = reinterpret_cast<const quint32*>(s.image.constScanLine(sy));
+            const quint32* src = s.pixels.data() + static_cast<ptrdiff_t>(sy) * (m_size + kPad);
             quint32* dst = bits + y * stride + (p.x - left);
             // Exact for an opaque or a clear stamp pixel too (x * 255 / 255
             // rounds back to x), so one rule serves all.
+            // The last four may run into the clear padding of both rows.
             int sx = from;
 #ifdef __SSE2__
-            for (; sx + 3 <= to; sx += 4)
+            for (; sx <= to; sx += 4)
                 BlendFour(src + sx, dst + sx);
 #endif
             for (; sx <= to; ++sx)
@@ -184,7 +190,8 @@ void TScatterPointStamps::End()
     const double base = painter->deviceTransform().m11();
     m_picture.setDevicePixelRatio(base > 0 ? base : 1);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QPointF(left / m_picture.devicePixelRatio(), top / m_picture.devicePixelRatio()), m_picture);
+    painter->drawImage(QPointF(left / m_picture.devicePixelRatio(), top / m_picture.devicePixelRatio()), m_picture,
+                       QRectF(0, 0, width, height));
     painter->restore();
 }
 
