@@ -57,7 +57,8 @@ bool TScatterPointStamps::Begin(QPainter& painter)
     if (m_cache.size() >= kCachedColours)
         m_cache.clear();
     const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0 || !painter.device())
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0 ||
+        !painter.device())
         return false;
     m_painter = &painter;
     m_scale = device.m11();
@@ -128,8 +129,8 @@ void TScatterPointStamps::Add(const std::vector<QPointF>& centres, const QColor&
         const long ix = qx >= 0 ? qx / kPhases : -((-qx + kPhases - 1) / kPhases);
         const long iy = qy >= 0 ? qy / kPhases : -((-qy + kPhases - 1) / kPhases);
         const int px = static_cast<int>(qx - ix * kPhases), py = static_cast<int>(qy - iy * kPhases);
-        m_placed.push_back({&stamps.phases[static_cast<size_t>(py * kPhases + px)], static_cast<int>(ix) - m_half,
-                            static_cast<int>(iy) - m_half});
+        m_placed.push_back({&stamps.phases[static_cast<size_t>(py * kPhases + px)],
+                            static_cast<int>(ix) - m_half, static_cast<int>(iy) - m_half});
     }
 }
 
@@ -190,8 +191,8 @@ void TScatterPointStamps::End()
     const double base = painter->deviceTransform().m11();
     m_picture.setDevicePixelRatio(base > 0 ? base : 1);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QPointF(left / m_picture.devicePixelRatio(), top / m_picture.devicePixelRatio()), m_picture,
-                       QRectF(0, 0, width, height));
+    painter->drawImage(QPointF(left / m_picture.devicePixelRatio(), top / m_picture.devicePixelRatio()),
+                       m_picture, QRectF(0, 0, width, height));
     painter->restore();
 }
 

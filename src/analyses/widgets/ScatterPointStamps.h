@@ -37,8 +37,8 @@ public:
 private:
     struct TStamp
     {
-        QImage image; // premultiplied, the side square in device pixels
-        std::vector<quint32> pixels; // the same, rows padded by kPad clear pixels
+        QImage image;                 // premultiplied, the side square in device pixels
+        std::vector<quint32> pixels;  // the same, rows padded by kPad clear pixels
         std::vector<int> first, last; // the non-transparent columns of each row (first > last: none)
     };
     struct TColourStamps
@@ -50,10 +50,10 @@ private:
     const TColourStamps& StampsOf(const QColor& pen, const QColor& fill);
 
     QPainter* m_painter = nullptr;
-    double m_scale = 1;           // device pixels per logical pixel
-    QPointF m_offset;             // the painter's translation, logical
-    int m_size = 0;               // a stamp's side in device pixels
-    int m_half = 0;               // the stamp's pixel under the centre
+    double m_scale = 1; // device pixels per logical pixel
+    QPointF m_offset;   // the painter's translation, logical
+    int m_size = 0;     // a stamp's side in device pixels
+    int m_half = 0;     // the stamp's pixel under the centre
     // Clear pixels after each row of a stamp and of the picture, so that
     // rows are blended four pixels at a time.
     static constexpr int kPad = 3;
