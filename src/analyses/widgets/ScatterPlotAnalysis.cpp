@@ -298,13 +298,21 @@ void T_ScatterPlotAnalysis::DrawPointsAndStatistics(TChartModel& chart)
         canvas->restore();
         return;
     }
-    // The pairs, as circles under the fit lines.
+    // The pairs, as circles under the fit lines: copied from one circle per
+    // colour where the canvas allows, else drawn one by one.
     canvas->setRenderHint(QPainter::Antialiasing, true);
-    for (const TScatterPoints& points : m_object.PointsInView(chart)) {
-        canvas->setPen(QPen(ToQColor(points.pen), 1));
-        canvas->setBrush(ToQColor(points.fill));
-        for (const QPointF& centre : points.centres)
-            canvas->drawEllipse(centre, 4, 4);
+    const std::vector<TScatterPoints> plots = m_object.PointsInView(chart);
+    if (m_stamps.Begin(*canvas)) {
+        for (const TScatterPoints& points : plots)
+            m_stamps.Add(points.centres, ToQColor(points.pen), ToQColor(points.fill));
+        m_stamps.End();
+    } else {
+        for (const TScatterPoints& points : plots) {
+            canvas->setPen(QPen(ToQColor(points.pen), 1));
+            canvas->setBrush(ToQColor(points.fill));
+            for (const QPointF& centre : points.centres)
+                canvas->drawEllipse(centre, TScatterPointStamps::kRadius, TScatterPointStamps::kRadius);
+        }
     }
     canvas->restore();
 }

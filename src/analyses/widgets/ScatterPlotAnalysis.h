@@ -21,6 +21,7 @@
 
 #include "TimeSeriesAnalysis.h"
 #include "analyses/ScatterPlotAnalysisObject.h"
+#include "analyses/widgets/ScatterPointStamps.h"
 
 #include <QPointer>
 #include <vector>
@@ -117,6 +118,7 @@ private:
     TScatterPlotAnalysisObject m_object;
     std::vector<TScatterHoverLabel> m_hover;
     const TChartModel* m_hoverChart = nullptr;
+    TScatterPointStamps m_stamps;
     QToolButton* m_bRegressionType = nullptr;
     QMenu* m_menu = nullptr;
 };
