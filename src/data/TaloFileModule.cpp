@@ -6,6 +6,7 @@
 #include "PeriodMath.h"
 #include "TextLines.h"
 #include "TimeSeriesTreeObject.h"
+#include "ValueList.h"
 #include "core/Notifier.h"
 #include "core/RegularFile.h"
 #include "core/Tools.h"
@@ -237,7 +238,6 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     FillGaps(dates, m_rowIndex);
 
     for (int s = 0; s < kSeriesCount; ++s) {
-        TDataArrayObject* values = m_values[static_cast<size_t>(s)];
         const size_t field = static_cast<size_t>(kColumns[s].field);
         if (field >= fields.size()) {
             for (int rest = s; rest < kSeriesCount; ++rest)
@@ -250,7 +250,8 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
         const double value = text::ReadNumber(fields[field]);
         if (value != kMissingValue)
             m_seenSeries |= 1u << s;
-        values->SetDefaultValue(m_rowIndex, value);
+        if (TAdvChartValueList* list = m_lists[static_cast<size_t>(s)]; list && m_rowIndex < list->Count())
+            list->SetValue(m_rowIndex, value);
     }
     return true;
 }
@@ -299,6 +300,9 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         StartReadLimit(first, last);
         const int expected = std::max(0, std::min(last, m_expectedLast) - first + 1);
         ResizeArrays(dates, expected);
+        m_lists.clear();
+        for (TDataArrayObject* values : m_values)
+            m_lists.push_back(values->GetFirstValueList());
         const int lineCount = m_text.Count();
         bool complete = true;
         for (int i = first; i <= last && i < lineCount; ++i) {
@@ -325,6 +329,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
             FinishSeries(GetTimeSeries(s), daily);
         m_tokens.clear();
         m_values.clear();
+        m_lists.clear();
         m_text.Clear();
         node->AssignToSeries(m_definition ? m_definition : daily);
 
@@ -337,6 +342,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         return complete;
     } catch (const std::exception& e) {
         m_values.clear();
+        m_lists.clear();
         if (m_fileManager)
             m_fileManager->SetLoading(false);
         Refuse(QStringLiteral("Error initialising the data in this file. The format must differ "
