@@ -61,9 +61,21 @@ std::optional<double> RowDate(std::string_view line, std::vector<std::string_vie
     if (fields.empty())
         return std::nullopt;
     const std::string_view dateField = fields[0];
-    const int year = text::ReadPart(dateField, 0, 4, 1900);
-    const int month = text::ReadPart(dateField, 4, 2, 1);
-    const int day = text::ReadPart(dateField, 6, 2, 1);
+    int year, month, day;
+    // Nearly every row's date is eight digits, yyyymmdd: read at once.
+    const auto digit = [&dateField](size_t i) { return static_cast<unsigned>(dateField[i] - '0'); };
+    bool eightDigits = dateField.size() == 8;
+    for (size_t i = 0; eightDigits && i < 8; ++i)
+        eightDigits = digit(i) < 10;
+    if (eightDigits) {
+        year = static_cast<int>(((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3));
+        month = static_cast<int>(digit(4) * 10 + digit(5));
+        day = static_cast<int>(digit(6) * 10 + digit(7));
+    } else {
+        year = text::ReadPart(dateField, 0, 4, 1900);
+        month = text::ReadPart(dateField, 4, 2, 1);
+        day = text::ReadPart(dateField, 6, 2, 1);
+    }
     if (!period::IsValidDate(year, month, day))
         return std::nullopt;
     const double date = period::DayNumber(year, month, day) + kEndOfDay;
