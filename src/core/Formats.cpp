@@ -1,6 +1,5 @@
 #include "Formats.h"
 
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -292,11 +291,41 @@ QString FormatDate(TDateTime dt)
 
 std::optional<TDateTime> ParseDate(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    // "d/m/yyyy": a day and a month of one or two digits and a year of four,
+    // each pair parted by "/", "." or "-", with blanks (space, tab, line and
+    // page breaks) around the whole. Read by hand: a project names many dates.
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    const auto blank = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    };
+    const auto digits = [&p, end](int least, int most, int& value) {
+        int count = 0;
+        value = 0;
+        while (p != end && count < most && p->unicode() >= u'0' && p->unicode() <= u'9') {
+            value = value * 10 + (p->unicode() - u'0');
+            ++p;
+            ++count;
+        }
+        return count >= least;
+    };
+    const auto separator = [&p, end] {
+        if (p == end || (*p != QLatin1Char('/') && *p != QLatin1Char('.') && *p != QLatin1Char('-')))
+            return false;
+        ++p;
+        return true;
+    };
+    while (p != end && blank(*p))
+        ++p;
+    int day = 0, month = 0, year = 0;
+    if (!digits(1, 2, day) || !separator() || !digits(1, 2, month) || !separator() || !digits(4, 4, year))
         return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    while (p != end && blank(*p))
+        ++p;
+    if (p != end)
+        return std::nullopt;
+    const QDate d(year, month, day);
     if (!d.isValid())
         return std::nullopt;
     return DateToDateTime(d);

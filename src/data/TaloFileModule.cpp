@@ -6,6 +6,7 @@
 #include "PeriodMath.h"
 #include "TextLines.h"
 #include "TimeSeriesTreeObject.h"
+#include "ValueList.h"
 #include "core/Notifier.h"
 #include "core/RegularFile.h"
 #include "core/Tools.h"
@@ -60,9 +61,21 @@ std::optional<double> RowDate(std::string_view line, std::vector<std::string_vie
     if (fields.empty())
         return std::nullopt;
     const std::string_view dateField = fields[0];
-    const int year = text::ReadPart(dateField, 0, 4, 1900);
-    const int month = text::ReadPart(dateField, 4, 2, 1);
-    const int day = text::ReadPart(dateField, 6, 2, 1);
+    int year, month, day;
+    // Nearly every row's date is eight digits, yyyymmdd: read at once.
+    const auto digit = [&dateField](size_t i) { return static_cast<unsigned>(dateField[i] - '0'); };
+    bool eightDigits = dateField.size() == 8;
+    for (size_t i = 0; eightDigits && i < 8; ++i)
+        eightDigits = digit(i) < 10;
+    if (eightDigits) {
+        year = static_cast<int>(((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3));
+        month = static_cast<int>(digit(4) * 10 + digit(5));
+        day = static_cast<int>(digit(6) * 10 + digit(7));
+    } else {
+        year = text::ReadPart(dateField, 0, 4, 1900);
+        month = text::ReadPart(dateField, 4, 2, 1);
+        day = text::ReadPart(dateField, 6, 2, 1);
+    }
     if (!period::IsValidDate(year, month, day))
         return std::nullopt;
     const double date = period::DayNumber(year, month, day) + kEndOfDay;
@@ -237,7 +250,6 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     FillGaps(dates, m_rowIndex);
 
     for (int s = 0; s < kSeriesCount; ++s) {
-        TDataArrayObject* values = m_values[static_cast<size_t>(s)];
         const size_t field = static_cast<size_t>(kColumns[s].field);
         if (field >= fields.size()) {
             for (int rest = s; rest < kSeriesCount; ++rest)
@@ -250,7 +262,8 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
         const double value = text::ReadNumber(fields[field]);
         if (value != kMissingValue)
             m_seenSeries |= 1u << s;
-        values->SetDefaultValue(m_rowIndex, value);
+        if (TAdvChartValueList* list = m_lists[static_cast<size_t>(s)]; list && m_rowIndex < list->Count())
+            list->SetValue(m_rowIndex, value);
     }
     return true;
 }
@@ -299,6 +312,9 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         StartReadLimit(first, last);
         const int expected = std::max(0, std::min(last, m_expectedLast) - first + 1);
         ResizeArrays(dates, expected);
+        m_lists.clear();
+        for (TDataArrayObject* values : m_values)
+            m_lists.push_back(values->GetFirstValueList());
         const int lineCount = m_text.Count();
         bool complete = true;
         for (int i = first; i <= last && i < lineCount; ++i) {
@@ -325,6 +341,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
             FinishSeries(GetTimeSeries(s), daily);
         m_tokens.clear();
         m_values.clear();
+        m_lists.clear();
         m_text.Clear();
         node->AssignToSeries(m_definition ? m_definition : daily);
 
@@ -337,6 +354,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         return complete;
     } catch (const std::exception& e) {
         m_values.clear();
+        m_lists.clear();
         if (m_fileManager)
             m_fileManager->SetLoading(false);
         Refuse(QStringLiteral("Error initialising the data in this file. The format must differ "

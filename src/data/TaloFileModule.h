@@ -55,6 +55,9 @@ private:
     TTextLines m_text;
     // The value columns of the series being filled, in series order.
     std::vector<TDataArrayObject*> m_values;
+    // Their first value lists, which a row writes straight into (the lists
+    // stay while the read grows them).
+    std::vector<TAdvChartValueList*> m_lists;
     // The read's stop: rows dated after m_stopAfter are not read once every
     // series filled from its neighbours has a value (bits by series in
     // m_seenSeries); m_stoppedAt is the line it stopped at, -1 when none.

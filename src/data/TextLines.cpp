@@ -236,7 +236,9 @@ double ReadNumber(std::string_view field)
     field = Trim(field);
     if (!field.empty() && field.front() == '+')
         field.remove_prefix(1);
-    if (field.empty())
+    // A lone "-" marks a missing value in many records; it, "." and "-." hold
+    // no digit, and the general conversion would refuse them at length.
+    if (field.empty() || field == "-" || field == "." || field == "-.")
         return TCustomFileModule::kMissingValue;
     if (const std::optional<double> plain = ReadPlainDecimal(field))
         return *plain;

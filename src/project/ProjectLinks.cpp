@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -30,8 +29,10 @@ std::optional<TSplitPath> Split(const QString& path)
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     TSplitPath split;
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
-    if (drive.match(p).hasMatch()) {
+    const auto letter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    if (p.size() >= 3 && letter(p[0]) && p[1] == QLatin1Char(':') && p[2] == QLatin1Char('/')) {
         split.root = p.left(2).toUpper();
         split.cs = Qt::CaseInsensitive;
         p = p.mid(3);

@@ -230,6 +230,25 @@ TEST(Formats, DatesAreDaysSince1899)
     EXPECT_FALSE(ParseDate("31/02/2001").has_value());
     EXPECT_FALSE(ParseDate("2001-03-01").has_value());
     int y, m, d;
+    // The accepted form: one or two digits of day and month, four of year,
+    // parted by "/", "." or "-", with blanks around the whole and nothing else.
+    const struct {
+        const char* text;
+        std::optional<TDateTime> date;
+    } cases[] = {
+        {"01/03/2001", EncodeDate(2001, 3, 1)},  {"1.3.2001", EncodeDate(2001, 3, 1)},
+        {"1-3/2001", EncodeDate(2001, 3, 1)},    {" \t31/12/1999\r\n", EncodeDate(1999, 12, 31)},
+        {"29/2/2024", EncodeDate(2024, 2, 29)},  {"", std::nullopt},
+        {"001/03/2001", std::nullopt},           {"1/003/2001", std::nullopt},
+        {"1/3/01", std::nullopt},                {"1/3/20011", std::nullopt},
+        {"1/3/2001 x", std::nullopt},            {"x1/3/2001", std::nullopt},
+        {"1 /3/2001", std::nullopt},             {"1/3:2001", std::nullopt},
+        {"0/3/2001", std::nullopt},              {"1/13/2001", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDate(QString::fromLatin1(c.text)), c.date) << c.text;
+    // Digits of other scripts are no date digits.
+    EXPECT_FALSE(ParseDate(QStringLiteral("\u0661/3/2001")).has_value());
     DecodeDate(EncodeDate(1960, 7, 15) + 0.75, y, m, d);
     EXPECT_EQ(y, 1960);
     EXPECT_EQ(m, 7);
