@@ -126,7 +126,8 @@ void TEngineFields::RefreshTodayCivil() const
     static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // The day loop moves on one day at a time: step the cached date rather
     // than convert the day number again.
-    const bool nextDay = m_civilYear == m_yearStartYear && std::floor(Today) == std::floor(m_civilDate) + 1.0;
+    const double dayNumber = std::floor(Today);
+    const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == m_civilDayNumber + 1.0;
     if (nextDay &&
         m_civilDay < (m_civilMonth == 2 && m_yearLeap ? 29 : kDaysIn[static_cast<std::size_t>(m_civilMonth - 1)])) {
         ++m_civilDay;
@@ -140,11 +141,13 @@ void TEngineFields::RefreshTodayCivil() const
         DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
     }
     m_civilDate = Today;
+    m_civilDayNumber = dayNumber;
     if (m_civilYear != m_yearStartYear) {
         m_yearStartYear = m_civilYear;
         m_yearStart = CivilToDate(m_civilYear, 1, 1);
         m_yearLeap = (m_civilYear % 4 == 0 && m_civilYear % 100 != 0) || m_civilYear % 400 == 0;
     }
+    m_civilDayOfYear = static_cast<int>(dayNumber - m_yearStart) + 1;
 }
 
 void TVELDRANSimulation::AdjustKeyDatesForYear()
@@ -169,11 +172,15 @@ void TVELDRANSimulation::FillRotationOrderedCrops()
     for (int j = 0; j < n; ++j)
         RotationOrderedCrops[static_cast<std::size_t>(j)] =
             VegetationList[static_cast<std::size_t>((k + j) % n)].get();
+    m_rotationOrderedFor = CurrentCrop;
+    m_rotationOrderStale = false;
 }
 
 void TVELDRANSimulation::SetStartOfDayParameters()
 {
-    FillRotationOrderedCrops();
+    // The order follows the current crop alone, which changes only at a sowing.
+    if (m_rotationOrderStale || CurrentCrop != m_rotationOrderedFor || RotationOrderedCount != VegetationCount())
+        FillRotationOrderedCrops();
     EffectiveRain = Rainfall;
     SoilWaterDeficit = 0.0;
     SaturationDeficit = 0.0;
