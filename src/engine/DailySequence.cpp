@@ -126,7 +126,8 @@ void TEngineFields::RefreshTodayCivil() const
     static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // The day loop moves on one day at a time: step the cached date rather
     // than convert the day number again.
-    const bool nextDay = m_civilYear == m_yearStartYear && std::floor(Today) == std::floor(m_civilDate) + 1.0;
+    const double dayNumber = std::floor(Today);
+    const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == m_civilDayNumber + 1.0;
     if (nextDay &&
         m_civilDay < (m_civilMonth == 2 && m_yearLeap ? 29 : kDaysIn[static_cast<std::size_t>(m_civilMonth - 1)])) {
         ++m_civilDay;
@@ -140,11 +141,13 @@ void TEngineFields::RefreshTodayCivil() const
         DateToCivil(Today, m_civilYear, m_civilMonth, m_civilDay);
     }
     m_civilDate = Today;
+    m_civilDayNumber = dayNumber;
     if (m_civilYear != m_yearStartYear) {
         m_yearStartYear = m_civilYear;
         m_yearStart = CivilToDate(m_civilYear, 1, 1);
         m_yearLeap = (m_civilYear % 4 == 0 && m_civilYear % 100 != 0) || m_civilYear % 400 == 0;
     }
+    m_civilDayOfYear = static_cast<int>(dayNumber - m_yearStart) + 1;
 }
 
 void TVELDRANSimulation::AdjustKeyDatesForYear()
@@ -169,11 +172,15 @@ void TVELDRANSimulation::FillRotationOrderedCrops()
     for (int j = 0; j < n; ++j)
         RotationOrderedCrops[static_cast<std::size_t>(j)] =
             VegetationList[static_cast<std::size_t>((k + j) % n)].get();
+    m_rotationOrderedFor = CurrentCrop;
+    m_rotationOrderStale = false;
 }
 
 void TVELDRANSimulation::SetStartOfDayParameters()
 {
-    FillRotationOrderedCrops();
+    // The order follows the current crop alone, which changes only at a sowing.
+    if (m_rotationOrderStale || CurrentCrop != m_rotationOrderedFor || RotationOrderedCount != VegetationCount())
+        FillRotationOrderedCrops();
     EffectiveRain = Rainfall;
     SoilWaterDeficit = 0.0;
     SaturationDeficit = 0.0;
@@ -306,16 +313,28 @@ bool TVELDRANSimulation::CanPlant(int rotationPosition)
 
 bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
 {
-    int y, m, d;
-    TodayCivil(y, m, d);
-    if (!ExistsInTodaysYear(startMonth, startDay) || !ExistsInTodaysYear(endMonth, endDay))
+    static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (Today != m_civilDate)
+        RefreshTodayCivil();
+    const bool leap = m_yearLeap;
+    // The day of the year (0 on 1 January) of a day and month of Today's year; -1 when the year has none.
+    auto offset = [leap](int month, int day) {
+        if (month < 1 || month > 12 || day < 1 ||
+            day > (month == 2 && leap ? 29 : kDaysIn[static_cast<std::size_t>(month - 1)]))
+            return -1;
+        return kDaysBefore[static_cast<std::size_t>(month - 1)] + (leap && month > 2 ? 1 : 0) + day - 1;
+    };
+    const int startOffset = offset(startMonth, startDay), endOffset = offset(endMonth, endDay);
+    if (startOffset < 0 || endOffset < 0)
         return false;
-    const double start = DateInTodaysYear(startMonth, startDay);
-    const double end = DateInTodaysYear(endMonth, endDay);
+    // Whole days: the sums are exact, as they are in DateInTodaysYear.
+    const double newYear = m_yearStart;
+    const double start = newYear + startOffset;
+    const double end = newYear + endOffset;
     if (start <= end)
         return start <= date && date <= end;
-    const double newYear = m_yearStart;
-    const double endOfYear = DateInTodaysYear(12, 31) + 0.99999999;
+    const double endOfYear = newYear + (leap ? 365 : 364) + 0.99999999;
     return (newYear <= date && date <= end) || (start <= date && date <= endOfYear);
 }
 

@@ -164,7 +164,7 @@ struct TEngineFields : TEngineInputs,
     {
         if (Today != m_civilDate)
             RefreshTodayCivil();
-        return static_cast<int>(std::floor(Today) - m_yearStart) + 1;
+        return m_civilDayOfYear;
     }
     // Whether the year of Today has this day and month (29 February only in leap years).
     bool ExistsInTodaysYear(int month, int day) const
@@ -276,6 +276,9 @@ struct TEngineFields : TEngineInputs,
 private:
     // The civil date of Today, worked out when Today changes.
     mutable double m_civilDate = -1.0e300;
+    // The day of m_civilDate (its floor) and its day of the year, worked out with it.
+    mutable double m_civilDayNumber = -1.0e300;
+    mutable int m_civilDayOfYear = 0;
     mutable int m_civilYear = 0, m_civilMonth = 0, m_civilDay = 0;
     mutable int m_yearStartYear = -1000000;
     mutable double m_yearStart = 0.0;

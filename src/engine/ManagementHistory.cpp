@@ -11,6 +11,12 @@ bool IsLeap(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
+
+// Out of the way of the daily recording.
+[[gnu::cold, gnu::noinline]] void ReportNotADate()
+{
+    ReportMessage(QStringLiteral("error"));
+}
 } // namespace
 
 TManagementHistory::TManagementHistory()
@@ -41,20 +47,35 @@ int TManagementHistory::FlagRow(int kind, int index)
     return -1;
 }
 
-void TManagementHistory::RecordEvent(int kind, int index, int day, int month, int year)
+// The event's place in Events, added where it is new, with room for its
+// counts; its hint is renewed. Kept out of the daily recording's way.
+[[gnu::noinline]] std::size_t TManagementHistory::Place(const std::pair<int, int>& event)
 {
-    const int d = DayOfYear(day, month, year);
-    if (d < 0) {
-        ReportMessage(QStringLiteral("error"));
-        return;
-    }
-    const std::pair<int, int> event(kind, index);
     auto it = std::find(Events.begin(), Events.end(), event);
-    std::size_t p = static_cast<std::size_t>(it - Events.begin());
+    const std::size_t p = static_cast<std::size_t>(it - Events.begin());
     if (it == Events.end())
         Events.push_back(event);
     while (Counts.size() < p + 1)
         Counts.push_back(TDayCounts{});
+    const auto [kind, index] = event;
+    if (kind >= 0 && kind < kHintKinds && index >= 0 && index < kHintIndices && p <= 0xFF)
+        m_place[static_cast<std::size_t>(kind)][static_cast<std::size_t>(index)] = static_cast<unsigned char>(p);
+    return p;
+}
+
+void TManagementHistory::RecordEvent(int kind, int index, int day, int month, int year)
+{
+    const int d = DayOfYear(day, month, year);
+    if (d < 0) {
+        ReportNotADate();
+        return;
+    }
+    const std::pair<int, int> event(kind, index);
+    std::size_t p = Events.size();
+    if (kind >= 0 && kind < kHintKinds && index >= 0 && index < kHintIndices)
+        p = m_place[static_cast<std::size_t>(kind)][static_cast<std::size_t>(index)];
+    if (p >= Events.size() || p >= Counts.size() || Events[p] != event)
+        p = Place(event);
     ++Counts[p][static_cast<std::size_t>(d)];
 }
 
@@ -62,6 +83,7 @@ void TManagementHistory::Clear()
 {
     Events.clear();
     Counts.clear();
+    m_place = {};
 }
 
 double TManagementHistory::GetEventValue(int event, int day) const

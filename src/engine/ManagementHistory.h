@@ -40,6 +40,14 @@ public:
 
     std::vector<std::pair<int, int>> Events;
     std::vector<TDayCounts> Counts;
+
+private:
+    // Where each kind and index was last found in Events, so that the events
+    // of a run, recorded every day, are found without a search. A hint only:
+    // it is checked against Events before it is used.
+    static constexpr int kHintKinds = 10, kHintIndices = 16;
+    std::array<std::array<unsigned char, kHintIndices>, kHintKinds> m_place{};
+    std::size_t Place(const std::pair<int, int>& event);
 };
 
 } // namespace qy

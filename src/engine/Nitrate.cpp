@@ -106,9 +106,8 @@ void TNitrateModel::AdvanceDayIndex(const TEngineFields& f, const TScatterValues
         index = dayOfYear;
         return;
     }
-    const int years = static_cast<int>(std::floor(lastX / 366.0)) + 1;
-    const int limit = years * 365;
-    if (index >= limit && dayOfYear == 1)
+    // The table's length in whole years matters only on 1 January.
+    if (dayOfYear == 1 && index >= (static_cast<int>(std::floor(lastX / 366.0)) + 1) * 365)
         index = 1;
     else
         ++index;

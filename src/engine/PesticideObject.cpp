@@ -370,6 +370,9 @@ void TPesticideObject::CalculatePesticideLosses(const TEngineFields& e)
 
 void TPesticideObject::CountCriticalExceedances()
 {
+    // Most days carry no pesticide in runoff, and nothing exceeds a threshold that is not negative.
+    if (PestRunoffConc <= 0.0 && CritPestConc >= 0.0)
+        return;
     for (std::size_t j = 0; j < kCritFactors.size(); ++j)
         if (CritPestConc * kCritFactors[j] < PestRunoffConc)
             DaysAboveCrit[j] += 1;

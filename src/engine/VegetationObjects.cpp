@@ -472,7 +472,7 @@ double TVELDRAN_LAI_VegObject::GetDayLength(const TVegetationStep& s)
     const TEngineFields& e = s.f;
     int y, m, d;
     e.TodayCivil(y, m, d);
-    const int doy = static_cast<int>(std::floor(e.Today) - e.DateInTodaysYear(1, 1)) + 1;
+    const int doy = e.TodayDayOfYear();
     double latitude = e.Latitude;
     if (latitude == 0.0 || latitude == -99.9)
         latitude = 27.0; // not given

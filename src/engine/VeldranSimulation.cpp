@@ -33,6 +33,7 @@ void TVELDRANSimulation::ReleaseObjects()
     VegetationList.clear();
     CurrentCrop = nullptr;
     RotationOrderedCount = 0;
+    m_rotationOrderStale = true;
 }
 
 const std::string& TVELDRANSimulation::SimulationName() const
@@ -78,6 +79,7 @@ void TVELDRANSimulation::SetVegetationCount(int count, TVegetationModel model)
     if (model == TVegetationModel::None)
         return;
     m_vegetationModel = model;
+    m_rotationOrderStale = true;
     if (count > kMaxLayers)
         count = kMaxLayers;
     if (!VegetationList.empty() && VegetationList.front()->Kind() != model) {

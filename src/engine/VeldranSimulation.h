@@ -294,6 +294,10 @@ private:
     // The climate file the columns came from and its evaporation columns, for messages.
     std::string m_climateFileName, m_panColumnName, m_etoColumnName;
     bool m_lateralReady = false;
+    // The crop the rotation order was last filled for; the order is filled
+    // again when the current crop changes or the crops are made anew.
+    const TCustomVELDRANVegObject* m_rotationOrderedFor = nullptr;
+    bool m_rotationOrderStale = true;
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).
     double LateralFlowProportionOfSoilAndSlope();

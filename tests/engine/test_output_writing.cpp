@@ -251,6 +251,28 @@ TEST(ManagementHistory, DayOfYearAndCounts)
     EXPECT_EQ(h.GetEventValue(1, 73), 1.0);
 }
 
+// Events are found again at their places whatever their kind and index:
+// those a quick look-up holds, those past it, and after a clear.
+TEST(ManagementHistory, EventsKeepTheirPlaces)
+{
+    TManagementHistory h;
+    const std::pair<int, int> events[] = {{5, 1}, {5, 0}, {3, 20}, {12, 0}, {6, 1}, {3, 0}};
+    for (int year = 1990; year < 1993; ++year)
+        for (const auto& [kind, index] : events)
+            h.RecordEvent(kind, index, 1, 6, year);
+    ASSERT_EQ(h.EventCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(h.Events[static_cast<std::size_t>(i)], events[i]) << i;
+        EXPECT_EQ(h.GetEventValue(i, 151), 3.0) << i;
+    }
+    h.Clear();
+    h.RecordEvent(3, 0, 2, 6, 1991);
+    h.RecordEvent(5, 1, 2, 6, 1991);
+    ASSERT_EQ(h.EventCount(), 2);
+    EXPECT_EQ(h.Events[0], std::make_pair(3, 0));
+    EXPECT_EQ(h.GetEventValue(1, 152), 1.0);
+}
+
 TEST(ManagementHistory, EventTextsAndFlagRows)
 {
     struct Case
