@@ -83,7 +83,7 @@ void TScatterPlotObject::SeriesGone(TSeriesLink* link)
             side->series = nullptr;
             side->copy = {};
         }
-    m_values.Reset();
+    m_values.reset();
     m_fitLine.Clear();
 }
 
@@ -98,7 +98,7 @@ void TScatterPlotObject::SetSeries(TSide& side, TTimeSeriesTreeObject* series)
             series->AddScatterPlot(side.link);
         }
     }
-    m_values.Reset();
+    m_values.reset();
 }
 
 void TScatterPlotObject::SetXSeries(TTimeSeriesTreeObject* series)
@@ -131,7 +131,7 @@ void TScatterPlotObject::UpdateScatterValues()
 {
     if (!m_x.series || !m_y.series) {
         m_fitLine.Clear();
-        m_values.Reset();
+        m_values.reset();
         return;
     }
     // Outside copy mode the series are read as they stand now.
@@ -144,7 +144,7 @@ void TScatterPlotObject::UpdateScatterValues()
     if (x.busy || y.busy || x.values.empty() || y.values.empty())
         return;
     if (!m_values)
-        m_values.Reset(new TScatterValues(this));
+        m_values = std::make_unique<TScatterValues>(this);
     m_title = ScatterTitle(x.definitionName, x.displayName, y.definitionName, y.displayName);
     m_xName = x.displayName;
     m_yName = y.displayName;

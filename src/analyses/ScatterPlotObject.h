@@ -17,7 +17,6 @@
 #include "ScatterPairing.h"
 #include "charts/ChartSeries.h"
 #include "core/CaptionTreeObjects.h"
-#include "core/SmartPointer.h"
 #include "data/ScatterValues.h"
 
 #include <QString>
@@ -116,7 +115,7 @@ private:
     void SeriesGone(TSeriesLink* link);
 
     TSide m_x, m_y;
-    SmartPointer<TScatterValues> m_values;
+    std::unique_ptr<TScatterValues> m_values;
     TScatterFit m_fit;
     TChartSeries m_fitLine;
     int m_scatterKind = 0;

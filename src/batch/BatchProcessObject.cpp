@@ -57,18 +57,13 @@ TBatchProcessObject::TBatchProcessObject(TVeldranInputModule* registry, TCustomC
                                          const QString& name, const QString& key)
     : TCustomContainerTreeObject(parent, name, key), m_registry(registry)
 {
-    m_simulationsContainer =
-        CreateDataContainerTreeObject(this, QStringLiteral("Simulations"), QStringLiteral("Simulations"));
-    m_outputsContainer = CreateDataContainerTreeObject(this, QStringLiteral("TimeSeriesOutputs"),
-                                                       QStringLiteral("TimeSeriesOutputs"));
+    m_simulationsContainer.reset(
+        CreateDataContainerTreeObject(this, QStringLiteral("Simulations"), QStringLiteral("Simulations")));
+    m_outputsContainer.reset(CreateDataContainerTreeObject(this, QStringLiteral("TimeSeriesOutputs"),
+                                                           QStringLiteral("TimeSeriesOutputs")));
 }
 
-TBatchProcessObject::~TBatchProcessObject()
-{
-    m_summaryFile = {};
-    m_selected.clear();
-    DeleteChildren();
-}
+TBatchProcessObject::~TBatchProcessObject() = default;
 
 TQuillabyProject* TBatchProcessObject::GetProject() const
 {

@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -54,8 +55,8 @@ public:
     void AfterProjectLoad() {}
 
     // ---- Fields ---------------------------------------------------------------------
-    TDataContainerTreeObject* GetSimulationsContainer() const { return m_simulationsContainer; }
-    TDataContainerTreeObject* GetOutputsContainer() const { return m_outputsContainer; }
+    TDataContainerTreeObject* GetSimulationsContainer() const { return m_simulationsContainer.get(); }
+    TDataContainerTreeObject* GetOutputsContainer() const { return m_outputsContainer.get(); }
     TVeldranInputModule* GetRegistry() const { return m_registry; }
     TQuillabyProject* GetProject() const;
 
@@ -114,8 +115,6 @@ public:
 
 private:
     TVeldranInputModule* m_registry = nullptr;
-    TDataContainerTreeObject* m_simulationsContainer = nullptr;
-    TDataContainerTreeObject* m_outputsContainer = nullptr;
     SmartPointer<TBatchSummaryFile> m_summaryFile;
     std::vector<TSimulationObject*> m_selected;
     std::vector<TSimulationObject*> m_unready;
@@ -126,6 +125,10 @@ private:
     QStringList m_simulationIds{QStringLiteral("1"), QStringLiteral("2")};
     QStringList m_outputCodes;
     TBatchFormatSettings m_format;
+    // The two containers, listed among this node's children and owned here;
+    // declared last, so they go first: the outputs, then the simulations.
+    std::unique_ptr<TDataContainerTreeObject> m_simulationsContainer;
+    std::unique_ptr<TDataContainerTreeObject> m_outputsContainer;
 };
 
 // The descriptor as the batch writers see it.

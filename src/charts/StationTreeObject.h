@@ -13,7 +13,6 @@
 #include "core/CaptionTreeObjects.h"
 #include "core/ContainerTreeObject.h"
 #include "core/IntTreeObject.h"
-#include "core/SmartPointer.h"
 #include "core/ValueTreeObjects.h"
 
 #include <QStringList>

@@ -5,7 +5,6 @@
 // captions above a table (header). All are containers.
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
 
 #include <stdexcept>
 

@@ -8,7 +8,6 @@
 
 #include "core/FormatTreeObject.h"
 #include "core/Formats.h"
-#include "core/SmartPointer.h"
 
 #include <functional>
 #include <vector>

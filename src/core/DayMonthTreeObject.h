@@ -9,7 +9,6 @@
 // 12 is refused.
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
 
 namespace qy {
 

@@ -7,7 +7,6 @@
 // data files and map nodes derive from it.
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
 
 #include <functional>
 

@@ -7,7 +7,6 @@
 
 #include "core/CaptionTreeObjects.h"
 #include "core/IntTreeObject.h"
-#include "core/SmartPointer.h"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,6 @@
 // warning when it is clamped) or free-standing with a name, key and value.
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
 
 namespace qy {
 

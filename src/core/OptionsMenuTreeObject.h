@@ -8,7 +8,6 @@
 // keeps the chosen entry's text and the owner re-selects by it.
 
 #include "core/ContainerTreeObject.h"
-#include "core/SmartPointer.h"
 
 namespace qy {
 

@@ -17,10 +17,9 @@ TOptionsToolbox::TOptionsToolbox(const QString& caption, const QStringList* opti
 }
 
 TBooleanOptionsToolbox::TBooleanOptionsToolbox(const QString& caption)
-    : TOptionsToolbox(caption, nullptr),
-      YesNoList(new QStringList{QStringLiteral("No"), QStringLiteral("Yes")})
+    : TOptionsToolbox(caption, nullptr), YesNoList{QStringLiteral("No"), QStringLiteral("Yes")}
 {
-    Options = YesNoList.get();
+    Options = &YesNoList;
 }
 
 TOutputParameterToolbox::TOutputParameterToolbox(const QString& caption, const QString& units,

@@ -13,7 +13,6 @@
 // descriptors although a TDateTime is stored as a double.
 
 #include "core/Formats.h"
-#include "core/SmartPointer.h"
 
 #include <QString>
 #include <QStringList>
@@ -168,7 +167,7 @@ public:
     explicit TBooleanOptionsToolbox(const QString& caption);
 
 private:
-    SmartPointer<QStringList> YesNoList;
+    const QStringList YesNoList;
 };
 
 // A day and month, or a date.

@@ -12,7 +12,6 @@
 #include "core/ErrorReport.h"
 #include "core/Formats.h"
 #include "core/Notifier.h"
-#include "core/SmartPointer.h"
 #include "core/Toolbox.h"
 #include "core/Tools.h"
 

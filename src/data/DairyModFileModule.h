@@ -9,7 +9,6 @@
 
 #include "FileModule.h"
 #include "data/Workbook.h"
-#include "core/SmartPointer.h"
 #include <memory>
 
 namespace qy {

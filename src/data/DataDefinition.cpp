@@ -34,8 +34,9 @@ void TPeriodTiming::Reset()
 // ---- TDataDefinition --------------------------------------------------------
 
 TDataDefinition::TDataDefinition(TDataDefinitionManager* manager)
-    : m_manager(manager), m_startTiming(new TPeriodTiming(this)), m_lengthTiming(new TPeriodTiming(this)),
-      m_alignmentTiming(new TPeriodTiming(this))
+    : m_manager(manager), m_startTiming(std::make_unique<TPeriodTiming>(this)),
+      m_lengthTiming(std::make_unique<TPeriodTiming>(this)),
+      m_alignmentTiming(std::make_unique<TPeriodTiming>(this))
 {
     m_startTiming->Reset();
     m_lengthTiming->Reset();

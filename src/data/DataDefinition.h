@@ -2,8 +2,6 @@
 // Data definitions: the time steps (hourly, daily, monthly, yearly) into which
 // series are aggregated, and the manager that holds the program's list of them.
 
-#include "core/SmartPointer.h"
-
 #include <QString>
 #include <vector>
 #include <memory>
@@ -109,9 +107,9 @@ public:
 
 private:
     TDataDefinitionManager* m_manager;
-    SmartPointer<TPeriodTiming> m_startTiming;
-    SmartPointer<TPeriodTiming> m_lengthTiming;
-    SmartPointer<TPeriodTiming> m_alignmentTiming;
+    std::unique_ptr<TPeriodTiming> m_startTiming;
+    std::unique_ptr<TPeriodTiming> m_lengthTiming;
+    std::unique_ptr<TPeriodTiming> m_alignmentTiming;
     int m_periodCount = 1;
     int m_periodType = 0;
     QString m_name;

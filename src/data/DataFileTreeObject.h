@@ -74,7 +74,6 @@ public:
     TDataDefinition* GetDefinition() const { return m_definition; }
     void NotifyFileManager() override;
     TDateArrayObject* GetDateArray() override { return m_dates.get(); }
-    const SmartPointer<TDateArrayObject>& GetDateArrayHolder() const { return m_dates; }
 
     // ---- State ------------------------------------------------------------------------------
     TCustomFileModule* GetFileModule() const { return m_fileModule; }

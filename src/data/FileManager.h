@@ -8,7 +8,6 @@
 #include "FileModule.h"
 #include "core/ContainerTreeObject.h"
 #include "core/DataContainerTreeObject.h"
-#include "core/SmartPointer.h"
 
 #include <QString>
 #include <QVariant>

@@ -233,8 +233,18 @@ void TSWATFileModule::BuildSeries(TCustomContainerTreeObject* container, int cou
             series->SetSeriesColour(NextSeriesColour());
         }
     }
-    while (container->GetChildCount() > count)
-        delete container->GetChild(container->GetChildCount() - 1); // leaves the list itself
+    // An extra series leaves the list that holds it before it goes. The file
+    // hands back a series it owns. A caption only lists its series (they name
+    // the file as their parent, so going would not take them off its list):
+    // it lets go of the series, which goes as the caption's series go.
+    while (container->GetChildCount() > count) {
+        TCustomTreeObject* extra = container->GetChild(container->GetChildCount() - 1);
+        std::unique_ptr<TCustomTreeObject> gone = container->TakeChild(extra);
+        if (!gone) {
+            container->RemoveChild(extra);
+            gone.reset(extra);
+        }
+    }
     SetSeriesCount(count);
 
     const std::string_view headerLine = m_text.Line(header);

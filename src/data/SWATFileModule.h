@@ -10,7 +10,6 @@
 
 #include "FileModule.h"
 #include "TextLines.h"
-#include "core/SmartPointer.h"
 
 #include <vector>
 #include <memory>

@@ -14,7 +14,6 @@
 
 #include "FileModule.h"
 #include "TextLines.h"
-#include "core/SmartPointer.h"
 
 #include <QStringList>
 #include <string_view>

@@ -9,7 +9,6 @@
 #include "ArrayObject.h"
 #include "FileModule.h"
 #include "TextLines.h"
-#include "core/SmartPointer.h"
 
 #include <QStringList>
 #include <optional>

@@ -68,7 +68,7 @@ TDataArrayObject* TCustomTimeSeriesStorageObject::GetData()
 {
     if (!m_data) {
         try {
-            m_data.Reset(new TDataArrayObject(this, QStringLiteral("data")));
+            m_data = std::make_unique<TDataArrayObject>(this, QStringLiteral("data"));
         } catch (...) {
             return nullptr;
         }

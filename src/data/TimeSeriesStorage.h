@@ -8,8 +8,8 @@
 
 #include "ArrayObject.h"
 #include "DataDefinition.h"
-#include "core/SmartPointer.h"
 
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -74,7 +74,7 @@ public:
 protected:
     bool m_busy = false;
     ITimeSeriesOwner* m_owner;
-    SmartPointer<TDataArrayObject> m_data;
+    std::unique_ptr<TDataArrayObject> m_data;
     double m_maxMissingShare = 0;
     double m_seriesMean = 0;
     bool m_inStatistics = false;

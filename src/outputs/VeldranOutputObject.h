@@ -355,10 +355,6 @@ public:
     {
         return m_dateArray.get();
     }
-    const SmartPointer<TDateArrayObject>& GetDateArrayPointer() const
-    {
-        return m_dateArray;
-    }
 
 #define QY_FIXED_GETTER(group, key)                                                                          \
     TVELDRANTimeSeriesTreeObject* Get##key() const                                                           \

@@ -158,16 +158,14 @@ void TProgramManager::StopEngines()
 
 void TProgramManager::DeleteOwnedProjects()
 {
-    TQuillabyProject* normal = m_normalProject;
-    TQuillabyProject* verification = m_verificationProject;
+    // Both slots are empty before the engine lets go and either project goes.
+    // The two go at the end in the reverse order of these lines: the normal
+    // project first, then the verification project.
     m_currentProject = nullptr;
-    m_normalProject = nullptr;
-    m_verificationProject = nullptr;
+    const std::unique_ptr<TQuillabyProject> verification = std::move(m_verificationProject);
+    const std::unique_ptr<TQuillabyProject> normal = std::move(m_normalProject);
     if (m_mainEngine)
         m_mainEngine->ReleaseSimulation();
-    delete normal;
-    if (verification != normal)
-        delete verification;
 }
 
 // ---- Creators ------------------------------------------------------------------------------

@@ -336,17 +336,18 @@ public:
     // Sets the main window's caption from the normal project when it is current.
     void RefreshCaption();
 
-    // The normal project is owned by this object; the setter neither deletes
-    // nor initialises anything.
-    TQuillabyProject* GetNormalProject() const { return m_normalProject; }
-    void SetNormalProject(TQuillabyProject* project) { m_normalProject = project; }
-    TQuillabyProject* GetVerificationProject() const { return m_verificationProject; }
-    void SetVerificationProject(TQuillabyProject* project) { m_verificationProject = project; }
+    // Both projects belong to this object. A setter hands one over; a project
+    // already in the slot is removed first, as the remove functions do (without
+    // the progress box). Neither setter makes the project current.
+    TQuillabyProject* GetNormalProject() const { return m_normalProject.get(); }
+    void SetNormalProject(std::unique_ptr<TQuillabyProject> project);
+    TQuillabyProject* GetVerificationProject() const { return m_verificationProject.get(); }
+    void SetVerificationProject(std::unique_ptr<TQuillabyProject> project);
     TQuillabyProject* GetCurrentProject() const { return m_currentProject; }
     void SetCurrentProject(TQuillabyProject* project) { m_currentProject = project; }
     bool IsVerificationProjectCurrent() const
     {
-        return m_currentProject && m_currentProject == m_verificationProject;
+        return m_currentProject && m_currentProject == m_verificationProject.get();
     }
 
     bool GetUseWhiteOutputBackground() const { return m_whiteOutputBackground; }
@@ -440,7 +441,7 @@ private:
     bool SaveSlot(TQuillabyProject* project, const QString& function, bool addToHistory);
     // Closes the project load window, if it shows, before a message is shown.
     void CloseLoadStatus();
-    void RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function);
+    void RemoveProject(std::unique_ptr<TQuillabyProject>& slot, bool withProgress, const QString& function);
     QString Expand(const QString& path) const;
 
     TProgramManagerOptions m_options;
@@ -468,8 +469,6 @@ private:
     QString m_settingsDirectory;
     QString m_userDataDirectory;
     QString m_lastProject;
-    TQuillabyProject* m_normalProject = nullptr;
-    TQuillabyProject* m_verificationProject = nullptr;
     std::function<void(const QString&)> m_openFileCallback;
     IOutputManager* m_currentOutputManager = nullptr;
     TQuillabyProject* m_currentProject = nullptr;
@@ -500,6 +499,13 @@ private:
     std::unique_ptr<IENSOStorage> m_ensoStorage;
     std::unique_ptr<IFileHistory> m_fileHistory;
     std::unique_ptr<TVerificationReportObject> m_verificationReport;
+
+    // The two projects, declared after the services they use so that they go
+    // before any of them: the normal project first, then the verification
+    // project. The destructor's body removes them itself, before it writes the
+    // settings; this order holds when the body could not.
+    std::unique_ptr<TQuillabyProject> m_verificationProject;
+    std::unique_ptr<TQuillabyProject> m_normalProject;
 };
 
 } // namespace qy

@@ -99,7 +99,7 @@ QString TProgramManager::UnsavedProjectCaption(const TQuillabyProject& project) 
 
 void TProgramManager::RefreshCaption()
 {
-    if (m_mainWindow && m_currentProject && m_currentProject == m_normalProject)
+    if (m_mainWindow && m_currentProject && m_currentProject == m_normalProject.get())
         m_mainWindow->SetCaption(GetProjectCaption(*m_currentProject));
 }
 
@@ -181,7 +181,7 @@ bool TProgramManager::LoadFromFile(const QString& path, bool showStatus)
                                                          expanded + QStringLiteral(">"));
             CloseLoadStatus();
         } else {
-            if (m_currentProject == m_normalProject && m_fileHistory)
+            if (m_currentProject == m_normalProject.get() && m_fileHistory)
                 m_fileHistory->Add(expanded);
             if (m_loadStatus)
                 m_loadStatus->SetStep(18);
@@ -219,8 +219,8 @@ void TProgramManager::InitialiseNormalProject()
     try {
         if (m_normalProject)
             RemoveNormalProject();
-        m_normalProject = new TQuillabyProject(this);
-        m_currentProject = m_normalProject;
+        m_normalProject = std::make_unique<TQuillabyProject>(this);
+        m_currentProject = m_normalProject.get();
         // A project opened is asked about afresh before a large run.
         m_largeRunAsked = -1;
     } catch (...) {
@@ -233,8 +233,8 @@ void TProgramManager::InitialiseVerificationProject()
     try {
         if (m_verificationProject)
             RemoveVerificationProject();
-        m_verificationProject = new TQuillabyProject(this);
-        m_currentProject = m_verificationProject;
+        m_verificationProject = std::make_unique<TQuillabyProject>(this);
+        m_currentProject = m_verificationProject.get();
     } catch (...) {
         ReportError(QStringLiteral("InitialiseVerificationProject"));
     }
@@ -428,7 +428,7 @@ void TProgramManager::CreateNewProject(bool verification)
             return;
         // The open project is replaced: it may be saved first, as when another
         // is opened, and before the user spends time on the new one's form.
-        if (!verification && !OfferToSave(m_normalProject, true))
+        if (!verification && !OfferToSave(m_normalProject.get(), true))
             return;
         const std::optional<TProjectDetails> details =
             m_mainWindow->AskProjectDetails(NewProjectRequest(verification));
@@ -512,12 +512,12 @@ bool TProgramManager::SaveProject()
 
 bool TProgramManager::SaveNormalProject()
 {
-    return SaveSlot(m_normalProject, QStringLiteral("SaveNormalProject"), true);
+    return SaveSlot(m_normalProject.get(), QStringLiteral("SaveNormalProject"), true);
 }
 
 bool TProgramManager::SaveVerificationProject()
 {
-    return SaveSlot(m_verificationProject, QStringLiteral("SaveProject"), false);
+    return SaveSlot(m_verificationProject.get(), QStringLiteral("SaveProject"), false);
 }
 
 bool TProgramManager::SaveProjectAs()
@@ -557,20 +557,21 @@ bool TProgramManager::SaveProjectAs()
 
 // ---- Closing --------------------------------------------------------------------------------------
 
-void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, const QString& function)
+void TProgramManager::RemoveProject(std::unique_ptr<TQuillabyProject>& slot, bool withProgress,
+                                    const QString& function)
 {
     try {
         if (!slot)
             return;
-        TQuillabyProject* project = slot;
-        if (m_savedUnchanged == project)
+        if (m_savedUnchanged == slot.get())
             m_savedUnchanged = nullptr;
         // The engine lets go of the project before it is deleted; it rests
         // when ReleaseSimulation returns.
         if (m_mainEngine)
             m_mainEngine->ReleaseSimulation();
-        slot = nullptr;
-        if (m_currentProject == project)
+        // Out of its slot while it closes; it goes at the end of this block.
+        const std::unique_ptr<TQuillabyProject> project = std::move(slot);
+        if (m_currentProject == project.get())
             m_currentProject = nullptr;
         // The batch window shows rows of the project's simulations: it lets go first.
         if (m_batchManager)
@@ -587,7 +588,6 @@ void TProgramManager::RemoveProject(TQuillabyProject*& slot, bool withProgress, 
                 GetPrompt().ShowProgress(QStringLiteral("Closing Project - Please wait..."), entries);
             project->CloseProject(progress.get());
         }
-        delete project;
     } catch (...) {
         ReportError(function);
     }
@@ -601,6 +601,18 @@ void TProgramManager::RemoveNormalProject()
 void TProgramManager::RemoveVerificationProject()
 {
     RemoveProject(m_verificationProject, false, QStringLiteral("RemoveVerificationProject"));
+}
+
+void TProgramManager::SetNormalProject(std::unique_ptr<TQuillabyProject> project)
+{
+    RemoveProject(m_normalProject, false, QStringLiteral("SetNormalProject"));
+    m_normalProject = std::move(project);
+}
+
+void TProgramManager::SetVerificationProject(std::unique_ptr<TQuillabyProject> project)
+{
+    RemoveProject(m_verificationProject, false, QStringLiteral("SetVerificationProject"));
+    m_verificationProject = std::move(project);
 }
 
 // ---- Settings file ------------------------------------------------------------------------------

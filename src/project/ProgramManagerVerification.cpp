@@ -69,7 +69,7 @@ void TProgramManager::RunVerification()
             if (!m_verificationProject)
                 return;
         }
-        m_currentProject = m_verificationProject;
+        m_currentProject = m_verificationProject.get();
         m_verificationProject->RebuildSimulationList();
         for (TSimulationObject* simulation : m_verificationProject->GetSimulationList()) {
             simulation->SetModified(true);
@@ -90,7 +90,7 @@ void TProgramManager::LeaveVerificationMode()
     try {
         if (!IsVerificationProjectCurrent())
             return;
-        m_currentProject = m_normalProject;
+        m_currentProject = m_normalProject.get();
         UpdateInputParameterForm();
         UpdateOutput();
     } catch (...) {

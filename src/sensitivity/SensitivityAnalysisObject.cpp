@@ -68,10 +68,12 @@ TSensitivityAnalysisObject::TSensitivityAnalysisObject(TCustomContainerTreeObjec
                                  QStringLiteral("SensitivityAnalysisObject")),
       m_project(project)
 {
-    m_parameters = CreateDataContainerTreeObject(this, QStringLiteral("Parameters"), QStringLiteral("Parameters"));
-    m_outputs = CreateDataContainerTreeObject(this, QStringLiteral("Outputs"), QStringLiteral("Outputs"));
-    for (auto [folder, category] : {std::pair{m_parameters, QStringLiteral("Parameter")},
-                                    std::pair{m_outputs, QStringLiteral("Outputs")}}) {
+    m_parameters.reset(
+        CreateDataContainerTreeObject(this, QStringLiteral("Parameters"), QStringLiteral("Parameters")));
+    m_outputs.reset(
+        CreateDataContainerTreeObject(this, QStringLiteral("Outputs"), QStringLiteral("Outputs")));
+    for (auto [folder, category] : {std::pair{m_parameters.get(), QStringLiteral("Parameter")},
+                                    std::pair{m_outputs.get(), QStringLiteral("Outputs")}}) {
         folder->SetImageIndex(3);
         folder->SetFileFilter(QStringLiteral("All Files(*.*)|*.*"));
         folder->SetDefaultExtension(QString());
@@ -82,12 +84,7 @@ TSensitivityAnalysisObject::TSensitivityAnalysisObject(TCustomContainerTreeObjec
     SetCheckType(kCheckTypeTriState);
 }
 
-TSensitivityAnalysisObject::~TSensitivityAnalysisObject()
-{
-    // The arrays' bookmarks point at the parameters: the arrays go first.
-    delete m_outputs;
-    delete m_parameters;
-}
+TSensitivityAnalysisObject::~TSensitivityAnalysisObject() = default;
 
 // ---- Structure ------------------------------------------------------------------------------------
 
@@ -131,7 +128,7 @@ QString TSensitivityAnalysisObject::GetCandidateCaption(const TSenAnalParameter&
 
 TSensitivityAnalysisParameter* TSensitivityAnalysisObject::AddParameter(const TSenAnalParameter& candidate)
 {
-    auto* parameter = new TSensitivityAnalysisParameter(m_parameters);
+    auto* parameter = new TSensitivityAnalysisParameter(m_parameters.get());
     parameter->SetName(GetCandidateCaption(candidate));
     if (candidate.Parameter && candidate.Parameter->GetToolbox())
         parameter->SetIndex(candidate.Parameter->GetToolbox()->GetIndex());
@@ -149,7 +146,7 @@ void TSensitivityAnalysisObject::ClearParameters()
 TSensitivityAnalysisDataArray* TSensitivityAnalysisObject::AddOutputArray(int xCount, int yCount,
                                                                          const QString& outputName, int zCount)
 {
-    auto* array = new TSensitivityAnalysisDataArray(m_outputs, xCount, yCount, outputName, zCount);
+    auto* array = new TSensitivityAnalysisDataArray(m_outputs.get(), xCount, yCount, outputName, zCount);
     array->SetAnalysisObject(this);
     return array;
 }
@@ -528,7 +525,7 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs, const QStrin
             continue;
         }
         cellsLeft -= bookmarkCells;
-        auto* array = dynamic_cast<TSensitivityAnalysisDataArray*>(AddDataArrayObject(m_outputs));
+        auto* array = dynamic_cast<TSensitivityAnalysisDataArray*>(AddDataArrayObject(m_outputs.get()));
         if (!array)
             continue;
         try {

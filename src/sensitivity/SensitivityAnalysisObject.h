@@ -90,8 +90,8 @@ public:
     TRecordCallback OnRecord;
 
     // ---- Structure ------------------------------------------------------------------------------
-    TDataContainerTreeObject* GetParametersFolder() const { return m_parameters; }
-    TDataContainerTreeObject* GetOutputsFolder() const { return m_outputs; }
+    TDataContainerTreeObject* GetParametersFolder() const { return m_parameters.get(); }
+    TDataContainerTreeObject* GetOutputsFolder() const { return m_outputs.get(); }
     int GetParameterCount() const;
     // Null outside 0..count - 1.
     TSensitivityAnalysisParameter* GetParameter(int i) const;
@@ -218,8 +218,6 @@ private:
     // naming the file at `path`.
     void ReadArrays(pugi::xml_node outputs, const QString& path);
 
-    TDataContainerTreeObject* m_parameters = nullptr;
-    TDataContainerTreeObject* m_outputs = nullptr;
     int m_simulationID = 0;
     QString m_analysisName;
     QString m_fileName;
@@ -236,6 +234,11 @@ private:
     QString m_objectiveFunctionName;
     int m_objectiveFunctionID = 0;
     mutable std::mutex m_resultsLock;
+    // The two folders, listed among this node's children and owned here;
+    // declared last, so they go first: the outputs, whose arrays' bookmarks
+    // point at the parameters, then the parameters.
+    std::unique_ptr<TDataContainerTreeObject> m_parameters;
+    std::unique_ptr<TDataContainerTreeObject> m_outputs;
 };
 
 } // namespace qy

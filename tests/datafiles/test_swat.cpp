@@ -139,6 +139,31 @@ TEST_F(SWATTest, SubBasinsAndWaterOutput)
                                    EndOfDay(2002, 1, 2)}));
 }
 
+// A file read again with fewer columns keeps the first series, renamed and
+// refilled, and lets the extra one go.
+TEST_F(SWATTest, AFileReadAgainWithFewerColumnsDropsTheExtraSeries)
+{
+    const QByteArray wide = "Water output of the test catchment\n\n"
+                            "  Year   Day   Time   FLOWm^3   SEDtons   NO3kg\n"
+                            "  2001   364  3640.000    3.6400    7.0\n"
+                            "  2001   365  3650.000    3.6500    8.0\n";
+    const QString path = WriteBytes(QStringLiteral("WATOUT.DAT"), wide);
+    auto water = Node(path);
+    ASSERT_TRUE(water->LoadFromFile());
+    ASSERT_EQ(water->GetSeriesCount(), 3);
+    EXPECT_EQ(water->GetTimeSeries(2)->GetName(), QStringLiteral("NO3kg"));
+
+    Copy(QStringLiteral("swat/WATOUT.DAT"), QStringLiteral("WATOUT.DAT"));
+    water->Reload();
+    ASSERT_EQ(water->GetSeriesCount(), 2);
+    EXPECT_EQ(water->GetTimeSeries(1)->GetName(), QStringLiteral("SEDtons"));
+    EXPECT_EQ(Column(*water, 0), (std::vector<double>{3640, 3650, 10, 20}));
+    for (TCustomTreeObject* child : water->GetChildList()) {
+        EXPECT_EQ(child->GetParent(), water.get());
+        EXPECT_TRUE(water->OwnsChild(child));
+    }
+}
+
 TEST_F(SWATTest, RefusedChoiceKeepsEmptyNamedSeries)
 {
     choice.accept = false;

@@ -265,7 +265,7 @@ TEST_F(ProgramManagerTest, ShutDownWritesSettingsAndReleasesSensitivityFirst)
         o.batchProcessManager = [] { return std::unique_ptr<IBatchProcessManager>(new FakeBatchManager); };
         auto pm = std::make_unique<TProgramManager>(o);
         // A project left open is removed while its services still exist.
-        pm->SetNormalProject(new TQuillabyProject(pm.get()));
+        pm->SetNormalProject(std::make_unique<TQuillabyProject>(pm.get()));
         pm->SetCurrentProject(pm->GetNormalProject());
         ASSERT_FALSE(QFileInfo::exists(dir.filePath("QuillabyParameterLimits.ini")));
         pm.reset();
