@@ -3,7 +3,6 @@
 // category. Each member owns its descriptor; category lists hold plain pointers.
 
 #include "core/Toolbox.h"
-#include "core/SmartPointer.h"
 
 #include <memory>
 
