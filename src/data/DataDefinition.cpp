@@ -117,9 +117,9 @@ TDataDefinitionManager::~TDataDefinitionManager()
 
 void TDataDefinitionManager::DeleteDefinitions()
 {
-    for (auto it = m_definitions.rbegin(); it != m_definitions.rend(); ++it)
-        delete *it;
-    m_definitions.clear();
+    // The last made goes first, as ever.
+    while (!m_definitions.empty())
+        m_definitions.pop_back();
     m_daily = m_monthly = m_yearly = nullptr;
 }
 
@@ -139,7 +139,7 @@ void TDataDefinitionManager::CreateBuiltIns()
         {"Yearly", 6, 1, 0, 0, 0, 1},
     };
     for (const BuiltIn& b : kBuiltIns) {
-        auto* d = new TDataDefinition(this);
+        TDataDefinition* d = m_definitions.emplace_back(std::make_unique<TDataDefinition>(this)).get();
         d->SetName(QString::fromLatin1(b.name));
         d->SetPeriodType(b.type);
         d->GetStartTiming()->SetDays(b.startDays);
@@ -148,11 +148,10 @@ void TDataDefinitionManager::CreateBuiltIns()
         d->GetLengthTiming()->SetMonths(b.lengthMonths);
         d->GetLengthTiming()->SetYears(b.lengthYears);
         d->SetAggregation(0);
-        m_definitions.push_back(d);
     }
-    m_daily = m_definitions[1];
-    m_monthly = m_definitions[2];
-    m_yearly = m_definitions[3];
+    m_daily = m_definitions[1].get();
+    m_monthly = m_definitions[2].get();
+    m_yearly = m_definitions[3].get();
 }
 
 bool TDataDefinitionManager::ReadFile()
@@ -170,9 +169,8 @@ bool TDataDefinitionManager::ReadFile()
     pugi::xml_node defs = std::string_view(root.name()) == "PeriodDefn" ? root : root.child("PeriodDefn");
     if (defs) {
         for (pugi::xml_node child = defs.first_child(); child; child = child.next_sibling()) {
-            auto* d = new TDataDefinition(this);
-            m_definitions.push_back(d);
-            d->ReadFromXML(doc, child);
+            m_definitions.push_back(std::make_unique<TDataDefinition>(this));
+            m_definitions.back()->ReadFromXML(doc, child);
         }
     }
     return true;
@@ -182,14 +180,14 @@ TDataDefinition* TDataDefinitionManager::GetDefinition(int index) const
 {
     if (index < 0 || index >= DefinitionCount())
         return nullptr;
-    return m_definitions[static_cast<size_t>(index)];
+    return m_definitions[static_cast<size_t>(index)].get();
 }
 
 TDataDefinition* TDataDefinitionManager::FindDefinitionByPeriod(int periodType) const
 {
-    for (TDataDefinition* d : m_definitions)
+    for (const std::unique_ptr<TDataDefinition>& d : m_definitions)
         if (d->GetPeriodType() == periodType)
-            return d;
+            return d.get();
     return nullptr;
 }
 

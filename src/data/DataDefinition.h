@@ -150,7 +150,7 @@ private:
     bool ReadFile();
     void DeleteDefinitions();
 
-    std::vector<TDataDefinition*> m_definitions;
+    std::vector<std::unique_ptr<TDataDefinition>> m_definitions;
     QString m_fileName;
     void* m_imageList = nullptr;
     TDataDefinition* m_daily = nullptr;
