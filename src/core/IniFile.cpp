@@ -28,17 +28,27 @@ bool TIniFile::Load(const QString& path)
     Path = path;
     Error.clear();
     FromText(QString());
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes, Error))
+        return false;
+    FromText(QString::fromUtf8(bytes));
+    return true;
+}
+
+bool TIniFile::ReadFileBytes(const QString& path, QByteArray& bytes, QString& error)
+{
+    bytes.clear();
     QFile file(path);
     if (!file.exists())
         return true;
-    if (!OpenRegularFile(file, &Error))
+    if (!OpenRegularFile(file, &error))
         return false;
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Error = file.errorString();
+        error = file.errorString();
+        bytes.clear();
         return false;
     }
-    FromText(QString::fromUtf8(bytes));
     return true;
 }
 

@@ -28,6 +28,10 @@ public:
     // Returns false, with the reason in LastError(), when the file exists but
     // cannot be read; the contents are then empty.
     bool Load(const QString& path);
+    // The bytes of the file as Load reads them: a missing file gives none;
+    // false, with the reason in `error`, when the file exists but cannot be
+    // read (a folder, say).
+    static bool ReadFileBytes(const QString& path, QByteArray& bytes, QString& error);
     // Writes the contents to `path` (or the loaded path) atomically: on
     // failure the old file stays and LastError() tells why. A file that
     // already holds exactly these contents is not written again.
