@@ -28,8 +28,9 @@ std::vector<const TToolboxList*> LimitLists(const TVeldranInputModule& r)
 }
 
 // Reads the limits of the list; a key that is missing or holds no number
-// that fits keeps the current limit, and makes the result false.
-bool ReadListLimits(const TParameterLimitsTable& table, const TToolboxList& list)
+// that fits keeps the current limit, and makes the result false. Each limit
+// is added to `limits` once read, in the order of CurrentLimits.
+bool ReadListLimits(const TParameterLimitsTable& table, const TToolboxList& list, std::vector<double>& limits)
 {
     bool complete = true;
     const auto apply = [&complete](const auto& value, const auto& set) {
@@ -42,9 +43,13 @@ bool ReadListLimits(const TParameterLimitsTable& table, const TToolboxList& list
         if (auto* i = dynamic_cast<TIntToolbox*>(t)) {
             apply(table.IntLimit(i->GetKey(), true), [i](int v) { i->SetUpperLimit(v); });
             apply(table.IntLimit(i->GetKey(), false), [i](int v) { i->SetLowerLimit(v); });
+            limits.push_back(i->GetUpperLimit());
+            limits.push_back(i->GetLowerLimit());
         } else if (auto* d = dynamic_cast<TDoubleToolbox*>(t)) {
             apply(table.RealLimit(d->GetKey(), true), [d](double v) { d->SetUpperLimit(v); });
             apply(table.RealLimit(d->GetKey(), false), [d](double v) { d->SetLowerLimit(v); });
+            limits.push_back(d->GetUpperLimit());
+            limits.push_back(d->GetLowerLimit());
         }
     }
     return complete;
@@ -108,10 +113,11 @@ void TVeldranInputModule::ReadParameterLimits()
         return;
     }
     bool complete = true;
+    std::vector<double> limits;
     for (const TToolboxList* list : LimitLists(*this))
-        complete = ReadListLimits(table, *list) && complete;
+        complete = ReadListLimits(table, *list, limits) && complete;
     if (complete)
-        m_limitsInFile = CurrentLimits(*this);
+        m_limitsInFile = std::move(limits);
 }
 
 bool TVeldranInputModule::WriteParameterLimits()
