@@ -49,6 +49,8 @@ public:
     // A decimal integer, or a hexadecimal one with the prefix "0x"/"0X"; any
     // other text, or a missing key, gives the default.
     long long ReadInteger(const QString& section, const QString& key, long long defaultValue) const;
+    // ReadInteger's reading of a value's text; none for any other text.
+    static std::optional<long long> IntegerValue(const QString& text);
     // A real written with "." as decimal separator; else the default.
     double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;

@@ -93,16 +93,7 @@ std::optional<long long> LimitInteger(std::string_view text)
         return first ? -v : v;
     }
     // TIniFile::ReadInteger's own reading.
-    const QString t = QString::fromLatin1(text.data(), qsizetype(n)).trimmed();
-    bool ok = false;
-    long long v = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        v = t.mid(2).toLongLong(&ok, 16);
-    else
-        v = t.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return TIniFile::IntegerValue(QString::fromLatin1(text.data(), qsizetype(n)));
 }
 
 std::optional<double> LimitReal(std::string_view text)
