@@ -28,17 +28,27 @@ bool TIniFile::Load(const QString& path)
     Path = path;
     Error.clear();
     FromText(QString());
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes, Error))
+        return false;
+    FromText(QString::fromUtf8(bytes));
+    return true;
+}
+
+bool TIniFile::ReadFileBytes(const QString& path, QByteArray& bytes, QString& error)
+{
+    bytes.clear();
     QFile file(path);
     if (!file.exists())
         return true;
-    if (!OpenRegularFile(file, &Error))
+    if (!OpenRegularFile(file, &error))
         return false;
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Error = file.errorString();
+        error = file.errorString();
+        bytes.clear();
         return false;
     }
-    FromText(QString::fromUtf8(bytes));
     return true;
 }
 
@@ -174,14 +184,21 @@ long long TIniFile::ReadInteger(const QString& section, const QString& key, long
     const auto text = Value(section, key);
     if (!text)
         return defaultValue;
-    const QString t = text->trimmed();
+    return IntegerValue(*text).value_or(defaultValue);
+}
+
+std::optional<long long> TIniFile::IntegerValue(const QString& text)
+{
+    const QString t = text.trimmed();
     bool ok = false;
     long long v = 0;
     if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         v = t.mid(2).toLongLong(&ok, 16);
     else
         v = t.toLongLong(&ok, 10);
-    return ok ? v : defaultValue;
+    if (!ok)
+        return std::nullopt;
+    return v;
 }
 
 double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const

@@ -28,6 +28,10 @@ public:
     // Returns false, with the reason in LastError(), when the file exists but
     // cannot be read; the contents are then empty.
     bool Load(const QString& path);
+    // The bytes of the file as Load reads them: a missing file gives none;
+    // false, with the reason in `error`, when the file exists but cannot be
+    // read (a folder, say).
+    static bool ReadFileBytes(const QString& path, QByteArray& bytes, QString& error);
     // Writes the contents to `path` (or the loaded path) atomically: on
     // failure the old file stays and LastError() tells why. A file that
     // already holds exactly these contents is not written again.
@@ -45,6 +49,8 @@ public:
     // A decimal integer, or a hexadecimal one with the prefix "0x"/"0X"; any
     // other text, or a missing key, gives the default.
     long long ReadInteger(const QString& section, const QString& key, long long defaultValue) const;
+    // ReadInteger's reading of a value's text; none for any other text.
+    static std::optional<long long> IntegerValue(const QString& text);
     // A real written with "." as decimal separator; else the default.
     double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;

@@ -4,13 +4,11 @@
 
 #include "core/ErrorReport.h"
 #include "core/IniFile.h"
+#include "registry/ParameterLimitsTable.h"
 #include "registry/ParameterRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <cmath>
-#include <limits>
-#include <optional>
 #include <vector>
 
 namespace qy {
@@ -29,28 +27,10 @@ std::vector<const TToolboxList*> LimitLists(const TVeldranInputModule& r)
             r.GetNitratesParameters(),   r.GetSolutesParameters(),    r.GetModelOptionsParameters()};
 }
 
-// The limit of the key, or none when the key is missing or holds no number
-// that fits.
-std::optional<int> ReadIntLimit(const TIniFile& ini, const QString& section, const QString& key)
-{
-    constexpr long long kNone = std::numeric_limits<long long>::min();
-    const long long v = ini.ReadInteger(section, key, kNone);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(v);
-}
-
-std::optional<double> ReadRealLimit(const TIniFile& ini, const QString& section, const QString& key)
-{
-    const double v = ini.ReadFloat(section, key, std::numeric_limits<double>::quiet_NaN());
-    if (std::isnan(v))
-        return std::nullopt;
-    return v;
-}
-
 // Reads the limits of the list; a key that is missing or holds no number
-// keeps the current limit, and makes the result false.
-bool ReadListLimits(const TIniFile& ini, const TToolboxList& list)
+// that fits keeps the current limit, and makes the result false. Each limit
+// is added to `limits` once read, in the order of CurrentLimits.
+bool ReadListLimits(const TParameterLimitsTable& table, const TToolboxList& list, std::vector<double>& limits)
 {
     bool complete = true;
     const auto apply = [&complete](const auto& value, const auto& set) {
@@ -61,11 +41,15 @@ bool ReadListLimits(const TIniFile& ini, const TToolboxList& list)
     };
     for (TCustomToolbox* t : list) {
         if (auto* i = dynamic_cast<TIntToolbox*>(t)) {
-            apply(ReadIntLimit(ini, i->GetKey(), kUpper), [i](int v) { i->SetUpperLimit(v); });
-            apply(ReadIntLimit(ini, i->GetKey(), kLower), [i](int v) { i->SetLowerLimit(v); });
+            apply(table.IntLimit(i->GetKey(), true), [i](int v) { i->SetUpperLimit(v); });
+            apply(table.IntLimit(i->GetKey(), false), [i](int v) { i->SetLowerLimit(v); });
+            limits.push_back(i->GetUpperLimit());
+            limits.push_back(i->GetLowerLimit());
         } else if (auto* d = dynamic_cast<TDoubleToolbox*>(t)) {
-            apply(ReadRealLimit(ini, d->GetKey(), kUpper), [d](double v) { d->SetUpperLimit(v); });
-            apply(ReadRealLimit(ini, d->GetKey(), kLower), [d](double v) { d->SetLowerLimit(v); });
+            apply(table.RealLimit(d->GetKey(), true), [d](double v) { d->SetUpperLimit(v); });
+            apply(table.RealLimit(d->GetKey(), false), [d](double v) { d->SetLowerLimit(v); });
+            limits.push_back(d->GetUpperLimit());
+            limits.push_back(d->GetLowerLimit());
         }
     }
     return complete;
@@ -120,18 +104,20 @@ void TVeldranInputModule::ReadParameterLimits()
     // the shipped file is the one read.
     const QString path =
         QFileInfo::exists(GetParameterLimitsPath()) ? GetParameterLimitsPath() : GetShippedParameterLimitsPath();
-    TIniFile ini;
-    if (!ini.Load(path)) {
+    // Read once into a table: some three hundred limits are looked up.
+    TParameterLimitsTable table;
+    if (!table.Load(path)) {
         // Unreadable, or not a file: a plain message, not a program error.
         ReportMessage(QStringLiteral("There was an error reading the parameter limits file \"%1\": %2")
-                          .arg(path, ini.LastError()));
+                          .arg(path, table.LastError()));
         return;
     }
     bool complete = true;
+    std::vector<double> limits;
     for (const TToolboxList* list : LimitLists(*this))
-        complete = ReadListLimits(ini, *list) && complete;
+        complete = ReadListLimits(table, *list, limits) && complete;
     if (complete)
-        m_limitsInFile = CurrentLimits(*this);
+        m_limitsInFile = std::move(limits);
 }
 
 bool TVeldranInputModule::WriteParameterLimits()
