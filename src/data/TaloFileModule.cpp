@@ -15,9 +15,13 @@
 #include <QFileInfo>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qy {
 
@@ -51,16 +55,11 @@ constexpr double kEndOfDay = 86399999.0 / 86400000.0;
 // each has a value, so that a gap at the start fills as from the whole file.
 constexpr unsigned kFilledFromNeighbours = (1u << 0) | (1u << 1) | (1u << 4);
 
-// The date of a data line, stamped at the end of its day; none when the
-// line is not a row of the record (no date, an invalid one, before 1900).
-std::optional<double> RowDate(std::string_view line, std::vector<std::string_view>& fields)
+// The date of a data line's first field, stamped at the end of its day; none
+// when the line is not a row of the record (no date, an invalid one, before
+// 1900).
+std::optional<double> FieldDate(std::string_view dateField)
 {
-    if (line.empty())
-        return std::nullopt;
-    text::SplitFields(line, fields);
-    if (fields.empty())
-        return std::nullopt;
-    const std::string_view dateField = fields[0];
     int year, month, day;
     // Nearly every row's date is eight digits, yyyymmdd: read at once.
     const auto digit = [&dateField](size_t i) { return static_cast<unsigned>(dateField[i] - '0'); };
@@ -83,6 +82,114 @@ std::optional<double> RowDate(std::string_view line, std::vector<std::string_vie
     if (date < kFirstDay)
         return std::nullopt;
     return date;
+}
+
+// The fields a row is read from: its date and those up to the last series'.
+constexpr size_t kRowFields = 18;
+static_assert(kRowFields == 17 + 1, "the last series' field is field 17");
+
+// Where the first kRowFields fields of a line start, when it splits into runs
+// of bytes above the blank (no quote and no comma, which make it a comma
+// text: false then). Sixteen bytes at a time where the processor allows: a
+// bit per byte tells whether it belongs to a field, and a field starts at a
+// set bit after a clear one.
+bool FieldStarts(std::string_view line, unsigned* starts, size_t& count)
+{
+    const char* const data = line.data();
+    const size_t n = line.size();
+    count = 0;
+#if defined(__SSE2__)
+    const __m128i above = _mm_set1_epi8(' ' + 1);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i comma = _mm_set1_epi8(',');
+    unsigned inField = 0; // the bit of the byte before the block
+    unsigned special = 0;
+    const auto block = [&](const char* bytesAt, size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytesAt));
+        // A byte of a field is at least '!' (unsigned): the larger of it and '!' is itself.
+        const unsigned bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, above), bytes)));
+        special |= static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, comma))));
+        unsigned begins = bits & ~((bits << 1) | inField) & 0xFFFFu;
+        for (; begins && count < kRowFields; begins &= begins - 1)
+            starts[count++] = static_cast<unsigned>(at) + static_cast<unsigned>(__builtin_ctz(begins));
+        inField = (bits >> 15) & 1u;
+    };
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        block(data + i, i);
+    if (i < n) {
+        // The last bytes, padded with blanks.
+        char tail[16];
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, data + i, n - i);
+        block(tail, i);
+    }
+    return special == 0;
+#else
+    if (std::memchr(data, '"', n) || std::memchr(data, ',', n))
+        return false;
+    bool open = false;
+    for (size_t i = 0; i < n && count < kRowFields; ++i) {
+        const bool field = !text::IsBlank(data[i]);
+        if (field && !open)
+            starts[count++] = static_cast<unsigned>(i);
+        open = field;
+    }
+    return true;
+#endif
+}
+
+// Reads a row's date field and the values of its series' fields (each as
+// ReadNumber reads the field); the fields after the last series' are not
+// read. Answers how many series' values the line holds (fewer than all when
+// it has too few fields), or -1 when the line has no field.
+int ReadRow(std::string_view line, std::string_view& dateField, double* values)
+{
+    if (line.empty())
+        return -1;
+    unsigned starts[kRowFields];
+    size_t count = 0;
+    // Lines of more than four thousand million bytes are split as a whole.
+    if (line.size() >= 0xFFFFFFF0u || !FieldStarts(line, starts, count)) {
+        static thread_local std::vector<std::string_view> fields;
+        text::SplitFields(line, fields);
+        if (fields.empty())
+            return -1;
+        dateField = fields[0];
+        int s = 0;
+        for (; s < TTALOStandardWithFAO56::kSeriesCount && static_cast<size_t>(kColumns[s].field) < fields.size();
+             ++s)
+            values[s] = text::ReadNumber(fields[static_cast<size_t>(kColumns[s].field)]);
+        return s;
+    }
+    if (count == 0)
+        return -1;
+    const char* const data = line.data();
+    const char* const end = data + line.size();
+    const char* dateEnd = data + starts[0];
+    while (dateEnd != end && !text::IsBlank(*dateEnd))
+        ++dateEnd;
+    dateField = std::string_view(data + starts[0], static_cast<size_t>(dateEnd - (data + starts[0])));
+    for (int s = 0; s < TTALOStandardWithFAO56::kSeriesCount; ++s) {
+        const size_t field = static_cast<size_t>(kColumns[s].field);
+        if (field >= count)
+            return s;
+        const char* p = data + starts[field];
+        values[s] = text::ReadNumberRun(p, end);
+    }
+    return TTALOStandardWithFAO56::kSeriesCount;
+}
+
+// The date of a data line (see FieldDate); none for a line without fields.
+std::optional<double> RowDate(std::string_view line)
+{
+    std::string_view dateField;
+    double values[TTALOStandardWithFAO56::kSeriesCount];
+    if (ReadRow(line, dateField, values) < 0)
+        return std::nullopt;
+    return FieldDate(dateField);
 }
 
 } // namespace
@@ -219,10 +326,12 @@ TTimeSeriesTreeObject* TTALOStandardWithFAO56::GetTimeSeries(int index)
 bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
 {
     const std::string_view line = m_text.Line(lineIndex);
-    static thread_local std::vector<std::string_view> fields;
+    std::string_view dateField;
+    double values[kSeriesCount];
+    const int valueCount = ReadRow(line, dateField, values);
     // A line that is no row (an empty one, one of blanks, one without a
     // valid date) is skipped: the record goes on.
-    const std::optional<double> rowDate = RowDate(line, fields);
+    const std::optional<double> rowDate = valueCount < 0 ? std::nullopt : FieldDate(dateField);
     if (!rowDate)
         return true;
     const double date = *rowDate;
@@ -250,16 +359,18 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     FillGaps(dates, m_rowIndex);
 
     for (int s = 0; s < kSeriesCount; ++s) {
-        const size_t field = static_cast<size_t>(kColumns[s].field);
-        if (field >= fields.size()) {
+        if (s >= valueCount) {
+            const int field = kColumns[s].field;
             for (int rest = s; rest < kSeriesCount; ++rest)
                 m_values[static_cast<size_t>(rest)]->SetDefaultValue(m_rowIndex, kMissingValue);
+            std::vector<std::string_view> all;
+            text::SplitFields(line, all);
             return refuse(QStringLiteral("The line has %1 fields: the %2 value is field %3.")
-                              .arg(fields.size())
+                              .arg(all.size())
                               .arg(QString::fromLatin1(kColumns[s].name))
                               .arg(field + 1));
         }
-        const double value = text::ReadNumber(fields[field]);
+        const double value = values[s];
         if (value != kMissingValue)
             m_seenSeries |= 1u << s;
         if (TAdvChartValueList* list = m_lists[static_cast<size_t>(s)]; list && m_rowIndex < list->Count())
@@ -373,10 +484,9 @@ void TTALOStandardWithFAO56::StartReadLimit(int first, int last)
     const TRecordReadLimit* limit = TRecordReadLimit::Current();
     if (!limit)
         return;
-    static thread_local std::vector<std::string_view> fields;
     std::optional<double> start;
     for (int i = first; i <= last && i < m_text.Count() && !start; ++i)
-        start = RowDate(m_text.Line(i), fields);
+        start = RowDate(m_text.Line(i));
     // A run whose end year lies before the record goes on to its last day.
     if (!start || period::Decompose(*start).year > limit->EarliestEndYear())
         return;
@@ -388,9 +498,8 @@ void TTALOStandardWithFAO56::StartReadLimit(int first, int last)
 
 std::optional<double> TTALOStandardWithFAO56::LastRowDate(int from, int last) const
 {
-    static thread_local std::vector<std::string_view> fields;
     for (int i = last; i >= from; --i)
-        if (const std::optional<double> date = RowDate(m_text.Line(i), fields))
+        if (const std::optional<double> date = RowDate(m_text.Line(i)))
             return date;
     return std::nullopt;
 }

@@ -193,38 +193,64 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields, c
 
 namespace {
 
-// Plain decimals ("-12.5", "0.03") of up to 15 digits: the digits as an
-// integer divided by a power of ten. Both are exact doubles, so the quotient
-// is the correctly rounded value, the same as the general conversion gives.
-// Anything else (exponents, long digit strings, stray characters) is left to
-// the general conversion.
-std::optional<double> ReadPlainDecimal(std::string_view field)
+// Plain decimals ("-12.5", "0.03") of up to 15 digits are read in one pass:
+// the digits as an integer divided by a power of ten. Both are exact
+// doubles, so the quotient is the correctly rounded value, the same as the
+// general conversion gives. Anything else (exponents, long digit strings,
+// stray characters) is left to the general conversion.
+//
+// Reads [-]digits[.digits] from `p`, which stops at the first byte that is
+// not part of it; answers the number of digits, with the digits as an
+// integer (unsigned, so that a long run wraps rather than overflows; it is
+// used up to 15 digits only) and the number after the point.
+inline size_t ReadPlainDecimal(const char*& p, const char* end, bool& negative, unsigned long long& digits,
+                               size_t& decimals)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = field.data();
-    const char* const end = p + field.size();
-    const bool negative = p != end && *p == '-';
+    const char* q = p;
+    negative = q != end && *q == '-';
     if (negative)
-        ++p;
-    // Unsigned, so that a long run of digits wraps rather than overflows; such
-    // a field is left to the general conversion below.
-    unsigned long long digits = 0;
-    const auto readDigits = [&p, end, &digits] {
-        const char* const first = p;
-        while (p != end && static_cast<unsigned char>(*p - '0') < 10)
-            digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-        return static_cast<size_t>(p - first);
-    };
-    const size_t whole = readDigits();
-    size_t decimals = 0;
-    if (p != end && *p == '.') {
-        ++p;
-        decimals = readDigits();
+        ++q;
+    unsigned long long n = 0;
+    const char* const first = q;
+    while (q != end && static_cast<unsigned char>(*q - '0') < 10)
+        n = n * 10 + static_cast<unsigned char>(*q++ - '0');
+    size_t count = static_cast<size_t>(q - first);
+    size_t after = 0;
+    if (q != end && *q == '.') {
+        const char* const point = ++q;
+        while (q != end && static_cast<unsigned char>(*q - '0') < 10)
+            n = n * 10 + static_cast<unsigned char>(*q++ - '0');
+        after = static_cast<size_t>(q - point);
+        count += after;
     }
-    // Up to 15 digits cannot overflow and convert exactly.
-    if (p != end || whole + decimals == 0 || whole + decimals > 15)
-        return std::nullopt;
+    p = q;
+    digits = n;
+    decimals = after;
+    return count;
+}
+
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+double ReadGeneralNumber(const char* number, const char* end)
+{
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(number, end, v);
+    if (ec != std::errc() || stop != end || !std::isfinite(v))
+        return TCustomFileModule::kMissingValue;
+    return v;
+}
+
+// The number of [number, end), of which [number, stop) is a plain decimal
+// of `count` digits: no digit at all ("", "-", "." or "-.": a lone "-"
+// marks a missing value in many records) is missing; up to 15 digits cannot
+// overflow and convert exactly; more are left to the general conversion.
+inline double PlainOrGeneral(const char* number, const char* end, size_t count, bool negative,
+                             unsigned long long digits, size_t decimals)
+{
+    if (count == 0)
+        return TCustomFileModule::kMissingValue;
+    if (count > 15)
+        return ReadGeneralNumber(number, end);
     const double v = static_cast<double>(digits) / kPowers[decimals];
     return negative ? -v : v;
 }
@@ -234,19 +260,40 @@ std::optional<double> ReadPlainDecimal(std::string_view field)
 double ReadNumber(std::string_view field)
 {
     field = Trim(field);
-    if (!field.empty() && field.front() == '+')
-        field.remove_prefix(1);
-    // A lone "-" marks a missing value in many records; it, "." and "-." hold
-    // no digit, and the general conversion would refuse them at length.
-    if (field.empty() || field == "-" || field == "." || field == "-.")
-        return TCustomFileModule::kMissingValue;
-    if (const std::optional<double> plain = ReadPlainDecimal(field))
-        return *plain;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(v))
-        return TCustomFileModule::kMissingValue;
-    return v;
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    if (p != end && *p == '+')
+        ++p;
+    const char* const number = p;
+    bool negative;
+    unsigned long long digits;
+    size_t decimals;
+    const size_t count = ReadPlainDecimal(p, end, negative, digits, decimals);
+    if (p == end)
+        return PlainOrGeneral(number, end, count, negative, digits, decimals);
+    return ReadGeneralNumber(number, end);
+}
+
+double ReadNumberRun(const char*& p, const char* end)
+{
+    const char* const start = p;
+    const char* q = p;
+    if (q != end && *q == '+')
+        ++q;
+    const char* const number = q;
+    bool negative;
+    unsigned long long digits;
+    size_t decimals;
+    const size_t count = ReadPlainDecimal(q, end, negative, digits, decimals);
+    if (q == end || IsBlank(*q)) {
+        p = q;
+        return PlainOrGeneral(number, q, count, negative, digits, decimals);
+    }
+    // Another byte: the run goes on, and is read as a field.
+    while (q != end && !IsBlank(*q))
+        ++q;
+    p = q;
+    return ReadNumber(std::string_view(start, static_cast<size_t>(q - start)));
 }
 
 std::optional<long long> ReadInteger(std::string_view field)

@@ -87,6 +87,10 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields, c
 // A number written with "." after trimming; missing (-32768) when the field
 // is not one.
 double ReadNumber(std::string_view field);
+// The number of the run of bytes above the blank that starts at `p` (a byte
+// above the blank), read as ReadNumber reads that run as a field; `p` moves
+// past the run.
+double ReadNumberRun(const char*& p, const char* end);
 // The trimmed field as a whole number; none when it is not one.
 std::optional<long long> ReadInteger(std::string_view field);
 // The integer in characters [from, from + length) of the field; `fallback`

@@ -24,16 +24,16 @@ void TAdvChartValueList::RecalcStats()
         ++i;
     if (i < n) {
         double lo = m_values[i], hi = lo, total = lo, totalAbs = std::fabs(lo);
+        // Without branches: a missing value changes neither extreme and adds
+        // -0.0 to the totals, which leaves every sum as it was (a total of
+        // -0.0 too). The sums keep their order, so they are the same to the bit.
         for (++i; i < n; ++i) {
             const double v = m_values[i];
-            if (v == kMissingValue)
-                continue;
-            if (v < lo)
-                lo = v;
-            else if (v > hi)
-                hi = v;
-            total += v;
-            totalAbs += std::fabs(v);
+            const bool present = v != kMissingValue;
+            lo = present && v < lo ? v : lo;
+            hi = present && v > hi ? v : hi;
+            total += present ? v : -0.0;
+            totalAbs += present ? std::fabs(v) : -0.0;
         }
         m_minimum = lo;
         m_maximum = hi;

@@ -188,9 +188,10 @@ struct TEngineFields : TEngineInputs,
     // month of Today's year (a window over the new year wraps round it).
     bool IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const;
 
-    // ---- Climate: engine-owned copies of the climate file's columns --------
-    std::vector<double> MaxTempSeries, MinTempSeries, RainfallSeries, PanEvaporationSeries,
-        SolarRaditionSeries, EToEvapSeries; // EToEvapSeries empty when the file has no ETo column
+    // ---- Climate: the climate file's columns (read in place from the bound
+    // record, or the engine's own copies where missing values are filled) --
+    TClimateSeries MaxTempSeries, MinTempSeries, RainfallSeries, PanEvaporationSeries, SolarRaditionSeries,
+        EToEvapSeries; // EToEvapSeries empty when the file has no ETo column
     double Latitude = 0.0;
 
     // The day's climate values.

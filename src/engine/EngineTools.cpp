@@ -26,7 +26,7 @@ int IndexOfDateFrom(double date, const std::vector<double>& dates, int start)
     return -1;
 }
 
-double SumRecentRainfall(const std::vector<double>& rain, int index, int n, int offset)
+double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset)
 {
     double total = 0.0;
     for (int j = 0; j < n; ++j) {

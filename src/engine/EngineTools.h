@@ -5,6 +5,7 @@
 // allocation or Qt type. Dates are days since 30/12/1899 (whole days for the
 // simulated days).
 
+#include "EngineFieldTypes.h"
 #include "data/ScatterValues.h"
 
 #include <cstddef>
@@ -36,7 +37,7 @@ int IndexOfDate(double date, const std::vector<double>& dates);
 int IndexOfDateFrom(double date, const std::vector<double>& dates, int start);
 // The rainfall of the n days ending `offset` days before day `index` of the
 // series (days before the start of the series are skipped).
-double SumRecentRainfall(const std::vector<double>& rain, int index, int n, int offset);
+double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset);
 // Linear interpolation in an x-y table (see the implementation for the rules at the ends).
 double InterpolateTable(const TScatterValues* table, double x);
 

@@ -7,7 +7,7 @@
 // copies the record into its own engine (TVELDRANSimulation::ApplyInputs) once
 // per simulation, so that no engine thread ever reads a tree node. A record
 // may be copied and kept: the climate columns are shared read-only between
-// the records of one climate template.
+// the records of one climate template, and the engines read them in place.
 //
 // To add an input: a field of the engine goes into TEngineInputs
 // (EngineFields.h), a field of a vegetation model into its inputs struct
@@ -44,8 +44,9 @@ struct TClimateColumns
 
 struct TSimulationInputs : TEngineInputs
 {
-    // Shared between the records bound from one climate template; never
-    // changed once bound (the engine fills missing values in its own copy).
+    // Shared between the records bound from one climate template and read in
+    // place by the engines (on several workers at once); never changed once
+    // bound (an engine fills missing values in its own copy of a column).
     std::shared_ptr<const TClimateColumns> Climate;
     TVegetationModel VegetationModel = TVegetationModel::None;
     // One entry per vegetation option of a built model; the engine makes one

@@ -14,7 +14,7 @@ namespace qy {
 namespace {
 
 // Whether a climate column holds a value on a day of [first, last).
-bool HasValueIn(const std::vector<double>& s, int first, int last)
+bool HasValueIn(const TClimateSeries& s, int first, int last)
 {
     for (int i = std::max(first, 0); i < last && static_cast<std::size_t>(i) < s.size(); ++i)
         if (s[static_cast<std::size_t>(i)] != kEngineMissing)
@@ -34,12 +34,12 @@ void TVELDRANSimulation::ResetRunFlags()
 {
     // A fresh record for every simulation: nothing of the previous one leaks
     // into the next. The engine options come from the settings.
-    // The climate columns keep their memory (emptied): the next
-    // simulation's copy of its record then allocates nothing, and a batch
+    // The climate columns keep the engine's own memory (emptied): the next
+    // simulation's copy of a column then allocates nothing, and a batch
     // worker does not hand the memory back and fault it in again each time.
-    std::vector<double>* columns[] = {&MaxTempSeries,        &MinTempSeries,       &RainfallSeries,
-                                      &PanEvaporationSeries, &SolarRaditionSeries, &EToEvapSeries};
-    std::array<std::vector<double>, 6> kept;
+    TClimateSeries* columns[] = {&MaxTempSeries,        &MinTempSeries,       &RainfallSeries,
+                                 &PanEvaporationSeries, &SolarRaditionSeries, &EToEvapSeries};
+    std::array<TClimateSeries, 6> kept;
     for (std::size_t i = 0; i < kept.size(); ++i)
         kept[i] = std::move(*columns[i]);
     static_cast<TEngineFields&>(*this) = TEngineFields{};
@@ -54,15 +54,16 @@ void TVELDRANSimulation::ResetRunFlags()
 void TVELDRANSimulation::ApplyInputs(const TSimulationInputs& in)
 {
     static_cast<TEngineInputs&>(*this) = in;
-    // The engine's own copies: it fills their missing values.
+    // The record's columns are read where they lie; a column with missing
+    // values is copied when they are filled (PrepareClimate).
     if (in.Climate) {
         const TClimateColumns& c = *in.Climate;
-        MaxTempSeries = c.MaxTemp;
-        MinTempSeries = c.MinTemp;
-        RainfallSeries = c.Rainfall;
-        PanEvaporationSeries = c.PanEvaporation;
-        SolarRaditionSeries = c.SolarRadiation;
-        EToEvapSeries = c.ETo;
+        MaxTempSeries.Share(c.MaxTemp, in.Climate);
+        MinTempSeries.Share(c.MinTemp, in.Climate);
+        RainfallSeries.Share(c.Rainfall, in.Climate);
+        PanEvaporationSeries.Share(c.PanEvaporation, in.Climate);
+        SolarRaditionSeries.Share(c.SolarRadiation, in.Climate);
+        EToEvapSeries.Share(c.ETo, in.Climate);
         Latitude = c.Latitude;
         m_climateFileName = c.FileName;
         m_panColumnName = c.PanColumnName;
@@ -170,8 +171,19 @@ void TVELDRANSimulation::PrepareClimate()
         if (i >= first && i < last && (m_firstMissingClimateIndex < 0 || i < m_firstMissingClimateIndex))
             m_firstMissingClimateIndex = i;
     };
+    // Only a column with a missing value is changed, and so made the
+    // engine's own: the others are read where they lie.
+    auto firstMissing = [](const TClimateSeries& column) {
+        std::size_t i = 0;
+        while (i < column.size() && column[i] != kEngineMissing)
+            ++i;
+        return i;
+    };
     // `used`: the run draws on the series, so a gap in it is worth a warning.
-    auto zeroFill = [&](std::vector<double>& s, bool used) {
+    auto zeroFill = [&](TClimateSeries& column, bool used) {
+        if (firstMissing(column) == column.size())
+            return;
+        std::vector<double>& s = column.Own();
         for (std::size_t i = 0; i < s.size(); ++i)
             if (s[i] == kEngineMissing) {
                 s[i] = 0.0;
@@ -179,7 +191,10 @@ void TVELDRANSimulation::PrepareClimate()
                     note(static_cast<int>(i));
             }
     };
-    auto carryFill = [&](std::vector<double>& s) {
+    auto carryFill = [&](TClimateSeries& column) {
+        if (firstMissing(column) == column.size())
+            return;
+        std::vector<double>& s = column.Own();
         double previous = kEngineMissing;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (s[i] != kEngineMissing) {

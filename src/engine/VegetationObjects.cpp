@@ -329,7 +329,7 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& 
     if (!RainfallSwitch)
         return true;
     const int n = SowingDelay;
-    const std::vector<double>& rain = s.f.RainfallSeries;
+    const TClimateSeries& rain = s.f.RainfallSeries;
     int count = 0, offset = n;
     for (int i = 0; i < 3 * n; ++i) {
         const int idx = s.f.ClimateIndex - i;
@@ -629,7 +629,7 @@ void TVELDRAN_LAI_VegObject::UpdateResidue(const TVegetationStep& s)
 void TVELDRAN_LAI_VegObject::CalculateResidue_BR(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
-    const std::vector<double>& rain = e.RainfallSeries;
+    const TClimateSeries& rain = e.RainfallSeries;
     const int ci = e.ClimateIndex;
     const double r1 = ci <= 0 ? 0.0 : rain[static_cast<std::size_t>(ci - 1)];
     const double r2 = ci <= 1 ? 0.0 : rain[static_cast<std::size_t>(ci - 2)];

@@ -148,6 +148,29 @@ TEST_F(TaloTest, DatesGapsAndFields)
                        "are DELIMITED and SPACE padded"));
 }
 
+// A row with a quote or a comma is split as a comma text: commas between
+// fields, a quoted field, and a comma glued to a value read as that text
+// splits, the rows around them as runs of blank-separated fields.
+TEST_F(TaloTest, RowsWithCommasOrQuotesAreSplitAsCommaTexts)
+{
+    QString commas = TaloLine(2001, 1, 2, 21);
+    commas = commas.simplified().replace(QLatin1Char(' '), QStringLiteral(", "));
+    QString quoted = TaloLine(2001, 1, 3, 22, QStringLiteral("\"4.5\""));
+    // "23,0" is two fields of a comma text: from there on every field moves
+    // one place to the right, and the FAO56 value read is the vapour pressure.
+    QString glued = TaloLine(2001, 1, 4, 23);
+    glued.replace(QStringLiteral("  23 0"), QStringLiteral("  23,0 0"));
+    const QString path = Write(QStringLiteral("commas.txt"),
+                               {TaloLine(2001, 1, 1, 20), commas, quoted, glued, TaloLine(2001, 1, 5, 24)});
+    test::TReporterScope scope;
+    auto node = Load(path);
+    EXPECT_TRUE(scope.reporter->messages.isEmpty());
+    EXPECT_EQ(Column(*node, 0), (std::vector<double>{20, 21, 22, 23, 24}));
+    EXPECT_EQ(Column(*node, 1), (std::vector<double>{10, 11, 12, 0, 14}));
+    EXPECT_EQ(Column(*node, 2), (std::vector<double>{1.5, 1.5, 4.5, 0, 1.5}));
+    EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, 2.25, 100, 2.25}));
+}
+
 TEST_F(TaloTest, MonthLettersAndMissingUnitLine)
 {
     QStringList lines(42, QStringLiteral("// Tessaline SPACE DELIMITED DELIMITED and SPACE"));

@@ -66,6 +66,103 @@ TEST(TextFields, ReadNumberMatchesTheGeneralConversion)
     }
 }
 
+namespace {
+
+// The number reading as it was before it was made one pass: the plain
+// decimals' road, else the general conversion. The reader must accept and
+// refuse exactly what this does.
+double ReadNumberBefore(std::string_view field)
+{
+    field = text::Trim(field);
+    if (!field.empty() && field.front() == '+')
+        field.remove_prefix(1);
+    if (field.empty() || field == "-" || field == "." || field == "-.")
+        return -32768;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    unsigned long long digits = 0;
+    const auto readDigits = [&p, end, &digits] {
+        const char* const first = p;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+            digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        return static_cast<size_t>(p - first);
+    };
+    const size_t whole = readDigits();
+    size_t decimals = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        decimals = readDigits();
+    }
+    if (p == end && whole + decimals > 0 && whole + decimals <= 15) {
+        const double v = static_cast<double>(digits) / kPowers[decimals];
+        return negative ? -v : v;
+    }
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (ec != std::errc() || stop != field.data() + field.size() || !std::isfinite(v))
+        return -32768;
+    return v;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// Hard cases, and random fields of the characters a number is made of: the
+// one-pass reading gives what the reading before it gave, bit for bit.
+TEST(TextFields, ReadNumberAcceptsAndRefusesWhatItDidBefore)
+{
+    const char* const cases[] = {
+        "", " ", "-", "+", ".", "-.", "+.", "+-", "+-.", "--", "++1", "+-5", "-+5", "- 5", "5 ", " \t-3.25\r",
+        "1e", "1e+", "1e-400", "1e400", "-1e308", "1.7976931348623157e308", "4.9e-324", "e5", ".e5", "-.5",
+        "5.", "-5.", "0", "-0", "-0.0", "+0", "00000000000000000001", "0.000000000000001",
+        "0.0000000000000001", "123456789012345", "1234567890123456", "12345678901234567890123",
+        "-999999999999999", "99999999999999.9", "9999999999999999999.5", "1.2.3", "1..2", "..", "1-",
+        "1+1", "0x10", "1,5", "12a", "nan", "-nan", "inf", "infinity", "-32768", "-32768.0", "1e5 x",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(std::string("\"") + c + "\"");
+        EXPECT_TRUE(SameBits(text::ReadNumber(c), ReadNumberBefore(c)));
+    }
+    const char alphabet[] = "0123456789012345678901234567890123456789..--+eE ";
+    std::uint32_t seed = 271828;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        std::string field(next() % 24, ' ');
+        for (char& c : field)
+            c = alphabet[next() % (sizeof alphabet - 1)];
+        ASSERT_TRUE(SameBits(text::ReadNumber(field), ReadNumberBefore(field))) << '"' << field << '"';
+    }
+    // Read in place from a line, each run of bytes above the blank reads as
+    // that run read as a field, and the reading stops at the run's end.
+    std::vector<std::string_view> fields;
+    for (int round = 0; round < 20000; ++round) {
+        std::string line(next() % 60, ' ');
+        for (char& c : line)
+            c = alphabet[next() % (sizeof alphabet - 1)];
+        if (round % 3 == 0 && !line.empty())
+            line[next() % line.size()] = round % 2 ? '\t' : 'x';
+        text::SplitFields(line, fields);
+        for (const std::string_view field : fields) {
+            const char* p = field.data();
+            const double read = text::ReadNumberRun(p, line.data() + line.size());
+            ASSERT_TRUE(SameBits(read, ReadNumberBefore(field))) << '"' << line << "\" at " << field;
+            ASSERT_EQ(p, field.data() + field.size()) << '"' << line << "\" at " << field;
+        }
+    }
+}
+
 using Fields = std::vector<std::string>;
 
 TEST(TextFields, SplitFieldsLikeACommaText)

@@ -332,6 +332,54 @@ TEST(EngineRuns, MissingClimateValuesNeverEnterTheArithmetic)
     EXPECT_EQ(found, 1);
 }
 
+// The climate record is shared by the simulations bound from it and read
+// where it lies: filling a gap copies only the column that has it, and the
+// record keeps its missing values for the next simulation, which fills them
+// the same way.
+TEST(EngineRuns, TheSharedClimateRecordIsReadInPlaceAndNeverFilled)
+{
+    TSimulationEngine engine;
+    TVELDRANSimulation& e = engine.Loop();
+    engine.SetReporter(std::make_shared<TCollectingReporter>());
+    std::shared_ptr<const TClimateColumns> record;
+    const auto setup = [&record](TSimulationInputs& en) {
+        RunSetup(10)(en);
+        if (!record) {
+            TClimateColumns& climate = EditClimate(en);
+            climate.Rainfall[3] = -32768;
+            climate.MaxTemp[0] = -32768;
+            climate.MaxTemp[1] = 29;
+            record = en.Climate;
+        }
+        en.Climate = record;
+    };
+    TTestSimulation first(setup, 1), second(setup, 2);
+    std::vector<double> rain[2], tmax[2];
+    first.output.onDay = [&](const TEngineRecord& en) {
+        rain[0].push_back(en.Rainfall);
+        tmax[0].push_back(en.MaxTemp);
+    };
+    second.output.onDay = [&](const TEngineRecord& en) {
+        rain[1].push_back(en.Rainfall);
+        tmax[1].push_back(en.MaxTemp);
+        // Checked while the second simulation runs on its record.
+        EXPECT_TRUE(e.MinTempSeries.IsShared());
+        EXPECT_TRUE(e.SolarRaditionSeries.IsShared());
+        EXPECT_FALSE(e.RainfallSeries.IsShared());
+        EXPECT_FALSE(e.MaxTempSeries.IsShared());
+    };
+    engine.SetSimulationList({&first, &second});
+    ASSERT_TRUE(engine.RunSimulations());
+    ASSERT_EQ(rain[0].size(), 10u);
+    EXPECT_EQ(rain[0][3], 0.0);
+    EXPECT_EQ(tmax[0][0], 29.0); // missing from the start: the first value present
+    EXPECT_EQ(rain[1], rain[0]);
+    EXPECT_EQ(tmax[1], tmax[0]);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Rainfall[3], -32768.0);
+    EXPECT_EQ(record->MaxTemp[0], -32768.0);
+}
+
 // The run takes the evaporation column chosen ("Use EPan" or ETo); one with
 // no value over the run gives way to the other, with one warning naming the
 // simulation, the file and both columns; with neither the run is refused.

@@ -240,7 +240,7 @@ TEST(Tillage, AutomaticWindowWaitsForRainAndTheMinimumInterval)
     e.SetOutputObject(&out);
     // 10 mm every day from 1 March 2001: two days make 20 mm.
     e.RainfallSeries.assign(60, 10.0);
-    e.RainfallSeries[20] = 0.0; // a dry 21 March: it and the day after sum to 10 mm only
+    e.RainfallSeries.Own()[20] = 0.0; // a dry 21 March: it and the day after sum to 10 mm only
     for (int d = 0; d < 40; ++d) {
         e.ClimateIndex = d;
         e.DayIndex = d;
