@@ -103,6 +103,7 @@ bool TVELDRANSimulation::SimulateDay()
 namespace {
 // How many days ahead the climate series are fetched: a few cache lines.
 constexpr std::size_t kClimateDaysAhead = 32;
+constexpr std::size_t kDaysPerLine = 64 / sizeof(double);
 } // namespace
 
 void TVELDRANSimulation::InitialiseClimateData()
@@ -122,8 +123,10 @@ void TVELDRANSimulation::InitialiseClimateData()
         EvapDemand = (EvaporationInputOptions != 0 && !EToEvapSeries.empty()) ? EToEvap : PanEvaporation;
         // The day reads one value of each series, a new cache line of each
         // every eight days, with a day's work between: too far apart for the
-        // processor to fetch them ahead, so the run asks for them some days ahead.
-        if (const std::size_t ahead = i + kClimateDaysAhead; ahead < RainfallSeries.size()) {
+        // processor to fetch them ahead, so the run asks for them some days
+        // ahead, a line's worth of days at a time.
+        if (const std::size_t ahead = i + kClimateDaysAhead;
+            ahead % kDaysPerLine == 0 && ahead < RainfallSeries.size()) {
             __builtin_prefetch(&RainfallSeries[ahead]);
             __builtin_prefetch(&MaxTempSeries[ahead]);
             __builtin_prefetch(&MinTempSeries[ahead]);

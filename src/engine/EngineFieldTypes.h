@@ -66,8 +66,8 @@ struct TDailySeries
             return kEngineMissing;
         const std::size_t i = static_cast<std::size_t>(index);
         // A run reads the series a day at a time, a day's work apart: the
-        // values some days ahead are fetched now.
-        if (i + kDaysAhead < values.size())
+        // values some days ahead are fetched now, a cache line's worth at a time.
+        if (i % (64 / sizeof(double)) == 0 && i + kDaysAhead < values.size())
             __builtin_prefetch(values.data() + i + kDaysAhead);
         return values[i];
     }

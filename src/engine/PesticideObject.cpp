@@ -204,20 +204,11 @@ const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngine
         m_survivalInputs = inputs;
         m_survivalsKept = true;
     }
-    auto place = [](double t) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &t, sizeof bits);
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSurvivalBits));
-    };
     const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
-    TSurvivalSet& set = m_survivals[place(tair)];
-    // The table does not stay in the first caches through a day's work:
-    // tomorrow's place (by tomorrow's temperatures in the climate record) is
-    // fetched now. Only a fetch: a day whose temperatures differ finds its own.
-    if (const std::size_t next = static_cast<std::size_t>(e.ClimateIndex) + 1;
-        e.ClimateIndex >= 0 && next < e.MaxTempSeries.size() && next < e.MinTempSeries.size())
-        __builtin_prefetch(
-            &m_survivals[place((e.MaxTempSeries[next] + e.MinTempSeries[next]) * 0.5 + kKelvin)]);
+    std::uint64_t bits;
+    std::memcpy(&bits, &tair, sizeof bits);
+    TSurvivalSet& set =
+        m_survivals[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSurvivalBits))];
     if (set.way[0].tair == tair)
         return &set.way[0];
     if (set.way[1].tair == tair) {
