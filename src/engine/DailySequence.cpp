@@ -100,6 +100,12 @@ bool TVELDRANSimulation::SimulateDay()
     return true;
 }
 
+namespace {
+// How many days ahead the climate series are fetched: a few cache lines.
+constexpr std::size_t kClimateDaysAhead = 32;
+constexpr std::size_t kDaysPerLine = 64 / sizeof(double);
+} // namespace
+
 void TVELDRANSimulation::InitialiseClimateData()
 {
     const int p = ClimateIndex;
@@ -115,6 +121,20 @@ void TVELDRANSimulation::InitialiseClimateData()
         EToEvap = EToEvapSeries.empty() ? PanEvaporation * static_cast<double>(PanEvapMultiplier)
                                         : EToEvapSeries[i];
         EvapDemand = (EvaporationInputOptions != 0 && !EToEvapSeries.empty()) ? EToEvap : PanEvaporation;
+        // The day reads one value of each series, a new cache line of each
+        // every eight days, with a day's work between: too far apart for the
+        // processor to fetch them ahead, so the run asks for them some days
+        // ahead, a line's worth of days at a time.
+        if (const std::size_t ahead = i + kClimateDaysAhead;
+            ahead % kDaysPerLine == 0 && ahead < RainfallSeries.size()) {
+            __builtin_prefetch(&RainfallSeries[ahead]);
+            __builtin_prefetch(&MaxTempSeries[ahead]);
+            __builtin_prefetch(&MinTempSeries[ahead]);
+            __builtin_prefetch(&PanEvaporationSeries[ahead]);
+            __builtin_prefetch(&SolarRaditionSeries[ahead]);
+            if (ahead < EToEvapSeries.size())
+                __builtin_prefetch(&EToEvapSeries[ahead]);
+        }
     } else {
         ShowMessage("The climate time-series data has been accessed incorrectly during the simulation. Array "
                     "bounds were exceeded.\nPlease report this problem to the Quillaby developers.");

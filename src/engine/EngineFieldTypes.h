@@ -148,6 +148,8 @@ struct TDailySeries
     double firstDate = 0.0;
     std::vector<double> values;
 
+    static constexpr std::size_t kDaysAhead = 32;
+
     // The value on the day of `date`; missing outside the series or when not set.
     double ValueAt(double date) const
     {
@@ -156,7 +158,12 @@ struct TDailySeries
         const double index = std::trunc(date) - std::trunc(firstDate);
         if (index < 0 || index >= static_cast<double>(values.size()))
             return kEngineMissing;
-        return values[static_cast<std::size_t>(index)];
+        const std::size_t i = static_cast<std::size_t>(index);
+        // A run reads the series a day at a time, a day's work apart: the
+        // values some days ahead are fetched now, a cache line's worth at a time.
+        if (i % (64 / sizeof(double)) == 0 && i + kDaysAhead < values.size())
+            __builtin_prefetch(values.data() + i + kDaysAhead);
+        return values[i];
     }
 };
 

@@ -25,11 +25,13 @@ TManagementHistory::TManagementHistory()
     Counts.reserve(kReservedEvents);
 }
 
-int TManagementHistory::DayOfYear(int day, int month, int year)
+namespace {
+// In the daily recording's own code.
+[[gnu::always_inline]] inline int DayOfYearOf(int day, int month, int year)
 {
     static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (IsLeap(year) && month == 2 && day == 29) {
+    if (month == 2 && day == 29 && IsLeap(year)) {
         month = 3;
         day = 1;
     }
@@ -37,14 +39,11 @@ int TManagementHistory::DayOfYear(int day, int month, int year)
         return -1;
     return kDaysBefore[month - 1] + day - 1;
 }
+} // namespace
 
-int TManagementHistory::FlagRow(int kind, int index)
+int TManagementHistory::DayOfYear(int day, int month, int year)
 {
-    if (kind >= 0 && kind <= 5)
-        return kind;
-    if (kind >= 6 && kind <= 9 && index >= 0)
-        return kind + 4 * index;
-    return -1;
+    return DayOfYearOf(day, month, year);
 }
 
 // The event's place in Events, added where it is new, with room for its
@@ -65,7 +64,7 @@ int TManagementHistory::FlagRow(int kind, int index)
 
 void TManagementHistory::RecordEvent(int kind, int index, int day, int month, int year)
 {
-    const int d = DayOfYear(day, month, year);
+    const int d = DayOfYearOf(day, month, year);
     if (d < 0) {
         ReportNotADate();
         return;

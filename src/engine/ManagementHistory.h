@@ -36,7 +36,15 @@ public:
     // The day of the year (0 = 1 January, 0..364) of a calendar day; -1 when not a date.
     static int DayOfYear(int day, int month, int year);
     // The row of the event flags of an event (kinds 6 to 9 have one row per crop).
-    static int FlagRow(int kind, int index);
+    // Inline: the output object asks it for every event of a run.
+    static constexpr int FlagRow(int kind, int index)
+    {
+        if (kind >= 0 && kind <= 5)
+            return kind;
+        if (kind >= 6 && kind <= 9 && index >= 0)
+            return kind + 4 * index;
+        return -1;
+    }
 
     std::vector<std::pair<int, int>> Events;
     std::vector<TDayCounts> Counts;

@@ -118,12 +118,6 @@ void TVELDRANSimulation::SetTillageCount(int count)
         TillageList.pop_back();
 }
 
-void TVELDRANSimulation::AddManagementEvent(int kind, int index)
-{
-    if (IEngineOutput* out = m_output)
-        out->RecordEvent(kind, index, DayIndex, CurrentDay, CurrentMonth, CurrentYear);
-}
-
 // ---------------------------------------------------------------------------
 // The failure report of a day
 

@@ -137,7 +137,12 @@ public:
     void SetVegetationCount(int count, TVegetationModel model);
     void SetPesticideCount(int count);
     void SetTillageCount(int count);
-    void AddManagementEvent(int kind, int index);
+    // Inline: the planting conditions record an event on most days of a fallow.
+    void AddManagementEvent(int kind, int index)
+    {
+        if (IEngineOutput* out = m_output)
+            out->RecordEvent(kind, index, DayIndex, CurrentDay, CurrentMonth, CurrentYear);
+    }
     // What the submodels report to: the warnings, and the management events
     // (which go to the output object through AddManagementEvent).
     ISubmodelLog& Log() { return m_warnings; }
