@@ -74,7 +74,7 @@ inline void BlendOneRepeated(quint32 src, quint32& dst, int times)
 
 constexpr size_t kCachedColours = 64;
 // The pictures kept: one per canvas drawn on lately.
-constexpr size_t kCachedPictures = 32;
+constexpr size_t kCachedPictures = 16;
 
 } // namespace
 
