@@ -7,7 +7,6 @@
 #include "charts/SeriesGeometry.h"
 #include "core/widgets/WidgetTools.h"
 
-#include <QCoreApplication>
 #include <cmath>
 
 namespace qy {
@@ -64,13 +63,6 @@ QCPRange BandRange(double minimum, double maximum, double start, double end, boo
     const double upper = hi + (hi - lo) * start / share;
     const double lower = lo - (hi - lo) * (100 - end) / share;
     return logarithmic ? QCPRange(std::pow(10.0, lower), std::pow(10.0, upper)) : QCPRange(lower, upper);
-}
-
-// The event that carries a rebuild's drawing.
-QEvent::Type RebuildDrawEvent()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
 }
 
 } // namespace
@@ -254,23 +246,17 @@ void TAdvChart::Rebuild()
     SyncAxes();
     if (!m_rebuildDrawPending) {
         m_rebuildDrawPending = true;
-        // Low priority: a layout asked for by the same rebuild (a header
-        // shown, a panel hidden) sizes the chart first, and its drawing at
-        // the new size stands for this one.
-        QCoreApplication::postEvent(this, new QEvent(RebuildDrawEvent()), Qt::LowEventPriority);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_rebuildDrawPending)
+                    return;
+                m_rebuildDrawPending = false;
+                // Painted with the rest of the window, not on its own.
+                replot(rpQueuedRefresh);
+            },
+            Qt::QueuedConnection);
     }
-}
-
-bool TAdvChart::event(QEvent* event)
-{
-    if (event->type() != RebuildDrawEvent())
-        return QCustomPlot::event(event);
-    if (m_rebuildDrawPending) {
-        m_rebuildDrawPending = false;
-        // Painted with the rest of the window, not on its own.
-        replot(rpQueuedRefresh);
-    }
-    return true;
 }
 
 void TAdvChart::RefreshAxes()
@@ -747,9 +733,7 @@ void TAdvChart::resizeEvent(QResizeEvent* event)
         m_model->width = event->size().width();
         m_model->height = event->size().height();
     }
-    // The component draws the chart at its new size, the rebuild with it.
     QCustomPlot::resizeEvent(event);
-    m_rebuildDrawPending = false;
 }
 
 } // namespace qy

@@ -69,8 +69,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The rebuild's drawing, posted behind the window's layout.
-    bool event(QEvent* event) override;
     // The component's painting, with the marks layer's picture left out
     // while it holds nothing.
     void paintEvent(QPaintEvent* event) override;
@@ -101,9 +99,8 @@ private:
     QCPPainter* m_canvas = nullptr;
     bool m_enlarged = false;
     QPoint m_pointer; // the last pointer position over the chart
-    // A rebuild's drawing waits for the event loop, behind the layout the
-    // rebuild may have asked for; a chart drawn before then (new axis ranges,
-    // a new size) is not drawn a second time for it.
+    // A rebuild's drawing waits for the event loop; a chart drawn at once
+    // before then (new axis ranges) is not drawn a second time for it.
     bool m_rebuildDrawPending = false;
     // Whether the marks' picture holds anything; only a drawing into the
     // pictures (not an export) tells.

@@ -327,32 +327,3 @@ TEST_F(ScatterWindowTest, APlotWithoutItsSeriesShowsItsMessageAndNoneShowsHowToM
     EXPECT_EQ(analysis.ChartMessageOf(Chart(0)), QStringLiteral("No scatter available"));
     Draw(0);
 }
-
-// A filter that adds a line to the header shrinks the charts: each chart is
-// drawn once, at its new size, not first at the old one and again.
-TEST_F(ScatterWindowTest, AFilterThatAddsAHeaderLineDrawsEachChartOnceAtItsNewSize)
-{
-    AddWeather();
-    MakePlot(maxT, rain, 0x008000);
-    MakePlot(minT, rain, 0xC00000);
-    ShowPlots();
-    analysis.RefreshAnalysis();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(analysis.GetOutputWindow()->GetChartObjectCount(), 2);
-    const QSize before = View(0).size();
-    std::vector<std::vector<QSize>> drawnAt(2);
-    std::vector<QMetaObject::Connection> connections;
-    for (int i = 0; i < 2; ++i)
-        connections.push_back(QObject::connect(&View(i), &QCustomPlot::afterReplot, [&, i] {
-            drawnAt[static_cast<size_t>(i)].push_back(View(i).size());
-        }));
-    Item("Dont plot points when \"x-value\" = 0")->trigger();
-    QCoreApplication::processEvents();
-    for (const auto& c : connections)
-        QObject::disconnect(c);
-    ASSERT_NE(View(0).size(), before);
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(drawnAt[static_cast<size_t>(i)], std::vector<QSize>{View(i).size()});
-    }
-}
