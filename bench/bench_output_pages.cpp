@@ -130,6 +130,16 @@ std::unique_ptr<T_CustomAnalysis> MakePage(int page, TExampleOutputs& example)
     return nullptr;
 }
 
+// One rebuild as after a run, with the deletes, layout and paint it leaves
+// to the event loop. Kept out of line so that a profiler can count it alone.
+[[gnu::noinline]] void RebuildPage(T_CustomAnalysis& page)
+{
+    page.RefreshAnalysis();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    page.repaint();
+}
+
 // One page (range 0) in its charts (range 1 = 0) or its table (1), at the
 // main window's size of 1366 x 768, rebuilt as after a run.
 void BM_OutputPageRebuild(benchmark::State& state)
@@ -147,13 +157,8 @@ void BM_OutputPageRebuild(benchmark::State& state)
     page->Activate();
     page->SetOutputType(static_cast<int>(state.range(1)));
     QCoreApplication::processEvents();
-    for (auto _ : state) {
-        page->RefreshAnalysis();
-        // The deletes, layout and paint the rebuild leaves to the event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
-        page->repaint();
-    }
+    for (auto _ : state)
+        RebuildPage(*page);
     if (auto* scatter = dynamic_cast<T_ScatterPlotAnalysis*>(page.get())) {
         // The charts let go of the plots' lines before the plots go.
         scatter->GetOutputWindow()->Grid().ClearSeriesGroups();

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qy {
 
@@ -32,11 +33,9 @@ bool Passes(int filter, double x, double y)
     }
 }
 
-} // namespace
-
-int CompareDates(double xDate, double yDate, int timeStep)
+// CompareDates over dates already taken apart.
+int CompareParts(const TDateParts& a, const TDateParts& b, int timeStep)
 {
-    const TDateParts a = Parts(xDate), b = Parts(yDate);
     if (a.year != b.year)
         return a.year < b.year ? 1 : 2;
     if (timeStep == ptYear)
@@ -48,6 +47,13 @@ int CompareDates(double xDate, double yDate, int timeStep)
     if (a.day != b.day)
         return a.day < b.day ? 1 : 2;
     return timeStep == ptDay ? 0 : 2;
+}
+
+} // namespace
+
+int CompareDates(double xDate, double yDate, int timeStep)
+{
+    return CompareParts(Parts(xDate), Parts(yDate), timeStep);
 }
 
 int FindStartIndex(const std::vector<double>& dates, double target, int timeStep)
@@ -106,8 +112,27 @@ TPairingResult PairSeries(const TPairingSeries& x, const TPairingSeries& y, int 
     double maxX = -kNoExtent, minX = kNoExtent, maxY = -kNoExtent, minY = kNoExtent;
     const size_t xn = std::min(xd.size(), x.values->size());
     const size_t yn = std::min(yd.size(), y.values->size());
+    // Two series on the same dates (two outputs of one run) pair entry by
+    // entry at the steps that pair at all; no date need be taken apart.
+    const bool sameDates = (step == ptDay || step == ptMonth || step == ptYear) && xd == yd;
+    // Otherwise each date is taken apart once, when the merge reaches it.
+    TDateParts xParts, yParts;
+    size_t xPartsOf = SIZE_MAX, yPartsOf = SIZE_MAX;
+    auto compare = [&] {
+        if (sameDates)
+            return 0;
+        if (xPartsOf != xi) {
+            xParts = Parts(xd[xi]);
+            xPartsOf = xi;
+        }
+        if (yPartsOf != yi) {
+            yParts = Parts(yd[yi]);
+            yPartsOf = yi;
+        }
+        return CompareParts(xParts, yParts, step);
+    };
     while (xi < xn && yi < yn) {
-        switch (CompareDates(xd[xi], yd[yi], step)) {
+        switch (compare()) {
         case 0: {
             const double xv = (*x.values)[xi], yv = (*y.values)[yi];
             if (xv != x.missing && yv != y.missing && Passes(dataFilter, xv, yv)) {

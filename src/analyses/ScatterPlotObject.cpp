@@ -27,11 +27,9 @@ void TScatterSeriesCopy::TakeFrom(TTimeSeriesTreeObject& series)
     const TValueListPtr xs = series.GetDates() ? series.GetDates()->GetCurrentValueListPtr() : nullptr;
     const TValueListPtr ys = series.GetValues() ? series.GetValues()->GetCurrentValueListPtr() : nullptr;
     const int n = xs && ys ? std::min(xs->Count(), ys->Count()) : 0;
-    dates.reserve(static_cast<size_t>(n));
-    values.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        dates.push_back(xs->Value(i));
-        values.push_back(ys->Value(i));
+    if (n > 0) {
+        dates.assign(xs->Data(), xs->Data() + n);
+        values.assign(ys->Data(), ys->Data() + n);
     }
 }
 

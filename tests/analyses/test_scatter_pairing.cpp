@@ -4,6 +4,7 @@
 #include "data/PeriodMath.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace qy;
 
@@ -102,6 +103,49 @@ TEST(ScatterPairing, StepsFiltersAndUndefinedResults)
     }
     EXPECT_EQ(ScatterTitle("Daily", "Rain", "Monthly", "Runoff"), "Rain(Daily) vs Runoff(Monthly)");
     EXPECT_EQ(ScatterTitle("Daily", "Rain", "Daily", "Runoff"), "Daily Rain vs Runoff");
+}
+
+// Two outputs of one run share their dates: they pair entry by entry, as
+// the same series would with its Y dates moved within their periods (which
+// the merge compares by period), gaps and filters included.
+TEST(ScatterPairing, SeriesOnTheSameDatesPairAsByPeriod)
+{
+    struct Case
+    {
+        const char* name;
+        int step;
+        std::vector<double> dates, moved;
+    } cases[] = {
+        {"daily", ptDay, Days(EncodeDate(2000, 2, 27), 5),
+         {EncodeDate(2000, 2, 27), EncodeDate(2000, 2, 28) + 0.5, EncodeDate(2000, 2, 29), EncodeDate(2000, 3, 1) + 0.25,
+          EncodeDate(2000, 3, 2)}},
+        {"monthly", ptMonth,
+         {EncodeDate(2001, 1, 31), EncodeDate(2001, 2, 28), EncodeDate(2001, 3, 31), EncodeDate(2001, 4, 30),
+          EncodeDate(2001, 5, 31)},
+         {EncodeDate(2001, 1, 1), EncodeDate(2001, 2, 14), EncodeDate(2001, 3, 2), EncodeDate(2001, 4, 29),
+          EncodeDate(2001, 5, 1)}},
+        {"yearly", ptYear,
+         {EncodeDate(1990, 12, 31), EncodeDate(1991, 12, 31), EncodeDate(1992, 12, 31), EncodeDate(1993, 12, 31),
+          EncodeDate(1994, 12, 31)},
+         {EncodeDate(1990, 1, 1), EncodeDate(1991, 6, 30), EncodeDate(1992, 2, 29), EncodeDate(1993, 12, 30),
+          EncodeDate(1994, 7, 1)}},
+    };
+    const std::vector<double> xv = {1, 0, 3, 4, 5}, yv = {2, 7, kMissing, 0, 11};
+    for (const Case& c : cases)
+        for (int filter : {sfAllPairs, sfNoZeroX, sfNoZeroY}) {
+            SCOPED_TRACE(std::string(c.name) + " filter " + std::to_string(filter));
+            const std::vector<double> same = c.dates;
+            TScatterValues byEntry, byPeriod;
+            TScatterFit fitByEntry, fitByPeriod;
+            PairSeries({&c.dates, &xv, c.step}, {&same, &yv, c.step}, filter, byEntry, fitByEntry);
+            PairSeries({&c.dates, &xv, c.step}, {&c.moved, &yv, c.step}, filter, byPeriod, fitByPeriod);
+            EXPECT_EQ(byEntry.GetCount(), filter == sfAllPairs ? 4 : 3);
+            EXPECT_EQ(byEntry.XValues(), byPeriod.XValues());
+            EXPECT_EQ(byEntry.YValues(), byPeriod.YValues());
+            for (int i = 0; i < byEntry.GetDateCount(); ++i)
+                EXPECT_EQ(byEntry.GetDate(i), byPeriod.GetDate(i));
+            EXPECT_EQ(byEntry.GetEquationText(), byPeriod.GetEquationText());
+        }
 }
 
 TEST(ScatterPairing, DateComparisonAndStartSearch)

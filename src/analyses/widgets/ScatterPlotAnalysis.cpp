@@ -184,7 +184,11 @@ void T_ScatterPlotAnalysis::WriteSettings()
 
 void T_ScatterPlotAnalysis::Execute()
 {
-    ExecuteSteps([this] { CollectPlots(); });
+    ExecuteSteps([this] {
+        m_plotsCollected = CollectPlots();
+        m_collectedAt = GetDataDefinition();
+    });
+    m_plotsCollected = false;
 }
 
 void T_ScatterPlotAnalysis::SelectViews()
@@ -194,12 +198,14 @@ void T_ScatterPlotAnalysis::SelectViews()
         view->UseCommonYAxis = true;
 }
 
-void T_ScatterPlotAnalysis::CollectPlots()
+bool T_ScatterPlotAnalysis::CollectPlots()
 {
     try {
         m_object.CollectPlots(m_plots, GetDataDefinition(), m_copyFromSource);
+        return true;
     } catch (...) {
         ReportError(QStringLiteral("ERROR 432"));
+        return false;
     }
 }
 
@@ -427,7 +433,11 @@ T_QYScatterPlotAnalysis::T_QYScatterPlotAnalysis(QWidget* parent) : T_ScatterPlo
 void T_QYScatterPlotAnalysis::UpdateOutput()
 {
     ClearLegendItems();
-    CollectPlots();
+    // Collected already when a refresh draws at the time step it collected
+    // at (the time-step buttons may have picked another since).
+    if (!m_plotsCollected || m_collectedAt != GetDataDefinition())
+        CollectPlots();
+    m_plotsCollected = false;
     T_ScatterPlotAnalysis::UpdateOutput();
 }
 

@@ -100,8 +100,9 @@ protected:
     // Nothing to show while no plot is ticked.
     bool ShowsNothing() const override { return m_object.GetShownPlots().empty(); }
     // Picks the ticked plots with both series, readies their series in the
-    // time step shown and fills the own series list.
-    virtual void CollectPlots();
+    // time step shown and fills the own series list. False when it failed
+    // (and said so).
+    virtual bool CollectPlots();
     void RegressionMenuPopup();
     void DrawPointsAndStatistics(TChartModel& chart);
     void DrawAfter(TChartModel& chart);
@@ -109,6 +110,10 @@ protected:
 
     bool m_copyFromSource = false;
     QAction* m_oneToOne = nullptr;
+    // Set by a refresh once it has collected the plots, at the time step
+    // `m_collectedAt`; the output it draws next need not collect them again.
+    bool m_plotsCollected = false;
+    TDataDefinition* m_collectedAt = nullptr;
 
 private:
     void Refresh();

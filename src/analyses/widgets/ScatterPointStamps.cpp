@@ -46,7 +46,35 @@ inline void BlendFour(const quint32* src, quint32* dst)
 }
 #endif
 
+#ifdef __SSE2__
+// BlendFour `times` times over, stopping once a blend changes none of the
+// four: the same blend then leaves them as they are.
+inline void BlendFourRepeated(const quint32* src, quint32* dst, int times)
+{
+    for (int n = 0; n < times; ++n) {
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        BlendFour(src, dst);
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(before, after)) == 0xffff)
+            return;
+    }
+}
+#endif
+
+inline void BlendOneRepeated(quint32 src, quint32& dst, int times)
+{
+    const quint32 inverse = 255 - (src >> 24);
+    for (int n = 0; n < times; ++n) {
+        const quint32 blended = src + ByteMul(dst, inverse);
+        if (blended == dst)
+            return;
+        dst = blended;
+    }
+}
+
 constexpr size_t kCachedColours = 64;
+// The pictures kept: one per canvas drawn on lately.
+constexpr size_t kCachedPictures = 16;
 
 } // namespace
 
@@ -54,8 +82,11 @@ bool TScatterPointStamps::Begin(QPainter& painter)
 {
     m_painter = nullptr;
     m_placed.clear();
-    if (m_cache.size() >= kCachedColours)
+    if (m_cache.size() >= kCachedColours) {
+        // The pictures name the stamps they were made of.
         m_cache.clear();
+        m_pictures.clear();
+    }
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0 ||
         !painter.device())
@@ -134,6 +165,69 @@ void TScatterPointStamps::Add(const std::vector<QPointF>& centres, const QColor&
     }
 }
 
+TScatterPointStamps::TPicture& TScatterPointStamps::PictureFor(const void* device)
+{
+    for (TPicture& p : m_pictures)
+        if (p.device == device)
+            return p;
+    if (m_pictures.size() >= kCachedPictures)
+        m_pictures.erase(m_pictures.begin());
+    m_pictures.emplace_back();
+    m_pictures.back().device = device;
+    return m_pictures.back();
+}
+
+void TScatterPointStamps::Compose(TPicture& picture) const
+{
+    const int left = picture.area.left(), top = picture.area.top();
+    const int width = picture.area.width(), height = picture.area.height();
+    const int right = left + width;
+    if (picture.image.width() != width + kPad || picture.image.height() != height)
+        picture.image = QImage(width + kPad, height, QImage::Format_ARGB32_Premultiplied);
+    picture.image.fill(Qt::transparent);
+    const qsizetype stride = picture.image.bytesPerLine() / 4;
+    auto* bits = reinterpret_cast<quint32*>(picture.image.bits());
+    const std::vector<TPlaced>& placed = picture.placed;
+    for (size_t i = 0; i < placed.size();) {
+        const TPlaced& p = placed[i];
+        // The same circle on the same spot, `times` over.
+        size_t next = i + 1;
+        while (next < placed.size() && placed[next] == p)
+            ++next;
+        const int times = static_cast<int>(next - i);
+        i = next;
+        const TStamp& s = *p.stamp;
+        for (int sy = 0; sy < m_size; ++sy) {
+            const int y = p.y + sy - top;
+            if (y < 0 || y >= height)
+                continue;
+            const int from = std::max(s.first[static_cast<size_t>(sy)], left - p.x);
+            const int to = std::min(s.last[static_cast<size_t>(sy)], right - 1 - p.x);
+            const quint32* src = s.pixels.data() + static_cast<ptrdiff_t>(sy) * (m_size + kPad);
+            quint32* dst = bits + y * stride + (p.x - left);
+            // Exact for an opaque or a clear stamp pixel too (x * 255 / 255
+            // rounds back to x), so one rule serves all.
+            // The last four may run into the clear padding of both rows.
+            int sx = from;
+            if (times == 1) {
+#ifdef __SSE2__
+                for (; sx <= to; sx += 4)
+                    BlendFour(src + sx, dst + sx);
+#endif
+                for (; sx <= to; ++sx)
+                    dst[sx] = src[sx] + ByteMul(dst[sx], 255 - (src[sx] >> 24));
+            } else {
+#ifdef __SSE2__
+                for (; sx <= to; sx += 4)
+                    BlendFourRepeated(src + sx, dst + sx, times);
+#endif
+                for (; sx <= to; ++sx)
+                    BlendOneRepeated(src[sx], dst[sx], times);
+            }
+        }
+    }
+}
+
 void TScatterPointStamps::End()
 {
     QPainter* painter = m_painter;
@@ -156,43 +250,22 @@ void TScatterPointStamps::End()
         m_placed.clear();
         return;
     }
-    const int width = right - left, height = bottom - top;
-    if (m_picture.width() != width + kPad || m_picture.height() != height)
-        m_picture = QImage(width + kPad, height, QImage::Format_ARGB32_Premultiplied);
-    m_picture.fill(Qt::transparent);
-    const qsizetype stride = m_picture.bytesPerLine() / 4;
-    auto* bits = reinterpret_cast<quint32*>(m_picture.bits());
-    for (const TPlaced& p : m_placed) {
-        const TStamp& s = *p.stamp;
-        for (int sy = 0; sy < m_size; ++sy) {
-            const int y = p.y + sy - top;
-            if (y < 0 || y >= height)
-                continue;
-            const int from = std::max(s.first[static_cast<size_t>(sy)], left - p.x);
-            const int to = std::min(s.last[static_cast<size_t>(sy)], right - 1 - p.x);
-            const quint32* src = s.pixels.data() + static_cast<ptrdiff_t>(sy) * (m_size + kPad);
-            quint32* dst = bits + y * stride + (p.x - left);
-            // Exact for an opaque or a clear stamp pixel too (x * 255 / 255
-            // rounds back to x), so one rule serves all.
-            // The last four may run into the clear padding of both rows.
-            int sx = from;
-#ifdef __SSE2__
-            for (; sx <= to; sx += 4)
-                BlendFour(src + sx, dst + sx);
-#endif
-            for (; sx <= to; ++sx)
-                dst[sx] = src[sx] + ByteMul(dst[sx], 255 - (src[sx] >> 24));
-        }
+    const QRect area(left, top, right - left, bottom - top);
+    TPicture& picture = PictureFor(painter->device());
+    if (picture.area != area || picture.placed != m_placed || picture.image.isNull()) {
+        picture.area = area;
+        std::swap(picture.placed, m_placed);
+        Compose(picture);
     }
     m_placed.clear();
     // Laid in device pixels, whatever the painter's own transform.
     painter->save();
     painter->setWorldTransform(QTransform());
     const double base = painter->deviceTransform().m11();
-    m_picture.setDevicePixelRatio(base > 0 ? base : 1);
+    picture.image.setDevicePixelRatio(base > 0 ? base : 1);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QPointF(left / m_picture.devicePixelRatio(), top / m_picture.devicePixelRatio()),
-                       m_picture, QRectF(0, 0, width, height));
+    painter->drawImage(QPointF(left / picture.image.devicePixelRatio(), top / picture.image.devicePixelRatio()),
+                       picture.image, QRectF(0, 0, area.width(), area.height()));
     painter->restore();
 }
 

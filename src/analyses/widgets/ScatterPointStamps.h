@@ -7,11 +7,20 @@
 // at once. A circle drawn on itself darkens its rim as it always did; a
 // centre moves by at most 1/(2 kPhases) of a device pixel.
 //
+// A circle placed again on the spot of the one before it blends its pixels
+// on themselves: each pixel is blended as many times as the circle is
+// placed, but stops as soon as a blend leaves it unchanged, as it then stays.
+// The picture of a canvas is kept: the same circles in the same order on a
+// canvas of the same size give the picture kept, without blending again
+// (a chart drawn again for the pointer's label, or rebuilt over the same
+// pairs).
+//
 // Main thread only.
 
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <vector>
 
 class QPainter;
@@ -61,10 +70,22 @@ private:
     {
         const TStamp* stamp;
         int x, y; // the stamp's top left, device pixels
+        bool operator==(const TPlaced&) const = default;
     };
+    // A canvas's picture and what it was made of.
+    struct TPicture
+    {
+        const void* device = nullptr; // the canvas it was last laid on
+        std::vector<TPlaced> placed;
+        QRect area; // device pixels
+        QImage image;
+    };
+    TPicture& PictureFor(const void* device);
+    void Compose(TPicture& picture) const;
+
     std::vector<TPlaced> m_placed;
     std::vector<TColourStamps> m_cache;
-    QImage m_picture;
+    std::vector<TPicture> m_pictures;
 };
 
 } // namespace qy

@@ -106,3 +106,44 @@ TEST(ScatterPointStamps, OtherCentresMoveByAnEighthOfAPixelAtMost)
     // Away from the circles, nothing changes.
     EXPECT_EQ(drawn.pixel(115, 85), stamped.pixel(115, 85));
 }
+
+// A circle placed many times on one spot in a row (dry days at 0, 0) blends
+// each pixel on itself until it no longer changes: the picture is the one
+// of the same circles placed one at a time, here kept apart by a circle
+// elsewhere in between, to the last bit. A picture kept for the canvas
+// serves only the same circles: other circles on a canvas of the same size
+// are drawn anew.
+TEST(ScatterPointStamps, RepeatedAndKeptPicturesAreTheCirclesOwn)
+{
+    const QPointF spot(20.25, 30.5), elsewhere(80.5, 60.0);
+    std::vector<QPointF> inRuns, apart;
+    for (int i = 0; i < 300; ++i)
+        inRuns.push_back(spot);
+    for (int i = 0; i < 300; ++i)
+        inRuns.push_back(elsewhere);
+    for (int i = 0; i < 300; ++i) {
+        apart.push_back(spot);
+        apart.push_back(elsewhere);
+    }
+    TScatterPointStamps stamps, fresh;
+    EXPECT_EQ(Stamped(stamps, inRuns), Stamped(fresh, apart));
+
+    // One canvas drawn on again and again, as a chart's buffer is.
+    const std::vector<QPointF> first{{30, 30}, {30, 30}, {34.5, 31}}, second{{30, 30}, {34.5, 31}, {34.5, 31}};
+    QImage canvas;
+    auto drawOnCanvas = [&](const std::vector<QPointF>& centres) {
+        canvas = Background();
+        QPainter p(&canvas);
+        EXPECT_TRUE(stamps.Begin(p));
+        stamps.Add(centres, kPen, kFill);
+        stamps.End();
+        p.end();
+        return canvas.copy();
+    };
+    const QImage kept = drawOnCanvas(first);
+    EXPECT_EQ(drawOnCanvas(first), kept);
+    TScatterPointStamps other;
+    const QImage drawn = drawOnCanvas(second);
+    EXPECT_EQ(drawn, Stamped(other, second));
+    EXPECT_NE(drawn, kept);
+}
