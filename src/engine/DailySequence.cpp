@@ -127,13 +127,13 @@ void TVELDRANSimulation::InitialiseClimateData()
         // ahead, a line's worth of days at a time.
         if (const std::size_t ahead = i + kClimateDaysAhead;
             ahead % kDaysPerLine == 0 && ahead < RainfallSeries.size()) {
-            __builtin_prefetch(&RainfallSeries[ahead]);
-            __builtin_prefetch(&MaxTempSeries[ahead]);
-            __builtin_prefetch(&MinTempSeries[ahead]);
-            __builtin_prefetch(&PanEvaporationSeries[ahead]);
-            __builtin_prefetch(&SolarRaditionSeries[ahead]);
+            __builtin_prefetch(RainfallSeries.data() + ahead);
+            __builtin_prefetch(MaxTempSeries.data() + ahead);
+            __builtin_prefetch(MinTempSeries.data() + ahead);
+            __builtin_prefetch(PanEvaporationSeries.data() + ahead);
+            __builtin_prefetch(SolarRaditionSeries.data() + ahead);
             if (ahead < EToEvapSeries.size())
-                __builtin_prefetch(&EToEvapSeries[ahead]);
+                __builtin_prefetch(EToEvapSeries.data() + ahead);
         }
     } else {
         ShowMessage("The climate time-series data has been accessed incorrectly during the simulation. Array "

@@ -53,6 +53,7 @@ public:
     }
 
     double operator[](std::size_t i) const { return m_data[i]; }
+    const double* data() const { return m_data; }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
