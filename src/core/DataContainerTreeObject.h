@@ -85,8 +85,9 @@ private:
     QString m_defaultExtension;
 };
 
-// The new container (owned by the parent when there is one, else by the
-// caller); null, with the failure reported, when it cannot be made.
+// The new container, owned by the caller: `parent` is only its link upward
+// and does not take it among its children. Null, with the failure reported,
+// when it cannot be made.
 TDataContainerTreeObject* CreateDataContainerTreeObject(TCustomContainerTreeObject* parent,
                                                         const QString& name, const QString& key);
 
