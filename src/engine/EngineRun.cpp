@@ -3,6 +3,7 @@
 // day loop and the hand-over of its summaries and warnings.
 
 #include "EngineRun.h"
+#include "EngineTools.h"
 
 #include "VeldranSimulation.h"
 
@@ -337,11 +338,17 @@ bool TEngineRun::RunSimulation(int index, int count)
         if (!NoGUI && !e.IsStopRequested())
             UpdateProgress(e.DayIndex, index, true, e.number_of_days_in_simulation, count);
         bool failed = false;
+        // The thread may come here with vector registers left in use by
+        // library code (set-up, progress, another simulation's writing): the
+        // days run with them clean.
+        ClearUpperVectorState();
         for (int d = 0; d < e.number_of_days_in_simulation; ++d) {
             e.Today = e.StartDate + d;
             if (!e.IsStopRequested() && e.SimulateDay()) {
-                if (!NoGUI && !e.IsStopRequested())
+                if (!NoGUI && !e.IsStopRequested()) {
                     UpdateProgress(e.DayIndex + 1, index, false, e.number_of_days_in_simulation, count);
+                    ClearUpperVectorState();
+                }
                 ++e.DayIndex;
                 ++e.ClimateIndex;
             } else {

@@ -2,7 +2,36 @@
 
 #include <cmath>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace qy {
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+__attribute__((target("avx"))) void ZeroUpperHalves()
+{
+    _mm256_zeroupper();
+}
+} // namespace
+
+void ClearUpperVectorState()
+{
+    // The instruction exists only where the processor (and the system) has
+    // AVX; asked once.
+    static const bool hasAvx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (hasAvx)
+        ZeroUpperHalves();
+}
+#else
+void ClearUpperVectorState()
+{
+}
+#endif
 
 int IndexOfDate(double date, const std::vector<double>& dates)
 {

@@ -31,6 +31,16 @@ inline double Min(double a, double b)
     return a < b ? a : b;
 }
 
+// Leaves the upper halves of the processor's vector registers in their clean
+// state. Code that used wide vector registers without clearing them after
+// itself (a library's string routines, say) leaves them marked in use, and
+// on some x86 processors every later switch between the engine's SSE code
+// and the maths library's AVX code then costs hundreds of cycles: the
+// exponentials of a day become its largest cost. Nothing is changed in any
+// value the engine holds. Called before a run of days; a no-op on processors
+// without AVX and on other architectures.
+void ClearUpperVectorState();
+
 // Index of the first date equal to `date`, -1 when none.
 int IndexOfDate(double date, const std::vector<double>& dates);
 // First equal date at or after `start`, else the first equal date before it; -1 when none.
