@@ -33,7 +33,7 @@ inline double Min(double a, double b)
 
 // Leaves the upper halves of the processor's vector registers in their clean
 // state. Code that used wide vector registers without clearing them after
-// itself (a library's string routines, say) leaves them marked in use, and
+// itself (Qt's seeded string hash, say) leaves them marked in use, and
 // on some x86 processors every later switch between the engine's SSE code
 // and the maths library's AVX code then costs hundreds of cycles: the
 // exponentials of a day become its largest cost. Nothing is changed in any
