@@ -123,6 +123,8 @@ std::optional<double> PaddedFieldDate(const char* p, period::TMonthDayNumbers& d
 // The fields a row is read from: its date and those up to the last series'.
 constexpr size_t kRowFields = 18;
 static_assert(kRowFields == 17 + 1, "the last series' field is field 17");
+// Room for the starts found: sixteen bytes hold at most eight.
+constexpr size_t kStartsRoom = kRowFields + 8;
 
 #if defined(__SSE2__)
 // The starts of fields among sixteen bytes at `at` of a line, a bit per byte
@@ -139,8 +141,11 @@ inline void BlockStarts(const char* bytesAt, unsigned at, unsigned& inField, uns
     special |= static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))));
     unsigned begins = bits & ~((bits << 1) | inField) & 0xFFFFu;
-    for (; begins && count < kRowFields; begins &= begins - 1)
-        starts[count++] = at + static_cast<unsigned>(__builtin_ctz(begins));
+    // All of a block's starts (at most 8) while fewer than kRowFields are
+    // known: `starts` has room for kStartsRoom.
+    if (count < kRowFields)
+        for (; begins; begins &= begins - 1)
+            starts[count++] = at + static_cast<unsigned>(__builtin_ctz(begins));
     inField = (bits >> 15) & 1u;
 }
 #endif
@@ -193,7 +198,7 @@ constexpr size_t kPadding = 32;
 bool ReadPaddedRow(const char* row, size_t n, period::TMonthDayNumbers& days, std::optional<double>& date,
                    double* values, int& valueCount)
 {
-    unsigned starts[kRowFields];
+    unsigned starts[kStartsRoom];
     size_t count = 0;
 #if defined(__SSE2__)
     unsigned inField = 0;
@@ -244,7 +249,7 @@ int ReadRow(std::string_view line, period::TMonthDayNumbers& days, std::optional
         if (ReadPaddedRow(row, line.size(), days, date, values, valueCount))
             return valueCount;
     }
-    unsigned starts[kRowFields];
+    unsigned starts[kStartsRoom];
     size_t count = 0;
     // Lines of more than four thousand million bytes are split as a whole.
     if (line.size() >= 0xFFFFFFF0u || !FieldStarts(line, starts, count)) {

@@ -133,23 +133,24 @@ inline double ReadNumberAt(const char*& p)
     q += negative;
     const char* const first = q;
     unsigned long long n = 0;
-    unsigned d;
-    while ((d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10) {
-        n = n * 10 + d;
-        ++q;
+    unsigned c = static_cast<unsigned char>(*q);
+    while (c - '0' < 10) {
+        n = n * 10 + (c - '0');
+        c = static_cast<unsigned char>(*++q);
     }
     size_t count = static_cast<size_t>(q - first);
     size_t decimals = 0;
-    if (*q == '.') {
+    if (c == '.') {
         const char* const point = ++q;
-        while ((d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10) {
-            n = n * 10 + d;
-            ++q;
+        c = static_cast<unsigned char>(*q);
+        while (c - '0' < 10) {
+            n = n * 10 + (c - '0');
+            c = static_cast<unsigned char>(*++q);
         }
         decimals = static_cast<size_t>(q - point);
         count += decimals;
     }
-    if (!IsBlank(*q) || count > 15)
+    if (c > ' ' || count > 15)
         return detail::ReadRunAsField(p);
     p = q;
     if (count == 0)
