@@ -61,6 +61,15 @@ double DayNumber(int year, int month, int day)
     return static_cast<double>(DaysFromCivil(year, month, day) + kUnixToSerial);
 }
 
+void TMonthDayNumbers::Take(int year, int month)
+{
+    m_year = year;
+    m_month = month;
+    // The days of a month follow its first: DaysFromCivil grows by one a day.
+    m_length = IsValidDate(year, month, 1) ? MonthLength(year, month) : 0;
+    m_first = m_length ? DaysFromCivil(year, month, 1) + kUnixToSerial : 0;
+}
+
 double Compose(const TDateParts& p)
 {
     const double date = DayNumber(p.year, p.month, p.day);

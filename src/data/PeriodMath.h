@@ -7,6 +7,7 @@
 // twice per window. Dates follow the Gregorian calendar.
 
 #include <cmath>
+#include <optional>
 
 namespace qy {
 
@@ -37,6 +38,33 @@ namespace period {
 bool IsValidDate(int year, int month, int day);
 // Day number of a calendar date (0 = 30/12/1899); the parts must form a date.
 double DayNumber(int year, int month, int day);
+
+// Day numbers of dates that mostly fall in the month of the date before, as
+// the rows of a daily record do: the month's first day and length are kept,
+// so a date in it costs a comparison.
+class TMonthDayNumbers
+{
+public:
+    // DayNumber of the date; none when it is not one (IsValidDate).
+    std::optional<double> DayNumber(int year, int month, int day)
+    {
+        if (year != m_year || month != m_month)
+            Take(year, month);
+        if (static_cast<unsigned>(day) - 1u >= static_cast<unsigned>(m_length))
+            return std::nullopt;
+        return static_cast<double>(m_first + (day - 1));
+    }
+
+private:
+    void Take(int year, int month);
+
+    // Year 0 is no date's: the first date takes its month.
+    int m_year = 0;
+    int m_month = 0;
+    long long m_first = 0; // the day number of the month's first day
+    int m_length = 0;      // 0 for a month of no date
+};
+
 // The date-time of the parts. The time of day is added to the day number, or
 // subtracted from it when the day number is negative.
 double Compose(const TDateParts& parts);

@@ -13,8 +13,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -55,10 +57,24 @@ constexpr double kEndOfDay = 86399999.0 / 86400000.0;
 // each has a value, so that a gap at the start fills as from the whole file.
 constexpr unsigned kFilledFromNeighbours = (1u << 0) | (1u << 1) | (1u << 4);
 
+// The date of parts read from a line, stamped at the end of its day; none
+// when they make no date or one before 1900.
+std::optional<double> StampedDate(int year, int month, int day, period::TMonthDayNumbers& days)
+{
+    const std::optional<double> dayNumber = days.DayNumber(year, month, day);
+    if (!dayNumber)
+        return std::nullopt;
+    const double date = *dayNumber + kEndOfDay;
+    static const double kFirstDay = period::DayNumber(1900, 1, 1);
+    if (date < kFirstDay)
+        return std::nullopt;
+    return date;
+}
+
 // The date of a data line's first field, stamped at the end of its day; none
 // when the line is not a row of the record (no date, an invalid one, before
 // 1900).
-std::optional<double> FieldDate(std::string_view dateField)
+std::optional<double> FieldDate(std::string_view dateField, period::TMonthDayNumbers& days)
 {
     int year, month, day;
     // Nearly every row's date is eight digits, yyyymmdd: read at once.
@@ -75,56 +91,85 @@ std::optional<double> FieldDate(std::string_view dateField)
         month = text::ReadPart(dateField, 4, 2, 1);
         day = text::ReadPart(dateField, 6, 2, 1);
     }
-    if (!period::IsValidDate(year, month, day))
-        return std::nullopt;
-    const double date = period::DayNumber(year, month, day) + kEndOfDay;
-    static const double kFirstDay = period::DayNumber(1900, 1, 1);
-    if (date < kFirstDay)
-        return std::nullopt;
-    return date;
+    return StampedDate(year, month, day, days);
+}
+
+// FieldDate of the field at `p`, in a copy of its line padded with blanks.
+std::optional<double> PaddedFieldDate(const char* p, period::TMonthDayNumbers& days)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // The eight bytes as one word, the first in the lowest byte: all
+        // digits when each is 0x30 to 0x39 (adding 6 keeps the high half 3).
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+        const bool digits =
+            ((word & kHigh) | (((word + 0x0606060606060606u) & kHigh) >> 4)) == 0x3333333333333333u;
+        if (digits && text::IsBlank(p[8])) {
+            // Pairs of digits side by side: each 16 bits hold the pair's value.
+            const std::uint64_t d = word - 0x3030303030303030u;
+            const std::uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+            const int year = static_cast<int>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+            return StampedDate(year, static_cast<int>((pairs >> 32) & 0xFF), static_cast<int>(pairs >> 48),
+                               days);
+        }
+    }
+    const char* end = p;
+    while (!text::IsBlank(*end))
+        ++end;
+    return FieldDate(std::string_view(p, static_cast<size_t>(end - p)), days);
 }
 
 // The fields a row is read from: its date and those up to the last series'.
 constexpr size_t kRowFields = 18;
 static_assert(kRowFields == 17 + 1, "the last series' field is field 17");
+// Room for the starts found: sixteen bytes hold at most eight.
+constexpr size_t kStartsRoom = kRowFields + 8;
+
+#if defined(__SSE2__)
+// The starts of fields among sixteen bytes at `at` of a line, a bit per byte
+// telling whether it belongs to a field: a field starts at a set bit after a
+// clear one (`inField` is the bit of the byte before, and becomes the last
+// byte's). Quotes and commas set their bits in `special`.
+inline void BlockStarts(const char* bytesAt, unsigned at, unsigned& inField, unsigned& special,
+                        unsigned* starts, size_t& count)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytesAt));
+    // A byte of a field is at least '!' (unsigned): the larger of it and '!' is itself.
+    const unsigned bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(' ' + 1)), bytes)));
+    special |= static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))));
+    unsigned begins = bits & ~((bits << 1) | inField) & 0xFFFFu;
+    // All of a block's starts (at most 8) while fewer than kRowFields are
+    // known: `starts` has room for kStartsRoom.
+    if (count < kRowFields)
+        for (; begins; begins &= begins - 1)
+            starts[count++] = at + static_cast<unsigned>(__builtin_ctz(begins));
+    inField = (bits >> 15) & 1u;
+}
+#endif
 
 // Where the first kRowFields fields of a line start, when it splits into runs
 // of bytes above the blank (no quote and no comma, which make it a comma
-// text: false then). Sixteen bytes at a time where the processor allows: a
-// bit per byte tells whether it belongs to a field, and a field starts at a
-// set bit after a clear one.
+// text: false then). Sixteen bytes at a time where the processor allows.
 bool FieldStarts(std::string_view line, unsigned* starts, size_t& count)
 {
     const char* const data = line.data();
     const size_t n = line.size();
     count = 0;
 #if defined(__SSE2__)
-    const __m128i above = _mm_set1_epi8(' ' + 1);
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i comma = _mm_set1_epi8(',');
-    unsigned inField = 0; // the bit of the byte before the block
+    unsigned inField = 0;
     unsigned special = 0;
-    const auto block = [&](const char* bytesAt, size_t at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytesAt));
-        // A byte of a field is at least '!' (unsigned): the larger of it and '!' is itself.
-        const unsigned bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, above), bytes)));
-        special |= static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, comma))));
-        unsigned begins = bits & ~((bits << 1) | inField) & 0xFFFFu;
-        for (; begins && count < kRowFields; begins &= begins - 1)
-            starts[count++] = static_cast<unsigned>(at) + static_cast<unsigned>(__builtin_ctz(begins));
-        inField = (bits >> 15) & 1u;
-    };
     size_t i = 0;
     for (; i + 16 <= n; i += 16)
-        block(data + i, i);
+        BlockStarts(data + i, static_cast<unsigned>(i), inField, special, starts, count);
     if (i < n) {
         // The last bytes, padded with blanks.
         char tail[16];
         std::memset(tail, ' ', sizeof tail);
         std::memcpy(tail, data + i, n - i);
-        block(tail, i);
+        BlockStarts(tail, static_cast<unsigned>(i), inField, special, starts, count);
     }
     return special == 0;
 #else
@@ -141,15 +186,70 @@ bool FieldStarts(std::string_view line, unsigned* starts, size_t& count)
 #endif
 }
 
-// Reads a row's date field and the values of its series' fields (each as
-// ReadNumber reads the field); the fields after the last series' are not
-// read. Answers how many series' values the line holds (fewer than all when
-// it has too few fields), or -1 when the line has no field.
-int ReadRow(std::string_view line, std::string_view& dateField, double* values)
+// Lines shorter than this (nearly all, some 93 bytes) are read from a copy
+// padded with blanks: every field then ends at a blank, and the numbers and
+// the date are read without looking for the line's end.
+constexpr size_t kPaddedLine = 128;
+constexpr size_t kPadding = 32;
+
+// The row of a line shorter than kPaddedLine that splits into runs (false
+// for a comma text), as ReadRow reads it, from the copy `row` padded with
+// blanks.
+bool ReadPaddedRow(const char* row, size_t n, period::TMonthDayNumbers& days, std::optional<double>& date,
+                   double* values, int& valueCount)
 {
+    unsigned starts[kStartsRoom];
+    size_t count = 0;
+#if defined(__SSE2__)
+    unsigned inField = 0;
+    unsigned special = 0;
+    // The padding's blanks end the last block.
+    for (size_t i = 0; i < n; i += 16)
+        BlockStarts(row + i, static_cast<unsigned>(i), inField, special, starts, count);
+    if (special != 0)
+        return false;
+#else
+    if (!FieldStarts(std::string_view(row, n), starts, count))
+        return false;
+#endif
+    if (count == 0) {
+        valueCount = -1;
+        return true;
+    }
+    date = PaddedFieldDate(row + starts[0], days);
+    for (int s = 0; s < TTALOStandardWithFAO56::kSeriesCount; ++s) {
+        const size_t field = static_cast<size_t>(kColumns[s].field);
+        if (field >= count) {
+            valueCount = s;
+            return true;
+        }
+        const char* p = row + starts[field];
+        values[s] = text::ReadNumberAt(p);
+    }
+    valueCount = TTALOStandardWithFAO56::kSeriesCount;
+    return true;
+}
+
+// Reads a row's date (see FieldDate) and the values of its series' fields
+// (each as ReadNumber reads the field); the fields after the last series' are
+// not read. Answers how many series' values the line holds (fewer than all
+// when it has too few fields), or -1 when the line has no field (the date is
+// then none).
+int ReadRow(std::string_view line, period::TMonthDayNumbers& days, std::optional<double>& date,
+            double* values)
+{
+    date.reset();
     if (line.empty())
         return -1;
-    unsigned starts[kRowFields];
+    if (line.size() < kPaddedLine) {
+        alignas(16) char row[kPaddedLine + kPadding];
+        std::memcpy(row, line.data(), line.size());
+        std::memset(row + line.size(), ' ', kPadding);
+        int valueCount = -1;
+        if (ReadPaddedRow(row, line.size(), days, date, values, valueCount))
+            return valueCount;
+    }
+    unsigned starts[kStartsRoom];
     size_t count = 0;
     // Lines of more than four thousand million bytes are split as a whole.
     if (line.size() >= 0xFFFFFFF0u || !FieldStarts(line, starts, count)) {
@@ -157,7 +257,7 @@ int ReadRow(std::string_view line, std::string_view& dateField, double* values)
         text::SplitFields(line, fields);
         if (fields.empty())
             return -1;
-        dateField = fields[0];
+        date = FieldDate(fields[0], days);
         int s = 0;
         for (; s < TTALOStandardWithFAO56::kSeriesCount && static_cast<size_t>(kColumns[s].field) < fields.size();
              ++s)
@@ -171,7 +271,8 @@ int ReadRow(std::string_view line, std::string_view& dateField, double* values)
     const char* dateEnd = data + starts[0];
     while (dateEnd != end && !text::IsBlank(*dateEnd))
         ++dateEnd;
-    dateField = std::string_view(data + starts[0], static_cast<size_t>(dateEnd - (data + starts[0])));
+    date = FieldDate(std::string_view(data + starts[0], static_cast<size_t>(dateEnd - (data + starts[0]))),
+                     days);
     for (int s = 0; s < TTALOStandardWithFAO56::kSeriesCount; ++s) {
         const size_t field = static_cast<size_t>(kColumns[s].field);
         if (field >= count)
@@ -185,11 +286,11 @@ int ReadRow(std::string_view line, std::string_view& dateField, double* values)
 // The date of a data line (see FieldDate); none for a line without fields.
 std::optional<double> RowDate(std::string_view line)
 {
-    std::string_view dateField;
+    period::TMonthDayNumbers days;
+    std::optional<double> date;
     double values[TTALOStandardWithFAO56::kSeriesCount];
-    if (ReadRow(line, dateField, values) < 0)
-        return std::nullopt;
-    return FieldDate(dateField);
+    ReadRow(line, days, date, values);
+    return date;
 }
 
 } // namespace
@@ -323,15 +424,38 @@ TTimeSeriesTreeObject* TTALOStandardWithFAO56::GetTimeSeries(int index)
     return dynamic_cast<TTimeSeriesTreeObject*>(m_node->GetChild(index));
 }
 
+bool TTALOStandardWithFAO56::IsNextDay(double previous, double date) const
+{
+    // DateStepProblem finds nothing wrong with the day after (the steps
+    // filled so far are within bounds, as they always are), and FillGaps
+    // fills nothing before it.
+    constexpr long long kMostFilledDays = static_cast<long long>(kMaxGapYears * 365.25);
+    return m_periodType == ptDay && date > previous &&
+           static_cast<long long>(std::trunc(date)) - static_cast<long long>(std::trunc(previous)) == 1 &&
+           m_filledSteps <= kMostFilledDays;
+}
+
+void TTALOStandardWithFAO56::TakeColumns()
+{
+    TAdvChartValueList* dates = m_node->GetDateArray()->GetFirstValueList();
+    m_dateColumn = dates->Data();
+    m_dateRows = dates->Count();
+    m_seriesRows = std::numeric_limits<int>::max();
+    for (size_t s = 0; s < m_seriesColumns.size(); ++s) {
+        TAdvChartValueList* list = s < m_lists.size() ? m_lists[s] : nullptr;
+        m_seriesColumns[s] = list ? list->Data() : nullptr;
+        m_seriesRows = std::min(m_seriesRows, list ? list->Count() : 0);
+    }
+}
+
 bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
 {
     const std::string_view line = m_text.Line(lineIndex);
-    std::string_view dateField;
     double values[kSeriesCount];
-    const int valueCount = ReadRow(line, dateField, values);
+    std::optional<double> rowDate;
+    const int valueCount = ReadRow(line, m_rowMonth, rowDate, values);
     // A line that is no row (an empty one, one of blanks, one without a
     // valid date) is skipped: the record goes on.
-    const std::optional<double> rowDate = valueCount < 0 ? std::nullopt : FieldDate(dateField);
     if (!rowDate)
         return true;
     const double date = *rowDate;
@@ -348,16 +472,36 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     };
 
     TDateArrayObject* dates = m_node->GetDateArray();
-    if (m_rowIndex >= 0) {
-        const QString problem = DateStepProblem(dates->GetFirstValueList()->Value(m_rowIndex), date);
-        if (!problem.isEmpty())
-            return refuse(problem);
+    if (m_rowIndex >= 0 && IsNextDay(m_dateColumn[m_rowIndex], date)) {
+        // The day after the row before, as nearly every row is: no step to
+        // refuse and no gap to fill.
+        ++m_rowIndex;
+        if (m_rowIndex >= m_dateRows) {
+            EnsureCapacity(dates, m_rowIndex);
+            TakeColumns();
+        }
+        m_dateColumn[m_rowIndex] = date;
+    } else {
+        if (m_rowIndex >= 0) {
+            const QString problem = DateStepProblem(dates->GetFirstValueList()->Value(m_rowIndex), date);
+            if (!problem.isEmpty())
+                return refuse(problem);
+        }
+        ++m_rowIndex;
+        EnsureCapacity(dates, m_rowIndex);
+        dates->GetFirstValueList()->SetValue(m_rowIndex, date);
+        FillGaps(dates, m_rowIndex);
+        TakeColumns();
     }
-    ++m_rowIndex;
-    EnsureCapacity(dates, m_rowIndex);
-    dates->GetFirstValueList()->SetValue(m_rowIndex, date);
-    FillGaps(dates, m_rowIndex);
 
+    if (valueCount == kSeriesCount && m_rowIndex < m_seriesRows) {
+        for (int s = 0; s < kSeriesCount; ++s) {
+            const double value = values[s];
+            m_seenSeries |= static_cast<unsigned>(value != kMissingValue) << s;
+            m_seriesColumns[static_cast<size_t>(s)][m_rowIndex] = value;
+        }
+        return true;
+    }
     for (int s = 0; s < kSeriesCount; ++s) {
         if (s >= valueCount) {
             const int field = kColumns[s].field;
@@ -426,11 +570,20 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         m_lists.clear();
         for (TDataArrayObject* values : m_values)
             m_lists.push_back(values->GetFirstValueList());
+        TakeColumns();
         const int lineCount = m_text.Count();
         bool complete = true;
+        int percent = -1;
         for (int i = first; i <= last && i < lineCount; ++i) {
             complete = ReadLine(i);
-            SetProgress(expected <= 1 ? 100 : std::min(100, static_cast<int>(100.0 * (i - first + 1) / expected)));
+            const int now =
+                expected <= 1 ? 100 : std::min(100, static_cast<int>(100.0 * (i - first + 1) / expected));
+            SetProgress(now);
+            // Whoever is told of the progress may have touched the columns.
+            if (now != percent) {
+                percent = now;
+                TakeColumns();
+            }
             if (!complete)
                 break;
         }

@@ -8,16 +8,18 @@
 
 #include "ArrayObject.h"
 #include "FileModule.h"
+#include "PeriodMath.h"
 #include "TextLines.h"
 
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 #include <memory>
 
 namespace qy {
 
-class TTALOStandardWithFAO56 : public TCustomFileModule
+class TTALOStandardWithFAO56 final : public TCustomFileModule
 {
 public:
     // The service's web address, the second of the recognition markers.
@@ -42,6 +44,11 @@ private:
     // Reads one data line; false when the line fails or lies past what the
     // runs need (m_stoppedAt then names it): reading stops there.
     bool ReadLine(int lineIndex);
+    // Whether a row dated `date` is the day after the row before, dated
+    // `previous`, in a daily read.
+    bool IsNextDay(double previous, double date) const;
+    // Takes where the columns' values lie now (see m_dateColumn).
+    void TakeColumns();
     // Where the read of lines [first, last] may stop, from the thread's
     // TRecordReadLimit: nowhere without one.
     void StartReadLimit(int first, int last);
@@ -64,6 +71,16 @@ private:
     int m_expectedLast = 0;
     unsigned m_seenSeries = 0;
     int m_stoppedAt = -1;
+    // Where a row's values go, taken again whenever the columns may have
+    // moved (grown by the read, a gap filled, progress reported): the date
+    // column's values and its rows, each series' (none without a list) and
+    // the fewest rows of them.
+    double* m_dateColumn = nullptr;
+    int m_dateRows = 0;
+    std::array<double*, kSeriesCount> m_seriesColumns{};
+    int m_seriesRows = 0;
+    // The month of the row read last, which the next is mostly in.
+    period::TMonthDayNumbers m_rowMonth;
 };
 
 std::unique_ptr<TTALOStandardWithFAO56> CreateTALOStandardWithFAO56(TFileManager* fileManager);

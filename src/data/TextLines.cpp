@@ -88,14 +88,6 @@ void TTextLines::Clear()
     m_lines.clear();
 }
 
-std::string_view TTextLines::Line(int index) const
-{
-    if (index < 0 || index >= Count())
-        return {};
-    const auto& [start, length] = m_lines[static_cast<size_t>(index)];
-    return {m_content.constData() + start, static_cast<size_t>(length)};
-}
-
 QString TTextLines::LineText(int index) const
 {
     return text::ToQString(Line(index));
@@ -295,6 +287,18 @@ double ReadNumberRun(const char*& p, const char* end)
     p = q;
     return ReadNumber(std::string_view(start, static_cast<size_t>(q - start)));
 }
+
+namespace detail {
+
+double ReadRunAsField(const char*& p)
+{
+    const char* const start = p;
+    while (!IsBlank(*p))
+        ++p;
+    return ReadNumber(std::string_view(start, static_cast<size_t>(p - start)));
+}
+
+} // namespace detail
 
 std::optional<long long> ReadInteger(std::string_view field)
 {

@@ -7,6 +7,8 @@
 // Plain C++ over the bytes of the file: the readers walk tens of thousands of
 // lines and build no string per field.
 
+#include "core/Formats.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -54,7 +56,13 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(m_lines.size()); }
     // The line without its line break; empty outside the file.
-    std::string_view Line(int index) const;
+    std::string_view Line(int index) const
+    {
+        if (index < 0 || index >= Count())
+            return {};
+        const auto& [start, length] = m_lines[static_cast<size_t>(index)];
+        return {m_content.constData() + start, static_cast<size_t>(length)};
+    }
     QString LineText(int index) const;
 
 private:
@@ -91,6 +99,11 @@ double ReadNumber(std::string_view field);
 // above the blank), read as ReadNumber reads that run as a field; `p` moves
 // past the run.
 double ReadNumberRun(const char*& p, const char* end);
+// The same for a run that ends at a byte that can be read (a blank of a copy
+// padded with blanks, say), without looking for the end: the plain decimals
+// of the records ("-18.9", "100.0", "-") are read here in one pass, anything
+// else as ReadNumber reads the run.
+inline double ReadNumberAt(const char*& p);
 // The trimmed field as a whole number; none when it is not one.
 std::optional<long long> ReadInteger(std::string_view field);
 // The integer in characters [from, from + length) of the field; `fallback`
@@ -102,6 +115,50 @@ bool BeginsWithDigit(std::string_view line);
 // `none` when there is no such line.
 int LastDigitLine(const TTextLines& lines, int none);
 QString ToQString(std::string_view s);
+
+namespace detail {
+inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// The run at `p` read as a field, `p` moved past it.
+double ReadRunAsField(const char*& p);
+} // namespace detail
+
+inline double ReadNumberAt(const char*& p)
+{
+    // [-]digits[.digits] of 1 to 15 digits is the quotient of two exact
+    // doubles, correctly rounded as the general conversion rounds it; no
+    // digit at all ("-", ".", "-.") is missing, as in ReadNumber.
+    const char* q = p;
+    const bool negative = *q == '-';
+    q += negative;
+    const char* const first = q;
+    unsigned long long n = 0;
+    unsigned c = static_cast<unsigned char>(*q);
+    while (c - '0' < 10) {
+        n = n * 10 + (c - '0');
+        c = static_cast<unsigned char>(*++q);
+    }
+    size_t count = static_cast<size_t>(q - first);
+    size_t decimals = 0;
+    if (c == '.') {
+        const char* const point = ++q;
+        c = static_cast<unsigned char>(*q);
+        while (c - '0' < 10) {
+            n = n * 10 + (c - '0');
+            c = static_cast<unsigned char>(*++q);
+        }
+        decimals = static_cast<size_t>(q - point);
+        count += decimals;
+    }
+    if (c > ' ' || count > 15)
+        return detail::ReadRunAsField(p);
+    p = q;
+    if (count == 0)
+        return kMissing;
+    // Below 10^15, so exact as a signed integer too, which converts in one step.
+    const double v = static_cast<double>(static_cast<long long>(n)) / detail::kPowersOfTen[decimals];
+    return negative ? -v : v;
+}
 
 } // namespace text
 } // namespace qy

@@ -4,7 +4,9 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qy;
 using test::EndOfDay;
@@ -58,6 +60,35 @@ TEST(PeriodMath, CalendarSteps)
 // Daily values dated at 00:00 from 1 January: the first monthly value is dated
 // 31 January 23:59:59.999 and its window starts at raw index 1 with 31 values
 // (the half-up span from 00:00 to the end of the first day is one day).
+// Dates in the order a record lists them and in any order, valid or not: the
+// kept month gives what IsValidDate and DayNumber give.
+TEST(PeriodMath, MonthDayNumbersAreTheDayNumbers)
+{
+    period::TMonthDayNumbers days;
+    const auto check = [&days](int y, int m, int d) {
+        const std::optional<double> kept = days.DayNumber(y, m, d);
+        ASSERT_EQ(kept.has_value(), period::IsValidDate(y, m, d)) << y << '-' << m << '-' << d;
+        if (kept)
+            ASSERT_EQ(*kept, period::DayNumber(y, m, d)) << y << '-' << m << '-' << d;
+    };
+    for (int y : {1, 2, 1582, 1899, 1900, 1904, 2000, 2023, 2024, 2100, 9999})
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 32; ++d)
+                check(y, m, d);
+    const int odd[][3] = {{0, 0, 0},     {0, 1, 1},          {10000, 1, 1},        {2024, 0, 1},
+                          {2024, 13, 1}, {2024, 2, 30},      {2023, 2, 29},        {2024, 2, 0},
+                          {2024, 2, -1}, {-1, 1, 1},         {2024, 1, 32},        {1900, 2, 29},
+                          {2000, 2, 29}, {2024, 1, 1 << 30}, {2024, 1, -(1 << 30)}};
+    for (const auto& [y, m, d] : odd)
+        check(y, m, d);
+    std::uint32_t seed = 1618;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        check(static_cast<int>(seed >> 24) % 3 + 2023, static_cast<int>(seed >> 12) % 14,
+              static_cast<int>(seed >> 4) % 33);
+    }
+}
+
 TEST_F(StorageTest, MonthlyFromFirstJanuaryAtMidnight)
 {
     TStandaloneSeries s;

@@ -9,11 +9,16 @@
 #include "data/TextLines.h"
 #include "data/TimeSeriesTreeObject.h"
 
+#include <QDate>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace qy;
 using test::EndOfDay;
@@ -169,6 +174,94 @@ TEST_F(TaloTest, RowsWithCommasOrQuotesAreSplitAsCommaTexts)
     EXPECT_EQ(Column(*node, 1), (std::vector<double>{10, 11, 12, 0, 14}));
     EXPECT_EQ(Column(*node, 2), (std::vector<double>{1.5, 1.5, 4.5, 0, 1.5}));
     EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, 2.25, 100, 2.25}));
+}
+
+// Rows of every shape the reader meets: values of no to three places and of
+// many digits, missing ones, exponents, signs and letters, tabs and wide
+// padding, lines shorter and longer than 128 bytes, days in order over month
+// and year ends with a gap now and then. Each value is what ReadNumber gives
+// for its field, bit for bit, and each row lies on its date.
+TEST_F(TaloTest, RowsOfEveryShapeReadAsTheirFields)
+{
+    std::uint32_t seed = 4242;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const char* const odd[] = {
+        "-",   "1e3",      "+2.5",  "abc", "2.5E-1",   "1234567890123456", ".5",   "-.", "7.",
+        "0x1", "\xC3\xA9", "1.2.3", "-0",  "00012.50", "99999999999999.9", "1e400"};
+    const auto number = [&]() -> std::string {
+        const std::uint32_t form = next(20);
+        if (form == 0)
+            return odd[next(sizeof odd / sizeof *odd)];
+        if (form < 3)
+            return "-";
+        const int places = static_cast<int>(next(4));
+        const long long scale = places == 0 ? 1 : places == 1 ? 10 : places == 2 ? 100 : 1000;
+        const long long whole =
+            form < 5 ? static_cast<long long>(next(100000000)) : static_cast<long long>(next(400));
+        std::string text = (next(3) == 0 ? "-" : "") + std::to_string(whole);
+        if (places > 0)
+            text +=
+                "." + std::to_string(scale + static_cast<long long>(next(static_cast<std::uint32_t>(scale))))
+                          .substr(1);
+        return text;
+    };
+    const auto gap = [&]() -> std::string {
+        const std::uint32_t kind = next(30);
+        if (kind == 0)
+            return "\t";
+        if (kind == 1)
+            return std::string(20 + next(40), ' ');
+        return std::string(1 + next(3), ' ');
+    };
+    const int columns[] = {3, 5, 7, 9, 11, 13, 17};
+    QStringList lines;
+    std::vector<double> dates;
+    std::vector<std::vector<double>> values(7);
+    QDate day(1999, 12, 20);
+    size_t longLines = 0;
+    for (int row = 0; row < 3000; ++row) {
+        const int skipped = row > 0 && next(40) == 0 ? static_cast<int>(1 + next(3)) : 0;
+        for (int k = 0; k < skipped; ++k) {
+            dates.push_back(EndOfDay(day.year(), day.month(), day.day()));
+            for (auto& column : values)
+                column.push_back(M);
+            day = day.addDays(1);
+        }
+        std::vector<std::string> fields{day.toString(QStringLiteral("yyyyMMdd")).toStdString(),
+                                        std::to_string(day.dayOfYear()),
+                                        day.toString(QStringLiteral("dd-MM-yyyy")).toStdString()};
+        while (fields.size() < 19)
+            fields.push_back(number());
+        std::string line = next(10) == 0 ? " " : "";
+        for (size_t f = 0; f < fields.size(); ++f)
+            line += (f ? gap() : std::string()) + fields[f];
+        longLines += line.size() >= 128;
+        lines << QString::fromStdString(line);
+        dates.push_back(EndOfDay(day.year(), day.month(), day.day()));
+        for (int s = 0; s < 7; ++s)
+            values[static_cast<size_t>(s)].push_back(
+                text::ReadNumber(fields[static_cast<size_t>(columns[s])]));
+        day = day.addDays(1);
+    }
+    ASSERT_GT(longLines, 100u);
+    test::TReporterScope scope;
+    auto node = Load(Write(QStringLiteral("shapes.txt"), lines));
+    EXPECT_TRUE(scope.reporter->messages.isEmpty());
+    const std::vector<double> readDates = test::ValuesOf(node->GetDateArray()->GetFirstValueList());
+    ASSERT_EQ(readDates.size(), dates.size());
+    for (size_t i = 0; i < dates.size(); ++i)
+        ASSERT_EQ(readDates[i], dates[i]) << i;
+    for (int s = 0; s < 7; ++s) {
+        const std::vector<double> read = Column(*node, s);
+        ASSERT_EQ(read.size(), dates.size()) << s;
+        for (size_t i = 0; i < read.size(); ++i)
+            ASSERT_EQ(std::memcmp(&read[i], &values[static_cast<size_t>(s)][i], sizeof(double)), 0)
+                << "series " << s << ", row " << i << ": " << read[i] << " for "
+                << values[static_cast<size_t>(s)][i];
+    }
 }
 
 TEST_F(TaloTest, MonthLettersAndMissingUnitLine)

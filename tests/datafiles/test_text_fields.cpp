@@ -163,6 +163,59 @@ TEST(TextFields, ReadNumberAcceptsAndRefusesWhatItDidBefore)
     }
 }
 
+// A run read where it ends at a blank that can be read (a line's copy padded
+// with blanks): the same number as the run read as a field, bit for bit, and
+// the reading stops at the run's end, whatever the blank.
+TEST(TextFields, ReadNumberAtReadsARunAsAField)
+{
+    const auto check = [](const std::string& run, char blank) {
+        const std::string padded = run + blank + "9";
+        const char* p = padded.data();
+        const double read = text::ReadNumberAt(p);
+        ASSERT_TRUE(SameBits(read, ReadNumberBefore(run))) << '"' << run << '"';
+        ASSERT_TRUE(SameBits(read, text::ReadNumber(run))) << '"' << run << '"';
+        ASSERT_EQ(p, padded.data() + run.size()) << '"' << run << '"';
+    };
+    const char* const cases[] = {
+        "-", "+", ".", "-.", "+.", "+-", "--", "-+5", "++1", "0", "-0", "-0.0", "+0", "+3.3", "5.", "-5.", ".5",
+        "-.5", "-18.9", "100.0", "1.49", "0.0", "3.34", "-32768", "007.25", "123456789012345",
+        "-123456789012345", "1234567890123456", "12345678901234.5", "1234567890123.45", "0.000000000000001",
+        "0.0000000000000001", "00000000000000000001", "9007199254740993", "0.30000000000000004",
+        "99999999999999.9", "9999999999999999999.5", "1e3", "2.5E-2", "1e", "1e+", "1e-400", "1e400",
+        "4.9e-324", "1.7976931348623157e308", "e5", ".e5", "1.2.3", "1..2", "..", "1-", "1+1", "0x10", "12a",
+        "nan", "-nan", "inf", "infinity", "\xb1", "1\x80",
+    };
+    for (const char* c : cases)
+        for (const char blank : {' ', '\t', '\r', '\0'})
+            check(c, blank);
+    // Bytes above 127 belong to a run as any other.
+    check("1\xC3\xA9", ' ');
+    check("\xFF", ' ');
+    const char alphabet[] = "01234567890123456789..--+eEx";
+    std::uint32_t seed = 314159;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        std::string run(1 + next() % 20, '0');
+        for (char& c : run)
+            c = alphabet[next() % (sizeof alphabet - 1)];
+        check(run, ' ');
+    }
+    // The record's own forms: every decimal of one to three places between
+    // -1000 and 1000, signed or not.
+    for (int places = 0; places <= 3; ++places) {
+        const int scale = places == 0 ? 1 : places == 1 ? 10 : places == 2 ? 100 : 1000;
+        for (int i = -1000 * scale; i <= 1000 * scale; i += 1 + static_cast<int>(next() % 7)) {
+            std::string run = (i < 0 ? "-" : "") + std::to_string(std::abs(i) / scale);
+            if (places > 0)
+                run += "." + std::to_string(scale + std::abs(i) % scale).substr(1);
+            check(run, ' ');
+        }
+    }
+}
+
 using Fields = std::vector<std::string>;
 
 TEST(TextFields, SplitFieldsLikeACommaText)
