@@ -57,9 +57,6 @@ TEST(PeriodMath, CalendarSteps)
     EXPECT_EQ(period::UnitOf(period::DayNumber(2021, 1, 3), ptWeek), 53); // ISO week of 3 Jan 2021
 }
 
-// Daily values dated at 00:00 from 1 January: the first monthly value is dated
-// 31 January 23:59:59.999 and its window starts at raw index 1 with 31 values
-// (the half-up span from 00:00 to the end of the first day is one day).
 // Dates in the order a record lists them and in any order, valid or not: the
 // kept month gives what IsValidDate and DayNumber give.
 TEST(PeriodMath, MonthDayNumbersAreTheDayNumbers)
@@ -68,8 +65,9 @@ TEST(PeriodMath, MonthDayNumbersAreTheDayNumbers)
     const auto check = [&days](int y, int m, int d) {
         const std::optional<double> kept = days.DayNumber(y, m, d);
         ASSERT_EQ(kept.has_value(), period::IsValidDate(y, m, d)) << y << '-' << m << '-' << d;
-        if (kept)
+        if (kept) {
             ASSERT_EQ(*kept, period::DayNumber(y, m, d)) << y << '-' << m << '-' << d;
+        }
     };
     for (int y : {1, 2, 1582, 1899, 1900, 1904, 2000, 2023, 2024, 2100, 9999})
         for (int m = 1; m <= 12; ++m)
@@ -89,6 +87,9 @@ TEST(PeriodMath, MonthDayNumbersAreTheDayNumbers)
     }
 }
 
+// Daily values dated at 00:00 from 1 January: the first monthly value is dated
+// 31 January 23:59:59.999 and its window starts at raw index 1 with 31 values
+// (the half-up span from 00:00 to the end of the first day is one day).
 TEST_F(StorageTest, MonthlyFromFirstJanuaryAtMidnight)
 {
     TStandaloneSeries s;
