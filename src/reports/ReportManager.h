@@ -63,12 +63,12 @@ public:
     IReportView* GetView() const { return m_view; }
     void SetImages(IReportImages* images) { m_images = images; }
 
-    QString GetCaption() const { return QStringLiteral("Report Manager"); }
+    QString GetCaption() const override { return QStringLiteral("Report Manager"); }
     QString GetHint() const;
     // The current project's name followed by "_Report".
     QString GetExportFileName() const;
     int GetProjectPage() const override { return m_projectPage; }
-    void SetProjectPage(int page) { m_projectPage = page; }
+    void SetProjectPage(int page) override { m_projectPage = page; }
     void RefreshView() override { UpdateOutput(); }
     void PrintReport() override;
 
