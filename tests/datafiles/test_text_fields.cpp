@@ -114,6 +114,30 @@ bool SameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Random texts of the characters of an alphabet: the same texts for the same
+// seed.
+class TRandomText
+{
+public:
+    TRandomText(std::uint32_t seed, std::string_view alphabet) : m_seed(seed), m_alphabet(alphabet) {}
+    std::uint32_t Next()
+    {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return m_seed >> 8;
+    }
+    std::string Text(size_t length)
+    {
+        std::string text(length, ' ');
+        for (char& c : text)
+            c = m_alphabet[Next() % m_alphabet.size()];
+        return text;
+    }
+
+private:
+    std::uint32_t m_seed;
+    std::string_view m_alphabet;
+};
+
 } // namespace
 
 // Hard cases, and random fields of the characters a number is made of: the
@@ -132,27 +156,18 @@ TEST(TextFields, ReadNumberAcceptsAndRefusesWhatItDidBefore)
         SCOPED_TRACE(std::string("\"") + c + "\"");
         EXPECT_TRUE(SameBits(text::ReadNumber(c), ReadNumberBefore(c)));
     }
-    const char alphabet[] = "0123456789012345678901234567890123456789..--+eE ";
-    std::uint32_t seed = 271828;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
+    TRandomText random(271828, "0123456789012345678901234567890123456789..--+eE ");
     for (int round = 0; round < 200000; ++round) {
-        std::string field(next() % 24, ' ');
-        for (char& c : field)
-            c = alphabet[next() % (sizeof alphabet - 1)];
+        const std::string field = random.Text(random.Next() % 24);
         ASSERT_TRUE(SameBits(text::ReadNumber(field), ReadNumberBefore(field))) << '"' << field << '"';
     }
     // Read in place from a line, each run of bytes above the blank reads as
     // that run read as a field, and the reading stops at the run's end.
     std::vector<std::string_view> fields;
     for (int round = 0; round < 20000; ++round) {
-        std::string line(next() % 60, ' ');
-        for (char& c : line)
-            c = alphabet[next() % (sizeof alphabet - 1)];
+        std::string line = random.Text(random.Next() % 60);
         if (round % 3 == 0 && !line.empty())
-            line[next() % line.size()] = round % 2 ? '\t' : 'x';
+            line[random.Next() % line.size()] = round % 2 ? '\t' : 'x';
         text::SplitFields(line, fields);
         for (const std::string_view field : fields) {
             const char* p = field.data();
@@ -191,23 +206,14 @@ TEST(TextFields, ReadNumberAtReadsARunAsAField)
     // Bytes above 127 belong to a run as any other.
     check("1\xC3\xA9", ' ');
     check("\xFF", ' ');
-    const char alphabet[] = "01234567890123456789..--+eEx";
-    std::uint32_t seed = 314159;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    for (int round = 0; round < 200000; ++round) {
-        std::string run(1 + next() % 20, '0');
-        for (char& c : run)
-            c = alphabet[next() % (sizeof alphabet - 1)];
-        check(run, ' ');
-    }
+    TRandomText random(314159, "01234567890123456789..--+eEx");
+    for (int round = 0; round < 200000; ++round)
+        check(random.Text(1 + random.Next() % 20), ' ');
     // The record's own forms: every decimal of one to three places between
     // -1000 and 1000, signed or not.
     for (int places = 0; places <= 3; ++places) {
         const int scale = places == 0 ? 1 : places == 1 ? 10 : places == 2 ? 100 : 1000;
-        for (int i = -1000 * scale; i <= 1000 * scale; i += 1 + static_cast<int>(next() % 7)) {
+        for (int i = -1000 * scale; i <= 1000 * scale; i += 1 + static_cast<int>(random.Next() % 7)) {
             std::string run = (i < 0 ? "-" : "") + std::to_string(std::abs(i) / scale);
             if (places > 0)
                 run += "." + std::to_string(scale + std::abs(i) % scale).substr(1);
@@ -254,16 +260,10 @@ TEST(TextFields, BlankSeparatedLinesOfEveryLengthSplitIntoTheirRuns)
     // length around the sixteen-byte blocks the splitter reads at a time; the
     // fields must be the runs of bytes above the blank.
     const char alphabet[] = {' ', ' ', '\t', '\0', 'a', '1', '.', '-', '\xC3', '\xA9', '!', '\x7F'};
-    std::uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
+    TRandomText random(12345, std::string_view(alphabet, sizeof alphabet));
     std::vector<std::string_view> fields;
     for (int round = 0; round < 4000; ++round) {
-        std::string line(next() % 70, ' ');
-        for (char& c : line)
-            c = alphabet[next() % sizeof alphabet];
+        const std::string line = random.Text(random.Next() % 70);
         Fields expected;
         std::string run;
         for (char c : line + ' ') {
