@@ -221,8 +221,6 @@ inline size_t ReadPlainDecimal(const char*& p, const char* end, bool& negative, 
     return count;
 }
 
-constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 double ReadGeneralNumber(const char* number, const char* end)
 {
     double v = 0;
@@ -232,19 +230,39 @@ double ReadGeneralNumber(const char* number, const char* end)
     return v;
 }
 
-// The number of [number, end), of which [number, stop) is a plain decimal
-// of `count` digits: no digit at all ("", "-", "." or "-.": a lone "-"
+// A plain decimal after an optional '+': where its digits begin, and what
+// ReadPlainDecimal made of them.
+struct TPlainDecimal
+{
+    const char* number;
+    size_t count;
+    bool negative;
+    unsigned long long digits;
+    size_t decimals;
+};
+
+inline TPlainDecimal ReadSignedPlainDecimal(const char*& p, const char* end)
+{
+    if (p != end && *p == '+')
+        ++p;
+    TPlainDecimal d;
+    d.number = p;
+    d.count = ReadPlainDecimal(p, end, d.negative, d.digits, d.decimals);
+    return d;
+}
+
+// The number of [d.number, end), of which the start is the plain decimal
+// `d`: no digit at all ("", "-", "." or "-.": a lone "-"
 // marks a missing value in many records) is missing; up to 15 digits cannot
 // overflow and convert exactly; more are left to the general conversion.
-inline double PlainOrGeneral(const char* number, const char* end, size_t count, bool negative,
-                             unsigned long long digits, size_t decimals)
+inline double PlainOrGeneral(const TPlainDecimal& d, const char* end)
 {
-    if (count == 0)
+    if (d.count == 0)
         return TCustomFileModule::kMissingValue;
-    if (count > 15)
-        return ReadGeneralNumber(number, end);
-    const double v = static_cast<double>(digits) / kPowers[decimals];
-    return negative ? -v : v;
+    if (d.count > 15)
+        return ReadGeneralNumber(d.number, end);
+    const double v = static_cast<double>(d.digits) / detail::kPowersOfTen[d.decimals];
+    return d.negative ? -v : v;
 }
 
 } // namespace
@@ -254,32 +272,18 @@ double ReadNumber(std::string_view field)
     field = Trim(field);
     const char* p = field.data();
     const char* const end = p + field.size();
-    if (p != end && *p == '+')
-        ++p;
-    const char* const number = p;
-    bool negative;
-    unsigned long long digits;
-    size_t decimals;
-    const size_t count = ReadPlainDecimal(p, end, negative, digits, decimals);
-    if (p == end)
-        return PlainOrGeneral(number, end, count, negative, digits, decimals);
-    return ReadGeneralNumber(number, end);
+    const TPlainDecimal d = ReadSignedPlainDecimal(p, end);
+    return p == end ? PlainOrGeneral(d, end) : ReadGeneralNumber(d.number, end);
 }
 
 double ReadNumberRun(const char*& p, const char* end)
 {
     const char* const start = p;
     const char* q = p;
-    if (q != end && *q == '+')
-        ++q;
-    const char* const number = q;
-    bool negative;
-    unsigned long long digits;
-    size_t decimals;
-    const size_t count = ReadPlainDecimal(q, end, negative, digits, decimals);
+    const TPlainDecimal d = ReadSignedPlainDecimal(q, end);
     if (q == end || IsBlank(*q)) {
         p = q;
-        return PlainOrGeneral(number, q, count, negative, digits, decimals);
+        return PlainOrGeneral(d, q);
     }
     // Another byte: the run goes on, and is read as a field.
     while (q != end && !IsBlank(*q))
