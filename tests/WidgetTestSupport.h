@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace qy::test {
 
@@ -25,6 +28,22 @@ inline bool ShowActive(QWidget& widget)
     widget.show();
     widget.activateWindow();
     return QTest::qWaitForWindowActive(&widget);
+}
+
+// Types a file's path into a file dialog's name box, as a user does; the
+// caller then accepts the dialog. The dialog's own selectFile leaves the box
+// as it is once the box has the keyboard focus, which it gets when the
+// dialog's window is activated: answered that way, a dialog that was
+// activated before the answer came kept its old name and never closed.
+inline void TypeFileName(QFileDialog& dialog, const QString& path)
+{
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!box) {
+        ADD_FAILURE() << "the file dialog has no name box";
+        TypeFileName(dialog, path);
+        return;
+    }
+    box->setText(path);
 }
 
 // Runs `answer` on the first modal dialog of type T once it is shown. The

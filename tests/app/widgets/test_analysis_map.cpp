@@ -167,7 +167,7 @@ TEST_F(AnalysisMapTest, ProjectSetupAndOpenFileNameTheMapAndZoomingInNamesTheTow
     ASSERT_FALSE(Docked()->MapButton()->isVisibleTo(Docked()));
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         EXPECT_TRUE(dialog.nameFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.geojson")));
-        dialog.selectFile(nebraska);
+        TypeFileName(dialog, nebraska);
         static_cast<QDialog&>(dialog).accept();
     });
     ASSERT_TRUE(ShowActive(*window));
@@ -312,7 +312,7 @@ TEST_F(AnalysisMapTest, ABrokenMapFileOpenedIsRefusedWithItsReasonAndTheProjectK
     f.write("{\"type\": \"FeatureCollection\", \"features\": [{\"type\": \"Feature\"");
     f.close();
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(broken);
+        TypeFileName(dialog, broken);
         static_cast<QDialog&>(dialog).accept();
     });
     QString said;

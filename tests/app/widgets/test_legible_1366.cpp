@@ -354,7 +354,7 @@ TEST_F(LegibleTimeSeriesTest, AfterReopeningTheProjectTheEmptyTimeSeriesKeepsNoO
     const std::uint64_t passes = Engine().CompletedPasses();
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         WhenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
-        dialog.selectFile(ProjectPath());
+        TypeFileName(dialog, ProjectPath());
         static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
     window->GetAction(QStringLiteral("aOpenProject"))->trigger();

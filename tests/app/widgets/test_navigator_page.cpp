@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, FromDataFileLoadsTheFilePickedAndLinksIt)
     QString title;
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
-        dialog.selectFile(file);
+        TypeFileName(dialog, file);
         static_cast<QDialog&>(dialog).accept();
     });
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fromFile).center());

@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ANewProjectIsSavedUnderTheNameTheUserChooses)
     const QString chosen = dir.filePath(QStringLiteral("Island"));
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save Quillaby project as..."));
-        dialog.selectFile(chosen);
+        TypeFileName(dialog, chosen);
         static_cast<QDialog&>(dialog).accept();
     });
     Program().SaveProject();

@@ -182,7 +182,7 @@ TEST_F(ProjectFilesWindowTest, OpeningAFileThatIsNotAProjectKeepsTheOpenOne)
     QString error;
     bool panelWithError = true;
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(notes);
+        TypeFileName(dialog, notes);
         WhenModalShown<QMessageBox>([&](QMessageBox& box) {
             EXPECT_TRUE(box.text().contains(QStringLiteral("before continuing"))) << box.text().toStdString();
             WhenModalShown<TErrorMsgDialog>([&](TErrorMsgDialog& box) {
@@ -316,7 +316,7 @@ TEST_F(ProjectFilesWindowTest, AFailedSaveBeforeClosingOrContinuingKeepsTheWindo
 
     failure.clear();
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(other);
+        TypeFileName(dialog, other);
         WhenModalShown<QMessageBox>(answerYesOnAFullDisk);
         static_cast<QDialog&>(dialog).accept();
     });

@@ -66,7 +66,7 @@ void ChooseFromProjectMenu(T_MainForm& window, const QString& objectName)
 // Picks the path in an open file or folder dialog, as typed into its name box, and accepts.
 void Pick(QFileDialog& dialog, const QString& path)
 {
-    dialog.selectFile(path);
+    TypeFileName(dialog, path);
     static_cast<QDialog&>(dialog).done(QDialog::Accepted);
 }
 

@@ -108,7 +108,7 @@ TEST_F(TemplateMenuTest, ASaveShowsTheFramedNoticeThatGoesByItself)
     ASSERT_NE(menu, nullptr);
     const QString target = dir.filePath(QStringLiteral("champion/Clay copy.soil"));
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(target);
+        TypeFileName(dialog, target);
         static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
     ASSERT_NO_FATAL_FAILURE(Choose(*menu, QStringLiteral("Save template as...")));

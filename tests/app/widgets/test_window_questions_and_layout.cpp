@@ -122,7 +122,7 @@ TEST_F(WidgetPromptTest, ANewProjectSavedForTheFirstTimeJoinsTheRecentFiles)
     QWidget* owner = nullptr;
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         owner = dialog.parentWidget();
-        dialog.selectFile(chosen);
+        TypeFileName(dialog, chosen);
         static_cast<QDialog&>(dialog).accept();
     });
     window->GetAction(QStringLiteral("aSaveProject"))->trigger();

@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -19,15 +18,6 @@ using namespace qy;
 using namespace qy::test;
 
 namespace {
-
-// Types a file name into a save dialog and presses Save.
-void TypeFileName(QFileDialog& dialog, const QString& name)
-{
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_TRUE(edit);
-    edit->setText(name);
-    static_cast<QDialog&>(dialog).done(QDialog::Accepted);
-}
 
 // The save notice on the screen, the program's framed one.
 T_SaveNotificationForm* VisibleSaveNotice()
@@ -61,6 +51,7 @@ TEST(TemplatePromptWindows, QuestionsFileDialogAndNotice)
         filters = dialog.nameFilters();
         folder = dialog.directory().absolutePath();
         TypeFileName(dialog, QStringLiteral("Loam 2.soil"));
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
     EXPECT_EQ(prompt.AskSaveFileName(QStringLiteral("Save Soil template as..."),
                                      QStringLiteral("Soil templates (*.soil)|*.soil|All Files (*.*)|*.*"), dir.path(),
@@ -108,6 +99,7 @@ TEST(TemplatePromptWindows, SaveAsWritesTheChosenFile)
     WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         dialog.setDirectory(project.dir.path());
         TypeFileName(dialog, QStringLiteral("My clay"));
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
     ASSERT_TRUE(soil->SaveTemplateAs(true));
     const QString target = project.Path(QStringLiteral("My clay.soil"));
