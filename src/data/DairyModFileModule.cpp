@@ -244,8 +244,7 @@ bool TDairyModFileModule::Load(TCustomDataFileTreeObject* node)
         }
 
         SetSeriesCount(node->GetChildCount());
-        for (int s = 0; s < m_seriesCount; ++s)
-            FinishSeries(GetTimeSeries(s), daily);
+        FinishAllSeries(daily);
         node->AssignToSeries(m_definition ? m_definition : daily);
         node->SetLoaded(true);
         SetProgress(100);

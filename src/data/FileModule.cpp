@@ -181,15 +181,30 @@ void TCustomFileModule::CheckValueCount(long long rows, long long series)
                                 std::to_string(series) + " series, more than one file may hold.");
 }
 
-void TCustomFileModule::FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* definition)
+void TCustomFileModule::FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* definition, bool datesDone)
 {
     series->GetValues()->GetFirstValueList()->SetDataDefinition(definition);
-    series->InitialiseForFirstViewing();
+    series->InitialiseForFirstViewing(!datesDone);
     series->GetStorage()->SetDerivedListsModified(false);
     series->EndUpdate();
     series->SetDataLoaded(true);
     if (m_fileManager)
         series->SetIndex(m_fileManager->NextSeriesId());
+}
+
+void TCustomFileModule::FinishAllSeries(TDataDefinition* definition)
+{
+    // The date list whose statistics the last series finished made: a later
+    // series whose date column still shows that list need not make them again.
+    const TAdvChartValueList* finishedDates = nullptr;
+    for (int s = 0; s < m_seriesCount; ++s) {
+        TTimeSeriesTreeObject* series = GetTimeSeries(s);
+        TDateArrayObject* dates = series->GetDates();
+        const TAdvChartValueList* current = dates ? dates->GetCurrentValueList() : nullptr;
+        const bool datesDone = current && current == finishedDates;
+        FinishSeries(series, definition, datesDone);
+        finishedDates = current;
+    }
 }
 
 void TCustomFileModule::ResizeArrays(TDateArrayObject* dates, int size)

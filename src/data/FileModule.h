@@ -130,7 +130,12 @@ public:
     // The end of a read: the first value list takes the definition, the
     // current lists are made, the update ends and the series gets its data
     // flag and a new identifier.
-    void FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* definition);
+    // `datesDone`: the series' date column has had its statistics made by a
+    // series finished before it in the same read.
+    void FinishSeries(TTimeSeriesTreeObject* series, TDataDefinition* definition, bool datesDone = false);
+    // FinishSeries for each of the module's series in turn; a date column
+    // the series share has its statistics made once.
+    void FinishAllSeries(TDataDefinition* definition);
     // Shortens the date column and the first series by the missing values at
     // the end of the first series.
     void TrimTrailingMissing(TCustomDataFileTreeObject* node);

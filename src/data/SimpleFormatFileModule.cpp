@@ -619,8 +619,7 @@ bool TSimpleFormatFileModule::Load(TCustomDataFileTreeObject* node)
         TDataDefinitionManager* definitions = GetDefinitionManager();
         TDataDefinition* definition = definitions ? definitions->FindDefinitionByPeriod(m_periodType) : nullptr;
         dates->GetFirstValueList()->SetDataDefinition(definition);
-        for (int s = 0; s < m_seriesCount; ++s)
-            FinishSeries(GetTimeSeries(s), definition);
+        FinishAllSeries(definition);
         node->AssignToSeries(m_definition ? m_definition : definition);
 
         // The climate columns of a station file: rain and evaporation add up.

@@ -601,8 +601,7 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         // a series finishing against undefined dates would make itself an
         // empty daily date list and show that instead of the record.
         dates->GetFirstValueList()->SetDataDefinition(daily);
-        for (int s = 0; s < m_seriesCount; ++s)
-            FinishSeries(GetTimeSeries(s), daily);
+        FinishAllSeries(daily);
         m_tokens.clear();
         m_values.clear();
         m_lists.clear();

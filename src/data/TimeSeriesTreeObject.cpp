@@ -476,12 +476,12 @@ void TTimeSeriesTreeObject::LoadRawData()
     UpdateChartSeries();
 }
 
-void TTimeSeriesTreeObject::InitialiseForFirstViewing()
+void TTimeSeriesTreeObject::InitialiseForFirstViewing(bool withDates)
 {
     try {
         if (TDataArrayObject* values = GetValues())
             values->RecalcCurrentList();
-        if (TDateArrayObject* dates = GetDates())
+        if (TDateArrayObject* dates = withDates ? GetDates() : nullptr)
             dates->RecalcCurrentList();
         m_initialised = true;
     } catch (...) {

@@ -128,7 +128,10 @@ public:
     ISeriesDataFile* GetDataFileTreeObject() const;
     void LoadDefinedData();
     void LoadRawData();
-    void InitialiseForFirstViewing();
+    // The statistics of the current lists, the date column's too unless
+    // `withDates` is false (a file's series share one date column, whose
+    // statistics its first series has made).
+    void InitialiseForFirstViewing(bool withDates = true);
     void UpdateChartSeries();
     void BeginUpdate();
     void EndUpdate();

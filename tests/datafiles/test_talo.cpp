@@ -471,8 +471,17 @@ TEST_F(TaloTest, ChampionRecord)
     EXPECT_EQ(Column(*node, 4)[44], 13.4);
     EXPECT_EQ(Column(*node, 6)[44], 2.65);
 
-    // The series show their raw daily lists: dates and values alike.
+    // The series show their raw daily lists: dates and values alike, with
+    // their statistics made once the record is read.
     EXPECT_EQ(node->GetDateArray()->GetValueLists().size(), 1u);
+    const TAdvChartValueList* dateList = node->GetDateArray()->GetCurrentValueList();
+    ASSERT_NE(dateList, nullptr);
+    EXPECT_FALSE(dateList->StatsAreStale());
+    EXPECT_DOUBLE_EQ(dateList->GetMinimum(), EndOfDay(1982, 1, 1));
+    EXPECT_DOUBLE_EQ(dateList->GetMaximum(), EndOfDay(2018, 12, 31));
+    EXPECT_EQ(Column(*node, 2).size(), 13514u);
+    EXPECT_FALSE(node->GetTimeSeries(2)->GetValues()->GetCurrentValueList()->StatsAreStale());
+    EXPECT_NEAR(node->GetTimeSeries(2)->GetValues()->GetCurrentValueList()->GetTotal() / 37, 414, 1);
     for (int s = 0; s < 7; ++s) {
         TTeeTimeSeriesStorageObject* storage = node->GetTimeSeries(s)->GetStorage();
         EXPECT_EQ(storage->GetDateCount(), 13514) << s;

@@ -91,15 +91,15 @@ T_TimeSeriesAnalysis::T_TimeSeriesAnalysis(QWidget* parent) : T_CustomVelloraAna
                                                  {"Monthly 66th Percentile", 2}, {"Monthly Median", 3},
                                                  {"Monthly Mean", 4},            {"Monthly 33rd Percentile", 5},
                                                  {"Monthly 25th Percentile", 6}, {"Monthly Minimum", 7}};
-    for (const auto& [caption, kind] : kinds) {
+    for (const auto& [caption, statistic] : kinds) {
         if (!caption) {
             stats->addSeparator();
             continue;
         }
         QAction* a = stats->addAction(QString::fromLatin1(caption));
         a->setCheckable(true);
-        a->setData(kind);
-        connect(a, &QAction::triggered, this, [this, kind] {
+        a->setData(statistic);
+        connect(a, &QAction::triggered, this, [this, kind = statistic] {
             m_object.SetUnderlayType(kind);
             m_bStats->setChecked(true);
             RepaintCharts();
