@@ -332,3 +332,65 @@ TEST(FileReadScope, AFileIsReadOnceWhileAScopeLives)
     write("third\n");
     EXPECT_EQ(TFileReadScope::Read(path), QByteArray("third\n"));
 }
+
+// A file's lines are the texts between its breaks, each without the carriage
+// return before its break; a break at the end makes no line after it. Breaks
+// in every position of the blocks the reader scans, and at the file's end.
+TEST(TextLines, LinesAreTheTextsBetweenTheBreaks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lines.txt"));
+    const auto linesOf = [&path](const std::string& content) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content.data(), static_cast<qint64>(content.size()));
+        f.close();
+        TTextLines lines;
+        EXPECT_TRUE(lines.Read(path));
+        std::vector<std::string> read;
+        for (int i = 0; i < lines.Count(); ++i)
+            read.emplace_back(lines.Line(i));
+        return read;
+    };
+    // What the lines must be: split at each break, the carriage return taken.
+    const auto expected = [](const std::string& content) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < content.size()) {
+            size_t end = content.find('\n', start);
+            const size_t next = end == std::string::npos ? content.size() : end + 1;
+            if (end == std::string::npos)
+                end = content.size();
+            if (end > start && content[end - 1] == '\r')
+                --end;
+            lines.push_back(content.substr(start, end - start));
+            start = next;
+        }
+        return lines;
+    };
+    const std::string cases[] = {"",
+                                 "\n",
+                                 "a",
+                                 "a\n",
+                                 "a\r\n",
+                                 "\r\n\r\n",
+                                 "a\r\nb",
+                                 "\r",
+                                 "a\rb\n",
+                                 std::string(15, 'x') + "\n" + std::string(16, 'y'),
+                                 std::string(16, 'x') + "\n\n" + std::string(31, 'y') + "\r\n",
+                                 std::string(47, '\n')};
+    for (const std::string& content : cases)
+        EXPECT_EQ(linesOf(content), expected(content)) << '"' << content << '"';
+    TRandomText random(161803, "ab \r\n\n");
+    for (int round = 0; round < 300; ++round) {
+        const std::string content = random.Text(random.Next() % 200);
+        ASSERT_EQ(linesOf(content), expected(content)) << '"' << content << '"';
+    }
+    // The example's climate record: a line for each of its 13,529 breaks.
+    TTextLines record;
+    ASSERT_TRUE(record.Read(QStringLiteral(QY_EXAMPLE_DATA "/champion_daily.txt")));
+    ASSERT_EQ(record.Count(), 13529);
+    EXPECT_EQ(std::string(record.Line(record.Count() - 1)).substr(0, 8), "20181231");
+}
