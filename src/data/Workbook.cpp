@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "PackageParts.h"
 #include "XlsCellStream.h"
 #include "core/RegularFile.h"
 #include "core/Tools.h"
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <pugixml.hpp>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 #include <algorithm>
 
@@ -142,17 +141,9 @@ class TXlsxReader : public IWorkbookReader
 public:
     std::optional<TWorkbook> Read(const QString& path, QString& error) override
     {
-        // Unbuffered: the unpacker seeks before most of its small reads, and a
-        // buffered file would refill its buffer at each one, which a package
-        // with long runs of empty extra fields turns into seconds of copying.
-        QFile file(NativeFilePath(path));
-        QuaZip zip(&file);
-        if (QString refused; !OpenRegularFile(file, &refused, QIODevice::Unbuffered)) {
-            error = refused;
-            return std::nullopt;
-        }
-        if (!CentralDirectoryIsSound(file) || !zip.open(QuaZip::mdUnzip)) {
-            error = QStringLiteral("The file is not a workbook package.");
+        TPackageParts zip;
+        if (QString refused; !zip.Open(path, refused)) {
+            error = refused.isEmpty() ? QStringLiteral("The file is not a workbook package.") : refused;
             return std::nullopt;
         }
         pugi::xml_document workbook, relations, shared;
@@ -209,90 +200,22 @@ public:
     }
 
 private:
-    static quint64 Little(const QByteArray& bytes, qint64 at, int size)
-    {
-        quint64 v = 0;
-        for (int k = size - 1; k >= 0; --k)
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
-        return v;
-    }
-
-    // Whether the package's directory of parts holds together: each entry
-    // where the one before ends, its names and fields inside the directory.
-    // The unpacker trusts the lengths an entry claims and steps through a
-    // claimed field four bytes at a time, reading again at each step, so a
-    // small file with made-up lengths would keep it busy for seconds.
-    static bool CentralDirectoryIsSound(QFile& file)
-    {
-        const qint64 size = file.size();
-        const qint64 tailSize = std::min<qint64>(size, 22 + 65535 + 20);
-        if (tailSize < 22 || !file.seek(size - tailSize))
-            return false;
-        const QByteArray tail = file.read(tailSize);
-        const qint64 end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
-        if (tail.size() != tailSize || end < 0 || end + 22 > tail.size())
-            return false;
-        quint64 entries = Little(tail, end + 10, 2);
-        quint64 directorySize = Little(tail, end + 12, 4);
-        qint64 directoryEnd = size - tailSize + end; // where the directory ends in the file
-        if (end >= 20 && tail.mid(end - 20, 4) == QByteArrayLiteral("PK\x06\x07")) {
-            // A large package: the counts are in the record the locator points to.
-            const qint64 record = static_cast<qint64>(std::min<quint64>(Little(tail, end - 12, 8), size));
-            if (!file.seek(record))
-                return false;
-            const QByteArray bytes = file.read(56);
-            if (bytes.size() != 56 || !bytes.startsWith(QByteArrayLiteral("PK\x06\x06")))
-                return false;
-            entries = Little(bytes, 32, 8);
-            directorySize = Little(bytes, 40, 8);
-            directoryEnd = record;
-        }
-        if (directorySize > static_cast<quint64>(directoryEnd) || entries > directorySize / 46 ||
-            !file.seek(directoryEnd - static_cast<qint64>(directorySize)))
-            return false;
-        const QByteArray directory = file.read(static_cast<qint64>(directorySize));
-        if (directory.size() != static_cast<qint64>(directorySize))
-            return false;
-        qint64 at = 0;
-        // A count one too high is an old writer's slip the unpacker survives.
-        for (quint64 e = 0; e < entries && at < directory.size(); ++e) {
-            if (at + 46 > directory.size() || directory.mid(at, 4) != QByteArrayLiteral("PK\x01\x02"))
-                return false;
-            at += 46 + static_cast<qint64>(Little(directory, at + 28, 2) + Little(directory, at + 30, 2) +
-                                           Little(directory, at + 32, 2));
-            if (at > directory.size())
-                return false;
-        }
-        return file.seek(0);
-    }
-
     // Reads one part of the package into an XML document.
-    static bool Part(QuaZip& zip, const QString& name, pugi::xml_document& xml, QString& error)
+    static bool Part(TPackageParts& zip, const QString& name, pugi::xml_document& xml, QString& error)
     {
-        if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) {
+        QByteArray bytes;
+        switch (zip.Unpack(name, kMaxPartBytes, bytes)) {
+        case TPackageParts::TUnpack::Done:
+            break;
+        case TPackageParts::TUnpack::Missing:
             error = QStringLiteral("The workbook has no part ") + name + QLatin1Char('.');
             return false;
-        }
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::ReadOnly)) {
+        case TPackageParts::TUnpack::Broken:
             error = QStringLiteral("The part ") + name + QStringLiteral(" cannot be unpacked.");
             return false;
-        }
-        QByteArray bytes;
-        char buffer[65536];
-        for (;;) {
-            const qint64 n = file.read(buffer, sizeof buffer);
-            if (n < 0) {
-                error = QStringLiteral("The part ") + name + QStringLiteral(" cannot be unpacked.");
-                return false;
-            }
-            if (n == 0)
-                break;
-            if (bytes.size() + n > kMaxPartBytes) {
-                error = QStringLiteral("The part ") + name + QStringLiteral(" is too large to be read.");
-                return false;
-            }
-            bytes.append(buffer, n);
+        case TPackageParts::TUnpack::TooLarge:
+            error = QStringLiteral("The part ") + name + QStringLiteral(" is too large to be read.");
+            return false;
         }
         if (!xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) {
             error = QStringLiteral("The part ") + name + QStringLiteral(" is not well-formed XML.");
