@@ -354,7 +354,7 @@ void TCustomContainerTreeObject::AddExportLines(QStringList& lines) const
 
 void TCustomContainerTreeObject::ReadCheckedAttribute(const pugi::xml_node& element)
 {
-    const QString checked = ReadXMLAttribute(element, QStringLiteral("Checked"));
+    const QString checked = ReadXMLAttribute(element, "Checked");
     if (checked.isEmpty()) {
         SetCheckType(kCheckTypeNone);
     } else {
@@ -381,7 +381,7 @@ pugi::xml_node TCustomContainerTreeObject::ExtractFromXML(pugi::xml_document& do
     if (!element)
         return {};
     SetColumnText(1, IsTextElement(element) ? ElementText(element)
-                                            : ReadXMLAttribute(element, QStringLiteral("text")));
+                                            : ReadXMLAttribute(element, "text"));
     ReadCheckedAttribute(element);
     ReadStamps(element);
     ExtractChildren(document, element);

@@ -35,7 +35,7 @@ pugi::xml_node TDataContainerTreeObject::ExtractFromXML(pugi::xml_document& docu
         const pugi::xml_node element = LookupNodeElement(parent, GetElementName());
         if (!element)
             return {};
-        m_lastSourcePath = ReadXMLAttribute(element, QStringLiteral("LastSourcePath"));
+        m_lastSourcePath = ReadXMLAttribute(element, "LastSourcePath");
         std::vector<pugi::xml_node> entries;
         for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element)
@@ -52,7 +52,7 @@ pugi::xml_node TDataContainerTreeObject::ExtractFromXML(pugi::xml_document& docu
             } else if (OnCreateObject) {
                 child = OnCreateObject(this);
             } else if (OnCreateFileObject) {
-                if (!ReadXMLAttribute(entry, QStringLiteral("href")).isEmpty())
+                if (!ReadXMLAttribute(entry, "href").isEmpty())
                     child = OnCreateFileObject(this, QString(), entry);
                 else
                     handled = false;

@@ -251,10 +251,10 @@ pugi::xml_node TDayMonthTreeObject::ExtractFromXML(pugi::xml_document& document,
     if (!element)
         return {};
     const int day =
-        static_cast<int>(ParseInteger(ReadXMLAttribute(element, QStringLiteral("Day"))).value_or(0));
+        static_cast<int>(ParseInteger(ReadXMLAttribute(element, "Day")).value_or(0));
     const int month =
-        static_cast<int>(ParseInteger(ReadXMLAttribute(element, QStringLiteral("Month"))).value_or(0));
-    const QString enabled = ReadXMLAttribute(element, QStringLiteral("Enabled"));
+        static_cast<int>(ParseInteger(ReadXMLAttribute(element, "Month")).value_or(0));
+    const QString enabled = ReadXMLAttribute(element, "Enabled");
     if (!enabled.isEmpty())
         DateEnabled = enabled.toLower() == QLatin1String("true");
     if (month > 12)

@@ -52,12 +52,12 @@ pugi::xml_node TFileTreeObject::ExtractFromXML(pugi::xml_document&, pugi::xml_no
     if (!parent)
         return {};
     const pugi::xml_node element = parent.first_child() ? FindOrAddChild(parent, GetElementName()) : parent;
-    SetFileName(ReadXMLAttribute(element, QStringLiteral("href")));
+    SetFileName(ReadXMLAttribute(element, "href"));
     if (m_fileName.isEmpty()) {
         SetComments(QString());
     } else {
-        SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
-        m_description = ReadXMLAttribute(element, QStringLiteral("Description"));
+        SetComments(ReadXMLAttribute(element, "Comments"));
+        m_description = ReadXMLAttribute(element, "Description");
     }
     return element;
 }

@@ -40,9 +40,14 @@ QString FromXmlText(const char* text)
 
 QString ReadXMLAttribute(const pugi::xml_node& element, const QString& name)
 {
+    return element ? ReadXMLAttribute(element, ToXmlText(name).c_str()) : QString();
+}
+
+QString ReadXMLAttribute(const pugi::xml_node& element, const char* name)
+{
     if (!element)
         return {};
-    const pugi::xml_attribute a = element.attribute(ToXmlText(name).c_str());
+    const pugi::xml_attribute a = element.attribute(name);
     if (!a)
         return {};
     return FromXmlText(a.value());
@@ -271,9 +276,9 @@ void TCustomFormatTreeObject::ReadStamps(const pugi::xml_node& element)
     m_lastModified.clear();
     if (!element)
         return;
-    SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
-    m_modifiedBy = ReadXMLAttribute(element, QStringLiteral("ModifiedBy"));
-    m_lastModified = ReadXMLAttribute(element, QStringLiteral("LastModified"));
+    SetComments(ReadXMLAttribute(element, "Comments"));
+    m_modifiedBy = ReadXMLAttribute(element, "ModifiedBy");
+    m_lastModified = ReadXMLAttribute(element, "LastModified");
 }
 
 void TCustomFormatTreeObject::WriteStamps(pugi::xml_node element) const
@@ -368,7 +373,7 @@ pugi::xml_node TCustomFormatTreeObject::ExtractFromXML(pugi::xml_document&, pugi
     if (!element)
         return {};
     SetColumnText(1, IsTextElement(element) ? ElementText(element) : QString());
-    const QString checked = ReadXMLAttribute(element, QStringLiteral("Checked"));
+    const QString checked = ReadXMLAttribute(element, "Checked");
     if (checked.isEmpty()) {
         SetCheckType(kCheckTypeNone);
     } else {

@@ -56,6 +56,8 @@ QString FromXmlText(const char* text);
 
 // The attribute's text; empty when the element is null or has no such attribute.
 QString ReadXMLAttribute(const pugi::xml_node& element, const QString& name);
+// The same for a name in UTF-8 (a literal), which needs no conversion.
+QString ReadXMLAttribute(const pugi::xml_node& element, const char* name);
 // Sets (adds or replaces) the attribute.
 void WriteXMLAttribute(pugi::xml_node element, const QString& name, const QString& text);
 // For the first line that holds "<key>": the text between that tag and the

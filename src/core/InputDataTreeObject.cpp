@@ -187,7 +187,7 @@ pugi::xml_node TInputDataTreeObject::ExtractFromXML(pugi::xml_document&, pugi::x
     if (!element)
         return {};
     ReadStamps(element);
-    const long long count = ParseInteger(ReadXMLAttribute(element, QStringLiteral("Count"))).value_or(-1);
+    const long long count = ParseInteger(ReadXMLAttribute(element, "Count")).value_or(-1);
     if (count < 0)
         return {};
     // Only "Data" children are points, at most "Count" of them.
@@ -199,10 +199,10 @@ pugi::xml_node TInputDataTreeObject::ExtractFromXML(pugi::xml_document&, pugi::x
     SetCount(static_cast<int>(data.size()));
     for (std::size_t i = 0; i < data.size(); ++i) {
         TXYZPointTreeObject* p = m_points[i];
-        p->SetX(StrToFloat(ReadXMLAttribute(data[i], QStringLiteral("x"))));
-        p->SetY(StrToFloat(ReadXMLAttribute(data[i], QStringLiteral("y"))));
-        p->SetZ(StrToFloat(ReadXMLAttribute(data[i], QStringLiteral("z"))));
-        const QString a = ReadXMLAttribute(data[i], QStringLiteral("a"));
+        p->SetX(StrToFloat(ReadXMLAttribute(data[i], "x")));
+        p->SetY(StrToFloat(ReadXMLAttribute(data[i], "y")));
+        p->SetZ(StrToFloat(ReadXMLAttribute(data[i], "z")));
+        const QString a = ReadXMLAttribute(data[i], "a");
         if (!a.isEmpty())
             p->SetW(StrToFloat(a));
     }

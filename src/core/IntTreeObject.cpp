@@ -116,7 +116,7 @@ pugi::xml_node TIntTreeObject::ExtractFromXML(pugi::xml_document&, pugi::xml_nod
     std::optional<int> value;
     while (!text.isEmpty() && !(value = ParseInt(text)))
         text.chop(1);
-    const QString def = ReadXMLAttribute(element, QStringLiteral("default"));
+    const QString def = ReadXMLAttribute(element, "default");
     const std::optional<int> defValue = def.isEmpty() ? std::nullopt : ParseInt(def);
     if (!value || (!def.isEmpty() && !defValue)) {
         ReportError(QStringLiteral("TreeObj_Int"), QStringLiteral("TIntTreeObject"),

@@ -187,14 +187,14 @@ pugi::xml_node TOptionsMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
     if (!parent)
         return {};
     const pugi::xml_node element = FindOrAddChild(parent, m_key);
-    SetSelectedIndex(ParseInt(ReadXMLAttribute(element, QStringLiteral("index"))).value_or(-1));
+    SetSelectedIndex(ParseInt(ReadXMLAttribute(element, "index")).value_or(-1));
     if (m_bound) {
         if (m_defaultIndex >= 0 && m_selectedIndex == -1)
             SetSelectedIndex(m_defaultIndex);
         SetDefaultIndex(
-            ParseInt(ReadXMLAttribute(element, QStringLiteral("default"))).value_or(m_selectedIndex));
+            ParseInt(ReadXMLAttribute(element, "default")).value_or(m_selectedIndex));
     } else {
-        const QString text = ReadXMLAttribute(element, QStringLiteral("text"));
+        const QString text = ReadXMLAttribute(element, "text");
         m_storedText = text.isEmpty() ? QStringLiteral("undefined") : text;
     }
     ExtractChildren(document, element);
@@ -283,7 +283,7 @@ pugi::xml_node TBooleanMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
     if (!parent)
         return {};
     const pugi::xml_node element = FindOrAddChild(parent, GetElementName());
-    const QString state = ReadXMLAttribute(element, QStringLiteral("state")).toLower();
+    const QString state = ReadXMLAttribute(element, "state").toLower();
     if (state == QLatin1String("true")) {
         SetSelectedIndex(1);
         SetStored(true);
@@ -293,7 +293,7 @@ pugi::xml_node TBooleanMenuTreeObject::ExtractFromXML(pugi::xml_document& docume
     } else {
         SetSelectedIndex(ParseInt(state).value_or(m_defaultIndex));
     }
-    const QString def = ReadXMLAttribute(element, QStringLiteral("default"));
+    const QString def = ReadXMLAttribute(element, "default");
     int defaultIndex;
     if (def.isEmpty())
         defaultIndex = m_selectedIndex;

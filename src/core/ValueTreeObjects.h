@@ -387,12 +387,12 @@ public:
         if (text.isEmpty())
             return {};
         SetDisplayValue(FromFileText(text));
-        const QString def = ReadXMLAttribute(element, QStringLiteral("default"));
+        const QString def = ReadXMLAttribute(element, "default");
         if (def.isEmpty())
             this->SetDefaultValue(this->GetValue());
         else
             SetDisplayDefaultValue(FromFileText(def));
-        this->m_source = TextToSource(ReadXMLAttribute(element, QStringLiteral("Source")));
+        this->m_source = TextToSource(ReadXMLAttribute(element, "Source"));
         this->ReadStamps(element);
         return element;
     }

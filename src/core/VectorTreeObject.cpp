@@ -181,7 +181,7 @@ pugi::xml_node TOptVectorTreeObject<double>::ExtractFromXML(pugi::xml_document&,
     int attributes = 0;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
         ++attributes;
-    const long long count = ParseInteger(ReadXMLAttribute(element, QStringLiteral("Count"))).value_or(0);
+    const long long count = ParseInteger(ReadXMLAttribute(element, "Count")).value_or(0);
     const int n = static_cast<int>(std::clamp<long long>(count, 0, attributes));
     SetCount(n);
     if (n <= 0) {
@@ -206,7 +206,7 @@ pugi::xml_node TOptVectorTreeObject<double>::ExtractFromXML(pugi::xml_document&,
                 SetDisplayDefaultElement(i, StrToFloat(def));
         }
     }
-    m_source = TextToSource(ReadXMLAttribute(element, QStringLiteral("Source")));
+    m_source = TextToSource(ReadXMLAttribute(element, "Source"));
     ReadStamps(element);
     return element;
 }

@@ -400,9 +400,9 @@ pugi::xml_node TCustomDataFileTreeObject::ExtractFromXML(pugi::xml_document&, pu
         QString::fromUtf8(parent.name()) == GetKey() ? parent : parent.child(GetKey().toUtf8().constData());
     if (!element)
         return {};
-    SetFileName(ReadXMLAttribute(element, QStringLiteral("href")));
-    SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
-    SetDescription(ReadXMLAttribute(element, QStringLiteral("Description")));
+    SetFileName(ReadXMLAttribute(element, "href"));
+    SetComments(ReadXMLAttribute(element, "Comments"));
+    SetDescription(ReadXMLAttribute(element, "Description"));
     if (m_ownedByFileManager && !GetFileName().isEmpty())
         LoadStructureIntoFileObject();
     return element;

@@ -275,7 +275,7 @@ pugi::xml_node TCustomProjectTreeObject::ExtractFromXML(pugi::xml_document& docu
     try {
         QString values[5];
         for (int i = 0; i < 5; ++i)
-            values[i] = ReadXMLAttribute(parent, QString::fromLatin1(kAttributeNames[i]));
+            values[i] = ReadXMLAttribute(parent, kAttributeNames[i]);
         m_createdBy = values[0];
         m_creationDate = values[1];
         m_contactDetails = values[2];

@@ -19,8 +19,8 @@ pugi::xml_node TElementKeeperTreeObject::ExtractFromXML(pugi::xml_document&, pug
     if (!element)
         return {};
     m_copy.append_copy(element);
-    const QString name = ReadXMLAttribute(element, QStringLiteral("Name"));
-    SetName(name.isEmpty() ? ReadXMLAttribute(element, QStringLiteral("text")) : name);
+    const QString name = ReadXMLAttribute(element, "Name");
+    SetName(name.isEmpty() ? ReadXMLAttribute(element, "text") : name);
     SetKey(FromXmlText(element.name()));
     return element;
 }

@@ -11,7 +11,7 @@ namespace qy {
 namespace {
 double ReadBound(const pugi::xml_node& element, const char* name)
 {
-    const QString text = ReadXMLAttribute(element, QString::fromLatin1(name));
+    const QString text = ReadXMLAttribute(element, name);
     if (text.trimmed().isEmpty())
         return 0;
     return ParseDouble(text).value_or(0.0);

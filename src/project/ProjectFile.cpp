@@ -374,7 +374,7 @@ void TProjectFile::ReadParameterFilterSettings(pugi::xml_node projectElement)
             if (!descriptor || descriptor->GetKey().isEmpty())
                 continue;
             const pugi::xml_node e = categoryElement.child(ToXmlText(descriptor->GetKey()).c_str());
-            const QString visible = ReadXMLAttribute(e, QStringLiteral("visible"));
+            const QString visible = ReadXMLAttribute(e, "visible");
             descriptor->SetHidden(visible.toLower().contains(QLatin1String("false")));
         }
     }

@@ -38,7 +38,7 @@ using project_texts::kUnit;
 namespace {
 int IntegerAttribute(const pugi::xml_node& element, const char* name)
 {
-    return ParseInteger(ReadXMLAttribute(element, QString::fromLatin1(name))).value_or(0);
+    return ParseInteger(ReadXMLAttribute(element, name)).value_or(0);
 }
 
 int ElementCount(const pugi::xml_node& element)
@@ -64,15 +64,15 @@ int VegetationModelNumber(const QString& expandedPath, const pugi::xml_node& ele
         const pugi::xml_node modelType = vegetation.child("ModelType");
         if (modelType && modelType.attribute("index"))
             return IntegerAttribute(modelType, "index");
-        if (!ReadXMLAttribute(vegetation.child("CropFactorMatrix"), QStringLiteral("Count")).isEmpty())
+        if (!ReadXMLAttribute(vegetation.child("CropFactorMatrix"), "Count").isEmpty())
             return 1;
-        if (!ReadXMLAttribute(vegetation.child("UseDefinedCropFactors"), QStringLiteral("Count")).isEmpty())
+        if (!ReadXMLAttribute(vegetation.child("UseDefinedCropFactors"), "Count").isEmpty())
             return 2;
         return 0;
     }
     if (element && ElementCount(element) == 1) {
         const std::optional<long long> index =
-            ParseInteger(ReadXMLAttribute(element.child("ModelType"), QStringLiteral("index")));
+            ParseInteger(ReadXMLAttribute(element.child("ModelType"), "index"));
         return index ? static_cast<int>(*index) : 0;
     }
     return 0;

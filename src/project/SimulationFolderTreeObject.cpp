@@ -112,8 +112,8 @@ pugi::xml_node TSimulationFolderTreeObject::ExtractFromXML(pugi::xml_document& d
             QString::fromUtf8(parent.name()) == QLatin1String("Folder") ? parent : parent.child("Folder");
         if (!element)
             return {};
-        SetName(ReadXMLAttribute(element, QStringLiteral("Name")));
-        SetExpanded(ReadXMLAttribute(element, QStringLiteral("Expanded")) == QLatin1String("true"));
+        SetName(ReadXMLAttribute(element, "Name"));
+        SetExpanded(ReadXMLAttribute(element, "Expanded") == QLatin1String("true"));
         for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;

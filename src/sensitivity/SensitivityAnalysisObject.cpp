@@ -504,7 +504,7 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs, const QStrin
     // What was left out of the file, told once for the whole file: a file
     // of thousands of outputs could otherwise ask for thousands of boxes.
     TSkippedEntries skipped;
-    m_outputs->SetLastSourcePath(ReadXMLAttribute(outputs, QStringLiteral("LastSourcePath")));
+    m_outputs->SetLastSourcePath(ReadXMLAttribute(outputs, "LastSourcePath"));
     pugi::xml_document unused;
     // One share of memory for all the arrays of the file, counted in cells:
     // a small file cannot ask for many large arrays. Each array also keeps
@@ -521,7 +521,7 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs, const QStrin
             skipped.Add(
                 QStringLiteral("The output \"%1\" of the analysis file was skipped: the outputs before "
                                "it take all the memory an analysis file may ask for")
-                    .arg(ReadXMLAttribute(entry, QStringLiteral("Name"))));
+                    .arg(ReadXMLAttribute(entry, "Name")));
             continue;
         }
         cellsLeft -= bookmarkCells;
@@ -537,7 +537,7 @@ void TSensitivityAnalysisObject::ReadArrays(pugi::xml_node outputs, const QStrin
         } catch (const std::exception& e) {
             skipped.Add(
                 QStringLiteral("The output \"%1\" of the analysis file was skipped: %2")
-                    .arg(ReadXMLAttribute(entry, QStringLiteral("Name")), QString::fromStdString(e.what())));
+                    .arg(ReadXMLAttribute(entry, "Name"), QString::fromStdString(e.what())));
             delete array;
         }
     }
@@ -557,10 +557,10 @@ bool TSensitivityAnalysisObject::ReadAnalysisFile(const QString& path, QString* 
     }
     const pugi::xml_node root = document.document_element();
     const auto integer = [&root](const char* name, int fallback) {
-        return ParseInt(ReadXMLAttribute(root, QString::fromLatin1(name))).value_or(fallback);
+        return ParseInt(ReadXMLAttribute(root, name)).value_or(fallback);
     };
-    m_analysisName = ReadXMLAttribute(root, QStringLiteral("Name"));
-    m_objectiveFunctionName = ReadXMLAttribute(root, QStringLiteral("ObjFnName"));
+    m_analysisName = ReadXMLAttribute(root, "Name");
+    m_objectiveFunctionName = ReadXMLAttribute(root, "ObjFnName");
     SetIndex(integer("ID", -1));
     m_simulationID = integer("SimulationID", -1);
     m_analysisType = integer("AnalysisType", 0);
@@ -679,13 +679,13 @@ pugi::xml_node TSensitivityAnalysisObject::ExtractFromXML(pugi::xml_document&, p
         element = parent.child(ToXmlText(GetKey()).c_str());
     if (!element)
         return {};
-    m_fileName = ReadXMLAttribute(element, QStringLiteral("href"));
+    m_fileName = ReadXMLAttribute(element, "href");
     if (m_fileName.isEmpty()) {
         SetComments(QString());
         return element;
     }
-    m_analysisName = ReadXMLAttribute(element, QStringLiteral("Name"));
-    SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
+    m_analysisName = ReadXMLAttribute(element, "Name");
+    SetComments(ReadXMLAttribute(element, "Comments"));
     return element;
 }
 

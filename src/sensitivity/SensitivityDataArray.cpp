@@ -366,9 +366,9 @@ pugi::xml_node TSensitivityAnalysisDataArray::ExtractFromXML(pugi::xml_document&
     if (!element)
         return {};
     const auto count = [&element](const char* name) {
-        return ParseInt(ReadXMLAttribute(element, QString::fromLatin1(name))).value_or(0);
+        return ParseInt(ReadXMLAttribute(element, name)).value_or(0);
     };
-    m_outputName = ReadXMLAttribute(element, QStringLiteral("Name"));
+    m_outputName = ReadXMLAttribute(element, "Name");
     SetName(m_outputName);
     m_colour = OutputColour(m_outputName);
     // The counts are taken only once they give an array within the limit:
@@ -383,7 +383,7 @@ pugi::xml_node TSensitivityAnalysisDataArray::ExtractFromXML(pugi::xml_document&
     m_zCount = zCount;
     AllocateCells();
     m_readProblems.clear();
-    const QString measured = ReadXMLAttribute(element, QStringLiteral("measured"));
+    const QString measured = ReadXMLAttribute(element, "measured");
     if (!measured.isEmpty()) {
         if (const std::optional<double> v = ParseFileNumber(measured))
             RecordValue(-1, -1, *v, -1);
@@ -395,8 +395,8 @@ pugi::xml_node TSensitivityAnalysisDataArray::ExtractFromXML(pugi::xml_document&
     for (pugi::xml_node data = element.first_child(); data; data = data.next_sibling()) {
         if (data.type() != pugi::node_element)
             continue;
-        const QString xText = ReadXMLAttribute(data, QStringLiteral("x"));
-        const QString yText = ReadXMLAttribute(data, QStringLiteral("y"));
+        const QString xText = ReadXMLAttribute(data, "x");
+        const QString yText = ReadXMLAttribute(data, "y");
         const std::optional<int> x = ParseInt(xText);
         const std::optional<int> y = ParseInt(yText);
         const QStringList items = SplitCommaText(ElementText(data));

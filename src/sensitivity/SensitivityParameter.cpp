@@ -268,24 +268,24 @@ pugi::xml_node TSensitivityAnalysisParameter::ExtractFromXML(pugi::xml_document&
     if (!element)
         return {};
     const auto number = [&element](const char* name) {
-        const QString text = ReadXMLAttribute(element, QString::fromLatin1(name));
+        const QString text = ReadXMLAttribute(element, name);
         const std::optional<double> v = ParseFileNumber(text);
         if (!v)
             throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return *v;
     };
     const auto integer = [&element](const char* name) {
-        const QString text = ReadXMLAttribute(element, QString::fromLatin1(name));
+        const QString text = ReadXMLAttribute(element, name);
         const std::optional<int> v = ParseInt(text);
         if (!v)
             throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
         return *v;
     };
-    SetName(ReadXMLAttribute(element, QStringLiteral("Name")));
+    SetName(ReadXMLAttribute(element, "Name"));
     SetIndex(integer("ID"));
     m_modelValue = number("ModelValue");
     m_currentValue = m_modelValue;
-    const QStringList items = SplitCommaText(ReadXMLAttribute(element, QStringLiteral("Values")));
+    const QStringList items = SplitCommaText(ReadXMLAttribute(element, "Values"));
     if (!items.isEmpty()) {
         m_values.clear();
         for (const QString& item : items) {
@@ -295,8 +295,8 @@ pugi::xml_node TSensitivityAnalysisParameter::ExtractFromXML(pugi::xml_document&
             m_values.push_back(*v);
         }
     }
-    SetLowerLimitText(ReadXMLAttribute(element, QStringLiteral("LowerLimitText")));
-    SetUpperLimitText(ReadXMLAttribute(element, QStringLiteral("UpperLimitText")));
+    SetLowerLimitText(ReadXMLAttribute(element, "LowerLimitText"));
+    SetUpperLimitText(ReadXMLAttribute(element, "UpperLimitText"));
     m_intervals = integer("Intervals");
     ReadStamps(element);
     return element;

@@ -357,8 +357,8 @@ bool TCurveVegDataTemplate::LoadXMLTemplate(const QString& path)
             return false;
         }
         pugi::xml_node element = document.document_element().child(ToXmlText(GetKey()).c_str());
-        SetName(ReadXMLAttribute(element, QStringLiteral("text")));
-        SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
+        SetName(ReadXMLAttribute(element, "text"));
+        SetComments(ReadXMLAttribute(element, "Comments"));
         SetFileName(GetRelativeFilePath(QString(), QString(), expanded));
         if (!element || !element.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
             return false;
@@ -372,7 +372,7 @@ bool TCurveVegDataTemplate::LoadXMLTemplate(const QString& path)
             if (li < 0)
                 continue;
             const pugi::xml_node series = element.child(ToXmlText(node->GetKey()).c_str()).child("TimeSeries");
-            const QString name = ReadXMLAttribute(series, QStringLiteral("Name"));
+            const QString name = ReadXMLAttribute(series, "Name");
             if (name.isEmpty())
                 continue;
             TTimeSeriesTreeObject* own = GetOwnSeries(li);

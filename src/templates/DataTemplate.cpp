@@ -192,17 +192,17 @@ pugi::xml_node TCustomDataTemplate::WriteToXML(pugi::xml_document& document, pug
 pugi::xml_node TCustomDataTemplate::ReadProjectEntry(pugi::xml_document&, pugi::xml_node element, bool load)
 {
     if (element) {
-        SetFileName(ReadXMLAttribute(element, QStringLiteral("href")));
+        SetFileName(ReadXMLAttribute(element, "href"));
         // The entry names a file whose values are not read yet: the template
         // is neither new nor its file's equal until they are.
         m_fileUnread = !GetFileName().isEmpty();
-        SetName(ReadXMLAttribute(element, QStringLiteral("text")));
+        SetName(ReadXMLAttribute(element, "text"));
         if (GetFileName().isEmpty()) {
             SetFileName(QString());
             SetComments(QString());
         } else {
-            SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
-            SetDescription(ReadXMLAttribute(element, QStringLiteral("Description")));
+            SetComments(ReadXMLAttribute(element, "Comments"));
+            SetDescription(ReadXMLAttribute(element, "Description"));
         }
     }
     if (load)
@@ -312,8 +312,8 @@ bool TCustomDataTemplate::LoadXMLTemplate(const QString& path)
         pugi::xml_document spare;
         if (!element)
             element = spare.append_child(ToXmlText(GetKey()).c_str());
-        SetComments(ReadXMLAttribute(element, QStringLiteral("Comments")));
-        SetName(ReadXMLAttribute(element, QStringLiteral("text")));
+        SetComments(ReadXMLAttribute(element, "Comments"));
+        SetName(ReadXMLAttribute(element, "text"));
         SetFileName(GetRelativeFilePath(QString(), QString(), expanded));
         if (!element.first_child() ||
             !element.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))

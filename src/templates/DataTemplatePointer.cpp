@@ -360,7 +360,7 @@ pugi::xml_node TDataTemplatePointerTreeObject::ExtractFromXML(pugi::xml_document
     if (!element)
         return {};
     const QString path =
-        IsTextElement(element) ? ElementText(element) : ReadXMLAttribute(element, QStringLiteral("href"));
+        IsTextElement(element) ? ElementText(element) : ReadXMLAttribute(element, "href");
     ReadStamps(element);
     if (path.isEmpty() || !GetSimulation())
         return element;

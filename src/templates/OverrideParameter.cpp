@@ -421,9 +421,9 @@ pugi::xml_node TOverrideParameter::ExtractFromXML(pugi::xml_document&, pugi::xml
     if (!element)
         return {};
     ReadStamps(element);
-    m_keyword = ReadXMLAttribute(element, QStringLiteral("Keyword"));
+    m_keyword = ReadXMLAttribute(element, "Keyword");
     ResolveKeyword();
-    m_checkState = ReadXMLAttribute(element, QStringLiteral("Active")).contains(QLatin1String("true"))
+    m_checkState = ReadXMLAttribute(element, "Active").contains(QLatin1String("true"))
                        ? kCheckStateChecked
                        : kCheckStateUnchecked;
     if (element.first_child()) {

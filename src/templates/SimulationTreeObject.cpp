@@ -212,9 +212,9 @@ pugi::xml_node TSimulationObject::ExtractFromXML(pugi::xml_document& document, p
         UpdateReadiness();
         // A simulation that cannot run now (a missing file) keeps its tick
         // without showing a box; it runs again once it is ready.
-        if (ReadXMLAttribute(element, QStringLiteral("Active")) == QLatin1String("true"))
+        if (ReadXMLAttribute(element, "Active") == QLatin1String("true"))
             m_checkState = kCheckStateChecked;
-        if (const auto id = ParseInteger(ReadXMLAttribute(element, QStringLiteral("ID"))))
+        if (const auto id = ParseInteger(ReadXMLAttribute(element, "ID")))
             SetIndex(static_cast<int>(*id));
         RebuildTemplatePointerList();
         return element;

@@ -181,8 +181,8 @@ void TTillageDataTemplate::WriteOwnAttributes(pugi::xml_node element) const
 void TTillageDataTemplate::ReadOwnAttributes(const pugi::xml_node& element)
 {
     const bool hasTables = element.attribute("Multipliers") || element.attribute("RoughnessRatio");
-    const auto multipliers = ReadTable(ReadXMLAttribute(element, QStringLiteral("Multipliers")));
-    const auto ratios = ReadTable(ReadXMLAttribute(element, QStringLiteral("RoughnessRatio")));
+    const auto multipliers = ReadTable(ReadXMLAttribute(element, "Multipliers"));
+    const auto ratios = ReadTable(ReadXMLAttribute(element, "RoughnessRatio"));
     if (multipliers && ratios) {
         m_multipliers = *multipliers;
         m_roughnessRatios = *ratios;

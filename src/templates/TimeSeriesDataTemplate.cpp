@@ -388,13 +388,13 @@ pugi::xml_node TTimeSeriesDataTemplate::ReadProjectEntry(pugi::xml_document& doc
     // The stored period and location stand until the file is read (and
     // stay, to be written back, while the file is missing).
     const auto storedDate = [&](const char* name) {
-        const std::optional<TDateTime> d = ParseDate(ReadXMLAttribute(element, QString::fromLatin1(name)));
+        const std::optional<TDateTime> d = ParseDate(ReadXMLAttribute(element, name));
         if (!d)
             return kMissing;
         return *d >= EncodeDate(1900, 1, 1) ? *d + kEndOfDay : *d;
     };
     const auto storedNumber = [&](const char* name) {
-        return ParseDouble(ReadXMLAttribute(element, QString::fromLatin1(name))).value_or(0.0);
+        return ParseDouble(ReadXMLAttribute(element, name)).value_or(0.0);
     };
     m_startDate = storedDate("StartDate");
     m_endDate = storedDate("EndDate");
