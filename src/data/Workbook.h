@@ -2,9 +2,9 @@
 // Workbooks as the data readers see them: worksheets of cell texts, read
 // whole through one small interface with a reader per format: ".xls"
 // (BIFF, through freexl in the helper program "quillaby-xls", a process of
-// its own) and ".xlsx" (the zip package's XML parts, through QuaZip and
-// pugixml, in this process). Numbers come as their shortest text ("42", "1.5");
-// dates of ".xls" cells as "yyyy-mm-dd".
+// its own) and ".xlsx" (the zip package's XML parts, unpacked with zlib by
+// PackageParts and read with pugixml, in this process). Numbers come as
+// their shortest text ("42", "1.5"); dates of ".xls" cells as "yyyy-mm-dd".
 //
 // Whatever the bytes of a file, a read ends with a workbook or a reason:
 // the parts of a package, the cells of a workbook and the columns of a row
