@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qy {
 
@@ -142,10 +145,41 @@ QString FixedHalfAway(double value, int decimals)
 }
 } // namespace
 
+namespace {
+// The shortest text that reads back as `value`, when it has at most
+// `decimals` decimals and the value is small enough that its neighbours are
+// less than a unit of the last decimal apart: the value then lies within half
+// that unit of the text, so the text is the value rounded to `decimals`
+// decimals, without its trailing zeros, as FixedHalfAway and StripZeros would
+// make it the long way. None otherwise.
+std::optional<QString> ShortestWithin(double value, int decimals)
+{
+    static constexpr double kBelow[] = {0x1p51,        0x1p51 / 1e1,  0x1p51 / 1e2,  0x1p51 / 1e3,  0x1p51 / 1e4,
+                                        0x1p51 / 1e5,  0x1p51 / 1e6,  0x1p51 / 1e7,  0x1p51 / 1e8,  0x1p51 / 1e9,
+                                        0x1p51 / 1e10, 0x1p51 / 1e11, 0x1p51 / 1e12, 0x1p51 / 1e13, 0x1p51 / 1e14,
+                                        0x1p51 / 1e15};
+    if (decimals < 0 || decimals >= static_cast<int>(std::size(kBelow)) || !(std::fabs(value) < kBelow[decimals]))
+        return std::nullopt;
+    if (value == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return std::nullopt;
+    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos && text.size() - point - 1 > static_cast<size_t>(decimals))
+        return std::nullopt;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
 QString FormatNumber(double value, int maxDecimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
+    if (std::optional<QString> shortest = ShortestWithin(value, maxDecimals))
+        return *std::move(shortest);
     return StripZeros(FixedHalfAway(value, maxDecimals));
 }
 

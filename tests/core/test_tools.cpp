@@ -4,7 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <string>
+#include <vector>
 
 using namespace qy;
 
@@ -256,4 +263,73 @@ TEST(Formats, DatesAreDaysSince1899)
     const QDateTime dt = DateTimeToQDateTime(36526.5);
     EXPECT_EQ(dt.time(), QTime(12, 0));
     EXPECT_DOUBLE_EQ(QDateTimeToDateTime(dt), 36526.5);
+}
+
+namespace {
+// A number rounded to `decimals` decimals, a tie away from zero, judged on the
+// exact value of the double (all its decimals), without trailing zeros: the
+// long way, digit by digit.
+std::string RoundedTheLongWay(double value, int decimals)
+{
+    char buf[512];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals + 40);
+    std::string digits(buf, r.ptr);
+    const size_t point = digits.find('.');
+    const size_t keep = point + 1 + static_cast<size_t>(decimals);
+    const bool up = digits[keep] >= '5';
+    digits.resize(decimals > 0 ? keep : point);
+    for (size_t i = digits.size(); up && i-- > 0;) {
+        if (digits[i] == '.')
+            continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            break;
+        }
+        digits[i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+    }
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0')
+            digits.pop_back();
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    if (value < 0 && digits != "0")
+        digits.insert(digits.begin(), '-');
+    return digits;
+}
+} // namespace
+
+// Numbers of every size, with few and many decimals, ties and values just
+// beside them, round as the long way rounds them.
+TEST(Formats, NumbersRoundAsTheirExactValues)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.25, 2.675, 0.1 + 0.2, 1e-9, 123456789.125, 4503599627370495.5,
+                                  1e15, 1e16, 1e17, 9007199254740993.0, 0.000049999999, 99.99999999995, -1e-8};
+    std::uint64_t seed = 88172645463325252ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 30000; ++i) {
+        // Decimal texts as files hold them, ties among them, and raw doubles.
+        const double scale = std::pow(10.0, static_cast<int>(next() % 30) - 14);
+        const double whole = static_cast<double>(next() % 2000000) - 1000000.0;
+        values.push_back(whole * scale);
+        values.push_back((whole + 0.5) * scale);
+        double raw;
+        const std::uint64_t bits = next();
+        std::memcpy(&raw, &bits, sizeof raw);
+        if (std::isfinite(raw) && std::fabs(raw) < 1e20)
+            values.push_back(raw);
+    }
+    for (const double v : values)
+        for (int decimals : {0, 1, 2, 3, 5, 8, 12, 15, 16}) {
+            SCOPED_TRACE(testing::Message() << std::setprecision(17) << v << " to " << decimals);
+            ASSERT_EQ(FormatNumber(v, decimals).toStdString(), RoundedTheLongWay(v, decimals));
+        }
 }
