@@ -226,11 +226,45 @@ QString FormatFixedPrecision(double value, int decimals, int precision)
     return s;
 }
 
+namespace {
+// The value of a plain decimal ("-12.5", "3", "0.25": an optional minus,
+// digits, and a point between digits), as QString::toDouble reads it: both
+// give the nearest double. None for any other text, which is left to Qt.
+std::optional<double> PlainDecimal(QStringView text)
+{
+    constexpr qsizetype kLongest = 40;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest)
+        return std::nullopt;
+    char bytes[kLongest];
+    qsizetype digits = 0, points = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && digits > 0 && i + 1 < n)
+            ++points;
+        else if (!(c == u'-' && i == 0))
+            return std::nullopt;
+        bytes[i] = static_cast<char>(c);
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(bytes, bytes + n, v);
+    if (r.ec != std::errc() || r.ptr != bytes + n)
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
 std::optional<double> ParseDouble(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    if (const std::optional<double> plain = PlainDecimal(t))
+        return plain;
     bool ok = false;
     const double v = t.toDouble(&ok); // QString::toDouble is locale-independent ("C")
     if (!ok || !std::isfinite(v))

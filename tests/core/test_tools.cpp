@@ -333,3 +333,40 @@ TEST(Formats, NumbersRoundAsTheirExactValues)
             ASSERT_EQ(FormatNumber(v, decimals).toStdString(), RoundedTheLongWay(v, decimals));
         }
 }
+
+// Numbers read from files: every text reads as Qt's own reading of it gives,
+// to the bit, the plain decimals (which are read without Qt) among them.
+TEST(Formats, DecimalsReadAsQtReadsThem)
+{
+    std::vector<QString> texts = {"0",      "-0",       "00012",   "12.5",   "-12.50", "0.1",    "0.3",
+                                  "1.",     ".5",       "-.5",     "-",      "1.2.3",  "1e5",    "-1E-3",
+                                  "+4",     " 7 ",      "\t-2.25\n", "inf",    "nan",    "1,5",    "--1",
+                                  "9007199254740993", "179769313486231570000000000000000000000",
+                                  "0.000000000000000000000000000000000001", "123456789012345678901234567890.1234567"};
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        QString t;
+        const int length = 1 + static_cast<int>(next() % 30);
+        for (int k = 0; k < length; ++k)
+            t += QChar(u"0123456789012345678901234567890123456789.-e"[next() % 43]);
+        texts.push_back(t);
+    }
+    for (const QString& t : texts) {
+        bool ok = false;
+        const double qt = t.trimmed().toDouble(&ok);
+        const std::optional<double> read = ParseDouble(t);
+        ASSERT_EQ(read.has_value(), ok && std::isfinite(qt) && !t.trimmed().isEmpty()) << t.toStdString();
+        if (read) {
+            std::uint64_t a, b;
+            std::memcpy(&a, &*read, sizeof a);
+            std::memcpy(&b, &qt, sizeof b);
+            ASSERT_EQ(a, b) << t.toStdString();
+        }
+    }
+}
