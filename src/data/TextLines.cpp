@@ -60,12 +60,11 @@ bool TTextLines::Read(const QString& path)
     m_content = std::move(*bytes);
     const char* data = m_content.constData();
     const qsizetype n = m_content.size();
-    // Sized once: a list grown by doubling would touch twice its memory.
-    size_t breaks = 0;
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(data + n - p))));
-         ++p)
-        ++breaks;
-    m_lines.reserve(breaks + 1);
+    // Room for a line every 32 bytes, which records' lines (some 90 bytes)
+    // never fill: the list is sized once without a pass to count the lines
+    // (a list grown by doubling would touch twice its memory), and the room
+    // it does not use is never touched.
+    m_lines.reserve(static_cast<size_t>(n / 32) + 16);
     qsizetype start = 0;
     while (start < n) {
         const void* found = std::memchr(data + start, '\n', static_cast<size_t>(n - start));
