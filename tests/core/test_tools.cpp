@@ -266,6 +266,23 @@ TEST(Formats, DatesAreDaysSince1899)
 }
 
 namespace {
+// Pseudo-random numbers (xorshift), the same on every run.
+class TXorShift
+{
+public:
+    explicit TXorShift(std::uint64_t seed) : m_seed(seed) {}
+    std::uint64_t operator()()
+    {
+        m_seed ^= m_seed << 13;
+        m_seed ^= m_seed >> 7;
+        m_seed ^= m_seed << 17;
+        return m_seed;
+    }
+
+private:
+    std::uint64_t m_seed;
+};
+
 // A number rounded to `decimals` decimals, a tie away from zero, judged on the
 // exact value of the double (all its decimals), without trailing zeros: the
 // long way, digit by digit.
@@ -308,13 +325,7 @@ TEST(Formats, NumbersRoundAsTheirExactValues)
 {
     std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.25, 2.675, 0.1 + 0.2, 1e-9, 123456789.125, 4503599627370495.5,
                                   1e15, 1e16, 1e17, 9007199254740993.0, 0.000049999999, 99.99999999995, -1e-8};
-    std::uint64_t seed = 88172645463325252ull;
-    const auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    TXorShift next(88172645463325252ull);
     for (int i = 0; i < 30000; ++i) {
         // Decimal texts as files hold them, ties among them, and raw doubles.
         const double scale = std::pow(10.0, static_cast<int>(next() % 30) - 14);
@@ -343,13 +354,7 @@ TEST(Formats, DecimalsReadAsQtReadsThem)
                                   "+4",     " 7 ",      "\t-2.25\n", "inf",    "nan",    "1,5",    "--1",
                                   "9007199254740993", "179769313486231570000000000000000000000",
                                   "0.000000000000000000000000000000000001", "123456789012345678901234567890.1234567"};
-    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
-    const auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    TXorShift next(0x9E3779B97F4A7C15ull);
     for (int i = 0; i < 50000; ++i) {
         QString t;
         const int length = 1 + static_cast<int>(next() % 30);

@@ -7,11 +7,21 @@
 #include "data/PeriodMath.h"
 #include "data/TimeSeriesStorage.h"
 
+#include <QFile>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace qy::test {
+
+// Makes `bytes` the whole of the file at `path`.
+inline void WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
 
 class TRecordingReporter : public IErrorReporter, public INotifier
 {

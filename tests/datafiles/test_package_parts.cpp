@@ -2,6 +2,7 @@
 // deflated parts, names in any letter case, the large-package fields, and
 // every way a part can be broken or too large.
 
+#include "TestSupport.h"
 #include "data/PackageParts.h"
 
 #include <QFile>
@@ -158,10 +159,7 @@ TEST(PackageParts, PartsUnpackOrAreRefusedWithTheirReason)
         // A part before it and a part after it, both sound.
         const QByteArray bytes =
             Package({{"[Content_Types].xml", "<Types/>", 8}, c.part, {"xl/styles.xml", "<styleSheet/>", 0}});
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        test::WriteWholeFile(path, bytes);
         TPackageParts parts;
         QString error;
         ASSERT_TRUE(parts.Open(path, error)) << error.toStdString();
@@ -182,11 +180,7 @@ TEST(PackageParts, TheFirstOfTwoNamesIsReadAndUnsoundDirectoriesAreRefused)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
-    const auto write = [&path](const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    };
+    const auto write = [&path](const QByteArray& bytes) { test::WriteWholeFile(path, bytes); };
     TPackageParts parts;
     QString error;
     write(Package({{"a.xml", "first", 0}, {"A.XML", "second", 8}}));

@@ -2,6 +2,7 @@
 // exactly as the general decimal conversion reads them, date parts; and the
 // scope in which a data file is read from disk once.
 
+#include "TestSupport.h"
 #include "data/FileModule.h"
 #include "data/TextLines.h"
 
@@ -302,11 +303,7 @@ TEST(FileReadScope, AFileIsReadOnceWhileAScopeLives)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("record.txt"));
-    const auto write = [&path](const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
+    const auto write = [&path](const QByteArray& bytes) { test::WriteWholeFile(path, bytes); };
     write("first\n");
     EXPECT_FALSE(TFileReadScope::Active());
     {
@@ -342,10 +339,7 @@ TEST(TextLines, LinesAreTheTextsBetweenTheBreaks)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("lines.txt"));
     const auto linesOf = [&path](const std::string& content) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content.data(), static_cast<qint64>(content.size()));
-        f.close();
+        test::WriteWholeFile(path, QByteArray::fromStdString(content));
         TTextLines lines;
         EXPECT_TRUE(lines.Read(path));
         std::vector<std::string> read;
