@@ -1,9 +1,10 @@
-// The benchmark program's main. Widgets and the QApplication that the
+// The benchmark program's main. Widgets and the application object that the
 // window benchmarks keep between runs are destroyed here, in reverse order,
 // before main returns: destroyed among the static objects at exit they would
 // outlive Qt's own globals.
 
 #include "BenchSupport.h"
+#include "app/widgets/ProgramApplication.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ void EnsureWidgetApplication()
     static int argc = 1;
     static char name[] = "quillaby_bench";
     static char* argv[] = {name, nullptr};
-    auto* application = new QApplication(argc, argv);
+    auto* application = new TProgramApplication(argc, argv);
     AtEndOfBenchmarks([application] { delete application; });
 }
 

@@ -10,11 +10,12 @@ namespace qy::bench {
 // registered runs first.
 void AtEndOfBenchmarks(std::function<void()> end);
 
-// Makes the program's QApplication (offscreen unless QT_QPA_PLATFORM says
-// otherwise) unless there is one. It is destroyed at the end of the
-// benchmarks, after everything registered after it: a benchmark that keeps
-// widgets between runs creates them after this call and registers their
-// end with AtEndOfBenchmarks.
+// Makes the program's application object (TProgramApplication, offscreen
+// unless QT_QPA_PLATFORM says otherwise) unless there is one, so that the
+// window benchmarks run as the program does. It is destroyed at the end of
+// the benchmarks, after everything registered after it: a benchmark that
+// keeps widgets between runs creates them after this call and registers
+// their end with AtEndOfBenchmarks.
 void EnsureWidgetApplication();
 
 } // namespace qy::bench

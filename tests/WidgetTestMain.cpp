@@ -1,5 +1,8 @@
-// The main of the window test programs: GoogleTest inside a QApplication on
-// the offscreen platform (unless another platform is asked for).
+// The main of the window test programs: GoogleTest inside the program's own
+// application object (so that every event reaches the windows as in the
+// program) on the offscreen platform (unless another platform is asked for).
+
+#include "app/widgets/ProgramApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
          {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_DATA_HOME", ".local/share"},
           std::pair{"XDG_CACHE_HOME", ".cache"}})
         qputenv(name, QFile::encodeName(home.filePath(QString::fromLatin1(folder))));
-    QApplication app(argc, argv);
+    qy::TProgramApplication app(argc, argv);
 #if defined(__SANITIZE_THREAD__)
     // Qt's thread pool keeps its own lists (the threads waiting for work)
     // and hands them from one of its threads to another under Qt's

@@ -37,7 +37,8 @@ inline double Min(double a, double b)
 // on some x86 processors every later switch between the engine's SSE code
 // and the maths library's AVX code then costs hundreds of cycles: the
 // exponentials of a day become its largest cost. Nothing is changed in any
-// value the engine holds. Called before a run of days; a no-op on processors
+// value the engine holds. Called before a run of days, and by the windowed
+// program before each event of its main thread; a no-op on processors
 // without AVX and on other architectures.
 void ClearUpperVectorState();
 

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "VectorState.h"
 #include "core/Formats.h"
 
 #include <gtest/gtest.h>
@@ -132,39 +133,12 @@ TEST(EngineTools, DateInWindow)
     EXPECT_TRUE(e.IsDateInWindow(CivilToDate(2004, 3, 1), 2, 29, 3, 31));
 }
 
-#if defined(__x86_64__)
-namespace {
-// The processor's record of which register states are in use (XINUSE), where
-// the processor reports it: bit 2 the upper halves of the AVX registers, bit 6
-// the upper halves of the 512-bit ones.
-bool ReadStatesInUse(unsigned long long& inUse)
-{
-    __builtin_cpu_init();
-    if (!__builtin_cpu_supports("avx"))
-        return false;
-    unsigned eax, ebx, ecx, edx;
-    __asm__("cpuid" : "=a"(eax), "=b"(ebx), "=c"(ecx), "=d"(edx) : "a"(0xd), "c"(1));
-    if (!(eax & (1u << 2)))
-        return false;
-    unsigned lo, hi;
-    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
-    inUse = (static_cast<unsigned long long>(hi) << 32) | lo;
-    return true;
-}
-constexpr unsigned long long kUpperHalves = (1ull << 2) | (1ull << 6);
-} // namespace
-
 TEST(EngineTools, ClearingTheVectorStateLeavesTheUpperHalvesUnused)
 {
-    unsigned long long inUse = 0;
-    if (!ReadStatesInUse(inUse))
+    if (!test::VectorStatesInUse())
         GTEST_SKIP() << "this processor does not report the register states in use";
-    // What a library routine that leaves its wide registers behind does.
-    __asm__ volatile("vpcmpeqd %%ymm15, %%ymm15, %%ymm15" ::: "xmm15");
-    ASSERT_TRUE(ReadStatesInUse(inUse));
-    ASSERT_NE(inUse & kUpperHalves, 0u) << "the wide register was not marked in use";
+    test::MarkUpperHalvesInUse();
+    ASSERT_NE(*test::VectorStatesInUse() & test::kUpperHalves, 0u) << "the wide register was not marked in use";
     ClearUpperVectorState();
-    ASSERT_TRUE(ReadStatesInUse(inUse));
-    EXPECT_EQ(inUse & kUpperHalves, 0u);
+    EXPECT_EQ(*test::VectorStatesInUse() & test::kUpperHalves, 0u);
 }
-#endif

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/widgets/MainForm.h"
+#include "app/widgets/ProgramApplication.h"
 #include "app/widgets/ProgramStart.h"
 #include "app/widgets/ProjectPromptWidgets.h"
 #include "core/ProgramLocations.h"
@@ -27,7 +28,7 @@ int RunWindowed(int argc, char** argv, const qy::TCommandLine& line)
         qy::WriteErrorLine(qy::NoDisplayText());
         return 2;
     }
-    QApplication application(argc, argv);
+    qy::TProgramApplication application(argc, argv);
     qy::SetProgramIdentity();
     const QString title = QApplication::applicationName();
     try {
