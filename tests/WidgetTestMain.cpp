@@ -2,17 +2,14 @@
 // application object (so that every event reaches the windows as in the
 // program) on the offscreen platform (unless another platform is asked for).
 
+#include "PrivateHome.h"
 #include "app/widgets/ProgramApplication.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <utility>
 
 namespace {
 // Each test starts clean: a dialog answer an earlier test left waiting (the
@@ -32,21 +29,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Each test program runs in a home of its own, as a desktop user's with
-    // its documents folder: programs running at once never share the user's
-    // settings, documents (the report picture cache) or dialog history, and
-    // no test depends on what another program left in the real home. The
-    // documents folder moves only with the home (Qt's test mode keeps it).
+    // A home of its own (see PrivateHome.h).
     const QTemporaryDir home;
-    if (!home.isValid() || !QDir(home.path()).mkpath(QStringLiteral("Documents"))) {
-        fprintf(stderr, "no home folder for the tests in %s\n", qPrintable(QDir::tempPath()));
+    if (!qy::test::UsePrivateHome(home))
         return 1;
-    }
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const auto& [name, folder] :
-         {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_DATA_HOME", ".local/share"},
-          std::pair{"XDG_CACHE_HOME", ".cache"}})
-        qputenv(name, QFile::encodeName(home.filePath(QString::fromLatin1(folder))));
     qy::TProgramApplication app(argc, argv);
 #if defined(__SANITIZE_THREAD__)
     // Qt's thread pool keeps its own lists (the threads waiting for work)
