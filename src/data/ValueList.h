@@ -5,12 +5,43 @@
 // list holds it, so the list outlives neither its column nor its viewers.
 
 #include <QString>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 
 namespace qy {
 
 class TDataDefinition;
+
+// An allocator of whole cache lines: a list's values start on a line, so
+// that values written out past the caches a line at a time fill whole lines.
+// It allocates through the plain operator new, with room to move the start.
+template <class T> struct TLineAlignedAllocator
+{
+    using value_type = T;
+    static constexpr std::size_t kLine = 64;
+    TLineAlignedAllocator() = default;
+    template <class U> TLineAlignedAllocator(const TLineAlignedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n > (static_cast<std::size_t>(-1) - kLine) / sizeof(T))
+            throw std::bad_array_new_length();
+        char* raw = static_cast<char*>(::operator new(n * sizeof(T) + kLine));
+        // At least one pointer's room before the start, where the block's own start is kept.
+        char* start = raw + kLine - (reinterpret_cast<std::uintptr_t>(raw) % kLine);
+        std::memcpy(start - sizeof(char*), &raw, sizeof(char*));
+        return reinterpret_cast<T*>(start);
+    }
+    void deallocate(T* p, std::size_t) noexcept
+    {
+        char* raw;
+        std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(char*), sizeof(char*));
+        ::operator delete(raw);
+    }
+    template <class U> bool operator==(const TLineAlignedAllocator<U>&) const noexcept { return true; }
+};
 
 class TAdvChartValueList
 {
@@ -60,7 +91,7 @@ public:
 
 private:
     QString m_name;
-    std::vector<double> m_values;
+    std::vector<double, TLineAlignedAllocator<double>> m_values;
     TDataDefinition* m_definition = nullptr;
     bool m_variant = false;
     int m_stamp = -1;

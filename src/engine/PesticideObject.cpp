@@ -194,6 +194,18 @@ void TPesticideObject::ClearSurvivals()
             s.tair = std::numeric_limits<double>::quiet_NaN(); // matches no temperature
 }
 
+TPesticideObject::TSurvivalSet& TPesticideObject::SurvivalSetOf(double tair)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &tair, sizeof bits);
+    return m_survivals[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSurvivalBits))];
+}
+
+void TPesticideObject::FetchDaySurvivals(const TEngineFields& e)
+{
+    __builtin_prefetch(&SurvivalSetOf((e.MaxTemp + e.MinTemp) * 0.5 + kKelvin));
+}
+
 const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngineFields& e)
 {
     const std::array<double, 7> inputs{HalfLifeVeg,     RefTempHalfLifeVeg,  HalfLifeStubble,
@@ -205,10 +217,7 @@ const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngine
         m_survivalsKept = true;
     }
     const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
-    std::uint64_t bits;
-    std::memcpy(&bits, &tair, sizeof bits);
-    TSurvivalSet& set =
-        m_survivals[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSurvivalBits))];
+    TSurvivalSet& set = SurvivalSetOf(tair);
     if (set.way[0].tair == tair)
         return &set.way[0];
     if (set.way[1].tair == tair) {

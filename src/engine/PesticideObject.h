@@ -151,6 +151,12 @@ struct TPesticideObject : TPesticideInputs
            DaysCrit4 = 0.0;
     double AvgUnboundPestConcInRunoff = 0.0, AvgBoundPestConcInRunoff = 0.0, AvgCombinedPestConcInRunoff = 0.0;
 
+    // Asks the processor for the day's place in the table of surviving
+    // fractions (a fetch only), at the start of the day: the table is larger
+    // than the first cache, and its place is known from the day's
+    // temperatures long before the pesticides' step reads it.
+    void FetchDaySurvivals(const TEngineFields& f);
+
 private:
     // The Arrhenius factor of the day's air temperature against a reference
     // temperature (both kelvin). The three stores of a day usually share their
@@ -201,6 +207,8 @@ private:
     // take the logged steps.
     const TSurvivals* DaySurvivals(const TEngineFields& f);
     void ClearSurvivals();
+    // The set of the table that holds an air temperature (kelvin).
+    TSurvivalSet& SurvivalSetOf(double tair);
 
     // One canopy or stubble store through the day's degradation and rain.
     void DegradeCoverStore(const TEngineFields& f, ISubmodelLog& log, double& store, double applied,

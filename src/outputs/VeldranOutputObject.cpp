@@ -328,9 +328,18 @@ void TVeldranOutputObject::ReleaseSeries()
         m_simulation->SetModified();
 }
 
+void TVeldranOutputObject::SizeBlock()
+{
+    const std::size_t rows = m_updating ? static_cast<std::size_t>(kBlockDays) : 1;
+    m_block.resize(m_columns.size() * rows);
+    if (!m_updating)
+        m_block.shrink_to_fit();
+}
+
 void TVeldranOutputObject::BeginUpdate()
 {
     m_updating = true;
+    SizeBlock();
     for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
         if (s->GetActiveOutput())
             s->TTimeSeriesTreeObject::BeginUpdate();
@@ -340,6 +349,7 @@ void TVeldranOutputObject::EndUpdate()
 {
     FlushDays();
     m_updating = false;
+    SizeBlock();
     for (TVELDRANTimeSeriesTreeObject* s : m_seriesList)
         if (s->GetActiveOutput())
             s->TTimeSeriesTreeObject::EndUpdate();
@@ -548,7 +558,7 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
         m_sources.push_back(source);
         m_columns.push_back(column);
     }
-    m_block.resize(m_columns.size() * static_cast<std::size_t>(kBlockDays));
+    SizeBlock();
     m_sourceEngine = &e;
     DropIdleColumns();
 }
@@ -737,9 +747,10 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
         m_dateData[day] = Floor(e.Today) + kEndOfDay;
     // Items of each group, in the order of TOutputGroup. A new run (or a
     // new engine, or new counts) finds the addresses of the fields again.
-    const std::array<int, 5> counts = {1, e.LayerCount, e.VegetationCount(), e.PesticideCount(),
-                                       e.LayerCount};
-    if (day == 0 || m_sourceEngine != &e || counts != m_sourceCounts ||
+    // (The counts are compared one by one: an array built here and compared
+    // as a whole is read back wider than it was written, which stalls.)
+    if (day == 0 || m_sourceEngine != &e || e.LayerCount != m_sourceCounts[1] ||
+        e.VegetationCount() != m_sourceCounts[2] || e.PesticideCount() != m_sourceCounts[3] ||
         e.TreatMissingAsZeros != m_sourceZeros) [[unlikely]] {
         if (e.LayerCount > static_cast<int>(m_layerSlots.size()))
             throw TEngineError("UpdateOutputParameters (Could not results soil layer header)");

@@ -645,8 +645,15 @@ private:
     // columns, one line of each a day, was measured to miss the first cache
     // twice as often). The block is copied out when full, on the run's last
     // day, at the end of the update and before the series are sized or bound
-    // again. Outside a run a day goes into the series at once.
-    static constexpr int kBlockDays = 64;
+    // again. Outside a run a day goes into the series at once. A column's
+    // days go out as one run of stores past the caches, 2 KiB of each
+    // series at a time (a block of 64 days, 512 bytes, was measured slower).
+    // The block has its room only during an update: a run's output objects
+    // do not each keep it afterwards.
+    static constexpr int kBlockDays = 256;
+    // Sizes the block for the columns: kBlockDays rows during an update, one
+    // row outside it.
+    void SizeBlock();
     std::vector<double> m_block;
     int m_blockFirstDay = 0, m_blockDays = 0;
     // The engine and counts the sources were located for.

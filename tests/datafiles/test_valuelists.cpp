@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace qy;
 
 namespace {
@@ -101,6 +104,29 @@ TEST(AdvChartValueList, StatisticsSkipMissing)
     EXPECT_EQ(list.GetMaximum(), 0);
     EXPECT_EQ(list.GetTotal(), 0);
     EXPECT_EQ(list.GetTotalAbs(), 0);
+}
+
+// A list's values start on a cache line whatever its length, and keep
+// their values when the list grows or shrinks.
+TEST(AdvChartValueList, ValuesStartOnACacheLineAndSurviveResizing)
+{
+    TAdvChartValueList list;
+    for (const int count : {1, 3, 8, 100, 36525, 40000, 7}) {
+        SCOPED_TRACE(count);
+        const int kept = std::min(count, list.Count());
+        list.SetValueCount(count, false);
+        ASSERT_EQ(list.Count(), count);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.Data()) % 64, 0u);
+        for (int i = 0; i < kept; ++i)
+            ASSERT_EQ(list.Value(i), i * 0.5) << i;
+        for (int i = kept; i < count; ++i)
+            ASSERT_EQ(list.Value(i), 0.0) << i; // new values are 0
+        for (int i = 0; i < count; ++i)
+            list.SetValue(i, i * 0.5);
+    }
+    TAdvChartValueList empty;
+    empty.SetValueCount(0, false);
+    EXPECT_EQ(empty.Count(), 0);
 }
 
 TEST(ArrayObject, RawListSizingAndValues)

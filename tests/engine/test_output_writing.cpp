@@ -599,7 +599,7 @@ TEST(OutputWritingInAnUpdate, StoresTheSameValuesAsDayByDay)
     {
         int stopAfter, again;
     };
-    for (const TCase c : {TCase{days, -2}, TCase{300, -2}, TCase{days, 70}, TCase{days, 127}}) {
+    for (const TCase c : {TCase{days, -2}, TCase{300, -2}, TCase{days, 70}, TCase{days, 127}, TCase{days, 255}}) {
         TOutputEnvironment env;
         const auto direct = run(env, false, c.stopAfter, c.again);
         const auto gathered = run(env, true, c.stopAfter, c.again);
@@ -614,6 +614,53 @@ TEST(OutputWritingInAnUpdate, StoresTheSameValuesAsDayByDay)
             EXPECT_EQ(rain[static_cast<std::size_t>(c.again)], 1234.5);
         }
     }
+}
+
+// The block of days has its room only during an update: the same output
+// object takes a later run (of a fresh engine), in a new update and then
+// outside one, and stores the same values each time.
+TEST(OutputWritingInAnUpdate, ALaterRunOfTheSameOutputStoresTheSameValues)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = 400;
+    TOutputEnvironment env;
+    auto runDays = [&](TVELDRANSimulation& e, TVeldranOutputObject& out) {
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            EXPECT_TRUE(e.SimulateDay());
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        out.EndDays();
+        std::vector<std::vector<double>> values;
+        for (TVELDRANTimeSeriesTreeObject* s : out.GetSeriesList())
+            values.push_back(RawValues(s));
+        return values;
+    };
+    TVELDRANSimulation first;
+    auto out = StartFullModelWithEveryOutput(first, env, climate, days, true);
+    const auto firstValues = runDays(first, *out);
+    out->EndUpdate();
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "in an update" : "outside an update");
+        TVELDRANSimulation e;
+        const auto unused = StartFullModelWithEveryOutput(e, env, climate, days);
+        e.SetOutputObject(out.get());
+        if (update)
+            out->BeginUpdate();
+        e.InitialiseSimulation();
+        const auto again = runDays(e, *out);
+        if (update)
+            out->EndUpdate();
+        ASSERT_EQ(again.size(), firstValues.size());
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            ASSERT_EQ(again[i].size(), firstValues[i].size()) << i;
+            EXPECT_TRUE(again[i].empty() || std::memcmp(again[i].data(), firstValues[i].data(),
+                                                        again[i].size() * sizeof(double)) == 0)
+                << i;
+        }
+    }
+    EXPECT_EQ(RawValues(out->GetRainfall())[399], climate.rain[399]);
 }
 
 } // namespace
