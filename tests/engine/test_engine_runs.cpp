@@ -540,10 +540,18 @@ TEST(EngineThread, RunsOnRequestAndRestartsOnANewRequest)
     engine.Run().NoGUI = true;
     engine.Start();
     TTestSimulation longRun(RunSetup(20000)), shortRun(RunSetup(50), 2);
+    // The long run holds its first day until the replacement asks it to
+    // stop, so that it is under way when replaced however fast it would run.
+    std::atomic<bool> underWay{false};
+    longRun.output.onDay = [&](const TEngineRecord&) {
+        if (underWay.exchange(true))
+            return;
+        underWay.notify_all();
+        while (!engine.IsStopRequested())
+            std::this_thread::yield();
+    };
     engine.UpdateModelRuns({&longRun}, false, false);
-    // Wait until the long run is under way, then replace the list.
-    while (longRun.connectCount == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    underWay.wait(false);
     engine.UpdateModelRuns({&shortRun}, false, false);
     ASSERT_TRUE(engine.WaitUntilIdle(20000));
     EXPECT_EQ(shortRun.output.daysWritten.size(), 50u);
