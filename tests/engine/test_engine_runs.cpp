@@ -622,12 +622,18 @@ TEST(EngineThread, ReplacingTheListWaitsUntilTheOldNodesAreLetGo)
     engine.Run().NoGUI = true;
     engine.SetReporter(std::make_shared<TCollectingReporter>());
     auto old = std::make_unique<TTestSimulation>(RunSetup(200000));
+    // The old run holds its first day until the replacement asks it to stop.
     std::atomic<size_t> daysOfOld{0};
-    old->output.onDay = [&](const TEngineRecord&) { ++daysOfOld; };
+    old->output.onDay = [&](const TEngineRecord&) {
+        if (daysOfOld.fetch_add(1) != 0)
+            return;
+        daysOfOld.notify_all();
+        while (!engine.IsStopRequested())
+            std::this_thread::yield();
+    };
     engine.Start();
     engine.UpdateModelRuns({old.get()}, false, false);
-    while (daysOfOld.load() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    daysOfOld.wait(0);
     TTestSimulation replacement(RunSetup(10), 2);
     engine.UpdateModelRuns({&replacement}, false, false);
     const size_t stoppedAt = daysOfOld.load();
