@@ -153,7 +153,12 @@ TAdvChart::TAdvChart(TChartModel& model, QWidget* parent) : QCustomPlot(parent),
     // Nothing here draws on the component's own overlay (its selection
     // rectangle is never used): one picture less to clear and lay over.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
-    connect(this, &QCustomPlot::beforeReplot, this, [this] { m_drawingPictures = true; });
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        m_drawingPictures = true;
+        m_drawnViewport = mViewport;
+        // Any drawing after a rebuild shows it.
+        m_rebuildDrawPending = false;
+    });
     connect(this, &QCustomPlot::afterReplot, this, [this] { m_drawingPictures = false; });
     m_hooks.push_back(new THookLayerable(this, QStringLiteral("beforeAxes"), [this](QCPPainter* p) { DrawBeforeAxes(p); }));
     m_hooks.push_back(new THookLayerable(this, QStringLiteral("beforeSeries"), [this](QCPPainter* p) { DrawBeforeSeries(p); }));
@@ -628,6 +633,16 @@ void TAdvChart::ReplotMarks()
 
 void TAdvChart::paintEvent(QPaintEvent* event)
 {
+    // Pictures of another size than the chart's (a resize since they were
+    // drawn) are drawn again for this paint, once however many resizes
+    // came between. The component's request for a paint after its drawing
+    // would paint a second time: this paint shows the drawing.
+    if (mViewport != m_drawnViewport) {
+        const bool updatesDisabled = testAttribute(Qt::WA_UpdatesDisabled);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        replot(rpQueuedRefresh);
+        setAttribute(Qt::WA_UpdatesDisabled, updatesDisabled);
+    }
     // The marks' picture is the last one while their layer is the top one.
     const QCPLayer* marks = layer(QStringLiteral("marks"));
     const bool marksLast = marks && marks->mode() == QCPLayer::lmBuffered && marks->index() == layerCount() - 1;
@@ -733,7 +748,15 @@ void TAdvChart::resizeEvent(QResizeEvent* event)
         m_model->width = event->size().width();
         m_model->height = event->size().height();
     }
-    QCustomPlot::resizeEvent(event);
+    // The layout follows the new size at once (the model's plot rectangle
+    // with it); the pictures are drawn when the chart is painted, so that
+    // a layout that changes the size and changes it back within one pass
+    // of the event loop (a rebuilt page laying out its legend) draws
+    // nothing, and a rebuild's drawing that comes after a resize stands
+    // for it.
+    setViewport(rect());
+    updateLayout();
+    update();
 }
 
 } // namespace qy

@@ -13,6 +13,10 @@
 // label, the nearest point's ring and texts), which alone is redrawn while
 // the pointer moves.
 //
+// A rebuild draws the pictures through the event loop and a resize when
+// the chart is next painted, so that a rebuilt page is drawn once however
+// often its layout moves the chart meanwhile.
+//
 // Main thread only. The model must outlive the chart or be let go with
 // `Detach()` first.
 
@@ -99,9 +103,13 @@ private:
     QCPPainter* m_canvas = nullptr;
     bool m_enlarged = false;
     QPoint m_pointer; // the last pointer position over the chart
-    // A rebuild's drawing waits for the event loop; a chart drawn at once
-    // before then (new axis ranges) is not drawn a second time for it.
+    // A rebuild's drawing waits for the event loop; a chart drawn before
+    // then (new axis ranges, a paint after a resize) is not drawn a second
+    // time for it.
     bool m_rebuildDrawPending = false;
+    // The chart's area when its pictures were last drawn; painting at
+    // another size draws them first.
+    QRect m_drawnViewport;
     // Whether the marks' picture holds anything; only a drawing into the
     // pictures (not an export) tells.
     bool m_drawingPictures = false;
