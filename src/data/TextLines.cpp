@@ -4,6 +4,7 @@
 #include "core/RegularFile.h"
 #include "core/Tools.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -63,8 +64,11 @@ bool TTextLines::Read(const QString& path)
     // Room for a line every 32 bytes, which records' lines (some 90 bytes)
     // never fill: the list is sized once without a pass to count the lines
     // (a list grown by doubling would touch twice its memory), and the room
-    // it does not use is never touched.
-    m_lines.reserve(static_cast<size_t>(n / 32) + 16);
+    // it does not use is never touched. Past a million lines (a file of
+    // more than 32 MB) the list grows as it goes, so that a huge file with
+    // long lines does not claim room for lines it does not have.
+    constexpr qsizetype kRoomAtOnce = qsizetype(1) << 20;
+    m_lines.reserve(static_cast<size_t>(std::min(n / 32, kRoomAtOnce)) + 16);
     qsizetype start = 0;
     while (start < n) {
         const void* found = std::memchr(data + start, '\n', static_cast<size_t>(n - start));
