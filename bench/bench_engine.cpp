@@ -7,7 +7,9 @@
 // bench/engine_per_day.sh runs the full-model cases and prints the figure
 // per simulated day.
 
+#include "data/ArrayObject.h"
 #include "data/DataDefinition.h"
+#include "data/ValueList.h"
 #include "engine/CurveVegetation.h"
 #include "outputs/VeldranOutputObject.h"
 #include "engine/VeldranSimulation.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -347,6 +350,22 @@ public:
     QString GetSimulationName() const override { return QStringLiteral("Benchmark"); }
 };
 
+// A fingerprint of the bits of every value of every series of an output
+// (FNV-1a, kept to the 52 bits a counter holds exactly): two builds whose
+// runs store the same values print the same figure.
+double OutputFingerprint(TVeldranOutputObject& out)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < out.GetSeriesCount(); ++i) {
+        const TAdvChartValueList* list = out.GetSeries(i)->GetValues()->GetFirstValueList();
+        for (int d = 0; d < list->Count(); ++d) {
+            h ^= std::bit_cast<std::uint64_t>(list->Value(d));
+            h *= 1099511628211ull;
+        }
+    }
+    return static_cast<double>(h >> 12);
+}
+
 // The same run writing every daily output series of its simulation (the
 // fixed series, five layers, two crops; it has no pesticide) into its output
 // object.
@@ -372,6 +391,7 @@ void BM_WaterBalanceHundredYearsAllOutputs(benchmark::State& state)
     out.EndUpdate();
     benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
     state.counters["series"] = out.GetSeriesCount();
+    state.counters["output_fingerprint"] = OutputFingerprint(out);
 }
 BENCHMARK(BM_WaterBalanceHundredYearsAllOutputs)->Unit(benchmark::kMillisecond);
 
@@ -404,6 +424,7 @@ void BM_FullModelHundredYearsAllOutputs(benchmark::State& state)
     benchmark::DoNotOptimize(out.GetRainfall()->GetValues()->GetFirstValueList()->Data());
     state.counters["series"] = out.GetSeriesCount();
     state.counters["applications"] = PesticideApplications(e);
+    state.counters["output_fingerprint"] = OutputFingerprint(out);
 }
 BENCHMARK(BM_FullModelHundredYearsAllOutputs)->Unit(benchmark::kMillisecond);
 

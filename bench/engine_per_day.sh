@@ -6,6 +6,8 @@
 # program (an older build, say), the two run alternately, round by round, so
 # that both see the same load, and the ratio of the medians is printed too.
 #   bench/engine_per_day.sh [path/to/quillaby_bench] [path/to/other_bench] [N]
+# A case that writes outputs must store the same values in every run (and in
+# both builds, when the other one gives them too); the check says so.
 # Build the programs as Release builds in folders of their own; figures from a
 # loaded machine are worth quoting only as medians of alternating rounds.
 set -euo pipefail
@@ -27,15 +29,19 @@ trap 'rm -rf "$work"' EXIT
 
 # One round of one program: "name ns_per_day" lines (the JSON gives the
 # inverted rate in seconds per day).
+# A case writing outputs also gives the fingerprint of the values it stored,
+# kept in a file of its own ("name fingerprint" lines).
 run() {
   "$1" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null |
-    awk -F'"' '/"name":/ { name = $4 } /"ns_per_day":/ { split($0, v, ": "); sub(/,$/, "", v[2]); printf "%s %.3f\n", name, v[2] * 1e9 }'
+    awk -F'"' -v prints="$2" '/"name":/ { name = $4 }
+      /"ns_per_day":/ { split($0, v, ": "); sub(/,$/, "", v[2]); printf "%s %.3f\n", name, v[2] * 1e9 }
+      /"output_fingerprint":/ { split($0, v, ": "); sub(/,$/, "", v[2]); print name, v[2] >> prints }'
 }
 
 for ((r = 0; r < rounds; ++r)); do
-  run "$new" >>"$work/new"
+  run "$new" "$work/new.prints" >>"$work/new"
   if [ -n "$old" ]; then
-    run "$old" >>"$work/old"
+    run "$old" "$work/old.prints" >>"$work/old"
   fi
 done
 
@@ -57,6 +63,17 @@ for name in $(awk '{ print $1 }' "$work/new" | sort -u); do
   echo "$name: $line  [median of $rounds rounds]"
   if awk -v m="$m" -v b="$budget_ns" 'BEGIN { exit !(m > b) }'; then
     status=2
+  fi
+done
+# The values a case stored must not change from run to run, nor between the
+# two builds when both give them.
+for name in $(awk '{ print $1 }' "$work/new.prints" 2>/dev/null | sort -u); do
+  prints=$(awk -v n="$name" '$1 == n { print $2 }' "$work/new.prints" ${old:+"$work/old.prints"} 2>/dev/null | sort -u | wc -l)
+  if [ "$prints" -eq 1 ]; then
+    echo "$name: the stored outputs are the same in every run${old:+ of both builds}"
+  else
+    echo "$name: the stored outputs DIFFER between runs${old:+ or builds}"
+    status=3
   fi
 done
 exit "$status"
