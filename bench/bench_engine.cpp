@@ -11,6 +11,7 @@
 #include "data/DataDefinition.h"
 #include "data/ValueList.h"
 #include "engine/CurveVegetation.h"
+#include "engine/EngineTools.h"
 #include "outputs/VeldranOutputObject.h"
 #include "engine/VeldranSimulation.h"
 #include "registry/ParameterRegistry.h"
@@ -112,6 +113,9 @@ void RunCenturies(benchmark::State& state, TVELDRANSimulation& e)
     const int days = e.number_of_days_in_simulation;
     for (auto _ : state) {
         e.InitialiseSimulation();
+        // As the engine's run does: the days start with the vector registers
+        // clean, whatever an earlier case (the batch's, say) left in use.
+        ClearUpperVectorState();
         for (int d = 0; d < days; ++d) {
             e.Today = e.StartDate + d;
             e.SimulateDay();
