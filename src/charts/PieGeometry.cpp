@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qy {
 
@@ -48,8 +49,9 @@ TPieLayout PieLayout(const TChartSeries& series, const TPixelRect& plot, double 
     return p;
 }
 
-std::vector<TPieMarkBox> PieMarkBoxes(const TPieLayout& pie, const std::vector<std::pair<double, double>>& sizes,
-                                      double gap, const TPixelRect& bounds)
+std::vector<TPieMarkBox> PieMarkBoxes(const TPieLayout& pie,
+                                      const std::vector<std::pair<double, double>>& sizes, double gap,
+                                      const TPixelRect& bounds)
 {
     const bool bounded = bounds.Width() > 0 && bounds.Height() > 0;
     std::vector<TPieMarkBox> boxes;
@@ -82,9 +84,8 @@ std::vector<TPieMarkBox> PieMarkBoxes(const TPieLayout& pie, const std::vector<s
     std::vector<std::size_t> order(boxes.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return pie.wedges[a].share > pie.wedges[b].share;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pie.wedges[a].share > pie.wedges[b].share; });
     // Boxes just `gap` apart do not overlap, whatever the rounding.
     const double g = gap - 1e-6;
     auto overlap = [g](const TPieMarkBox& a, const TPieMarkBox& b) {
@@ -110,35 +111,102 @@ std::vector<TPieMarkBox> PieMarkBoxes(const TPieLayout& pie, const std::vector<s
         return b;
     };
     auto outside = [&](const TPieMarkBox& b) {
-        return bounded ? std::max(0.0, bounds.top - b.Top()) + std::max(0.0, b.Bottom() - bounds.bottom) : 0.0;
+        return bounded ? std::max(0.0, bounds.top - b.Top()) + std::max(0.0, b.Bottom() - bounds.bottom)
+                       : 0.0;
     };
-    for (std::size_t i : order) {
-        const TPieMarkBox start = boxes[i];
-        const bool down = start.y >= pie.centreY;
-        TPieMarkBox b = cleared(start, down);
-        if (outside(b) > 0) {
-            const TPieMarkBox other = cleared(start, !down);
-            if (outside(other) < outside(b))
-                b = other;
+    // Where a box that fits neither above nor below the boxes in its way
+    // goes instead: the free place in the bounds nearest to where it
+    // started, among the heights and sides of the bounds and of the boxes
+    // placed so far and a few pixels' steps across the bounds. None when
+    // the boxes leave no room for it.
+    auto besides = [&](const TPieMarkBox& start) -> std::optional<TPieMarkBox> {
+        if (!bounded || start.height > bounds.Height() || start.width > bounds.Width())
+            return std::nullopt;
+        const double w = start.width / 2, h = start.height / 2;
+        std::vector<double> xs{start.x, bounds.left + w, bounds.right - w};
+        std::vector<double> ys{start.y, bounds.top + h, bounds.bottom - h};
+        for (std::size_t j : placed) {
+            xs.push_back(boxes[j].Left() - gap - w);
+            xs.push_back(boxes[j].Right() + gap + w);
+            ys.push_back(boxes[j].Top() - gap - h);
+            ys.push_back(boxes[j].Bottom() + gap + h);
         }
-        if (b.y != start.y && !b.leader) {
-            // Moved off its mark point: a leader shows whose it is.
-            const TPieWedge& w = pie.wedges[i];
-            const double middle = (w.startAngle + w.spanAngle / 2) * M_PI / 180.0;
-            b.anchorX = pie.centreX + std::cos(middle) * pie.radius * 0.9;
-            b.anchorY = pie.centreY - std::sin(middle) * pie.radius * 0.9;
-            b.leader = true;
+        constexpr double kStep = 4;
+        for (double x = bounds.left + w; x < bounds.right - w; x += kStep)
+            xs.push_back(x);
+        for (double y = bounds.top + h; y < bounds.bottom - h; y += kStep)
+            ys.push_back(y);
+        std::optional<TPieMarkBox> best;
+        double bestDistance = 0;
+        for (double y : ys) {
+            if (y < bounds.top + h - 1e-9 || y > bounds.bottom - h + 1e-9)
+                continue;
+            for (double x : xs) {
+                if (x < bounds.left + w - 1e-9 || x > bounds.right - w + 1e-9)
+                    continue;
+                const double distance = std::hypot(x - start.x, y - start.y);
+                if (best && distance >= bestDistance)
+                    continue;
+                TPieMarkBox b = start;
+                b.x = x;
+                b.y = y;
+                if (std::none_of(placed.begin(), placed.end(),
+                                 [&](std::size_t j) { return overlap(b, boxes[j]); })) {
+                    best = b;
+                    bestDistance = distance;
+                }
+            }
         }
-        boxes[i] = b;
-        placed.push_back(i);
+        return best;
+    };
+    // The boxes placed one after another in `sequence`; how far they stand
+    // outside the bounds in all.
+    const std::vector<TPieMarkBox> starts = boxes;
+    auto place = [&](const std::vector<std::size_t>& sequence) {
+        boxes = starts;
+        placed.clear();
+        double out = 0;
+        for (std::size_t i : sequence) {
+            const TPieMarkBox start = boxes[i];
+            const bool down = start.y >= pie.centreY;
+            TPieMarkBox b = cleared(start, down);
+            if (outside(b) > 0) {
+                const TPieMarkBox other = cleared(start, !down);
+                if (outside(other) < outside(b))
+                    b = other;
+            }
+            if (outside(b) > 0)
+                if (const std::optional<TPieMarkBox> beside = besides(start))
+                    b = *beside;
+            if ((b.y != start.y || b.x != start.x) && !b.leader) {
+                // Moved off its mark point: a leader shows whose it is.
+                const TPieWedge& w = pie.wedges[i];
+                const double middle = (w.startAngle + w.spanAngle / 2) * M_PI / 180.0;
+                b.anchorX = pie.centreX + std::cos(middle) * pie.radius * 0.9;
+                b.anchorY = pie.centreY - std::sin(middle) * pie.radius * 0.9;
+                b.leader = true;
+            }
+            boxes[i] = b;
+            placed.push_back(i);
+            out += outside(b);
+        }
+        return out;
+    };
+    if (const double out = place(order); out > 0) {
+        // No room for every mark: the narrow wedges' marks, which must stand
+        // outside the circle, may find it when they take their places first.
+        const std::vector<TPieMarkBox> widestFirst = boxes;
+        if (place(std::vector<std::size_t>(order.rbegin(), order.rend())) >= out)
+            boxes = widestFirst;
     }
     return boxes;
 }
 
 QString PieMarkText(const TChartSeries& series, const TPieWedge& wedge)
 {
-    const QString label =
-        wedge.index < static_cast<int>(series.labels.size()) ? series.labels[static_cast<std::size_t>(wedge.index)] : QString();
+    const QString label = wedge.index < static_cast<int>(series.labels.size())
+                              ? series.labels[static_cast<std::size_t>(wedge.index)]
+                              : QString();
     // "##0.#%": one decimal at most, none when it is 0.
     QString percent = QString::number(std::round(wedge.share * 1000) / 10, 'f', 1);
     if (percent.endsWith(QStringLiteral(".0")))

@@ -242,6 +242,44 @@ TEST(WaterBalanceSummary, PieMarksNeverCoverEachOther)
         EXPECT_TRUE(leaves) << "without bounds a mark stands above the plot: the case shows the rule";
     }
 
+    // The cells of eight simulations' pies at 1366 x 768: a plot too low
+    // for three marks stacked above or below the pie. Every mark stays in
+    // the plot (outside it, it is cut off) and still covers no other: a mark
+    // with no room above or below goes beside the others.
+    {
+        const TPixelRect cell{0, 0, 240, 115};
+        const std::vector<double> crowded[] = {
+            {0.66, 51.9, 267, 32.3}, // runoff, evaporation, transpiration, drainage
+            {12.7, 54.9, 258, 22.9},
+            {1.2, 88, 341, 55.6},
+            {1.3, 181, 341, 80},
+            {0.92, 0.01, 698, 2.6},
+        };
+        for (const std::vector<double>& values : crowded) {
+            SCOPED_TRACE(::testing::Message() << values[0] << ", " << values[1] << ", " << values[2] << ", "
+                                              << values[3]);
+            TChartSeries series;
+            series.y = values;
+            const TPieLayout pie = PieLayout(series, cell, 46, 0.62);
+            const std::vector<std::pair<double, double>> sizes(pie.wedges.size(), {86, 28});
+            const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, cell);
+            ASSERT_EQ(boxes.size(), pie.wedges.size());
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const TPieMarkBox& a = boxes[i];
+                EXPECT_GE(a.Top(), cell.top) << i;
+                EXPECT_LE(a.Bottom(), cell.bottom) << i;
+                EXPECT_GE(a.Left(), cell.left) << i;
+                EXPECT_LE(a.Right(), cell.right) << i;
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const TPieMarkBox& b = boxes[j];
+                    EXPECT_TRUE(a.Right() + 2 - 1e-6 <= b.Left() || b.Right() + 2 - 1e-6 <= a.Left() ||
+                                a.Bottom() + 2 - 1e-6 <= b.Top() || b.Bottom() + 2 - 1e-6 <= a.Top())
+                        << "marks " << i << " and " << j;
+                }
+            }
+        }
+    }
+
     // Marks with room to spare stay where the wedges put them.
     TChartSeries halves;
     halves.y = {1, 1};
