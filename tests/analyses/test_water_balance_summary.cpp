@@ -163,6 +163,27 @@ TEST(WaterBalanceSummary, TableShowsTheFirstChosenSummary)
         EXPECT_EQ(WaterBalanceHeaderText(column), QString::fromLatin1(headers[column]));
 }
 
+namespace {
+// Every mark inside the plot (outside it, it is cut off) and no two closer
+// than the gap of 2 pixels.
+void ExpectInsideAndApart(const std::vector<TPieMarkBox>& boxes, const TPixelRect& plot)
+{
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const TPieMarkBox& a = boxes[i];
+        EXPECT_GE(a.Top(), plot.top) << i;
+        EXPECT_LE(a.Bottom(), plot.bottom) << i;
+        EXPECT_GE(a.Left(), plot.left) << i;
+        EXPECT_LE(a.Right(), plot.right) << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const TPieMarkBox& b = boxes[j];
+            EXPECT_TRUE(a.Right() + 2 - 1e-6 <= b.Left() || b.Right() + 2 - 1e-6 <= a.Left() ||
+                        a.Bottom() + 2 - 1e-6 <= b.Top() || b.Bottom() + 2 - 1e-6 <= a.Top())
+                << "marks " << i << " and " << j;
+        }
+    }
+}
+} // namespace
+
 TEST(WaterBalanceSummary, PieMarksNeverCoverEachOther)
 {
     // Marks of the size a water-balance pie's two-line marks have, on a pie
@@ -222,19 +243,7 @@ TEST(WaterBalanceSummary, PieMarksNeverCoverEachOther)
         const std::vector<std::pair<double, double>> sizes(pie.wedges.size(), {86, 32});
         const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, plot);
         ASSERT_EQ(boxes.size(), 4u);
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const TPieMarkBox& a = boxes[i];
-            EXPECT_GE(a.Top(), plot.top) << i;
-            EXPECT_LE(a.Bottom(), plot.bottom) << i;
-            EXPECT_GE(a.Left(), plot.left) << i;
-            EXPECT_LE(a.Right(), plot.right) << i;
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const TPieMarkBox& b = boxes[j];
-                EXPECT_TRUE(a.Right() + 2 - 1e-6 <= b.Left() || b.Right() + 2 - 1e-6 <= a.Left() ||
-                            a.Bottom() + 2 - 1e-6 <= b.Top() || b.Bottom() + 2 - 1e-6 <= a.Top())
-                    << "marks " << i << " and " << j;
-            }
-        }
+        ExpectInsideAndApart(boxes, plot);
         const std::vector<TPieMarkBox> unbounded = PieMarkBoxes(pie, sizes, 2);
         bool leaves = false;
         for (const TPieMarkBox& b : unbounded)
@@ -264,19 +273,7 @@ TEST(WaterBalanceSummary, PieMarksNeverCoverEachOther)
             const std::vector<std::pair<double, double>> sizes(pie.wedges.size(), {86, 28});
             const std::vector<TPieMarkBox> boxes = PieMarkBoxes(pie, sizes, 2, cell);
             ASSERT_EQ(boxes.size(), pie.wedges.size());
-            for (std::size_t i = 0; i < boxes.size(); ++i) {
-                const TPieMarkBox& a = boxes[i];
-                EXPECT_GE(a.Top(), cell.top) << i;
-                EXPECT_LE(a.Bottom(), cell.bottom) << i;
-                EXPECT_GE(a.Left(), cell.left) << i;
-                EXPECT_LE(a.Right(), cell.right) << i;
-                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                    const TPieMarkBox& b = boxes[j];
-                    EXPECT_TRUE(a.Right() + 2 - 1e-6 <= b.Left() || b.Right() + 2 - 1e-6 <= a.Left() ||
-                                a.Bottom() + 2 - 1e-6 <= b.Top() || b.Bottom() + 2 - 1e-6 <= a.Top())
-                        << "marks " << i << " and " << j;
-                }
-            }
+            ExpectInsideAndApart(boxes, cell);
         }
     }
 
