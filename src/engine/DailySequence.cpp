@@ -107,13 +107,20 @@ bool RunDaySteps(TVELDRANSimulation& e)
     return true;
 }
 
+// The steps of a derived loop, out of line: the engine's own run keeps the
+// room to inline its steps.
+[[gnu::cold, gnu::noinline]] bool RunOverriddenDaySteps(TVELDRANSimulation& e)
+{
+    return RunDaySteps<false>(e);
+}
+
 } // namespace
 
 bool TVELDRANSimulation::SimulateDay()
 {
     CurrentFunction = "";
     try {
-        return typeid(*this) == typeid(TVELDRANSimulation) ? RunDaySteps<true>(*this) : RunDaySteps<false>(*this);
+        return typeid(*this) == typeid(TVELDRANSimulation) ? RunDaySteps<true>(*this) : RunOverriddenDaySteps(*this);
     } catch (...) {
         ReportDayFailure();
         return false;
