@@ -611,7 +611,8 @@ void TVELDRANSimulation::ApplyTillage()
     // What the crop says is asked once for all the tillages of the day: a
     // tillage changes only the crops' residue, never their state.
     const TTillageCropState crop = TTillageObject::CropStateOf(CurrentCrop);
-    if (!crop.lai)
+    // A crop that grows past its first day is never tilled.
+    if (!crop.lai || (!crop.fallow && !crop.firstGrowthDay))
         return;
     for (auto& t : TillageList)
         if (t->TillsToday(*this, crop))
