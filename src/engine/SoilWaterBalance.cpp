@@ -514,8 +514,9 @@ void TVELDRANSimulation::CalculateVolumeBalanceError()
                 (LayerDrainage[LayerCount] + (TotalAvailableSoilWater - PreviousTotalSoilWater) + Runoff +
                  SoilEvaporation + CurrentCrop->Transpiration + (CalculateLateralFlow ? LateralFlow : 0.0));
     }
-    // Cut toward zero to a micrometre of water.
-    VolumeBalanceError = std::trunc(error * 1.0e6) / 1.0e6;
+    // Cut toward zero to a micrometre of water (a zero, the day of a run
+    // without outputs, stays as it is, sign and all, without the division).
+    VolumeBalanceError = error == 0.0 ? error : std::trunc(error * 1.0e6) / 1.0e6;
 }
 
 } // namespace qy
