@@ -393,14 +393,11 @@ constexpr TYearOffsets MakeYearOffsets()
 
 constexpr TYearOffsets kYearOffsets = MakeYearOffsets();
 
-} // namespace
-
-bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
+// Whether `date` lies in the window of a year that starts on `newYear`.
+bool InWindowOfYear(double date, int startMonth, int startDay, int endMonth, int endDay, bool leap,
+                    double newYear)
 {
-    if (Today != m_civilDate)
-        RefreshTodayCivil();
-    const bool leap = m_yearLeap;
-    // The day of the year of a day and month of Today's year; -1 when the year has none.
+    // The day of the year of a day and month of the year; -1 when the year has none.
     const auto offset = [leap](int month, int day) -> int {
         if (static_cast<unsigned>(month) > 12u || static_cast<unsigned>(day) > 31u)
             return -1;
@@ -410,13 +407,30 @@ bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, in
     if (startOffset < 0 || endOffset < 0)
         return false;
     // Whole days: the sums are exact, as they are in DateInTodaysYear.
-    const double newYear = m_yearStart;
     const double start = newYear + startOffset;
     const double end = newYear + endOffset;
     if (start <= end)
         return start <= date && date <= end;
     const double endOfYear = newYear + (leap ? 365 : 364) + 0.99999999;
     return (newYear <= date && date <= end) || (start <= date && date <= endOfYear);
+}
+
+// The same on the first question of a new day, which works out Today's year
+// first: out of line, so that the usual question calls nothing.
+[[gnu::noinline]] bool InWindowOfTodaysYear(const TEngineFields& f, double date, int startMonth, int startDay,
+                                            int endMonth, int endDay)
+{
+    const double newYear = f.DateInTodaysYear(1, 1);
+    return InWindowOfYear(date, startMonth, startDay, endMonth, endDay, f.ExistsInTodaysYear(2, 29), newYear);
+}
+
+} // namespace
+
+bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
+{
+    if (Today != m_civilDate)
+        return InWindowOfTodaysYear(*this, date, startMonth, startDay, endMonth, endDay);
+    return InWindowOfYear(date, startMonth, startDay, endMonth, endDay, m_yearLeap, m_yearStart);
 }
 
 // ---------------------------------------------------------------------------
