@@ -4,6 +4,8 @@
 #include "VeldranSimulation.h"
 
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 namespace qy {
 
@@ -55,49 +57,74 @@ void TVELDRANSimulation::InitialiseSimulation()
                    "the day's potential evaporation that the run uses elsewhere");
 }
 
+namespace {
+
+// The daily steps in their order. Before each one a stop request is honoured
+// and the step is named, so that a failure says where it happened. A loop of
+// the engine's own class (Direct) calls its steps without the virtual
+// dispatch, which lets the compiler inline the small ones; a loop of a
+// derived class (a probe that overrides a step) goes through it.
+template <bool Direct> bool RunDaySteps(TVELDRANSimulation& e)
+{
+#define QY_STEP(name, step)                                                                                  \
+    if (e.StopRequested.load(std::memory_order_relaxed))                                                     \
+        return true;                                                                                         \
+    e.CurrentFunction = name;                                                                                \
+    if constexpr (Direct)                                                                                    \
+        e.TVELDRANSimulation::step();                                                                        \
+    else                                                                                                     \
+        e.step();
+    QY_STEP("InitialiseClimateData", InitialiseClimateData)
+    QY_STEP("AdjustKeyDatesForYear", AdjustKeyDatesForYear)
+    QY_STEP("SetStartOfDayParameters", SetStartOfDayParameters)
+    QY_STEP("ApplyResetsIfAny", ApplyResetsIfAny)
+    QY_STEP("ApplyIrrigation", ApplyIrrigation)
+    QY_STEP("ModelSoilCracking", ModelSoilCracking)
+    QY_STEP("CalculateRunoff", CalculateRunoff)
+    QY_STEP("CalculatSoilEvaporation", CalculatSoilEvaporation)
+    QY_STEP("GrowVegetation", GrowVegetation)
+    QY_STEP("UpdateWaterBalance", UpdateWaterBalance)
+    QY_STEP("ModelRingTank", ModelRingTank)
+    QY_STEP("ApplyTillage", ApplyTillage)
+    QY_STEP("CalculateResidue", CalculateResidue)
+    QY_STEP("CalculateErosion", CalculateErosion)
+    QY_STEP("CalculatePesticide", CalculatePesticide)
+    QY_STEP("CalculatePhosphorus", CalculatePhosphorus)
+    QY_STEP("CalculateNitrate", CalculateNitrate)
+    QY_STEP("CalculateSolutes", CalculateSolutes)
+    QY_STEP("CalculateLateralFlow", CalculateLateralFlowStep)
+    QY_STEP("", AddIrrigationEvaporationToTotals)
+    QY_STEP("UpdateCropWaterBalance", UpdateCropWaterBalance)
+    QY_STEP("UpdateFallowWaterBalance", UpdateFallowWaterBalance)
+    QY_STEP("UpdateTotalWaterBalance", UpdateTotalWaterBalance)
+    QY_STEP("UpdateRingtankWaterBalance", UpdateRingtankWaterBalance)
+    QY_STEP("UpdateMonthlyStatistics", UpdateMonthlyStatistics)
+    QY_STEP("CalculateVolumeBalanceError", CalculateVolumeBalanceError)
+    QY_STEP("UpdateOutputParameters", UpdateOutputParameters)
+    QY_STEP("ResetAnyParametersIfRequired", ResetAnyParametersIfRequired)
+#undef QY_STEP
+    return true;
+}
+
+// The steps of a derived loop, out of line: the engine's own run keeps the
+// room to inline its steps.
+[[gnu::cold, gnu::noinline]] bool RunOverriddenDaySteps(TVELDRANSimulation& e)
+{
+    return RunDaySteps<false>(e);
+}
+
+} // namespace
+
 bool TVELDRANSimulation::SimulateDay()
 {
     CurrentFunction = "";
     try {
-#define QY_STEP(name, call)                                                                                  \
-    if (StopRequested.load(std::memory_order_relaxed))                                                       \
-        return true;                                                                                         \
-    CurrentFunction = name;                                                                                  \
-    call;
-        QY_STEP("InitialiseClimateData", InitialiseClimateData())
-        QY_STEP("AdjustKeyDatesForYear", AdjustKeyDatesForYear())
-        QY_STEP("SetStartOfDayParameters", SetStartOfDayParameters())
-        QY_STEP("ApplyResetsIfAny", ApplyResetsIfAny())
-        QY_STEP("ApplyIrrigation", ApplyIrrigation())
-        QY_STEP("ModelSoilCracking", ModelSoilCracking())
-        QY_STEP("CalculateRunoff", CalculateRunoff())
-        QY_STEP("CalculatSoilEvaporation", CalculatSoilEvaporation())
-        QY_STEP("GrowVegetation", GrowVegetation())
-        QY_STEP("UpdateWaterBalance", UpdateWaterBalance())
-        QY_STEP("ModelRingTank", ModelRingTank())
-        QY_STEP("ApplyTillage", ApplyTillage())
-        QY_STEP("CalculateResidue", CalculateResidue())
-        QY_STEP("CalculateErosion", CalculateErosion())
-        QY_STEP("CalculatePesticide", CalculatePesticide())
-        QY_STEP("CalculatePhosphorus", CalculatePhosphorus())
-        QY_STEP("CalculateNitrate", CalculateNitrate())
-        QY_STEP("CalculateSolutes", CalculateSolutes())
-        QY_STEP("CalculateLateralFlow", CalculateLateralFlowStep())
-        QY_STEP("", AddIrrigationEvaporationToTotals())
-        QY_STEP("UpdateCropWaterBalance", UpdateCropWaterBalance())
-        QY_STEP("UpdateFallowWaterBalance", UpdateFallowWaterBalance())
-        QY_STEP("UpdateTotalWaterBalance", UpdateTotalWaterBalance())
-        QY_STEP("UpdateRingtankWaterBalance", UpdateRingtankWaterBalance())
-        QY_STEP("UpdateMonthlyStatistics", UpdateMonthlyStatistics())
-        QY_STEP("CalculateVolumeBalanceError", CalculateVolumeBalanceError())
-        QY_STEP("UpdateOutputParameters", UpdateOutputParameters())
-        QY_STEP("ResetAnyParametersIfRequired", ResetAnyParametersIfRequired())
-#undef QY_STEP
+        return typeid(*this) == typeid(TVELDRANSimulation) ? RunDaySteps<true>(*this)
+                                                           : RunOverriddenDaySteps(*this);
     } catch (...) {
         ReportDayFailure();
         return false;
     }
-    return true;
 }
 
 namespace {
@@ -205,13 +232,14 @@ void TVELDRANSimulation::SetStartOfDayParameters()
     if (m_rotationOrderStale || CurrentCrop != m_rotationOrderedFor || RotationOrderedCount != VegetationCount())
         FillRotationOrderedCrops();
     EffectiveRain = Rainfall;
-    SoilWaterDeficit = 0.0;
-    SaturationDeficit = 0.0;
     IrrigationAndTank().StartDay();
+    double deficit = 0.0, saturationDeficit = 0.0;
     for (int i = 0; i < LayerCount; ++i) {
-        SoilWaterDeficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
-        SaturationDeficit += SaturationLimit_rel_wp[i] - SoilWater[i];
+        deficit += DrainUpperLimit_rel_wp[i] - SoilWater[i];
+        saturationDeficit += SaturationLimit_rel_wp[i] - SoilWater[i];
     }
+    SoilWaterDeficit = deficit;
+    SaturationDeficit = saturationDeficit;
     TillageAndErosion().StartDay();
 }
 
@@ -334,31 +362,75 @@ bool TVELDRANSimulation::CanPlant(int rotationPosition)
     return false;
 }
 
-bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
+namespace {
+
+// The day of the year (0 on 1 January) of each day and month of a common
+// year (row 0) and a leap year (row 1); -1 where the year has no such day.
+// Month and day index the table from 1.
+struct TYearOffsets
 {
-    static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (Today != m_civilDate)
-        RefreshTodayCivil();
-    const bool leap = m_yearLeap;
-    // The day of the year (0 on 1 January) of a day and month of Today's year; -1 when the year has none.
-    auto offset = [leap](int month, int day) {
-        if (month < 1 || month > 12 || day < 1 ||
-            day > (month == 2 && leap ? 29 : kDaysIn[static_cast<std::size_t>(month - 1)]))
+    std::int16_t days[2][13][32];
+};
+
+constexpr TYearOffsets MakeYearOffsets()
+{
+    constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    TYearOffsets t{};
+    for (int leap = 0; leap < 2; ++leap) {
+        for (int m = 0; m < 13; ++m)
+            for (int d = 0; d < 32; ++d)
+                t.days[leap][m][d] = -1;
+        int before = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const int length = kDaysIn[m - 1] + (leap && m == 2 ? 1 : 0);
+            for (int d = 1; d <= length; ++d)
+                t.days[leap][m][d] = static_cast<std::int16_t>(before + d - 1);
+            before += length;
+        }
+    }
+    return t;
+}
+
+constexpr TYearOffsets kYearOffsets = MakeYearOffsets();
+
+// Whether `date` lies in the window of a year that starts on `newYear`.
+bool InWindowOfYear(double date, int startMonth, int startDay, int endMonth, int endDay, bool leap,
+                    double newYear)
+{
+    // The day of the year of a day and month of the year; -1 when the year has none.
+    const auto offset = [leap](int month, int day) -> int {
+        if (static_cast<unsigned>(month) > 12u || static_cast<unsigned>(day) > 31u)
             return -1;
-        return kDaysBefore[static_cast<std::size_t>(month - 1)] + (leap && month > 2 ? 1 : 0) + day - 1;
+        return kYearOffsets.days[leap ? 1 : 0][month][day];
     };
     const int startOffset = offset(startMonth, startDay), endOffset = offset(endMonth, endDay);
     if (startOffset < 0 || endOffset < 0)
         return false;
     // Whole days: the sums are exact, as they are in DateInTodaysYear.
-    const double newYear = m_yearStart;
     const double start = newYear + startOffset;
     const double end = newYear + endOffset;
     if (start <= end)
         return start <= date && date <= end;
     const double endOfYear = newYear + (leap ? 365 : 364) + 0.99999999;
     return (newYear <= date && date <= end) || (start <= date && date <= endOfYear);
+}
+
+// The same on the first question of a new day, which works out Today's year
+// first: out of line, so that the usual question calls nothing.
+[[gnu::noinline]] bool InWindowOfTodaysYear(const TEngineFields& f, double date, int startMonth, int startDay,
+                                            int endMonth, int endDay)
+{
+    const double newYear = f.DateInTodaysYear(1, 1);
+    return InWindowOfYear(date, startMonth, startDay, endMonth, endDay, f.ExistsInTodaysYear(2, 29), newYear);
+}
+
+} // namespace
+
+bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, int endMonth, int endDay) const
+{
+    if (Today != m_civilDate)
+        return InWindowOfTodaysYear(*this, date, startMonth, startDay, endMonth, endDay);
+    return InWindowOfYear(date, startMonth, startDay, endMonth, endDay, m_yearLeap, m_yearStart);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,14 +444,20 @@ void TVELDRANSimulation::CalculateTotalResidue()
         for (int i = 0; i < n; ++i)
             if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
                 k = i;
-        ResidueCover = CurrentCrop->residue_cover;
-        for (int j = 1; j < n; ++j) {
-            const double other = VegetationList[static_cast<std::size_t>((k + j) % n)]->residue_cover;
-            ResidueCover = Min(1.0, ResidueCover + (1.0 - ResidueCover) * other);
+        // The other crops' cover in list order from the current crop on,
+        // round to the start of the list (the step wraps instead of dividing).
+        double cover = CurrentCrop->residue_cover;
+        for (int j = 1, i = k + 1; j < n; ++j, ++i) {
+            if (i >= n)
+                i -= n;
+            const double other = VegetationList[static_cast<std::size_t>(i)]->residue_cover;
+            cover = Min(1.0, cover + (1.0 - cover) * other);
         }
-        TotalCropResidue = 0.0;
+        ResidueCover = cover;
+        double residue = 0.0;
         for (auto& v : VegetationList)
-            TotalCropResidue += v->CropResidue;
+            residue += v->CropResidue;
+        TotalCropResidue = residue;
     } else if (n > 0) {
         TotalCropResidue = VegetationList.front()->CropResidue;
         ResidueCover = VegetationList.front()->residue_cover;
@@ -544,8 +622,14 @@ void TVELDRANSimulation::ApplyTillage()
 {
     if (!TillageAndErosion().TillageDay(*this))
         return;
+    // What the crop says is asked once for all the tillages of the day: a
+    // tillage changes only the crops' residue, never their state.
+    const TTillageCropState crop = TTillageObject::CropStateOf(CurrentCrop);
+    // A crop that grows past its first day is never tilled.
+    if (!crop.lai || (!crop.fallow && !crop.firstGrowthDay))
+        return;
     for (auto& t : TillageList)
-        if (t->TillsToday(*this, CurrentCrop))
+        if (t->TillsToday(*this, crop))
             ApplyTillageEffect(t->PrimaryCropResMultiplier, t->PrimaryRoughnessRatio);
 }
 

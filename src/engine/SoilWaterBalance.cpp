@@ -347,27 +347,32 @@ void TVELDRANSimulation::UpdateWaterBalance()
 {
     const int n = LayerCount;
     Overflow = 0.0;
+    // Each layer's water is worked on in a local and stored once; only the
+    // water backed up from a saturated layer goes back to the layers above.
     double f = Infiltration;
     for (int i = 0; i < n; ++i) {
         LayerDrainage[i] = f;
+        double sw = SoilWater[i];
         if (i == 0)
-            SoilWater[0] += f - (SoilEvaporation - Stage2SoilEvapLayer2) - LayerTranspiration[0];
+            sw += f - (SoilEvaporation - Stage2SoilEvapLayer2) - LayerTranspiration[0];
         else if (i == 1)
-            SoilWater[1] += f - LayerTranspiration[1] + CrackInfiltration[1] - Stage2SoilEvapLayer2;
+            sw += f - LayerTranspiration[1] + CrackInfiltration[1] - Stage2SoilEvapLayer2;
         else
-            SoilWater[i] += f - LayerTranspiration[i] + CrackInfiltration[i];
+            sw += f - LayerTranspiration[i] + CrackInfiltration[i];
         f = 0.0;
-        if (SoilWater[i] > DrainUpperLimit_rel_wp[i]) {
-            f = (SoilWater[i] - DrainUpperLimit_rel_wp[i]) * swcon[i];
+        const double dul = DrainUpperLimit_rel_wp[i];
+        if (sw > dul) {
+            f = (sw - dul) * swcon[i];
             if (f > ksat[i])
                 f = ksat[i];
             if (f < 0.0)
                 f = 0.0;
-            SoilWater[i] -= f;
+            sw -= f;
         }
-        if (SoilWater[i] > SaturationLimit_rel_wp[i]) {
-            double b = SoilWater[i] - SaturationLimit_rel_wp[i];
-            SoilWater[i] = SaturationLimit_rel_wp[i];
+        const double sat = SaturationLimit_rel_wp[i];
+        if (sw > sat) {
+            double b = sw - sat;
+            SoilWater[i] = sat;
             int j = i - 1;
             for (; j >= 0 && b > 0.0; --j) {
                 SoilWater[j] += b;
@@ -385,6 +390,8 @@ void TVELDRANSimulation::UpdateWaterBalance()
                 Infiltration -= b;
                 LayerDrainage[0] -= b;
             }
+        } else {
+            SoilWater[i] = sw;
         }
     }
     const double d1 = SoilWater[0] - DrainUpperLimit_rel_wp[0];
@@ -392,9 +399,10 @@ void TVELDRANSimulation::UpdateWaterBalance()
     SaturationIndex = (d1 > 0.0 && d2 > 0.0) ? d1 / d2 : 0.0;
     LayerDrainage[n] = f;
     Drainage = f;
-    TotalAvailableSoilWater = 0.0;
+    double total = 0.0;
     for (int i = 0; i < n; ++i)
-        TotalAvailableSoilWater += SoilWater[i];
+        total += SoilWater[i];
+    TotalAvailableSoilWater = total;
 }
 
 // ---------------------------------------------------------------------------
@@ -506,8 +514,9 @@ void TVELDRANSimulation::CalculateVolumeBalanceError()
                 (LayerDrainage[LayerCount] + (TotalAvailableSoilWater - PreviousTotalSoilWater) + Runoff +
                  SoilEvaporation + CurrentCrop->Transpiration + (CalculateLateralFlow ? LateralFlow : 0.0));
     }
-    // Cut toward zero to a micrometre of water.
-    VolumeBalanceError = std::trunc(error * 1.0e6) / 1.0e6;
+    // Cut toward zero to a micrometre of water (a zero, the day of a run
+    // without outputs, stays as it is, sign and all, without the division).
+    VolumeBalanceError = error == 0.0 ? error : std::trunc(error * 1.0e6) / 1.0e6;
 }
 
 } // namespace qy

@@ -59,14 +59,30 @@ bool TTillageObject::IsInWindow(double today) const
     return today >= WindowStartDate || today <= WindowEndDate;
 }
 
-bool TTillageObject::TillsToday(const TEngineFields& e, const TCustomVELDRANVegObject* crop) const
+TTillageCropState TTillageObject::CropStateOf(const TCustomVELDRANVegObject* crop)
 {
+    TTillageCropState state;
     if (!crop || crop->Kind() != TVegetationModel::LAI)
+        return state;
+    state.lai = true;
+    state.cropNumber = crop->ListPosition + 1;
+    state.fallow = crop->IsFallow();
+    if (state.fallow)
+        state.harvestedToday = crop->HarvestedToday;
+    else
+        state.firstGrowthDay =
+            crop->IsGrowing() && static_cast<const TVELDRAN_LAI_VegObject*>(crop)->FirstGrowthDay;
+    return state;
+}
+
+bool TTillageObject::TillsToday(const TEngineFields& e, const TTillageCropState& crop) const
+{
+    if (!crop.lai)
         return false;
-    const int cropNumber = crop->ListPosition + 1; // 1 for the first vegetation option
+    const int cropNumber = crop.cropNumber;
     const int f = TillageFormat;
-    if (crop->IsFallow()) {
-        if (crop->HarvestedToday)
+    if (crop.fallow) {
+        if (crop.harvestedToday)
             return f == AtHarvestAll || (f >= AtHarvestCrop1 && f <= AtHarvestCrop1 + 2 &&
                                          cropNumber == f - AtHarvestCrop1 + 1);
         switch (f) {
@@ -84,8 +100,7 @@ bool TTillageObject::TillsToday(const TEngineFields& e, const TCustomVELDRANVegO
             return false;
         }
     }
-    const auto* lai = static_cast<const TVELDRAN_LAI_VegObject*>(crop);
-    if (crop->IsGrowing() && lai->FirstGrowthDay)
+    if (crop.firstGrowthDay)
         return f == AtPlantingAll ||
                (f >= AtPlantingCrop1 && f <= AtPlantingCrop1 + 2 && cropNumber == f - AtPlantingCrop1 + 1);
     return false;

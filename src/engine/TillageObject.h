@@ -17,6 +17,16 @@ namespace qy {
 
 class TCustomVELDRANVegObject;
 
+// What the tillages of a day ask of the current crop, read once for them all.
+struct TTillageCropState
+{
+    bool lai = false;            // an LAI crop is current (no other crop is tilled)
+    bool fallow = false;         // ... and it lies fallow
+    bool harvestedToday = false; // ... after its harvest today
+    bool firstGrowthDay = false; // ... or it grows on its first day
+    int cropNumber = 0;          // 1 for the first vegetation option
+};
+
 // The inputs of one tillage option, as the tillage template writes them.
 struct TTillageInputs
 {
@@ -55,7 +65,13 @@ public:
     // date: that date, or the whole window, does not till that year.
     void AdjustDatesForYear(int year);
     // Whether the format's condition holds today for the current crop (none: no tillage).
-    bool TillsToday(const TEngineFields& f, const TCustomVELDRANVegObject* currentCrop) const;
+    bool TillsToday(const TEngineFields& f, const TCustomVELDRANVegObject* currentCrop) const
+    {
+        return TillsToday(f, CropStateOf(currentCrop));
+    }
+    // The same from what the current crop says (CropStateOf).
+    bool TillsToday(const TEngineFields& f, const TTillageCropState& crop) const;
+    static TTillageCropState CropStateOf(const TCustomVELDRANVegObject* currentCrop);
 
     // ---- Dates of the current year (kEngineMissing where there is none) ----
     std::array<double, 4> TillDatesThisYear{kEngineMissing, kEngineMissing, kEngineMissing, kEngineMissing};

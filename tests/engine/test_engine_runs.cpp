@@ -114,6 +114,29 @@ TEST(EngineRuns, StopDuringStepTwelveSkipsTheRestOfTheDayAndTheSummaries)
     EXPECT_TRUE(e.SimulateDay());
 }
 
+TEST(EngineRuns, StopDuringAStepOfTheEnginesOwnLoopSkipsTheRestOfTheDay)
+{
+    // The engine's own loop (no step overridden), asked to stop while it
+    // writes day 4: the day's last step is never reached, nor the next day.
+    auto host = std::make_shared<TRecordingHost>();
+    TSimulationEngine engine(host);
+    TVELDRANSimulation& e = engine.Loop();
+    auto reporter = std::make_shared<TCollectingReporter>();
+    engine.SetReporter(reporter);
+    TTestSimulation sim(RunSetup(30));
+    sim.output.onDay = [&e](const TEngineRecord& day) {
+        if (day.DayIndex == 4)
+            e.RequestStop();
+    };
+    engine.SetSimulationList({&sim});
+    EXPECT_TRUE(engine.RunSimulations());
+    EXPECT_EQ(sim.output.daysWritten, (std::vector<int>{0, 1, 2, 3, 4}));
+    // The step after the output's is not named: the stop was honoured before it.
+    EXPECT_STREQ(e.CurrentFunction, "UpdateOutputParameters");
+    EXPECT_EQ(host->finished.load(), 0);
+    EXPECT_TRUE(reporter->Messages().isEmpty());
+}
+
 TEST(EngineRuns, ProgressFiguresAndCadence)
 {
     auto host = std::make_shared<TRecordingHost>();

@@ -120,11 +120,23 @@ TEST(EngineTools, DateInWindow)
         bool in;
     } cases[] = {
         {2001, 1, 15, 11, 1, 1, 31, true}, // window across the new year
-        {2001, 12, 15, 11, 1, 1, 31, true}, {2001, 2, 15, 11, 1, 1, 31, false},
+        {2001, 12, 15, 11, 1, 1, 31, true},
+        {2001, 2, 15, 11, 1, 1, 31, false},
         {2001, 4, 15, 4, 15, 6, 15, true}, // first and last days count
-        {2001, 6, 15, 4, 15, 6, 15, true},  {2001, 6, 16, 4, 15, 6, 15, false},
-        {2000, 5, 1, 4, 15, 6, 15, false}, // another year's date
-        {2001, 3, 1, 2, 29, 3, 31, false}, // 29 February in a common year: never
+        {2001, 6, 15, 4, 15, 6, 15, true},
+        {2001, 6, 16, 4, 15, 6, 15, false},
+        {2000, 5, 1, 4, 15, 6, 15, false},    // another year's date
+        {2001, 3, 1, 2, 29, 3, 31, false},    // 29 February in a common year: never
+        {2001, 12, 31, 12, 31, 12, 31, true}, // the last day of the year
+        {2001, 1, 1, 1, 1, 1, 1, true},
+        // Days and months that form no date: never in the window.
+        {2001, 5, 1, 4, 31, 6, 15, false},
+        {2001, 5, 1, 4, 0, 6, 15, false},
+        {2001, 5, 1, 4, 1, 6, 32, false},
+        {2001, 5, 1, 0, 1, 6, 15, false},
+        {2001, 5, 1, 4, 1, 13, 1, false},
+        {2001, 5, 1, -1, 1, 6, 15, false},
+        {2001, 5, 1, 4, -3, 6, 15, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(e.IsDateInWindow(CivilToDate(c.y, c.m, c.d), c.sm, c.sd, c.em, c.ed), c.in)

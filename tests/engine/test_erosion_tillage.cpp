@@ -280,6 +280,65 @@ TEST(Tillage, ADayAndMonthThatIsNoDateTillsNothingThatYear)
     }
 }
 
+TEST(Tillage, TheTillagesOfOneDayEachActOnWhatTheOthersLeft)
+{
+    TVELDRANSimulation e;
+    e.SetVegetationCount(2, TVegetationModel::LAI);
+    e.UseTillage = true;
+    e.CurrentCrop = e.GetVegetation(0);
+    TRecordingOutput out;
+    e.SetOutputObject(&out);
+    e.RainfallSeries.assign(5, 0.0);
+    e.Today = CivilToDate(2001, 3, 1);
+
+    // The first crop's harvest: the tillages at every harvest and at the
+    // first crop's both till, each halving what the other left; the one at
+    // the second crop's harvest does not.
+    e.SetTillageCount(3);
+    const int harvestFormats[] = {TTillageObject::AtHarvestAll, TTillageObject::AtHarvestCrop1,
+                                  TTillageObject::AtHarvestCrop1 + 1};
+    for (int i = 0; i < 3; ++i) {
+        e.GetTillage(i)->TillageFormat = harvestFormats[i];
+        e.GetTillage(i)->PrimaryCropResMultiplier = 0.5;
+    }
+    Lai(e, 0).CropState = 0;
+    Lai(e, 0).HarvestedToday = true;
+    Lai(e, 0).CropResidue = 1000;
+    e.AdjustKeyDatesForYear();
+    e.ApplyTillage();
+    EXPECT_EQ(out.events.size(), 2u);
+    EXPECT_NEAR(Lai(e, 0).CropResidue, 250, 1e-9);
+    EXPECT_EQ(e.DaysSinceTillage, 0);
+
+    // A fixed date tills first; the automatic window, open the same day,
+    // sees that tillage and waits its minimum interval.
+    out.events.clear();
+    Lai(e, 0).HarvestedToday = false;
+    e.DaysSinceTillage = -1;
+    e.SetTillageCount(2);
+    TTillageObject& fixed = *e.GetTillage(0);
+    fixed.TillageFormat = TTillageObject::FixedDates;
+    fixed.PrimaryTillDate = {1, 3};
+    fixed.PrimaryCropResMultiplier = 0.5;
+    TTillageObject& automatic = *e.GetTillage(1);
+    automatic.TillageFormat = TTillageObject::Automatic;
+    automatic.StartTillWindow = {1, 3};
+    automatic.EndTillWindow = {30, 4};
+    automatic.MinDaysBetweenTills = 10;
+    automatic.PrimaryCropResMultiplier = 0.8;
+    e.AdjustKeyDatesForYear();
+    e.ApplyTillage();
+    EXPECT_EQ(out.events.size(), 1u);
+    EXPECT_NEAR(Lai(e, 0).CropResidue, 125, 1e-9); // the fixed date's half only
+    EXPECT_EQ(e.DaysSinceTillage, 0);
+    // Without the fixed date the window tills.
+    fixed.TillDateActive[0] = false;
+    fixed.AdjustDatesForYear(2001);
+    e.DaysSinceTillage = -1;
+    e.ApplyTillage();
+    EXPECT_NEAR(Lai(e, 0).CropResidue, 100, 1e-9);
+}
+
 TEST(Tillage, NothingTillsWithoutTheSwitchOrWithoutAnLaiCrop)
 {
     TVELDRANSimulation e;
