@@ -331,7 +331,7 @@ void TVeldranOutputObject::ReleaseSeries()
 void TVeldranOutputObject::SizeBlock()
 {
     const std::size_t rows = m_updating ? static_cast<std::size_t>(kBlockDays) : 1;
-    m_block.resize(m_columns.size() * rows);
+    m_block.resize(BlockStride() * rows);
     if (!m_updating)
         m_block.shrink_to_fit();
 }
@@ -692,7 +692,7 @@ void TVeldranOutputObject::FlushDays()
                   static_cast<int>(TColumnKind::General) == kGeneral);
     if (m_blockDays == 0)
         return;
-    const std::size_t width = m_columns.size();
+    const std::size_t width = m_columns.size(), stride = BlockStride();
     const int first = m_blockFirstDay, days = m_blockDays;
     bool idle = false;
     for (std::size_t c = 0; c < width; ++c) {
@@ -704,23 +704,23 @@ void TVeldranOutputObject::FlushDays()
             double* to = column.data + first;
             switch (column.kind) {
             case TColumnKind::Copy:
-                seen = MoveColumnOf<kCopy>(column.watch, from, width, to, n, column.scale);
+                seen = MoveColumnOf<kCopy>(column.watch, from, stride, to, n, column.scale);
                 break;
             case TColumnKind::Scale:
-                seen = MoveColumnOf<kScale>(column.watch, from, width, to, n, column.scale);
+                seen = MoveColumnOf<kScale>(column.watch, from, stride, to, n, column.scale);
                 break;
             case TColumnKind::ZeroIsMissing:
-                seen = MoveColumnOf<kZeroIsMissing>(column.watch, from, width, to, n, column.scale);
+                seen = MoveColumnOf<kZeroIsMissing>(column.watch, from, stride, to, n, column.scale);
                 break;
             case TColumnKind::General:
-                seen = MoveColumnOf<kGeneral>(column.watch, from, width, to, n, column.scale);
+                seen = MoveColumnOf<kGeneral>(column.watch, from, stride, to, n, column.scale);
                 break;
             }
         }
         if (column.watch) {
             // "Has data" follows the engine's values, the days a series has no room for included.
             for (int r = n; r < days; ++r)
-                seen |= Bits(from[r * width]);
+                seen |= Bits(from[r * stride]);
             if ((seen << 1) != 0) { // a value other than +0 and -0
                 column.watch = false;
                 MarkNonZero(*column.slot);
@@ -772,16 +772,26 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
     for (const TGetterWrite& g : m_getters)
         m_computed[g.place] = g.get(e, g.item);
     // The day's row: every value as the engine has it, four at a time.
-    double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * m_columns.size();
+    static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "the block's rows start on 16 bytes");
+    double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * BlockStride();
     const double* const* source = m_sources.data();
     const std::size_t n = m_sources.size();
     std::size_t i = 0;
+#ifdef QY_STREAM_STORES
+    // Two values a store (half the stores of one at a time): every row of
+    // the block starts on 16 bytes.
+    for (; i + 4 <= n; i += 4) {
+        _mm_store_pd(row + i, _mm_loadh_pd(_mm_load_sd(source[i]), source[i + 1]));
+        _mm_store_pd(row + i + 2, _mm_loadh_pd(_mm_load_sd(source[i + 2]), source[i + 3]));
+    }
+#else
     for (; i + 4 <= n; i += 4) {
         row[i] = *source[i];
         row[i + 1] = *source[i + 1];
         row[i + 2] = *source[i + 2];
         row[i + 3] = *source[i + 3];
     }
+#endif
     for (; i < n; ++i)
         row[i] = *source[i];
     // Outside a run each day is in the series at once.

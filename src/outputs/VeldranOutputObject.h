@@ -647,13 +647,22 @@ private:
     // day, at the end of the update and before the series are sized or bound
     // again. Outside a run a day goes into the series at once. A column's
     // days go out as one run of stores past the caches, 2 KiB of each
-    // series at a time (a block of 64 days, 512 bytes, was measured slower).
+    // series at a time (a block of 64 days, 512 bytes, was measured slower;
+    // so were two adjacent columns at a time, a block of 8-day lines, one
+    // line of each column, and 64-byte stores of eight days, none of them
+    // faster). The day's row goes in two values a store.
     // The block has its room only during an update: a run's output objects
     // do not each keep it afterwards.
     static constexpr int kBlockDays = 256;
     // Sizes the block for the columns: kBlockDays rows during an update, one
     // row outside it.
     void SizeBlock();
+    // The distance of a day's row from the next in the block: the columns,
+    // rounded up to an even number, so that every row starts on 16 bytes.
+    std::size_t BlockStride() const
+    {
+        return (m_columns.size() + 1) & ~std::size_t{1};
+    }
     std::vector<double> m_block;
     int m_blockFirstDay = 0, m_blockDays = 0;
     // The engine and counts the sources were located for.

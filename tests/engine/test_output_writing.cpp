@@ -616,6 +616,84 @@ TEST(OutputWritingInAnUpdate, StoresTheSameValuesAsDayByDay)
     }
 }
 
+// A few series selected, as a user picks them: the block then holds an odd
+// or an even number of columns, and fewer once the series that are not
+// selected have shown data. The days gathered in an update are stored as
+// the days stored one by one, to the bit, and so is whether each series got
+// data.
+TEST(OutputWritingInAnUpdate, AFewSelectedSeriesStoreTheSameValuesAsDayByDay)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = 600; // two blocks and part of a third
+    using TPick = TVELDRANTimeSeriesTreeObject* (TVeldranOutputObject::*)() const;
+    struct TCase
+    {
+        const char* name;
+        std::vector<TPick> picks;
+    };
+    const TCase cases[] = {
+        {"one", {&TVeldranOutputObject::GetRainfall}},
+        {"two", {&TVeldranOutputObject::GetRainfall, &TVeldranOutputObject::GetRunoff}},
+        {"three",
+         {&TVeldranOutputObject::GetRainfall, &TVeldranOutputObject::GetRunoff,
+          &TVeldranOutputObject::GetSoilEvaporation}},
+        {"five",
+         {&TVeldranOutputObject::GetMaxTemp, &TVeldranOutputObject::GetDrainage,
+          &TVeldranOutputObject::GetTotalCover, &TVeldranOutputObject::GetRunoffCurveNumber,
+          &TVeldranOutputObject::GetSaturationIndex}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](TOutputEnvironment& env, bool update) {
+            TVELDRANSimulation e;
+            SetExampleSoil(e, 3);
+            e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
+                         climate.radiation.data(), climate.eto.data(), days, climate.latitude);
+            e.SetVegetationCount(1, TVegetationModel::LAI);
+            SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
+            SetFullModel(e, climate.start, days);
+            e.StartDate = climate.start;
+            e.number_of_days_in_simulation = days;
+            auto out = env.Make();
+            out->SetLayerCount(3);
+            out->SetCropCount(1);
+            out->SetPesticideCount(1);
+            for (const TPick pick : c.picks)
+                ((*out).*pick)()->SetActiveOutput(true);
+            out->PrepareSeriesForRun(days);
+            e.SetOutputObject(out.get());
+            if (update)
+                out->BeginUpdate();
+            e.InitialiseSimulation();
+            for (int d = 0; d < days; ++d) {
+                e.Today = e.StartDate + d;
+                EXPECT_TRUE(e.SimulateDay());
+                ++e.DayIndex;
+                ++e.ClimateIndex;
+            }
+            out->EndDays();
+            if (update)
+                out->EndUpdate();
+            return out;
+        };
+        TOutputEnvironment env;
+        const auto direct = run(env, false);
+        const auto gathered = run(env, true);
+        ASSERT_EQ(direct->GetSeriesCount(), gathered->GetSeriesCount());
+        for (int i = 0; i < direct->GetSeriesCount(); ++i) {
+            const std::vector<double> a = RawValues(direct->GetSeries(i)), b = RawValues(gathered->GetSeries(i));
+            ASSERT_EQ(a.size(), b.size()) << i;
+            EXPECT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0) << i;
+            EXPECT_EQ(direct->GetSeries(i)->GetHasData(), gathered->GetSeries(i)->GetHasData()) << i;
+        }
+        for (const TPick pick : c.picks)
+            EXPECT_EQ(RawValues(((*gathered).*pick)()).size(), static_cast<std::size_t>(days));
+        EXPECT_EQ(RawValues(gathered->GetRainfall()).size(), c.picks.front() == &TVeldranOutputObject::GetRainfall
+                                                                 ? static_cast<std::size_t>(days)
+                                                                 : 0u);
+    }
+}
+
 // The block of days has its room only during an update: the same output
 // object takes a later run (of a fresh engine), in a new update and then
 // outside one, and stores the same values each time.
