@@ -55,17 +55,6 @@ int IndexOfDateFrom(double date, const std::vector<double>& dates, int start)
     return -1;
 }
 
-double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset)
-{
-    double total = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const int idx = index - offset - j;
-        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size())
-            total += rain[static_cast<std::size_t>(idx)];
-    }
-    return total;
-}
-
 double InterpolateTable(const TScatterValues* table, double x)
 {
     if (!table || table->GetCount() == 0)

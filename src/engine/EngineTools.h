@@ -47,8 +47,18 @@ int IndexOfDate(double date, const std::vector<double>& dates);
 // First equal date at or after `start`, else the first equal date before it; -1 when none.
 int IndexOfDateFrom(double date, const std::vector<double>& dates, int start);
 // The rainfall of the n days ending `offset` days before day `index` of the
-// series (days before the start of the series are skipped).
-double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset);
+// series (days before the start of the series are skipped), added from the
+// latest day back. Inline: the planting and tillage rules ask every day.
+inline double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset)
+{
+    double total = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const int idx = index - offset - j;
+        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size())
+            total += rain[static_cast<std::size_t>(idx)];
+    }
+    return total;
+}
 // Linear interpolation in an x-y table (see the implementation for the rules at the ends).
 double InterpolateTable(const TScatterValues* table, double x);
 
