@@ -371,11 +371,6 @@ bool TVELDRAN_LAI_VegObject::SatisfiesFallowConditions(const TVegetationStep& s)
     return ok;
 }
 
-double TVELDRAN_LAI_VegObject::SumRecentRainfall(const TVegetationStep& s, int n, int offset) const
-{
-    return qy::SumRecentRainfall(s.f.RainfallSeries, s.f.ClimateIndex, n, offset);
-}
-
 bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& s)
 {
     if (!RainfallSwitch)
@@ -395,7 +390,7 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& 
     }
     if (count != n)
         return false;
-    const double total = SumRecentRainfall(s, DaysToTotalRain, offset);
+    const double total = qy::SumRecentRainfall(rain, s.f.ClimateIndex, DaysToTotalRain, offset);
     const bool ok = std::trunc(total) > PlantingRain;
     if (ok)
         RecordEvent(s, 9);

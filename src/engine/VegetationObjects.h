@@ -223,7 +223,6 @@ public:
     bool IsInPlantingWindowOfYear(const TEngineFields& e, double date);
 
 private:
-    double SumRecentRainfall(const TVegetationStep& s, int n, int offset) const;
     TWindowInYear m_window;
     // sin(x), remembered by x's bits: the temperature index's argument comes
     // from the day's mean temperature, and a climate record's temperatures

@@ -488,3 +488,43 @@ TEST(LaiCrop, ResidueCoverOfAFullCoversBiomass)
         EXPECT_EQ(c.ResidueCoverPercent, k.cover * 100.0);
     }
 }
+
+TEST(LaiCrop, RootWaterUptakeOverALayerOfNoThickness)
+{
+    // The second layer's bottom is its top: it gives nothing and says why;
+    // the layer under it gives as the roots reach it, and the soil-water
+    // sum of the planting rule starts again below it.
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+    e.InitialiseSoil();
+    e.depth[2] = e.depth[1]; // layers 0-100, 100-100, 100-600 mm
+    for (int i = 0; i < 3; ++i)
+        e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i];
+    auto& c = Lai(e, 0);
+    c.SWPropForNoStress = 0.3;
+    c.MaxRootDepth = 900;
+    c.LeafAreaIndex = 3;
+    c.RootDepth = 600;
+    e.PanEvaporation = e.EvapDemand = 5;
+    e.SoilEvaporation = 0;
+    c.CalculateTranspiration(e.VegetationStep());
+    EXPECT_EQ(e.LayerTranspiration[1], 0.0);
+    EXPECT_GT(e.LayerTranspiration[2], 0.0);
+    EXPECT_EQ(c.Transpiration, e.LayerTranspiration[0] + e.LayerTranspiration[2]);
+    EXPECT_EQ(e.GetWarningList().back(), "The variable(s) Sim->depth[2]-Sim->depth[1] (100.0-100.0) was found to be "
+                                         "zero while trying to calculate root_penetration[1]");
+
+    // The planting rule sums the water of the layer below the empty one
+    // only, down to 600 mm (the depth asked for is cut to the profile).
+    c.SoilWaterSwitch = true;
+    c.SoilDepthToSumPlantingSW = 2000;
+    c.AvailSWAtPlanting = e.SoilWater[2] - 0.5;
+    c.MinSoilWaterRatio = 0;
+    c.MaxSoilWaterRatio = 1;
+    EXPECT_TRUE(c.SatisifiesSoilWaterConditions(e.VegetationStep()));
+    EXPECT_EQ(c.SoilDepthToSumPlantingSW, 600.0);
+    c.AvailSWAtPlanting = e.SoilWater[2] + 0.5;
+    EXPECT_FALSE(c.SatisifiesSoilWaterConditions(e.VegetationStep()));
+}
