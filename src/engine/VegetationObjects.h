@@ -157,7 +157,7 @@ protected:
 };
 
 // The LAI crop-growth model.
-class TVELDRAN_LAI_VegObject : public TCustomVELDRANVegObject, public TLAICropInputs
+class TVELDRAN_LAI_VegObject final : public TCustomVELDRANVegObject, public TLAICropInputs
 {
 public:
     using TCustomVELDRANVegObject::TCustomVELDRANVegObject;
