@@ -87,7 +87,7 @@ public:
     int CurveDay = 0;
 };
 
-class TVELDRAN_Cover_VegObject : public TCurveVegObject, public TCoverVegInputs
+class TVELDRAN_Cover_VegObject final : public TCurveVegObject, public TCoverVegInputs
 {
 public:
     using TCurveVegObject::TCurveVegObject;
@@ -119,7 +119,7 @@ public:
 
 };
 
-class TCropFactor_VegObject : public TCurveVegObject, public TCropFactorVegInputs
+class TCropFactor_VegObject final : public TCurveVegObject, public TCropFactorVegInputs
 {
 public:
     using TCurveVegObject::TCurveVegObject;

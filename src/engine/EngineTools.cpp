@@ -55,44 +55,6 @@ int IndexOfDateFrom(double date, const std::vector<double>& dates, int start)
     return -1;
 }
 
-double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset)
-{
-    double total = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const int idx = index - offset - j;
-        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size())
-            total += rain[static_cast<std::size_t>(idx)];
-    }
-    return total;
-}
-
-double InterpolateTable(const TScatterValues* table, double x)
-{
-    if (!table || table->GetCount() == 0)
-        return 0.0;
-    const std::vector<double>& xs = table->XValues();
-    const std::vector<double>& ys = table->YValues();
-    const int n = table->GetCount();
-    // Below the first point: the line from the origin through the first point.
-    if (x < xs[0]) {
-        if (xs[0] == 0.0)
-            return 0.0;
-        return ys[0] * x / xs[0];
-    }
-    for (int i = 0; i < n; ++i) {
-        if (x == xs[i])
-            return ys[i];
-        if (i + 1 < n && x > xs[i] && x < xs[i + 1]) {
-            const double dx = xs[i + 1] - xs[i];
-            if (dx == 0.0)
-                return 0.0;
-            return ys[i] + (ys[i + 1] - ys[i]) * (x - xs[i]) / dx;
-        }
-    }
-    // At or beyond the last point.
-    return ys[n - 1];
-}
-
 namespace {
 bool Leap(int y)
 {

@@ -47,10 +47,50 @@ int IndexOfDate(double date, const std::vector<double>& dates);
 // First equal date at or after `start`, else the first equal date before it; -1 when none.
 int IndexOfDateFrom(double date, const std::vector<double>& dates, int start);
 // The rainfall of the n days ending `offset` days before day `index` of the
-// series (days before the start of the series are skipped).
-double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset);
-// Linear interpolation in an x-y table (see the implementation for the rules at the ends).
-double InterpolateTable(const TScatterValues* table, double x);
+// series (days before the start of the series are skipped), added from the
+// latest day back. Inline: the planting and tillage rules ask every day.
+inline double SumRecentRainfall(const TClimateSeries& rain, int index, int n, int offset)
+{
+    double total = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const int idx = index - offset - j;
+        if (idx >= 0 && static_cast<std::size_t>(idx) < rain.size())
+            total += rain[static_cast<std::size_t>(idx)];
+    }
+    return total;
+}
+// Linear interpolation in an x-y table: below the first point the line from
+// the origin through it (0 when the first x is 0), at or beyond the last point
+// its y; a point's own x gives its y. The first segment that holds x is
+// taken. Inline: the day loop looks up several tables a day, and the caller
+// goes on with its own work while the division finishes.
+inline double InterpolateTable(const TScatterValues* table, double x)
+{
+    if (!table)
+        return 0.0;
+    const std::size_t n = table->XValues().size();
+    if (n == 0)
+        return 0.0;
+    const double* xs = table->XValues().data();
+    const double* ys = table->YValues().data();
+    if (x < xs[0]) {
+        if (xs[0] == 0.0)
+            return 0.0;
+        return ys[0] * x / xs[0];
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (x == xs[i])
+            return ys[i];
+        if (x > xs[i] && x < xs[i + 1]) {
+            const double dx = xs[i + 1] - xs[i];
+            if (dx == 0.0)
+                return 0.0;
+            return ys[i] + (ys[i + 1] - ys[i]) * (x - xs[i]) / dx;
+        }
+    }
+    // At or beyond the last point (or on it).
+    return ys[n - 1];
+}
 
 // ---- Calendar (proleptic Gregorian, day 0 = 30/12/1899) ------------------
 bool IsValidCivilDate(int year, int month, int day);

@@ -5,8 +5,11 @@
 
 #include "EngineTools.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace qy {
 
@@ -69,70 +72,93 @@ void TCustomVELDRANVegObject::UpdateCoverPercentages()
     ResidueCoverPercent = residue_cover * 100.0;
 }
 
+// The share of a layer's water the roots may take: 1 above 300 mm, falling
+// to 0.5 at the deepest roots below it.
+static double DeepLayerShare(double layerBottom, double maxRootDepth)
+{
+    if (layerBottom <= 300.0)
+        return 1.0;
+    if (maxRootDepth == 300.0)
+        return 0.5;
+    return Max(0.0, 1.0 - 0.5 * Min(1.0, (layerBottom - 300.0) / (maxRootDepth - 300.0)));
+}
+
 void TCustomVELDRANVegObject::CalculateTranspiration(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
     TVegetationRecord& out = s.out;
     const int n = e.LayerCount;
-    for (int i = 0; i < n; ++i)
-        out.LayerTranspiration[i] = 0.0;
-    PotTranspiration = CalculatePotentialTranspiration(s);
-    if (PotTranspiration <= 0.0) {
-        Transpiration = 0.0;
+    const double potential = CalculatePotentialTranspiration(s);
+    PotTranspiration = potential;
+    double transpiration = 0.0;
+    if (potential <= 0.0) {
+        for (int i = 0; i < n; ++i)
+            out.LayerTranspiration[i] = 0.0;
     } else {
-        double w[kMaxLayers], p[kMaxLayers], f[kMaxLayers], u[kMaxLayers];
-        for (int i = 0; i < n; ++i) {
-            out.mcfc[i] = e.DrainUpperLimit_rel_wp[i] == 0.0
-                              ? 0.0
-                              : Clamp(e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i], 1.0, 0.0);
-            if (out.mcfc[i] >= SWPropForNoStress)
-                w[i] = 1.0;
-            else
-                w[i] = SWPropForNoStress > 0.0 ? out.mcfc[i] / SWPropForNoStress : 1.0;
-        }
-        p[0] = 1.0;
-        f[0] = 1.0;
-        for (int i = 1; i < n; ++i) {
-            const double t = e.depth[i + 1] - e.depth[i];
-            if (t > 0.0) {
-                p[i] = Min(1.0, Max(RootDepth - e.depth[i], 0.0) / t);
-                if (e.depth[i + 1] <= 300.0)
-                    f[i] = 1.0;
-                else if (MaxRootDepth == 300.0)
-                    f[i] = 0.5;
-                else
-                    f[i] = Max(0.0, 1.0 - 0.5 * Min(1.0, (e.depth[i + 1] - 300.0) / (MaxRootDepth - 300.0)));
-            } else {
-                p[i] = 0.0;
-                f[i] = 1.0;
-                char vars[160], expr[48];
-                std::snprintf(vars, sizeof vars, "Sim->depth[%d]-Sim->depth[%d] (%.1f-%.1f)", i + 1, i,
-                              e.depth[i + 1], e.depth[i]);
-                std::snprintf(expr, sizeof expr, "root_penetration[%d]", i);
-                s.log.LogDivideByZero("CalculateTranspiration", vars, expr, false);
-            }
-        }
+        // One pass over the layers, the day's values in locals: the record's
+        // arrays are only written. A layer the roots have not reached gives
+        // nothing, whatever its water and depth share, so these are worked
+        // out only for the layers that give.
+        const double noStress = SWPropForNoStress, roots = RootDepth, maxRoots = MaxRootDepth;
+        double u[kMaxLayers];
         double total = 0.0;
         for (int i = 0; i < n; ++i) {
-            if (p[i] < 1.0 && out.mcfc[i] <= 1.0 - p[i])
-                u[i] = 0.0;
-            else
-                u[i] = f[i] * w[i] * PotTranspiration;
-            if (u[i] > e.SoilWater[i])
-                u[i] = Max(0.0, e.SoilWater[i]);
-            total += u[i];
+            const double water = e.SoilWater[i], upper = e.DrainUpperLimit_rel_wp[i];
+            const double ratio = upper == 0.0 ? 0.0 : Clamp(water / upper, 1.0, 0.0);
+            out.mcfc[i] = ratio;
+            // How much of the layer the roots reach (all of the top layer).
+            // The ratio is never above 1, so a layer they do not reach gives
+            // nothing; one they fill gives without the check.
+            bool gives = true;
+            double share = 1.0;
+            if (i > 0) {
+                const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
+                if (t > 0.0) {
+                    const double reached = Max(roots - top, 0.0);
+                    if (reached == 0.0) {
+                        gives = false;
+                    } else if (reached < t) {
+                        const double p = Min(1.0, reached / t);
+                        gives = !(p < 1.0 && ratio <= 1.0 - p);
+                    }
+                    if (gives)
+                        share = DeepLayerShare(bottom, maxRoots);
+                } else {
+                    gives = false;
+                    char vars[160], expr[48];
+                    std::snprintf(vars, sizeof vars, "Sim->depth[%d]-Sim->depth[%d] (%.1f-%.1f)", i + 1, i,
+                                  bottom, top);
+                    std::snprintf(expr, sizeof expr, "root_penetration[%d]", i);
+                    s.log.LogDivideByZero("CalculateTranspiration", vars, expr, false);
+                }
+            }
+            double ui = 0.0;
+            if (gives) {
+                const double w = ratio >= noStress ? 1.0 : (noStress > 0.0 ? ratio / noStress : 1.0);
+                ui = share * w * potential;
+            }
+            if (ui > water)
+                ui = Max(0.0, water);
+            u[i] = ui;
+            total += ui;
         }
-        if (total != 0.0 && total > PotTranspiration)
+        if (total != 0.0 && total > potential) {
+            const double scale = potential / total;
+            for (int i = 0; i < n; ++i) {
+                const double ui = u[i] * scale;
+                out.LayerTranspiration[i] = ui;
+                transpiration += ui;
+            }
+        } else {
+            // The same sum in the same order as the total.
             for (int i = 0; i < n; ++i)
-                u[i] *= PotTranspiration / total;
-        Transpiration = 0.0;
-        for (int i = 0; i < n; ++i) {
-            out.LayerTranspiration[i] = u[i];
-            Transpiration += u[i];
+                out.LayerTranspiration[i] = u[i];
+            transpiration = total;
         }
     }
-    CropFactor = e.EvapDemand == 0.0 ? kEngineMissing : (e.SoilEvaporation + Transpiration) / e.EvapDemand;
-    SumTranspiration += Transpiration;
+    Transpiration = transpiration;
+    CropFactor = e.EvapDemand == 0.0 ? kEngineMissing : (e.SoilEvaporation + transpiration) / e.EvapDemand;
+    SumTranspiration += transpiration;
 }
 
 void TCustomVELDRANVegObject::UpdateSummary(const TVegetationStep& s)
@@ -258,10 +284,37 @@ bool TVELDRAN_LAI_VegObject::PlantingAllowedInWindow(const TVegetationStep& s)
     return MultiPlantInWindow || PlantingDate == kEngineMissing || !PlantedThisWindow(s);
 }
 
+bool TVELDRAN_LAI_VegObject::IsInPlantingWindowOfYear(const TEngineFields& e, double date)
+{
+    TWindowInYear& w = m_window;
+    // (DateInTodaysYear brings the calendar of Today up to date first.)
+    const double newYear = e.DateInTodaysYear(1, 1);
+    if (newYear != w.newYear || w.startMonth != StartPlantWindow.month || w.startDay != StartPlantWindow.day ||
+        w.endMonth != EndPlantWindow.month || w.endDay != EndPlantWindow.day) {
+        w.newYear = newYear;
+        w.startMonth = StartPlantWindow.month;
+        w.startDay = StartPlantWindow.day;
+        w.endMonth = EndPlantWindow.month;
+        w.endDay = EndPlantWindow.day;
+        w.exists = e.ExistsInTodaysYear(w.startMonth, w.startDay) && e.ExistsInTodaysYear(w.endMonth, w.endDay);
+        if (w.exists) {
+            // Whole days: the sums are exact, as they are in IsDateInWindow.
+            const bool leap = e.ExistsInTodaysYear(2, 29);
+            w.start = e.DateInTodaysYear(w.startMonth, w.startDay);
+            w.end = e.DateInTodaysYear(w.endMonth, w.endDay);
+            w.endOfYear = newYear + (leap ? 365 : 364) + 0.99999999;
+        }
+    }
+    if (!w.exists)
+        return false;
+    if (w.start <= w.end)
+        return w.start <= date && date <= w.end;
+    return (newYear <= date && date <= w.end) || (w.start <= date && date <= w.endOfYear);
+}
+
 bool TVELDRAN_LAI_VegObject::IsInPlantingWindow(const TVegetationStep& s)
 {
-    const bool in = s.f.IsDateInWindow(s.f.Today, StartPlantWindow.month, StartPlantWindow.day,
-                                       EndPlantWindow.month, EndPlantWindow.day);
+    const bool in = IsInPlantingWindowOfYear(s.f, s.f.Today);
     if (in)
         RecordEvent(s, 6);
     return in;
@@ -269,8 +322,7 @@ bool TVELDRAN_LAI_VegObject::IsInPlantingWindow(const TVegetationStep& s)
 
 bool TVELDRAN_LAI_VegObject::PlantedThisWindow(const TVegetationStep& s)
 {
-    return s.f.IsDateInWindow(PlantingDate, StartPlantWindow.month, StartPlantWindow.day,
-                              EndPlantWindow.month, EndPlantWindow.day);
+    return IsInPlantingWindowOfYear(s.f, PlantingDate);
 }
 
 bool TVELDRAN_LAI_VegObject::IsPlantingDay(const TVegetationStep& s)
@@ -319,11 +371,6 @@ bool TVELDRAN_LAI_VegObject::SatisfiesFallowConditions(const TVegetationStep& s)
     return ok;
 }
 
-double TVELDRAN_LAI_VegObject::SumRecentRainfall(const TVegetationStep& s, int n, int offset) const
-{
-    return qy::SumRecentRainfall(s.f.RainfallSeries, s.f.ClimateIndex, n, offset);
-}
-
 bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& s)
 {
     if (!RainfallSwitch)
@@ -343,7 +390,7 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& 
     }
     if (count != n)
         return false;
-    const double total = SumRecentRainfall(s, DaysToTotalRain, offset);
+    const double total = qy::SumRecentRainfall(rain, s.f.ClimateIndex, DaysToTotalRain, offset);
     const bool ok = std::trunc(total) > PlantingRain;
     if (ok)
         RecordEvent(s, 9);
@@ -356,8 +403,13 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep
         return true;
     const TEngineFields& e = s.f;
     TLayerArray& mcfc = s.out.mcfc;
+    const int n = e.LayerCount;
+    // The depth to sum over is cut to the profile's once a layer has a
+    // thickness; it is kept in a local while the layers are summed.
+    const double deepest = e.depth[n];
+    double D = SoilDepthToSumPlantingSW;
     double sum = 0.0;
-    for (int i = 0; i < e.LayerCount; ++i) {
+    for (int i = 0; i < n; ++i) {
         const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
         if (t <= 0.0) {
             mcfc[i] = 0.0;
@@ -365,18 +417,20 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep
             s.log.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
             continue;
         }
-        if (SoilDepthToSumPlantingSW > e.depth[e.LayerCount])
-            SoilDepthToSumPlantingSW = e.depth[e.LayerCount];
-        const double D = SoilDepthToSumPlantingSW;
+        if (D > deepest)
+            D = deepest;
+        const double water = e.SoilWater[i], upper = e.DrainUpperLimit_rel_wp[i];
         // A layer whose bottom lies exactly at the depth counts whole.
         if (bottom <= D)
-            sum += e.SoilWater[i];
+            sum += water;
         else if (top < D && D < bottom)
-            sum += e.SoilWater[i] * (D - top) / t;
-        mcfc[i] =
-            e.DrainUpperLimit_rel_wp[i] == 0.0 ? 0.0 : Max(0.0, e.SoilWater[i] / e.DrainUpperLimit_rel_wp[i]);
+            sum += water * (D - top) / t;
+        mcfc[i] = upper == 0.0 ? 0.0 : Max(0.0, water / upper);
     }
-    const bool ok = sum > AvailSWAtPlanting && MinSoilWaterRatio <= mcfc[0] && mcfc[0] <= MaxSoilWaterRatio;
+    SoilDepthToSumPlantingSW = D;
+    const double topRatio = mcfc[0];
+    const bool ok =
+        sum > AvailSWAtPlanting && MinSoilWaterRatio <= topRatio && topRatio <= MaxSoilWaterRatio;
     if (ok)
         RecordEvent(s, 7);
     return ok;
@@ -425,10 +479,21 @@ void TVELDRAN_LAI_VegObject::RecordCropStage(const TVegetationStep& s)
         crop_stage = (h - P) / (1.0 - P) + 2.0;
 }
 
+double TVELDRAN_LAI_VegObject::Sine(double x)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    TSineSlot& slot = m_sines[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55)];
+    if (std::bit_cast<std::uint64_t>(slot.x) != bits) {
+        slot.x = x;
+        slot.sine = std::sin(x);
+    }
+    return slot.sine;
+}
+
 void TVELDRAN_LAI_VegObject::CalculateStressIndices(const TVegetationStep& s)
 {
     const double x = OptTemp == BaseTemp ? 1.0 : (s.f.MeanTemp - BaseTemp) / (OptTemp - BaseTemp);
-    TemperatureIndex = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
+    TemperatureIndex = Clamp(Sine(x * 1.5707963267948966), 1.0, 0.0);
     WaterStressIndex = PotTranspiration > 0.0 ? Transpiration / PotTranspiration : 1.0;
     WaterStressIndex = Clamp(WaterStressIndex, 1.0, 0.0);
     GrowthRegulator = Clamp(Min(1.0, Min(TemperatureIndex, WaterStressIndex)), 1.0, 0.0);
@@ -643,7 +708,12 @@ void TVELDRAN_LAI_VegObject::CalculateResidue_BR(const TVegetationStep& s)
         residue_cover = 0.0;
         s.log.LogDivideByZero("CalculateResidue_BR", "BiomassAtFullCover", "residue_cover");
     } else {
-        residue_cover = Min(1.0, CropResidue / BiomassAtFullCover);
+        // A residue of at least a full cover's (finite) biomass gives a
+        // quotient of at least 1: the division is left out.
+        const double full = BiomassAtFullCover;
+        residue_cover = full > 0.0 && full < std::numeric_limits<double>::infinity() && CropResidue >= full
+                            ? 1.0
+                            : Min(1.0, CropResidue / BiomassAtFullCover);
     }
     residue_cover = Max(residue_cover, 0.0);
     ResidueCoverPercent = residue_cover * 100.0;

@@ -157,7 +157,7 @@ protected:
 };
 
 // The LAI crop-growth model.
-class TVELDRAN_LAI_VegObject : public TCustomVELDRANVegObject, public TLAICropInputs
+class TVELDRAN_LAI_VegObject final : public TCustomVELDRANVegObject, public TLAICropInputs
 {
 public:
     using TCustomVELDRANVegObject::TCustomVELDRANVegObject;
@@ -210,8 +210,31 @@ public:
     double ResidueDecayFactor = 0.0;
     int ResidueFallowDays = 0; // fallow days counted by the residue-by-days option
 
+    // The planting window in the year of Today, as TEngineFields::IsDateInWindow
+    // sees it, worked out once a year: a fallow day asks whether today and
+    // the last sowing lie in it. Public for tests.
+    struct TWindowInYear
+    {
+        double newYear = -1.0e300; // the year's 1 January (no year yet)
+        int startMonth = 0, startDay = 0, endMonth = 0, endDay = 0;
+        bool exists = false; // both ends exist in the year
+        double start = 0.0, end = 0.0, endOfYear = 0.0;
+    };
+    bool IsInPlantingWindowOfYear(const TEngineFields& e, double date);
+
 private:
-    double SumRecentRainfall(const TVegetationStep& s, int n, int offset) const;
+    TWindowInYear m_window;
+    // sin(x), remembered by x's bits: the temperature index's argument comes
+    // from the day's mean temperature, and a climate record's temperatures
+    // (to a tenth of a degree) take the same few hundred values year after
+    // year. Each slot holds an argument and its sine (+0 and sin(+0) = +0 at
+    // first), so a hit gives exactly what std::sin gives.
+    double Sine(double x);
+    struct TSineSlot
+    {
+        double x = 0.0, sine = 0.0;
+    };
+    std::array<TSineSlot, 512> m_sines{};
     double ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude);
     // Day lengths by day of the year for one latitude (-1 = not yet computed).
     std::array<double, 367> m_dayLengths{};

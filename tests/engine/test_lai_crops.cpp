@@ -385,3 +385,146 @@ TEST(LaiCrop, PerCropSummary)
     EXPECT_DOUBLE_EQ(c.YieldDivTrans, 15);
     EXPECT_DOUBLE_EQ(c.ResidueCovDivTrans, 20);
 }
+
+TEST(LaiCrop, PlantingWindowOfTheYearAgreesWithTheCalendar)
+{
+    // The crop keeps its window's dates for the year: for every day of a
+    // leap year, a common year and the turns of the years, today, a sowing
+    // a year back, yesterday and a missing date lie in the window exactly
+    // when the engine's calendar says so.
+    struct Case
+    {
+        const char* name;
+        TDayMonth start, end;
+    } const cases[] = {
+        {"within the year", {15, 4}, {15, 6}},
+        {"one day", {1, 10}, {1, 10}},
+        {"over the new year", {1, 11}, {28, 2}},
+        {"ending on 29 February", {1, 12}, {29, 2}},
+        {"starting on 29 February", {29, 2}, {15, 4}},
+        {"the whole year", {1, 1}, {31, 12}},
+        {"a month that does not exist", {1, 13}, {1, 2}},
+        {"a day that does not exist", {31, 4}, {1, 6}},
+    };
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.StartPlantWindow = k.start;
+        c.EndPlantWindow = k.end;
+        int disagreements = 0;
+        for (double today = CivilToDate(1999, 12, 1); today <= CivilToDate(2001, 1, 31); today += 1.0) {
+            e.Today = today;
+            for (double date : {today, today - 366.0, today - 1.0, kEngineMissing})
+                if (c.IsInPlantingWindowOfYear(e, date) !=
+                    e.IsDateInWindow(date, k.start.month, k.start.day, k.end.month, k.end.day))
+                    ++disagreements;
+        }
+        EXPECT_EQ(disagreements, 0);
+    }
+    // A window changed during the year is taken at once.
+    e.Today = CivilToDate(2001, 5, 1);
+    c.StartPlantWindow = {15, 4};
+    c.EndPlantWindow = {15, 6};
+    EXPECT_TRUE(c.IsInPlantingWindowOfYear(e, e.Today));
+    c.EndPlantWindow = {30, 4};
+    EXPECT_FALSE(c.IsInPlantingWindowOfYear(e, e.Today));
+}
+
+TEST(LaiCrop, TemperatureIndexIsTheSineOfTheDaysTemperature)
+{
+    // Mean temperatures to the half tenth of a degree, more of them than
+    // the crop remembers sines for, twice over: each index is exactly the
+    // sine of its own temperature.
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    c.BaseTemp = 8;
+    c.OptTemp = 30;
+    int wrong = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int t = -200; t <= 900; ++t) {
+            e.MeanTemp = t * 0.05;
+            c.CalculateStressIndices(e.VegetationStep());
+            const double x = (e.MeanTemp - 8.0) / (30.0 - 8.0);
+            if (c.TemperatureIndex != Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0))
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(LaiCrop, ResidueCoverOfAFullCoversBiomass)
+{
+    // Without decay (no loss), the cover is the residue over the biomass of
+    // a full cover, at most 1.
+    struct Case
+    {
+        const char* name;
+        double residue, full, cover;
+    } const cases[] = {
+        {"twice a full cover", 8000, 4000, 1.0},
+        {"a full cover", 4000, 4000, 1.0},
+        {"half", 2000, 4000, 0.5},
+        {"none", 0, 4000, 0.0},
+        {"an endless full cover", 1000, INFINITY, 0.0},
+        {"no full cover given", 1000, 0, 0.0},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+    e.ClimateIndex = 2;
+    e.EffectiveRain = 4;
+    e.MeanTemp = 32;
+    auto& c = Lai(e, 0);
+    c.MaxResidueLoss = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.CropResidue = k.residue;
+        c.BiomassAtFullCover = k.full;
+        c.CalculateResidue_BR(e.VegetationStep());
+        EXPECT_EQ(c.residue_cover, k.cover);
+        EXPECT_EQ(c.ResidueCoverPercent, k.cover * 100.0);
+    }
+}
+
+TEST(LaiCrop, RootWaterUptakeOverALayerOfNoThickness)
+{
+    // The second layer's bottom is its top: it gives nothing and says why;
+    // the layer under it gives as the roots reach it, and the soil-water
+    // sum of the planting rule starts again below it.
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+    e.InitialiseSoil();
+    e.depth[2] = e.depth[1]; // layers 0-100, 100-100, 100-600 mm
+    for (int i = 0; i < 3; ++i)
+        e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i];
+    auto& c = Lai(e, 0);
+    c.SWPropForNoStress = 0.3;
+    c.MaxRootDepth = 900;
+    c.LeafAreaIndex = 3;
+    c.RootDepth = 600;
+    e.PanEvaporation = e.EvapDemand = 5;
+    e.SoilEvaporation = 0;
+    c.CalculateTranspiration(e.VegetationStep());
+    EXPECT_EQ(e.LayerTranspiration[1], 0.0);
+    EXPECT_GT(e.LayerTranspiration[2], 0.0);
+    EXPECT_EQ(c.Transpiration, e.LayerTranspiration[0] + e.LayerTranspiration[2]);
+    EXPECT_EQ(e.GetWarningList().back(), "The variable(s) Sim->depth[2]-Sim->depth[1] (100.0-100.0) was found to be "
+                                         "zero while trying to calculate root_penetration[1]");
+
+    // The planting rule sums the water of the layer below the empty one
+    // only, down to 600 mm (the depth asked for is cut to the profile).
+    c.SoilWaterSwitch = true;
+    c.SoilDepthToSumPlantingSW = 2000;
+    c.AvailSWAtPlanting = e.SoilWater[2] - 0.5;
+    c.MinSoilWaterRatio = 0;
+    c.MaxSoilWaterRatio = 1;
+    EXPECT_TRUE(c.SatisifiesSoilWaterConditions(e.VegetationStep()));
+    EXPECT_EQ(c.SoilDepthToSumPlantingSW, 600.0);
+    c.AvailSWAtPlanting = e.SoilWater[2] + 0.5;
+    EXPECT_FALSE(c.SatisifiesSoilWaterConditions(e.VegetationStep()));
+}
