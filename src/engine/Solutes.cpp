@@ -98,8 +98,8 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
 // done. A layer that does not drain passes nothing down (0 x what it holds),
 // so the next layer goes on from its own concentration without waiting for
 // the layer above; that holds only when what left is exactly nothing, which
-// is checked before anything is kept, and any other day goes the general
-// way. The arithmetic is the general loop's, step for step.
+// is checked before anything is kept. The arithmetic is the general loop's,
+// step for step.
 bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums)
 {
     const int n = f.LayerCount;
@@ -124,7 +124,6 @@ bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, 
     std::array<double, kMaxLayers> before, drained;
     const double coefficient = f.SoluteMixingCoefficient;
     double c = first;
-    unsigned passedOn = 0; // layers whose next layer went on from its own concentration
     for (int i = 0;; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         before[k] = c;
@@ -133,17 +132,18 @@ bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, 
         if (i + 1 == n)
             break;
         const double next = solute_conc_layer_mg_per_kg[k + 1];
-        // Adding a zero leaves a concentration other than zero as it is.
+        // Adding a zero leaves a concentration other than zero as it is. The
+        // test of what drained is a branch, not a value the next layer waits
+        // for: the processor goes on, and only a day that fails it (0 x an
+        // infinite concentration, say) waits, and goes the general way.
         if (f.LayerDrainage[k + 1] == 0.0 && (next < 0.0 || next > 0.0)) {
+            if (!(d == 0.0))
+                return false;
             c = next;
-            passedOn |= 1u << i;
         } else {
             c = next + d / m_layerMass[k + 1];
         }
     }
-    for (int i = 0; passedOn != 0; ++i, passedOn >>= 1)
-        if ((passedOn & 1u) != 0 && !(drained[static_cast<std::size_t>(i)] == 0.0))
-            return false;
 
     double soilMass = 0.0, load = 0.0;
     for (int i = 0; i < n; ++i) {
