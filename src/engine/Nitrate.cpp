@@ -130,6 +130,30 @@ double TNitrateModel::BottomLayerStore(const TEngineFields& f)
 double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
 {
     if (f.ParticulateNinRunoffOptions == 1) {
+        const TDailySeries &nitrateSeries = f.InorganicNitrateNTimeseries,
+                           &ammoniumSeries = f.InorganicAmmoniumNTimeseries, &organicSeries = f.OrganicNTimeseries;
+        // The three series usually come from one file: the same first day
+        // and length, so one position in them serves the three.
+        const std::size_t count = nitrateSeries.values.size();
+        if (nitrateSeries.set && ammoniumSeries.set && organicSeries.set &&
+            ammoniumSeries.firstDate == nitrateSeries.firstDate && organicSeries.firstDate == nitrateSeries.firstDate &&
+            ammoniumSeries.values.size() == count && organicSeries.values.size() == count) {
+            const double index = std::trunc(f.Today) - std::trunc(nitrateSeries.firstDate);
+            if (index < 0 || index >= static_cast<double>(count))
+                return kEngineMissing;
+            const std::size_t i = static_cast<std::size_t>(index);
+            // Fetched some days ahead, a cache line at a time, as a single series is.
+            if (i % (64 / sizeof(double)) == 0 && i + TDailySeries::kDaysAhead < count) {
+                __builtin_prefetch(nitrateSeries.values.data() + i + TDailySeries::kDaysAhead);
+                __builtin_prefetch(ammoniumSeries.values.data() + i + TDailySeries::kDaysAhead);
+                __builtin_prefetch(organicSeries.values.data() + i + TDailySeries::kDaysAhead);
+            }
+            const double nitrate = nitrateSeries.values[i], ammonium = ammoniumSeries.values[i],
+                         organic = organicSeries.values[i];
+            if (IsMissing(nitrate) || IsMissing(ammonium) || IsMissing(organic))
+                return kEngineMissing;
+            return nitrate + ammonium + organic;
+        }
         // A series that is not set gives nothing; a day without a value in
         // any of the three is a day without a store.
         auto at = [&f](const TDailySeries& s) { return s.set ? s.ValueAt(f.Today) : 0.0; };

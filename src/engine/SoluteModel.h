@@ -40,6 +40,16 @@ struct TSoluteModel
     static double SoilMassOfLayer(const TEngineFields& f, int i);
 
 private:
+    struct TProfileSums
+    {
+        double soilMass = 0.0; // kg/ha of the layers that were not passed over
+        double water = 0.0;    // mm in every layer
+    };
+    // The day's movement down the layers, from the first layer's
+    // concentration after the inputs: the usual day's (false when the day is
+    // not one) and any day's.
+    bool MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums);
+    TProfileSums MoveThroughLayers(const TEngineFields& f, ISubmodelLog& log);
     void Accumulate(const TEngineFields& f);
     // Each layer's soil mass, worked out when the run starts.
     TLayerArray m_layerMass{};

@@ -54,13 +54,14 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
 
     // Inputs into the first layer: mm of water x mg/L over a hectare, per kg of soil.
     const double firstLayerMass = m_layerMass[0];
+    double first = solute_conc_layer_mg_per_kg[0];
     auto input = [&](double water, double concentration, double& conc, double& load) {
         if (firstLayerMass == 0.0) {
             log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
             return;
         }
         conc = water * concentration * 10000.0 / firstLayerMass;
-        solute_conc_layer_mg_per_kg[0] += conc;
+        first += conc;
         load = conc * firstLayerMass * 0.000001;
     };
     if (f.Rainfall > 0)
@@ -69,7 +70,106 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
     if (f.IrrigationInfiltration != 0.0)
         input(f.IrrigationInfiltration, f.SoluteIrrigaitonConcentration, Solute_Irrigation_conc_mg_per_kg,
               Solute_Irrigaiton_Load_kg_per_ha);
+    solute_conc_layer_mg_per_kg[0] = first;
 
+    TProfileSums sums;
+    if (!MoveThroughPlainLayers(f, first, sums))
+        sums = MoveThroughLayers(f, log);
+    // The profile's concentrations; 0 when every layer was passed over.
+    if (sums.soilMass == 0.0) {
+        log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_profile", "Solute_Conc_Soil_mg_per_kg");
+        Solute_Conc_Soil_mg_per_kg = 0.0;
+    } else {
+        Solute_Conc_Soil_mg_per_kg = Solute_Load_Soil_kg_per_ha / sums.soilMass * 1000000.0;
+    }
+    if (sums.water == 0.0) {
+        log.LogDivideByZero("CalculateSolutes", "soil_water_in_profile", "Solute_Conc_Soil_mg_per_L");
+        Solute_Conc_Soil_mg_per_L = 0.0;
+    } else {
+        Solute_Conc_Soil_mg_per_L = Solute_Load_Soil_kg_per_ha / (sums.water * 10.0) * 1000.0;
+    }
+    Accumulate(f);
+}
+
+// The usual day: every layer has soil, water and a depth, so none is passed
+// over and nothing is divided by zero. The solute moving down from layer to
+// layer is a chain of divisions, each waiting for the one before; the chain
+// comes first, in registers, and each layer's results follow once it is
+// done. A layer that does not drain passes nothing down (0 x what it holds),
+// so the next layer goes on from its own concentration without waiting for
+// the layer above; that holds only when what left is exactly nothing, which
+// is checked before anything is kept. The arithmetic is the general loop's,
+// step for step.
+bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums)
+{
+    const int n = f.LayerCount;
+    if (n < 1 || n > kMaxLayers)
+        return false;
+    std::array<double, kMaxLayers> water, mixing;
+    double profileWater = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double w = f.SoilWater[k] + f.WiltingPoint_mm[k];
+        profileWater += w;
+        water[k] = w;
+        mixing[k] = f.LayerDrainage[k + 1] + w;
+        // (A mass that is not a number is no soil here: the general way deals with it.)
+        const double m = m_layerMass[k];
+        if (w == 0.0 || mixing[k] == 0.0 || !(m < 0.0 || m > 0.0) || f.depth[k + 1] == 0.0)
+            return false;
+    }
+
+    // The chain: each layer's concentration after what came from above, and
+    // the solute (mg/ha) that leaves it with the drainage, after mixing.
+    std::array<double, kMaxLayers> before, drained;
+    const double coefficient = f.SoluteMixingCoefficient;
+    double c = first;
+    for (int i = 0;; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        before[k] = c;
+        const double d = coefficient * f.LayerDrainage[k + 1] * (c * m_layerMass[k] / mixing[k]);
+        drained[k] = d;
+        if (i + 1 == n)
+            break;
+        const double next = solute_conc_layer_mg_per_kg[k + 1];
+        // Adding a zero leaves a concentration other than zero as it is. The
+        // test of what drained is a branch, not a value the next layer waits
+        // for: the processor goes on, and only a day that fails it (0 x an
+        // infinite concentration, say) waits, and goes the general way.
+        if (f.LayerDrainage[k + 1] == 0.0 && (next < 0.0 || next > 0.0)) {
+            if (!(d == 0.0))
+                return false;
+            c = next;
+        } else {
+            c = next + d / m_layerMass[k + 1];
+        }
+    }
+
+    double soilMass = 0.0, load = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double m = m_layerMass[k];
+        soilMass += m;
+        const double conc = before[k] - drained[k] / m;
+        solute_conc_layer_mg_per_kg[k] = conc;
+        const double layerLoad = conc * m * 0.000001;
+        Solute_Load_Layer_kg_per_ha[k] = layerLoad;
+        load += layerLoad;
+        // kg/ha in mm of water: mg/L.
+        solute_conc_layer_mg_per_L[k] = layerLoad / (water[k] * 10.0) * 1000.0;
+    }
+    const std::size_t last = static_cast<std::size_t>(n - 1);
+    Solute_Load_Soil_kg_per_ha = load;
+    Solute_Leaching_Load_kg_per_ha = drained[last] * 0.000001;
+    Solute_Leaching_Conc_mg_per_L = f.LayerDrainage[last + 1] > 0 ? solute_conc_layer_mg_per_L[last] : 0.0;
+    sums = {soilMass, profileWater};
+    return true;
+}
+
+// Any day: a layer without water (or without water to mix with) is passed
+// over, and a layer without soil or depth is logged and given no solute.
+TSoluteModel::TProfileSums TSoluteModel::MoveThroughLayers(const TEngineFields& f, ISubmodelLog& log)
+{
     double soilMass = 0.0, water = 0.0;
     Solute_Load_Soil_kg_per_ha = 0.0;
     for (int i = 0; i < f.LayerCount; ++i) {
@@ -118,20 +218,7 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
                 f.LayerDrainage[static_cast<std::size_t>(f.LayerCount)] > 0 ? solute_conc_layer_mg_per_L[k] : 0.0;
         }
     }
-    // The profile's concentrations; 0 when every layer was passed over.
-    if (soilMass == 0.0) {
-        log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_profile", "Solute_Conc_Soil_mg_per_kg");
-        Solute_Conc_Soil_mg_per_kg = 0.0;
-    } else {
-        Solute_Conc_Soil_mg_per_kg = Solute_Load_Soil_kg_per_ha / soilMass * 1000000.0;
-    }
-    if (water == 0.0) {
-        log.LogDivideByZero("CalculateSolutes", "soil_water_in_profile", "Solute_Conc_Soil_mg_per_L");
-        Solute_Conc_Soil_mg_per_L = 0.0;
-    } else {
-        Solute_Conc_Soil_mg_per_L = Solute_Load_Soil_kg_per_ha / (water * 10.0) * 1000.0;
-    }
-    Accumulate(f);
+    return {soilMass, water};
 }
 
 void TSoluteModel::Accumulate(const TEngineFields& f)

@@ -257,6 +257,46 @@ TEST(Nitrate, MissingStoresAndZeroDivisors)
     }
 }
 
+// The total N store of the particulate group is the day's sum of its three
+// series, each read at its own position, whether the three start on one day
+// and are as long (as when they come from one file) or not; a day outside
+// any of them, or without a value in one, has no store.
+TEST(Nitrate, TopLayerTotalStoreReadsEachSeriesOnTheDay)
+{
+    const double start = CivilToDate(2001, 1, 30);
+    const struct
+    {
+        const char* name;
+        double ammoniumStart, organicStart; // days after the nitrate series' first day
+        std::vector<double> ammonium;
+        double expected[5]; // from the day before the nitrate series to its fourth day
+    } cases[] = {
+        {"one first day and length", 0, 0, {5, kEngineMissing, 5, 6},
+         {kEngineMissing, 115, kEngineMissing, 116, 119}},
+        {"the ammonium series a day later", 1, 0, {5, 5, 6, 7},
+         {kEngineMissing, kEngineMissing, 115, 116, 119}},
+        {"the organic series a day earlier", 0, -1, {5, 5, 6, 7},
+         {kEngineMissing, 115, 115, 118, kEngineMissing}},
+        {"the ammonium series a day longer", 0, 0, {5, 5, 6, 7, 8},
+         {kEngineMissing, 115, 115, 117, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        Prepare(e, start);
+        e.ParticulateNinRunoffOptions = 1;
+        e.InorganicNitrateNTimeseries = Series(start, {10, 10, 11, 12});
+        e.InorganicAmmoniumNTimeseries = Series(start + c.ammoniumStart, c.ammonium);
+        e.OrganicNTimeseries = Series(start + c.organicStart, {100, 100, 100, 101});
+        for (int d = 0; d < 5; ++d) {
+            SCOPED_TRACE(d);
+            e.Today = start + d - 1;
+            e.CalculateNitrate();
+            EXPECT_EQ(e.TotalNStoreTopLayer, c.expected[d]);
+        }
+    }
+}
+
 // Loads are summed per year (and per 30 days of a month); a store is a stock,
 // so its summary is the mean of its daily values (a month's: over that
 // month's counted days).

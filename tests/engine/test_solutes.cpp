@@ -147,6 +147,60 @@ TEST(Solutes, MixingAndDownwardTransfer)
     }
 }
 
+// A layer that does not drain passes nothing down: the layer below goes on
+// from its own concentration. Over two days and three layers each value is
+// exactly the layer-by-layer arithmetic, whichever layers drain, and also
+// when a layer below one that does not drain holds no solute.
+TEST(Solutes, LayersThatDoNotDrainPassNothingDown)
+{
+    const struct
+    {
+        const char* name;
+        double drainOut[3]; // out of layers 1 to 3 (mm)
+        double start[3];    // mg/kg
+    } cases[] = {
+        {"nothing drains", {0, 0, 0}, {10, 20, 30}},
+        {"only the bottom layer drains", {0, 0, 5}, {10, 20, 30}},
+        {"the middle layer does not drain", {10, 0, 5}, {10, 20, 30}},
+        {"the top layer does not drain", {0, 7, 5}, {10, 20, 30}},
+        {"no solute below a layer that does not drain", {0, 5, 5}, {10, 0, 30}},
+        {"every layer drains", {10, 8, 5}, {10, 20, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        PrepareLayers(e, 3);
+        e.InitialStartingConditionsOptions = 3;
+        e.InitialSoilSoluteConc = {c.start[0], c.start[1], c.start[2], 0, 0, 0, 0, 0, 0, 0};
+        e.SoluteMixingCoefficient = 0.5;
+        e.InitialiseSolutes();
+        for (int i = 0; i < 3; ++i)
+            e.LayerDrainage[static_cast<std::size_t>(i) + 1] = c.drainOut[i];
+
+        const double m = 1300000, w = 30;
+        double conc[3] = {c.start[0], c.start[1], c.start[2]};
+        for (int day = 1; day <= 2; ++day) {
+            SCOPED_TRACE(day);
+            e.CalculateSolutes();
+            double drained = 0.0, load = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                drained = 0.5 * c.drainOut[i] * (conc[i] * m / (c.drainOut[i] + w));
+                conc[i] -= drained / m;
+                if (i < 2)
+                    conc[i + 1] += drained / m;
+                const double layerLoad = conc[i] * m * 0.000001;
+                load += layerLoad;
+                EXPECT_EQ(e.solute_conc_layer_mg_per_kg[k], conc[i]) << "layer " << i + 1;
+                EXPECT_EQ(e.Solute_Load_Layer_kg_per_ha[k], layerLoad) << "layer " << i + 1;
+                EXPECT_EQ(e.solute_conc_layer_mg_per_L[k], layerLoad / (w * 10.0) * 1000.0) << "layer " << i + 1;
+            }
+            EXPECT_EQ(e.Solute_Load_Soil_kg_per_ha, load);
+            EXPECT_EQ(e.Solute_Leaching_Load_kg_per_ha, drained * 0.000001);
+        }
+    }
+}
+
 TEST(Solutes, LayersWithoutSoilOrWater)
 {
     // A profile without soil: the profile concentration takes 0, logged.
