@@ -38,10 +38,15 @@ run() {
       /"output_fingerprint":/ { split($0, v, ": "); sub(/,$/, "", v[2]); print name, v[2] >> prints }'
 }
 
+# The program that runs first in a round measures a little slower, so the
+# two take turns at going first.
 for ((r = 0; r < rounds; ++r)); do
-  run "$new" "$work/new.prints" >>"$work/new"
-  if [ -n "$old" ]; then
+  if [ -n "$old" ] && ((r % 2)); then
     run "$old" "$work/old.prints" >>"$work/old"
+    run "$new" "$work/new.prints" >>"$work/new"
+  else
+    run "$new" "$work/new.prints" >>"$work/new"
+    [ -z "$old" ] || run "$old" "$work/old.prints" >>"$work/old"
   fi
 done
 
