@@ -1,5 +1,6 @@
 #include "ValueList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #if defined(__SSE2__)
@@ -12,7 +13,10 @@ TAdvChartValueList::TAdvChartValueList(const QString& name) : m_name(name) {}
 
 void TAdvChartValueList::SetValueCount(int count, bool recalculate)
 {
-    m_values.resize(count > 0 ? static_cast<size_t>(count) : 0, 0.0);
+    const size_t kept = m_values.size();
+    m_values.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    if (m_values.size() > kept)
+        std::fill(m_values.begin() + static_cast<std::ptrdiff_t>(kept), m_values.end(), 0.0);
     if (recalculate)
         RecalcStats();
     else
