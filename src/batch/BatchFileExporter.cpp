@@ -165,6 +165,10 @@ void TBatchFileExporter::FlushLine()
 
 bool TBatchFileExporter::PeriodEnds(TDateTime date)
 {
+    // The period's first and last days are whole day numbers: a date of the
+    // period needs no rounding down to its day to be known as one.
+    if (date >= m_periodFirst && date < m_periodLast + 1)
+        return date >= m_periodLast;
     const double day = std::floor(date);
     if (!(day >= m_periodFirst && day <= m_periodLast)) {
         int y, m, d;

@@ -148,9 +148,28 @@ public:
     {
         if (m_run.m_stop.load(std::memory_order_relaxed))
             return;
-        const bool zeros = e.TreatMissingAsZeros;
-        for (std::size_t i = 0; i < m_bindings.size(); ++i)
-            m_values[i] = OutputValue(*m_bindings[i].row, e, m_bindings[i].item, zeros);
+        // A new run (or a new engine, new items or another rule for missing
+        // values) finds the places of the values again.
+        if (m_sourceEngine != &e || e.TreatMissingAsZeros != m_sourceZeros || e.LayerCount != m_sourceCounts[0] ||
+            e.VegetationCount() != m_sourceCounts[1] || e.PesticideCount() != m_sourceCounts[2]) [[unlikely]]
+            LocateSources(e);
+        if (m_derivedRead)
+            ComputeDerivedOutputs(e, m_computed.data());
+        for (const TGetterRead& g : m_getters)
+            m_computed[g.place] = g.get(e, g.item);
+        // Each value as OutputValue gives it, from its place.
+        double* const values = m_values.data();
+        const std::size_t n = m_sources.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const TSource& source = m_sources[i];
+            const double v = *source.value;
+            if (source.asItIs)
+                values[i] = v;
+            else
+                values[i] = source.zeroIsMissing && v == 0 ? kEngineMissing
+                            : source.scale == 1.0 || v == kEngineMissing ? v
+                                                                         : v * source.scale;
+        }
         m_exporter->WriteRow(e.Today);
     }
 
@@ -160,6 +179,61 @@ private:
         const TOutputRow* row;
         int item;
     };
+    // Where a bound value is read each day: an engine field, or the day's
+    // computed values (the derived outputs first, then the getters' values),
+    // with the scale and the missing rule of StoredOutputValue.
+    struct TSource
+    {
+        const double* value;
+        double scale;
+        bool zeroIsMissing;
+        bool asItIs; // neither scaled nor missing when 0: stored as read
+    };
+    struct TGetterRead
+    {
+        TOutputGetter get;
+        int item;
+        std::size_t place;
+    };
+
+    // The places of the bound values in the engine's record, for the whole
+    // run: a row that shows one engine field is read there (with its item's
+    // scale, where it has one), a computed one from the day's computed
+    // values, any other through its getter.
+    void LocateSources(const TEngineRecord& e)
+    {
+        const bool zeros = e.TreatMissingAsZeros;
+        // The computed values' room first, so that no place in it moves.
+        std::size_t getters = 0;
+        for (const TBound& b : m_bindings)
+            if (b.row->derived < 0 && !(b.row->locate && b.row->locate(e, b.item)))
+                ++getters;
+        m_computed.assign(static_cast<std::size_t>(kDerivedOutputCount) + getters, 0.0);
+        m_getters.clear();
+        m_sources.clear();
+        m_derivedRead = false;
+        for (const TBound& b : m_bindings) {
+            const TOutputRow& row = *b.row;
+            const double* value = row.locate ? row.locate(e, b.item) : nullptr;
+            // A getter gives its item's value scaled by the item's own rule;
+            // an address gives the engine's value, which takes the item's scale.
+            const double scale = value && row.itemScale ? row.itemScale(e, b.item) : row.scale;
+            if (!value && row.derived >= 0) {
+                value = &m_computed[static_cast<std::size_t>(row.derived)];
+                m_derivedRead = true;
+            }
+            if (!value) {
+                const std::size_t place = static_cast<std::size_t>(kDerivedOutputCount) + m_getters.size();
+                m_getters.push_back({row.get, b.item, place});
+                value = &m_computed[place];
+            }
+            const bool zeroIsMissing = row.zeroIsMissing && !zeros;
+            m_sources.push_back({value, scale, zeroIsMissing, scale == 1.0 && !zeroIsMissing});
+        }
+        m_sourceEngine = &e;
+        m_sourceZeros = zeros;
+        m_sourceCounts = {e.LayerCount, e.VegetationCount(), e.PesticideCount()};
+    }
 
     void Loop()
     {
@@ -235,6 +309,7 @@ private:
     {
         m_exporter->ClearColumns();
         m_bindings.clear();
+        m_sourceEngine = nullptr; // the places are found on the first day
         const TBatchRunSetup& s = m_run.m_setup;
         m_exporter->SetupWriters();
         m_exporter->SetCurrentSimulation(info.id);
@@ -330,6 +405,15 @@ private:
     std::unique_ptr<TBatchFileExporter> m_exporter;
     std::vector<TBound> m_bindings;
     std::vector<double> m_values;
+    // The bound values' places (see LocateSources), for the engine, items
+    // and missing rule they were found for.
+    std::vector<TSource> m_sources;
+    std::vector<TGetterRead> m_getters;
+    std::vector<double> m_computed;
+    bool m_derivedRead = false;
+    const TEngineRecord* m_sourceEngine = nullptr;
+    bool m_sourceZeros = false;
+    std::array<int, 3> m_sourceCounts{};
     std::thread m_thread;
 };
 

@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -40,7 +41,7 @@ struct TSeriesColumn
 };
 
 // The series of a file, in node order.
-const TSeriesColumn kColumns[TTALOStandardWithFAO56::kSeriesCount] = {
+constexpr TSeriesColumn kColumns[TTALOStandardWithFAO56::kSeriesCount] = {
     {3, "Max Temperature", "oC", false},
     {5, "Min Temperature", "oC", false},
     {7, "Rainfall", "mm", true},
@@ -59,13 +60,14 @@ constexpr unsigned kFilledFromNeighbours = (1u << 0) | (1u << 1) | (1u << 4);
 
 // The date of parts read from a line, stamped at the end of its day; none
 // when they make no date or one before 1900.
-std::optional<double> StampedDate(int year, int month, int day, period::TMonthDayNumbers& days)
+const double kFirstDay = period::DayNumber(1900, 1, 1);
+
+inline std::optional<double> StampedDate(int year, int month, int day, period::TMonthDayNumbers& days)
 {
     const std::optional<double> dayNumber = days.DayNumber(year, month, day);
     if (!dayNumber)
         return std::nullopt;
     const double date = *dayNumber + kEndOfDay;
-    static const double kFirstDay = period::DayNumber(1900, 1, 1);
     if (date < kFirstDay)
         return std::nullopt;
     return date;
@@ -186,32 +188,122 @@ bool FieldStarts(std::string_view line, unsigned* starts, size_t& count)
 #endif
 }
 
-// Lines shorter than this (nearly all, some 93 bytes) are read from a copy
-// padded with blanks: every field then ends at a blank, and the numbers and
-// the date are read without looking for the line's end.
+// Lines shorter than this (nearly all, some 93 bytes) are read where
+// kPadding bytes that can be read follow them, the first a blank: in the
+// file's bytes (the line break and the next line) or in a copy padded with
+// blanks. Every field then ends at a blank, and the numbers and the date are
+// read without looking for the line's end.
 constexpr size_t kPaddedLine = 128;
 constexpr size_t kPadding = 32;
 
-// The row of a line shorter than kPaddedLine that splits into runs (false
-// for a comma text), as ReadRow reads it, from the copy `row` padded with
-// blanks.
+#if defined(__SSE2__)
+// The starts of a line's fields as bits of two words (the line's first 64
+// bytes and the next 64), taken from the lowest up.
+struct TStartCursor
+{
+    std::uint64_t word;
+    std::uint64_t upper;
+    unsigned base = 0;
+
+    // Moves to the next word when this one has no start left; false when
+    // neither has.
+    bool Refill()
+    {
+        if (word != 0)
+            return true;
+        if (upper == 0)
+            return false;
+        word = std::exchange(upper, 0);
+        base = 64;
+        return true;
+    }
+    // Passes over the next start; false when there is none.
+    bool Skip()
+    {
+        if (!Refill())
+            return false;
+        word &= word - 1;
+        return true;
+    }
+    // The next start, passed over; false when there is none.
+    bool Take(unsigned& at)
+    {
+        if (!Refill())
+            return false;
+        at = base + static_cast<unsigned>(__builtin_ctzll(word));
+        word &= word - 1;
+        return true;
+    }
+};
+#endif
+
+// The row of a line of n bytes (fewer than kPaddedLine) at `row`, followed
+// by kPadding bytes that can be read, the first a blank, when it splits into
+// runs (false for a comma text), as ReadRow reads it.
 bool ReadPaddedRow(const char* row, size_t n, period::TMonthDayNumbers& days, std::optional<double>& date,
                    double* values, int& valueCount)
 {
-    unsigned starts[kStartsRoom];
-    size_t count = 0;
 #if defined(__SSE2__)
-    unsigned inField = 0;
+    static_assert(kPaddedLine <= 128, "a line's bytes have a bit each in two words");
+    // A bit per byte of the line: whether it belongs to a field, in two words of 64.
+    std::uint64_t inField[2] = {0, 0};
     unsigned special = 0;
-    // The padding's blanks end the last block.
-    for (size_t i = 0; i < n; i += 16)
-        BlockStarts(row + i, static_cast<unsigned>(i), inField, special, starts, count);
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        // A byte of a field is at least '!' (unsigned): the larger of it and '!' is itself.
+        unsigned bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(' ' + 1)), bytes)));
+        unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))));
+        if (n - i < 16) {
+            // The last block ends with bytes after the line.
+            const unsigned line = (1u << (n - i)) - 1u;
+            bits &= line;
+            quotes &= line;
+        }
+        special |= quotes;
+        inField[i / 64] |= std::uint64_t(bits) << (i % 64);
+    }
     if (special != 0)
         return false;
+    // The fields' starts (a byte of a field after one that is not), taken
+    // in turn from the lower word and then the upper one.
+    TStartCursor starts{inField[0] & ~(inField[0] << 1), inField[1] & ~((inField[1] << 1) | (inField[0] >> 63))};
+    unsigned at;
+    if (!starts.Take(at)) {
+        valueCount = -1;
+        return true;
+    }
+    date = PaddedFieldDate(row + at, days);
+    // The series' fields, 3, 5, 7, 9, 11, 13 and 17, one after the other.
+    static_assert(kColumns[0].field == 3 && kColumns[1].field == 5 && kColumns[2].field == 7 &&
+                      kColumns[3].field == 9 && kColumns[4].field == 11 && kColumns[5].field == 13 &&
+                      kColumns[6].field == 17,
+                  "the fields skipped before each series' field");
+    const auto read = [&](int s, int skip) {
+        for (int k = 0; k < skip; ++k)
+            if (!starts.Skip())
+                return false;
+        if (!starts.Take(at))
+            return false;
+        const char* p = row + at;
+        values[s] = text::ReadNumberAt(p);
+        return true;
+    };
+    valueCount = !read(0, 2)   ? 0
+                 : !read(1, 1) ? 1
+                 : !read(2, 1) ? 2
+                 : !read(3, 1) ? 3
+                 : !read(4, 1) ? 4
+                 : !read(5, 1) ? 5
+                 : !read(6, 3) ? 6
+                               : TTALOStandardWithFAO56::kSeriesCount;
+    return true;
 #else
+    unsigned starts[kStartsRoom];
+    size_t count = 0;
     if (!FieldStarts(std::string_view(row, n), starts, count))
         return false;
-#endif
     if (count == 0) {
         valueCount = -1;
         return true;
@@ -228,6 +320,7 @@ bool ReadPaddedRow(const char* row, size_t n, period::TMonthDayNumbers& days, st
     }
     valueCount = TTALOStandardWithFAO56::kSeriesCount;
     return true;
+#endif
 }
 
 // Reads a row's date (see FieldDate) and the values of its series' fields
@@ -235,19 +328,26 @@ bool ReadPaddedRow(const char* row, size_t n, period::TMonthDayNumbers& days, st
 // not read. Answers how many series' values the line holds (fewer than all
 // when it has too few fields), or -1 when the line has no field (the date is
 // then none).
-int ReadRow(std::string_view line, period::TMonthDayNumbers& days, std::optional<double>& date,
+// `followed`: kPadding bytes that can be read follow the line, the first a
+// blank (see kPaddedLine).
+int ReadRow(std::string_view line, bool followed, period::TMonthDayNumbers& days, std::optional<double>& date,
             double* values)
 {
     date.reset();
     if (line.empty())
         return -1;
     if (line.size() < kPaddedLine) {
-        alignas(16) char row[kPaddedLine + kPadding];
-        std::memcpy(row, line.data(), line.size());
-        std::memset(row + line.size(), ' ', kPadding);
         int valueCount = -1;
-        if (ReadPaddedRow(row, line.size(), days, date, values, valueCount))
-            return valueCount;
+        if (followed) {
+            if (ReadPaddedRow(line.data(), line.size(), days, date, values, valueCount))
+                return valueCount;
+        } else {
+            alignas(16) char row[kPaddedLine + kPadding];
+            std::memcpy(row, line.data(), line.size());
+            std::memset(row + line.size(), ' ', kPadding);
+            if (ReadPaddedRow(row, line.size(), days, date, values, valueCount))
+                return valueCount;
+        }
     }
     unsigned starts[kStartsRoom];
     size_t count = 0;
@@ -289,7 +389,7 @@ std::optional<double> RowDate(std::string_view line)
     period::TMonthDayNumbers days;
     std::optional<double> date;
     double values[TTALOStandardWithFAO56::kSeriesCount];
-    ReadRow(line, days, date, values);
+    ReadRow(line, false, days, date, values);
     return date;
 }
 
@@ -453,7 +553,11 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
     const std::string_view line = m_text.Line(lineIndex);
     double values[kSeriesCount];
     std::optional<double> rowDate;
-    const int valueCount = ReadRow(line, m_rowMonth, rowDate, values);
+    // A line is followed by its line break, and then by the next line or the
+    // end of the file's bytes.
+    const bool followed =
+        !line.empty() && static_cast<size_t>(m_text.End() - (line.data() + line.size())) >= kPadding;
+    const int valueCount = ReadRow(line, followed, m_rowMonth, rowDate, values);
     // A line that is no row (an empty one, one of blanks, one without a
     // valid date) is skipped: the record goes on.
     if (!rowDate)
@@ -463,7 +567,28 @@ bool TTALOStandardWithFAO56::ReadLine(int lineIndex)
         m_stoppedAt = lineIndex;
         return false;
     }
+    // The day after the row before with every value, into rows the columns
+    // have, as nearly every row is: no step to refuse, no gap to fill and no
+    // column to grow.
+    if (valueCount == kSeriesCount && m_rowIndex >= 0 && m_rowIndex + 1 < m_dateRows &&
+        m_rowIndex + 1 < m_seriesRows && IsNextDay(m_dateColumn[m_rowIndex], date)) {
+        ++m_rowIndex;
+        m_dateColumn[m_rowIndex] = date;
+        for (int s = 0; s < kSeriesCount; ++s)
+            m_seriesColumns[static_cast<size_t>(s)][m_rowIndex] = values[s];
+        // Only the series filled from their neighbours decide the stop: once
+        // each has had a value, the others need no watching.
+        if ((m_seenSeries & kFilledFromNeighbours) != kFilledFromNeighbours)
+            for (int s = 0; s < kSeriesCount; ++s)
+                m_seenSeries |= static_cast<unsigned>(values[s] != kMissingValue) << s;
+        return true;
+    }
+    return ReadOtherRow(lineIndex, line, date, values, valueCount);
+}
 
+bool TTALOStandardWithFAO56::ReadOtherRow(int lineIndex, std::string_view line, double date,
+                                          const double* values, int valueCount)
+{
     auto refuse = [&](const QString& reason) {
         Refuse(QStringLiteral("There was an error reading the line ") + QString::number(lineIndex + 1) +
                QLatin1Char('\n') + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) +
@@ -576,9 +701,15 @@ bool TTALOStandardWithFAO56::Load(TCustomDataFileTreeObject* node)
         int percent = -1;
         for (int i = first; i <= last && i < lineCount; ++i) {
             complete = ReadLine(i);
-            const int now =
-                expected <= 1 ? 100 : std::min(100, static_cast<int>(100.0 * (i - first + 1) / expected));
-            SetProgress(now);
+            // The whole percent of the expected lines read (the quotient of
+            // whole numbers: 100 (i - first + 1) / expected rounded as a
+            // double lies below the next whole number); a percent other than
+            // 0 and 100 told again is not told.
+            const int now = expected <= 1 ? 100
+                                          : static_cast<int>(std::min<long long>(
+                                                100, 100LL * (i - first + 1) / expected));
+            if (now != percent || now == 0 || now == 100)
+                SetProgress(now);
             // Whoever is told of the progress may have touched the columns.
             if (now != percent) {
                 percent = now;

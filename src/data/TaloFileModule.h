@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 #include <memory>
 
@@ -44,6 +45,9 @@ private:
     // Reads one data line; false when the line fails or lies past what the
     // runs need (m_stoppedAt then names it): reading stops there.
     bool ReadLine(int lineIndex);
+    // The rest of ReadLine for a row dated `date` that is not the day after
+    // the row before with every value in rows the columns have.
+    bool ReadOtherRow(int lineIndex, std::string_view line, double date, const double* values, int valueCount);
     // Whether a row dated `date` is the day after the row before, dated
     // `previous`, in a daily read.
     bool IsNextDay(double previous, double date) const;

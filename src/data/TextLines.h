@@ -64,6 +64,9 @@ public:
         return {m_content.constData() + start, static_cast<size_t>(length)};
     }
     QString LineText(int index) const;
+    // Where the file's bytes end: a line that ends before it is followed by
+    // its line break ('\r' or '\n') and whatever comes after.
+    const char* End() const { return m_content.constData() + m_content.size(); }
 
 private:
     QByteArray m_content;

@@ -40,6 +40,10 @@ template <class T> struct TLineAlignedAllocator
         std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(char*), sizeof(char*));
         ::operator delete(raw);
     }
+    // An element made without a value is left as it is (the list fills the
+    // new ones itself, in one pass, where an element at a time would be
+    // stored one by one).
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U> bool operator==(const TLineAlignedAllocator<U>&) const noexcept { return true; }
 };
 

@@ -302,6 +302,53 @@ TEST_F(TaloTest, ShortLineEndsReading)
     EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, M}));
 }
 
+// A row is read up to its line break, wherever that falls among the
+// sixteen-byte blocks a line is read in: the fields and the commas of the
+// line after it, which the same blocks may hold, are not the row's. Lines
+// end in '\n' and in "\r\n", and the row is moved along by a blank at a time.
+TEST_F(TaloTest, ARowEndsAtItsLineBreakWhateverFollows)
+{
+    QString full = TaloLine(2001, 1, 1, 20);
+    QString shortLine = TaloLine(2001, 1, 2, 21);
+    shortLine = shortLine.left(shortLine.lastIndexOf(QLatin1Char(' ')));           // drop "0"
+    shortLine = shortLine.left(shortLine.lastIndexOf(QLatin1Char(' '))).trimmed(); // drop FAO56: 17 fields
+    QString commas = TaloLine(2001, 1, 2, 22).simplified().replace(QLatin1Char(' '), QStringLiteral(","));
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        for (int shift = 0; shift <= 16; ++shift) {
+            SCOPED_TRACE(testing::Message() << "shift " << shift << (lineEnd[0] == '\r' ? ", CRLF" : ""));
+            const QString blanks(shift, QLatin1Char(' '));
+            const auto write = [&](const QString& name, const QStringList& rows) {
+                const QString path = dir.filePath(name);
+                QFile f(path);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write((test::TaloHeader() + rows).join(QLatin1String(lineEnd)).toUtf8() + lineEnd);
+                return path;
+            };
+            // Moved along after its date, the full row ends anywhere in its last block.
+            QString moved = full;
+            moved.insert(8, blanks);
+            QString movedShort = shortLine;
+            movedShort.insert(8, blanks);
+            {
+                test::TReporterScope scope;
+                auto node = Load(write(QStringLiteral("commas.txt"), {moved, commas, TaloLine(2001, 1, 3, 23)}));
+                EXPECT_TRUE(scope.reporter->messages.isEmpty());
+                EXPECT_EQ(Column(*node, 0), (std::vector<double>{20, 22, 23}));
+                EXPECT_EQ(Column(*node, 6), (std::vector<double>{2.25, 2.25, 2.25}));
+            }
+            test::TReporterScope scope;
+            auto node = std::make_unique<TCustomDataFileTreeObject>(
+                &manager, nullptr, write(QStringLiteral("short.txt"), {movedShort, TaloLine(2001, 1, 3, 23)}));
+            EXPECT_FALSE(node->LoadFromFile());
+            ASSERT_EQ(scope.reporter->messages.size(), 1);
+            EXPECT_EQ(scope.reporter->messages.first(),
+                      QStringLiteral("There was an error reading the line 5\n") + movedShort +
+                          QStringLiteral("\nThe line has 17 fields: the FAO56 value is field 18.\nData import "
+                                         "is cancelled"));
+        }
+    }
+}
+
 // Broken data lines end the import with a message naming the line; none of
 // them may hang the reader or fill a gap row by row for centuries.
 TEST_F(TaloTest, BrokenDataLinesAreRefusedQuickly)

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace qy;
 
@@ -104,6 +108,81 @@ TEST(AdvChartValueList, StatisticsSkipMissing)
     EXPECT_EQ(list.GetMaximum(), 0);
     EXPECT_EQ(list.GetTotal(), 0);
     EXPECT_EQ(list.GetTotalAbs(), 0);
+}
+
+// The statistics are those of the plain walk over the values, bit for bit:
+// the extremes keep the first of equal values (a 0 before a -0 stays 0), a
+// missing value changes nothing, and the totals add the values in order.
+TEST(AdvChartValueList, StatisticsAreThoseOfAWalkInOrder)
+{
+    struct TStats
+    {
+        double minimum, maximum, total, totalAbs;
+    };
+    const auto walk = [](const std::vector<double>& values) {
+        TStats s{0, 0, 0, 0};
+        bool any = false;
+        for (const double v : values) {
+            if (v == -32768)
+                continue;
+            if (!any) {
+                s = {v, v, v, std::fabs(v)};
+                any = true;
+                continue;
+            }
+            if (v < s.minimum)
+                s.minimum = v;
+            if (v > s.maximum)
+                s.maximum = v;
+            s.total += v;
+            s.totalAbs += std::fabs(v);
+        }
+        return s;
+    };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"all missing", {-32768, -32768}},
+        {"one", {-32768, 3.5, -32768}},
+        {"zero before minus zero", {0.0, -0.0, 1.0}},
+        {"minus zero before zero", {-0.0, 0.0, -1.0}},
+        {"minus zeros only", {-0.0, -32768, -0.0}},
+        {"infinities", {1.0, inf, -inf, 2.0}},
+        {"large and small", {1e308, 1e308, -1e-320, 4.9e-324}},
+        {"rounding order", {0.1, 0.2, 0.3, 1e16, -1e16, 0.7}},
+    };
+    // Random records with missing values among them.
+    std::uint32_t seed = 97531;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<double> values(static_cast<size_t>(next() % 3000));
+        for (double& v : values)
+            v = next() % 9 == 0 ? -32768 : (static_cast<double>(next() % 200001) - 100000) / (1 + next() % 1000);
+        cases.push_back({"random", std::move(values)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAdvChartValueList list;
+        list.SetValueCount(static_cast<int>(c.values.size()), false);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            list.SetValue(static_cast<int>(i), c.values[i]);
+        list.RecalcStats();
+        const TStats expected = walk(c.values);
+        EXPECT_TRUE(same(list.GetMinimum(), expected.minimum)) << list.GetMinimum() << " " << expected.minimum;
+        EXPECT_TRUE(same(list.GetMaximum(), expected.maximum)) << list.GetMaximum() << " " << expected.maximum;
+        EXPECT_TRUE(same(list.GetTotal(), expected.total)) << list.GetTotal() << " " << expected.total;
+        EXPECT_TRUE(same(list.GetTotalAbs(), expected.totalAbs)) << list.GetTotalAbs() << " " << expected.totalAbs;
+        EXPECT_FALSE(list.StatsAreStale());
+    }
 }
 
 // A list's values start on a cache line whatever its length, and keep
