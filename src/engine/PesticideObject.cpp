@@ -2,6 +2,7 @@
 
 #include "EngineTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -208,7 +209,12 @@ void TPesticideObject::ClearSurvivals()
 
 inline TPesticideObject::TSurvivalSet& TPesticideObject::SurvivalSetOf(double tair)
 {
-    return m_survivals[static_cast<std::size_t>((BitsOf(tair) * 0x9E3779B97F4A7C15ull) >>
+    // The high half of the bits folded onto the low one before the
+    // multiplication: the temperatures of a smooth series (a seasonal curve)
+    // differ in their lowest bits, which the product alone carries too little
+    // of into the top bits that pick the set.
+    const std::uint64_t bits = BitsOf(tair);
+    return m_survivals[static_cast<std::size_t>(((bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15ull) >>
                                                 (64 - kSurvivalBits))];
 }
 
@@ -243,17 +249,14 @@ inline const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const 
         KeepSurvivalInputs();
     const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
     TSurvivalSet& set = SurvivalSetOf(tair);
-    if (set.way[0].tair == tair) [[likely]]
-        return &set.way[0];
-    return OtherDaySurvivals(set, tair);
+    for (const TSurvivals& way : set.way)
+        if (way.tair == tair)
+            return &way;
+    return NewDaySurvivals(set, tair);
 }
 
-const TPesticideObject::TSurvivals* TPesticideObject::OtherDaySurvivals(TSurvivalSet& set, double tair)
+const TPesticideObject::TSurvivals* TPesticideObject::NewDaySurvivals(TSurvivalSet& set, double tair)
 {
-    if (set.way[1].tair == tair) {
-        std::swap(set.way[0], set.way[1]);
-        return &set.way[0];
-    }
     if (tair == 0.0)
         return nullptr;
     // The same arithmetic as the logged steps (AdjustedHalfLife and the
@@ -274,7 +277,8 @@ const TPesticideObject::TSurvivals* TPesticideObject::OtherDaySurvivals(TSurviva
         !survival(HalfLifeStubble, RefTempHalfLifeStubble, found.stubble) ||
         !survival(HalfLife, RefTempHalfLifeSoil, found.soil))
         return nullptr;
-    set.way[1] = set.way[0];
+    // In the first place, the others one place on: the oldest leaves.
+    std::rotate(set.way, set.way + kSurvivalWays - 1, set.way + kSurvivalWays);
     set.way[0] = found;
     return &set.way[0];
 }

@@ -196,25 +196,28 @@ private:
         double tair, veg, stubble, soil;
     };
     // The day's air temperature comes back year after year: the surviving
-    // fractions are kept by it, in a two-way table (two places per hash of
-    // the temperature, the last one found first), each worked out once for
-    // the half-lives, reference temperatures and activation energy in
-    // m_survivalInputs. The values are std::exp's own, so a run gives the
-    // same figures as without the table.
+    // fractions are kept by it, in a four-way table (four places per hash of
+    // the temperature, the newest first, two cache lines), each
+    // worked out once for the half-lives, reference temperatures and
+    // activation energy in m_survivalInputs. The values are std::exp's own,
+    // so a run gives the same figures as without the table. A record of
+    // tenths of a degree has about a thousand mean temperatures, which the
+    // 4,096 places hold with room to spare.
     static constexpr int kSurvivalBits = 10;
-    struct alignas(64) TSurvivalSet
+    static constexpr int kSurvivalWays = 4;
+    struct alignas(128) TSurvivalSet
     {
-        TSurvivals way[2];
+        TSurvivals way[kSurvivalWays];
     };
     std::array<TSurvivalSet, std::size_t{1} << kSurvivalBits> m_survivals{};
     std::array<double, 7> m_survivalInputs{};
     bool m_survivalsKept = false; // m_survivals belong to m_survivalInputs
     // The kept fractions of the day's air temperature; none (nullptr) when a
     // temperature is absolute zero or a half-life is not above 0, days that
-    // take the logged steps. The day's first look is inline; the second way
-    // and a new temperature are OtherDaySurvivals.
+    // take the logged steps. The look in the table is inline; a new
+    // temperature's fractions are worked out by NewDaySurvivals.
     inline const TSurvivals* DaySurvivals(const TEngineFields& f);
-    const TSurvivals* OtherDaySurvivals(TSurvivalSet& set, double tair);
+    const TSurvivals* NewDaySurvivals(TSurvivalSet& set, double tair);
     // Whether m_survivals belong to the current half-lives, reference
     // temperatures and activation energy.
     inline bool SurvivalsKept() const;
