@@ -418,8 +418,11 @@ inline void TPesticideObject::LossStep(const TEngineFields& e)
     }
     PestLossLeaching = Max(0.0, e.BulkDensity[0] * (PestSoilConc - PestConcInSoilAfterLeach_mg_per_kg) *
                                     MixLayerThickness * 0.1);
-    TotalPestLossAsPercentOfInput =
-        LastApplication != 0.0 ? (PestLossRunoff + PestLossLeaching) / LastApplication * 100.0 : 0.0;
+    const double lost = PestLossRunoff + PestLossLeaching;
+    if (lost == 0.0 && LastApplication > 0.0)
+        TotalPestLossAsPercentOfInput = lost; // most days: 0 (of either sign) over a positive amount is itself
+    else
+        TotalPestLossAsPercentOfInput = LastApplication != 0.0 ? lost / LastApplication * 100.0 : 0.0;
 }
 
 void TPesticideObject::CountCriticalExceedances()

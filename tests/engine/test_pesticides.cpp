@@ -479,6 +479,32 @@ TEST(Pesticide, RunoffConcentrationsLossesAndLeaching)
     EXPECT_EQ(dry.p->DaysAboveCrit, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
+TEST(Pesticide, DayLossesAsAShareOfTheLastApplication)
+{
+    // No runoff: the day loses what leaches, 1.4 x (before - after) x 10 x 0.1
+    // g/ha, here 0.7 g/ha of the 200 last applied (0.35 %).
+    const struct
+    {
+        const char* name;
+        double before, after, lastApplication, percent;
+    } cases[] = {
+        {"nothing leached", 1, 1, 200, 0},
+        {"half leached", 1, 0.5, 200, 0.35},
+        {"no application yet", 1, 0.5, 0, 0},
+        {"nothing leached, no application yet", 1, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPesticideBench b;
+        b.p->PestSoilConc = c.before;
+        b.p->PestConcInSoilAfterLeach_mg_per_kg = c.after;
+        b.p->LastApplication = c.lastApplication;
+        b.p->CalculatePesticideLosses(b.e);
+        EXPECT_NEAR(b.p->TotalPestLossAsPercentOfInput, c.percent, 1e-12);
+        EXPECT_FALSE(std::signbit(b.p->TotalPestLossAsPercentOfInput));
+    }
+}
+
 TEST(Pesticide, SummaryGivesYearlyValues)
 {
     TPesticideBench b;
