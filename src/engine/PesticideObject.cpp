@@ -2,6 +2,7 @@
 
 #include "EngineTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,13 @@ constexpr double kKelvin = 273.15;
 constexpr double kGasConstant = 8.314472; // J/(mol K)
 constexpr double kLn2 = 0.693;
 constexpr double kParticleDensity = 2.65; // t/m3
+
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 } // namespace
 
@@ -57,7 +65,7 @@ bool TPesticideObject::Day(const TEngineFields& f, const TPesticideCropState& cr
     PestWashedToSoil = 0.0;
     if (ApplicationCount > 0)
         DaysAfterApplication += 1;
-    const bool applied = CheckApplication(f, crop);
+    const bool applied = ApplicationStep(f, crop);
     if (const TSurvivals* s = DaySurvivals(f)) {
         DegradeCoverStoreBy(f, PestOnVeg, AppliedPestOnVeg, s->veg);
         DegradeCoverStoreBy(f, PestOnStubble, AppliedPestOnStubble, s->stubble);
@@ -67,16 +75,21 @@ bool TPesticideObject::Day(const TEngineFields& f, const TPesticideCropState& cr
         CalculateDegradingPestOnStubble(f, log);
         CalculateDegradingPestInSoil(f, log);
     }
-    CalculatePesticideRunoffConcentrations(f, log);
-    CalculatePesticideLosses(f);
-    CountCriticalExceedances();
-    AccumulatePesticideTotals();
+    RunoffConcentrationStep(f, log);
+    LossStep(f);
+    ExceedanceStep();
+    TotalsStep();
     return applied;
 }
 
 // ---- Application -----------------------------------------------------------------------------------
 
-bool TPesticideObject::CheckApplication(const TEngineFields& e, const TPesticideCropState& crop)
+bool TPesticideObject::CheckApplication(const TEngineFields& f, const TPesticideCropState& crop)
+{
+    return ApplicationStep(f, crop);
+}
+
+inline bool TPesticideObject::ApplicationStep(const TEngineFields& e, const TPesticideCropState& crop)
 {
     ProductToday = 0.0;
     AppliedPestOnVeg = AppliedPestOnStubble = AppliedPestOnSoil = 0.0;
@@ -97,9 +110,9 @@ bool TPesticideObject::CheckApplication(const TEngineFields& e, const TPesticide
             if (crop.heatUnitIndex == 0.0) // the sowing day: a new crop counts afresh
                 TriggerCount = 0;
             if (timing < DASCrop1 && crop.cropIndex == timing - GDDCrop1)
-                CheckDegreeDayTrigger(crop);
+                ApplyTrigger(crop.degreeDays, TriggerGGDFirst, TriggerGGDSubsequent);
             else if (timing >= DASCrop1 && timing < DaysSinceFallow && crop.cropIndex == timing - DASCrop1)
-                CheckDaysSincePlantingTrigger(crop);
+                ApplyTrigger(crop.daysSincePlanting, TriggerDaysFirst, TriggerDaysSubsequent);
         } else if (timing == DaysSinceFallow) {
             CheckFallowDaysTrigger(e);
         }
@@ -110,7 +123,7 @@ bool TPesticideObject::CheckApplication(const TEngineFields& e, const TPesticide
     return true;
 }
 
-void TPesticideObject::ApplyTrigger(double reached, double first, double subsequent)
+inline void TPesticideObject::ApplyTrigger(double reached, double first, double subsequent)
 {
     if (TriggerCount == 0 && first <= reached)
         ProductToday = ProductRate;
@@ -194,11 +207,15 @@ void TPesticideObject::ClearSurvivals()
             s.tair = std::numeric_limits<double>::quiet_NaN(); // matches no temperature
 }
 
-TPesticideObject::TSurvivalSet& TPesticideObject::SurvivalSetOf(double tair)
+inline TPesticideObject::TSurvivalSet& TPesticideObject::SurvivalSetOf(double tair)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &tair, sizeof bits);
-    return m_survivals[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSurvivalBits))];
+    // The high half of the bits folded onto the low one before the
+    // multiplication: the temperatures of a smooth series (a seasonal curve)
+    // differ in their lowest bits, which the product alone carries too little
+    // of into the top bits that pick the set.
+    const std::uint64_t bits = BitsOf(tair);
+    return m_survivals[static_cast<std::size_t>(((bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15ull) >>
+                                                (64 - kSurvivalBits))];
 }
 
 void TPesticideObject::FetchDaySurvivals(const TEngineFields& e)
@@ -206,24 +223,40 @@ void TPesticideObject::FetchDaySurvivals(const TEngineFields& e)
     __builtin_prefetch(&SurvivalSetOf((e.MaxTemp + e.MinTemp) * 0.5 + kKelvin));
 }
 
-const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngineFields& e)
+inline bool TPesticideObject::SurvivalsKept() const
 {
-    const std::array<double, 7> inputs{HalfLifeVeg,     RefTempHalfLifeVeg,  HalfLifeStubble,
-                                       RefTempHalfLifeStubble, HalfLife, RefTempHalfLifeSoil,
-                                       DegradationActivationEnergy};
-    if (!m_survivalsKept || std::memcmp(inputs.data(), m_survivalInputs.data(), sizeof inputs) != 0) {
-        ClearSurvivals();
-        m_survivalInputs = inputs;
-        m_survivalsKept = true;
-    }
+    // The same bits, not the same values: no branch on each input.
+    const std::array<double, 7>& kept = m_survivalInputs;
+    return m_survivalsKept &&
+           ((BitsOf(HalfLifeVeg) ^ BitsOf(kept[0])) | (BitsOf(RefTempHalfLifeVeg) ^ BitsOf(kept[1])) |
+            (BitsOf(HalfLifeStubble) ^ BitsOf(kept[2])) | (BitsOf(RefTempHalfLifeStubble) ^ BitsOf(kept[3])) |
+            (BitsOf(HalfLife) ^ BitsOf(kept[4])) | (BitsOf(RefTempHalfLifeSoil) ^ BitsOf(kept[5])) |
+            (BitsOf(DegradationActivationEnergy) ^ BitsOf(kept[6]))) == 0;
+}
+
+void TPesticideObject::KeepSurvivalInputs()
+{
+    ClearSurvivals();
+    m_survivalInputs = {
+        HalfLifeVeg,         RefTempHalfLifeVeg,         HalfLifeStubble, RefTempHalfLifeStubble, HalfLife,
+        RefTempHalfLifeSoil, DegradationActivationEnergy};
+    m_survivalsKept = true;
+}
+
+inline const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngineFields& e)
+{
+    if (!SurvivalsKept()) [[unlikely]]
+        KeepSurvivalInputs();
     const double tair = (e.MaxTemp + e.MinTemp) * 0.5 + kKelvin;
     TSurvivalSet& set = SurvivalSetOf(tair);
-    if (set.way[0].tair == tair)
-        return &set.way[0];
-    if (set.way[1].tair == tair) {
-        std::swap(set.way[0], set.way[1]);
-        return &set.way[0];
-    }
+    for (const TSurvivals& way : set.way)
+        if (way.tair == tair)
+            return &way;
+    return NewDaySurvivals(set, tair);
+}
+
+const TPesticideObject::TSurvivals* TPesticideObject::NewDaySurvivals(TSurvivalSet& set, double tair)
+{
     if (tair == 0.0)
         return nullptr;
     // The same arithmetic as the logged steps (AdjustedHalfLife and the
@@ -244,7 +277,8 @@ const TPesticideObject::TSurvivals* TPesticideObject::DaySurvivals(const TEngine
         !survival(HalfLifeStubble, RefTempHalfLifeStubble, found.stubble) ||
         !survival(HalfLife, RefTempHalfLifeSoil, found.soil))
         return nullptr;
-    set.way[1] = set.way[0];
+    // In the first place, the others one place on: the oldest leaves.
+    std::rotate(set.way, set.way + kSurvivalWays - 1, set.way + kSurvivalWays);
     set.way[0] = found;
     return &set.way[0];
 }
@@ -266,7 +300,8 @@ void TPesticideObject::DegradeCoverStore(const TEngineFields& e, ISubmodelLog& l
     DegradeCoverStoreBy(e, store, applied, survival);
 }
 
-void TPesticideObject::DegradeCoverStoreBy(const TEngineFields& e, double& store, double applied, double survival)
+inline void TPesticideObject::DegradeCoverStoreBy(const TEngineFields& e, double& store, double applied,
+                                                  double survival)
 {
     // An empty store stays empty whatever the fraction.
     TotalDegraded += store * (1.0 - survival);
@@ -309,7 +344,7 @@ void TPesticideObject::CalculateDegradingPestInSoil(const TEngineFields& e, ISub
     DegradeSoilStoreBy(e, log, survival);
 }
 
-void TPesticideObject::DegradeSoilStoreBy(const TEngineFields& e, ISubmodelLog& log, double survival)
+inline void TPesticideObject::DegradeSoilStoreBy(const TEngineFields& e, ISubmodelLog& log, double survival)
 {
     static constexpr const char* kFunction = "CalculateDegradingPestInSoil";
     TotalDegraded += PestInSoil * (1.0 - survival);
@@ -346,7 +381,12 @@ void TPesticideObject::DegradeSoilStoreBy(const TEngineFields& e, ISubmodelLog& 
 
 // ---- Runoff and losses -------------------------------------------------------------------------------
 
-void TPesticideObject::CalculatePesticideRunoffConcentrations(const TEngineFields& e, ISubmodelLog& log)
+void TPesticideObject::CalculatePesticideRunoffConcentrations(const TEngineFields& f, ISubmodelLog& log)
+{
+    RunoffConcentrationStep(f, log);
+}
+
+inline void TPesticideObject::RunoffConcentrationStep(const TEngineFields& e, ISubmodelLog& log)
 {
     const double a = SorptionCoefficient * ExtractCoefficient;
     if (e.Runoff > 0.0 && PestSoilConc > 0.0 && 1.0 + a != 0.0) {
@@ -362,7 +402,12 @@ void TPesticideObject::CalculatePesticideRunoffConcentrations(const TEngineField
         log.LogDivideByZero("CalculatePesticideRunoffConcentrations", "1+sorpBYext", "3 x pest-concs");
 }
 
-void TPesticideObject::CalculatePesticideLosses(const TEngineFields& e)
+void TPesticideObject::CalculatePesticideLosses(const TEngineFields& f)
+{
+    LossStep(f);
+}
+
+inline void TPesticideObject::LossStep(const TEngineFields& e)
 {
     if (e.Runoff > 0.0) {
         PestLossRunoffWater = e.Runoff * PestWaterPhaseConc * 0.01; // mm x ug/L to g/ha
@@ -371,13 +416,21 @@ void TPesticideObject::CalculatePesticideLosses(const TEngineFields& e)
     } else {
         PestLossRunoffWater = PestLossRunoffSediment = PestLossRunoff = 0.0;
     }
-    PestLossLeaching =
-        Max(0.0, e.BulkDensity[0] * (PestSoilConc - PestConcInSoilAfterLeach_mg_per_kg) * MixLayerThickness * 0.1);
-    TotalPestLossAsPercentOfInput =
-        LastApplication != 0.0 ? (PestLossRunoff + PestLossLeaching) / LastApplication * 100.0 : 0.0;
+    PestLossLeaching = Max(0.0, e.BulkDensity[0] * (PestSoilConc - PestConcInSoilAfterLeach_mg_per_kg) *
+                                    MixLayerThickness * 0.1);
+    const double lost = PestLossRunoff + PestLossLeaching;
+    if (lost == 0.0 && LastApplication > 0.0)
+        TotalPestLossAsPercentOfInput = lost; // most days: 0 (of either sign) over a positive amount is itself
+    else
+        TotalPestLossAsPercentOfInput = LastApplication != 0.0 ? lost / LastApplication * 100.0 : 0.0;
 }
 
 void TPesticideObject::CountCriticalExceedances()
+{
+    ExceedanceStep();
+}
+
+inline void TPesticideObject::ExceedanceStep()
 {
     // Most days carry no pesticide in runoff, and nothing exceeds a threshold that is not negative.
     if (PestRunoffConc <= 0.0 && CritPestConc >= 0.0)
@@ -388,6 +441,11 @@ void TPesticideObject::CountCriticalExceedances()
 }
 
 void TPesticideObject::AccumulatePesticideTotals()
+{
+    TotalsStep();
+}
+
+inline void TPesticideObject::TotalsStep()
 {
     ProductApplic += AppliedToday;
     TotalLossRunoffWater += PestLossRunoffWater;

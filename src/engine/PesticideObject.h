@@ -32,14 +32,20 @@ namespace qy {
 // The inputs of one pesticide option, as the pesticide template writes them.
 struct TPesticideInputs
 {
-    enum TTiming {
+    enum TTiming
+    {
         FixedDate = 0,
         DatesAndRates = 1,
         GDDCrop1 = 2, // 2-4: degree days of crops 1-3
         DASCrop1 = 5, // 5-7: days after sowing of crops 1-3
         DaysSinceFallow = 8
     };
-    enum TPosition { AboveCanopy = 0, BelowCanopy = 1, DirectToSoil = 2 };
+    enum TPosition
+    {
+        AboveCanopy = 0,
+        BelowCanopy = 1,
+        DirectToSoil = 2
+    };
 
     std::string PesticideName;
     int PestApplicationTiming = FixedDate;
@@ -47,14 +53,14 @@ struct TPesticideInputs
     int TriggerGGDFirst = 0, TriggerGGDSubsequent = 0; // degree days
     int TriggerDaysFirst = 0, TriggerDaysSubsequent = 0;
     TDayMonth ApplicationDate;
-    double CritPestConc = 0.0;     // ug/L
-    double ConcActiveIngred = 0.0; // g/L
-    double ProductRate = 0.0, SubsequentProductRate = 0.0; // l/ha
-    double PestEfficiency = 0.0;                           // %
-    double HalfLife = 0.0, HalfLifeVeg = 0.0, HalfLifeStubble = 0.0; // days
+    double CritPestConc = 0.0;                                                                // ug/L
+    double ConcActiveIngred = 0.0;                                                            // g/L
+    double ProductRate = 0.0, SubsequentProductRate = 0.0;                                    // l/ha
+    double PestEfficiency = 0.0;                                                              // %
+    double HalfLife = 0.0, HalfLifeVeg = 0.0, HalfLifeStubble = 0.0;                          // days
     double RefTempHalfLifeVeg = 0.0, RefTempHalfLifeStubble = 0.0, RefTempHalfLifeSoil = 0.0; // deg C
-    double DegradationActivationEnergy = 0.0; // J/mol
-    int MixLayerThickness = 0;                // mm
+    double DegradationActivationEnergy = 0.0;                                                 // J/mol
+    int MixLayerThickness = 0;                                                                // mm
     double SorptionCoefficient = 0.0, ExtractCoefficient = 0.0;
     double BandSpraying = 0.0;         // % of the area sprayed
     double CoverWashoffFraction = 0.0; // fraction
@@ -149,7 +155,8 @@ struct TPesticideObject : TPesticideInputs
     double PestApplic = 0.0, ProductApplic = 0.0, AvgPestLoadWat = 0.0, AvgPestLoadSed = 0.0,
            AvgPestLoadTot = 0.0, LossAppRatio = 0.0, DaysCrit1 = 0.0, DaysCrit2 = 0.0, DaysCrit3 = 0.0,
            DaysCrit4 = 0.0;
-    double AvgUnboundPestConcInRunoff = 0.0, AvgBoundPestConcInRunoff = 0.0, AvgCombinedPestConcInRunoff = 0.0;
+    double AvgUnboundPestConcInRunoff = 0.0, AvgBoundPestConcInRunoff = 0.0,
+           AvgCombinedPestConcInRunoff = 0.0;
 
     // Asks the processor for the day's place in the table of surviving
     // fractions (a fetch only), at the start of the day: the table is larger
@@ -189,39 +196,59 @@ private:
         double tair, veg, stubble, soil;
     };
     // The day's air temperature comes back year after year: the surviving
-    // fractions are kept by it, in a two-way table (two places per hash of
-    // the temperature, the last one found first), each worked out once for
-    // the half-lives, reference temperatures and activation energy in
-    // m_survivalInputs. The values are std::exp's own, so a run gives the
-    // same figures as without the table.
+    // fractions are kept by it, in a four-way table (four places per hash of
+    // the temperature, the newest first, two cache lines), each
+    // worked out once for the half-lives, reference temperatures and
+    // activation energy in m_survivalInputs. The values are std::exp's own,
+    // so a run gives the same figures as without the table. A record of
+    // tenths of a degree has about a thousand mean temperatures, which the
+    // 4,096 places hold with room to spare.
     static constexpr int kSurvivalBits = 10;
-    struct alignas(64) TSurvivalSet
+    static constexpr int kSurvivalWays = 4;
+    struct alignas(128) TSurvivalSet
     {
-        TSurvivals way[2];
+        TSurvivals way[kSurvivalWays];
     };
     std::array<TSurvivalSet, std::size_t{1} << kSurvivalBits> m_survivals{};
     std::array<double, 7> m_survivalInputs{};
     bool m_survivalsKept = false; // m_survivals belong to m_survivalInputs
     // The kept fractions of the day's air temperature; none (nullptr) when a
     // temperature is absolute zero or a half-life is not above 0, days that
-    // take the logged steps.
-    const TSurvivals* DaySurvivals(const TEngineFields& f);
+    // take the logged steps. The look in the table is inline; a new
+    // temperature's fractions are worked out by NewDaySurvivals.
+    inline const TSurvivals* DaySurvivals(const TEngineFields& f);
+    const TSurvivals* NewDaySurvivals(TSurvivalSet& set, double tair);
+    // Whether m_survivals belong to the current half-lives, reference
+    // temperatures and activation energy.
+    inline bool SurvivalsKept() const;
+    // Empties the table and keeps the current inputs as its own.
+    void KeepSurvivalInputs();
     void ClearSurvivals();
     // The set of the table that holds an air temperature (kelvin).
-    TSurvivalSet& SurvivalSetOf(double tair);
+    inline TSurvivalSet& SurvivalSetOf(double tair);
 
     // One canopy or stubble store through the day's degradation and rain.
     void DegradeCoverStore(const TEngineFields& f, ISubmodelLog& log, double& store, double applied,
                            double halfLife, double refTemp, const char* function, const char* temperatures,
                            const char* halfLifeName, const char* rateName);
     // The same with the day's surviving fraction of the store.
-    void DegradeCoverStoreBy(const TEngineFields& f, double& store, double applied, double survival);
+    inline void DegradeCoverStoreBy(const TEngineFields& f, double& store, double applied, double survival);
     // The soil store through the day's degradation (the surviving fraction
     // given) and leaching.
-    void DegradeSoilStoreBy(const TEngineFields& f, ISubmodelLog& log, double survival);
+    inline void DegradeSoilStoreBy(const TEngineFields& f, ISubmodelLog& log, double survival);
     // The product of a first-and-subsequent trigger on `reached` of the crop
     // or fallow against its first and subsequent thresholds.
-    void ApplyTrigger(double reached, double first, double subsequent);
+    inline void ApplyTrigger(double reached, double first, double subsequent);
+
+    // The bodies of the public steps that Day calls, inline in Day (the
+    // public steps are calls of them): the library is built as position
+    // independent code, where the compiler calls rather than inlines an
+    // ordinary member function of another.
+    inline bool ApplicationStep(const TEngineFields& f, const TPesticideCropState& crop);
+    inline void RunoffConcentrationStep(const TEngineFields& f, ISubmodelLog& log);
+    inline void LossStep(const TEngineFields& f);
+    inline void ExceedanceStep();
+    inline void TotalsStep();
 };
 
 } // namespace qy

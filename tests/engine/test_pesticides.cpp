@@ -174,6 +174,40 @@ TEST(Pesticide, KeptDayFractionsGiveTheFiguresOfTheStepsAndFollowNewHalfLives)
     EXPECT_TRUE(kept.e.GetWarningList().empty());
 }
 
+TEST(Pesticide, KeptDayFractionsHoldForManyTemperatures)
+{
+    // More mean temperatures than the day's table has places, each day's
+    // stores refilled: days whose fractions are found, days whose fractions
+    // were put out by others and days that meet them first all give the
+    // figures of the steps, to the bit.
+    TPesticideBench kept, steps;
+    const int temperatures = 6000;
+    for (int day = 0; day < 3 * temperatures; ++day) {
+        // Up, down and up again through the same temperatures, a thousandth
+        // of a degree apart.
+        const int round = day / temperatures, i = day % temperatures;
+        const double t = (round == 1 ? temperatures - 1 - i : i) * 0.001;
+        for (TPesticideBench* b : {&kept, &steps}) {
+            b->e.MaxTemp = 20 + t;
+            b->e.MinTemp = 5 - t / 2;
+            b->p->PestOnVeg = b->p->PestOnStubble = b->p->PestInSoil = 100;
+        }
+        kept.p->Day(kept.e, TPesticideCropState{}, kept.e.Log());
+        TPesticideObject& p = *steps.p;
+        p.AppliedToday = p.PestWashedToSoil = 0.0;
+        p.CheckApplication(steps.e, TPesticideCropState{});
+        p.CalculateDegradingPestOnVeg(steps.e, steps.e.Log());
+        p.CalculateDegradingPestOnStubble(steps.e, steps.e.Log());
+        p.CalculateDegradingPestInSoil(steps.e, steps.e.Log());
+        p.CalculatePesticideRunoffConcentrations(steps.e, steps.e.Log());
+        p.CalculatePesticideLosses(steps.e);
+        const bool same = kept.p->PestOnVeg == p.PestOnVeg && kept.p->PestOnStubble == p.PestOnStubble &&
+                          kept.p->PestInSoil == p.PestInSoil && kept.p->TotalDegraded == p.TotalDegraded;
+        ASSERT_TRUE(same) << "day " << day << ", mean temperature " << (kept.e.MaxTemp + kept.e.MinTemp) / 2;
+    }
+    EXPECT_TRUE(kept.e.GetWarningList().empty());
+}
+
 TEST(Pesticide, ZeroHalfLivesDestroyTheStoresAndAreLoggedOnce)
 {
     TPesticideBench b;
@@ -282,7 +316,10 @@ TEST(Pesticide, TimingsDecideTheDayAndTheRate)
          {{0, 2, 150, 5, 0, 0.1, 2}, {0, 2, 10, 0, 0, 0, 0}, {0, 2, 150, 5, 0, 0.1, 2}}},
         {"DAS Crop 3: 20, then every 10",
          TPesticideInputs::DASCrop1 + 2,
-         {{2, 2, 0, 19, 0, 0.1, 0}, {2, 2, 0, 20, 0, 0.1, 2}, {2, 2, 0, 29, 0, 0.2, 0}, {2, 2, 0, 30, 0, 0.2, 1}}},
+         {{2, 2, 0, 19, 0, 0.1, 0},
+          {2, 2, 0, 20, 0, 0.1, 2},
+          {2, 2, 0, 29, 0, 0.2, 0},
+          {2, 2, 0, 30, 0, 0.2, 1}}},
         {"Days since fallow: 20, then every 10",
          TPesticideInputs::DaysSinceFallow,
          {{0, 0, 0, 0, 0, 0, 0},
@@ -442,6 +479,32 @@ TEST(Pesticide, RunoffConcentrationsLossesAndLeaching)
     EXPECT_EQ(dry.p->DaysAboveCrit, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
+TEST(Pesticide, DayLossesAsAShareOfTheLastApplication)
+{
+    // No runoff: the day loses what leaches, 1.4 x (before - after) x 10 x 0.1
+    // g/ha, here 0.7 g/ha of the 200 last applied (0.35 %).
+    const struct
+    {
+        const char* name;
+        double before, after, lastApplication, percent;
+    } cases[] = {
+        {"nothing leached", 1, 1, 200, 0},
+        {"half leached", 1, 0.5, 200, 0.35},
+        {"no application yet", 1, 0.5, 0, 0},
+        {"nothing leached, no application yet", 1, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPesticideBench b;
+        b.p->PestSoilConc = c.before;
+        b.p->PestConcInSoilAfterLeach_mg_per_kg = c.after;
+        b.p->LastApplication = c.lastApplication;
+        b.p->CalculatePesticideLosses(b.e);
+        EXPECT_NEAR(b.p->TotalPestLossAsPercentOfInput, c.percent, 1e-12);
+        EXPECT_FALSE(std::signbit(b.p->TotalPestLossAsPercentOfInput));
+    }
+}
+
 TEST(Pesticide, SummaryGivesYearlyValues)
 {
     TPesticideBench b;
@@ -463,7 +526,7 @@ TEST(Pesticide, SummaryGivesYearlyValues)
     EXPECT_DOUBLE_EQ(b.p->DaysCrit2, 10);
     EXPECT_DOUBLE_EQ(b.p->DaysCrit3, 2);
     EXPECT_DOUBLE_EQ(b.p->DaysCrit4, 0);
-    EXPECT_DOUBLE_EQ(b.p->AvgUnboundPestConcInRunoff, 15);   // 30 g/ha over 200 mm, x 100
+    EXPECT_DOUBLE_EQ(b.p->AvgUnboundPestConcInRunoff, 15); // 30 g/ha over 200 mm, x 100
     EXPECT_DOUBLE_EQ(b.p->AvgBoundPestConcInRunoff, 5);
     EXPECT_DOUBLE_EQ(b.p->AvgCombinedPestConcInRunoff, 20);
     EXPECT_NEAR(b.p->LossAppRatio, 20.0 / 450 * 100, 1e-12);
