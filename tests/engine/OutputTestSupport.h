@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,13 +76,12 @@ inline std::vector<double> RawValues(TTimeSeriesTreeObject* s)
     return v;
 }
 
-// The full model over the first `days` of the record, writing every series of
-// a fresh output object (three layers, one crop, one pesticide), initialised
-// and ready for its first day.
-inline std::unique_ptr<TVeldranOutputObject> StartFullModelWithEveryOutput(TVELDRANSimulation& e,
-                                                                           TOutputEnvironment& env,
-                                                                           const TClimateRecord& climate, int days,
-                                                                           bool inUpdate = false)
+// The full model over the first `days` of the record, writing the series
+// `select` ticks of a fresh output object (three layers, one crop, one
+// pesticide), initialised and ready for its first day.
+inline std::unique_ptr<TVeldranOutputObject>
+StartFullModel(TVELDRANSimulation& e, TOutputEnvironment& env, const TClimateRecord& climate, int days,
+               bool inUpdate, const std::function<void(TVeldranOutputObject&)>& select)
 {
     SetExampleSoil(e, 3);
     e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
@@ -95,13 +95,22 @@ inline std::unique_ptr<TVeldranOutputObject> StartFullModelWithEveryOutput(TVELD
     out->SetLayerCount(3);
     out->SetCropCount(1);
     out->SetPesticideCount(1);
-    out->SelectAllSeries();
+    select(*out);
     out->PrepareSeriesForRun(days);
     e.SetOutputObject(out.get());
     if (inUpdate)
         out->BeginUpdate();
     e.InitialiseSimulation();
     return out;
+}
+
+// The same, writing every series.
+inline std::unique_ptr<TVeldranOutputObject> StartFullModelWithEveryOutput(TVELDRANSimulation& e,
+                                                                           TOutputEnvironment& env,
+                                                                           const TClimateRecord& climate, int days,
+                                                                           bool inUpdate = false)
+{
+    return StartFullModel(e, env, climate, days, inUpdate, [](TVeldranOutputObject& out) { out.SelectAllSeries(); });
 }
 
 } // namespace qy::test

@@ -646,25 +646,10 @@ TEST(OutputWritingInAnUpdate, AFewSelectedSeriesStoreTheSameValuesAsDayByDay)
         SCOPED_TRACE(c.name);
         auto run = [&](TOutputEnvironment& env, bool update) {
             TVELDRANSimulation e;
-            SetExampleSoil(e, 3);
-            e.SetClimate(climate.tmax.data(), climate.tmin.data(), climate.rain.data(), climate.eto.data(),
-                         climate.radiation.data(), climate.eto.data(), days, climate.latitude);
-            e.SetVegetationCount(1, TVegetationModel::LAI);
-            SetExampleCrop(*static_cast<TVELDRAN_LAI_VegObject*>(e.GetVegetation(0)));
-            SetFullModel(e, climate.start, days);
-            e.StartDate = climate.start;
-            e.number_of_days_in_simulation = days;
-            auto out = env.Make();
-            out->SetLayerCount(3);
-            out->SetCropCount(1);
-            out->SetPesticideCount(1);
-            for (const TPick pick : c.picks)
-                ((*out).*pick)()->SetActiveOutput(true);
-            out->PrepareSeriesForRun(days);
-            e.SetOutputObject(out.get());
-            if (update)
-                out->BeginUpdate();
-            e.InitialiseSimulation();
+            auto out = StartFullModel(e, env, climate, days, update, [&](TVeldranOutputObject& o) {
+                for (const TPick pick : c.picks)
+                    (o.*pick)()->SetActiveOutput(true);
+            });
             for (int d = 0; d < days; ++d) {
                 e.Today = e.StartDate + d;
                 EXPECT_TRUE(e.SimulateDay());
