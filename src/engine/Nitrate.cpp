@@ -10,6 +10,7 @@
 #include "EngineTools.h"
 
 #include <cmath>
+#include <vector>
 
 namespace qy {
 
@@ -24,25 +25,61 @@ bool IsMissing(double v)
     return v == kEngineMissing;
 }
 
+// A day table's store at a day index, held within 0 .. the limit.
+double TableStore(const TScatterValues& table, int dayIndex)
+{
+    return Clamp(InterpolateTable(&table, dayIndex), kMaxNitrateStore, 0.0);
+}
+
 // The store of a group on the day: its series (option 1) or its day table
-// (option 2), else 0.
-template <class Advance>
+// (option 2, through the stores worked out so far), else 0.
+
+template <class Advance, class Stores>
 double GroupStore(int option, const TDailySeries& series, double today, const TScatterValues& table,
-                  int& dayIndex, Advance advance)
+                  int& dayIndex, Advance advance, Stores& stores)
 {
     if (option == 1)
         return series.ValueAt(today);
     if (option == 2) {
         advance(table, dayIndex);
-        return Clamp(InterpolateTable(&table, dayIndex), kMaxNitrateStore, 0.0);
+        return stores.At(table, dayIndex);
     }
     return 0.0;
 }
 
 } // namespace
 
+void TNitrateModel::TTableStores::Clear()
+{
+    m_x = m_y = nullptr;
+    m_count = 0;
+    m_known.fill(0);
+}
+
+double TNitrateModel::TTableStores::At(const TScatterValues& table, int index)
+{
+    const std::vector<double>&xs = table.XValues(), &ys = table.YValues();
+    if (xs.data() != m_x || ys.data() != m_y || xs.size() != m_count) {
+        Clear();
+        m_x = xs.data();
+        m_y = ys.data();
+        m_count = xs.size();
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= kDays)
+        return TableStore(table, index);
+    const std::size_t k = static_cast<std::size_t>(index);
+    if (!m_known[k]) {
+        m_store[k] = TableStore(table, index);
+        m_known[k] = 1;
+    }
+    return m_store[k];
+}
+
 void TNitrateModel::Initialise()
 {
+    m_tableStores1.Clear();
+    m_tableStores2.Clear();
+    m_tableStores3.Clear();
     NitrateDayIndex1 = NitrateDayIndex2 = NitrateDayIndex3 = 0;
     N03TopLayerDayCount = N03BotLayerDayCount = TotalNTopLayerDayCount = 0;
     N03NStoreTopLayer = N03_N_Dissolved_Runoff_mg_per_L = N03_N_Load_Runoff_kg_per_ha = 0.0;
@@ -117,14 +154,14 @@ double TNitrateModel::SurfaceLayerStore(const TEngineFields& f)
 {
     auto advance = [&f](const TScatterValues& t, int& i) { AdvanceDayIndex(f, t, i); };
     return GroupStore(f.DissolvedNinRunoffOptions, f.SoilNitrateTimeseries1, f.Today, f.SoilNitrateLevels1,
-                      NitrateDayIndex1, advance);
+                      NitrateDayIndex1, advance, m_tableStores1);
 }
 
 double TNitrateModel::BottomLayerStore(const TEngineFields& f)
 {
     auto advance = [&f](const TScatterValues& t, int& i) { AdvanceDayIndex(f, t, i); };
     return GroupStore(f.DissolvedNinLeachingOptions, f.SoilNitrateTimeseries2, f.Today, f.SoilNitrateLevels2,
-                      NitrateDayIndex2, advance);
+                      NitrateDayIndex2, advance, m_tableStores2);
 }
 
 double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
@@ -166,7 +203,7 @@ double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
     }
     if (f.ParticulateNinRunoffOptions == 2) {
         AdvanceDayIndex(f, f.SoilNitrateLevels3, NitrateDayIndex3);
-        return Clamp(InterpolateTable(&f.SoilNitrateLevels3, NitrateDayIndex3), kMaxNitrateStore, 0.0);
+        return m_tableStores3.At(f.SoilNitrateLevels3, NitrateDayIndex3);
     }
     return 0.0;
 }

@@ -8,6 +8,8 @@
 #include "SubmodelLog.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace qy {
 
@@ -59,6 +61,27 @@ private:
     void DissolvedInLeaching(const TEngineFields& f, ISubmodelLog& log);
     void ParticulateInRunoff(const TEngineFields& f, ISubmodelLog& log);
     void Accumulate(const TEngineFields& f);
+
+    // A day table's stores by day index, kept as they are worked out: a
+    // table read by the day of the year (or of a cycle of years) gives the
+    // same store at the same index every cycle, so each index is
+    // interpolated once in a run. It belongs to one table; another table (or
+    // one that was filled again) starts it afresh.
+    class TTableStores
+    {
+    public:
+        void Clear();
+        double At(const TScatterValues& table, int index);
+
+    private:
+        static constexpr std::size_t kDays = 2048;
+        const double* m_x = nullptr;
+        const double* m_y = nullptr;
+        std::size_t m_count = 0;
+        std::array<double, kDays> m_store{};
+        std::array<std::uint8_t, kDays> m_known{};
+    };
+    TTableStores m_tableStores1, m_tableStores2, m_tableStores3;
 };
 
 } // namespace qy

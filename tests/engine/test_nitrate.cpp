@@ -80,6 +80,47 @@ TEST(Nitrate, DayTableStore)
     }
 }
 
+// A day table's stores are kept by day index through a run: the same day of
+// a later year gives the same store, and a table filled again (a new run, or
+// a table of another length) is read afresh, never from the old stores.
+TEST(Nitrate, DayTableStoresFollowTheTable)
+{
+    const double jan1 = CivilToDate(2001, 1, 1);
+    TVELDRANSimulation e;
+    Prepare(e, jan1 + 9);
+    e.DissolvedNinRunoffOptions = e.DissolvedNinLeachingOptions = e.ParticulateNinRunoffOptions = 2;
+    const TScatterValues first = Table({{1, 10}, {365, 374}}); // 1 kg/ha a day
+    e.SoilNitrateLevels1 = e.SoilNitrateLevels2 = e.SoilNitrateLevels3 = first;
+    e.CalculateNitrate();
+    EXPECT_DOUBLE_EQ(e.N03NStoreTopLayer, 19);
+    EXPECT_DOUBLE_EQ(e.N03NStoreBotLayer, 19);
+    EXPECT_DOUBLE_EQ(e.TotalNStoreTopLayer, 19);
+    e.Today = CivilToDate(2002, 1, 10);
+    e.CalculateNitrate();
+    EXPECT_DOUBLE_EQ(e.N03NStoreTopLayer, 19);
+
+    // Another run with a table of the same length but other stores.
+    const TScatterValues second = Table({{1, 100}, {365, 464}});
+    e.SoilNitrateLevels1 = e.SoilNitrateLevels2 = e.SoilNitrateLevels3 = second;
+    e.InitialiseNitrate();
+    e.CalculateNitrate();
+    EXPECT_DOUBLE_EQ(e.N03NStoreTopLayer, 109);
+    EXPECT_DOUBLE_EQ(e.N03NStoreBotLayer, 109);
+    EXPECT_DOUBLE_EQ(e.TotalNStoreTopLayer, 109);
+
+    // A point added within the run: the table's new line from that day.
+    for (TScatterValues* t : {&e.SoilNitrateLevels1, &e.SoilNitrateLevels2, &e.SoilNitrateLevels3}) {
+        t->Clear();
+        t->AddPair(1, 0);
+        t->AddPair(6, 0);
+        t->AddPair(14, 32);
+    }
+    e.CalculateNitrate();
+    EXPECT_DOUBLE_EQ(e.N03NStoreTopLayer, 16); // day 10: 32 x 4 / 8
+    EXPECT_DOUBLE_EQ(e.N03NStoreBotLayer, 16);
+    EXPECT_DOUBLE_EQ(e.TotalNStoreTopLayer, 16);
+}
+
 // A table longer than a year is read by the day of the run and starts again
 // on the first 1 January once the run has passed its length, taken up to
 // whole 365-day years.
