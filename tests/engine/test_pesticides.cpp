@@ -43,6 +43,19 @@ struct TPesticideBench
         p->Initialise();
         p->ClearPesticideSummary();
     }
+
+    // The pesticide's day step by step, through the public steps, with no
+    // crop: what its day in one call must give.
+    void DayInSteps()
+    {
+        p->AppliedToday = p->PestWashedToSoil = 0.0;
+        p->CheckApplication(e, TPesticideCropState{});
+        p->CalculateDegradingPestOnVeg(e, e.Log());
+        p->CalculateDegradingPestOnStubble(e, e.Log());
+        p->CalculateDegradingPestInSoil(e, e.Log());
+        p->CalculatePesticideRunoffConcentrations(e, e.Log());
+        p->CalculatePesticideLosses(e);
+    }
 };
 
 TVELDRAN_LAI_VegObject& Lai(TVELDRANSimulation& e, int i)
@@ -157,14 +170,8 @@ TEST(Pesticide, KeptDayFractionsGiveTheFiguresOfTheStepsAndFollowNewHalfLives)
                 b->p->PestOnVeg = b->p->PestOnStubble = b->p->PestInSoil = 100;
         }
         kept.p->Day(kept.e, TPesticideCropState{}, kept.e.Log());
-        TPesticideObject& p = *steps.p;
-        p.AppliedToday = p.PestWashedToSoil = 0.0;
-        p.CheckApplication(steps.e, TPesticideCropState{});
-        p.CalculateDegradingPestOnVeg(steps.e, steps.e.Log());
-        p.CalculateDegradingPestOnStubble(steps.e, steps.e.Log());
-        p.CalculateDegradingPestInSoil(steps.e, steps.e.Log());
-        p.CalculatePesticideRunoffConcentrations(steps.e, steps.e.Log());
-        p.CalculatePesticideLosses(steps.e);
+        steps.DayInSteps();
+        const TPesticideObject& p = *steps.p;
         EXPECT_EQ(kept.p->PestOnVeg, p.PestOnVeg);
         EXPECT_EQ(kept.p->PestOnStubble, p.PestOnStubble);
         EXPECT_EQ(kept.p->PestInSoil, p.PestInSoil);
@@ -193,14 +200,8 @@ TEST(Pesticide, KeptDayFractionsHoldForManyTemperatures)
             b->p->PestOnVeg = b->p->PestOnStubble = b->p->PestInSoil = 100;
         }
         kept.p->Day(kept.e, TPesticideCropState{}, kept.e.Log());
-        TPesticideObject& p = *steps.p;
-        p.AppliedToday = p.PestWashedToSoil = 0.0;
-        p.CheckApplication(steps.e, TPesticideCropState{});
-        p.CalculateDegradingPestOnVeg(steps.e, steps.e.Log());
-        p.CalculateDegradingPestOnStubble(steps.e, steps.e.Log());
-        p.CalculateDegradingPestInSoil(steps.e, steps.e.Log());
-        p.CalculatePesticideRunoffConcentrations(steps.e, steps.e.Log());
-        p.CalculatePesticideLosses(steps.e);
+        steps.DayInSteps();
+        const TPesticideObject& p = *steps.p;
         const bool same = kept.p->PestOnVeg == p.PestOnVeg && kept.p->PestOnStubble == p.PestOnStubble &&
                           kept.p->PestInSoil == p.PestInSoil && kept.p->TotalDegraded == p.TotalDegraded;
         ASSERT_TRUE(same) << "day " << day << ", mean temperature " << (kept.e.MaxTemp + kept.e.MinTemp) / 2;
