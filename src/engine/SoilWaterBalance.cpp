@@ -5,7 +5,40 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qy {
+
+namespace {
+
+// Selections the day makes on every layer, worked out without a branch: the
+// processor would otherwise guess, layer by layer, which way the water goes.
+// Each gives exactly what the comparison written beside it gives.
+#if defined(__SSE2__)
+// value < 0 ? 0 : value (the maximum returns its second operand on NaN and on zeros)
+inline double NotBelowZero(double value)
+{
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(value)));
+}
+// a > b ? value : +0
+inline double IfGreater(double a, double b, double value)
+{
+    return _mm_cvtsd_f64(_mm_and_pd(_mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b)), _mm_set_sd(value)));
+}
+#else
+inline double NotBelowZero(double value)
+{
+    return value < 0.0 ? 0.0 : value;
+}
+inline double IfGreater(double a, double b, double value)
+{
+    return a > b ? value : 0.0;
+}
+#endif
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Soil set-up
@@ -195,9 +228,11 @@ void TVELDRANSimulation::CalculateRunoff()
 {
     CurrentFunction = "CalculateRunoff - Calculate initial roughness effect on curve number (cn2).";
     Infiltration = Runoff = runoff_retention_number = 0.0;
-    if (CurrentCrop && (CurrentCrop->Kind() == TVegetationModel::Cover ||
-                        CurrentCrop->Kind() == TVegetationModel::CropFactor))
-        CropCover = CurrentCrop->CropCover;
+    if (CurrentCrop) {
+        const TVegetationModel kind = CurrentCrop->Kind();
+        if (kind == TVegetationModel::Cover || kind == TVegetationModel::CropFactor)
+            CropCover = CurrentCrop->CropCover;
+    }
     const double cover = Min(1.0, (1.0 - CropCover) * ResidueCover + CropCover);
     cn2 = RunoffCurveNumber - cover * RedInCNAtFullCover;
 
@@ -239,15 +274,18 @@ void TVELDRANSimulation::CalculateRunoff()
 
     CurrentFunction = "CalculateRunoff - Calculate retention parameter,  runoff_retention_number.";
     double w = 0.0;
-    for (int i = 0; i <= LayerCount - 2; ++i) {
-        if (variantA) {
-            if (SaturationLimit_rel_wp[i] == 0.0)
+    const int weighted = LayerCount - 1;
+    if (variantA) {
+        for (int i = 0; i < weighted; ++i) {
+            if (SaturationLimit_rel_wp[i] == 0.0) [[unlikely]]
                 LogDivideByZero("CalculateRunoff", "SaturationLimit_rel_wp[i]", "sumh20");
             else
                 w += Max(SoilWater[i], 0.0) / SaturationLimit_rel_wp[i] * wf[i];
-        } else {
+        }
+    } else {
+        for (int i = 0; i < weighted; ++i) {
             const double div = AirDryLimit_rel_wp[i] + SaturationLimit_rel_wp[i];
-            if (div == 0.0)
+            if (div == 0.0) [[unlikely]]
                 LogDivideByZero("CalculateRunoff", "SaturationLimit_rel_wp[i]+AirDryLimit_rel_wp[i]",
                                 "sumh20");
             else
@@ -349,7 +387,11 @@ void TVELDRANSimulation::UpdateWaterBalance()
     Overflow = 0.0;
     // Each layer's water is worked on in a local and stored once; only the
     // water backed up from a saturated layer goes back to the layers above.
+    // The profile's total is summed on the way down, in the same order, and
+    // summed again only when backed-up water changed a layer above.
     double f = Infiltration;
+    double total = 0.0;
+    bool backedUp = false;
     for (int i = 0; i < n; ++i) {
         LayerDrainage[i] = f;
         double sw = SoilWater[i];
@@ -359,18 +401,19 @@ void TVELDRANSimulation::UpdateWaterBalance()
             sw += f - LayerTranspiration[1] + CrackInfiltration[1] - Stage2SoilEvapLayer2;
         else
             sw += f - LayerTranspiration[i] + CrackInfiltration[i];
-        f = 0.0;
+        // Drainage of the water above the drained upper limit, at most ksat.
+        // Worked out whether or not the layer drains and then chosen, so that
+        // the day does not hang on a guess of which layers drain; a layer
+        // that does not drain loses +0, which leaves its water as it is.
         const double dul = DrainUpperLimit_rel_wp[i];
-        if (sw > dul) {
-            f = (sw - dul) * swcon[i];
-            if (f > ksat[i])
-                f = ksat[i];
-            if (f < 0.0)
-                f = 0.0;
-            sw -= f;
-        }
+        double drained = (sw - dul) * swcon[i];
+        drained = drained > ksat[i] ? ksat[i] : drained;
+        drained = NotBelowZero(drained);
+        f = IfGreater(sw, dul, drained);
+        sw -= f;
         const double sat = SaturationLimit_rel_wp[i];
-        if (sw > sat) {
+        if (sw > sat) [[unlikely]] {
+            backedUp = true;
             double b = sw - sat;
             SoilWater[i] = sat;
             int j = i - 1;
@@ -393,15 +436,18 @@ void TVELDRANSimulation::UpdateWaterBalance()
         } else {
             SoilWater[i] = sw;
         }
+        total += SoilWater[i];
     }
     const double d1 = SoilWater[0] - DrainUpperLimit_rel_wp[0];
     const double d2 = SaturationLimit_rel_wp[0] - DrainUpperLimit_rel_wp[0];
     SaturationIndex = (d1 > 0.0 && d2 > 0.0) ? d1 / d2 : 0.0;
     LayerDrainage[n] = f;
     Drainage = f;
-    double total = 0.0;
-    for (int i = 0; i < n; ++i)
-        total += SoilWater[i];
+    if (backedUp) {
+        total = 0.0;
+        for (int i = 0; i < n; ++i)
+            total += SoilWater[i];
+    }
     TotalAvailableSoilWater = total;
 }
 
