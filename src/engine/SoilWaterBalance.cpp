@@ -5,40 +5,7 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace qy {
-
-namespace {
-
-// Selections the day makes on every layer, worked out without a branch: the
-// processor would otherwise guess, layer by layer, which way the water goes.
-// Each gives exactly what the comparison written beside it gives.
-#if defined(__SSE2__)
-// value < 0 ? 0 : value (the maximum returns its second operand on NaN and on zeros)
-inline double NotBelowZero(double value)
-{
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(value)));
-}
-// a > b ? value : +0
-inline double IfGreater(double a, double b, double value)
-{
-    return _mm_cvtsd_f64(_mm_and_pd(_mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b)), _mm_set_sd(value)));
-}
-#else
-inline double NotBelowZero(double value)
-{
-    return value < 0.0 ? 0.0 : value;
-}
-inline double IfGreater(double a, double b, double value)
-{
-    return a > b ? value : 0.0;
-}
-#endif
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Soil set-up
@@ -401,16 +368,16 @@ void TVELDRANSimulation::UpdateWaterBalance()
             sw += f - LayerTranspiration[1] + CrackInfiltration[1] - Stage2SoilEvapLayer2;
         else
             sw += f - LayerTranspiration[i] + CrackInfiltration[i];
-        // Drainage of the water above the drained upper limit, at most ksat.
-        // Worked out whether or not the layer drains and then chosen, so that
-        // the day does not hang on a guess of which layers drain; a layer
-        // that does not drain loses +0, which leaves its water as it is.
+        f = 0.0;
         const double dul = DrainUpperLimit_rel_wp[i];
-        double drained = (sw - dul) * swcon[i];
-        drained = drained > ksat[i] ? ksat[i] : drained;
-        drained = NotBelowZero(drained);
-        f = IfGreater(sw, dul, drained);
-        sw -= f;
+        if (sw > dul) {
+            f = (sw - dul) * swcon[i];
+            if (f > ksat[i])
+                f = ksat[i];
+            if (f < 0.0)
+                f = 0.0;
+            sw -= f;
+        }
         const double sat = SaturationLimit_rel_wp[i];
         if (sw > sat) [[unlikely]] {
             backedUp = true;
