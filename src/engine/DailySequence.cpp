@@ -440,10 +440,15 @@ void TVELDRANSimulation::CalculateTotalResidue()
 {
     const int n = VegetationCount();
     if (CurrentCrop && CurrentCrop->UsesPlantingRules()) {
-        int k = 0;
-        for (int i = 0; i < n; ++i)
-            if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
-                k = i;
+        // The current crop's place in the list (0 when it is not in it): the
+        // place it was made for, unless the list was rearranged.
+        int k = CurrentCrop->ListPosition;
+        if (k < 0 || k >= n || VegetationList[static_cast<std::size_t>(k)].get() != CurrentCrop) {
+            k = 0;
+            for (int i = 0; i < n; ++i)
+                if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
+                    k = i;
+        }
         // The other crops' cover in list order from the current crop on,
         // round to the start of the list (the step wraps instead of dividing).
         double cover = CurrentCrop->residue_cover;

@@ -280,8 +280,8 @@ void TVELDRANSimulation::CalculateRunoff()
 
 bool TVELDRANSimulation::IsPonding() const
 {
-    return CurrentCrop && CurrentCrop->IsGrowing() && UseIrrigation && Ponding &&
-           CurrentCrop->CanBeIrrigated();
+    // The run's options first: most runs never pond, and the crop is not asked.
+    return UseIrrigation && Ponding && CurrentCrop && CurrentCrop->IsGrowing() && CurrentCrop->CanBeIrrigated();
 }
 
 void TVELDRANSimulation::CalculatSoilEvaporation()
