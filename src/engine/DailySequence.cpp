@@ -176,8 +176,11 @@ void TEngineFields::RefreshTodayCivil() const
     static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // The day loop moves on one day at a time: step the cached date rather
     // than convert the day number again.
-    const double dayNumber = std::floor(Today);
-    const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == m_civilDayNumber + 1.0;
+    // The next whole day is told without the rounding down: a day number is
+    // whole, and so is the day after it.
+    const double dayAfter = m_civilDayNumber + 1.0;
+    const double dayNumber = Today == dayAfter ? dayAfter : std::floor(Today);
+    const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == dayAfter;
     if (nextDay &&
         m_civilDay < (m_civilMonth == 2 && m_yearLeap ? 29 : kDaysIn[static_cast<std::size_t>(m_civilMonth - 1)])) {
         ++m_civilDay;
