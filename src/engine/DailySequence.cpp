@@ -64,7 +64,7 @@ namespace {
 // the engine's own class (Direct) calls its steps without the virtual
 // dispatch, which lets the compiler inline the small ones; a loop of a
 // derived class (a probe that overrides a step) goes through it.
-template <bool Direct> bool RunDaySteps(TVELDRANSimulation& e)
+template <bool Direct> [[gnu::flatten]] bool RunDaySteps(TVELDRANSimulation& e)
 {
 #define QY_STEP(name, step)                                                                                  \
     if (e.StopRequested.load(std::memory_order_relaxed))                                                     \
