@@ -212,7 +212,7 @@ void TVELDRANSimulation::AdjustKeyDatesForYear()
     }
 }
 
-void TVELDRANSimulation::FillRotationOrderedCrops()
+[[gnu::noinline]] void TVELDRANSimulation::FillRotationOrderedCrops()
 {
     const int n = VegetationCount();
     int k = 0;
@@ -336,7 +336,7 @@ void TVELDRANSimulation::TryPlanting()
     }
 }
 
-void TVELDRANSimulation::PlantCrop(TCustomVELDRANVegObject* v)
+[[gnu::noinline]] void TVELDRANSimulation::PlantCrop(TCustomVELDRANVegObject* v)
 {
     TCustomVELDRANVegObject* previous = CurrentCrop;
     CurrentCrop = v;
@@ -641,7 +641,7 @@ void TVELDRANSimulation::ApplyTillage()
             ApplyTillageEffect(t->PrimaryCropResMultiplier, t->PrimaryRoughnessRatio);
 }
 
-void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
+[[gnu::noinline]] void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
 {
     AddManagementEvent(2, 0);
     const double before = TotalCropResidue;
