@@ -62,8 +62,11 @@ namespace {
 // The daily steps in their order. Before each one a stop request is honoured
 // and the step is named, so that a failure says where it happened. A loop of
 // the engine's own class (Direct) calls its steps without the virtual
-// dispatch, which lets the compiler inline the small ones; a loop of a
-// derived class (a probe that overrides a step) goes through it.
+// dispatch, and every step of this file, with what it calls here, is inlined
+// into the day (flatten): the calls and the record's reloads after them cost
+// more than the larger body. The rare steps (a new rotation order, a sowing,
+// a tillage's effect) are kept out of line. A loop of a derived class (a
+// probe that overrides a step) goes through the dispatch.
 template <bool Direct> [[gnu::flatten]] bool RunDaySteps(TVELDRANSimulation& e)
 {
 #define QY_STEP(name, step)                                                                                  \
