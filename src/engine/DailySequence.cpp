@@ -174,7 +174,10 @@ void TVELDRANSimulation::InitialiseClimateData()
     }
 }
 
-void TEngineFields::RefreshTodayCivil() const
+// Out of line, also in the inlined day: inlined, the day's caller reads the
+// month and day it has just stored one by one as one wide value, which the
+// processor cannot take from its pending stores and waits for.
+[[gnu::noinline]] void TEngineFields::RefreshTodayCivil() const
 {
     static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // The day loop moves on one day at a time: step the cached date rather
