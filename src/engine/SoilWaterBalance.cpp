@@ -157,10 +157,8 @@ void TVELDRANSimulation::CalculateUSLE_LSFactor()
 // ---------------------------------------------------------------------------
 // Cracking and runoff
 
-void TVELDRANSimulation::ModelSoilCracking()
+void TVELDRANSimulation::ModelCracks()
 {
-    if (!SoilCrack)
-        return;
     const int n = LayerCount;
     for (int i = 0; i < n; ++i) {
         CrackInfiltration[i] = 0.0;
@@ -419,26 +417,9 @@ void TVELDRANSimulation::UpdateWaterBalance()
 }
 
 // ---------------------------------------------------------------------------
-// Lateral flow and the balance check
-
-void TVELDRANSimulation::CalculateLateralFlowStep()
-{
-    if (!CalculateLateralFlow) {
-        LateralFlow = 0.0;
-        return;
-    }
-    const int n = LayerCount;
-    if (!m_lateralReady) {
-        // The proportion depends only on the soil and the slope: the same every day.
-        m_lateralReady = true;
-        LateralFlowProportion = LateralFlowProportionOfSoilAndSlope();
-    }
-    // Deep drainage is what still leaves the bottom of the profile, so that
-    // drainage and lateral flow never count the same water twice.
-    LateralFlow = LayerDrainage[n] * LateralFlowProportion;
-    LayerDrainage[n] *= 1.0 - LateralFlowProportion;
-    Drainage = LayerDrainage[n];
-}
+// Lateral flow and irrigation water in the profile (the small daily steps,
+// lateral flow and the balance check among them, are inline in
+// VeldranSimulation.h)
 
 double TVELDRANSimulation::LateralFlowProportionOfSoilAndSlope()
 {
@@ -510,26 +491,6 @@ void TVELDRANSimulation::FillProfileWithIrrigation(double amount, int targetOpti
     // surface with the rain: it runs off or infiltrates.
     if (r > 0.0)
         EffectiveRain += r;
-}
-
-void TVELDRANSimulation::AddIrrigationEvaporationToTotals()
-{
-    SoilEvaporation += IrrigationEvaporativeLosses;
-    EvapoTranspiration += IrrigationEvaporativeLosses;
-}
-
-void TVELDRANSimulation::CalculateVolumeBalanceError()
-{
-    double error = 0.0;
-    if (CurrentCrop && DayIndex >= 2 && GetOutputObject()) {
-        const double r = Rainfall == kEngineMissing ? 0.0 : Rainfall;
-        error = Irrigation + r -
-                (LayerDrainage[LayerCount] + (TotalAvailableSoilWater - PreviousTotalSoilWater) + Runoff +
-                 SoilEvaporation + CurrentCrop->Transpiration + (CalculateLateralFlow ? LateralFlow : 0.0));
-    }
-    // Cut toward zero to a micrometre of water (a zero, the day of a run
-    // without outputs, stays as it is, sign and all, without the division).
-    VolumeBalanceError = error == 0.0 ? error : std::trunc(error * 1.0e6) / 1.0e6;
 }
 
 } // namespace qy
