@@ -62,9 +62,12 @@ namespace {
 // The daily steps in their order. Before each one a stop request is honoured
 // and the step is named, so that a failure says where it happened. A loop of
 // the engine's own class (Direct) calls its steps without the virtual
-// dispatch, which lets the compiler inline the small ones; a loop of a
-// derived class (a probe that overrides a step) goes through it.
-template <bool Direct> bool RunDaySteps(TVELDRANSimulation& e)
+// dispatch, and every step of this file, with what it calls here, is inlined
+// into the day (flatten): the calls and the record's reloads after them cost
+// more than the larger body. The rare steps (a new rotation order, a sowing,
+// a tillage's effect) are kept out of line. A loop of a derived class (a
+// probe that overrides a step) goes through the dispatch.
+template <bool Direct> [[gnu::flatten]] bool RunDaySteps(TVELDRANSimulation& e)
 {
 #define QY_STEP(name, step)                                                                                  \
     if (e.StopRequested.load(std::memory_order_relaxed))                                                     \
@@ -171,13 +174,19 @@ void TVELDRANSimulation::InitialiseClimateData()
     }
 }
 
-void TEngineFields::RefreshTodayCivil() const
+// Out of line, also in the inlined day: inlined, the day's caller reads the
+// month and day it has just stored one by one as one wide value, which the
+// processor cannot take from its pending stores and waits for.
+[[gnu::noinline]] void TEngineFields::RefreshTodayCivil() const
 {
     static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // The day loop moves on one day at a time: step the cached date rather
     // than convert the day number again.
-    const double dayNumber = std::floor(Today);
-    const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == m_civilDayNumber + 1.0;
+    // The next whole day is told without the rounding down: a day number is
+    // whole, and so is the day after it.
+    const double dayAfter = m_civilDayNumber + 1.0;
+    const double dayNumber = Today == dayAfter ? dayAfter : std::floor(Today);
+    const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == dayAfter;
     if (nextDay &&
         m_civilDay < (m_civilMonth == 2 && m_yearLeap ? 29 : kDaysIn[static_cast<std::size_t>(m_civilMonth - 1)])) {
         ++m_civilDay;
@@ -209,7 +218,7 @@ void TVELDRANSimulation::AdjustKeyDatesForYear()
     }
 }
 
-void TVELDRANSimulation::FillRotationOrderedCrops()
+[[gnu::noinline]] void TVELDRANSimulation::FillRotationOrderedCrops()
 {
     const int n = VegetationCount();
     int k = 0;
@@ -333,7 +342,7 @@ void TVELDRANSimulation::TryPlanting()
     }
 }
 
-void TVELDRANSimulation::PlantCrop(TCustomVELDRANVegObject* v)
+[[gnu::noinline]] void TVELDRANSimulation::PlantCrop(TCustomVELDRANVegObject* v)
 {
     TCustomVELDRANVegObject* previous = CurrentCrop;
     CurrentCrop = v;
@@ -440,10 +449,15 @@ void TVELDRANSimulation::CalculateTotalResidue()
 {
     const int n = VegetationCount();
     if (CurrentCrop && CurrentCrop->UsesPlantingRules()) {
-        int k = 0;
-        for (int i = 0; i < n; ++i)
-            if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
-                k = i;
+        // The current crop's place in the list (0 when it is not in it): the
+        // place it was made for, unless the list was rearranged.
+        int k = CurrentCrop->ListPosition;
+        if (k < 0 || k >= n || VegetationList[static_cast<std::size_t>(k)].get() != CurrentCrop) {
+            k = 0;
+            for (int i = 0; i < n; ++i)
+                if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
+                    k = i;
+        }
         // The other crops' cover in list order from the current crop on,
         // round to the start of the list (the step wraps instead of dividing).
         double cover = CurrentCrop->residue_cover;
@@ -633,7 +647,7 @@ void TVELDRANSimulation::ApplyTillage()
             ApplyTillageEffect(t->PrimaryCropResMultiplier, t->PrimaryRoughnessRatio);
 }
 
-void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
+[[gnu::noinline]] void TVELDRANSimulation::ApplyTillageEffect(double residueMultiplier, double roughnessRatio)
 {
     AddManagementEvent(2, 0);
     const double before = TotalCropResidue;

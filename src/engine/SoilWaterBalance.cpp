@@ -157,10 +157,8 @@ void TVELDRANSimulation::CalculateUSLE_LSFactor()
 // ---------------------------------------------------------------------------
 // Cracking and runoff
 
-void TVELDRANSimulation::ModelSoilCracking()
+void TVELDRANSimulation::ModelCracks()
 {
-    if (!SoilCrack)
-        return;
     const int n = LayerCount;
     for (int i = 0; i < n; ++i) {
         CrackInfiltration[i] = 0.0;
@@ -195,9 +193,11 @@ void TVELDRANSimulation::CalculateRunoff()
 {
     CurrentFunction = "CalculateRunoff - Calculate initial roughness effect on curve number (cn2).";
     Infiltration = Runoff = runoff_retention_number = 0.0;
-    if (CurrentCrop && (CurrentCrop->Kind() == TVegetationModel::Cover ||
-                        CurrentCrop->Kind() == TVegetationModel::CropFactor))
-        CropCover = CurrentCrop->CropCover;
+    if (CurrentCrop) {
+        const TVegetationModel kind = CurrentCrop->Kind();
+        if (kind == TVegetationModel::Cover || kind == TVegetationModel::CropFactor)
+            CropCover = CurrentCrop->CropCover;
+    }
     const double cover = Min(1.0, (1.0 - CropCover) * ResidueCover + CropCover);
     cn2 = RunoffCurveNumber - cover * RedInCNAtFullCover;
 
@@ -239,15 +239,18 @@ void TVELDRANSimulation::CalculateRunoff()
 
     CurrentFunction = "CalculateRunoff - Calculate retention parameter,  runoff_retention_number.";
     double w = 0.0;
-    for (int i = 0; i <= LayerCount - 2; ++i) {
-        if (variantA) {
-            if (SaturationLimit_rel_wp[i] == 0.0)
+    const int weighted = LayerCount - 1;
+    if (variantA) {
+        for (int i = 0; i < weighted; ++i) {
+            if (SaturationLimit_rel_wp[i] == 0.0) [[unlikely]]
                 LogDivideByZero("CalculateRunoff", "SaturationLimit_rel_wp[i]", "sumh20");
             else
                 w += Max(SoilWater[i], 0.0) / SaturationLimit_rel_wp[i] * wf[i];
-        } else {
+        }
+    } else {
+        for (int i = 0; i < weighted; ++i) {
             const double div = AirDryLimit_rel_wp[i] + SaturationLimit_rel_wp[i];
-            if (div == 0.0)
+            if (div == 0.0) [[unlikely]]
                 LogDivideByZero("CalculateRunoff", "SaturationLimit_rel_wp[i]+AirDryLimit_rel_wp[i]",
                                 "sumh20");
             else
@@ -275,8 +278,8 @@ void TVELDRANSimulation::CalculateRunoff()
 
 bool TVELDRANSimulation::IsPonding() const
 {
-    return CurrentCrop && CurrentCrop->IsGrowing() && UseIrrigation && Ponding &&
-           CurrentCrop->CanBeIrrigated();
+    // The run's options first: most runs never pond, and the crop is not asked.
+    return UseIrrigation && Ponding && CurrentCrop && CurrentCrop->IsGrowing() && CurrentCrop->CanBeIrrigated();
 }
 
 void TVELDRANSimulation::CalculatSoilEvaporation()
@@ -349,7 +352,11 @@ void TVELDRANSimulation::UpdateWaterBalance()
     Overflow = 0.0;
     // Each layer's water is worked on in a local and stored once; only the
     // water backed up from a saturated layer goes back to the layers above.
+    // The profile's total is summed on the way down, in the same order, and
+    // summed again only when backed-up water changed a layer above.
     double f = Infiltration;
+    double total = 0.0;
+    bool backedUp = false;
     for (int i = 0; i < n; ++i) {
         LayerDrainage[i] = f;
         double sw = SoilWater[i];
@@ -370,7 +377,8 @@ void TVELDRANSimulation::UpdateWaterBalance()
             sw -= f;
         }
         const double sat = SaturationLimit_rel_wp[i];
-        if (sw > sat) {
+        if (sw > sat) [[unlikely]] {
+            backedUp = true;
             double b = sw - sat;
             SoilWater[i] = sat;
             int j = i - 1;
@@ -393,39 +401,25 @@ void TVELDRANSimulation::UpdateWaterBalance()
         } else {
             SoilWater[i] = sw;
         }
+        total += SoilWater[i];
     }
     const double d1 = SoilWater[0] - DrainUpperLimit_rel_wp[0];
     const double d2 = SaturationLimit_rel_wp[0] - DrainUpperLimit_rel_wp[0];
     SaturationIndex = (d1 > 0.0 && d2 > 0.0) ? d1 / d2 : 0.0;
     LayerDrainage[n] = f;
     Drainage = f;
-    double total = 0.0;
-    for (int i = 0; i < n; ++i)
-        total += SoilWater[i];
+    if (backedUp) {
+        total = 0.0;
+        for (int i = 0; i < n; ++i)
+            total += SoilWater[i];
+    }
     TotalAvailableSoilWater = total;
 }
 
 // ---------------------------------------------------------------------------
-// Lateral flow and the balance check
-
-void TVELDRANSimulation::CalculateLateralFlowStep()
-{
-    if (!CalculateLateralFlow) {
-        LateralFlow = 0.0;
-        return;
-    }
-    const int n = LayerCount;
-    if (!m_lateralReady) {
-        // The proportion depends only on the soil and the slope: the same every day.
-        m_lateralReady = true;
-        LateralFlowProportion = LateralFlowProportionOfSoilAndSlope();
-    }
-    // Deep drainage is what still leaves the bottom of the profile, so that
-    // drainage and lateral flow never count the same water twice.
-    LateralFlow = LayerDrainage[n] * LateralFlowProportion;
-    LayerDrainage[n] *= 1.0 - LateralFlowProportion;
-    Drainage = LayerDrainage[n];
-}
+// Lateral flow and irrigation water in the profile (the small daily steps,
+// lateral flow and the balance check among them, are inline in
+// VeldranSimulation.h)
 
 double TVELDRANSimulation::LateralFlowProportionOfSoilAndSlope()
 {
@@ -497,26 +491,6 @@ void TVELDRANSimulation::FillProfileWithIrrigation(double amount, int targetOpti
     // surface with the rain: it runs off or infiltrates.
     if (r > 0.0)
         EffectiveRain += r;
-}
-
-void TVELDRANSimulation::AddIrrigationEvaporationToTotals()
-{
-    SoilEvaporation += IrrigationEvaporativeLosses;
-    EvapoTranspiration += IrrigationEvaporativeLosses;
-}
-
-void TVELDRANSimulation::CalculateVolumeBalanceError()
-{
-    double error = 0.0;
-    if (CurrentCrop && DayIndex >= 2 && GetOutputObject()) {
-        const double r = Rainfall == kEngineMissing ? 0.0 : Rainfall;
-        error = Irrigation + r -
-                (LayerDrainage[LayerCount] + (TotalAvailableSoilWater - PreviousTotalSoilWater) + Runoff +
-                 SoilEvaporation + CurrentCrop->Transpiration + (CalculateLateralFlow ? LateralFlow : 0.0));
-    }
-    // Cut toward zero to a micrometre of water (a zero, the day of a run
-    // without outputs, stays as it is, sign and all, without the division).
-    VolumeBalanceError = error == 0.0 ? error : std::trunc(error * 1.0e6) / 1.0e6;
 }
 
 } // namespace qy

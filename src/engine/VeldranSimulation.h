@@ -306,6 +306,57 @@ private:
     // The share of the bottom drainage that leaves sideways, from the soil's
     // conductivities and the field slope (0, logged, where it cannot be computed).
     double LateralFlowProportionOfSoilAndSlope();
+    // The cracks of a day on a cracking soil (ModelSoilCracking).
+    void ModelCracks();
 };
+
+// ---- The small daily steps -------------------------------------------------------
+// Inline, so that the day (DailySequence.cpp) runs them without a call; the
+// water balance's own steps are in SoilWaterBalance.cpp.
+
+inline void TVELDRANSimulation::ModelSoilCracking()
+{
+    if (SoilCrack)
+        ModelCracks();
+}
+
+inline void TVELDRANSimulation::CalculateLateralFlowStep()
+{
+    if (!CalculateLateralFlow) {
+        LateralFlow = 0.0;
+        return;
+    }
+    const int n = LayerCount;
+    if (!m_lateralReady) {
+        // The proportion depends only on the soil and the slope: the same every day.
+        m_lateralReady = true;
+        LateralFlowProportion = LateralFlowProportionOfSoilAndSlope();
+    }
+    // Deep drainage is what still leaves the bottom of the profile, so that
+    // drainage and lateral flow never count the same water twice.
+    LateralFlow = LayerDrainage[n] * LateralFlowProportion;
+    LayerDrainage[n] *= 1.0 - LateralFlowProportion;
+    Drainage = LayerDrainage[n];
+}
+
+inline void TVELDRANSimulation::AddIrrigationEvaporationToTotals()
+{
+    SoilEvaporation += IrrigationEvaporativeLosses;
+    EvapoTranspiration += IrrigationEvaporativeLosses;
+}
+
+inline void TVELDRANSimulation::CalculateVolumeBalanceError()
+{
+    double error = 0.0;
+    if (CurrentCrop && DayIndex >= 2 && GetOutputObject()) {
+        const double r = Rainfall == kEngineMissing ? 0.0 : Rainfall;
+        error = Irrigation + r -
+                (LayerDrainage[LayerCount] + (TotalAvailableSoilWater - PreviousTotalSoilWater) + Runoff +
+                 SoilEvaporation + CurrentCrop->Transpiration + (CalculateLateralFlow ? LateralFlow : 0.0));
+    }
+    // Cut toward zero to a micrometre of water (a zero, the day of a run
+    // without outputs, stays as it is, sign and all, without the division).
+    VolumeBalanceError = error == 0.0 ? error : std::trunc(error * 1.0e6) / 1.0e6;
+}
 
 } // namespace qy

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -295,6 +296,52 @@ TEST(Redistribution, DrainageAndWaterBackingUpToTheSurface)
     EXPECT_NEAR(e.LayerDrainage[1], 1, 1e-9);
     EXPECT_NEAR(e.LayerDrainage[2], 1, 1e-9);
     EXPECT_NEAR(e.LayerDrainage[3], 1, 1e-9);
+}
+
+// The profile's total after redistribution is the sum of its layers, also on
+// a day when water backs up into the layers above; a layer below its drained
+// upper limit keeps its water to the bit and passes nothing on.
+TEST(Redistribution, TotalAndLayersBelowTheDrainedUpperLimit)
+{
+    struct Case
+    {
+        const char* name;
+        double infiltration;
+        double slowestDrainRate; // of layer 3
+        double layer1Below;      // how far layer 1 starts below saturation
+    };
+    const Case cases[] = {
+        {"dry day, nothing drains", 0, 50, 40},
+        {"wet day, water passes through", 50, 50, 40},
+        {"water backs up to the surface", 40, 1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoilFixture f;
+        TVELDRANSimulation& e = f.e;
+        const double drain[] = {50, 50, c.slowestDrainRate};
+        e.MaxDailyDrainRate.Set(drain, 3);
+        e.InitialiseSoil();
+        for (int i = 0; i < 3; ++i)
+            e.SoilWater[i] = c.infiltration > 0 && c.slowestDrainRate < 50
+                                 ? e.SaturationLimit_rel_wp[i] - (i == 0 ? c.layer1Below : 0)
+                                 : e.DrainUpperLimit_rel_wp[i] * 0.6 + 0.1 * i;
+        e.SoilEvaporation = e.Stage2SoilEvapLayer2 = 0;
+        e.Infiltration = c.infiltration;
+        e.Overflow = e.Runoff = 0;
+        const std::array<double, 3> before{e.SoilWater[0], e.SoilWater[1], e.SoilWater[2]};
+        e.UpdateWaterBalance();
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i)
+            sum += e.SoilWater[i];
+        EXPECT_EQ(e.TotalAvailableSoilWater, sum);
+        if (c.infiltration == 0) {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(e.SoilWater[i], before[static_cast<std::size_t>(i)]) << "layer " << i + 1;
+            EXPECT_EQ(e.Drainage, 0.0);
+            EXPECT_FALSE(std::signbit(e.Drainage));
+        }
+    }
 }
 
 TEST(LateralFlow, ProportionOfTheBottomDrainage)
