@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace qy;
 using namespace qy::test;
@@ -46,15 +48,24 @@ struct TPesticideBench
 
     // The pesticide's day step by step, through the public steps, with no
     // crop: what its day in one call must give.
-    void DayInSteps()
+    void DayInSteps() { DayThroughSteps(*p, e, TPesticideCropState{}, e.Log()); }
+
+    // A pesticide's whole day through the public steps.
+    static bool DayThroughSteps(TPesticideObject& p, const TEngineFields& e, const TPesticideCropState& crop,
+                                ISubmodelLog& log)
     {
-        p->AppliedToday = p->PestWashedToSoil = 0.0;
-        p->CheckApplication(e, TPesticideCropState{});
-        p->CalculateDegradingPestOnVeg(e, e.Log());
-        p->CalculateDegradingPestOnStubble(e, e.Log());
-        p->CalculateDegradingPestInSoil(e, e.Log());
-        p->CalculatePesticideRunoffConcentrations(e, e.Log());
-        p->CalculatePesticideLosses(e);
+        p.AppliedToday = p.PestWashedToSoil = 0.0;
+        if (p.ApplicationCount > 0)
+            p.DaysAfterApplication += 1;
+        const bool applied = p.CheckApplication(e, crop);
+        p.CalculateDegradingPestOnVeg(e, log);
+        p.CalculateDegradingPestOnStubble(e, log);
+        p.CalculateDegradingPestInSoil(e, log);
+        p.CalculatePesticideRunoffConcentrations(e, log);
+        p.CalculatePesticideLosses(e);
+        p.CountCriticalExceedances();
+        p.AccumulatePesticideTotals();
+        return applied;
     }
 };
 
@@ -207,6 +218,134 @@ TEST(Pesticide, KeptDayFractionsHoldForManyTemperatures)
         ASSERT_TRUE(same) << "day " << day << ", mean temperature " << (kept.e.MaxTemp + kept.e.MinTemp) / 2;
     }
     EXPECT_TRUE(kept.e.GetWarningList().empty());
+}
+
+TEST(Pesticide, DaysOfManyPesticidesGiveTheFiguresAndLogOfTheSteps)
+{
+    // Six pesticides of every timing and position over two years of the real
+    // climate record, each day in one call (as the engine runs them, in
+    // turn, their places in the tables fetched first on most days) against
+    // each one's day through the steps, to the bit; one of them has no
+    // mixing layer for a while (its days log), another a zero half-life on
+    // some days (the stores' logged steps). The log reads the same too.
+    const TClimateRecord climate = ReadChampion();
+    const int dayCount = 2 * 365;
+    ASSERT_GE(static_cast<int>(climate.rain.size()), dayCount);
+    const int count = 6;
+    TVELDRANSimulation days, steps;
+    for (TVELDRANSimulation* e : {&days, &steps}) {
+        e->UsePesticides = true;
+        e->SetPesticideCount(count);
+        e->BulkDensity.Set(std::vector<double>{1.3, 1.4});
+        e->depth[1] = 100;
+        e->DrainUpperLimit_rel_wp[0] = 30;
+        e->SedDelivRatio = 0.4;
+        for (int i = 0; i < count; ++i) {
+            TPesticideObject& p = *e->GetPesticide(i);
+            const int timings[count] = {TPesticideInputs::FixedDate, TPesticideInputs::DASCrop1,
+                                        TPesticideInputs::DaysSinceFallow, TPesticideInputs::GDDCrop1,
+                                        TPesticideInputs::FixedDate, TPesticideInputs::DASCrop1};
+            p.PestApplicationTiming = timings[i];
+            p.PestApplicationPosition = i % 3;
+            p.ApplicationDate = {1 + 4 * i, 1 + i};
+            p.TriggerDaysFirst = 5 + i;
+            p.TriggerDaysSubsequent = 20;
+            p.TriggerGGDFirst = 100;
+            p.TriggerGGDSubsequent = 300;
+            p.ConcActiveIngred = 300 + 50 * i;
+            p.ProductRate = 2;
+            p.SubsequentProductRate = 1;
+            p.PestEfficiency = 90;
+            p.BandSpraying = 100 - 10 * i;
+            p.HalfLife = 30 + 10 * i;
+            p.HalfLifeVeg = 3 + i;
+            p.HalfLifeStubble = 8 + i;
+            p.RefTempHalfLifeVeg = 18 + i;
+            p.RefTempHalfLifeStubble = 16 + i;
+            p.RefTempHalfLifeSoil = 21 - i;
+            p.DegradationActivationEnergy = 50000 + 2000 * i;
+            p.MixLayerThickness = 10 + 5 * i;
+            p.SorptionCoefficient = 1 + 0.5 * i;
+            p.ExtractCoefficient = 0.3;
+            p.CoverWashoffFraction = 0.1 * (i + 1);
+            p.CritPestConc = 0.5 * i;
+            p.Initialise();
+        }
+    }
+    // The fields of a day that the two runs must share, to the bit.
+    const std::pair<const char*, double TPesticideObject::*> fields[] = {
+        {"AppliedToday", &TPesticideObject::AppliedToday},
+        {"PestOnVeg", &TPesticideObject::PestOnVeg},
+        {"PestOnStubble", &TPesticideObject::PestOnStubble},
+        {"PestInSoil", &TPesticideObject::PestInSoil},
+        {"PestWashedToSoil", &TPesticideObject::PestWashedToSoil},
+        {"PestSoilConc", &TPesticideObject::PestSoilConc},
+        {"PestConcInSoilAfterLeach", &TPesticideObject::PestConcInSoilAfterLeach_mg_per_kg},
+        {"PestRunoffConc", &TPesticideObject::PestRunoffConc},
+        {"PestLossRunoff", &TPesticideObject::PestLossRunoff},
+        {"PestLossLeaching", &TPesticideObject::PestLossLeaching},
+        {"TotalPestLossAsPercentOfInput", &TPesticideObject::TotalPestLossAsPercentOfInput},
+        {"TotalDegraded", &TPesticideObject::TotalDegraded},
+        {"ProductApplic", &TPesticideObject::ProductApplic},
+        {"TotalLossRunoffSediment", &TPesticideObject::TotalLossRunoffSediment},
+    };
+    int applications = 0, leachingDays = 0, canopyDays = 0, stubbleDays = 0;
+    for (int d = 0; d < dayCount; ++d) {
+        const std::size_t k = static_cast<std::size_t>(d);
+        TPesticideCropState crop;
+        crop.laiCrop = true;
+        crop.cropIndex = 0;
+        crop.planted = d % 365 >= 60 && d % 365 < 200;
+        crop.daysSincePlanting = crop.planted ? d % 365 - 60 : 0;
+        crop.degreeDays = 12.5 * crop.daysSincePlanting;
+        crop.heatUnitIndex = crop.daysSincePlanting / 140.0;
+        for (TVELDRANSimulation* e : {&days, &steps}) {
+            e->MaxTemp = climate.tmax[k];
+            e->MinTemp = climate.tmin[k];
+            e->Rainfall = climate.rain[k];
+            e->Runoff = std::max(0.0, (climate.rain[k] - 15) * 0.3);
+            e->SedimentDelivered = e->Runoff * 0.8;
+            e->HillSlopeErosion = e->Runoff * 0.05;
+            e->SoilWater[0] = 10 + d % 25;
+            e->CropCover = crop.planted ? 0.2 + 0.004 * crop.daysSincePlanting : 0.0;
+            e->ResidueCover = 0.3 + 0.1 * (d % 4);
+            e->FallowDays = crop.planted ? 0 : (d % 365 + 165) % 365;
+            e->CurrentDay = 1 + d % 30;
+            e->CurrentMonth = 1 + d / 30 % 12;
+            e->GetPesticide(2)->MixLayerThickness = d >= 300 && d < 310 ? 0 : 20;
+            e->GetPesticide(4)->HalfLifeVeg = d % 97 == 0 ? 0 : 7;
+        }
+        if (d % 3 != 0)
+            for (int i = 0; i < count; ++i)
+                days.GetPesticide(i)->FetchDaySurvivals(days);
+        std::vector<bool> appliedDays, appliedSteps;
+        for (int i = 0; i < count; ++i)
+            appliedDays.push_back(days.GetPesticide(i)->Day(days, crop, days.Log()));
+        for (int i = 0; i < count; ++i)
+            appliedSteps.push_back(
+                TPesticideBench::DayThroughSteps(*steps.GetPesticide(i), steps, crop, steps.Log()));
+        ASSERT_EQ(appliedDays, appliedSteps) << "day " << d;
+        for (int i = 0; i < count; ++i) {
+            const TPesticideObject& g = *days.GetPesticide(i);
+            const TPesticideObject& s = *steps.GetPesticide(i);
+            for (const auto& [name, field] : fields)
+                ASSERT_EQ(g.*field, s.*field) << "day " << d << ", pesticide " << i << ", " << name;
+            ASSERT_EQ(g.DaysAboveCrit, s.DaysAboveCrit) << "day " << d << ", pesticide " << i;
+            ASSERT_EQ(g.DaysAfterApplication, s.DaysAfterApplication) << "day " << d << ", pesticide " << i;
+            ASSERT_EQ(g.TriggerCount, s.TriggerCount) << "day " << d << ", pesticide " << i;
+            applications += appliedSteps[static_cast<std::size_t>(i)];
+            leachingDays += s.PestLossLeaching > 0;
+            canopyDays += s.PestOnVeg > 0;
+            stubbleDays += s.PestOnStubble > 0;
+        }
+    }
+    // The run saw what it is meant to compare.
+    EXPECT_GT(applications, 20);
+    EXPECT_GT(leachingDays, 50);
+    EXPECT_GT(canopyDays, 50);
+    EXPECT_GT(stubbleDays, 50);
+    EXPECT_FALSE(steps.GetWarningList().empty());
+    EXPECT_EQ(days.GetWarningList(), steps.GetWarningList());
 }
 
 TEST(Pesticide, ZeroHalfLivesDestroyTheStoresAndAreLoggedOnce)
