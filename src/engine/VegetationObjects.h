@@ -17,6 +17,7 @@
 #include "SubmodelLog.h"
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,11 +150,26 @@ public:
 
 protected:
     int ListIndex() const { return ListPosition; }
+    // The share of a layer's water the roots may take (see DeepLayerShare),
+    // kept by layer: it depends only on the layer's bottom and the deepest
+    // roots, which a run keeps, and costs a division.
+    double DeepShareOfLayer(int layer, double layerBottom, double maxRootDepth);
     // Records a management event of this crop.
     void RecordEvent(const TVegetationStep& s, int kind) const
     {
         s.events.RecordManagementEvent(kind, ListIndex());
     }
+
+private:
+    // A layer's share with the bottom and deepest roots it was worked out for
+    // (NaN, equal to nothing, at first). Keys equal as doubles give the same
+    // share: +0 and -0 give the same differences from 300 mm.
+    struct TDeepShare
+    {
+        double bottom = std::numeric_limits<double>::quiet_NaN(),
+               maxRootDepth = std::numeric_limits<double>::quiet_NaN(), share = 1.0;
+    };
+    std::array<TDeepShare, kMaxLayers> m_deepShares{};
 };
 
 // The LAI crop-growth model.
@@ -235,6 +251,16 @@ private:
         double x = 0.0, sine = 0.0;
     };
     std::array<TSineSlot, 512> m_sines{};
+    // The last residue cover worked out by division, with the residue and
+    // the full cover's biomass it came from (NaN, equal to nothing, at first).
+    // Keys equal as doubles give the same cover: +0 and -0 residue give +0
+    // and -0 quotients, both made +0 by the cover's lower bound.
+    struct TCoverQuotient
+    {
+        double residue = std::numeric_limits<double>::quiet_NaN(), full = std::numeric_limits<double>::quiet_NaN(),
+               cover = 0.0;
+    };
+    TCoverQuotient m_coverQuotient;
     double ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude);
     // Day lengths by day of the year for one latitude (-1 = not yet computed).
     std::array<double, 367> m_dayLengths{};
