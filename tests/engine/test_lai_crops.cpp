@@ -660,3 +660,52 @@ TEST(LaiCrop, SoilWaterForSowingOutsideTheTopLayersRange)
         EXPECT_EQ(c.SoilDepthToSumPlantingSW, k.topRatio != 1.0 ? 600.0 : 400.0);
     }
 }
+
+TEST(LaiCrop, RainfallForSowing)
+{
+    // The rain of the days to total, ending today or, with a sowing delay,
+    // on the day the delay's dry days (under 5 mm) were counted back to
+    // (within three times the delay); days outside the record give none.
+    // The whole millimetres of the total must exceed the rain asked for.
+    const double rain[] = {10, 6, 0, 7.5, 2, 9, 0, 0, 4, 11};
+    struct Case
+    {
+        const char* name;
+        int today, delay, days;
+        double asked;
+        bool sows;
+    } const cases[] = {
+        {"three days to the second: 6 + 10", 1, 0, 3, 15, true},
+        {"the same, asking 16", 1, 0, 3, 16, false},
+        {"the last three days: 11 + 4 + 0", 9, 0, 3, 14, true},
+        {"whole millimetres of 7.5 + 0", 3, 0, 2, 7, false},
+        {"whole millimetres of 7.5 + 0, asking 6", 3, 0, 2, 6, true},
+        {"two dry days back: 0 + 0 + 9", 9, 2, 3, 8, true},
+        {"two dry days back, asking 9", 9, 2, 3, 9, false},
+        {"no dry days at the start", 1, 2, 3, 0, false},
+        {"past the end of the record: 11", 11, 0, 3, 10, true},
+        {"no days to total", 9, 0, 0, -1, true},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    const std::vector<double> other(std::size(rain), 5.0);
+    e.SetClimate(other.data(), other.data(), rain, other.data(), other.data(), nullptr, std::size(rain), -27.0);
+    TRecordingOutput out;
+    e.SetOutputObject(&out);
+    auto& c = Lai(e, 0);
+    c.RainfallSwitch = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        e.ClimateIndex = k.today;
+        c.SowingDelay = k.delay;
+        c.DaysToTotalRain = k.days;
+        c.PlantingRain = k.asked;
+        out.events.clear();
+        EXPECT_EQ(c.SatisfiesRainfallConditions(e.VegetationStep()), k.sows);
+        ASSERT_EQ(out.events.size(), k.sows ? 1u : 0u);
+        if (k.sows) {
+            EXPECT_EQ(out.events[0].kind, 9);
+        }
+    }
+}
