@@ -226,7 +226,8 @@ void TVELDRAN_LAI_VegObject::Scurve(const TVegetationStep& s)
     LAICurveY1active = std::log(a) + LAICurveX1 * LAICurveY2active;
 }
 
-void TVELDRAN_LAI_VegObject::Simulate(const TVegetationStep& s)
+// Flattened: a day of growth runs each of its steps once.
+[[gnu::flatten]] void TVELDRAN_LAI_VegObject::Simulate(const TVegetationStep& s)
 {
     if (CropState != 1 && CropState != 2)
         return;
@@ -341,7 +342,9 @@ bool TVELDRAN_LAI_VegObject::PlantedThisWindow(const TVegetationStep& s)
     return IsInPlantingWindowOfYear(s.f, PlantingDate);
 }
 
-bool TVELDRAN_LAI_VegObject::IsPlantingDay(const TVegetationStep& s)
+// Flattened: a fallow day asks every rule of the window, the fallow, the rain
+// and the soil water, and their calls would cost as much as their work.
+[[gnu::flatten]] bool TVELDRAN_LAI_VegObject::IsPlantingDay(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
     switch (PlantingFormat) {
@@ -712,7 +715,8 @@ bool TVELDRAN_LAI_VegObject::CanBeIrrigated()
     return PropGGDEnd * 0.01 * DegreeDaysToMaturity > AccumulatedDegreeDays;
 }
 
-void TVELDRAN_LAI_VegObject::UpdateResidue(const TVegetationStep& s)
+// Flattened: every crop's residue decays every day.
+[[gnu::flatten]] void TVELDRAN_LAI_VegObject::UpdateResidue(const TVegetationStep& s)
 {
     if (s.f.Use_VELDRAN_Residue)
         CalculateResidueByDays();
