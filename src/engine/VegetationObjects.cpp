@@ -513,21 +513,27 @@ void TVELDRAN_LAI_VegObject::RecordCropStage(const TVegetationStep& s)
         crop_stage = (h - P) / (1.0 - P) + 2.0;
 }
 
-double TVELDRAN_LAI_VegObject::Sine(double x)
+double TVELDRAN_LAI_VegObject::TemperatureIndexOf(double meanTemp)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    TSineSlot& slot = m_sines[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55)];
-    if (std::bit_cast<std::uint64_t>(slot.x) != bits) {
-        slot.x = x;
-        slot.sine = std::sin(x);
+    const std::uint64_t base = std::bit_cast<std::uint64_t>(BaseTemp), opt = std::bit_cast<std::uint64_t>(OptTemp);
+    if (base != m_indexBaseBits || opt != m_indexOptBits) {
+        m_temperatureIndices.fill(TIndexSlot{});
+        m_indexBaseBits = base;
+        m_indexOptBits = opt;
     }
-    return slot.sine;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(meanTemp);
+    TIndexSlot& slot = m_temperatureIndices[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55)];
+    if (slot.meanTempBits != bits) {
+        const double x = OptTemp == BaseTemp ? 1.0 : (meanTemp - BaseTemp) / (OptTemp - BaseTemp);
+        slot.meanTempBits = bits;
+        slot.index = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
+    }
+    return slot.index;
 }
 
 void TVELDRAN_LAI_VegObject::CalculateStressIndices(const TVegetationStep& s)
 {
-    const double x = OptTemp == BaseTemp ? 1.0 : (s.f.MeanTemp - BaseTemp) / (OptTemp - BaseTemp);
-    TemperatureIndex = Clamp(Sine(x * 1.5707963267948966), 1.0, 0.0);
+    TemperatureIndex = TemperatureIndexOf(s.f.MeanTemp);
     WaterStressIndex = PotTranspiration > 0.0 ? Transpiration / PotTranspiration : 1.0;
     WaterStressIndex = Clamp(WaterStressIndex, 1.0, 0.0);
     GrowthRegulator = Clamp(Min(1.0, Min(TemperatureIndex, WaterStressIndex)), 1.0, 0.0);

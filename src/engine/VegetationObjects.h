@@ -17,6 +17,7 @@
 #include "SubmodelLog.h"
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -240,17 +241,22 @@ public:
 
 private:
     TWindowInYear m_window;
-    // sin(x), remembered by x's bits: the temperature index's argument comes
-    // from the day's mean temperature, and a climate record's temperatures
-    // (to a tenth of a degree) take the same few hundred values year after
-    // year. Each slot holds an argument and its sine (+0 and sin(+0) = +0 at
-    // first), so a hit gives exactly what std::sin gives.
-    double Sine(double x);
-    struct TSineSlot
+    // The temperature index of a mean temperature, remembered by the
+    // temperature's bits for the base and optimum temperatures it was worked
+    // out with: a climate record's temperatures (to a tenth of a degree) take
+    // the same few hundred values year after year, and a hit leaves out a
+    // division and a sine. Each slot holds a temperature and its index; a
+    // NaN's index is 1 whatever the base and optimum, which makes every
+    // slot right at first and after a change of them.
+    double TemperatureIndexOf(double meanTemp);
+    static constexpr std::uint64_t kNaNBits = 0x7FF8000000000000ull;
+    struct TIndexSlot
     {
-        double x = 0.0, sine = 0.0;
+        std::uint64_t meanTempBits = kNaNBits;
+        double index = 1.0;
     };
-    std::array<TSineSlot, 512> m_sines{};
+    std::array<TIndexSlot, 512> m_temperatureIndices{};
+    std::uint64_t m_indexBaseBits = 0, m_indexOptBits = 0;
     // The last residue cover worked out by division, with the residue and
     // the full cover's biomass it came from (NaN, equal to nothing, at first).
     // Keys equal as doubles give the same cover: +0 and -0 residue give +0

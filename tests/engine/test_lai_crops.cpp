@@ -456,6 +456,41 @@ TEST(LaiCrop, TemperatureIndexIsTheSineOfTheDaysTemperature)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(LaiCrop, TemperatureIndexFollowsTheBaseAndOptimumTemperatures)
+{
+    // The same day's temperatures under base and optimum temperatures that
+    // change between the days (one crop's inputs edited between runs): each
+    // index is the sine of the temperature's share of the range under the
+    // temperatures of its own day, a missing temperature (NaN) 1.
+    struct Case
+    {
+        const char* name;
+        double base, opt;
+    } const cases[] = {
+        {"8 to 30", 8, 30}, {"0 to 20", 0, 20}, {"8 to 30 again", 8, 30},
+        {"a range of none", 15, 15}, {"10 to 40", 10, 40}, {"0 to 20 again", 0, 20},
+    };
+    const double temperatures[] = {-5, 0, 8, 12.5, 19.9, 20, 25, 30, 35, std::nan("")};
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.BaseTemp = k.base;
+        c.OptTemp = k.opt;
+        for (int pass = 0; pass < 2; ++pass)
+            for (double t : temperatures) {
+                e.MeanTemp = t;
+                c.CalculateStressIndices(e.VegetationStep());
+                const double x = k.opt == k.base ? 1.0 : (t - k.base) / (k.opt - k.base);
+                EXPECT_EQ(c.TemperatureIndex, Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0)) << t;
+            }
+    }
+    e.MeanTemp = std::nan("");
+    c.CalculateStressIndices(e.VegetationStep());
+    EXPECT_EQ(c.TemperatureIndex, 1.0);
+}
+
 TEST(LaiCrop, ResidueCoverOfAFullCoversBiomass)
 {
     // Without decay (no loss), the cover is the residue over the biomass of
