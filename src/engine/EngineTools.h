@@ -11,6 +11,10 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qy {
 
 // The value when lower <= value <= upper; the lower bound when below; else the upper bound.
@@ -29,6 +33,18 @@ inline double Max(double a, double b)
 inline double Min(double a, double b)
 {
     return a < b ? a : b;
+}
+// Min(a, b) without a branch, the same value bit for bit (a < b ? a : b,
+// so b when either is NaN and when they are equal). For day values whose
+// order changes at random from day to day (a day's rain against a cap), where
+// the compiler would otherwise branch and the processor guess wrong.
+inline double MinWithoutBranch(double a, double b)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+    return Min(a, b);
+#endif
 }
 
 // Leaves the upper halves of the processor's vector registers in their clean

@@ -83,6 +83,14 @@ static double DeepLayerShare(double layerBottom, double maxRootDepth)
     return Max(0.0, 1.0 - 0.5 * Min(1.0, (layerBottom - 300.0) / (maxRootDepth - 300.0)));
 }
 
+double TCustomVELDRANVegObject::DeepShareOfLayer(int layer, double layerBottom, double maxRootDepth)
+{
+    TDeepShare& slot = m_deepShares[static_cast<std::size_t>(layer)];
+    if (!(slot.bottom == layerBottom && slot.maxRootDepth == maxRootDepth))
+        slot = {layerBottom, maxRootDepth, DeepLayerShare(layerBottom, maxRootDepth)};
+    return slot.share;
+}
+
 void TCustomVELDRANVegObject::CalculateTranspiration(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
@@ -121,8 +129,8 @@ void TCustomVELDRANVegObject::CalculateTranspiration(const TVegetationStep& s)
                         const double p = Min(1.0, reached / t);
                         gives = !(p < 1.0 && ratio <= 1.0 - p);
                     }
-                    if (gives)
-                        share = DeepLayerShare(bottom, maxRoots);
+                    if (gives && !(bottom <= 300.0))
+                        share = DeepShareOfLayer(i, bottom, maxRoots);
                 } else {
                     gives = false;
                     char vars[160], expr[48];
@@ -218,7 +226,8 @@ void TVELDRAN_LAI_VegObject::Scurve(const TVegetationStep& s)
     LAICurveY1active = std::log(a) + LAICurveX1 * LAICurveY2active;
 }
 
-void TVELDRAN_LAI_VegObject::Simulate(const TVegetationStep& s)
+// Flattened: a day of growth runs each of its steps once.
+[[gnu::flatten]] void TVELDRAN_LAI_VegObject::Simulate(const TVegetationStep& s)
 {
     if (CropState != 1 && CropState != 2)
         return;
@@ -284,27 +293,35 @@ bool TVELDRAN_LAI_VegObject::PlantingAllowedInWindow(const TVegetationStep& s)
     return MultiPlantInWindow || PlantingDate == kEngineMissing || !PlantedThisWindow(s);
 }
 
+// Works out the window of `start` to `end` in the year of Today, which starts
+// on `newYear`. Out of line: once a year, and the usual question of a day
+// keeps few registers.
+[[gnu::noinline]] static void RenewWindowOfYear(TVELDRAN_LAI_VegObject::TWindowInYear& w, const TEngineFields& e,
+                                                TDayMonth start, TDayMonth end, double newYear)
+{
+    w.newYear = newYear;
+    w.startMonth = start.month;
+    w.startDay = start.day;
+    w.endMonth = end.month;
+    w.endDay = end.day;
+    w.exists = e.ExistsInTodaysYear(w.startMonth, w.startDay) && e.ExistsInTodaysYear(w.endMonth, w.endDay);
+    if (w.exists) {
+        // Whole days: the sums are exact, as they are in IsDateInWindow.
+        const bool leap = e.ExistsInTodaysYear(2, 29);
+        w.start = e.DateInTodaysYear(w.startMonth, w.startDay);
+        w.end = e.DateInTodaysYear(w.endMonth, w.endDay);
+        w.endOfYear = newYear + (leap ? 365 : 364) + 0.99999999;
+    }
+}
+
 bool TVELDRAN_LAI_VegObject::IsInPlantingWindowOfYear(const TEngineFields& e, double date)
 {
     TWindowInYear& w = m_window;
     // (DateInTodaysYear brings the calendar of Today up to date first.)
     const double newYear = e.DateInTodaysYear(1, 1);
     if (newYear != w.newYear || w.startMonth != StartPlantWindow.month || w.startDay != StartPlantWindow.day ||
-        w.endMonth != EndPlantWindow.month || w.endDay != EndPlantWindow.day) {
-        w.newYear = newYear;
-        w.startMonth = StartPlantWindow.month;
-        w.startDay = StartPlantWindow.day;
-        w.endMonth = EndPlantWindow.month;
-        w.endDay = EndPlantWindow.day;
-        w.exists = e.ExistsInTodaysYear(w.startMonth, w.startDay) && e.ExistsInTodaysYear(w.endMonth, w.endDay);
-        if (w.exists) {
-            // Whole days: the sums are exact, as they are in IsDateInWindow.
-            const bool leap = e.ExistsInTodaysYear(2, 29);
-            w.start = e.DateInTodaysYear(w.startMonth, w.startDay);
-            w.end = e.DateInTodaysYear(w.endMonth, w.endDay);
-            w.endOfYear = newYear + (leap ? 365 : 364) + 0.99999999;
-        }
-    }
+        w.endMonth != EndPlantWindow.month || w.endDay != EndPlantWindow.day)
+        RenewWindowOfYear(w, e, StartPlantWindow, EndPlantWindow, newYear);
     if (!w.exists)
         return false;
     if (w.start <= w.end)
@@ -325,7 +342,9 @@ bool TVELDRAN_LAI_VegObject::PlantedThisWindow(const TVegetationStep& s)
     return IsInPlantingWindowOfYear(s.f, PlantingDate);
 }
 
-bool TVELDRAN_LAI_VegObject::IsPlantingDay(const TVegetationStep& s)
+// Flattened: a fallow day asks every rule of the window, the fallow, the rain
+// and the soil water, and their calls would cost as much as their work.
+[[gnu::flatten]] bool TVELDRAN_LAI_VegObject::IsPlantingDay(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
     switch (PlantingFormat) {
@@ -397,6 +416,17 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& 
     return ok;
 }
 
+// Says which layers of the profile have no thickness (the planting rule's
+// soil-water sum starts again below each), once for each. Out of line: a
+// profile has none.
+[[gnu::cold, gnu::noinline]] static void LogLayersWithoutThickness(const TVegetationStep& s)
+{
+    const TEngineFields& e = s.f;
+    for (int i = 0; i < e.LayerCount; ++i)
+        if (e.depth[i + 1] - e.depth[i] <= 0.0)
+            s.log.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
+}
+
 bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep& s)
 {
     if (!SoilWaterSwitch)
@@ -405,20 +435,22 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep
     TLayerArray& mcfc = s.out.mcfc;
     const int n = e.LayerCount;
     // The depth to sum over is cut to the profile's once a layer has a
-    // thickness; it is kept in a local while the layers are summed.
-    const double deepest = e.depth[n];
-    double D = SoilDepthToSumPlantingSW;
+    // thickness (a layer without one does not use it).
+    const double asked = SoilDepthToSumPlantingSW, deepest = e.depth[n];
+    const double D = asked > deepest ? deepest : asked;
+    // Every layer's water ratio, and the water down to the depth; a layer
+    // without thickness has no ratio and starts the sum again below it.
+    bool thick = false, thin = false;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
         if (t <= 0.0) {
             mcfc[i] = 0.0;
             sum = 0.0;
-            s.log.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
+            thin = true;
             continue;
         }
-        if (D > deepest)
-            D = deepest;
+        thick = true;
         const double water = e.SoilWater[i], upper = e.DrainUpperLimit_rel_wp[i];
         // A layer whose bottom lies exactly at the depth counts whole.
         if (bottom <= D)
@@ -427,7 +459,9 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep
             sum += water * (D - top) / t;
         mcfc[i] = upper == 0.0 ? 0.0 : Max(0.0, water / upper);
     }
-    SoilDepthToSumPlantingSW = D;
+    if (thin)
+        LogLayersWithoutThickness(s);
+    SoilDepthToSumPlantingSW = thick ? D : asked;
     const double topRatio = mcfc[0];
     const bool ok =
         sum > AvailSWAtPlanting && MinSoilWaterRatio <= topRatio && topRatio <= MaxSoilWaterRatio;
@@ -479,21 +513,27 @@ void TVELDRAN_LAI_VegObject::RecordCropStage(const TVegetationStep& s)
         crop_stage = (h - P) / (1.0 - P) + 2.0;
 }
 
-double TVELDRAN_LAI_VegObject::Sine(double x)
+double TVELDRAN_LAI_VegObject::TemperatureIndexOf(double meanTemp)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    TSineSlot& slot = m_sines[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55)];
-    if (std::bit_cast<std::uint64_t>(slot.x) != bits) {
-        slot.x = x;
-        slot.sine = std::sin(x);
+    const std::uint64_t base = std::bit_cast<std::uint64_t>(BaseTemp), opt = std::bit_cast<std::uint64_t>(OptTemp);
+    if (base != m_indexBaseBits || opt != m_indexOptBits) {
+        m_temperatureIndices.fill(TIndexSlot{});
+        m_indexBaseBits = base;
+        m_indexOptBits = opt;
     }
-    return slot.sine;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(meanTemp);
+    TIndexSlot& slot = m_temperatureIndices[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55)];
+    if (slot.meanTempBits != bits) {
+        const double x = OptTemp == BaseTemp ? 1.0 : (meanTemp - BaseTemp) / (OptTemp - BaseTemp);
+        slot.meanTempBits = bits;
+        slot.index = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
+    }
+    return slot.index;
 }
 
 void TVELDRAN_LAI_VegObject::CalculateStressIndices(const TVegetationStep& s)
 {
-    const double x = OptTemp == BaseTemp ? 1.0 : (s.f.MeanTemp - BaseTemp) / (OptTemp - BaseTemp);
-    TemperatureIndex = Clamp(Sine(x * 1.5707963267948966), 1.0, 0.0);
+    TemperatureIndex = TemperatureIndexOf(s.f.MeanTemp);
     WaterStressIndex = PotTranspiration > 0.0 ? Transpiration / PotTranspiration : 1.0;
     WaterStressIndex = Clamp(WaterStressIndex, 1.0, 0.0);
     GrowthRegulator = Clamp(Min(1.0, Min(TemperatureIndex, WaterStressIndex)), 1.0, 0.0);
@@ -681,7 +721,8 @@ bool TVELDRAN_LAI_VegObject::CanBeIrrigated()
     return PropGGDEnd * 0.01 * DegreeDaysToMaturity > AccumulatedDegreeDays;
 }
 
-void TVELDRAN_LAI_VegObject::UpdateResidue(const TVegetationStep& s)
+// Flattened: every crop's residue decays every day.
+[[gnu::flatten]] void TVELDRAN_LAI_VegObject::UpdateResidue(const TVegetationStep& s)
 {
     if (s.f.Use_VELDRAN_Residue)
         CalculateResidueByDays();
@@ -698,9 +739,11 @@ void TVELDRAN_LAI_VegObject::CalculateResidue_BR(const TVegetationStep& s)
     const int ci = e.ClimateIndex;
     const double r1 = ci <= 0 ? 0.0 : rain[static_cast<std::size_t>(ci - 1)];
     const double r2 = ci <= 1 ? 0.0 : rain[static_cast<std::size_t>(ci - 2)];
-    const double moisture =
-        (Min(e.EffectiveRain, 4.0) * 0.25 + Min(r1, 4.0) * 0.125 + Min(r2, 4.0) * 0.0625) *
-        0.5714285714285714;
+    // Whether a day's rain is above the cap changes at random from day to
+    // day: the caps take no branch.
+    const double moisture = (MinWithoutBranch(e.EffectiveRain, 4.0) * 0.25 + MinWithoutBranch(r1, 4.0) * 0.125 +
+                             MinWithoutBranch(r2, 4.0) * 0.0625) *
+                            0.5714285714285714;
     const double temperature = Max(e.MeanTemp / 32.0, 0.0);
     ResidueDecayFactor = Min(Min(moisture, temperature), 1.0);
     CropResidue = Max(0.0, CropResidue - CropResidue * MaxResidueLoss * 0.01 * ResidueDecayFactor);
@@ -709,11 +752,18 @@ void TVELDRAN_LAI_VegObject::CalculateResidue_BR(const TVegetationStep& s)
         s.log.LogDivideByZero("CalculateResidue_BR", "BiomassAtFullCover", "residue_cover");
     } else {
         // A residue of at least a full cover's (finite) biomass gives a
-        // quotient of at least 1: the division is left out.
-        const double full = BiomassAtFullCover;
-        residue_cover = full > 0.0 && full < std::numeric_limits<double>::infinity() && CropResidue >= full
-                            ? 1.0
-                            : Min(1.0, CropResidue / BiomassAtFullCover);
+        // quotient of at least 1: the division is left out. So it is when
+        // the residue and the full cover's biomass are those of the last
+        // quotient: a day too dry or too cold to decay the residue keeps it.
+        const double full = BiomassAtFullCover, residue = CropResidue;
+        if (full > 0.0 && full < std::numeric_limits<double>::infinity() && residue >= full) {
+            residue_cover = 1.0;
+        } else if (residue == m_coverQuotient.residue && full == m_coverQuotient.full) {
+            residue_cover = m_coverQuotient.cover;
+        } else {
+            residue_cover = Min(1.0, residue / full);
+            m_coverQuotient = {residue, full, residue_cover};
+        }
     }
     residue_cover = Max(residue_cover, 0.0);
     ResidueCoverPercent = residue_cover * 100.0;

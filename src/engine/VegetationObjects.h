@@ -17,6 +17,8 @@
 #include "SubmodelLog.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,11 +151,26 @@ public:
 
 protected:
     int ListIndex() const { return ListPosition; }
+    // The share of a layer's water the roots may take (see DeepLayerShare),
+    // kept by layer: it depends only on the layer's bottom and the deepest
+    // roots, which a run keeps, and costs a division.
+    double DeepShareOfLayer(int layer, double layerBottom, double maxRootDepth);
     // Records a management event of this crop.
     void RecordEvent(const TVegetationStep& s, int kind) const
     {
         s.events.RecordManagementEvent(kind, ListIndex());
     }
+
+private:
+    // A layer's share with the bottom and deepest roots it was worked out for
+    // (NaN, equal to nothing, at first). Keys equal as doubles give the same
+    // share: +0 and -0 give the same differences from 300 mm.
+    struct TDeepShare
+    {
+        double bottom = std::numeric_limits<double>::quiet_NaN(),
+               maxRootDepth = std::numeric_limits<double>::quiet_NaN(), share = 1.0;
+    };
+    std::array<TDeepShare, kMaxLayers> m_deepShares{};
 };
 
 // The LAI crop-growth model.
@@ -224,17 +241,32 @@ public:
 
 private:
     TWindowInYear m_window;
-    // sin(x), remembered by x's bits: the temperature index's argument comes
-    // from the day's mean temperature, and a climate record's temperatures
-    // (to a tenth of a degree) take the same few hundred values year after
-    // year. Each slot holds an argument and its sine (+0 and sin(+0) = +0 at
-    // first), so a hit gives exactly what std::sin gives.
-    double Sine(double x);
-    struct TSineSlot
+    // The temperature index of a mean temperature, remembered by the
+    // temperature's bits for the base and optimum temperatures it was worked
+    // out with: a climate record's temperatures (to a tenth of a degree) take
+    // the same few hundred values year after year, and a hit leaves out a
+    // division and a sine. Each slot holds a temperature and its index; a
+    // NaN's index is 1 whatever the base and optimum, which makes every
+    // slot right at first and after a change of them.
+    double TemperatureIndexOf(double meanTemp);
+    static constexpr std::uint64_t kNaNBits = 0x7FF8000000000000ull;
+    struct TIndexSlot
     {
-        double x = 0.0, sine = 0.0;
+        std::uint64_t meanTempBits = kNaNBits;
+        double index = 1.0;
     };
-    std::array<TSineSlot, 512> m_sines{};
+    std::array<TIndexSlot, 512> m_temperatureIndices{};
+    std::uint64_t m_indexBaseBits = 0, m_indexOptBits = 0;
+    // The last residue cover worked out by division, with the residue and
+    // the full cover's biomass it came from (NaN, equal to nothing, at first).
+    // Keys equal as doubles give the same cover: +0 and -0 residue give +0
+    // and -0 quotients, both made +0 by the cover's lower bound.
+    struct TCoverQuotient
+    {
+        double residue = std::numeric_limits<double>::quiet_NaN(), full = std::numeric_limits<double>::quiet_NaN(),
+               cover = 0.0;
+    };
+    TCoverQuotient m_coverQuotient;
     double ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude);
     // Day lengths by day of the year for one latitude (-1 = not yet computed).
     std::array<double, 367> m_dayLengths{};

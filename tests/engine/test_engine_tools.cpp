@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 using namespace qy;
 
 TEST(EngineTools, InterpolateTable)
@@ -64,6 +68,27 @@ TEST(EngineTools, ClampMinMax)
     EXPECT_EQ(Clamp(11, 10, 0), 10);
     EXPECT_EQ(Max(2, 3), 3);
     EXPECT_EQ(Min(2, 3), 2);
+}
+
+TEST(EngineTools, MinWithoutBranchIsMinBitForBit)
+{
+    // Min gives its second value unless the first is smaller: for equal
+    // values (the zeros of either sign too) and for a NaN on either side.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* name;
+        double a, b;
+    } cases[] = {
+        {"smaller first", 3.5, 4.0},   {"larger first", 40.0, 4.0},  {"equal", 4.0, 4.0},
+        {"+0 and -0", 0.0, -0.0},      {"-0 and +0", -0.0, 0.0},     {"NaN first", nan, 4.0},
+        {"NaN second", 4.0, nan},      {"infinities", -inf, inf},    {"missing value", -32768.0, 4.0},
+        {"subnormal", 4.9e-324, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(MinWithoutBranch(c.a, c.b)),
+                  std::bit_cast<std::uint64_t>(Min(c.a, c.b)))
+            << c.name;
 }
 
 TEST(EngineTools, CalendarAgreesWithTheSharedDateFunctions)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace qy;
 using namespace qy::test;
@@ -454,6 +456,41 @@ TEST(LaiCrop, TemperatureIndexIsTheSineOfTheDaysTemperature)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(LaiCrop, TemperatureIndexFollowsTheBaseAndOptimumTemperatures)
+{
+    // The same day's temperatures under base and optimum temperatures that
+    // change between the days (one crop's inputs edited between runs): each
+    // index is the sine of the temperature's share of the range under the
+    // temperatures of its own day, a missing temperature (NaN) 1.
+    struct Case
+    {
+        const char* name;
+        double base, opt;
+    } const cases[] = {
+        {"8 to 30", 8, 30}, {"0 to 20", 0, 20}, {"8 to 30 again", 8, 30},
+        {"a range of none", 15, 15}, {"10 to 40", 10, 40}, {"0 to 20 again", 0, 20},
+    };
+    const double temperatures[] = {-5, 0, 8, 12.5, 19.9, 20, 25, 30, 35, std::nan("")};
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.BaseTemp = k.base;
+        c.OptTemp = k.opt;
+        for (int pass = 0; pass < 2; ++pass)
+            for (double t : temperatures) {
+                e.MeanTemp = t;
+                c.CalculateStressIndices(e.VegetationStep());
+                const double x = k.opt == k.base ? 1.0 : (t - k.base) / (k.opt - k.base);
+                EXPECT_EQ(c.TemperatureIndex, Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0)) << t;
+            }
+    }
+    e.MeanTemp = std::nan("");
+    c.CalculateStressIndices(e.VegetationStep());
+    EXPECT_EQ(c.TemperatureIndex, 1.0);
+}
+
 TEST(LaiCrop, ResidueCoverOfAFullCoversBiomass)
 {
     // Without decay (no loss), the cover is the residue over the biomass of
@@ -527,4 +564,183 @@ TEST(LaiCrop, RootWaterUptakeOverALayerOfNoThickness)
     EXPECT_EQ(c.SoilDepthToSumPlantingSW, 600.0);
     c.AvailSWAtPlanting = e.SoilWater[2] + 0.5;
     EXPECT_FALSE(c.SatisifiesSoilWaterConditions(e.VegetationStep()));
+}
+
+TEST(LaiCrop, RootSharesFollowTheDeepestRootsAndTheLayers)
+{
+    // One crop asked again and again as its deepest roots and the profile
+    // change: the layer with its bottom at 600 mm weighs
+    // 1 - 0.5 x (bottom - 300) / (deepest roots - 300) against the top layer
+    // each time, whatever it weighed the time before.
+    struct Case
+    {
+        const char* name;
+        double maxRoots, bottom, share;
+    } const cases[] = {
+        {"roots to 900 mm", 900, 600, 0.75},
+        {"roots to 1500 mm", 1500, 600, 0.875},
+        {"roots to 600 mm", 600, 600, 0.5},
+        {"roots to 900 mm again", 900, 600, 0.75},
+        {"the layer ends at 500 mm", 900, 500, 1.0 - 0.5 * 200.0 / 600.0},
+        {"roots to 300 mm", 300, 500, 0.5},
+        {"the layer ends at 600 mm again", 900, 600, 0.75},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+    e.InitialiseSoil();
+    auto& c = Lai(e, 0);
+    c.SWPropForNoStress = 0.3;
+    c.LeafAreaIndex = 10;
+    c.RootDepth = 900;
+    e.PanEvaporation = e.EvapDemand = 5;
+    e.SoilEvaporation = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.MaxRootDepth = k.maxRoots;
+        e.depth[3] = k.bottom;
+        for (int i = 0; i < 3; ++i)
+            e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i];
+        c.CalculateTranspiration(e.VegetationStep());
+        EXPECT_NEAR(e.LayerTranspiration[2] / e.LayerTranspiration[0], k.share, 1e-12);
+    }
+}
+
+TEST(LaiCrop, ResidueCoverOfAResidueThatDoesNotDecay)
+{
+    // Dry days (no rain today nor on the two days before) leave the residue
+    // as it is; its cover is the residue over the full cover's biomass on
+    // every day, also when the residue or the full cover's biomass changes
+    // between two such days, and exactly the quotient of the day.
+    struct Case
+    {
+        const char* name;
+        double residue, full;
+    } const cases[] = {
+        {"a third of a full cover", 1000, 3000},
+        {"the same residue again", 1000, 3000},
+        {"a full cover's biomass that changes", 1000, 7000},
+        {"a residue that changes", 1234.5, 7000},
+        {"no residue", 0, 7000},
+        {"a residue of -0", -0.0, 7000},
+        {"a third again", 1000, 3000},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+    e.ClimateIndex = 2;
+    e.EffectiveRain = 0;
+    e.MeanTemp = 20;
+    auto& c = Lai(e, 0);
+    c.MaxResidueLoss = 10;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.CropResidue = k.residue;
+        c.BiomassAtFullCover = k.full;
+        c.CalculateResidue_BR(e.VegetationStep());
+        EXPECT_EQ(c.ResidueDecayFactor, 0.0);
+        EXPECT_EQ(c.CropResidue, k.residue);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c.residue_cover),
+                  std::bit_cast<std::uint64_t>(Max(Min(1.0, k.residue / k.full), 0.0)));
+    }
+}
+
+TEST(LaiCrop, SoilWaterForSowingOutsideTheTopLayersRange)
+{
+    // The top layer's ratio outside the range for sowing fails the rule
+    // whatever water the profile holds; every layer's ratio is still given
+    // and the depth asked for still cut to the profile's. Inside the range
+    // the water down to 400 mm decides: 15 + 30 + 45 x 100 / 300 = 60 mm at
+    // field capacity.
+    struct Case
+    {
+        const char* name;
+        double topRatio, minRatio, maxRatio, available;
+        bool sows;
+    } const cases[] = {
+        {"in the range, enough water", 1.0, 0.5, 1.0, 59.5, true},
+        {"in the range, too little water", 1.0, 0.5, 1.0, 60.5, false},
+        {"too dry on top", 0.4, 0.5, 1.0, 0.0, false},
+        {"too wet on top", 1.2, 0.5, 1.0, 0.0, false},
+        {"at the lower end", 0.5, 0.5, 1.0, 0.0, true},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    e.InitialiseSoil();
+    TRecordingOutput out;
+    e.SetOutputObject(&out);
+    auto& c = Lai(e, 0);
+    c.SoilWaterSwitch = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int i = 0; i < 3; ++i)
+            e.SoilWater[i] = e.DrainUpperLimit_rel_wp[i];
+        e.SoilWater[0] = e.DrainUpperLimit_rel_wp[0] * k.topRatio;
+        e.mcfc.fill(-1.0);
+        c.SoilDepthToSumPlantingSW = 400;
+        if (k.topRatio != 1.0)
+            c.SoilDepthToSumPlantingSW = 2000;
+        c.MinSoilWaterRatio = k.minRatio;
+        c.MaxSoilWaterRatio = k.maxRatio;
+        c.AvailSWAtPlanting = k.available;
+        out.events.clear();
+        EXPECT_EQ(c.SatisifiesSoilWaterConditions(e.VegetationStep()), k.sows);
+        EXPECT_EQ(out.events.size(), k.sows ? 1u : 0u);
+        EXPECT_EQ(e.mcfc[0], e.SoilWater[0] / e.DrainUpperLimit_rel_wp[0]);
+        EXPECT_EQ(e.mcfc[1], 1.0);
+        EXPECT_EQ(e.mcfc[2], 1.0);
+        EXPECT_EQ(c.SoilDepthToSumPlantingSW, k.topRatio != 1.0 ? 600.0 : 400.0);
+    }
+}
+
+TEST(LaiCrop, RainfallForSowing)
+{
+    // The rain of the days to total, ending today or, with a sowing delay,
+    // on the day the delay's dry days (under 5 mm) were counted back to
+    // (within three times the delay); days outside the record give none.
+    // The whole millimetres of the total must exceed the rain asked for.
+    const double rain[] = {10, 6, 0, 7.5, 2, 9, 0, 0, 4, 11};
+    struct Case
+    {
+        const char* name;
+        int today, delay, days;
+        double asked;
+        bool sows;
+    } const cases[] = {
+        {"three days to the second: 6 + 10", 1, 0, 3, 15, true},
+        {"the same, asking 16", 1, 0, 3, 16, false},
+        {"the last three days: 11 + 4 + 0", 9, 0, 3, 14, true},
+        {"whole millimetres of 7.5 + 0", 3, 0, 2, 7, false},
+        {"whole millimetres of 7.5 + 0, asking 6", 3, 0, 2, 6, true},
+        {"two dry days back: 0 + 0 + 9", 9, 2, 3, 8, true},
+        {"two dry days back, asking 9", 9, 2, 3, 9, false},
+        {"no dry days at the start", 1, 2, 3, 0, false},
+        {"past the end of the record: 11", 11, 0, 3, 10, true},
+        {"no days to total", 9, 0, 0, -1, true},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    const std::vector<double> other(std::size(rain), 5.0);
+    e.SetClimate(other.data(), other.data(), rain, other.data(), other.data(), nullptr, std::size(rain), -27.0);
+    TRecordingOutput out;
+    e.SetOutputObject(&out);
+    auto& c = Lai(e, 0);
+    c.RainfallSwitch = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        e.ClimateIndex = k.today;
+        c.SowingDelay = k.delay;
+        c.DaysToTotalRain = k.days;
+        c.PlantingRain = k.asked;
+        out.events.clear();
+        EXPECT_EQ(c.SatisfiesRainfallConditions(e.VegetationStep()), k.sows);
+        ASSERT_EQ(out.events.size(), k.sows ? 1u : 0u);
+        if (k.sows) {
+            EXPECT_EQ(out.events[0].kind, 9);
+        }
+    }
 }
