@@ -118,7 +118,7 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
 // working it out: its concentration stays as it is (x - 0 is x for any x
 // other than a zero), and its two divisions are not done. The arithmetic is
 // the general loop's, step for step.
-bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums)
+inline bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums)
 {
     const int n = f.LayerCount;
     if (n < 1 || n > m_plainLayers)
