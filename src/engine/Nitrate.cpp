@@ -10,6 +10,7 @@
 #include "EngineTools.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace qy {
@@ -56,7 +57,18 @@ void TNitrateModel::TTableStores::Clear()
     m_known.fill(0);
 }
 
-double TNitrateModel::TTableStores::At(const TScatterValues& table, int index)
+// The usual call finds the store kept; the first call at an index, and any
+// call after the table changed, works it out.
+inline double TNitrateModel::TTableStores::At(const TScatterValues& table, int index)
+{
+    const std::vector<double>&xs = table.XValues(), &ys = table.YValues();
+    if (xs.data() == m_x && ys.data() == m_y && xs.size() == m_count && index >= 0 &&
+        static_cast<std::size_t>(index) < kDays && m_known[static_cast<std::size_t>(index)])
+        return m_store[static_cast<std::size_t>(index)];
+    return WorkOut(table, index);
+}
+
+double TNitrateModel::TTableStores::WorkOut(const TScatterValues& table, int index)
 {
     const std::vector<double>&xs = table.XValues(), &ys = table.YValues();
     if (xs.data() != m_x || ys.data() != m_y || xs.size() != m_count) {
@@ -68,10 +80,8 @@ double TNitrateModel::TTableStores::At(const TScatterValues& table, int index)
     if (index < 0 || static_cast<std::size_t>(index) >= kDays)
         return TableStore(table, index);
     const std::size_t k = static_cast<std::size_t>(index);
-    if (!m_known[k]) {
-        m_store[k] = TableStore(table, index);
-        m_known[k] = 1;
-    }
+    m_store[k] = TableStore(table, index);
+    m_known[k] = 1;
     return m_store[k];
 }
 
@@ -164,7 +174,7 @@ double TNitrateModel::BottomLayerStore(const TEngineFields& f)
                       NitrateDayIndex2, advance, m_tableStores2);
 }
 
-double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
+inline double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
 {
     if (f.ParticulateNinRunoffOptions == 1) {
         const TDailySeries &nitrateSeries = f.InorganicNitrateNTimeseries,
@@ -176,9 +186,11 @@ double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
             ammoniumSeries.firstDate == nitrateSeries.firstDate && organicSeries.firstDate == nitrateSeries.firstDate &&
             ammoniumSeries.values.size() == count && organicSeries.values.size() == count) {
             const double index = std::trunc(f.Today) - std::trunc(nitrateSeries.firstDate);
-            if (index < 0 || index >= static_cast<double>(count))
+            // (A vector's length is well within a signed 64-bit count, which
+            // converts to and from a double in one instruction.)
+            if (!(index >= 0 && index < static_cast<double>(static_cast<std::int64_t>(count))))
                 return kEngineMissing;
-            const std::size_t i = static_cast<std::size_t>(index);
+            const std::size_t i = static_cast<std::size_t>(static_cast<std::int64_t>(index));
             // Fetched some days ahead, a cache line at a time, as a single series is.
             if (i % (64 / sizeof(double)) == 0 && i + TDailySeries::kDaysAhead < count) {
                 __builtin_prefetch(nitrateSeries.values.data() + i + TDailySeries::kDaysAhead);
@@ -187,7 +199,7 @@ double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
             }
             const double nitrate = nitrateSeries.values[i], ammonium = ammoniumSeries.values[i],
                          organic = organicSeries.values[i];
-            if (IsMissing(nitrate) || IsMissing(ammonium) || IsMissing(organic))
+            if (IsMissing(nitrate) | IsMissing(ammonium) | IsMissing(organic))
                 return kEngineMissing;
             return nitrate + ammonium + organic;
         }
@@ -208,7 +220,7 @@ double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
     return 0.0;
 }
 
-void TNitrateModel::DissolvedInRunoff(const TEngineFields& f, ISubmodelLog& log)
+inline void TNitrateModel::DissolvedInRunoff(const TEngineFields& f, ISubmodelLog& log)
 {
     double store = SurfaceLayerStore(f);
     if (IsMissing(store)) {
@@ -233,7 +245,7 @@ void TNitrateModel::DissolvedInRunoff(const TEngineFields& f, ISubmodelLog& log)
     N03_N_Load_Runoff_kg_per_ha = conc * f.Runoff * 0.01; // mg/L x mm: kg/ha
 }
 
-void TNitrateModel::DissolvedInLeaching(const TEngineFields& f, ISubmodelLog& log)
+inline void TNitrateModel::DissolvedInLeaching(const TEngineFields& f, ISubmodelLog& log)
 {
     double store = BottomLayerStore(f);
     // The pore water of the bottom layer (mm).
@@ -256,7 +268,7 @@ void TNitrateModel::DissolvedInLeaching(const TEngineFields& f, ISubmodelLog& lo
     N03_N_Load_Leaching_kg_per_ha = f.NitrateLeachingEfficiency * (f.Drainage * (conc * 0.000001) * 10000.0);
 }
 
-void TNitrateModel::ParticulateInRunoff(const TEngineFields& f, ISubmodelLog& log)
+inline void TNitrateModel::ParticulateInRunoff(const TEngineFields& f, ISubmodelLog& log)
 {
     double store = TopLayerTotalStore(f);
     if (IsMissing(store)) {

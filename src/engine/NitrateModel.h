@@ -74,6 +74,7 @@ private:
         double At(const TScatterValues& table, int index);
 
     private:
+        [[gnu::noinline]] double WorkOut(const TScatterValues& table, int index);
         static constexpr std::size_t kDays = 2048;
         const double* m_x = nullptr;
         const double* m_y = nullptr;

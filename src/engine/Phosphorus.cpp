@@ -10,6 +10,7 @@
 #include "EngineFields.h"
 #include "EngineTools.h"
 
+#include <bit>
 #include <cmath>
 
 namespace qy {
@@ -29,6 +30,7 @@ constexpr double kColwellBioavailableFactor = 1.2;
 
 void TPhosphorusModel::Initialise()
 {
+    m_sorption = {};
     ClearOutputs();
     PPHLC = 0.0;
     ParticPExport = DissolvePExport = BioParticPExport = BioExport = TotExport = 0.0;
@@ -67,9 +69,7 @@ double TPhosphorusModel::EnrichmentRatioOf(const TEngineFields& f)
 
 void TPhosphorusModel::Dissolved(const TEngineFields& f, ISubmodelLog& log)
 {
-    const double pbi = f.PBI;
-    const double pMax = f.DissolvedPOption == 0 ? (1.0 - std::exp(-0.001 * pbi)) * kOrvSorptionCapacity
-                                                : Max(kTrnSorptionFloor, 5.84 * pbi - 0.0096 * pbi * pbi);
+    const double pMax = SorptionMaximum(f.DissolvedPOption, f.PBI);
     const double er = EnrichmentRatioOf(f);
     double psi = 0.0; // phosphorus saturation index (%)
     if (pMax == 0.0)
@@ -85,6 +85,21 @@ void TPhosphorusModel::Dissolved(const TEngineFields& f, ISubmodelLog& log)
     PhosDissolveConc = conc;
     // mg/L x mm: 1 mm over a hectare is 10,000 L.
     PhosDissolvedExport = PhosDissolveConc * 0.000001 * f.Runoff * 10000.0;
+}
+
+// The sorption maximum changes only with its inputs, which a run keeps: it
+// is worked out again (an exp) only when they are not the last ones, to the bit.
+double TPhosphorusModel::SorptionMaximum(int option, double pbi)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(pbi);
+    if (!m_sorption.known || m_sorption.option != option || m_sorption.pbiBits != bits) {
+        m_sorption.value = option == 0 ? (1.0 - std::exp(-0.001 * pbi)) * kOrvSorptionCapacity
+                                       : Max(kTrnSorptionFloor, 5.84 * pbi - 0.0096 * pbi * pbi);
+        m_sorption.option = option;
+        m_sorption.pbiBits = bits;
+        m_sorption.known = true;
+    }
+    return m_sorption.value;
 }
 
 void TPhosphorusModel::Particulate(const TEngineFields& f)

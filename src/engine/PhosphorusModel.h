@@ -6,6 +6,8 @@
 
 #include "SubmodelLog.h"
 
+#include <cstdint>
+
 namespace qy {
 
 struct TEngineFields;
@@ -43,6 +45,16 @@ private:
     void ClearOutputs();
     void HillslopeLoadingConstant(const TEngineFields& f);
     void Accumulate();
+    // The sorption maximum (mg/kg) of the option and buffering index, kept
+    // for the last ones.
+    double SorptionMaximum(int option, double pbi);
+    struct TSorption
+    {
+        bool known = false;
+        int option = 0;
+        std::uint64_t pbiBits = 0;
+        double value = 0.0;
+    } m_sorption;
 };
 
 } // namespace qy

@@ -51,8 +51,10 @@ private:
     bool MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums);
     TProfileSums MoveThroughLayers(const TEngineFields& f, ISubmodelLog& log);
     void Accumulate(const TEngineFields& f);
-    // Each layer's soil mass, worked out when the run starts.
+    // Each layer's soil mass, worked out when the run starts, and how many
+    // layers from the top have soil, and a mass of moderate size.
     TLayerArray m_layerMass{};
+    int m_plainLayers = 0, m_moderateLayers = 0;
 };
 
 } // namespace qy

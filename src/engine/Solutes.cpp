@@ -8,11 +8,15 @@
 
 #include "EngineFields.h"
 
+#include <cmath>
+
 namespace qy {
 
 namespace {
 constexpr double kDaysPerYear = 365.0;
 constexpr double kDaysPerMonth = 30.0;
+// Bounds within which a product and a quotient of three values stay finite.
+constexpr double kModerate = 1e100;
 } // namespace
 
 void TSoluteModel::Initialise(const TEngineFields& f)
@@ -32,11 +36,21 @@ void TSoluteModel::Initialise(const TEngineFields& f)
     SoluteLoadSoilSum = SoluteLeachingLoadSum = 0.0;
     Solute_Conc_Leach_mg_per_L = Solute_Export_Leach_kg_per_ha = AverageSoluteLoadSoil = 0.0;
     m_layerMass.fill(0.0);
+    m_plainLayers = m_moderateLayers = 0;
     if (!f.UseSolutes)
         return;
     // The layers keep their depths and bulk densities through the run.
     for (int i = 0; i < f.LayerCount && i < kMaxLayers; ++i)
         m_layerMass[static_cast<std::size_t>(i)] = SoilMassOfLayer(f, i);
+    // How many layers from the top have soil (a mass that is not a number is
+    // none), and how many a mass of moderate size.
+    while (m_plainLayers < kMaxLayers && (m_layerMass[static_cast<std::size_t>(m_plainLayers)] < 0.0 ||
+                                          m_layerMass[static_cast<std::size_t>(m_plainLayers)] > 0.0))
+        ++m_plainLayers;
+    while (m_moderateLayers < m_plainLayers &&
+           std::fabs(m_layerMass[static_cast<std::size_t>(m_moderateLayers)]) >= 1.0 / kModerate &&
+           std::fabs(m_layerMass[static_cast<std::size_t>(m_moderateLayers)]) <= kModerate)
+        ++m_moderateLayers;
     // The first layers may have their own start value; the others take the default.
     for (int i = 0; i < f.LayerCount; ++i)
         solute_conc_layer_mg_per_kg[static_cast<std::size_t>(i)] =
@@ -94,49 +108,66 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
 // The usual day: every layer has soil, water and a depth, so none is passed
 // over and nothing is divided by zero. The solute moving down from layer to
 // layer is a chain of divisions, each waiting for the one before; the chain
-// comes first, in registers, and each layer's results follow once it is
-// done. A layer that does not drain passes nothing down (0 x what it holds),
-// so the next layer goes on from its own concentration without waiting for
-// the layer above; that holds only when what left is exactly nothing, which
-// is checked before anything is kept. The arithmetic is the general loop's,
-// step for step.
-bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums)
+// comes first, in locals, and each layer's results follow once it is done
+// (a day that turns out not to be usual has changed nothing). A layer that
+// does not drain passes nothing down (0 x what it holds), so the next layer
+// goes on from its own concentration without waiting for the layer above;
+// that holds only when what left is exactly nothing, which is checked before
+// anything is kept. When what the layer holds and the water it mixes with are
+// of moderate size, nothing that leaves it is certain to be a zero without
+// working it out: its concentration stays as it is (x - 0 is x for any x
+// other than a zero), and its two divisions are not done. The arithmetic is
+// the general loop's, step for step.
+inline bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, TProfileSums& sums)
 {
     const int n = f.LayerCount;
-    if (n < 1 || n > kMaxLayers)
+    if (n < 1 || n > m_plainLayers)
         return false;
-    std::array<double, kMaxLayers> water, mixing;
-    double profileWater = 0.0;
-    for (int i = 0; i < n; ++i) {
+    const double coefficient = f.SoluteMixingCoefficient;
+    // A finite coefficient times no drainage is a zero; with a moderate
+    // concentration and mass over moderate water it stays a zero.
+    const bool moderate = n <= m_moderateLayers && std::fabs(coefficient) <= kModerate;
+    std::array<double, kMaxLayers> water, conc;
+    double profileWater = 0.0, drainedLast = 0.0;
+    double c = first; // the layer's concentration after what came from above
+    for (int i = 0;; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const double w = f.SoilWater[k] + f.WiltingPoint_mm[k];
         profileWater += w;
         water[k] = w;
-        mixing[k] = f.LayerDrainage[k + 1] + w;
-        // (A mass that is not a number is no soil here: the general way deals with it.)
-        const double m = m_layerMass[k];
-        if (w == 0.0 || mixing[k] == 0.0 || !(m < 0.0 || m > 0.0) || f.depth[k + 1] == 0.0)
+        if (w == 0.0)
             return false;
-    }
-
-    // The chain: each layer's concentration after what came from above, and
-    // the solute (mg/ha) that leaves it with the drainage, after mixing.
-    std::array<double, kMaxLayers> before, drained;
-    const double coefficient = f.SoluteMixingCoefficient;
-    double c = first;
-    for (int i = 0;; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        before[k] = c;
-        const double d = coefficient * f.LayerDrainage[k + 1] * (c * m_layerMass[k] / mixing[k]);
-        drained[k] = d;
-        if (i + 1 == n)
+        if (f.depth[k + 1] == 0.0)
+            return false;
+        const double out = f.LayerDrainage[k + 1];
+        const bool last = i + 1 == n;
+        const double next = last ? 0.0 : solute_conc_layer_mg_per_kg[k + 1];
+        if (out == 0.0) {
+            // The water it mixes with is w itself (w + 0), not a zero.
+            const double held = std::fabs(c);
+            if (moderate && !last && held > 0.0 && held <= kModerate && std::fabs(w) >= 1.0 / kModerate &&
+                (next < 0.0 || next > 0.0)) {
+                conc[k] = c;
+                c = next;
+                continue;
+            }
+        }
+        const double mixing = out + w;
+        if (mixing == 0.0)
+            return false;
+        // The solute (mg/ha) that leaves with the drainage, after mixing.
+        const double m = m_layerMass[k];
+        const double d = coefficient * out * (c * m / mixing);
+        conc[k] = c - d / m;
+        if (last) {
+            drainedLast = d;
             break;
-        const double next = solute_conc_layer_mg_per_kg[k + 1];
+        }
         // Adding a zero leaves a concentration other than zero as it is. The
         // test of what drained is a branch, not a value the next layer waits
         // for: the processor goes on, and only a day that fails it (0 x an
         // infinite concentration, say) waits, and goes the general way.
-        if (f.LayerDrainage[k + 1] == 0.0 && (next < 0.0 || next > 0.0)) {
+        if (out == 0.0 && (next < 0.0 || next > 0.0)) {
             if (!(d == 0.0))
                 return false;
             c = next;
@@ -150,9 +181,8 @@ bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, 
         const std::size_t k = static_cast<std::size_t>(i);
         const double m = m_layerMass[k];
         soilMass += m;
-        const double conc = before[k] - drained[k] / m;
-        solute_conc_layer_mg_per_kg[k] = conc;
-        const double layerLoad = conc * m * 0.000001;
+        solute_conc_layer_mg_per_kg[k] = conc[k];
+        const double layerLoad = conc[k] * m * 0.000001;
         Solute_Load_Layer_kg_per_ha[k] = layerLoad;
         load += layerLoad;
         // kg/ha in mm of water: mg/L.
@@ -160,7 +190,7 @@ bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double first, 
     }
     const std::size_t last = static_cast<std::size_t>(n - 1);
     Solute_Load_Soil_kg_per_ha = load;
-    Solute_Leaching_Load_kg_per_ha = drained[last] * 0.000001;
+    Solute_Leaching_Load_kg_per_ha = drainedLast * 0.000001;
     Solute_Leaching_Conc_mg_per_L = f.LayerDrainage[last + 1] > 0 ? solute_conc_layer_mg_per_L[last] : 0.0;
     sums = {soilMass, profileWater};
     return true;

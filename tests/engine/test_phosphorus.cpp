@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 using namespace qy;
 using namespace qy::test;
@@ -54,6 +57,45 @@ TEST(Phosphorus, DissolvedConcentrationFromTheSaturationIndex)
         // mg/L in 20 mm over a hectare.
         EXPECT_NEAR(e.PhosDissolvedExport, c.conc * 20 * 1e-2, 1e-7);
         EXPECT_EQ(e.GetWarningList().empty(), c.pbi != 0);
+    }
+}
+
+// One engine whose option and buffering index change from day to day gives
+// each day what a fresh engine gives for that day's inputs, to the bit: the
+// sorption maximum it keeps follows them, down to a zero's sign.
+TEST(Phosphorus, DissolvedFollowsChangedInputs)
+{
+    const struct
+    {
+        int option;
+        double pbi;
+    } days[] = {{0, 100}, {0, 100}, {0, 250}, {1, 250}, {1, 5}, {0, 5}, {0, 0.0}, {0, -0.0}, {1, -0.0},
+                {1, 1e-300}, {0, 1e-300}, {0, 100}};
+    auto prepare = [](TVELDRANSimulation& e, int option, double pbi) {
+        e.UsePhosphorus = true;
+        e.DissolvedPOption = option;
+        e.PEnrichmentOption = 0;
+        e.EnrichmentRatio = 1;
+        e.PBI = pbi;
+        e.ColwellP = 30;
+        e.Runoff = 20;
+    };
+    TVELDRANSimulation running;
+    running.InitialisePhosphorus();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t d = 0; d < std::size(days); ++d) {
+            const auto& day = days[pass == 0 ? d : std::size(days) - 1 - d];
+            SCOPED_TRACE(testing::Message() << "option " << day.option << ", PBI " << day.pbi);
+            prepare(running, day.option, day.pbi);
+            running.CalculatePhosphorus();
+            TVELDRANSimulation fresh;
+            prepare(fresh, day.option, day.pbi);
+            fresh.CalculatePhosphorus();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(running.PhosDissolveConc),
+                      std::bit_cast<std::uint64_t>(fresh.PhosDissolveConc));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(running.PhosDissolvedExport),
+                      std::bit_cast<std::uint64_t>(fresh.PhosDissolvedExport));
+        }
     }
 }
 

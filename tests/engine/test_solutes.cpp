@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace qy;
 using namespace qy::test;
@@ -197,6 +199,89 @@ TEST(Solutes, LayersThatDoNotDrainPassNothingDown)
             }
             EXPECT_EQ(e.Solute_Load_Soil_kg_per_ha, load);
             EXPECT_EQ(e.Solute_Leaching_Load_kg_per_ha, drained * 0.000001);
+        }
+    }
+}
+
+// The same value to the bit, or both not a number.
+bool SameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Layers that do not drain, at the edges of what can be taken as passing
+// exactly nothing down: zeros of either sign, concentrations and masses so
+// large that what leaves is not a number, water so scant that it overflows,
+// an infinite coefficient. Over three days and four layers every value is the
+// layer-by-layer arithmetic, to the bit.
+TEST(Solutes, LayersThatDoNotDrainAtTheEdges)
+{
+    const struct
+    {
+        const char* name;
+        double start[4];    // mg/kg
+        double drainOut[4]; // out of layers 1 to 4 (mm)
+        double bulkDensity = 1.3;
+        double water = 30; // mm in layer 2
+        double coefficient = 0.5;
+    } cases[] = {
+        {"nothing drains", {10, 20, 30, 40}, {0, 0, 0, 0}},
+        {"only the bottom layer drains", {10, 20, 30, 40}, {0, 0, 0, 5}},
+        {"drainage of minus zero", {10, 20, 30, 40}, {-0.0, 5, -0.0, -0.0}},
+        {"zeros of either sign held", {0.0, -0.0, 30, -0.0}, {0, 0, 0, 4}},
+        {"minus zero in the top layer", {-0.0, 20, 30, 40}, {0, 0, 0, 5}},
+        {"zeros of either sign below", {10, 0.0, -0.0, 40}, {0, 0, 6, 0}},
+        {"negative concentrations", {-10, -20, 30, -40}, {0, 3, 0, 0}},
+        {"a concentration whose solute overflows", {1e305, 20, 30, 40}, {0, 0, 0, 5}},
+        {"a large concentration that stays finite", {1e120, 20, 30, 40}, {0, 0, 0, 5}},
+        {"a subnormal concentration", {4.9e-324, 20, 30, 40}, {0, 0, 0, 5}},
+        {"an infinite concentration", {10, INFINITY, 30, 40}, {0, 0, 0, 5}},
+        {"a concentration that is not a number", {10, 20, NAN, 40}, {0, 0, 0, 5}},
+        {"huge layers", {10, 20, 30, 40}, {0, 0, 0, 5}, 1e290},
+        {"layers of infinite mass", {10, 20, 30, 40}, {0, 0, 0, 5}, 1e300},
+        {"tiny layers", {10, 20, 30, 40}, {0, 0, 0, 5}, 1e-200},
+        {"scant water", {10, 20, 30, 40}, {0, 0, 0, 5}, 1.3, 1e-305},
+        {"an infinite coefficient", {10, 20, 30, 40}, {0, 0, 0, 5}, 1.3, 30, INFINITY},
+        {"a large finite coefficient", {10, 20, 30, 40}, {0, 0, 0, 5}, 1.3, 30, 1e200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        PrepareLayers(e, 4);
+        const double bd[] = {1.3, c.bulkDensity, 1.3, 1.3};
+        e.BulkDensity.Set(bd, 4);
+        e.SoilWater[1] = c.water;
+        e.WiltingPoint_mm[1] = 0;
+        e.InitialStartingConditionsOptions = 4;
+        e.InitialSoilSoluteConc = {c.start[0], c.start[1], c.start[2], c.start[3], 0, 0, 0, 0, 0, 0};
+        e.SoluteMixingCoefficient = c.coefficient;
+        e.InitialiseSolutes();
+        for (int i = 0; i < 4; ++i)
+            e.LayerDrainage[static_cast<std::size_t>(i) + 1] = c.drainOut[i];
+
+        // The layer-by-layer arithmetic (every layer has soil, water and a depth).
+        double conc[4] = {c.start[0], c.start[1], c.start[2], c.start[3]};
+        for (int day = 1; day <= 3; ++day) {
+            SCOPED_TRACE(day);
+            e.CalculateSolutes();
+            double drained = 0.0, load = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                const double m = TSoluteModel::SoilMassOfLayer(e, i);
+                const double w = e.SoilWater[k] + e.WiltingPoint_mm[k];
+                drained = c.coefficient * c.drainOut[i] * (conc[i] * m / (c.drainOut[i] + w));
+                conc[i] -= drained / m;
+                if (i < 3)
+                    conc[i + 1] += drained / TSoluteModel::SoilMassOfLayer(e, i + 1);
+                const double layerLoad = conc[i] * m * 0.000001;
+                load += layerLoad;
+                EXPECT_PRED2(SameValue, e.solute_conc_layer_mg_per_kg[k], conc[i]) << "layer " << i + 1;
+                EXPECT_PRED2(SameValue, e.Solute_Load_Layer_kg_per_ha[k], layerLoad) << "layer " << i + 1;
+                EXPECT_PRED2(SameValue, e.solute_conc_layer_mg_per_L[k], layerLoad / (w * 10.0) * 1000.0)
+                    << "layer " << i + 1;
+            }
+            EXPECT_PRED2(SameValue, e.Solute_Load_Soil_kg_per_ha, load);
+            EXPECT_PRED2(SameValue, e.Solute_Leaching_Load_kg_per_ha, drained * 0.000001);
         }
     }
 }
