@@ -90,9 +90,7 @@ public:
 class TVELDRAN_Cover_VegObject final : public TCurveVegObject, public TCoverVegInputs
 {
 public:
-    using TCurveVegObject::TCurveVegObject;
-
-    TVegetationModel Kind() const override { return TVegetationModel::Cover; }
+    explicit TVELDRAN_Cover_VegObject(int position = -1) : TCurveVegObject(TVegetationModel::Cover, position) {}
 
     void Simulate(const TVegetationStep& s) override;
     void Reset(const TVegetationStep& s) override;
@@ -122,9 +120,7 @@ public:
 class TCropFactor_VegObject final : public TCurveVegObject, public TCropFactorVegInputs
 {
 public:
-    using TCurveVegObject::TCurveVegObject;
-
-    TVegetationModel Kind() const override { return TVegetationModel::CropFactor; }
+    explicit TCropFactor_VegObject(int position = -1) : TCurveVegObject(TVegetationModel::CropFactor, position) {}
 
     void Simulate(const TVegetationStep& s) override;
     void Reset(const TVegetationStep& s) override;

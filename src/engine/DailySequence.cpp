@@ -212,7 +212,7 @@ void TVELDRANSimulation::InitialiseClimateData()
 void TVELDRANSimulation::AdjustKeyDatesForYear()
 {
     TodayCivil(CurrentYear, CurrentMonth, CurrentDay);
-    if (TillageAndErosion().RenewDatesFor(*this)) {
+    if (TillageAndErosion().RenewDatesFor(UseTillage, CurrentYear)) {
         for (auto& t : TillageList)
             t->AdjustDatesForYear(CurrentYear);
     }
@@ -634,7 +634,7 @@ void TVELDRANSimulation::UpdateRingtankWaterBalance()
 
 void TVELDRANSimulation::ApplyTillage()
 {
-    if (!TillageAndErosion().TillageDay(*this))
+    if (!TillageAndErosion().TillageDay(UseTillage))
         return;
     // What the crop says is asked once for all the tillages of the day: a
     // tillage changes only the crops' residue, never their state.
@@ -672,11 +672,17 @@ TPesticideCropState TVELDRANSimulation::PesticideCropState() const
         return crop;
     const auto& lai = static_cast<const TVELDRAN_LAI_VegObject&>(*current);
     crop.laiCrop = true;
-    for (int i = 0; i < VegetationCount(); ++i)
-        if (VegetationList[static_cast<std::size_t>(i)].get() == current) {
-            crop.cropIndex = i;
-            break;
-        }
+    // The crop's place in the list: the place it was made for, unless the
+    // list was rearranged.
+    const int k = current->ListPosition;
+    if (k >= 0 && k < VegetationCount() && VegetationList[static_cast<std::size_t>(k)].get() == current)
+        crop.cropIndex = k;
+    else
+        for (int i = 0; i < VegetationCount(); ++i)
+            if (VegetationList[static_cast<std::size_t>(i)].get() == current) {
+                crop.cropIndex = i;
+                break;
+            }
     crop.planted = current->CropState != 0;
     crop.heatUnitIndex = lai.heat_unit_index;
     crop.degreeDays = lai.AccumulatedDegreeDays;

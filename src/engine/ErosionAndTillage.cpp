@@ -50,19 +50,12 @@ void TTillageErosionModel::ErosionDay(const TEngineFields& f)
 
 bool TTillageErosionModel::RenewDatesFor(const TEngineFields& f)
 {
-    if (!f.UseTillage || f.CurrentYear == TillageDatesYear)
-        return false;
-    TillageDatesYear = f.CurrentYear;
-    return true;
+    return RenewDatesFor(f.UseTillage, f.CurrentYear);
 }
 
 bool TTillageErosionModel::TillageDay(const TEngineFields& f)
 {
-    if (!f.UseTillage)
-        return false;
-    if (DaysSinceTillage != -1)
-        DaysSinceTillage += 1;
-    return true;
+    return TillageDay(f.UseTillage);
 }
 
 } // namespace qy

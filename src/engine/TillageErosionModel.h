@@ -40,9 +40,26 @@ struct TTillageErosionModel
     // Whether the tillages must renew their dates for the day's year (and
     // remembers that they did).
     bool RenewDatesFor(const TEngineFields& f);
+    // The same from the record's tillage switch and year (the day asks this).
+    bool RenewDatesFor(bool useTillage, int currentYear)
+    {
+        if (!useTillage || currentYear == TillageDatesYear)
+            return false;
+        TillageDatesYear = currentYear;
+        return true;
+    }
     // The day's tillage step (when the simulation tills) starts: one day more
     // since the last tillage. False when the simulation does not till.
     bool TillageDay(const TEngineFields& f);
+    // The same from the record's tillage switch (the day asks this).
+    bool TillageDay(bool useTillage)
+    {
+        if (!useTillage)
+            return false;
+        if (DaysSinceTillage != -1)
+            DaysSinceTillage += 1;
+        return true;
+    }
     // A tillage of the day: its roughness, and the residue it took.
     void Tilled(double roughnessRatio, double residueTaken)
     {

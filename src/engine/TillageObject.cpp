@@ -59,22 +59,6 @@ bool TTillageObject::IsInWindow(double today) const
     return today >= WindowStartDate || today <= WindowEndDate;
 }
 
-TTillageCropState TTillageObject::CropStateOf(const TCustomVELDRANVegObject* crop)
-{
-    TTillageCropState state;
-    if (!crop || crop->Kind() != TVegetationModel::LAI)
-        return state;
-    state.lai = true;
-    state.cropNumber = crop->ListPosition + 1;
-    state.fallow = crop->IsFallow();
-    if (state.fallow)
-        state.harvestedToday = crop->HarvestedToday;
-    else
-        state.firstGrowthDay =
-            crop->IsGrowing() && static_cast<const TVELDRAN_LAI_VegObject*>(crop)->FirstGrowthDay;
-    return state;
-}
-
 bool TTillageObject::TillsToday(const TEngineFields& e, const TTillageCropState& crop) const
 {
     if (!crop.lai)

@@ -9,13 +9,13 @@
 // use. Plain C++: this runs inside the day loop and never allocates.
 
 #include "EngineFields.h"
+#include "VegetationObjects.h"
 
 #include <array>
 #include <vector>
 
 namespace qy {
 
-class TCustomVELDRANVegObject;
 
 // What the tillages of a day ask of the current crop, read once for them all.
 struct TTillageCropState
@@ -71,7 +71,21 @@ public:
     }
     // The same from what the current crop says (CropStateOf).
     bool TillsToday(const TEngineFields& f, const TTillageCropState& crop) const;
-    static TTillageCropState CropStateOf(const TCustomVELDRANVegObject* currentCrop);
+    static TTillageCropState CropStateOf(const TCustomVELDRANVegObject* currentCrop)
+    {
+        TTillageCropState state;
+        if (!currentCrop || currentCrop->Kind() != TVegetationModel::LAI)
+            return state;
+        state.lai = true;
+        state.cropNumber = currentCrop->ListPosition + 1;
+        state.fallow = currentCrop->IsFallow();
+        if (state.fallow)
+            state.harvestedToday = currentCrop->HarvestedToday;
+        else
+            state.firstGrowthDay = currentCrop->IsGrowing() &&
+                                   static_cast<const TVELDRAN_LAI_VegObject*>(currentCrop)->FirstGrowthDay;
+        return state;
+    }
 
     // ---- Dates of the current year (kEngineMissing where there is none) ----
     std::array<double, 4> TillDatesThisYear{kEngineMissing, kEngineMissing, kEngineMissing, kEngineMissing};

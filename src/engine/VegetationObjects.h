@@ -76,13 +76,20 @@ struct TLAICropInputs
 class TCustomVELDRANVegObject : public TVegetationInputs
 {
 public:
-    // `position` is the object's place in the engine's vegetation list.
-    explicit TCustomVELDRANVegObject(int position = -1) : ListPosition(position) {}
+    // `kind` is the model of the object; `position` its place in the
+    // engine's vegetation list.
+    TCustomVELDRANVegObject(TVegetationModel kind, int position) : ListPosition(position), m_kind(kind) {}
     virtual ~TCustomVELDRANVegObject() = default;
     TCustomVELDRANVegObject(const TCustomVELDRANVegObject&) = delete;
     TCustomVELDRANVegObject& operator=(const TCustomVELDRANVegObject&) = delete;
 
-    virtual TVegetationModel Kind() const = 0;
+    // The day asks these of the current crop several times: they are plain
+    // reads of the object, never calls through the table.
+    TVegetationModel Kind() const { return m_kind; }
+    // Only the LAI crops follow the planting rules.
+    bool UsesPlantingRules() const { return m_kind == TVegetationModel::LAI; }
+    bool IsGrowing() const { return CropState == 2; }
+    bool IsFallow() const { return CropState == 0; }
 
     // Virtual operations, in their slot order. Reset starts a run; Simulate
     // is the day of the current crop (the LAI crops' only while they grow:
@@ -103,15 +110,12 @@ public:
     virtual void Plant(const TVegetationStep& s);
     virtual double GetPotentialSoilEvaporation(const TVegetationStep& /*s*/) { return 0.0; }
     virtual double CalculateTotalCover() { return 0.0; }
-    virtual bool IsGrowing() const { return CropState == 2; }
     virtual void UpdateResidue(const TVegetationStep& /*s*/)
     {
         SumResidueCoverPercent += residue_cover * 100.0;
     }
     virtual double CalculateDailyCover(const TVegetationStep& /*s*/) { return 0.0; }
     virtual bool IsPlantingDay(const TVegetationStep& /*s*/) { return false; }
-    virtual bool UsesPlantingRules() const { return false; }
-    virtual bool IsFallow() const { return CropState == 0; }
     virtual void CalculateTranspiration(const TVegetationStep& s);
     virtual double CalculatePotentialTranspiration(const TVegetationStep& /*s*/) { return 0.0; }
 
@@ -171,15 +175,14 @@ private:
                maxRootDepth = std::numeric_limits<double>::quiet_NaN(), share = 1.0;
     };
     std::array<TDeepShare, kMaxLayers> m_deepShares{};
+    TVegetationModel m_kind;
 };
 
 // The LAI crop-growth model.
 class TVELDRAN_LAI_VegObject final : public TCustomVELDRANVegObject, public TLAICropInputs
 {
 public:
-    using TCustomVELDRANVegObject::TCustomVELDRANVegObject;
-
-    TVegetationModel Kind() const override { return TVegetationModel::LAI; }
+    explicit TVELDRAN_LAI_VegObject(int position = -1) : TCustomVELDRANVegObject(TVegetationModel::LAI, position) {}
 
     void Simulate(const TVegetationStep& s) override;
     void Reset(const TVegetationStep& s) override;
@@ -195,7 +198,6 @@ public:
     double CalculateTotalCover() override;
     void UpdateResidue(const TVegetationStep& s) override;
     bool IsPlantingDay(const TVegetationStep& s) override;
-    bool UsesPlantingRules() const override { return true; }
     double CalculatePotentialTranspiration(const TVegetationStep& s) override;
 
     // Internal steps (public for tests).
