@@ -75,10 +75,12 @@ struct TLAICropInputs
 
 class TCustomVELDRANVegObject : public TVegetationInputs
 {
-public:
+protected:
     // `kind` is the model of the object; `position` its place in the
-    // engine's vegetation list.
+    // engine's vegetation list. Only a model builds one.
     TCustomVELDRANVegObject(TVegetationModel kind, int position) : ListPosition(position), m_kind(kind) {}
+
+public:
     virtual ~TCustomVELDRANVegObject() = default;
     TCustomVELDRANVegObject(const TCustomVELDRANVegObject&) = delete;
     TCustomVELDRANVegObject& operator=(const TCustomVELDRANVegObject&) = delete;
