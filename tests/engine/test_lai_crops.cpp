@@ -22,6 +22,22 @@ TCropInputs& Lai(TSimulationInputs& e, int i)
     return *e.GetVegetation(i);
 }
 
+// One LAI crop on the example soil, with five dry days of 5 mm of pan evaporation.
+void SetUpOneLaiCrop(TVELDRANSimulation& e)
+{
+    SetExampleSoil(e);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    SetConstantClimate(e, 5, 0, 5);
+}
+
+// The day's rain and mean temperature for the residue's decay, on the climate's third day.
+void SetResidueDay(TVELDRANSimulation& e, double effectiveRain, double meanTemp)
+{
+    e.ClimateIndex = 2;
+    e.EffectiveRain = effectiveRain;
+    e.MeanTemp = meanTemp;
+}
+
 // Plantings of a run, as (crop index, day index).
 std::vector<std::pair<int, int>> Plantings(const TRecordingOutput& out)
 {
@@ -120,9 +136,7 @@ TEST(LaiCrop, DayLengthStaysFiniteAtHighLatitudes)
 TEST(LaiCrop, RootWaterUptake)
 {
     TVELDRANSimulation e;
-    SetExampleSoil(e);
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    SetConstantClimate(e, 5, 0, 5);
+    SetUpOneLaiCrop(e);
     e.InitialiseSoil();
     auto& c = Lai(e, 0);
     c.SWPropForNoStress = 0.3;
@@ -347,9 +361,7 @@ TEST(LaiCrop, ResidueAndCoverOfTwoCrops)
     // Residue decay: moisture and temperature limit the loss.
     auto& c = Lai(e, 0);
     SetConstantClimate(e, 5, 0, 5);
-    e.ClimateIndex = 2;
-    e.EffectiveRain = 4;
-    e.MeanTemp = 32;
+    SetResidueDay(e, 4, 32);
     c.MaxResidueLoss = 10;
     c.BiomassAtFullCover = 4000;
     c.CalculateResidue_BR(e.VegetationStep());
@@ -508,12 +520,8 @@ TEST(LaiCrop, ResidueCoverOfAFullCoversBiomass)
         {"no full cover given", 1000, 0, 0.0},
     };
     TVELDRANSimulation e;
-    SetExampleSoil(e);
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    SetConstantClimate(e, 5, 0, 5);
-    e.ClimateIndex = 2;
-    e.EffectiveRain = 4;
-    e.MeanTemp = 32;
+    SetUpOneLaiCrop(e);
+    SetResidueDay(e, 4, 32);
     auto& c = Lai(e, 0);
     c.MaxResidueLoss = 0;
     for (const Case& k : cases) {
@@ -532,9 +540,7 @@ TEST(LaiCrop, RootWaterUptakeOverALayerOfNoThickness)
     // the layer under it gives as the roots reach it, and the soil-water
     // sum of the planting rule starts again below it.
     TVELDRANSimulation e;
-    SetExampleSoil(e);
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    SetConstantClimate(e, 5, 0, 5);
+    SetUpOneLaiCrop(e);
     e.InitialiseSoil();
     e.depth[2] = e.depth[1]; // layers 0-100, 100-100, 100-600 mm
     for (int i = 0; i < 3; ++i)
@@ -586,9 +592,7 @@ TEST(LaiCrop, RootSharesFollowTheDeepestRootsAndTheLayers)
         {"the layer ends at 600 mm again", 900, 600, 0.75},
     };
     TVELDRANSimulation e;
-    SetExampleSoil(e);
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    SetConstantClimate(e, 5, 0, 5);
+    SetUpOneLaiCrop(e);
     e.InitialiseSoil();
     auto& c = Lai(e, 0);
     c.SWPropForNoStress = 0.3;
@@ -627,12 +631,8 @@ TEST(LaiCrop, ResidueCoverOfAResidueThatDoesNotDecay)
         {"a third again", 1000, 3000},
     };
     TVELDRANSimulation e;
-    SetExampleSoil(e);
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    SetConstantClimate(e, 5, 0, 5);
-    e.ClimateIndex = 2;
-    e.EffectiveRain = 0;
-    e.MeanTemp = 20;
+    SetUpOneLaiCrop(e);
+    SetResidueDay(e, 0, 20);
     auto& c = Lai(e, 0);
     c.MaxResidueLoss = 10;
     for (const Case& k : cases) {
