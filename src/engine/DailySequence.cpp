@@ -445,19 +445,25 @@ bool TEngineFields::IsDateInWindow(double date, int startMonth, int startDay, in
 // ---------------------------------------------------------------------------
 // Residue (the part the crop models need)
 
+int TVELDRANSimulation::PlaceInList(const TCustomVELDRANVegObject* v, int notFound) const
+{
+    // The place it was made for, unless the list was rearranged.
+    const int n = VegetationCount();
+    const int k = v->ListPosition;
+    if (k >= 0 && k < n && VegetationList[static_cast<std::size_t>(k)].get() == v)
+        return k;
+    for (int i = 0; i < n; ++i)
+        if (VegetationList[static_cast<std::size_t>(i)].get() == v)
+            return i;
+    return notFound;
+}
+
 void TVELDRANSimulation::CalculateTotalResidue()
 {
     const int n = VegetationCount();
     if (CurrentCrop && CurrentCrop->UsesPlantingRules()) {
-        // The current crop's place in the list (0 when it is not in it): the
-        // place it was made for, unless the list was rearranged.
-        int k = CurrentCrop->ListPosition;
-        if (k < 0 || k >= n || VegetationList[static_cast<std::size_t>(k)].get() != CurrentCrop) {
-            k = 0;
-            for (int i = 0; i < n; ++i)
-                if (VegetationList[static_cast<std::size_t>(i)].get() == CurrentCrop)
-                    k = i;
-        }
+        // The current crop's place in the list (0 when it is not in it).
+        const int k = PlaceInList(CurrentCrop, 0);
         // The other crops' cover in list order from the current crop on,
         // round to the start of the list (the step wraps instead of dividing).
         double cover = CurrentCrop->residue_cover;
@@ -672,17 +678,7 @@ TPesticideCropState TVELDRANSimulation::PesticideCropState() const
         return crop;
     const auto& lai = static_cast<const TVELDRAN_LAI_VegObject&>(*current);
     crop.laiCrop = true;
-    // The crop's place in the list: the place it was made for, unless the
-    // list was rearranged.
-    const int k = current->ListPosition;
-    if (k >= 0 && k < VegetationCount() && VegetationList[static_cast<std::size_t>(k)].get() == current)
-        crop.cropIndex = k;
-    else
-        for (int i = 0; i < VegetationCount(); ++i)
-            if (VegetationList[static_cast<std::size_t>(i)].get() == current) {
-                crop.cropIndex = i;
-                break;
-            }
+    crop.cropIndex = PlaceInList(current, -1);
     crop.planted = current->CropState != 0;
     crop.heatUnitIndex = lai.heat_unit_index;
     crop.degreeDays = lai.AccumulatedDegreeDays;

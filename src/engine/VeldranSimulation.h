@@ -174,6 +174,8 @@ public:
     virtual void CalculatePesticide();
     // What the current crop says to the pesticides' crop-triggered timings.
     TPesticideCropState PesticideCropState() const;
+    // A crop's place in the vegetation list; `notFound` when it is not in it.
+    int PlaceInList(const TCustomVELDRANVegObject* v, int notFound) const;
     virtual void CalculatePhosphorus();
     virtual void CalculateNitrate();
     virtual void CalculateSolutes();
