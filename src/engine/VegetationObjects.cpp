@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qy {
 
 // ---------------------------------------------------------------------------
@@ -409,8 +413,19 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& 
     }
     if (count != n)
         return false;
-    const double total = qy::SumRecentRainfall(rain, s.f.ClimateIndex, DaysToTotalRain, offset);
-    const bool ok = std::trunc(total) > PlantingRain;
+    // The days of the sum, the newest first; inside the record the sum
+    // needs no check of each day's index (the same sum in the same order).
+    const int newest = s.f.ClimateIndex - offset, days = DaysToTotalRain;
+    double total = 0.0;
+    if (days > 0 && newest - (days - 1) >= 0 && static_cast<std::size_t>(newest) < rain.size()) {
+        const double* r = rain.data() + newest;
+        for (int j = 0; j < days; ++j)
+            total += r[-j];
+    } else {
+        total = qy::SumRecentRainfall(rain, s.f.ClimateIndex, days, offset);
+    }
+    // A sum from 0 up to the planting rain has a whole part no greater.
+    const bool ok = !(total >= 0.0 && total <= PlantingRain) && std::trunc(total) > PlantingRain;
     if (ok)
         RecordEvent(s, 9);
     return ok;
@@ -427,6 +442,58 @@ bool TVELDRAN_LAI_VegObject::SatisfiesRainfallConditions(const TVegetationStep& 
             s.log.LogDivideByZero("SatisifiesSoilWaterConditions", "Sim->depth[i+1]-Sim->depth[i]", "SumSW");
 }
 
+// The water ratios of the layers [0, n): a layer's water over its upper
+// limit, none below 0, and 0 for a layer without an upper limit. Two layers
+// at a time where the processor has pairs: each ratio is one division, as
+// alone, and max(0, q) gives q unless 0 > q (so -0 and NaN stay), as
+// Max(0.0, q) does; the lanes of a zero limit are cleared to +0.
+static void StoreWaterRatios(const double* water, const double* upper, double* ratio, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    for (; i + 1 < n; i += 2) {
+        const __m128d u = _mm_loadu_pd(upper + i);
+        const __m128d q = _mm_max_pd(zero, _mm_div_pd(_mm_loadu_pd(water + i), u));
+        _mm_storeu_pd(ratio + i, _mm_andnot_pd(_mm_cmpeq_pd(u, zero), q));
+    }
+#endif
+    for (; i < n; ++i)
+        ratio[i] = upper[i] == 0.0 ? 0.0 : Max(0.0, water[i] / upper[i]);
+}
+
+// The planting rule's soil water down to the depth `D` in a profile with a
+// layer without thickness, which has no ratio and starts the sum again below
+// it; writes every layer's ratio, and says whether some layer has a
+// thickness. Out of line: a profile has none.
+struct TSoilWaterSum
+{
+    double sum = 0.0;
+    bool thick = false;
+};
+[[gnu::cold, gnu::noinline]] static TSoilWaterSum SumWaterPastThinLayers(const TEngineFields& e, TLayerArray& mcfc,
+                                                                         double D)
+{
+    double sum = 0.0;
+    bool thick = false;
+    for (int i = 0; i < e.LayerCount; ++i) {
+        const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
+        if (t <= 0.0) {
+            mcfc[i] = 0.0;
+            sum = 0.0;
+            continue;
+        }
+        thick = true;
+        const double water = e.SoilWater[i], upper = e.DrainUpperLimit_rel_wp[i];
+        if (bottom <= D)
+            sum += water;
+        else if (top < D && D < bottom)
+            sum += water * (D - top) / t;
+        mcfc[i] = upper == 0.0 ? 0.0 : Max(0.0, water / upper);
+    }
+    return {sum, thick};
+}
+
 bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep& s)
 {
     if (!SoilWaterSwitch)
@@ -438,29 +505,32 @@ bool TVELDRAN_LAI_VegObject::SatisifiesSoilWaterConditions(const TVegetationStep
     // thickness (a layer without one does not use it).
     const double asked = SoilDepthToSumPlantingSW, deepest = e.depth[n];
     const double D = asked > deepest ? deepest : asked;
-    // Every layer's water ratio, and the water down to the depth; a layer
-    // without thickness has no ratio and starts the sum again below it.
-    bool thick = false, thin = false;
-    double sum = 0.0;
+    // The water down to the depth, and every layer's water ratio. A layer
+    // whose bottom lies exactly at the depth counts whole. The ratios take
+    // a pass of their own while every layer has a thickness.
+    bool thin = false;
+    double sum = 0.0, top = e.depth[0];
     for (int i = 0; i < n; ++i) {
-        const double top = e.depth[i], bottom = e.depth[i + 1], t = bottom - top;
+        const double bottom = e.depth[i + 1], t = bottom - top;
         if (t <= 0.0) {
-            mcfc[i] = 0.0;
-            sum = 0.0;
             thin = true;
-            continue;
+            break;
         }
-        thick = true;
-        const double water = e.SoilWater[i], upper = e.DrainUpperLimit_rel_wp[i];
-        // A layer whose bottom lies exactly at the depth counts whole.
         if (bottom <= D)
-            sum += water;
+            sum += e.SoilWater[i];
         else if (top < D && D < bottom)
-            sum += water * (D - top) / t;
-        mcfc[i] = upper == 0.0 ? 0.0 : Max(0.0, water / upper);
+            sum += e.SoilWater[i] * (D - top) / t;
+        top = bottom;
     }
-    if (thin)
+    bool thick = n > 0;
+    if (thin) {
+        const TSoilWaterSum past = SumWaterPastThinLayers(e, mcfc, D);
+        sum = past.sum;
+        thick = past.thick;
         LogLayersWithoutThickness(s);
+    } else {
+        StoreWaterRatios(e.SoilWater.data(), e.DrainUpperLimit_rel_wp.data(), mcfc.data(), n);
+    }
     SoilDepthToSumPlantingSW = thick ? D : asked;
     const double topRatio = mcfc[0];
     const bool ok =
