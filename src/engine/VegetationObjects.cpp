@@ -95,6 +95,29 @@ double TCustomVELDRANVegObject::DeepShareOfLayer(int layer, double layerBottom, 
     return slot.share;
 }
 
+// The water ratios of the layers [0, n) as the roots see them: a layer's
+// water over its upper limit, held to [0, 1] as Clamp(q, 1, 0) holds it,
+// and 0 for a layer without an upper limit. Two layers at a time where the
+// processor has pairs: each ratio is one division, as alone; min(q, 1)
+// gives 1 for a NaN and above 1, and max(0, m) gives m unless 0 > m (so -0
+// stays), which is Clamp's answer bit for bit; the lanes of a zero limit
+// are cleared to +0.
+static void StoreHeldWaterRatios(const double* water, const double* upper, double* ratio, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+    for (; i + 1 < n; i += 2) {
+        const __m128d u = _mm_loadu_pd(upper + i);
+        const __m128d q = _mm_div_pd(_mm_loadu_pd(water + i), u);
+        const __m128d held = _mm_max_pd(zero, _mm_min_pd(q, one));
+        _mm_storeu_pd(ratio + i, _mm_andnot_pd(_mm_cmpeq_pd(u, zero), held));
+    }
+#endif
+    for (; i < n; ++i)
+        ratio[i] = upper[i] == 0.0 ? 0.0 : Clamp(water[i] / upper[i], 1.0, 0.0);
+}
+
 void TCustomVELDRANVegObject::CalculateTranspiration(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
@@ -114,10 +137,9 @@ void TCustomVELDRANVegObject::CalculateTranspiration(const TVegetationStep& s)
         const double noStress = SWPropForNoStress, roots = RootDepth, maxRoots = MaxRootDepth;
         double u[kMaxLayers];
         double total = 0.0;
+        StoreHeldWaterRatios(e.SoilWater.data(), e.DrainUpperLimit_rel_wp.data(), out.mcfc.data(), n);
         for (int i = 0; i < n; ++i) {
-            const double water = e.SoilWater[i], upper = e.DrainUpperLimit_rel_wp[i];
-            const double ratio = upper == 0.0 ? 0.0 : Clamp(water / upper, 1.0, 0.0);
-            out.mcfc[i] = ratio;
+            const double water = e.SoilWater[i], ratio = out.mcfc[i];
             // How much of the layer the roots reach (all of the top layer).
             // The ratio is never above 1, so a layer they do not reach gives
             // nothing; one they fill gives without the check.
