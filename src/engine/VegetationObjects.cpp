@@ -667,8 +667,6 @@ void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex(const TVegetationStep& s)
 double TVELDRAN_LAI_VegObject::GetDayLength(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
-    int y, m, d;
-    e.TodayCivil(y, m, d);
     const int doy = e.TodayDayOfYear();
     double latitude = e.Latitude;
     if (latitude == 0.0 || latitude == -99.9)
@@ -843,19 +841,12 @@ void TVELDRAN_LAI_VegObject::CalculateResidue_BR(const TVegetationStep& s)
         residue_cover = 0.0;
         s.log.LogDivideByZero("CalculateResidue_BR", "BiomassAtFullCover", "residue_cover");
     } else {
-        // A residue of at least a full cover's (finite) biomass gives a
-        // quotient of at least 1: the division is left out. So it is when
-        // the residue and the full cover's biomass are those of the last
-        // quotient: a day too dry or too cold to decay the residue keeps it.
-        const double full = BiomassAtFullCover, residue = CropResidue;
-        if (full > 0.0 && full < std::numeric_limits<double>::infinity() && residue >= full) {
-            residue_cover = 1.0;
-        } else if (residue == m_coverQuotient.residue && full == m_coverQuotient.full) {
-            residue_cover = m_coverQuotient.cover;
-        } else {
-            residue_cover = Min(1.0, residue / full);
-            m_coverQuotient = {residue, full, residue_cover};
-        }
+        // Divided every day, without a branch on the residue: the quotient
+        // is off the path from one day's residue to the next, and whether
+        // the residue has changed (a day wet and warm enough to decay it)
+        // or lies above a full cover's biomass does not follow a pattern
+        // the branch predictor could learn.
+        residue_cover = Min(1.0, CropResidue / BiomassAtFullCover);
     }
     residue_cover = Max(residue_cover, 0.0);
     ResidueCoverPercent = residue_cover * 100.0;

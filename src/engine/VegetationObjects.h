@@ -261,16 +261,6 @@ private:
     };
     std::array<TIndexSlot, 512> m_temperatureIndices{};
     std::uint64_t m_indexBaseBits = 0, m_indexOptBits = 0;
-    // The last residue cover worked out by division, with the residue and
-    // the full cover's biomass it came from (NaN, equal to nothing, at first).
-    // Keys equal as doubles give the same cover: +0 and -0 residue give +0
-    // and -0 quotients, both made +0 by the cover's lower bound.
-    struct TCoverQuotient
-    {
-        double residue = std::numeric_limits<double>::quiet_NaN(), full = std::numeric_limits<double>::quiet_NaN(),
-               cover = 0.0;
-    };
-    TCoverQuotient m_coverQuotient;
     double ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude);
     // Day lengths by day of the year for one latitude (-1 = not yet computed).
     std::array<double, 367> m_dayLengths{};
