@@ -744,3 +744,59 @@ TEST(LaiCrop, RainfallForSowing)
         }
     }
 }
+
+TEST(LaiCrop, WaterRatiosOfEveryLayer)
+{
+    // The layers' water ratios as the planting rule writes them (none below
+    // 0) and as the roots see them (held to [0, 1]), on five layers: a layer
+    // without an upper limit gives +0 wherever it lies in the profile, and
+    // no water (-0 mm) gives -0 to both.
+    struct Case
+    {
+        const char* name;
+        double water[5], upper[5], planting[5], roots[5];
+    } const cases[] = {
+        {"no upper limit in the first, fourth and last layer",
+         {5, 30, -3, 5, 7},
+         {0, 20, 10, 0, 0},
+         {0, 1.5, 0, 0, 0},
+         {0, 1, 0, 0, 0}},
+        {"no upper limit in the second layer",
+         {10, 4, 6, -0.0, 9},
+         {20, 0, 12, 10, 6},
+         {0.5, 0, 0.5, -0.0, 1.5},
+         {0.5, 0, 0.5, -0.0, 1}},
+    };
+    TVELDRANSimulation e;
+    SetExampleSoil(e, 5);
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    e.InitialiseSoil();
+    auto& c = Lai(e, 0);
+    c.SoilWaterSwitch = true;
+    c.MaxRootDepth = 1500;
+    c.RootDepth = 1500;
+    c.LeafAreaIndex = 3;
+    e.PanEvaporation = e.EvapDemand = 5;
+    e.SoilEvaporation = 0;
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int i = 0; i < 5; ++i) {
+            e.SoilWater[i] = k.water[i];
+            e.DrainUpperLimit_rel_wp[i] = k.upper[i];
+        }
+        c.SoilDepthToSumPlantingSW = 600;
+        e.mcfc.fill(-1.0);
+        c.SatisifiesSoilWaterConditions(e.VegetationStep());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(same(e.mcfc[i], k.planting[i])) << "layer " << i << ": " << e.mcfc[i];
+        EXPECT_EQ(e.mcfc[5], -1.0); // past the profile
+        e.mcfc.fill(-1.0);
+        c.CalculateTranspiration(e.VegetationStep());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(same(e.mcfc[i], k.roots[i])) << "layer " << i << ": " << e.mcfc[i];
+        EXPECT_EQ(e.mcfc[5], -1.0);
+    }
+}
