@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
