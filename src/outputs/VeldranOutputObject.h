@@ -663,7 +663,10 @@ private:
     // series at a time (a block of 64 days, 512 bytes, was measured slower;
     // so were two adjacent columns at a time, a block of 8-day lines, one
     // line of each column, and 64-byte stores of eight days, none of them
-    // faster). The day's row goes in two values a store.
+    // faster; so was a second block, the full one copied out a little each
+    // day while the next one fills: by whole columns or 64-day segments a
+    // few per cent slower, by 8- or 16-day segments 15 to 30 per cent). The
+    // day's row goes in two values a store.
     // The block has its room only during an update: a run's output objects
     // do not each keep it afterwards.
     static constexpr int kBlockDays = 256;
