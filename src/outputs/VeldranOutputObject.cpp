@@ -547,17 +547,14 @@ void TVeldranOutputObject::LocateSources(const TEngineRecord& e)
         located.push_back({source, TColumn{w.slot->data, w.slot->data ? w.slot->size : 0, w.slot, scale, kind,
                                            !w.slot->nonZero}});
     }
-    // In the order of their addresses: the day's reads then walk the record
-    // forwards instead of hopping about it. Each keeps its own column, so the
-    // order changes no value.
-    std::stable_sort(located.begin(), located.end(),
-                     [](const auto& a, const auto& b) { return std::less<const double*>()(a.first, b.first); });
     m_sources.clear();
     m_columns.clear();
     for (const auto& [source, column] : located) {
         m_sources.push_back(source);
         m_columns.push_back(column);
     }
+    m_grouping.reserve(m_columns.size());
+    m_groupOf.reserve(m_columns.size());
     SizeBlock();
     m_sourceEngine = &e;
     DropIdleColumns();
@@ -582,6 +579,48 @@ void TVeldranOutputObject::DropIdleColumns()
     for (int k = 0; k < kDerivedOutputCount && !m_derivedRead; ++k)
         m_derivedRead = read(computed + k);
     std::erase_if(m_getters, [&](const TGetterWrite& g) { return !read(computed + g.place); });
+    GroupSources();
+}
+
+void TVeldranOutputObject::GroupSources()
+{
+    // By address; one address read by two columns in the order of their slots.
+    m_grouping.clear();
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        m_grouping.emplace_back(m_sources[c], m_columns[c]);
+    std::sort(m_grouping.begin(), m_grouping.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return std::less<const double*>()(a.first, b.first);
+        return std::less<const TSlot*>()(a.second.slot, b.second.slot);
+    });
+    // Each run of adjacent values gives runs of four while it can, then a
+    // pair, then a single value.
+    enum : unsigned char { kQuad, kPair, kSingle };
+    const std::size_t n = m_grouping.size();
+    m_groupOf.assign(n, kSingle);
+    for (std::size_t begin = 0; begin < n;) {
+        std::size_t end = begin + 1;
+        while (end < n && m_grouping[end].first == m_grouping[end - 1].first + 1)
+            ++end;
+        std::size_t at = begin;
+        for (; at + 4 <= end; at += 4)
+            std::fill_n(m_groupOf.begin() + static_cast<std::ptrdiff_t>(at), 4, kQuad);
+        if (at + 2 <= end)
+            std::fill_n(m_groupOf.begin() + static_cast<std::ptrdiff_t>(at), 2, kPair);
+        begin = end;
+    }
+    std::size_t out = 0;
+    for (const unsigned char group : {kQuad, kPair, kSingle}) {
+        for (std::size_t j = 0; j < n; ++j)
+            if (m_groupOf[j] == group) {
+                m_sources[out] = m_grouping[j].first;
+                m_columns[out++] = m_grouping[j].second;
+            }
+        if (group == kQuad)
+            m_quadEnd = out;
+        else if (group == kPair)
+            m_pairEnd = out;
+    }
 }
 
 namespace {
@@ -775,16 +814,43 @@ void TVeldranOutputObject::WriteDay(const TEngineRecord& e)
     static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "the block's rows start on 16 bytes");
     double* row = m_block.data() + static_cast<std::size_t>(m_blockDays) * BlockStride();
     const double* const* source = m_sources.data();
-    const std::size_t n = m_sources.size();
+    const std::size_t n = m_sources.size(), quads = m_quadEnd, pairs = m_pairEnd;
     std::size_t i = 0;
 #ifdef QY_STREAM_STORES
     // Two values a store (half the stores of one at a time): every row of
-    // the block starts on 16 bytes.
+    // the block starts on 16 bytes, and the runs of four and the pairs
+    // before the single values keep every store on 16 bytes.
+    for (; i + 8 <= quads; i += 8) {
+        const double *a = source[i], *b = source[i + 4];
+        _mm_store_pd(row + i, _mm_loadu_pd(a));
+        _mm_store_pd(row + i + 2, _mm_loadu_pd(a + 2));
+        _mm_store_pd(row + i + 4, _mm_loadu_pd(b));
+        _mm_store_pd(row + i + 6, _mm_loadu_pd(b + 2));
+    }
+    if (i < quads) {
+        _mm_store_pd(row + i, _mm_loadu_pd(source[i]));
+        _mm_store_pd(row + i + 2, _mm_loadu_pd(source[i] + 2));
+        i += 4;
+    }
+    for (; i + 4 <= pairs; i += 4) {
+        _mm_store_pd(row + i, _mm_loadu_pd(source[i]));
+        _mm_store_pd(row + i + 2, _mm_loadu_pd(source[i + 2]));
+    }
+    if (i < pairs) {
+        _mm_store_pd(row + i, _mm_loadu_pd(source[i]));
+        i += 2;
+    }
     for (; i + 4 <= n; i += 4) {
         _mm_store_pd(row + i, _mm_loadh_pd(_mm_load_sd(source[i]), source[i + 1]));
         _mm_store_pd(row + i + 2, _mm_loadh_pd(_mm_load_sd(source[i + 2]), source[i + 3]));
     }
 #else
+    for (; i < quads; i += 4)
+        for (int k = 0; k < 4; ++k)
+            row[i + k] = source[i][k];
+    for (; i < pairs; i += 2)
+        for (int k = 0; k < 2; ++k)
+            row[i + k] = source[i][k];
     for (; i + 4 <= n; i += 4) {
         row[i] = *source[i];
         row[i + 1] = *source[i + 1];

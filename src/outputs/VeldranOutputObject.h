@@ -626,13 +626,26 @@ private:
     };
     void LocateSources(const TEngineRecord& engine);
     // Drops the columns that no longer do anything: a series that is not
-    // selected, once it is known to have data.
+    // selected, once it is known to have data; then groups the rest.
     void DropIdleColumns();
+    // Puts the columns in the order a day reads them: first the runs of four
+    // values that lie one after another in memory, then such pairs, each run
+    // read with two-value loads, then the values read one by one; each part
+    // in the order of the addresses, so that a day's reads walk forwards.
+    // Each column keeps its own source and series, so the order changes no
+    // value.
+    void GroupSources();
     // Copies the block's days into the series' values and empties it.
     void FlushDays();
     std::vector<TWrite> m_writes;
     std::vector<const double*> m_sources;
     std::vector<TColumn> m_columns;
+    // The ends of the runs of four and of the pairs in m_sources and m_columns.
+    std::size_t m_quadEnd = 0, m_pairEnd = 0;
+    // The room GroupSources works in, kept for the run: a column dropped
+    // during the days groups the rest without allocating.
+    std::vector<std::pair<const double*, TColumn>> m_grouping;
+    std::vector<unsigned char> m_groupOf;
     std::vector<TGetterWrite> m_getters;
     // The derived values, then the getters' values, of the day.
     std::vector<double> m_computed;
@@ -650,7 +663,10 @@ private:
     // series at a time (a block of 64 days, 512 bytes, was measured slower;
     // so were two adjacent columns at a time, a block of 8-day lines, one
     // line of each column, and 64-byte stores of eight days, none of them
-    // faster). The day's row goes in two values a store.
+    // faster; so was a second block, the full one copied out a little each
+    // day while the next one fills: by whole columns or 64-day segments a
+    // few per cent slower, by 8- or 16-day segments 15 to 30 per cent). The
+    // day's row goes in two values a store.
     // The block has its room only during an update: a run's output objects
     // do not each keep it afterwards.
     static constexpr int kBlockDays = 256;

@@ -679,6 +679,60 @@ TEST(OutputWritingInAnUpdate, AFewSelectedSeriesStoreTheSameValuesAsDayByDay)
     }
 }
 
+// Values that lie next to each other in the engine are read together; when
+// only some of them are selected, and the others leave the block once they
+// have shown data, the rest are read in new groups. Whichever series are
+// selected, each stores what it stores when every series is, to the bit,
+// and every series gets the same "has data".
+TEST(OutputWritingInAnUpdate, EachSelectedSeriesStoresWhatItStoresAmongAll)
+{
+    const TClimateRecord climate = ReadChampion();
+    const int days = 700; // two blocks and part of a third
+    auto run = [&](TOutputEnvironment& env, const std::function<bool(int)>& selected) {
+        TVELDRANSimulation e;
+        auto out = StartFullModel(e, env, climate, days, true, [&](TVeldranOutputObject& o) {
+            for (int i = 0; i < o.GetSeriesCount(); ++i)
+                o.GetSeries(i)->SetActiveOutput(selected(i));
+        });
+        for (int d = 0; d < days; ++d) {
+            e.Today = e.StartDate + d;
+            EXPECT_TRUE(e.SimulateDay());
+            ++e.DayIndex;
+            ++e.ClimateIndex;
+        }
+        out->EndDays();
+        out->EndUpdate();
+        return out;
+    };
+    struct TCase
+    {
+        const char* name;
+        std::function<bool(int)> selected;
+    };
+    const TCase cases[] = {
+        {"every other", [](int i) { return i % 2 == 0; }},
+        {"the others", [](int i) { return i % 2 == 1; }},
+        {"two of three", [](int i) { return i % 3 != 0; }},
+        {"one of five", [](int i) { return i % 5 == 2; }},
+        {"runs of three", [](int i) { return i % 6 < 3; }},
+    };
+    TOutputEnvironment env;
+    const auto all = run(env, [](int) { return true; });
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto some = run(env, c.selected);
+        ASSERT_EQ(some->GetSeriesCount(), all->GetSeriesCount());
+        for (int i = 0; i < all->GetSeriesCount(); ++i) {
+            EXPECT_EQ(some->GetSeries(i)->GetHasData(), all->GetSeries(i)->GetHasData()) << i;
+            if (!c.selected(i))
+                continue;
+            const std::vector<double> a = RawValues(all->GetSeries(i)), b = RawValues(some->GetSeries(i));
+            ASSERT_EQ(b.size(), static_cast<std::size_t>(days)) << i;
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0) << i;
+        }
+    }
+}
+
 // The block of days has its room only during an update: the same output
 // object takes a later run (of a fresh engine), in a new update and then
 // outside one, and stores the same values each time.
