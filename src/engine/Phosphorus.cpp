@@ -50,13 +50,21 @@ void TPhosphorusModel::Day(const TEngineFields& f, ISubmodelLog& log)
             PPHLC = 0.0;
             return;
         }
-        Dissolved(f, log);
-        Particulate(f);
-        Total();
-        BioavailableParticulate(f);
-        Bioavailable();
-        HillslopeLoadingConstant(f);
+        RunoffDay(f, log);
+        return;
     }
+    Accumulate();
+}
+
+// Out of line: the day without runoff above then saves no registers.
+void TPhosphorusModel::RunoffDay(const TEngineFields& f, ISubmodelLog& log)
+{
+    Dissolved(f, log);
+    Particulate(f);
+    Total();
+    BioavailableParticulate(f);
+    Bioavailable();
+    HillslopeLoadingConstant(f);
     Accumulate();
 }
 
