@@ -26,6 +26,31 @@ bool IsMissing(double v)
     return v == kEngineMissing;
 }
 
+// The place of a date's day in a series of `count` days from `first`: the
+// whole days between them, trunc(date) - trunc(first), when that is within the
+// series. Dates of less than 2^52 days (all of them, in practice) are whole in
+// a 64-bit count, which gives the same difference as the doubles' whole parts
+// in a few instructions (the processor has no instruction of its own for
+// trunc); others (and NaN) take the doubles' way.
+bool DayInSeries(double date, double first, std::size_t count, std::size_t& i)
+{
+    constexpr double kWholeFrom = 4503599627370496.0; // 2^52: every double past it is whole
+    if ((std::fabs(date) < kWholeFrom) & (std::fabs(first) < kWholeFrom)) {
+        const std::int64_t index = static_cast<std::int64_t>(date) - static_cast<std::int64_t>(first);
+        if (index < 0 || static_cast<std::uint64_t>(index) >= count)
+            return false;
+        i = static_cast<std::size_t>(index);
+        return true;
+    }
+    const double index = std::trunc(date) - std::trunc(first);
+    // (A vector's length is well within a signed 64-bit count, which
+    // converts to and from a double in one instruction.)
+    if (!(index >= 0 && index < static_cast<double>(static_cast<std::int64_t>(count))))
+        return false;
+    i = static_cast<std::size_t>(static_cast<std::int64_t>(index));
+    return true;
+}
+
 // A day table's store at a day index, held within 0 .. the limit.
 double TableStore(const TScatterValues& table, int dayIndex)
 {
@@ -185,12 +210,9 @@ inline double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
         if (nitrateSeries.set && ammoniumSeries.set && organicSeries.set &&
             ammoniumSeries.firstDate == nitrateSeries.firstDate && organicSeries.firstDate == nitrateSeries.firstDate &&
             ammoniumSeries.values.size() == count && organicSeries.values.size() == count) {
-            const double index = std::trunc(f.Today) - std::trunc(nitrateSeries.firstDate);
-            // (A vector's length is well within a signed 64-bit count, which
-            // converts to and from a double in one instruction.)
-            if (!(index >= 0 && index < static_cast<double>(static_cast<std::int64_t>(count))))
+            std::size_t i = 0;
+            if (!DayInSeries(f.Today, nitrateSeries.firstDate, count, i))
                 return kEngineMissing;
-            const std::size_t i = static_cast<std::size_t>(static_cast<std::int64_t>(index));
             // Fetched some days ahead, a cache line at a time, as a single series is.
             if (i % (64 / sizeof(double)) == 0 && i + TDailySeries::kDaysAhead < count) {
                 __builtin_prefetch(nitrateSeries.values.data() + i + TDailySeries::kDaysAhead);

@@ -218,11 +218,6 @@ inline TPesticideObject::TSurvivalSet& TPesticideObject::SurvivalSetOf(double ta
                                                 (64 - kSurvivalBits))];
 }
 
-void TPesticideObject::FetchDaySurvivals(const TEngineFields& e)
-{
-    __builtin_prefetch(&SurvivalSetOf((e.MaxTemp + e.MinTemp) * 0.5 + kKelvin));
-}
-
 inline bool TPesticideObject::SurvivalsKept() const
 {
     // The same bits, not the same values: no branch on each input.

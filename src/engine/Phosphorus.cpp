@@ -40,17 +40,31 @@ void TPhosphorusModel::Initialise()
 void TPhosphorusModel::Day(const TEngineFields& f, ISubmodelLog& log)
 {
     if (f.UsePhosphorus) {
-        if (f.Runoff > 0) {
-            Dissolved(f, log);
-            Particulate(f);
-            Total();
-            BioavailableParticulate(f);
-            Bioavailable();
-        } else {
+        if (!(f.Runoff > 0)) {
+            // Most days have no runoff: no phosphorus leaves, and adding the
+            // day's zeros to the run sums would leave them as they are (a
+            // sum that starts at +0 never becomes -0), so they are not read.
+            // Reading them back just after the zeros were written would also
+            // wait on stores of another width.
             ClearOutputs();
+            PPHLC = 0.0;
+            return;
         }
-        HillslopeLoadingConstant(f);
+        RunoffDay(f, log);
+        return;
     }
+    Accumulate();
+}
+
+// Out of line: the day without runoff above then saves no registers.
+void TPhosphorusModel::RunoffDay(const TEngineFields& f, ISubmodelLog& log)
+{
+    Dissolved(f, log);
+    Particulate(f);
+    Total();
+    BioavailableParticulate(f);
+    Bioavailable();
+    HillslopeLoadingConstant(f);
     Accumulate();
 }
 

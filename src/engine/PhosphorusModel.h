@@ -37,6 +37,8 @@ struct TPhosphorusModel
     static double EnrichmentRatioOf(const TEngineFields& f);
 
 private:
+    // The steps of a day with runoff and the run sums.
+    [[gnu::noinline]] void RunoffDay(const TEngineFields& f, ISubmodelLog& log);
     void Dissolved(const TEngineFields& f, ISubmodelLog& log);
     void Particulate(const TEngineFields& f);
     void Total();

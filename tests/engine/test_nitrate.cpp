@@ -338,6 +338,44 @@ TEST(Nitrate, TopLayerTotalStoreReadsEachSeriesOnTheDay)
     }
 }
 
+TEST(Nitrate, TopLayerTotalStoreFindsTheDayOfDatesWithATimeOfDay)
+{
+    // Three series of one first day and length, read at the whole day of the
+    // date: trunc(today) - trunc(first day), within the series' four days
+    // (115, 115, 117, 120), else missing. Dates before 30/12/1899 are
+    // negative and cut towards zero (-2.5 is day -2, not -3); dates of 2^53
+    // days and more are whole, and far past any series.
+    const double start = CivilToDate(2001, 1, 30);
+    const double farFuture = 9007199254740992.0; // 2^53
+    const struct
+    {
+        const char* name;
+        double first, today, expected;
+    } cases[] = {
+        {"the first day's last millisecond", start, start + 0.99999999, 115},
+        {"a day and a half in", start, start + 1.5, 115},
+        {"the last day", start, start + 3, 120},
+        {"the day after the last", start, start + 4, kEngineMissing},
+        {"the morning before the first day", start, start - 0.5, kEngineMissing},
+        {"a first day with a time of day", start + 0.75, start + 2, 117},
+        {"a first day before 1899", -2.5, 0.5, 117},
+        {"a date far past the series", start, farFuture, kEngineMissing},
+        {"a first day far before the date", -farFuture, start, kEngineMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        Prepare(e, start);
+        e.ParticulateNinRunoffOptions = 1;
+        e.InorganicNitrateNTimeseries = Series(c.first, {10, 10, 11, 12});
+        e.InorganicAmmoniumNTimeseries = Series(c.first, {5, 5, 6, 7});
+        e.OrganicNTimeseries = Series(c.first, {100, 100, 100, 101});
+        e.Today = c.today;
+        e.CalculateNitrate();
+        EXPECT_EQ(e.TotalNStoreTopLayer, c.expected);
+    }
+}
+
 // Loads are summed per year (and per 30 days of a month); a store is a stock,
 // so its summary is the mean of its daily values (a month's: over that
 // month's counted days).
