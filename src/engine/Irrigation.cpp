@@ -259,28 +259,6 @@ void TIrrigationModel::TankDay(const TEngineFields& f, ISubmodelLog& log)
     storage_level = storageLevel();
 }
 
-void TIrrigationModel::TankTotals(const TEngineFields& f)
-{
-    if (!f.UseRingTank || !f.UseIrrigation)
-        return;
-    RingTankIrrigationLossesSum += RingTankIrrigationLosses;
-    RingTankEvaporationLossesSum += RingTankEvaporationLosses;
-    RingTankSeepageLossesSum += RingTankSeepageLosses;
-    RingTankOvertoppingLossesSum += RingTankOvertoppingLosses;
-    RingTankRunoffCaptureInflowSum += RingTankRunoffCaptureInflow;
-    RingTankRainfallInflowSum += RingTankRainfalInflow;
-    RingTankEffectiveAdditionalInflowSum += RingTankEffectiveAdditionalInflow;
-    RingTankTotalAdditionalInflowSum += RingTankTotalAdditionalInflow;
-    RingTankStorageLevelSum += storage_level;
-    if (RingTankOvertoppingLosses > 0.0) {
-        ++RingTankOverflowDays;
-        if (f.CurrentYear != LastRingTankOverflowYear) {
-            ++RingTankOverflowYears;
-            LastRingTankOverflowYear = f.CurrentYear;
-        }
-    }
-}
-
 void TIrrigationModel::Summarise(const TEngineFields& f)
 {
     OutflowIrrigationML_yr = OutflowEvaporationML_yr = OutflowSeepageML_yr = OutflowOverflowML_yr =

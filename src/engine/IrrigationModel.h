@@ -73,8 +73,8 @@ struct TIrrigationModel
     static int TargetOption(const TEngineFields& f);
     // The day's ring tank: reset, inflows, losses and store.
     void TankDay(const TEngineFields& f, ISubmodelLog& log);
-    // Adds the day's ring tank volumes to the run sums.
-    void TankTotals(const TEngineFields& f);
+    // Adds the day's ring tank volumes to the run sums (inline in EngineFields.h).
+    inline void TankTotals(const TEngineFields& f);
     // The ring tank's yearly volumes and shares of the run.
     void Summarise(const TEngineFields& f);
 
