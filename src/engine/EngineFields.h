@@ -291,6 +291,35 @@ private:
 // ---- The submodels' small daily steps ----------------------------------------
 // Inline, so that the day runs them without a call.
 
+// The day's irrigation: whether the format's conditions hold here, the
+// application out of line.
+inline bool TIrrigationModel::Day(const TEngineFields& f, const TIrrigationCropState& crop)
+{
+    IrrigationRunoff = 0.0;
+    IrrigationEvaporativeLosses = 0.0;
+    if (!f.UseIrrigation)
+        return false;
+    if (DaysSinceIrrigation != -1)
+        ++DaysSinceIrrigation;
+    if (f.IrrigationFormat >= 0 && f.IrrigationFormat <= 3) {
+        bool eligible;
+        if (f.IrrigationFormat == 0 || f.IrrigationFormat == 2)
+            eligible = crop.growing && crop.canBeIrrigated;
+        else
+            eligible = crop.inWindow && (!crop.growing || crop.canBeIrrigated);
+        if (DaysSinceIrrigation != -1 && DaysSinceIrrigation < f.IrrigationBufferPeriod)
+            eligible = false;
+        const bool triggered = f.IrrigationFormat < 2
+                                   ? f.SWDToIrrigate > 0.0 && f.SoilWaterDeficit > f.SWDToIrrigate
+                                   : crop.rootZoneWaterRatio < 0.5;
+        if (!(eligible && f.EffectiveRain <= 0.1 && triggered))
+            return false;
+    } else if (f.IrrigationFormat != 4) {
+        return false;
+    }
+    return Apply(f);
+}
+
 // Adds the day's ring tank volumes to the run sums (irrigated runs with a tank).
 inline void TIrrigationModel::TankTotals(const TEngineFields& f)
 {
