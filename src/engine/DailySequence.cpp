@@ -185,6 +185,17 @@ void TVELDRANSimulation::InitialiseClimateData()
     // The next whole day is told without the rounding down: a day number is
     // whole, and so is the day after it.
     const double dayAfter = m_civilDayNumber + 1.0;
+    // The usual day: the day after the last, in the same month. Its day of
+    // the year is one more (whole days: the difference of the day numbers
+    // is exact).
+    if (Today == dayAfter && m_civilYear == m_yearStartYear &&
+        m_civilDay < (m_civilMonth == 2 && m_yearLeap ? 29 : kDaysIn[static_cast<std::size_t>(m_civilMonth - 1)])) {
+        ++m_civilDay;
+        ++m_civilDayOfYear;
+        m_civilDate = Today;
+        m_civilDayNumber = dayAfter;
+        return;
+    }
     const double dayNumber = Today == dayAfter ? dayAfter : std::floor(Today);
     const bool nextDay = m_civilYear == m_yearStartYear && dayNumber == dayAfter;
     if (nextDay &&

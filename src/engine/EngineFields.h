@@ -7,6 +7,7 @@
 // that the day loop never allocates.
 
 #include "EngineFieldTypes.h"
+#include "EngineTools.h"
 #include "IrrigationModel.h"
 #include "NitrateModel.h"
 #include "PhosphorusModel.h"
@@ -286,5 +287,91 @@ private:
     mutable bool m_yearLeap = false;
     void RefreshTodayCivil() const;
 };
+
+// ---- The submodels' small daily steps ----------------------------------------
+// Inline, so that the day runs them without a call.
+
+// The day's irrigation: whether the format's conditions hold here, the
+// application out of line.
+inline bool TIrrigationModel::Day(const TEngineFields& f, const TIrrigationCropState& crop)
+{
+    IrrigationRunoff = 0.0;
+    IrrigationEvaporativeLosses = 0.0;
+    if (!f.UseIrrigation)
+        return false;
+    if (DaysSinceIrrigation != -1)
+        ++DaysSinceIrrigation;
+    if (f.IrrigationFormat >= 0 && f.IrrigationFormat <= 3) {
+        bool eligible;
+        if (f.IrrigationFormat == 0 || f.IrrigationFormat == 2)
+            eligible = crop.growing && crop.canBeIrrigated;
+        else
+            eligible = crop.inWindow && (!crop.growing || crop.canBeIrrigated);
+        if (DaysSinceIrrigation != -1 && DaysSinceIrrigation < f.IrrigationBufferPeriod)
+            eligible = false;
+        const bool triggered = f.IrrigationFormat < 2
+                                   ? f.SWDToIrrigate > 0.0 && f.SoilWaterDeficit > f.SWDToIrrigate
+                                   : crop.rootZoneWaterRatio < 0.5;
+        if (!(eligible && f.EffectiveRain <= 0.1 && triggered))
+            return false;
+    } else if (f.IrrigationFormat != 4) {
+        return false;
+    }
+    return Apply(f);
+}
+
+// Adds the day's ring tank volumes to the run sums (irrigated runs with a tank).
+inline void TIrrigationModel::TankTotals(const TEngineFields& f)
+{
+    if (!f.UseRingTank || !f.UseIrrigation)
+        return;
+    RingTankIrrigationLossesSum += RingTankIrrigationLosses;
+    RingTankEvaporationLossesSum += RingTankEvaporationLosses;
+    RingTankSeepageLossesSum += RingTankSeepageLosses;
+    RingTankOvertoppingLossesSum += RingTankOvertoppingLosses;
+    RingTankRunoffCaptureInflowSum += RingTankRunoffCaptureInflow;
+    RingTankRainfallInflowSum += RingTankRainfalInflow;
+    RingTankEffectiveAdditionalInflowSum += RingTankEffectiveAdditionalInflow;
+    RingTankTotalAdditionalInflowSum += RingTankTotalAdditionalInflow;
+    RingTankStorageLevelSum += storage_level;
+    if (RingTankOvertoppingLosses > 0.0) {
+        ++RingTankOverflowDays;
+        if (f.CurrentYear != LastRingTankOverflowYear) {
+            ++RingTankOverflowYears;
+            LastRingTankOverflowYear = f.CurrentYear;
+        }
+    }
+}
+
+inline double TTillageErosionModel::ErosionCoverPercent(const TEngineFields& f)
+{
+    const bool irrigationCoverEffects =
+        f.IrrigationRunoffOptions > 0 && f.tbIrrigationCoverEffects > 0 && f.IrrigationInfiltration > 0.0;
+    if (irrigationCoverEffects)
+        return f.tbIrrigationCoverEffects == 1 ? Min(100.0, f.ResidueCover * 100.0) : 0.0;
+    return Min(100.0, (f.CropCover + (1.0 - f.CropCover) * f.ResidueCover) * 100.0);
+}
+
+inline void TTillageErosionModel::ErosionDay(const TEngineFields& f)
+{
+    // Runoff of this much or less carries no soil (mm).
+    constexpr double kErodingRunoff = 1.0;
+    HillSlopeErosion = 0.0;
+    CKQ = 0.0;
+    if (f.Runoff > kErodingRunoff) {
+        // The cover-management factor of the total cover in percent: 16.52 at
+        // no cover, 1.27 at half cover (where the two branches meet) and 0 at
+        // full cover.
+        const double cover = ErosionCoverPercent(f);
+        const double c = Max(cover < 50.0 ? 16.52 - 0.46 * cover + 0.0031 * cover * cover : 2.54 - 0.0254 * cover,
+                             0.0);
+        // 0.1 turns the runoff-driven product into t/ha.
+        CKQ = c * f.USLE_K * f.USLE_P * f.Runoff * 0.1;
+        HillSlopeErosion = CKQ * f.usle_ls_factor;
+    }
+    // t/ha over mm of runoff, times 100, is g/L.
+    SedimentDelivered = f.Runoff != 0.0 ? HillSlopeErosion * 100.0 / f.Runoff * f.SedDelivRatio : 0.0;
+    OffSiteSedDel = HillSlopeErosion * f.SedDelivRatio;
+}
 
 } // namespace qy

@@ -42,55 +42,36 @@ int TIrrigationModel::TargetOption(const TEngineFields& f)
     return f.IrrigationFormat == 4 ? 2 : f.TargetAmountOptions;
 }
 
-bool TIrrigationModel::Day(const TEngineFields& f, const TIrrigationCropState& crop)
+bool TIrrigationModel::Apply(const TEngineFields& f)
 {
-    IrrigationRunoff = 0.0;
-    IrrigationEvaporativeLosses = 0.0;
-    if (!f.UseIrrigation)
-        return false;
-    if (DaysSinceIrrigation != -1)
-        ++DaysSinceIrrigation;
-
     // The amount asked for (mm).
     double amount = 0.0;
     if (f.IrrigationFormat >= 0 && f.IrrigationFormat <= 3) {
-        bool eligible;
-        if (f.IrrigationFormat == 0 || f.IrrigationFormat == 2)
-            eligible = crop.growing && crop.canBeIrrigated;
-        else
-            eligible = crop.inWindow && (!crop.growing || crop.canBeIrrigated);
-        if (DaysSinceIrrigation != -1 && DaysSinceIrrigation < f.IrrigationBufferPeriod)
-            eligible = false;
-        const bool triggered = f.IrrigationFormat < 2
-                                   ? f.SWDToIrrigate > 0.0 && f.SoilWaterDeficit > f.SWDToIrrigate
-                                   : crop.rootZoneWaterRatio < 0.5;
-        if (eligible && f.EffectiveRain <= 0.1 && triggered) {
-            const double spread = f.SaturationDeficit - f.SoilWaterDeficit;
-            switch (f.TargetAmountOptions) {
-            case 0:
-                amount = f.SoilWaterDeficit;
-                break;
-            case 1:
-                amount = f.SaturationDeficit;
-                break;
-            case 2:
-                amount = f.IrrigationAmount;
-                break;
-            case 3:
-                amount = f.SoilWaterDeficit + spread * 0.25;
-                break;
-            case 4:
-                amount = f.SoilWaterDeficit + spread * 0.5;
-                break;
-            case 5:
-                amount = f.SoilWaterDeficit + spread * 0.75;
-                break;
-            case 6:
-                amount = f.SoilWaterDeficit - f.TotalPAWC * 0.1;
-                break;
-            default:
-                break;
-            }
+        const double spread = f.SaturationDeficit - f.SoilWaterDeficit;
+        switch (f.TargetAmountOptions) {
+        case 0:
+            amount = f.SoilWaterDeficit;
+            break;
+        case 1:
+            amount = f.SaturationDeficit;
+            break;
+        case 2:
+            amount = f.IrrigationAmount;
+            break;
+        case 3:
+            amount = f.SoilWaterDeficit + spread * 0.25;
+            break;
+        case 4:
+            amount = f.SoilWaterDeficit + spread * 0.5;
+            break;
+        case 5:
+            amount = f.SoilWaterDeficit + spread * 0.75;
+            break;
+        case 6:
+            amount = f.SoilWaterDeficit - f.TotalPAWC * 0.1;
+            break;
+        default:
+            break;
         }
     } else if (f.IrrigationFormat == 4) {
         const int i = IndexOfDate(f.Today, f.IrrigationDates.dates);
@@ -257,28 +238,6 @@ void TIrrigationModel::TankDay(const TEngineFields& f, ISubmodelLog& log)
     RingTankIneffectiveAdditionalInflow = RingTankTotalAdditionalInflow - RingTankEffectiveAdditionalInflow;
     RingTankStorageVolume = RingTankStorage * kMegalitresPerCubicMetre;
     storage_level = storageLevel();
-}
-
-void TIrrigationModel::TankTotals(const TEngineFields& f)
-{
-    if (!f.UseRingTank || !f.UseIrrigation)
-        return;
-    RingTankIrrigationLossesSum += RingTankIrrigationLosses;
-    RingTankEvaporationLossesSum += RingTankEvaporationLosses;
-    RingTankSeepageLossesSum += RingTankSeepageLosses;
-    RingTankOvertoppingLossesSum += RingTankOvertoppingLosses;
-    RingTankRunoffCaptureInflowSum += RingTankRunoffCaptureInflow;
-    RingTankRainfallInflowSum += RingTankRainfalInflow;
-    RingTankEffectiveAdditionalInflowSum += RingTankEffectiveAdditionalInflow;
-    RingTankTotalAdditionalInflowSum += RingTankTotalAdditionalInflow;
-    RingTankStorageLevelSum += storage_level;
-    if (RingTankOvertoppingLosses > 0.0) {
-        ++RingTankOverflowDays;
-        if (f.CurrentYear != LastRingTankOverflowYear) {
-            ++RingTankOverflowYears;
-            LastRingTankOverflowYear = f.CurrentYear;
-        }
-    }
 }
 
 void TIrrigationModel::Summarise(const TEngineFields& f)

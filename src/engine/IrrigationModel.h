@@ -67,14 +67,15 @@ struct TIrrigationModel
     // asked for, what the ring tank can give and the runoff and evaporation
     // losses. Whether the day has an application; the water that reaches
     // the soil is then IrrigationInfiltration (mm).
-    bool Day(const TEngineFields& f, const TIrrigationCropState& crop);
+    // Inline in EngineFields.h: most days ask for nothing.
+    inline bool Day(const TEngineFields& f, const TIrrigationCropState& crop);
     // The profile target of an application: the option of the amount asked
     // for (dated amounts fill towards saturation).
     static int TargetOption(const TEngineFields& f);
     // The day's ring tank: reset, inflows, losses and store.
     void TankDay(const TEngineFields& f, ISubmodelLog& log);
-    // Adds the day's ring tank volumes to the run sums.
-    void TankTotals(const TEngineFields& f);
+    // Adds the day's ring tank volumes to the run sums (inline in EngineFields.h).
+    inline void TankTotals(const TEngineFields& f);
     // The ring tank's yearly volumes and shares of the run.
     void Summarise(const TEngineFields& f);
 
@@ -82,6 +83,10 @@ struct TIrrigationModel
     double AdditionalInflowOfDay(const TEngineFields& f);
 
 private:
+    // The application of a day that may have one (the format's conditions
+    // hold): the amount asked for, the ring tank's share and the losses;
+    // whether there is one.
+    bool Apply(const TEngineFields& f);
     // Take the day's runoff and evaporation losses from `amount` (mm) and return what is left.
     double ApplyRunoff(const TEngineFields& f, double amount);
     double ApplyEvaporation(const TEngineFields& f, double amount);

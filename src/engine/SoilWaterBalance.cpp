@@ -346,6 +346,30 @@ void TVELDRANSimulation::CalculatSoilEvaporation()
 // ---------------------------------------------------------------------------
 // Redistribution and drainage
 
+// Water backed up from a saturated layer goes to the layers above it; what
+// the top layer cannot hold leaves as overflow, with the runoff. Rare: out
+// of line.
+[[gnu::noinline]] void TVELDRANSimulation::BackUpAboveLayer(int layer, double water)
+{
+    double b = water;
+    for (int j = layer - 1; j >= 0 && b > 0.0; --j) {
+        SoilWater[j] += b;
+        LayerDrainage[j + 1] -= b;
+        if (SoilWater[j] > SaturationLimit_rel_wp[j]) {
+            b = SoilWater[j] - SaturationLimit_rel_wp[j];
+            SoilWater[j] = SaturationLimit_rel_wp[j];
+        } else {
+            b = 0.0;
+        }
+    }
+    if (b > 0.0) {
+        Overflow += b;
+        Runoff += b;
+        Infiltration -= b;
+        LayerDrainage[0] -= b;
+    }
+}
+
 void TVELDRANSimulation::UpdateWaterBalance()
 {
     const int n = LayerCount;
@@ -357,51 +381,46 @@ void TVELDRANSimulation::UpdateWaterBalance()
     double f = Infiltration;
     double total = 0.0;
     bool backedUp = false;
-    for (int i = 0; i < n; ++i) {
-        LayerDrainage[i] = f;
-        double sw = SoilWater[i];
-        if (i == 0)
-            sw += f - (SoilEvaporation - Stage2SoilEvapLayer2) - LayerTranspiration[0];
-        else if (i == 1)
-            sw += f - LayerTranspiration[1] + CrackInfiltration[1] - Stage2SoilEvapLayer2;
-        else
-            sw += f - LayerTranspiration[i] + CrackInfiltration[i];
-        f = 0.0;
+    // Layer i takes in `gain` (what drained from above, less what leaves the
+    // layer otherwise), drains what is over its drained upper limit and
+    // backs up what is over saturation; what drains out of it.
+    const auto layer = [&](int i, double gain) {
+        double sw = SoilWater[i] + gain;
+        double out = 0.0;
         const double dul = DrainUpperLimit_rel_wp[i];
         if (sw > dul) {
-            f = (sw - dul) * swcon[i];
-            if (f > ksat[i])
-                f = ksat[i];
-            if (f < 0.0)
-                f = 0.0;
-            sw -= f;
+            out = (sw - dul) * swcon[i];
+            if (out > ksat[i])
+                out = ksat[i];
+            if (out < 0.0)
+                out = 0.0;
+            sw -= out;
         }
         const double sat = SaturationLimit_rel_wp[i];
         if (sw > sat) [[unlikely]] {
             backedUp = true;
-            double b = sw - sat;
             SoilWater[i] = sat;
-            int j = i - 1;
-            for (; j >= 0 && b > 0.0; --j) {
-                SoilWater[j] += b;
-                LayerDrainage[j + 1] -= b;
-                if (SoilWater[j] > SaturationLimit_rel_wp[j]) {
-                    b = SoilWater[j] - SaturationLimit_rel_wp[j];
-                    SoilWater[j] = SaturationLimit_rel_wp[j];
-                } else {
-                    b = 0.0;
-                }
-            }
-            if (b > 0.0) {
-                Overflow += b;
-                Runoff += b;
-                Infiltration -= b;
-                LayerDrainage[0] -= b;
-            }
+            BackUpAboveLayer(i, sw - sat);
         } else {
             SoilWater[i] = sw;
         }
         total += SoilWater[i];
+        return out;
+    };
+    // Each layer loses its uptake. The top layer loses the soil evaporation
+    // but the second layer's share of stage 2, which the second loses; below
+    // the top, each layer gains the rain that came down its cracks.
+    if (n > 0) {
+        LayerDrainage[0] = f;
+        f = layer(0, f - (SoilEvaporation - Stage2SoilEvapLayer2) - LayerTranspiration[0]);
+    }
+    if (n > 1) {
+        LayerDrainage[1] = f;
+        f = layer(1, f - LayerTranspiration[1] + CrackInfiltration[1] - Stage2SoilEvapLayer2);
+    }
+    for (int i = 2; i < n; ++i) {
+        LayerDrainage[i] = f;
+        f = layer(i, f - LayerTranspiration[i] + CrackInfiltration[i]);
     }
     const double d1 = SoilWater[0] - DrainUpperLimit_rel_wp[0];
     const double d2 = SaturationLimit_rel_wp[0] - DrainUpperLimit_rel_wp[0];

@@ -43,9 +43,11 @@ void TSoluteModel::Initialise(const TEngineFields& f)
     for (int i = 0; i < f.LayerCount && i < kMaxLayers; ++i)
         m_layerMass[static_cast<std::size_t>(i)] = SoilMassOfLayer(f, i);
     // How many layers from the top have soil (a mass that is not a number is
-    // none), and how many a mass of moderate size.
+    // none) and a bottom that is not at depth 0, and how many a mass of
+    // moderate size.
     while (m_plainLayers < kMaxLayers && (m_layerMass[static_cast<std::size_t>(m_plainLayers)] < 0.0 ||
-                                          m_layerMass[static_cast<std::size_t>(m_plainLayers)] > 0.0))
+                                          m_layerMass[static_cast<std::size_t>(m_plainLayers)] > 0.0) &&
+           f.depth[static_cast<std::size_t>(m_plainLayers) + 1] != 0.0)
         ++m_plainLayers;
     while (m_moderateLayers < m_plainLayers &&
            std::fabs(m_layerMass[static_cast<std::size_t>(m_moderateLayers)]) >= 1.0 / kModerate &&
@@ -137,8 +139,7 @@ inline bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double 
         water[k] = w;
         if (w == 0.0)
             return false;
-        if (f.depth[k + 1] == 0.0)
-            return false;
+        // (The layer's depth was looked at when the run started.)
         const double out = f.LayerDrainage[k + 1];
         const bool last = i + 1 == n;
         const double next = last ? 0.0 : solute_conc_layer_mg_per_kg[k + 1];
@@ -146,7 +147,7 @@ inline bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double 
             // The water it mixes with is w itself (w + 0), not a zero.
             const double held = std::fabs(c);
             if (moderate && !last && held > 0.0 && held <= kModerate && std::fabs(w) >= 1.0 / kModerate &&
-                (next < 0.0 || next > 0.0)) {
+                std::fabs(next) > 0.0) {
                 conc[k] = c;
                 c = next;
                 continue;
@@ -167,7 +168,7 @@ inline bool TSoluteModel::MoveThroughPlainLayers(const TEngineFields& f, double 
         // test of what drained is a branch, not a value the next layer waits
         // for: the processor goes on, and only a day that fails it (0 x an
         // infinite concentration, say) waits, and goes the general way.
-        if (out == 0.0 && (next < 0.0 || next > 0.0)) {
+        if (out == 0.0 && std::fabs(next) > 0.0) {
             if (!(d == 0.0))
                 return false;
             c = next;

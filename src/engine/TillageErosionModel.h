@@ -67,12 +67,13 @@ struct TTillageErosionModel
         DaysSinceTillage = 0;
         ResidueReductionFromTillage = residueTaken;
     }
-    // The day's hill-slope erosion and the sediment delivered off the slope.
-    void ErosionDay(const TEngineFields& f);
+    // The day's hill-slope erosion and the sediment delivered off the slope
+    // (inline in EngineFields.h).
+    inline void ErosionDay(const TEngineFields& f);
     // The total cover (%) that the erosion step takes: canopy and residue, or
     // what the irrigation's cover-effects option leaves of them on a day with
     // irrigation runoff.
-    static double ErosionCoverPercent(const TEngineFields& f);
+    static inline double ErosionCoverPercent(const TEngineFields& f);
 };
 
 } // namespace qy

@@ -310,6 +310,9 @@ private:
     double LateralFlowProportionOfSoilAndSlope();
     // The cracks of a day on a cracking soil (ModelSoilCracking).
     void ModelCracks();
+    // Puts the water backed up from a saturated layer into the layers above
+    // it (UpdateWaterBalance).
+    void BackUpAboveLayer(int layer, double water);
 };
 
 // ---- The small daily steps -------------------------------------------------------

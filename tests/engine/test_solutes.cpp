@@ -316,6 +316,26 @@ TEST(Solutes, LayersWithoutSoilOrWater)
     for (double v :
          {dry.Solute_Conc_Soil_mg_per_kg, dry.Solute_Conc_Soil_mg_per_L, dry.Solute_Load_Soil_kg_per_ha})
         EXPECT_DOUBLE_EQ(v, 0);
+
+    // A layer whose bottom lies at depth 0 (above its top: it still has a
+    // soil mass, of the wrong sign) holds no volume of water: its
+    // concentration in the water is 0, logged, on every day, and the layer
+    // above is worked out as any other (3 mg/kg x 1,300,000 kg/ha in 30 mm).
+    TVELDRANSimulation flat;
+    PrepareLayers(flat, 2);
+    flat.depth[2] = 0.0;
+    flat.InitialSoilSoluteConcDefault = 3;
+    flat.InitialiseSolutes();
+    for (int day = 1; day <= 2; ++day) {
+        SCOPED_TRACE(day);
+        flat.CalculateSolutes();
+        EXPECT_EQ(flat.solute_conc_layer_mg_per_L[1], 0.0);
+        EXPECT_EQ(flat.solute_conc_layer_mg_per_L[0], 3 * 1300000.0 * 0.000001 / (30 * 10.0) * 1000.0);
+    }
+    bool depthLogged = false;
+    for (const std::string& line : flat.GetWarningList())
+        depthLogged = depthLogged || line.find("depth[i+1]") != std::string::npos;
+    EXPECT_TRUE(depthLogged);
 }
 
 TEST(Solutes, Summary)
