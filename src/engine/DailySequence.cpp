@@ -151,9 +151,6 @@ void TVELDRANSimulation::InitialiseClimateData()
         EToEvap = EToEvapSeries.empty() ? PanEvaporation * static_cast<double>(PanEvapMultiplier)
                                         : EToEvapSeries[i];
         EvapDemand = (EvaporationInputOptions != 0 && !EToEvapSeries.empty()) ? EToEvap : PanEvaporation;
-        if (UsePesticides)
-            for (auto& pesticide : PesticideList)
-                pesticide->FetchDaySurvivals(*this);
         // The day reads one value of each series, a new cache line of each
         // every eight days, with a day's work between: too far apart for the
         // processor to fetch them ahead, so the run asks for them some days

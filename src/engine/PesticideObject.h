@@ -158,14 +158,6 @@ struct TPesticideObject : TPesticideInputs
     double AvgUnboundPestConcInRunoff = 0.0, AvgBoundPestConcInRunoff = 0.0,
            AvgCombinedPestConcInRunoff = 0.0;
 
-    // Called at the start of the day, when the day's temperatures are known.
-    // It asked the processor for the day's place in the table of surviving
-    // fractions ahead of the pesticides' step; the place is found in time
-    // without that (the table stays in the second-level cache), and the
-    // asking cost more than it saved, so it does nothing now: inline, the
-    // call costs nothing either.
-    void FetchDaySurvivals(const TEngineFields&) {}
-
 private:
     // The Arrhenius factor of the day's air temperature against a reference
     // temperature (both kelvin). The three stores of a day usually share their

@@ -224,7 +224,7 @@ TEST(Pesticide, DaysOfManyPesticidesGiveTheFiguresAndLogOfTheSteps)
 {
     // Six pesticides of every timing and position over two years of the real
     // climate record, each day in one call (as the engine runs them, in
-    // turn, their places in the tables fetched first on most days) against
+    // turn) against
     // each one's day through the steps, to the bit; one of them has no
     // mixing layer for a while (its days log), another a zero half-life on
     // some days (the stores' logged steps). The log reads the same too.
@@ -315,9 +315,6 @@ TEST(Pesticide, DaysOfManyPesticidesGiveTheFiguresAndLogOfTheSteps)
             e->GetPesticide(2)->MixLayerThickness = d >= 300 && d < 310 ? 0 : 20;
             e->GetPesticide(4)->HalfLifeVeg = d % 97 == 0 ? 0 : 7;
         }
-        if (d % 3 != 0)
-            for (int i = 0; i < count; ++i)
-                days.GetPesticide(i)->FetchDaySurvivals(days);
         std::vector<bool> appliedDays, appliedSteps;
         for (int i = 0; i < count; ++i)
             appliedDays.push_back(days.GetPesticide(i)->Day(days, crop, days.Log()));
