@@ -548,6 +548,17 @@ namespace {
 
 // ---- Days written during a run's update -----------------------------------------------------------
 
+// The run's first `days` days, each one written as the engine's run writes it.
+void SimulateDays(TVELDRANSimulation& e, int days)
+{
+    for (int d = 0; d < days; ++d) {
+        e.Today = e.StartDate + d;
+        EXPECT_TRUE(e.SimulateDay());
+        ++e.DayIndex;
+        ++e.ClimateIndex;
+    }
+}
+
 // The full model's days through an output object with every series selected:
 // outside an update each day is stored at once, inside one (as a run of the
 // window writes) the days are gathered and stored in blocks. Both give the
@@ -650,12 +661,7 @@ TEST(OutputWritingInAnUpdate, AFewSelectedSeriesStoreTheSameValuesAsDayByDay)
                 for (const TPick pick : c.picks)
                     (o.*pick)()->SetActiveOutput(true);
             });
-            for (int d = 0; d < days; ++d) {
-                e.Today = e.StartDate + d;
-                EXPECT_TRUE(e.SimulateDay());
-                ++e.DayIndex;
-                ++e.ClimateIndex;
-            }
+            SimulateDays(e, days);
             out->EndDays();
             if (update)
                 out->EndUpdate();
@@ -694,12 +700,7 @@ TEST(OutputWritingInAnUpdate, EachSelectedSeriesStoresWhatItStoresAmongAll)
             for (int i = 0; i < o.GetSeriesCount(); ++i)
                 o.GetSeries(i)->SetActiveOutput(selected(i));
         });
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            EXPECT_TRUE(e.SimulateDay());
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
+        SimulateDays(e, days);
         out->EndDays();
         out->EndUpdate();
         return out;
@@ -742,12 +743,7 @@ TEST(OutputWritingInAnUpdate, ALaterRunOfTheSameOutputStoresTheSameValues)
     const int days = 400;
     TOutputEnvironment env;
     auto runDays = [&](TVELDRANSimulation& e, TVeldranOutputObject& out) {
-        for (int d = 0; d < days; ++d) {
-            e.Today = e.StartDate + d;
-            EXPECT_TRUE(e.SimulateDay());
-            ++e.DayIndex;
-            ++e.ClimateIndex;
-        }
+        SimulateDays(e, days);
         out.EndDays();
         std::vector<std::vector<double>> values;
         for (TVELDRANTimeSeriesTreeObject* s : out.GetSeriesList())
