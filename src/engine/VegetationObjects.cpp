@@ -711,7 +711,6 @@ bool TVELDRAN_LAI_VegObject::IsWaterlogged(const TVegetationStep& s) const
 void TVELDRAN_LAI_VegObject::CalculateBiomass(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
-    const double intercepted = (1.0 - std::exp(-0.65 * LeafAreaIndex)) * 0.5 * e.SolarRadition;
     const double L = GetDayLength(s);
     const double dL = PreviousDayLength < 0.01 ? 0.0 : L - PreviousDayLength;
     PreviousDayLength = L;
@@ -719,6 +718,10 @@ void TVELDRAN_LAI_VegObject::CalculateBiomass(const TVegetationStep& s)
     if (Waterlogging && IsWaterlogged(s))
         rue *= WaterLoggingFactor2;
     if (e.Use_VELDRAN_DryMatter) {
+        // The light the leaves intercept is worked out only here: the other
+        // way of growing has no use for it, and its exp would still be
+        // called (the compiler must keep a call that may set errno).
+        const double intercepted = (1.0 - std::exp(-0.65 * LeafAreaIndex)) * 0.5 * e.SolarRadition;
         const double g = 1.0 + dL;
         Biomass += g * g * g * GrowthRegulator * intercepted * rue;
     } else {

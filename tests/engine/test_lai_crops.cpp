@@ -133,6 +133,54 @@ TEST(LaiCrop, DayLengthStaysFiniteAtHighLatitudes)
     }
 }
 
+// A day's growth in dry matter, either way: from the light the leaves
+// intercept, or from the green cover. Either way keeps the day's length for
+// the next day, which changes the growth of the first way.
+TEST(LaiCrop, BiomassOfADayEitherWay)
+{
+    TVELDRANSimulation e;
+    e.SetVegetationCount(1, TVegetationModel::LAI);
+    auto& c = Lai(e, 0);
+    e.Latitude = -27.5;
+    e.SolarRadition = 20;
+    c.RadUseEffic = 1.4;
+    c.LeafAreaIndex = 2;
+    c.GreenCover = 0.7;
+    c.GrowthRegulator = 0.5;
+    c.WaterStressIndex = 0.8;
+    c.TemperatureIndex = 0.9;
+    const struct
+    {
+        const char* name;
+        bool dryMatter;
+        double firstDay; // t/ha
+    } cases[] = {
+        // (1 - exp(-0.65 x 2)) x 0.5 x 20 x 0.5 x 1.4, no change of day length the first day
+        {"intercepted light", true, 5.0922774488},
+        // 1.4 x 0.5 x 20 x 0.8 x 0.9 x 0.7
+        {"green cover", false, 7.056},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        e.Use_VELDRAN_DryMatter = k.dryMatter;
+        c.Biomass = 0;
+        c.PreviousDayLength = 0;
+        e.Today = CivilToDate(2001, 3, 21);
+        c.CalculateBiomass(e.VegetationStep());
+        EXPECT_NEAR(c.Biomass, k.firstDay, 1e-9);
+        const double march21 = c.GetDayLength(e.VegetationStep());
+        EXPECT_EQ(c.PreviousDayLength, march21);
+        // The next day: the first way grows by (1 + the day's change of length) cubed.
+        e.Today += 1;
+        const double change = c.GetDayLength(e.VegetationStep()) - march21;
+        ASSERT_NE(change, 0.0);
+        c.Biomass = 0;
+        c.CalculateBiomass(e.VegetationStep());
+        const double g = k.dryMatter ? (1 + change) * (1 + change) * (1 + change) : 1.0;
+        EXPECT_NEAR(c.Biomass, k.firstDay * g, 1e-9);
+    }
+}
+
 TEST(LaiCrop, RootWaterUptake)
 {
     TVELDRANSimulation e;
