@@ -613,13 +613,18 @@ double TVELDRAN_LAI_VegObject::TemperatureIndexOf(double meanTemp)
         m_indexOptBits = opt;
     }
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(meanTemp);
-    TIndexSlot& slot = m_temperatureIndices[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55)];
-    if (slot.meanTempBits != bits) {
-        const double x = OptTemp == BaseTemp ? 1.0 : (meanTemp - BaseTemp) / (OptTemp - BaseTemp);
-        slot.meanTempBits = bits;
-        slot.index = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
-    }
-    return slot.index;
+    TIndexSlot* set = &m_temperatureIndices[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 56) * 2];
+    if (set[0].meanTempBits == bits)
+        return set[0].index;
+    if (set[1].meanTempBits == bits)
+        return set[1].index;
+    // A new temperature takes the first place; the one there moves to the
+    // second, and the one in the second is forgotten.
+    set[1] = set[0];
+    const double x = OptTemp == BaseTemp ? 1.0 : (meanTemp - BaseTemp) / (OptTemp - BaseTemp);
+    set[0].meanTempBits = bits;
+    set[0].index = Clamp(std::sin(x * 1.5707963267948966), 1.0, 0.0);
+    return set[0].index;
 }
 
 void TVELDRAN_LAI_VegObject::CalculateStressIndices(const TVegetationStep& s)

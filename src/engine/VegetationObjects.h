@@ -251,7 +251,10 @@ private:
     // the same few hundred values year after year, and a hit leaves out a
     // division and a sine. Each slot holds a temperature and its index; a
     // NaN's index is 1 whatever the base and optimum, which makes every
-    // slot right at first and after a change of them.
+    // slot right at first and after a change of them. The slots go in
+    // pairs, and a temperature may sit in either of its pair: two of a
+    // season's temperatures that fall on one place would otherwise push each
+    // other out every year.
     double TemperatureIndexOf(double meanTemp);
     static constexpr std::uint64_t kNaNBits = 0x7FF8000000000000ull;
     struct TIndexSlot
