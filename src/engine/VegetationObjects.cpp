@@ -228,6 +228,7 @@ void TVELDRAN_LAI_VegObject::Reset(const TVegetationStep& s)
     Scurve(s);
     heat_unit_index = 0.0;
     PreviousDayLength = 0.0;
+    m_unaskedLengthDay = 0;
 }
 
 void TVELDRAN_LAI_VegObject::Scurve(const TVegetationStep& s)
@@ -670,9 +671,11 @@ void TVELDRAN_LAI_VegObject::CalculateLeafAreaIndex(const TVegetationStep& s)
 
 double TVELDRAN_LAI_VegObject::GetDayLength(const TVegetationStep& s)
 {
-    const TEngineFields& e = s.f;
-    const int doy = e.TodayDayOfYear();
-    double latitude = e.Latitude;
+    return DayLengthOn(s, s.f.TodayDayOfYear(), s.f.Latitude);
+}
+
+double TVELDRAN_LAI_VegObject::DayLengthOn(const TVegetationStep& s, int doy, double latitude)
+{
     if (latitude == 0.0 || latitude == -99.9)
         latitude = 27.0; // not given
     // The day length depends only on the day of the year and the latitude.
@@ -716,13 +719,19 @@ bool TVELDRAN_LAI_VegObject::IsWaterlogged(const TVegetationStep& s) const
 void TVELDRAN_LAI_VegObject::CalculateBiomass(const TVegetationStep& s)
 {
     const TEngineFields& e = s.f;
-    const double L = GetDayLength(s);
-    const double dL = PreviousDayLength < 0.01 ? 0.0 : L - PreviousDayLength;
-    PreviousDayLength = L;
     double rue = RadUseEffic;
     if (Waterlogging && IsWaterlogged(s))
         rue *= WaterLoggingFactor2;
     if (e.Use_VELDRAN_DryMatter) {
+        // The day's change of length from the last day of growth, which the
+        // other way of growing may have had.
+        if (m_unaskedLengthDay != 0) {
+            PreviousDayLength = DayLengthOn(s, m_unaskedLengthDay, m_unaskedLengthLatitude);
+            m_unaskedLengthDay = 0;
+        }
+        const double L = GetDayLength(s);
+        const double dL = PreviousDayLength < 0.01 ? 0.0 : L - PreviousDayLength;
+        PreviousDayLength = L;
         // The light the leaves intercept is worked out only here: the other
         // way of growing has no use for it, and its exp would still be
         // called (the compiler must keep a call that may set errno).
@@ -730,6 +739,9 @@ void TVELDRAN_LAI_VegObject::CalculateBiomass(const TVegetationStep& s)
         const double g = 1.0 + dL;
         Biomass += g * g * g * GrowthRegulator * intercepted * rue;
     } else {
+        // The day's length is asked for only if the other way comes next.
+        m_unaskedLengthDay = e.TodayDayOfYear();
+        m_unaskedLengthLatitude = e.Latitude;
         Biomass += rue * 0.5 * e.SolarRadition * WaterStressIndex * TemperatureIndex * GreenCover;
     }
 }

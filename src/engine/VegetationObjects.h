@@ -225,6 +225,8 @@ public:
     void CalculateResidueByDays();
 
     // ---- State --------------------------------------------------------------
+    // (PreviousDayLength is the length of the last day grown by intercepted
+    // light; a later day grown by green cover waits in m_unaskedLengthDay.)
     double LAICurveY1active = 0.0, LAICurveY2active = 0.0, AccumulatedDegreeDays = 0.0, heat_unit_index = 0.0,
            PreviousLaiFraction = 0.0, MaxLaiReached = 0.0, PreviousDayLength = 0.0;
     bool FirstGrowthDay = false;
@@ -264,7 +266,16 @@ private:
     };
     std::array<TIndexSlot, 512> m_temperatureIndices{};
     std::uint64_t m_indexBaseBits = 0, m_indexOptBits = 0;
+    // The day length of a day of the year at a latitude as given (0 and
+    // -99.9 are not given), through the day lengths below.
+    double DayLengthOn(const TVegetationStep& s, int dayOfYear, double latitude);
     double ComputeDayLength(const TVegetationStep& s, int dayOfYear, double latitude);
+    // The day of the year and the latitude of the last day of growth when it
+    // grew by its green cover, whose length the growth by intercepted light
+    // takes as the day before's when it comes next (day 0: none). A day
+    // length depends on nothing else, so it is the length that day had.
+    int m_unaskedLengthDay = 0;
+    double m_unaskedLengthLatitude = 0.0;
     // Day lengths by day of the year for one latitude (-1 = not yet computed).
     std::array<double, 367> m_dayLengths{};
     double m_dayLengthLatitude = 1.0e300;

@@ -134,50 +134,51 @@ TEST(LaiCrop, DayLengthStaysFiniteAtHighLatitudes)
 }
 
 // A day's growth in dry matter, either way: from the light the leaves
-// intercept, or from the green cover. Either way keeps the day's length for
-// the next day, which changes the growth of the first way.
+// intercept, or from the green cover. The first way grows by the cube of one
+// and the day's change of length from the last day of growth, whichever way
+// that day grew; the first day of a run has no change.
 TEST(LaiCrop, BiomassOfADayEitherWay)
 {
-    TVELDRANSimulation e;
-    e.SetVegetationCount(1, TVegetationModel::LAI);
-    auto& c = Lai(e, 0);
-    e.Latitude = -27.5;
-    e.SolarRadition = 20;
-    c.RadUseEffic = 1.4;
-    c.LeafAreaIndex = 2;
-    c.GreenCover = 0.7;
-    c.GrowthRegulator = 0.5;
-    c.WaterStressIndex = 0.8;
-    c.TemperatureIndex = 0.9;
+    // (1 - exp(-0.65 x 2)) x 0.5 x 20 x 0.5 x 1.4, and 1.4 x 0.5 x 20 x 0.8 x 0.9 x 0.7
+    const double byLight = 5.0922774488, byCover = 7.056;
     const struct
     {
         const char* name;
-        bool dryMatter;
-        double firstDay; // t/ha
+        bool firstByLight, secondByLight, newRunBetween;
     } cases[] = {
-        // (1 - exp(-0.65 x 2)) x 0.5 x 20 x 0.5 x 1.4, no change of day length the first day
-        {"intercepted light", true, 5.0922774488},
-        // 1.4 x 0.5 x 20 x 0.8 x 0.9 x 0.7
-        {"green cover", false, 7.056},
+        {"light, then light", true, true, false},      {"cover, then light", false, true, false},
+        {"light, then cover", true, false, false},     {"cover, then cover", false, false, false},
+        {"cover, a new run, then light", false, true, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        e.Use_VELDRAN_DryMatter = k.dryMatter;
-        c.Biomass = 0;
-        c.PreviousDayLength = 0;
+        TVELDRANSimulation e;
+        e.SetVegetationCount(1, TVegetationModel::LAI);
+        auto& c = Lai(e, 0);
+        e.Latitude = -27.5;
+        e.SolarRadition = 20;
+        c.RadUseEffic = 1.4;
+        const auto growOneDay = [&](bool byLightToday) {
+            c.LeafAreaIndex = 2;
+            c.GreenCover = 0.7;
+            c.GrowthRegulator = 0.5;
+            c.WaterStressIndex = 0.8;
+            c.TemperatureIndex = 0.9;
+            c.Biomass = 0;
+            e.Use_VELDRAN_DryMatter = byLightToday;
+            c.CalculateBiomass(e.VegetationStep());
+            return c.Biomass;
+        };
         e.Today = CivilToDate(2001, 3, 21);
-        c.CalculateBiomass(e.VegetationStep());
-        EXPECT_NEAR(c.Biomass, k.firstDay, 1e-9);
+        EXPECT_NEAR(growOneDay(k.firstByLight), k.firstByLight ? byLight : byCover, 1e-9);
         const double march21 = c.GetDayLength(e.VegetationStep());
-        EXPECT_EQ(c.PreviousDayLength, march21);
-        // The next day: the first way grows by (1 + the day's change of length) cubed.
         e.Today += 1;
         const double change = c.GetDayLength(e.VegetationStep()) - march21;
-        ASSERT_NE(change, 0.0);
-        c.Biomass = 0;
-        c.CalculateBiomass(e.VegetationStep());
-        const double g = k.dryMatter ? (1 + change) * (1 + change) * (1 + change) : 1.0;
-        EXPECT_NEAR(c.Biomass, k.firstDay * g, 1e-9);
+        ASSERT_GT(std::abs(change), 1e-3);
+        const double g = k.newRunBetween ? 1.0 : (1 + change) * (1 + change) * (1 + change);
+        if (k.newRunBetween)
+            c.Reset(e.VegetationStep());
+        EXPECT_NEAR(growOneDay(k.secondByLight), k.secondByLight ? byLight * g : byCover, 1e-9);
     }
 }
 
