@@ -3,6 +3,7 @@
 
 #include "VeldranSimulation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -183,9 +184,11 @@ template <bool Direct> [[gnu::flatten]] bool RunDaySteps(TVELDRANSimulation& e)
 bool TVELDRANSimulation::SimulateDay()
 {
     CurrentFunction.Set(TDayPlace::None);
+    // The loop's class never changes once it is made: asked on the first day.
+    if (m_ownSteps < 0) [[unlikely]]
+        m_ownSteps = typeid(*this) == typeid(TVELDRANSimulation) ? 1 : 0;
     try {
-        return typeid(*this) == typeid(TVELDRANSimulation) ? RunDaySteps<true>(*this)
-                                                           : RunOverriddenDaySteps(*this);
+        return m_ownSteps ? RunDaySteps<true>(*this) : RunOverriddenDaySteps(*this);
     } catch (...) {
         ReportDayFailure();
         return false;
@@ -761,11 +764,12 @@ void TVELDRANSimulation::CalculatePesticide()
     if (!UsePesticides || PesticideList.empty())
         return;
     // Only the crop triggers read the current crop.
-    bool cropTriggers = false;
-    for (const auto& p : PesticideList)
-        cropTriggers = cropTriggers || p->UsesCropTrigger();
+    const bool cropTriggers =
+        std::any_of(PesticideList.begin(), PesticideList.end(), [](const auto& p) { return p->UsesCropTrigger(); });
     const TPesticideCropState crop = cropTriggers ? PesticideCropState() : TPesticideCropState{};
-    for (int i = 0; i < PesticideCount(); ++i)
+    // A pesticide's day changes no list of the record: the count is read once.
+    const int n = PesticideCount();
+    for (int i = 0; i < n; ++i)
         if (PesticideList[static_cast<std::size_t>(i)]->Day(*this, crop, m_warnings))
             AddManagementEvent(3, i);
 }

@@ -352,6 +352,9 @@ private:
     IDayLoopReporter& RunReporter() const;
 
     IDayLoopReporter* m_runReporter = nullptr;
+    // Whether the loop is of the engine's own class, whose day runs its steps
+    // without the dispatch (-1 until the first day asks).
+    signed char m_ownSteps = -1;
     IEngineOutput* m_output = nullptr;
     bool m_treatMissingAsZeros = false, m_force2011CurveNoFn = false;
     TEngineWarnings m_warnings;
