@@ -3,6 +3,8 @@
 
 #include "VeldranSimulation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -59,6 +61,67 @@ void TVELDRANSimulation::InitialiseSimulation()
 
 namespace {
 
+// The text of each named place of the day. The summing of irrigation
+// evaporation into the totals has no name of its own.
+constexpr std::array<const char*, TDayPlace::NameCount> kDayPlaceTexts = [] {
+    std::array<const char*, TDayPlace::NameCount> t{};
+    t[TDayPlace::None] = "";
+    t[TDayPlace::InitialiseClimateData] = "InitialiseClimateData";
+    t[TDayPlace::AdjustKeyDatesForYear] = "AdjustKeyDatesForYear";
+    t[TDayPlace::SetStartOfDayParameters] = "SetStartOfDayParameters";
+    t[TDayPlace::ApplyResetsIfAny] = "ApplyResetsIfAny";
+    t[TDayPlace::ApplyIrrigation] = "ApplyIrrigation";
+    t[TDayPlace::ModelSoilCracking] = "ModelSoilCracking";
+    t[TDayPlace::CalculateRunoff] = "CalculateRunoff";
+    t[TDayPlace::RunoffCoverEffect] =
+        "CalculateRunoff - Calculate initial roughness effect on curve number (cn2).";
+    t[TDayPlace::RunoffRoughnessEffect] = "CalculateRunoff - Updating roughness effect on curve number (cn2).";
+    t[TDayPlace::RunoffRetentionLimit] = "CalculateRunoff - Calculate smx (CREAMS p14, equations i-3 and i-4).";
+    t[TDayPlace::RunoffRetentionParameter] =
+        "CalculateRunoff - Calculate retention parameter,  runoff_retention_number.";
+    t[TDayPlace::RunoffAmount] = "CalculateRunoff - Calculate runoff (creams p14, equation i-1).";
+    t[TDayPlace::CalculatSoilEvaporation] = "CalculatSoilEvaporation";
+    t[TDayPlace::GrowVegetation] = "GrowVegetation";
+    t[TDayPlace::UpdateWaterBalance] = "UpdateWaterBalance";
+    t[TDayPlace::ModelRingTank] = "ModelRingTank";
+    t[TDayPlace::ApplyTillage] = "ApplyTillage";
+    t[TDayPlace::CalculateResidue] = "CalculateResidue";
+    t[TDayPlace::CalculateErosion] = "CalculateErosion";
+    t[TDayPlace::CalculatePesticide] = "CalculatePesticide";
+    t[TDayPlace::CalculatePhosphorus] = "CalculatePhosphorus";
+    t[TDayPlace::CalculateNitrate] = "CalculateNitrate";
+    t[TDayPlace::CalculateSolutes] = "CalculateSolutes";
+    t[TDayPlace::CalculateLateralFlow] = "CalculateLateralFlow";
+    t[TDayPlace::AddIrrigationEvaporationToTotals] = "";
+    t[TDayPlace::UpdateCropWaterBalance] = "UpdateCropWaterBalance";
+    t[TDayPlace::UpdateFallowWaterBalance] = "UpdateFallowWaterBalance";
+    t[TDayPlace::UpdateTotalWaterBalance] = "UpdateTotalWaterBalance";
+    t[TDayPlace::UpdateRingtankWaterBalance] = "UpdateRingtankWaterBalance";
+    t[TDayPlace::UpdateMonthlyStatistics] = "UpdateMonthlyStatistics";
+    t[TDayPlace::CalculateVolumeBalanceError] = "CalculateVolumeBalanceError";
+    t[TDayPlace::UpdateOutputParameters] = "UpdateOutputParameters";
+    t[TDayPlace::ResetAnyParametersIfRequired] = "ResetAnyParametersIfRequired";
+    return t;
+}();
+
+constexpr bool EveryNamedPlaceHasText()
+{
+    for (int i = 0; i < TDayPlace::OwnText; ++i)
+        if (!kDayPlaceTexts[static_cast<std::size_t>(i)])
+            return false;
+    return true;
+}
+static_assert(EveryNamedPlaceHasText(), "a named place of the day has no text");
+
+} // namespace
+
+const char* TDayPlace::Text() const
+{
+    return m_name == OwnText ? m_text : kDayPlaceTexts[static_cast<std::size_t>(m_name)];
+}
+
+namespace {
+
 // The daily steps in their order. Before each one a stop request is honoured
 // and the step is named, so that a failure says where it happened. A loop of
 // the engine's own class (Direct) calls its steps without the virtual
@@ -69,42 +132,42 @@ namespace {
 // probe that overrides a step) goes through the dispatch.
 template <bool Direct> [[gnu::flatten]] bool RunDaySteps(TVELDRANSimulation& e)
 {
-#define QY_STEP(name, step)                                                                                  \
+#define QY_STEP(place, step)                                                                                 \
     if (e.StopRequested.load(std::memory_order_relaxed))                                                     \
         return true;                                                                                         \
-    e.CurrentFunction = name;                                                                                \
+    e.CurrentFunction.Set(TDayPlace::place);                                                                 \
     if constexpr (Direct)                                                                                    \
         e.TVELDRANSimulation::step();                                                                        \
     else                                                                                                     \
         e.step();
-    QY_STEP("InitialiseClimateData", InitialiseClimateData)
-    QY_STEP("AdjustKeyDatesForYear", AdjustKeyDatesForYear)
-    QY_STEP("SetStartOfDayParameters", SetStartOfDayParameters)
-    QY_STEP("ApplyResetsIfAny", ApplyResetsIfAny)
-    QY_STEP("ApplyIrrigation", ApplyIrrigation)
-    QY_STEP("ModelSoilCracking", ModelSoilCracking)
-    QY_STEP("CalculateRunoff", CalculateRunoff)
-    QY_STEP("CalculatSoilEvaporation", CalculatSoilEvaporation)
-    QY_STEP("GrowVegetation", GrowVegetation)
-    QY_STEP("UpdateWaterBalance", UpdateWaterBalance)
-    QY_STEP("ModelRingTank", ModelRingTank)
-    QY_STEP("ApplyTillage", ApplyTillage)
-    QY_STEP("CalculateResidue", CalculateResidue)
-    QY_STEP("CalculateErosion", CalculateErosion)
-    QY_STEP("CalculatePesticide", CalculatePesticide)
-    QY_STEP("CalculatePhosphorus", CalculatePhosphorus)
-    QY_STEP("CalculateNitrate", CalculateNitrate)
-    QY_STEP("CalculateSolutes", CalculateSolutes)
-    QY_STEP("CalculateLateralFlow", CalculateLateralFlowStep)
-    QY_STEP("", AddIrrigationEvaporationToTotals)
-    QY_STEP("UpdateCropWaterBalance", UpdateCropWaterBalance)
-    QY_STEP("UpdateFallowWaterBalance", UpdateFallowWaterBalance)
-    QY_STEP("UpdateTotalWaterBalance", UpdateTotalWaterBalance)
-    QY_STEP("UpdateRingtankWaterBalance", UpdateRingtankWaterBalance)
-    QY_STEP("UpdateMonthlyStatistics", UpdateMonthlyStatistics)
-    QY_STEP("CalculateVolumeBalanceError", CalculateVolumeBalanceError)
-    QY_STEP("UpdateOutputParameters", UpdateOutputParameters)
-    QY_STEP("ResetAnyParametersIfRequired", ResetAnyParametersIfRequired)
+    QY_STEP(InitialiseClimateData, InitialiseClimateData)
+    QY_STEP(AdjustKeyDatesForYear, AdjustKeyDatesForYear)
+    QY_STEP(SetStartOfDayParameters, SetStartOfDayParameters)
+    QY_STEP(ApplyResetsIfAny, ApplyResetsIfAny)
+    QY_STEP(ApplyIrrigation, ApplyIrrigation)
+    QY_STEP(ModelSoilCracking, ModelSoilCracking)
+    QY_STEP(CalculateRunoff, CalculateRunoff)
+    QY_STEP(CalculatSoilEvaporation, CalculatSoilEvaporation)
+    QY_STEP(GrowVegetation, GrowVegetation)
+    QY_STEP(UpdateWaterBalance, UpdateWaterBalance)
+    QY_STEP(ModelRingTank, ModelRingTank)
+    QY_STEP(ApplyTillage, ApplyTillage)
+    QY_STEP(CalculateResidue, CalculateResidue)
+    QY_STEP(CalculateErosion, CalculateErosion)
+    QY_STEP(CalculatePesticide, CalculatePesticide)
+    QY_STEP(CalculatePhosphorus, CalculatePhosphorus)
+    QY_STEP(CalculateNitrate, CalculateNitrate)
+    QY_STEP(CalculateSolutes, CalculateSolutes)
+    QY_STEP(CalculateLateralFlow, CalculateLateralFlowStep)
+    QY_STEP(AddIrrigationEvaporationToTotals, AddIrrigationEvaporationToTotals)
+    QY_STEP(UpdateCropWaterBalance, UpdateCropWaterBalance)
+    QY_STEP(UpdateFallowWaterBalance, UpdateFallowWaterBalance)
+    QY_STEP(UpdateTotalWaterBalance, UpdateTotalWaterBalance)
+    QY_STEP(UpdateRingtankWaterBalance, UpdateRingtankWaterBalance)
+    QY_STEP(UpdateMonthlyStatistics, UpdateMonthlyStatistics)
+    QY_STEP(CalculateVolumeBalanceError, CalculateVolumeBalanceError)
+    QY_STEP(UpdateOutputParameters, UpdateOutputParameters)
+    QY_STEP(ResetAnyParametersIfRequired, ResetAnyParametersIfRequired)
 #undef QY_STEP
     return true;
 }
@@ -120,10 +183,12 @@ template <bool Direct> [[gnu::flatten]] bool RunDaySteps(TVELDRANSimulation& e)
 
 bool TVELDRANSimulation::SimulateDay()
 {
-    CurrentFunction = "";
+    CurrentFunction.Set(TDayPlace::None);
+    // The loop's class never changes once it is made: asked on the first day.
+    if (m_ownSteps < 0) [[unlikely]]
+        m_ownSteps = typeid(*this) == typeid(TVELDRANSimulation) ? 1 : 0;
     try {
-        return typeid(*this) == typeid(TVELDRANSimulation) ? RunDaySteps<true>(*this)
-                                                           : RunOverriddenDaySteps(*this);
+        return m_ownSteps ? RunDaySteps<true>(*this) : RunOverriddenDaySteps(*this);
     } catch (...) {
         ReportDayFailure();
         return false;
@@ -699,11 +764,12 @@ void TVELDRANSimulation::CalculatePesticide()
     if (!UsePesticides || PesticideList.empty())
         return;
     // Only the crop triggers read the current crop.
-    bool cropTriggers = false;
-    for (const auto& p : PesticideList)
-        cropTriggers = cropTriggers || p->UsesCropTrigger();
+    const bool cropTriggers =
+        std::any_of(PesticideList.begin(), PesticideList.end(), [](const auto& p) { return p->UsesCropTrigger(); });
     const TPesticideCropState crop = cropTriggers ? PesticideCropState() : TPesticideCropState{};
-    for (int i = 0; i < PesticideCount(); ++i)
+    // A pesticide's day changes no list of the record: the count is read once.
+    const int n = PesticideCount();
+    for (int i = 0; i < n; ++i)
         if (PesticideList[static_cast<std::size_t>(i)]->Day(*this, crop, m_warnings))
             AddManagementEvent(3, i);
 }

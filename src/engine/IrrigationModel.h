@@ -34,11 +34,13 @@ struct TIrrigationModel
     // ---- Ring tank: store (m3) and the day's volumes (ML, storage level %) ----
     int AdditionalInflowCursor = 0;
     double RingTankStorage = 0.0;
-    double RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0, RingTankOvertoppingLosses = 0.0,
-           RingTankIrrigationLosses = 0.0, RingTankTotalLosses = 0.0, RingTankRunoffCaptureInflow = 0.0,
-           RingTankRainfalInflow = 0.0, RingTankEffectiveAdditionalInflow = 0.0,
-           RingTankTotalAdditionalInflow = 0.0, RingTotalInflow = 0.0,
-           RingTankIneffectiveAdditionalInflow = 0.0, RingTankStorageVolume = 0.0, storage_level = 0.0;
+    // The volumes that have run sums come first, in the order of their sums,
+    // so that the day adds them to the sums two at a time.
+    double RingTankIrrigationLosses = 0.0, RingTankEvaporationLosses = 0.0, RingTankSeepageLosses = 0.0,
+           RingTankOvertoppingLosses = 0.0, RingTankRunoffCaptureInflow = 0.0, RingTankRainfalInflow = 0.0,
+           RingTankEffectiveAdditionalInflow = 0.0, RingTankTotalAdditionalInflow = 0.0, storage_level = 0.0;
+    double RingTankTotalLosses = 0.0, RingTotalInflow = 0.0, RingTankIneffectiveAdditionalInflow = 0.0,
+           RingTankStorageVolume = 0.0;
 
     // ---- Ring tank run sums (ML, storage level in % days) and summary ----------
     double RingTankIrrigationLossesSum = 0.0, RingTankEvaporationLossesSum = 0.0, RingTankSeepageLossesSum = 0.0,

@@ -191,7 +191,7 @@ void TVELDRANSimulation::ModelCracks()
 
 void TVELDRANSimulation::CalculateRunoff()
 {
-    CurrentFunction = "CalculateRunoff - Calculate initial roughness effect on curve number (cn2).";
+    CurrentFunction.Set(TDayPlace::RunoffCoverEffect);
     Infiltration = Runoff = runoff_retention_number = 0.0;
     if (CurrentCrop) {
         const TVegetationModel kind = CurrentCrop->Kind();
@@ -201,17 +201,17 @@ void TVELDRANSimulation::CalculateRunoff()
     const double cover = Min(1.0, (1.0 - CropCover) * ResidueCover + CropCover);
     cn2 = RunoffCurveNumber - cover * RedInCNAtFullCover;
 
-    CurrentFunction = "CalculateRunoff - Updating roughness effect on curve number (cn2).";
+    CurrentFunction.Set(TDayPlace::RunoffRoughnessEffect);
     RainSinceTillage += EffectiveRain;
     if (RainToRemoveRough != 0.0 && RainSinceTillage < RainToRemoveRough)
         cn2 += RoughnessRatio * MaxRedInCNDueToTill * (RainSinceTillage / RainToRemoveRough - 1.0);
     if (EffectiveRain < 0.1) {
         Runoff = IrrigationRunoff;
-        CurrentFunction = "CalculateRunoff";
+        CurrentFunction.Set(TDayPlace::CalculateRunoff);
         return;
     }
 
-    CurrentFunction = "CalculateRunoff - Calculate smx (CREAMS p14, equations i-3 and i-4).";
+    CurrentFunction.Set(TDayPlace::RunoffRetentionLimit);
     const bool variantA = (Use_VELDRAN_CN == 1 || Use_VELDRAN_CN == 2) && !Force2011CurveNoFn;
     double smx = 0.0;
     if (variantA) {
@@ -221,7 +221,7 @@ void TVELDRANSimulation::CalculateRunoff()
             LogDivideByZero("CalculateRunoff", "cn1", "smx");
             Infiltration = EffectiveRain;
             Runoff = IrrigationRunoff;
-            CurrentFunction = "CalculateRunoff";
+            CurrentFunction.Set(TDayPlace::CalculateRunoff);
             return;
         } else {
             smx = 254.0 * (100.0 / cn1 - 1.0);
@@ -237,7 +237,7 @@ void TVELDRANSimulation::CalculateRunoff()
             smx = 254.0 - e * 265.0 / d;
     }
 
-    CurrentFunction = "CalculateRunoff - Calculate retention parameter,  runoff_retention_number.";
+    CurrentFunction.Set(TDayPlace::RunoffRetentionParameter);
     double w = 0.0;
     const int weighted = LayerCount - 1;
     if (variantA) {
@@ -259,7 +259,7 @@ void TVELDRANSimulation::CalculateRunoff()
     }
     runoff_retention_number = std::trunc((1.0 - w) * smx);
 
-    CurrentFunction = "CalculateRunoff - Calculate runoff (creams p14, equation i-1).";
+    CurrentFunction.Set(TDayPlace::RunoffAmount);
     const double R = runoff_retention_number, P = EffectiveRain;
     const double q = P - 0.2 * R;
     if (P + 0.8 * R == 0.0 || q <= 0.0) {
@@ -269,7 +269,7 @@ void TVELDRANSimulation::CalculateRunoff()
         Runoff = q * q / (P + 0.8 * R);
         Infiltration = P - Runoff;
     }
-    CurrentFunction = "CalculateRunoff";
+    CurrentFunction.Set(TDayPlace::CalculateRunoff);
     Runoff += IrrigationRunoff;
 }
 

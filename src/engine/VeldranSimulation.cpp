@@ -127,8 +127,8 @@ void TVELDRANSimulation::ReportDayFailure()
     if (Today > CivilToDate(1800, 1, 1) && Today < CivilToDate(2100, 1, 1))
         lines.push_back("There was an error in the simulation on day " + std::to_string(DayIndex + 1) + " (" +
                         FormatDayMonthYear(Today) + ")");
-    if (CurrentFunction && *CurrentFunction)
-        lines.push_back(std::string("The error occurred in the function called ") + CurrentFunction);
+    if (const char* place = CurrentFunction.Text(); *place)
+        lines.push_back(std::string("The error occurred in the function called ") + place);
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += (i ? "\n" : "") + lines[i];

@@ -45,6 +45,72 @@ struct TEvaporationColumns
     bool eto = false;
 };
 
+// Where a day's work is, for the message of a day that fails and for whoever
+// looks after a stop: one of the day's named places (a daily step, or a part
+// of one), or a text of its own (an output's reason). The day names a place
+// before each step: a named place is one byte, so that naming it is a single
+// store. Reads as the place's text.
+class TDayPlace
+{
+public:
+    // The named places: the daily steps in the order of the day, with the
+    // parts of the runoff step (see DailySequence.cpp for their texts).
+    enum TName : std::uint8_t {
+        None, // the day has not begun a step
+        InitialiseClimateData,
+        AdjustKeyDatesForYear,
+        SetStartOfDayParameters,
+        ApplyResetsIfAny,
+        ApplyIrrigation,
+        ModelSoilCracking,
+        CalculateRunoff,
+        RunoffCoverEffect,
+        RunoffRoughnessEffect,
+        RunoffRetentionLimit,
+        RunoffRetentionParameter,
+        RunoffAmount,
+        CalculatSoilEvaporation,
+        GrowVegetation,
+        UpdateWaterBalance,
+        ModelRingTank,
+        ApplyTillage,
+        CalculateResidue,
+        CalculateErosion,
+        CalculatePesticide,
+        CalculatePhosphorus,
+        CalculateNitrate,
+        CalculateSolutes,
+        CalculateLateralFlow,
+        AddIrrigationEvaporationToTotals,
+        UpdateCropWaterBalance,
+        UpdateFallowWaterBalance,
+        UpdateTotalWaterBalance,
+        UpdateRingtankWaterBalance,
+        UpdateMonthlyStatistics,
+        CalculateVolumeBalanceError,
+        UpdateOutputParameters,
+        ResetAnyParametersIfRequired,
+        OwnText, // the text given last
+        NameCount
+    };
+
+    void Set(TName name) { m_name = name; }
+    // A text of its own (it must outlive the place's next change).
+    TDayPlace& operator=(const char* text)
+    {
+        m_text = text;
+        m_name = OwnText;
+        return *this;
+    }
+    // The place's text ("" before the first step).
+    const char* Text() const;
+    operator const char*() const { return Text(); }
+
+private:
+    TName m_name = None;
+    const char* m_text = "";
+};
+
 class TEngineError : public std::exception
 {
 public:
@@ -259,7 +325,7 @@ public:
     // The descriptive name of the simulation being run ("" when none is bound).
     const std::string& SimulationName() const;
     // ---- Loop state that is not a model field ----------------------------------
-    const char* CurrentFunction = "";
+    TDayPlace CurrentFunction;
     // Set by RequestStop, cleared when a worker takes a request; every daily step tests it.
     std::atomic<bool> StopRequested{false};
 
@@ -286,6 +352,9 @@ private:
     IDayLoopReporter& RunReporter() const;
 
     IDayLoopReporter* m_runReporter = nullptr;
+    // Whether the loop is of the engine's own class, whose day runs its steps
+    // without the dispatch (-1 until the first day asks).
+    signed char m_ownSteps = -1;
     IEngineOutput* m_output = nullptr;
     bool m_treatMissingAsZeros = false, m_force2011CurveNoFn = false;
     TEngineWarnings m_warnings;

@@ -76,6 +76,48 @@ public:
     int stopInTillageOnDay = -1, failErosionOnDay = -1, failStep20OnDay = -1;
 };
 
+// Records the place that each daily step finds named when it begins.
+class TPlaceProbe : public TVELDRANSimulation
+{
+public:
+#define QY_PROBE_STEP(step)                                                                                  \
+    void step() override                                                                                     \
+    {                                                                                                        \
+        places.emplace_back(CurrentFunction.Text());                                                         \
+        TVELDRANSimulation::step();                                                                          \
+    }
+    QY_PROBE_STEP(InitialiseClimateData)
+    QY_PROBE_STEP(AdjustKeyDatesForYear)
+    QY_PROBE_STEP(SetStartOfDayParameters)
+    QY_PROBE_STEP(ApplyResetsIfAny)
+    QY_PROBE_STEP(ApplyIrrigation)
+    QY_PROBE_STEP(ModelSoilCracking)
+    QY_PROBE_STEP(CalculateRunoff)
+    QY_PROBE_STEP(CalculatSoilEvaporation)
+    QY_PROBE_STEP(GrowVegetation)
+    QY_PROBE_STEP(UpdateWaterBalance)
+    QY_PROBE_STEP(ModelRingTank)
+    QY_PROBE_STEP(ApplyTillage)
+    QY_PROBE_STEP(CalculateResidue)
+    QY_PROBE_STEP(CalculateErosion)
+    QY_PROBE_STEP(CalculatePesticide)
+    QY_PROBE_STEP(CalculatePhosphorus)
+    QY_PROBE_STEP(CalculateNitrate)
+    QY_PROBE_STEP(CalculateSolutes)
+    QY_PROBE_STEP(CalculateLateralFlowStep)
+    QY_PROBE_STEP(AddIrrigationEvaporationToTotals)
+    QY_PROBE_STEP(UpdateCropWaterBalance)
+    QY_PROBE_STEP(UpdateFallowWaterBalance)
+    QY_PROBE_STEP(UpdateTotalWaterBalance)
+    QY_PROBE_STEP(UpdateRingtankWaterBalance)
+    QY_PROBE_STEP(UpdateMonthlyStatistics)
+    QY_PROBE_STEP(CalculateVolumeBalanceError)
+    QY_PROBE_STEP(UpdateOutputParameters)
+    QY_PROBE_STEP(ResetAnyParametersIfRequired)
+#undef QY_PROBE_STEP
+    std::vector<std::string> places;
+};
+
 std::function<void(TSimulationInputs&)> RunSetup(int days, double start = 36526 /* 1/1/2000 */)
 {
     return [days, start](TSimulationInputs& e) {
@@ -220,6 +262,35 @@ TEST(EngineRuns, DayFailureTexts)
     EXPECT_EQ(reporter->Messages().front(),
               "There was an error in the simulation on day 1 (01/01/2000)\n"
               "The error occurred in the function called UpdateOutputParameters");
+}
+
+TEST(EngineRuns, EachStepOfTheDayIsNamedWhileItRuns)
+{
+    // What a failing step's message names: each step, in the order of the
+    // day (the summing of irrigation evaporation has no name); the runoff
+    // step names its parts as it goes and ends on its own name.
+    TSimulationEngine engine(std::make_shared<TRecordingHost>(), std::make_unique<TPlaceProbe>());
+    auto& e = static_cast<TPlaceProbe&>(engine.Loop());
+    TTestSimulation sim(RunSetup(1));
+    engine.SetSimulationList({&sim});
+    EXPECT_TRUE(engine.RunSimulations());
+    const std::vector<std::string> expected = {
+        "InitialiseClimateData", "AdjustKeyDatesForYear", "SetStartOfDayParameters", "ApplyResetsIfAny",
+        "ApplyIrrigation", "ModelSoilCracking", "CalculateRunoff", "CalculatSoilEvaporation", "GrowVegetation",
+        "UpdateWaterBalance", "ModelRingTank", "ApplyTillage", "CalculateResidue", "CalculateErosion",
+        "CalculatePesticide", "CalculatePhosphorus", "CalculateNitrate", "CalculateSolutes",
+        "CalculateLateralFlow", "", "UpdateCropWaterBalance", "UpdateFallowWaterBalance",
+        "UpdateTotalWaterBalance", "UpdateRingtankWaterBalance", "UpdateMonthlyStatistics",
+        "CalculateVolumeBalanceError", "UpdateOutputParameters", "ResetAnyParametersIfRequired"};
+    EXPECT_EQ(e.places, expected);
+    EXPECT_STREQ(e.CurrentFunction, "ResetAnyParametersIfRequired");
+
+    e.EffectiveRain = 50.0;
+    e.CalculateRunoff();
+    EXPECT_STREQ(e.CurrentFunction, "CalculateRunoff");
+    // A text of its own (an output's reason) reads back as given.
+    e.CurrentFunction = "UpdateOutputParameters (a reason)";
+    EXPECT_STREQ(e.CurrentFunction, "UpdateOutputParameters (a reason)");
 }
 
 TEST(EngineRuns, DivideByZeroWarningsArePairedOnceAndShownInFifteenLines)
