@@ -37,7 +37,6 @@
 
 namespace qy {
 
-// Thrown by a daily step that cannot go on; the day fails.
 // Which evaporation columns of a climate record hold a value over a run.
 struct TEvaporationColumns
 {
@@ -111,6 +110,7 @@ private:
     const char* m_text = "";
 };
 
+// Thrown by a daily step that cannot go on; the day fails.
 class TEngineError : public std::exception
 {
 public:
