@@ -289,10 +289,11 @@ inline void TNitrateModel::DissolvedInLeaching(const TEngineFields& f, ISubmodel
     const int last = f.LayerCount - 1;
     const double poreWater =
         last >= 0 ? (f.SatWaterCont[last] - f.InSituAirDryMoist[last]) * 0.01 * f.DepthBottomLayer : 0.0;
-    if (!IsMissing(store) && f.DepthBottomLayer > 0 && poreWater == 0.0)
-        log.LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
-                        "N03_N_Dissolved_Leaching_mg_per_L");
     if (IsMissing(store) || f.DepthBottomLayer <= 0 || poreWater == 0.0) {
+        // A store and a depth: what is missing is the pore water.
+        if (!IsMissing(store) && f.DepthBottomLayer > 0)
+            log.LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
+                            "N03_N_Dissolved_Leaching_mg_per_L");
         N03NStoreBotLayer = N03_N_Dissolved_Leaching_mg_per_L = N03_N_Load_Leaching_kg_per_ha =
             kEngineMissing;
         return;
