@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qy {
@@ -59,17 +60,14 @@ double TableStore(const TScatterValues& table, int dayIndex)
 
 // The store of a group on the day: its series (option 1) or its day table
 // (option 2, through the stores worked out so far), else 0.
-
-template <class Advance, class Stores>
-double GroupStore(int option, const TDailySeries& series, double today, const TScatterValues& table,
-                  int& dayIndex, Advance advance, Stores& stores)
+template <class Stores>
+double GroupStore(const TEngineFields& f, int option, const TDailySeries& series, const TScatterValues& table,
+                  int& dayIndex, Stores& stores)
 {
     if (option == 1)
-        return series.ValueAt(today);
-    if (option == 2) {
-        advance(table, dayIndex);
-        return stores.At(table, dayIndex);
-    }
+        return series.ValueAt(f.Today);
+    if (option == 2)
+        return stores.Next(f, table, dayIndex);
     return 0.0;
 }
 
@@ -77,31 +75,52 @@ double GroupStore(int option, const TDailySeries& series, double today, const TS
 
 void TNitrateModel::TTableStores::Clear()
 {
-    m_x = m_y = nullptr;
-    m_count = 0;
+    m_x = m_xEnd = m_y = nullptr;
+    m_reading = TReading::None;
+    m_lastX = 0.0;
     m_known.fill(0);
 }
 
-// The usual call finds the store kept; the first call at an index, and any
-// call after the table changed, works it out.
-inline double TNitrateModel::TTableStores::At(const TScatterValues& table, int index)
+// The usual call steps the index by the table's way of reading kept with
+// the stores, and finds the store kept; the first call at an index works it
+// out, and the first call after the table changed starts afresh. The steps
+// are AdvanceDayIndex's.
+inline double TNitrateModel::TTableStores::Next(const TEngineFields& f, const TScatterValues& table, int& index)
 {
     const std::vector<double>&xs = table.XValues(), &ys = table.YValues();
-    if (xs.data() == m_x && ys.data() == m_y && xs.size() == m_count && index >= 0 &&
-        static_cast<std::size_t>(index) < kDays && m_known[static_cast<std::size_t>(index)])
+    if (xs.data() != m_x || std::to_address(xs.end()) != m_xEnd || ys.data() != m_y) [[unlikely]]
+        return Start(f, table, index);
+    if (m_reading == TReading::ByDayOfYear) {
+        index = f.TodayDayOfYear();
+    } else if (m_reading == TReading::ByDayOfRun) {
+        if (f.TodayDayOfYear() == 1 && index >= (static_cast<int>(std::floor(m_lastX / 366.0)) + 1) * 365)
+            index = 1;
+        else
+            ++index;
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < kDays && m_known[static_cast<std::size_t>(index)])
         return m_store[static_cast<std::size_t>(index)];
     return WorkOut(table, index);
 }
 
-double TNitrateModel::TTableStores::WorkOut(const TScatterValues& table, int index)
+double TNitrateModel::TTableStores::Start(const TEngineFields& f, const TScatterValues& table, int& index)
 {
     const std::vector<double>&xs = table.XValues(), &ys = table.YValues();
-    if (xs.data() != m_x || ys.data() != m_y || xs.size() != m_count) {
-        Clear();
-        m_x = xs.data();
-        m_y = ys.data();
-        m_count = xs.size();
+    Clear();
+    m_x = xs.data();
+    m_y = ys.data();
+    m_xEnd = std::to_address(xs.end());
+    if (!xs.empty()) {
+        m_lastX = xs.back();
+        m_reading = m_lastX <= 366.0 ? TReading::ByDayOfYear : TReading::ByDayOfRun;
     }
+    AdvanceDayIndex(f, table, index);
+    return WorkOut(table, index);
+}
+
+// The store at an index not kept yet, of the table the stores belong to.
+double TNitrateModel::TTableStores::WorkOut(const TScatterValues& table, int index)
+{
     if (index < 0 || static_cast<std::size_t>(index) >= kDays)
         return TableStore(table, index);
     const std::size_t k = static_cast<std::size_t>(index);
@@ -187,16 +206,14 @@ void TNitrateModel::AdvanceDayIndex(const TEngineFields& f, const TScatterValues
 
 double TNitrateModel::SurfaceLayerStore(const TEngineFields& f)
 {
-    auto advance = [&f](const TScatterValues& t, int& i) { AdvanceDayIndex(f, t, i); };
-    return GroupStore(f.DissolvedNinRunoffOptions, f.SoilNitrateTimeseries1, f.Today, f.SoilNitrateLevels1,
-                      NitrateDayIndex1, advance, m_tableStores1);
+    return GroupStore(f, f.DissolvedNinRunoffOptions, f.SoilNitrateTimeseries1, f.SoilNitrateLevels1,
+                      NitrateDayIndex1, m_tableStores1);
 }
 
 double TNitrateModel::BottomLayerStore(const TEngineFields& f)
 {
-    auto advance = [&f](const TScatterValues& t, int& i) { AdvanceDayIndex(f, t, i); };
-    return GroupStore(f.DissolvedNinLeachingOptions, f.SoilNitrateTimeseries2, f.Today, f.SoilNitrateLevels2,
-                      NitrateDayIndex2, advance, m_tableStores2);
+    return GroupStore(f, f.DissolvedNinLeachingOptions, f.SoilNitrateTimeseries2, f.SoilNitrateLevels2,
+                      NitrateDayIndex2, m_tableStores2);
 }
 
 inline double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
@@ -235,10 +252,8 @@ inline double TNitrateModel::TopLayerTotalStore(const TEngineFields& f)
             return kEngineMissing;
         return nitrate + ammonium + organic;
     }
-    if (f.ParticulateNinRunoffOptions == 2) {
-        AdvanceDayIndex(f, f.SoilNitrateLevels3, NitrateDayIndex3);
-        return m_tableStores3.At(f.SoilNitrateLevels3, NitrateDayIndex3);
-    }
+    if (f.ParticulateNinRunoffOptions == 2)
+        return m_tableStores3.Next(f, f.SoilNitrateLevels3, NitrateDayIndex3);
     return 0.0;
 }
 
@@ -274,10 +289,11 @@ inline void TNitrateModel::DissolvedInLeaching(const TEngineFields& f, ISubmodel
     const int last = f.LayerCount - 1;
     const double poreWater =
         last >= 0 ? (f.SatWaterCont[last] - f.InSituAirDryMoist[last]) * 0.01 * f.DepthBottomLayer : 0.0;
-    if (!IsMissing(store) && f.DepthBottomLayer > 0 && poreWater == 0.0)
-        log.LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
-                        "N03_N_Dissolved_Leaching_mg_per_L");
     if (IsMissing(store) || f.DepthBottomLayer <= 0 || poreWater == 0.0) {
+        // A store and a depth: what is missing is the pore water.
+        if (!IsMissing(store) && f.DepthBottomLayer > 0)
+            log.LogDivideByZero("CalculateDissolvedNinLeaching", "pore water of the bottom layer",
+                            "N03_N_Dissolved_Leaching_mg_per_L");
         N03NStoreBotLayer = N03_N_Dissolved_Leaching_mg_per_L = N03_N_Load_Leaching_kg_per_ha =
             kEngineMissing;
         return;

@@ -67,18 +67,33 @@ private:
     // same store at the same index every cycle, so each index is
     // interpolated once in a run. It belongs to one table; another table (or
     // one that was filled again) starts it afresh.
+    // The table's way of being read (by the day of the year, or of the run)
+    // is kept with it too, so that the day's step to the next index reads
+    // nothing of the table.
     class TTableStores
     {
     public:
         void Clear();
-        double At(const TScatterValues& table, int index);
+        // Advances the group's day index into the table (as AdvanceDayIndex
+        // does) and gives the store at the new index.
+        double Next(const TEngineFields& f, const TScatterValues& table, int& index);
 
     private:
+        enum class TReading : std::uint8_t
+        {
+            None,        // an empty table: the index stays
+            ByDayOfYear, // a table of one year
+            ByDayOfRun   // a longer table, started again on a 1 January
+        };
+        [[gnu::noinline]] double Start(const TEngineFields& f, const TScatterValues& table, int& index);
         [[gnu::noinline]] double WorkOut(const TScatterValues& table, int index);
         static constexpr std::size_t kDays = 2048;
+        // The table the stores belong to: where its days and stores are.
         const double* m_x = nullptr;
+        const double* m_xEnd = nullptr;
         const double* m_y = nullptr;
-        std::size_t m_count = 0;
+        TReading m_reading = TReading::None;
+        double m_lastX = 0.0; // the table's last day
         std::array<double, kDays> m_store{};
         std::array<std::uint8_t, kDays> m_known{};
     };

@@ -17,6 +17,12 @@ constexpr double kDaysPerYear = 365.0;
 constexpr double kDaysPerMonth = 30.0;
 // Bounds within which a product and a quotient of three values stay finite.
 constexpr double kModerate = 1e100;
+
+// Out of line, so that the usual day keeps no registers for the message.
+[[gnu::cold, gnu::noinline]] void LogNoFirstLayerMass(ISubmodelLog& log)
+{
+    log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
+}
 } // namespace
 
 void TSoluteModel::Initialise(const TEngineFields& f)
@@ -73,7 +79,7 @@ void TSoluteModel::Day(const TEngineFields& f, ISubmodelLog& log)
     double first = solute_conc_layer_mg_per_kg[0];
     auto input = [&](double water, double concentration, double& conc, double& load) {
         if (firstLayerMass == 0.0) {
-            log.LogDivideByZero("CalculateSolutes", "kgs_soil_in_layer_1", "solute_conc_layer_mg_per_kg[0]");
+            LogNoFirstLayerMass(log);
             return;
         }
         conc = water * concentration * 10000.0 / firstLayerMass;

@@ -2,6 +2,7 @@
 // three groups' concentrations and loads, the run counts and the summary.
 
 #include "EngineTestSupport.h"
+#include "engine/EngineTools.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,54 @@ TEST(Nitrate, LongTablesCountTheDaysOfTheRun)
         index = 7;
         e.UpdateNitrateDayIndex(empty, index);
         EXPECT_EQ(index, 7);
+    }
+}
+
+// Through a run, each group's day index steps as UpdateNitrateDayIndex
+// steps it with the table of the day, and its store is the table's at that
+// index: also when a table is changed within the run for one read another
+// way (one year, more than a year, no pairs).
+TEST(Nitrate, GroupsStepTheirDayIndicesAsTheirTablesAreRead)
+{
+    const TScatterValues oneYear = Table({{1, 10}, {365, 374}});
+    const TScatterValues twoYears = Table({{1, 1}, {365, 365}, {730, 730}});
+    const TScatterValues none;
+    const struct
+    {
+        const char* name;
+        const TScatterValues &before, &after;
+        double start;
+        int days, change; // the day of the run the table changes on
+    } cases[] = {
+        {"one year, over a leap year", oneYear, oneYear, CivilToDate(2003, 12, 1), 500, 0},
+        {"two years, from 1 July", twoYears, twoYears, CivilToDate(2001, 7, 1), 1300, 0},
+        {"one year, then two years", oneYear, twoYears, CivilToDate(2001, 3, 1), 1200, 300},
+        {"two years, then one year", twoYears, oneYear, CivilToDate(2001, 3, 1), 900, 500},
+        {"one year, then no pairs", oneYear, none, CivilToDate(2001, 1, 1), 400, 100},
+        {"no pairs, then two years", none, twoYears, CivilToDate(2001, 1, 1), 900, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVELDRANSimulation e;
+        Prepare(e, c.start);
+        e.DissolvedNinRunoffOptions = e.DissolvedNinLeachingOptions = e.ParticulateNinRunoffOptions = 2;
+        int index = 0;
+        for (int d = 0; d < c.days; ++d) {
+            const TScatterValues& table = d < c.change ? c.before : c.after;
+            if (d == 0 || d == c.change)
+                e.SoilNitrateLevels1 = e.SoilNitrateLevels2 = e.SoilNitrateLevels3 = table;
+            e.Today = c.start + d;
+            e.CurrentMonth = 1;
+            e.UpdateNitrateDayIndex(table, index);
+            e.CalculateNitrate();
+            const double store = Clamp(InterpolateTable(&table, index), 1000000.0, 0.0);
+            ASSERT_EQ(e.NitrateDayIndex1, index) << "day " << d;
+            ASSERT_EQ(e.NitrateDayIndex2, index) << "day " << d;
+            ASSERT_EQ(e.NitrateDayIndex3, index) << "day " << d;
+            ASSERT_EQ(e.N03NStoreTopLayer, store) << "day " << d;
+            ASSERT_EQ(e.N03NStoreBotLayer, store) << "day " << d;
+            ASSERT_EQ(e.TotalNStoreTopLayer, store) << "day " << d;
+        }
     }
 }
 
