@@ -65,8 +65,10 @@ private:
     // A day table's stores by day index, kept as they are worked out: a
     // table read by the day of the year (or of a cycle of years) gives the
     // same store at the same index every cycle, so each index is
-    // interpolated once in a run. It belongs to one table; another table (or
-    // one that was filled again) starts it afresh.
+    // interpolated once in a run. It belongs to one table, known by where
+    // its days and stores lie: another table, or one moved or resized,
+    // starts it afresh, and so does every run (Initialise). A table
+    // refilled in place with as many pairs during a run is not noticed.
     // The table's way of being read (by the day of the year, or of the run)
     // is kept with it too, so that the day's step to the next index reads
     // nothing of the table.
