@@ -10,6 +10,10 @@
 # both builds, when the other one gives them too); the check says so.
 # Build the programs as Release builds in folders of their own; figures from a
 # loaded machine are worth quoting only as medians of alternating rounds.
+# On a host whose speed drifts from one minute to the next, give two free
+# cores (QY_ENGINE_CORES="3 5"): the two programs then run at the same time,
+# each on one of the cores, swapping cores every round, so that both see the
+# same host; the median of the rounds' own ratios is printed as well.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 new="${1:-$here/build/bench/quillaby_bench}"
@@ -31,17 +35,33 @@ trap 'rm -rf "$work"' EXIT
 # inverted rate in seconds per day).
 # A case writing outputs also gives the fingerprint of the values it stored,
 # kept in a file of its own ("name fingerprint" lines).
+# Given a core (the third argument), the program runs on that core alone.
 run() {
-  "$1" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null |
+  ${3:+taskset -c "$3"} "$1" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null |
     awk -F'"' -v prints="$2" '/"name":/ { name = $4 }
       /"ns_per_day":/ { split($0, v, ": "); sub(/,$/, "", v[2]); printf "%s %.3f\n", name, v[2] * 1e9 }
       /"output_fingerprint":/ { split($0, v, ": "); sub(/,$/, "", v[2]); print name, v[2] >> prints }'
 }
 
-# The program that runs first in a round measures a little slower, so the
-# two take turns at going first.
+cores=(${QY_ENGINE_CORES:-})
+if [ ${#cores[@]} -ne 0 ] && { [ ${#cores[@]} -ne 2 ] || [ -z "$old" ] || ! command -v taskset >/dev/null; }; then
+  echo "engine_per_day: QY_ENGINE_CORES takes two cores, a second program and taskset" >&2
+  exit 1
+fi
+
+# Side by side, the two programs take turns at each core. One after the
+# other, the program that runs first in a round measures a little slower, so
+# the two take turns at going first.
 for ((r = 0; r < rounds; ++r)); do
-  if [ -n "$old" ] && ((r % 2)); then
+  if [ ${#cores[@]} -eq 2 ]; then
+    a=${cores[r % 2]} b=${cores[(r + 1) % 2]}
+    run "$new" "$work/new.prints" "$a" >"$work/new.round" &
+    run "$old" "$work/old.prints" "$b" >"$work/old.round" &
+    wait
+    cat "$work/new.round" >>"$work/new"
+    cat "$work/old.round" >>"$work/old"
+    join <(sort "$work/new.round") <(sort "$work/old.round") | awk '{ print $1, $2 / $3 }' >>"$work/ratios"
+  elif [ -n "$old" ] && ((r % 2)); then
     run "$old" "$work/old.prints" >>"$work/old"
     run "$new" "$work/new.prints" >>"$work/new"
   else
@@ -63,6 +83,10 @@ for name in $(awk '{ print $1 }' "$work/new" | sort -u); do
     o=$(median "$work/old" "$name")
     if [ -n "$o" ]; then
       line+=$(awk -v m="$m" -v o="$o" 'BEGIN { printf "; other build %.3f us per day, ratio %.3f", o / 1000, m / o }')
+    fi
+    if [ -s "$work/ratios" ]; then
+      line+=$(awk -v n="$name" '$1 == n { print $2 }' "$work/ratios" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR) printf "; side by side, median ratio %.3f (%.3f to %.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }')
     fi
   fi
   echo "$name: $line  [median of $rounds rounds]"
