@@ -1,7 +1,8 @@
 // How often the output pages' charts are drawn when the program rebuilds a
 // page: a run's end reaches the page through a queued call from the
 // engine's thread, and each chart of the rebuilt page is drawn (its
-// pictures made and put on the screen) once for it.
+// pictures made and put on the screen) once for it, or once for both
+// rebuilds when no paint came between them.
 
 #include "ProductAnalysesFixture.h"
 #include "TreeTestSupport.h"
@@ -18,9 +19,9 @@ namespace qy::test {
 namespace {
 
 // Watches every chart of the program from its first event on: how often
-// its pictures are drawn, and how many of those drawings were replaced by
+// its pictures are drawn, how many of those drawings were replaced by
 // another before any paint showed them (a drawing made by a paint is shown
-// by it).
+// by it), and how many page rebuilds had begun by its last drawing.
 class TChartDrawingCounter : public QObject
 {
 public:
@@ -28,10 +29,11 @@ public:
     {
         int drawings = 0;
         int unshown = 0;
+        int rebuildsBeforeLastDrawing = 0;
         bool awaitingPaint = false;
     };
 
-    TChartDrawingCounter() { qApp->installEventFilter(this); }
+    explicit TChartDrawingCounter(const int& rebuilds) : m_rebuilds(rebuilds) { qApp->installEventFilter(this); }
     ~TChartDrawingCounter() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -44,6 +46,7 @@ public:
             connect(chart, &QCustomPlot::beforeReplot, this, [this, chart] {
                 TCounts& counts = m_counts[chart];
                 ++counts.drawings;
+                counts.rebuildsBeforeLastDrawing = m_rebuilds;
                 if (counts.awaitingPaint)
                     ++counts.unshown;
                 counts.awaitingPaint = !chart->testAttribute(Qt::WA_WState_InPaintEvent);
@@ -61,6 +64,7 @@ public:
     }
 
 private:
+    const int& m_rebuilds;
     std::set<const QObject*> m_watched;
     std::map<const QObject*, TCounts> m_counts;
 };
@@ -86,8 +90,11 @@ struct TPageCase
 // through a queued call, when the run it asks for ends. Between them the
 // pages lay themselves out again (the time series' legend comes and goes,
 // the monthly statistics' grid gains a row): each chart already on the
-// page is drawn once for each rebuild and shows every drawing.
-TEST_F(ProductAnalysesTest, EachChartIsDrawnOnceForEachRebuildOfItsPage)
+// page is drawn at most once for each rebuild, shows every drawing, and is
+// drawn last after the last rebuild began. A chart draws when it is next
+// painted, so on a busy machine, where the run can end before the page is
+// painted, one drawing stands for both rebuilds.
+TEST_F(ProductAnalysesTest, EachChartIsDrawnAtMostOnceForEachRebuildOfItsPageAndLastAfterTheLast)
 {
     OpenExample(QSize(1366, 768));
     ASSERT_FALSE(HasFatalFailure());
@@ -127,8 +134,8 @@ TEST_F(ProductAnalysesTest, EachChartIsDrawnOnceForEachRebuildOfItsPage)
 
         const QModelIndex row = ShownRow(*outputs, page.ticked);
         ASSERT_TRUE(row.isValid());
-        TChartDrawingCounter counter;
         rebuilds = 0;
+        TChartDrawingCounter counter(rebuilds);
         passes = Engine().CompletedPasses();
         QTest::mouseClick(outputs->viewport(), Qt::LeftButton, {}, CheckBoxPoint(*outputs, row));
         ASSERT_TRUE(WaitForRest(passes));
@@ -143,7 +150,9 @@ TEST_F(ProductAnalysesTest, EachChartIsDrawnOnceForEachRebuildOfItsPage)
             if (!before.contains(chart) || !chart->isVisible())
                 continue;
             const TChartDrawingCounter::TCounts counts = counter.Of(chart);
-            EXPECT_EQ(counts.drawings, rebuilds);
+            EXPECT_GE(counts.drawings, 1);
+            EXPECT_LE(counts.drawings, rebuilds);
+            EXPECT_EQ(counts.rebuildsBeforeLastDrawing, rebuilds);
             EXPECT_EQ(counts.unshown, 0);
             ++drawn;
         }
