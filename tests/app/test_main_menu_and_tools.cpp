@@ -190,9 +190,11 @@ TEST(MemoryFigures, AllocationsShowInTheHeapFigureAndCountsCarrySeparators)
     const std::optional<std::int64_t> before = AllocatedBytes();
     ASSERT_TRUE(before.has_value());
     std::vector<char> block(64 * 1024 * 1024, 'x');
+    // The block's address escapes, so that no compiler may leave it out.
+    char* volatile kept = block.data();
     const std::optional<std::int64_t> during = AllocatedBytes();
     ASSERT_TRUE(during.has_value());
-    EXPECT_GE(*during - *before, 60 * 1024 * 1024) << block[12345];
+    EXPECT_GE(*during - *before, 60 * 1024 * 1024) << kept[12345];
 
     struct Case
     {

@@ -233,7 +233,7 @@ void T_SensitivityAnalysisSetupDialog::BuildForm()
     for (auto [from, to] : {std::pair{SrcList, DstList}, std::pair{DstList, SrcList},
                             std::pair{OutputsSrcList, OutputsDstList}, std::pair{OutputsDstList, OutputsSrcList}}) {
         connect(from, &QListWidget::itemDoubleClicked, this,
-                [this, from, to](QListWidgetItem*) { MoveSelected(from, to, false); });
+                [this, from = from, to = to](QListWidgetItem*) { MoveSelected(from, to, false); });
     }
     for (TSetupListBox* list : {SrcList, DstList})
         connect(list, &TSetupListBox::Dropped, this, [this] { ParametersChanged(); });
