@@ -146,14 +146,20 @@ TEST_F(TreeMenusTest, TheSimulationsTreeOpensMenusOnTheRightButtonAndTicksAnOver
     overrideRow = ShownRow(tree, parameter);
     EXPECT_EQ(overrideRow.data().toString(), QStringLiteral("Runoff curve no.(bare soil)"));
 
-    // The check box ticks, opening no menu; the space bar unticks and ticks it again.
-    simulation->SetModified(false);
+    // The check box ticks, opening no menu, and the simulation runs again
+    // with the override: a run begins after the tick, and once it has ended
+    // the results are current. (The run that the pick above began ends
+    // first, so that it cannot be taken for this one.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().IsIdle(); }, 300000));
+    const std::uint64_t runs = Engine().SimulationRunsBegun();
     Press(tree, Qt::LeftButton, OnCheckBox(tree, overrideRow));
     EXPECT_EQ(OpenMenu(), nullptr);
     EXPECT_EQ(parameter->GetCheckState(), kCheckStateChecked);
     EXPECT_TRUE(parameter->IsActive());
-    EXPECT_TRUE(simulation->GetModified()) << "the simulation runs with the override";
     EXPECT_EQ(overrideRow.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().SimulationRunsBegun() > runs && Engine().IsIdle(); }, 300000))
+        << "the tick runs the simulation again";
+    EXPECT_FALSE(simulation->GetModified()) << "the run took the override";
     for (const int expected : {kCheckStateUnchecked, kCheckStateChecked}) {
         QTest::keyClick(&tree, Qt::Key_Space);
         QCoreApplication::processEvents();
