@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,18 @@ constexpr int kHelpTopic = 1165;
 constexpr double kMarginMillimetres = 20.0;
 const QString kAddFailure =
     QStringLiteral("There was an error in the report manager during the loading of a new template.");
+
+// Qt's thread pool hands a task to one of its threads under its own
+// futex-based lock, which the thread checker cannot see: to the checker, a
+// task taken by a thread the pool already had looks unordered with the
+// making of the task. Each task is published under this lock before it is
+// started and taken under it before anything else on the pool's thread, so
+// the checker sees the hand-over that the pool makes.
+std::mutex& TaskHandover()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 // A copy of `document` without its pictures: printing leaves them out.
 std::unique_ptr<QTextDocument> WithoutPictures(const QTextDocument& document)
@@ -191,8 +204,9 @@ void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TT
     }
     m_building = true;
     QPointer<T_ReportForm> form(this);
-    QThreadPool::globalInstance()->start([job = std::move(job), done = std::move(done), form,
-                                          generation, post = m_mainThread.Poster()]() mutable {
+    std::function<void()> task = [job = std::move(job), done = std::move(done), form, generation,
+                                  post = m_mainThread.Poster()]() mutable {
+        { const std::lock_guard taken(TaskHandover()); }
         TTransformOutcome outcome = TXMLTransformer::Run(std::move(job));
         // Back on the main thread through the form's own queue, which drops
         // the report when the form has gone; the form may also have asked
@@ -203,7 +217,9 @@ void T_ReportForm::Transform(TPreparedTransform job, std::function<void(const TT
             form->m_building = false;
             done(outcome);
         });
-    });
+    };
+    { const std::lock_guard published(TaskHandover()); }
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 void T_ReportForm::showEvent(QShowEvent* event)

@@ -17,7 +17,11 @@
 #include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QThreadPool>
+#include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QImage>
 #include <QPixmap>
 #include <QUrl>
@@ -265,6 +269,55 @@ TEST_F(ReportWindowTest, AShownFormTransformsOnAWorkerAndShowsTheNewestReport)
     const QString text = form->Editor()->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Simulation Report"))) << text.left(80).toStdString();
     EXPECT_FALSE(form->IsBuilding());
+}
+
+// Lets the pool's busy task end; read and written with no ordering, as Qt's
+// pool hands its next task over with none that the thread checker can see.
+std::atomic<bool> g_poolTaskMayEnd{false};
+
+// Qt's own picture work runs on the same pool as the report's
+// transformation, so a transformation may wait in the pool's queue behind
+// another task and be taken by that task's thread as soon as it ends: the
+// report comes through as from a thread of its own (and under the thread
+// checker the transformation's inputs are seen handed over in order).
+TEST_F(ReportWindowTest, ATransformationQueuedBehindOtherWorkOfThePoolShowsItsReport)
+{
+    Show({0});
+    WaitForReport();
+    // The soil's report, with its picture, and then the project's own help,
+    // which has none: a transformation of its own that asks nothing else of
+    // the pool.
+    TSoilDataTemplate* soil = project->GetSimulation(0)->GetSoilTemplate();
+    ASSERT_NE(soil, nullptr);
+    manager->SetSelection({soil});
+    ASSERT_TRUE(manager->SwitchToParametersReport());
+    WaitForReport();
+
+    // The pool's one thread is busy when the next report is asked for.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    g_poolTaskMayEnd.store(false, std::memory_order_relaxed);
+    pool.start([] {
+        // Should the report ever wait for the pool itself, the task ends by
+        // itself rather than hold the window for good.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!g_poolTaskMayEnd.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    });
+    const auto restore = qScopeGuard([&] {
+        g_poolTaskMayEnd.store(true, std::memory_order_relaxed);
+        pool.waitForDone();
+        pool.setMaxThreadCount(threads);
+    });
+    manager->SetSelection({});
+    ASSERT_TRUE(manager->SwitchToParametersReport());
+    EXPECT_TRUE(form->IsBuilding()) << "the report waits in the pool's queue";
+    g_poolTaskMayEnd.store(true, std::memory_order_relaxed);
+    WaitForReport();
+    const QString text = form->Editor()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Help:"))) << text.left(300).toStdString();
+    EXPECT_FALSE(text.contains(soil->GetName())) << "the new report, not the soil's";
 }
 
 TEST_F(ReportWindowTest, TheTabMenuOnlyOverATabAndClosingKeepsOneSheet)
